@@ -5,10 +5,12 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-charts-dev qt6-svg-dev
+  qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
   libsqlite3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
+  libxlsxwriter-dev
   locales fonts-noto-cjk
+  xvfb xauth poppler-utils
   python3
 )
 

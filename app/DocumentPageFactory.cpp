@@ -1,0 +1,47 @@
+#include "app/DocumentPageFactory.h"
+
+#include "app/DocumentPage.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace {
+
+// Stands in for a page whose window is not built yet.
+class PlaceholderPage final : public DocumentPage
+{
+public:
+    PlaceholderPage(const QString& Caption, int HelpContext, QWidget* parent)
+        : DocumentPage(parent)
+    {
+        setWindowTitle(Caption);
+        SetHelpContextID(HelpContext);
+        auto* layout = new QVBoxLayout(this);
+        auto* label = new QLabel(QStringLiteral("「%1」の画面はまだありません。").arg(Caption), this);
+        label->setAlignment(Qt::AlignCenter);
+        layout->addWidget(label);
+    }
+};
+
+std::unique_ptr<DocumentPage> placeholder(const char* Caption, int HelpContext, QWidget* parent)
+{
+    return std::make_unique<PlaceholderPage>(QString::fromUtf8(Caption), HelpContext, parent);
+}
+
+} // namespace
+
+std::unique_ptr<DocumentPage> DocumentPageFactory::Create(int PageType, QWidget* parent)
+{
+    // One line per page; each page's window replaces its placeholder here.
+    switch (PageType) {
+    case 1: return placeholder("設計条件", 18, parent);
+    case 2: return placeholder("気象データ", 18, parent);
+    case 3: return placeholder("屋内データ", 32, parent);
+    case 4: return placeholder("窓ガラス・壁体", 38, parent);
+    case 5: return placeholder("共通室内条件", 48, parent);
+    case 6: return placeholder("室登録", 51, parent);
+    case 7: return placeholder("系統登録", 64, parent);
+    case 8: return placeholder("負荷確認", 68, parent);
+    default: return nullptr;
+    }
+}

@@ -1,0 +1,24 @@
+#include "app/DocumentPage.h"
+#include "app/DocumentPageFactory.h"
+#include "support/FakeMainWindow.h"
+
+#include <gtest/gtest.h>
+
+// Every page number 1-8 makes a page with its help context; anything else
+// makes none.
+TEST(DocumentPageFactory, PagesOneToEightExistWithTheirHelpContexts)
+{
+    FakeMainWindow main;
+    const int helpContexts[] = {18, 18, 32, 38, 48, 51, 64, 68};
+    for (int page = 1; page <= 8; ++page) {
+        auto created = DocumentPageFactory::Create(page, main.Window());
+        ASSERT_NE(created, nullptr) << page;
+        created->Load();
+        EXPECT_EQ(created->HelpContextID(), helpContexts[page - 1]) << page;
+        bool cancel = true;
+        created->DataUpdate(cancel);
+        created->Unload();
+    }
+    EXPECT_EQ(DocumentPageFactory::Create(0), nullptr);
+    EXPECT_EQ(DocumentPageFactory::Create(9), nullptr);
+}
