@@ -6,6 +6,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPrinter>
 
 #include <algorithm>
 
@@ -91,8 +92,10 @@ void drawLine(QPainter& painter, BookStyle::Line line, QPointF a, QPointF b)
 {
     if (line == BookStyle::Line::None)
         return;
+    // Flat ends: the edges of neighbouring cells meet without overlapping,
+    // which would darken the joins of anti-aliased lines.
     QPen pen(Qt::black, lineWidth(line));
-    pen.setCapStyle(Qt::SquareCap);
+    pen.setCapStyle(Qt::FlatCap);
     painter.setPen(pen);
     if (line == BookStyle::Line::Double) {
         const bool horizontal = a.y() == b.y();
@@ -329,17 +332,32 @@ bool Paint(const Book& book, const std::vector<BookPage>& pages, QPagedPaintDevi
 {
     if (pages.empty())
         return true;
-    device.setPageLayout(SheetLayout(book.Sheet(pages.front().sheet)));
+    // A printer keeps the paper of its first page for the whole job (a PDF
+    // writer takes each page's own): a page of the other orientation is
+    // turned a quarter onto it, as it comes out of a printer.
+    const bool fixedPaper = dynamic_cast<QPrinter*>(&device) != nullptr;
+    const QPageLayout first = SheetLayout(book.Sheet(pages.front().sheet));
+    device.setPageLayout(first);
     QPainter painter;
     if (!painter.begin(&device))
         return false;
     for (size_t i = 0; i < pages.size(); ++i) {
+        const QPageLayout layout = SheetLayout(book.Sheet(pages[i].sheet));
         if (i > 0) {
-            device.setPageLayout(SheetLayout(book.Sheet(pages[i].sheet)));
+            if (!fixedPaper)
+                device.setPageLayout(layout);
             if (!device.newPage())
                 return false;
         }
+        const bool turned = fixedPaper && layout.orientation() != first.orientation();
+        if (turned) {
+            painter.save();
+            painter.translate(first.fullRectPixels(device.logicalDpiX()).width(), 0);
+            painter.rotate(90);
+        }
         PaintPage(painter, book, pages[i]);
+        if (turned)
+            painter.restore();
     }
     return painter.end();
 }

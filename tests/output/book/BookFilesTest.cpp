@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QJsonArray>
+#include <QPrinter>
 #include <QTemporaryDir>
 
 namespace {
@@ -132,6 +133,27 @@ TEST(BookFilesTest, PdfHasOnePaperPerPageWithItsTexts)
         EXPECT_TRUE(text.contains(bookcheck::flat(QString::fromUtf8(c.text)))) << c.why << "\n" << text.toStdString();
     }
     EXPECT_FALSE(bookcheck::pdfText(path, 2).contains(QStringLiteral("item9")));
+}
+
+// A printer keeps its first paper for the whole job: a landscape sheet after
+// a portrait one is turned onto the portrait paper, so that its right edge
+// (at 700 points, past the portrait paper's width) is not cut off.
+TEST(BookFilesTest, PrinterJobTurnsPagesOfTheOtherOrientation)
+{
+    Book book = BookTemplateReader::ReadText(R"(<book>
+      <sheet name="縦" rows="1" columns="1"><cell ref="A1">縦の頁</cell></sheet>
+      <sheet name="横" orientation="landscape" rows="1" columns="2">
+        <columns from="1" to="1" width="700"/><cell ref="B1">右端</cell>
+      </sheet></book>)");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("printer.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setFullPage(true);
+    ASSERT_TRUE(BookRenderer::Paint(book, BookRenderer::BookPages(book), printer));
+    EXPECT_EQ(bookcheck::pdfPages(path), 2);
+    EXPECT_TRUE(bookcheck::pdfText(path, 2).contains(QStringLiteral("右端")));
 }
 
 TEST(BookFilesTest, PagesFollowBreaksAndFitTheirPaper)
