@@ -9,6 +9,7 @@
 #include <QPrinter>
 
 #include <algorithm>
+#include <map>
 
 namespace BookRenderer {
 
@@ -236,8 +237,27 @@ void PaintPage(QPainter& painter, const Book& book, const BookPage& page)
         right = std::min(right, page.lastColumn) - page.firstColumn;
         return QRectF(QPointF(xs[size_t(left)], ys[size_t(top)]), QPointF(xs[size_t(right) + 1], ys[size_t(bottom) + 1]));
     };
+    // The merges that reach into the page, looked up per cell.
+    std::vector<CellRange> merges;
+    for (const CellRange& m : sheet.Merges())
+        if (m.bottom >= page.firstRow && m.top <= page.lastRow)
+            merges.push_back(m);
+    auto mergeAt = [&](int r, int c) -> const CellRange* {
+        for (const CellRange& m : merges)
+            if (m.Contains(r, c))
+                return &m;
+        return nullptr;
+    };
     auto isBlank = [&](int r, int c) {
-        return sheet.Cell(r, c).value.kind == BookValue::Kind::Empty && !sheet.MergeAt(r, c);
+        return sheet.Cell(r, c).value.kind == BookValue::Kind::Empty && !mergeAt(r, c);
+    };
+    // One font per look and kind of value.
+    std::map<std::pair<int, bool>, QFont> fonts;
+    auto fontOf = [&](int style, bool number) -> const QFont& {
+        auto it = fonts.find({style, number});
+        if (it == fonts.end())
+            it = fonts.emplace(std::make_pair(style, number), fontFor(book.Style(style), number, painter.device())).first;
+        return it->second;
     };
 
     // Texts.
@@ -245,7 +265,7 @@ void PaintPage(QPainter& painter, const Book& book, const BookPage& page)
     for (int r = page.firstRow; r <= page.lastRow; ++r) {
         for (int c = page.firstColumn; c <= page.lastColumn; ++c) {
             const BookCell& cell = sheet.Cell(r, c);
-            const CellRange* merge = sheet.MergeAt(r, c);
+            const CellRange* merge = mergeAt(r, c);
             if (merge && (r != std::max(merge->top, page.firstRow) || c != std::max(merge->left, page.firstColumn)))
                 continue;
             const BookCell& shown = merge ? sheet.Cell(merge->top, merge->left) : cell;
@@ -273,7 +293,7 @@ void PaintPage(QPainter& painter, const Book& book, const BookPage& page)
             flags |= style.V == BookStyle::VAlign::Top      ? Qt::AlignTop
                      : style.V == BookStyle::VAlign::Bottom ? Qt::AlignBottom
                                                             : Qt::AlignVCenter;
-            const QFont font = fontFor(style, number, painter.device());
+            const QFont& font = fontOf(shown.style, number);
             painter.setFont(font);
             if (style.Wrap) {
                 flags |= Qt::TextWordWrap;
@@ -302,7 +322,7 @@ void PaintPage(QPainter& painter, const Book& book, const BookPage& page)
                 continue;
             const BookStyle& style = book.Style(cell.style);
             const QRectF box = cellRect(r, c, r, c);
-            const CellRange* merge = sheet.MergeAt(r, c);
+            const CellRange* merge = mergeAt(r, c);
             auto inside = [&](int rr, int cc) { return merge && merge->Contains(rr, cc); };
             if (!inside(r - 1, c))
                 drawLine(painter, style.Top, box.topLeft(), box.topRight());
