@@ -277,21 +277,28 @@ TEST(MasterContentClimate, DerivedDesignDaysFollowTheirCityByTheAugustDifference
 }
 
 // The second statistic set keeps the seven cities' rows it was built with
-// (older or rounded normals), and serves every other station with its row
-// of the first set.
+// (older or rounded normals), and serves every other station with its
+// city's row, as it did before the stations had rows of their own: no
+// station gets the newer normals under the older set's name.
 TEST(MasterContentClimate, TheSecondStatisticSetKeepsItsCityRows)
 {
     const Table first = loadTable("設計用温湿度");
     const Table second = loadTable("設計用温湿度1981_2000");
+    const Table dist = loadTable("気象地区");
     const auto a = rowsById(first), b = rowsById(second);
     EXPECT_EQ(b.size(), a.size());
     const std::set<long long> cities = {1000, 4000, 13000, 23000, 27000, 40000, 47000};
-    for (const auto& [id, r] : b) {
-        if (cities.count(id) || !a.count(id))
+    int copies = 0;
+    for (size_t r = 0; r < dist.rows.size(); ++r) {
+        const long long id = dist.integer(r, "AreaPointID"), city = dist.integer(r, "ETDAreaPointID");
+        if (cities.count(id) || !b.count(id) || !b.count(city))
             continue;
-        for (const QString& f : first.header)
-            EXPECT_EQ(second.text(r, f), first.text(a.at(id), f)) << id << " " << f.toStdString();
+        ++copies;
+        for (const QString& f : second.header)
+            if (f != "AreaPointID")
+                EXPECT_EQ(second.text(b.at(id), f), second.text(b.at(city), f)) << id << " " << f.toStdString();
     }
+    EXPECT_EQ(copies, 144);
     struct Case {
         long long id;
         const char* field;

@@ -636,9 +636,11 @@ def main():
     # the second statistic set: the seven cities' rows with the normals the
     # master data was first built with, the older normals where they are known
     # (no public 1981-2000 design statistics exist); every other station's row
-    # equals its row of the first set, so that the set serves every district
+    # repeats its city's row, as the set served those districts before they
+    # had rows of their own, so that the set serves every district with
+    # older values only
     write_table("設計用温湿度1981_2000", header_dc,
-                [dc_row(i, older_city_design(locs, i) if i in design_ids else design[i]) for i in ids])
+                [dc_row(i, older_city_design(locs, city_of[i])) for i in ids])
 
     # 無次元化日変動率
     rows = []
