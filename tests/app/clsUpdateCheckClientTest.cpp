@@ -324,15 +324,32 @@ TEST_F(UpdateCheckClient, TheLibraryOfTheProgramFolderRunsAWholeCheck)
     EXPECT_TRUE(messages.Messages().isEmpty());
 }
 
-TEST_F(UpdateCheckClient, AMissingLibraryIsReportedAndTheWindowEnabled)
+TEST_F(UpdateCheckClient, AMissingLibraryOrOneOfAnotherVersionIsReportedAndTheWindowEnabled)
 {
     configAddress(QStringLiteral("http://a/info.xml"));
-    clsUpdateCheckClient client(host, clsRegistry::Program(), dir.path(), app);
-    EXPECT_TRUE(client.RunUpdateCheck());
-    EXPECT_TRUE(host.window.isEnabled());
-    ASSERT_EQ(messages.Messages().size(), 1);
-    EXPECT_TRUE(messages.Messages()[0].prompt.contains(QStringLiteral("libPravikUpdateCheck.so")));
-    EXPECT_EQ(messages.Messages()[0].style, MessageBoxService::Exclamation);
+    struct Case {
+        const char* why;
+        bool library; // copy the library of another version into the folder
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no library", false, "ファイルが見つかりません。"},
+        {"another interface version", true, "バージョン 999 のライブラリです"},
+    };
+    for (const Case& c : cases) {
+        ScriptedMessageBox box;
+        if (c.library) {
+            ASSERT_TRUE(QFile::copy(QStringLiteral(KEL_WRONG_VERSION_LIBRARY_DIR "/libPravikUpdateCheck.so"),
+                                    dir.filePath("libPravikUpdateCheck.so")));
+        }
+        clsUpdateCheckClient client(host, clsRegistry::Program(), dir.path(), app);
+        EXPECT_TRUE(client.RunUpdateCheck()) << c.why;
+        EXPECT_TRUE(host.window.isEnabled()) << c.why;
+        ASSERT_EQ(box.Messages().size(), 1) << c.why;
+        EXPECT_TRUE(box.Messages()[0].prompt.contains(QStringLiteral("libPravikUpdateCheck.so"))) << c.why;
+        EXPECT_TRUE(box.Messages()[0].prompt.contains(QString::fromUtf8(c.reason))) << qPrintable(box.Messages()[0].prompt);
+        EXPECT_EQ(box.Messages()[0].style, MessageBoxService::Exclamation) << c.why;
+    }
 }
 
 } // namespace
