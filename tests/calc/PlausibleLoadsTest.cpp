@@ -2,7 +2,9 @@
 // Tokyo built as a user builds it, computes loads of the size and shape that
 // a building-services engineer expects: the whole path from the master data
 // through File > New, the design-conditions page, the constructions, the
-// common indoor condition and the rooms page to the room-load run.
+// common indoor condition and the rooms page to the room-load run. The same
+// office in other weather districts shows that each computes with its own
+// climate.
 #include "NewDocumentSteps.h"
 
 #include "data/DataFilesTestSupport.h"
@@ -60,7 +62,15 @@ protected:
     {
         master = &open<clsDataMaster>("KelMaster.qvdat");
         user = &open<clsDataUser>("KelUserData.qvdat");
-        const QString templateCopy = dir.filePath(T("KelDocument.qvdat"));
+        newDocument();
+    }
+
+    // File > New: a new open document from the empty-document template,
+    // replacing the open one.
+    void newDocument()
+    {
+        // a template copy of its own: the open document keeps its template in use
+        const QString templateCopy = dir.filePath(QStringLiteral("KelDocument%1.qvdat").arg(++documents));
         QFile::copy(builtFile("KelDocument.qvdat"), templateCopy);
         auto created = std::make_unique<clsDataDocument>();
         ASSERT_TRUE(created->DataAccess().FileOpen(T("物件1"), true, false, templateCopy));
@@ -100,6 +110,7 @@ protected:
     }
 
     QTemporaryDir dir;
+    int documents = 0;
     ScriptedMessageBox messages;
     clsDataMaster* master = nullptr;
     clsDataUser* user = nullptr;
@@ -167,7 +178,7 @@ struct Layer
     const char* thickness;
 };
 
-// A 10 m x 8 m office on a middle floor of a Tokyo building (floor height
+// A 10 m x 8 m office on a middle floor of a building (floor height
 // 3.6 m, ceiling 2.7 m): the south facade is its only outer surface, with an
 // 8 m x 1.5 m window under 600 mm eaves; the other three walls face offices
 // and the corridor, all conditioned, and conditioned floors lie above and
@@ -176,14 +187,30 @@ struct Layer
 // 15 W/m², appliances 15 W/m², outdoor air 25 m³/h per occupant, 0.2 air
 // changes of infiltration, the heat schedule of an office; no share of the
 // internal gains counted against heating (the master data's default).
-class TokyoOffice : public NewDocument
+// build() puts it into the open new document in the weather district of a
+// location and computes its loads.
+class Office : public NewDocument
 {
 protected:
     void SetUp() override
     {
         NewDocument::SetUp();
+        savedSchedules = CurrentIndoorHeatSchedules;
+        savedAutumn = AutumnSwitch;
+    }
+
+    void TearDown() override
+    {
+        dropModel();
+        CurrentIndoorHeatSchedules = savedSchedules;
+        AutumnSwitch = savedAutumn;
+        NewDocument::TearDown();
+    }
+
+    void build(std::int32_t district)
+    {
         loadModel();
-        if (newdocument::VisitDesignPage(*document, *master, *user))
+        if (newdocument::VisitDesignPage(*document, *master, *user, district))
             rooms->SetLoadCalcNeedFlag(true);
         buildConstructions();
         setCommonCondition();
@@ -191,20 +218,18 @@ protected:
         run();
     }
 
-    void TearDown() override
+    // The same office in another district: a new document, built again.
+    void rebuild(std::int32_t district)
     {
-        rooms->SetLoadConditionData(nullptr);
-        CurrentIndoorHeatSchedules = savedSchedules;
-        AutumnSwitch = savedAutumn;
-        NewDocument::TearDown();
+        dropModel();
+        newDocument();
+        build(district);
     }
 
     // The model of the document, as the main window builds it at the load of
     // a document (a new one included).
     void loadModel()
     {
-        savedSchedules = CurrentIndoorHeatSchedules;
-        savedAutumn = AutumnSwitch;
         clsDocumentGeneral general;
         AutumnSwitch = general.ValueBoolean(212);
         schedules->Load(document->rs室内発熱スケジュール, document->rs室内発熱スケジュール詳細);
@@ -407,6 +432,20 @@ protected:
         rooms->SetLoadConditionData(kept.get());
     }
 
+    // The model and its calculation context, dropped before its document.
+    void dropModel()
+    {
+        rooms->SetLoadConditionData(nullptr);
+        kept.reset();
+        windowEntry.reset();
+        office.reset();
+        rooms = std::make_unique<clsRooms>();
+        commons = std::make_unique<clsRoomCommons>();
+        walls = std::make_unique<clsWalls>();
+        CurrentIndoorHeatSchedules = savedSchedules;
+        schedules = std::make_unique<clsIndoorHeatSchedules>();
+    }
+
     const RoomLoadRecord& at(int season, int hour) const { return office->RoomLoad()->Record(0, season, hour); }
     double area() const { return ValDouble(office->Space()); }
     // Cooling: room sensible + latent + outdoor air; heating likewise (the
@@ -427,6 +466,16 @@ protected:
     int outerWall = 0, innerWall = 0, window = 0, eaves = 0;
     clsIndoorHeatSchedules* savedSchedules = nullptr;
     bool savedAutumn = false;
+};
+
+class TokyoOffice : public Office
+{
+protected:
+    void SetUp() override
+    {
+        Office::SetUp();
+        build(13000);
+    }
 };
 
 // The outer wall and the window took their values from the shipped data.
@@ -528,6 +577,50 @@ TEST_F(TokyoOffice, EveryComponentHasThePhysicalSignOfItsHeatFlow)
     EXPECT_GT(at(1, 10).Light, 0);
     EXPECT_GT(at(1, 10).HumanSH, 0);
     EXPECT_GT(at(1, 10).ApplianceSH, 0);
+}
+
+// The same office in Sapporo and in Naha, each district with its own design
+// temperatures: the loads order as the climates do. Sapporo's January
+// (daily minimum -6.4 °C against Tokyo's 1.2 °C) needs more heating and its
+// summer (design 30.7 °C against 34.8 °C) less cooling; Naha's January
+// (14.9 °C) needs less heating and its humid summer (humidity ratio 0.0226
+// against 0.0205) more cooling. Asahikawa has no design values of its own
+// and once took all of Sapporo's; with its own January (-11.7 °C) it needs
+// more heating than Sapporo. Every peak stays within the planning ranges of
+// an office, heating opened to 10-250 W/m² for the south and the north.
+class OfficeAcrossClimates : public Office
+{
+};
+
+TEST_F(OfficeAcrossClimates, HeatingAndCoolingPeaksOrderAsTheClimates)
+{
+    struct Peaks
+    {
+        double cooling = 0, heating = 0;
+    };
+    auto peaks = [&](std::int32_t district) {
+        rebuild(district);
+        const int summerPeak = office->LoadMaxTime(0, 1);
+        const int winterPeak = office->LoadMaxTime(0, 3);
+        EXPECT_NE(summerPeak, 0) << district;
+        EXPECT_NE(winterPeak, 0) << district;
+        Peaks p{total(at(1, summerPeak)) / area(), total(at(3, winterPeak)) / area()};
+        EXPECT_GE(p.cooling, 60) << district;
+        EXPECT_LE(p.cooling, 250) << district;
+        EXPECT_GE(p.heating, 10) << district;
+        EXPECT_LE(p.heating, 250) << district;
+        return p;
+    };
+    const Peaks tokyo = peaks(13000);
+    const Peaks sapporo = peaks(1000);
+    const Peaks naha = peaks(47000);
+    const Peaks asahikawa = peaks(1003);
+    EXPECT_GT(sapporo.heating, tokyo.heating * 1.2);
+    EXPECT_LT(sapporo.cooling, tokyo.cooling);
+    EXPECT_GT(naha.cooling, tokyo.cooling);
+    EXPECT_LT(naha.heating, tokyo.heating * 0.8);
+    EXPECT_GT(asahikawa.heating, sapporo.heating);
+    EXPECT_TRUE(messages.Messages().isEmpty());
 }
 
 } // namespace

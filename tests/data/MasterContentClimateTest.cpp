@@ -136,17 +136,21 @@ TEST(MasterContentClimate, DesignHumidityAndEnthalpyAgreeWithThePublishedValues)
     }
     for (const char* name : {"設計用温湿度", "設計用温湿度1981_2000"}) {
         const Table dc = loadTable(name);
-        // every city with published design values has its own row, no other
-        EXPECT_EQ(dc.rows.size(), pub.rows.size()) << name;
-        for (size_t r = 0; r < dc.rows.size(); ++r) {
-            const size_t p = findRow(pub, {{"AreaPointID", dc.integer(r, "AreaPointID")}});
-            ASSERT_LT(p, pub.rows.size()) << "design values without a published source";
+        // every city with published design values keeps them in both sets
+        for (size_t p = 0; p < pub.rows.size(); ++p) {
+            const size_t r = findRow(dc, {{"AreaPointID", pub.integer(p, "AreaPointID")}});
+            ASSERT_LT(r, dc.rows.size()) << name << " " << pub.text(p, "City").toStdString();
             const double t = pub.number(p, "DryBulb"), rh = pub.number(p, "RelativeHumidity");
             EXPECT_DOUBLE_EQ(dc.number(r, "MaxDB1"), t);
             EXPECT_NEAR(dc.number(r, "X1"), humidityRatioMagnus(t, rh), 0.0001);
             EXPECT_NEAR(enthalpy(t, dc.number(r, "X1")), pub.number(p, "Enthalpy"),
                         pub.integer(p, "AreaPointID") == 47000 ? 2.0 : 0.5);
-            // a winter below the summer; humidity lowest in winter
+        }
+        for (size_t r = 0; r < dc.rows.size(); ++r) {
+            SCOPED_TRACE(testing::Message() << name << " " << dc.integer(r, "AreaPointID"));
+            // a winter below the summer; humidity lowest in winter; the
+            // summer design air holds no more water than saturated air
+            EXPECT_GT(humidityRatioMagnus(dc.number(r, "MaxDB1"), 100.0), dc.number(r, "X1"));
             EXPECT_LT(dc.number(r, "MinDB1"), dc.number(r, "MaxDB1"));
             EXPECT_LT(dc.number(r, "MinDB3"), dc.number(r, "MaxDB3"));
             EXPECT_LT(dc.number(r, "X3"), dc.number(r, "X2"));
@@ -155,6 +159,155 @@ TEST(MasterContentClimate, DesignHumidityAndEnthalpyAgreeWithThePublishedValues)
             EXPECT_LE(dc.integer(r, "PatternDB1"), 4);
         }
     }
+}
+
+namespace {
+
+// The JMA normals of the stations (the generator's input file): AreaPointID
+// -> element ("mean", "daily_max", "daily_min") -> twelve monthly values.
+std::map<long long, std::map<QString, std::vector<double>>> stationNormals()
+{
+    QFile f(sourceDir() + "/tools/refdata/jma_normals_1991_2020.csv");
+    std::map<long long, std::map<QString, std::vector<double>>> m;
+    if (!f.open(QIODevice::ReadOnly))
+        return m;
+    const Table t = parseCsv("normals", f.readAll());
+    for (size_t r = 0; r < t.rows.size(); ++r)
+        for (int month = 1; month <= 12; ++month)
+            m[t.integer(r, "AreaPointID")][t.text(r, "element")].push_back(
+                t.number(r, QString("m%1").arg(month, 2, 10, QChar('0'))));
+    return m;
+}
+
+std::map<long long, size_t> rowsById(const Table& t)
+{
+    std::map<long long, size_t> m;
+    for (size_t r = 0; r < t.rows.size(); ++r)
+        m[t.integer(r, "AreaPointID")] = r;
+    return m;
+}
+
+}  // namespace
+
+// Every station has its own design-temperature row, and every monthly normal
+// in it is the station's own: the fields the ETD correction, the autumn
+// shift, the winter day and the ground-temperature difference read.
+TEST(MasterContentClimate, EveryStationsRowCarriesItsOwnNormals)
+{
+    const auto normals = stationNormals();
+    ASSERT_EQ(normals.size(), 151u);
+    const Table dc = loadTable("設計用温湿度");
+    const auto row = rowsById(dc);
+    EXPECT_EQ(row.size(), normals.size());
+    struct Field {
+        const char* name;
+        const char* element;
+        int month;  // 0: the lowest month
+    };
+    const Field fields[] = {{"MonthMaxDB8", "daily_max", 8}, {"MonthMaxDB10", "daily_max", 10},
+                            {"MonthAvgDB8", "mean", 8},      {"MonthAvgDB10", "mean", 10},
+                            {"MinDB3", "daily_min", 1},      {"MaxDB3", "daily_max", 1},
+                            {"MonthAvgMinDB", "mean", 0}};
+    for (const auto& [id, n] : normals) {
+        ASSERT_TRUE(row.count(id)) << id;
+        for (const Field& f : fields) {
+            const std::vector<double>& v = n.at(f.element);
+            const double expected = f.month ? v[size_t(f.month - 1)] : *std::min_element(v.begin(), v.end());
+            EXPECT_DOUBLE_EQ(dc.number(row.at(id), f.name), expected) << id << " " << f.name;
+        }
+    }
+    // the values that were rounded or borrowed before
+    struct Case {
+        long long id;
+        const char* field;
+        double value;
+        const char* why;
+    };
+    const Case cases[] = {
+        {1000, "MinDB3", -6.4, "札幌's January minimum (-6.0 before)"},
+        {27000, "MonthMaxDB8", 33.7, "大阪's August maximum (33 before)"},
+        {23000, "MonthMaxDB10", 23.3, "名古屋 to one decimal (23 before)"},
+        {1003, "MinDB3", -11.7, "旭川 borrowed 札幌's -6.0"},
+        {1003, "MonthAvgDB8", 21.2, "旭川 borrowed 札幌's 22.3"},
+        {46000, "MonthAvgMinDB", 8.7, "鹿児島 borrowed 福岡's 6.9"},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(dc.number(row.at(c.id), c.field), c.value) << c.why;
+    // every station's districts point the temperature family at its own row
+    const Table dist = loadTable("気象地区");
+    for (size_t r = 0; r < dist.rows.size(); ++r) {
+        EXPECT_EQ(dist.integer(r, "AirTempAreaPointID"), dist.integer(r, "AreaPointID"));
+        EXPECT_EQ(dist.integer(r, "AirTempTimeAreaPointID"), dist.integer(r, "AreaPointID"));
+    }
+}
+
+// A station without published design values takes its city's (the ETD city
+// of its district), shifted by the difference of the two August normals as
+// the ETD regional correction shifts, with the city's humidity ratio; its
+// daily range is its own.
+TEST(MasterContentClimate, DerivedDesignDaysFollowTheirCityByTheAugustDifference)
+{
+    const Table dc = loadTable("設計用温湿度");
+    const Table dist = loadTable("気象地区");
+    const auto row = rowsById(dc);
+    const auto normals = stationNormals();
+    std::set<long long> cities;
+    for (size_t r = 0; r < dist.rows.size(); ++r)
+        cities.insert(dist.integer(r, "ETDAreaPointID"));
+    EXPECT_EQ(cities.size(), 7u);
+    int derived = 0;
+    for (size_t r = 0; r < dist.rows.size(); ++r) {
+        const long long id = dist.integer(r, "AreaPointID"), city = dist.integer(r, "ETDAreaPointID");
+        if (id == city)
+            continue;
+        ++derived;
+        const size_t s = row.at(id), c = row.at(city);
+        const double august = dc.number(s, "MonthAvgDB8") - dc.number(c, "MonthAvgDB8");
+        EXPECT_NEAR(dc.number(s, "MaxDB1"), dc.number(c, "MaxDB1") + august, 1e-9) << id;
+        EXPECT_DOUBLE_EQ(dc.number(s, "X1"), dc.number(c, "X1")) << id;
+        const auto& n = normals.at(id);
+        EXPECT_NEAR(dc.number(s, "MinDB1"), dc.number(s, "MaxDB1") - (n.at("daily_max")[7] - n.at("daily_min")[7]),
+                    1e-9)
+            << id;
+    }
+    EXPECT_EQ(derived, 144);
+    // 旭川: 札幌's 30.7 with 旭川's August 21.2 against 札幌's 22.3
+    EXPECT_DOUBLE_EQ(dc.number(row.at(1003), "MaxDB1"), 29.6);
+    EXPECT_DOUBLE_EQ(dc.number(row.at(1003), "MinDB1"), 19.9);
+}
+
+// The second statistic set keeps the seven cities' rows it was built with
+// (older or rounded normals), and serves every other station with its
+// city's row, as it did before the stations had rows of their own: no
+// station gets the newer normals under the older set's name.
+TEST(MasterContentClimate, TheSecondStatisticSetKeepsItsCityRows)
+{
+    const Table first = loadTable("設計用温湿度");
+    const Table second = loadTable("設計用温湿度1981_2000");
+    const Table dist = loadTable("気象地区");
+    const auto a = rowsById(first), b = rowsById(second);
+    EXPECT_EQ(b.size(), a.size());
+    const std::set<long long> cities = {1000, 4000, 13000, 23000, 27000, 40000, 47000};
+    int copies = 0;
+    for (size_t r = 0; r < dist.rows.size(); ++r) {
+        const long long id = dist.integer(r, "AreaPointID"), city = dist.integer(r, "ETDAreaPointID");
+        if (cities.count(id) || !b.count(id) || !b.count(city))
+            continue;
+        ++copies;
+        for (const QString& f : second.header)
+            if (f != "AreaPointID")
+                EXPECT_EQ(second.text(b.at(id), f), second.text(b.at(city), f)) << id << " " << f.toStdString();
+    }
+    EXPECT_EQ(copies, 144);
+    struct Case {
+        long long id;
+        const char* field;
+        double value;
+    };
+    const Case kept[] = {{1000, "MinDB3", -6.0},        {27000, "MonthMaxDB8", 33.0}, {23000, "MinDB1", 26.4},
+                         {13000, "MonthAvgDB8", 27.4}, {1000, "MonthAvgMinDB", -3.6}, {40000, "MonthMaxDB10", 23.0}};
+    for (const Case& c : kept)
+        EXPECT_DOUBLE_EQ(second.number(b.at(c.id), c.field), c.value) << c.id << " " << c.field;
 }
 
 TEST(MasterContentClimate, HourlyDesignValuesFollowTheDailyValuesAndPattern)

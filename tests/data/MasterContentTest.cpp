@@ -282,8 +282,9 @@ TEST(MasterContent, EveryDistrictReferencePointsAtALocationWithThatFamilysData)
         }
     }
     // the nearest city of the location's own forecast district, else the
-    // nearest city at all: design temperatures (and with them hourly values
-    // and ETD) and ground temperatures
+    // nearest city at all: ETD (the city that also lends a station its summer
+    // design day) and ground temperatures; design temperatures and hourly
+    // values are the location's own
     struct Case {
         long long id, climate, ground;
     };
@@ -306,8 +307,9 @@ TEST(MasterContent, EveryDistrictReferencePointsAtALocationWithThatFamilysData)
     for (const Case& c : cases) {
         ASSERT_TRUE(row.count(c.id)) << c.id;
         const size_t r = row[c.id];
-        for (const char* f : {"AirTempAreaPointID", "AirTempTimeAreaPointID", "ETDAreaPointID"})
-            EXPECT_EQ(dist.integer(r, f), c.climate) << c.id << " " << f;
+        EXPECT_EQ(dist.integer(r, "ETDAreaPointID"), c.climate) << c.id;
+        for (const char* f : {"AirTempAreaPointID", "AirTempTimeAreaPointID"})
+            EXPECT_EQ(dist.integer(r, f), c.id) << c.id << " " << f;
         EXPECT_EQ(dist.integer(r, "GroundTempAreaPointID"), c.ground) << c.id;
         EXPECT_EQ(dist.integer(r, "SunAngleAreaPointID"), c.id);
     }

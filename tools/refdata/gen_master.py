@@ -138,6 +138,16 @@ DESIGN_SUMMER_R3 = {
     47000: (32.9, 70.9, 89.1),  # 那覇
 }
 
+# The JMA normals 1991-2020 of every station (S-NRM-1, jma_normals_1991_2020.csv)
+# are read by read_normals(); the design-temperature set, its hourly values and
+# the ETD cities' air temperatures rest on them.
+NORMALS_FILE = "jma_normals_1991_2020.csv"
+
+# The normals the master data was first built with, from secondary sources
+# (SOURCES.md). They stay the inputs of the rows that do not change with the
+# station normals: the seven city rows of the second statistic set and the
+# design ground temperatures.
+#
 # Monthly normal mean temperatures, months 1-12 [degC], JMA normals 1991-2020,
 # with the source key of each series (SOURCES.md). Every city listed here gets
 # design ground temperatures.
@@ -163,7 +173,8 @@ NORMAL_MEANS = {
 }
 
 # Monthly normals of the daily maximum and of the daily minimum [degC] for
-# January, August and October (JMA 1991-2020), for the design cities.
+# January, August and October (JMA 1991-2020), for the design cities, as the
+# second statistic set keeps them.
 NORMAL_MAX_MIN = {
     1000: ("S-N-1", (-0.6, 26.4, 16.4), (-6.0, 19.1, 7.5)),
     4000: ("S-N-10", (5.6, 28.2, 19.8), (-1.3, 21.6, 11.9)),
@@ -483,14 +494,17 @@ def monthly_rh(locs, i):
     return src, MONTHLY_RH[src][1]
 
 
-def design_values(locs, i):
-    """The fields of 設計用温湿度 of design city i, by the daily-variation
-    method of the design page (SOURCES.md)."""
-    db1, rh1, _ = DESIGN_SUMMER_R3[i]
-    means = NORMAL_MEANS[i][1]
-    _, tmax, tmin = NORMAL_MAX_MIN[i]
-    _, rh = monthly_rh(locs, i)
-    x1 = float(dec(humidity_ratio(db1, rh1), 4))
+def rh_of(t, x):
+    """Relative humidity [%] of air at t degC holding the humidity ratio x."""
+    p = x * P_ATM / (0.622 + x)
+    return 100.0 * p / pws(t)
+
+
+def design_row(db1, x1, means, tmax, tmin, rh):
+    """The fields of 設計用温湿度 by the daily-variation method of the design
+    page (SOURCES.md): summer design dry bulb db1 and humidity ratio x1, the
+    twelve monthly normal means, the normal daily maxima and minima of
+    January, August and October, and the mean RH of months 1, 8 and 10."""
     x2 = x1 - humidity_ratio(means[7], rh[8]) + humidity_ratio(means[9], rh[10])
     return {
         "MinDB1": float(dec(db1 - (tmax[1] - tmin[1]), 1)),
@@ -504,9 +518,66 @@ def design_values(locs, i):
         "PatternDB3": 1,
         "MonthMaxDB8": tmax[1],
         "MonthMaxDB10": tmax[2],
+        "MonthAvgDB8": means[7],
+        "MonthAvgDB10": means[9],
         "MonthAvgRH8": rh[8],
         "MonthAvgRH10": rh[10],
+        "MonthAvgMinDB": min(means),
     }
+
+
+def published_x1(i):
+    db1, rh1, _ = DESIGN_SUMMER_R3[i]
+    return float(dec(humidity_ratio(db1, rh1), 4))
+
+
+def jan_aug_oct(series):
+    return (series[0], series[7], series[9])
+
+
+def station_design(locs, normals, i, city):
+    """The 設計用温湿度 row of station i from its own normals. A design city
+    keeps its published summer design values; any other station takes those
+    of its city shifted by the difference of the two stations' August normal
+    means (the rule of the ETD regional correction), with the city's humidity
+    ratio."""
+    own = normals[i]
+    _, rh = monthly_rh(locs, city)
+    if i == city:
+        db1, x1 = DESIGN_SUMMER_R3[i][0], published_x1(i)
+    else:
+        shift = own["mean"][7] - normals[city]["mean"][7]
+        db1 = float(dec(DESIGN_SUMMER_R3[city][0] + shift, 1))
+        x1 = published_x1(city)
+        assert rh_of(db1, x1) < 100.0, (i, db1, x1)
+    return design_row(db1, x1, own["mean"], jan_aug_oct(own["daily_max"]), jan_aug_oct(own["daily_min"]), rh)
+
+
+def older_city_design(locs, i):
+    """A design city's row of the second statistic set, from the inputs the
+    master data was first built with."""
+    _, tmax, tmin = NORMAL_MAX_MIN[i]
+    _, rh = monthly_rh(locs, i)
+    means = NORMALS_1981_MEAN.get(i, NORMAL_MEANS[i][1])
+    row = design_row(DESIGN_SUMMER_R3[i][0], published_x1(i), NORMAL_MEANS[i][1], tmax, tmin, rh)
+    row.update(MonthAvgDB8=means[7], MonthAvgDB10=means[9], MonthAvgMinDB=min(means))
+    return row
+
+
+def read_normals(locs):
+    """Station -> {"mean", "daily_max", "daily_min": twelve monthly normals}
+    (S-NRM-1), checked: every station of the locations, every element, and
+    daily minimum < mean < daily maximum in every month."""
+    normals = {}
+    for r in read_csv(NORMALS_FILE):
+        series = [float(r["m%02d" % m]) for m in range(1, 13)]
+        normals.setdefault(int(r["AreaPointID"]), {})[r["element"]] = series
+    assert set(normals) == set(locs), set(normals) ^ set(locs)
+    for i, n in normals.items():
+        assert set(n) == {"mean", "daily_max", "daily_min"}, i
+        for m in range(12):
+            assert n["daily_min"][m] < n["mean"][m] < n["daily_max"][m], (i, m)
+    return normals
 
 
 def hourly_design(design):
@@ -551,20 +622,25 @@ def main():
     header_dc = ["AreaPointID", "MinDB1", "MaxDB1", "X1", "X2", "X3", "MinDB3", "MaxDB3",
                  "PatternDB1", "PatternDB3", "MonthMaxDB8", "MonthMaxDB10", "MonthAvgDB8",
                  "MonthAvgDB10", "MonthAvgRH8", "MonthAvgRH10", "MonthAvgMinDB"]
-    design = {i: design_values(locs, i) for i in design_ids}
+    normals = read_normals(locs)
+    # every station's own row; its city: the nearest design city (the rule of
+    # the weather districts), the design cities themselves
+    city_of = {i: nearest(locs, i, design_ids) for i in ids}
+    assert all(city_of[i] == i for i in design_ids)
+    design = {i: station_design(locs, normals, i, city_of[i]) for i in ids}
 
-    def dc_row(i, means):
-        d = design[i]
-        return [i, num(d["MinDB1"]), num(d["MaxDB1"]), num(d["X1"]), num(d["X2"]), num(d["X3"]),
-                num(d["MinDB3"]), num(d["MaxDB3"]), d["PatternDB1"], d["PatternDB3"], num(d["MonthMaxDB8"]),
-                num(d["MonthMaxDB10"]), num(means[7]), num(means[9]), num(d["MonthAvgRH8"]),
-                num(d["MonthAvgRH10"]), num(min(means))]
+    def dc_row(i, d):
+        return [i] + [num(d[f]) if not f.startswith("Pattern") else d[f] for f in header_dc[1:]]
 
-    write_table("設計用温湿度", header_dc, [dc_row(i, NORMAL_MEANS[i][1]) for i in design_ids])
-    # the second statistic set: the same design days with the older normals
-    # where they are known (no public 1981-2000 design statistics exist)
+    write_table("設計用温湿度", header_dc, [dc_row(i, design[i]) for i in ids])
+    # the second statistic set: the seven cities' rows with the normals the
+    # master data was first built with, the older normals where they are known
+    # (no public 1981-2000 design statistics exist); every other station's row
+    # repeats its city's row, as the set served those districts before they
+    # had rows of their own, so that the set serves every district with
+    # older values only
     write_table("設計用温湿度1981_2000", header_dc,
-                [dc_row(i, NORMALS_1981_MEAN.get(i, NORMAL_MEANS[i][1])) for i in design_ids])
+                [dc_row(i, older_city_design(locs, city_of[i])) for i in ids])
 
     # 無次元化日変動率
     rows = []
@@ -574,9 +650,9 @@ def main():
     write_table("無次元化日変動率", ["KindID", "PatternID", "Name"] + ["Value%d" % h for h in range(1, 25)], rows)
 
     # 設計用温湿度時刻別
-    hourly = {i: hourly_design(design[i]) for i in design_ids}
+    hourly = {i: hourly_design(design[i]) for i in ids}
     rows = []
-    for i in design_ids:
+    for i in ids:
         for season in (1, 2, 3):
             temps, x = hourly[i][season]
             rows.append([i, season, 1] + [dec(t, 1) for t in temps])
@@ -670,14 +746,14 @@ def main():
     # ------------------------------------------------------- 気象地区
     district_rows = []
     for order, i in enumerate(ids, start=1):
-        climate = nearest(locs, i, design_ids)
-        district_rows.append([i, order, climate, climate, i, i, climate, nearest(locs, i, ground_ids), 0])
+        # design temperatures and hourly values: the station's own; ETD: its city
+        district_rows.append([i, order, i, i, i, i, city_of[i], nearest(locs, i, ground_ids), 0])
     write_table("気象地区", ["AreaPointID", "Order", "AirTempAreaPointID", "AirTempTimeAreaPointID",
                            "GlassSunlightAreaPointID", "SunAngleAreaPointID", "ETDAreaPointID",
                            "GroundTempAreaPointID", "DirStoreHeatAreaPointID"], district_rows)
 
     write_reference_tables()
-    write_general_data(locs, NORMAL_MEANS[TOKYO][1])
+    write_general_data(locs, normals[TOKYO]["mean"])
     with open(os.path.join(HERE, "calibration.txt"), "w", encoding="utf-8", newline="") as f:
         f.write("atmospheric transmittance P = %.6f (I0 = %g W/m2, ground reflectance %g)\n"
                 % (p_atm, I0, GROUND_ALBEDO))
@@ -685,12 +761,21 @@ def main():
         f.write("ETD wall U-values [W/(m2K)]: %s\n" % ", ".join("%.3f" % x for x in u))
         f.write("soil diffusivity a = %.5f m2/day, damping depth d = %.3f m\n"
                 % (GROUND_DIFFUSIVITY, math.sqrt(GROUND_DIFFUSIVITY * 365.0 / math.pi)))
-        f.write("\nDesign cities (設計用温湿度, 設計用温湿度時刻別, 実効温度差ETD) and their inputs:\n")
+        f.write("\nDesign cities (ETD cities) and the inputs of their rows of 設計用温湿度1981_2000:\n")
         for i in design_ids:
             rh_src, _ = monthly_rh(locs, i)
             f.write("%5d %s: summer S-DC-1; monthly means %s; daily max/min %s; humidity %s\n"
                     % (i, locs[i][0], NORMAL_MEANS[i][0], NORMAL_MAX_MIN[i][0],
                        MONTHLY_RH[rh_src][0] + ("" if rh_src == i else " of %d %s" % (rh_src, locs[rh_src][0]))))
+        f.write("\nSummer design values of 設計用温湿度 (normals of every row: S-NRM-1; humidity S-N-9):\n")
+        for c in design_ids:
+            f.write("%5d %s: published (S-DC-1), MaxDB1 %s\n" % (c, locs[c][0], num(design[c]["MaxDB1"])))
+            for i in ids:
+                if city_of[i] == c and i != c:
+                    shift = normals[i]["mean"][7] - normals[c]["mean"][7]
+                    f.write("      %5d %s: derived from %s, August mean %+.1f K, MaxDB1 %s (RH %.1f %%)\n"
+                            % (i, locs[i][0], locs[c][0], shift, num(design[i]["MaxDB1"]),
+                               rh_of(design[i]["MaxDB1"], design[i]["X1"])))
 
 
 # ======================================================================

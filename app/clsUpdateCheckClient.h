@@ -1,0 +1,86 @@
+#pragma once
+// The main window's side of the update check: finds the address of the
+// update-information file in Kel.Config.xml of the program folder, runs one
+// check through the update-check library (loaded at run time from the
+// program folder) and keeps the user's choice whether to check at start-up.
+//
+// Kel.Config.xml: any document element; among its child elements those
+// named Kel (exact case), in order; in each, the first child element named
+// UpdateInfoFileUrl gives the address (its text, blanks around it dropped);
+// the first Kel that gives a non-empty address wins. A missing, unreadable
+// or not well-formed file gives no address. Once found, the address is kept
+// for the rest of the run; until then the file is read at every check.
+//
+// RunUpdateCheck: without an address nothing happens (true). Otherwise the
+// main window is disabled, an object of the library is created and given
+// ("Kel", the address, the title and the program's version); CheckStart
+// shows its own message when the information cannot be fetched (true); no
+// newer version gives false; a newer version shows the library's dialog with
+// the stored start-up choice and stores the choice it comes back with
+// (true). Whatever happens (a library that is missing, of another version
+// or that cannot create its object; an exception out of the library), the
+// main window is enabled again before RunUpdateCheck returns; a library
+// that cannot be used is reported with a warning and gives true.
+//
+// StartingUpdateChecked: the per-user setting "StartingUpdateChecked" of the
+// key Option below the settings section (true when missing).
+
+#include "app/UpdateCheckLibrary.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+class IUpdateCheckHost;
+class clsRegistry;
+
+class clsUpdateCheckClient
+{
+public:
+    // What the program says of itself to the library.
+    struct Application {
+        QString Title;
+        std::int16_t Major = 0;
+        std::int16_t Minor = 0;
+        std::int16_t Revision = 0;
+    };
+    // Makes the library's object; nullptr with Error set when it cannot.
+    using Factory = std::function<UpdateCheckLibrary::Object(QString& Error)>;
+
+    // ProgramFolder holds Kel.Config.xml and the library. Without a Factory
+    // the objects come from the library of ProgramFolder.
+    clsUpdateCheckClient(IUpdateCheckHost& Host, clsRegistry& Registry, const QString& ProgramFolder,
+                         Application App, Factory MakeObject = {});
+    ~clsUpdateCheckClient();
+
+    // One update check; false only when the check worked and found no
+    // newer version.
+    bool RunUpdateCheck();
+    // The Help menu's command: RunUpdateCheck, and "新しい更新プログラムは
+    // ありません。" when it found no newer version.
+    void HelpUpdateCheck();
+    // The start-up check: RunUpdateCheck when StartingUpdateChecked.
+    void StartupUpdateCheck();
+
+    // The address in Kel.Config.xml of the program folder; "" when none.
+    QString GetUpdateInfoFileUrl() const;
+    // The address once found ("" until then).
+    QString UpdateInfoFileUrl() const { return m_updateInfoFileUrl; }
+
+    bool StartingUpdateChecked() const;
+    void setStartingUpdateChecked(bool Value);
+
+    static QString ConfigFileName() { return QStringLiteral("Kel.Config.xml"); }
+
+private:
+    bool runCheck(_UpdateCheck& Check);
+
+    IUpdateCheckHost& m_host;
+    clsRegistry& m_registry;
+    QString m_programFolder;
+    Application m_app;
+    Factory m_factory;
+    UpdateCheckLibrary m_library;
+    QString m_updateInfoFileUrl;
+};

@@ -1,0 +1,355 @@
+// The main window's update check: where the address comes from, what each
+// outcome of the library leads to, that the main window is always enabled
+// again, and the real library loaded from the program folder.
+#include "app/IUpdateCheckHost.h"
+#include "app/clsUpdateCheckClient.h"
+#include "data/clsRegistry.h"
+#include "platform/ScriptedMessageBox.h"
+#include "updatecheck/CannedHttpServer.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDialog>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <stdexcept>
+
+namespace {
+
+class RecordingHost : public IUpdateCheckHost
+{
+public:
+    QWidget* UpdateCheckOwner() override { return &window; }
+    void SetUpdateCheckWindowEnabled(bool Enabled) override
+    {
+        states << Enabled;
+        window.setEnabled(Enabled);
+    }
+    QWidget window;
+    QList<bool> states;
+};
+
+// A library object that answers from its settings and records its calls.
+class FakeUpdateCheck final : public _UpdateCheck
+{
+public:
+    struct Script {
+        bool checkResult = true;
+        bool canUpdate = false;
+        bool userChoice = false; // the dialog's check box when closed
+        bool throwInCheck = false;
+    };
+    explicit FakeUpdateCheck(Script s, QStringList& log)
+        : script(s), log(log)
+    {
+    }
+    ~FakeUpdateCheck() override { log << QStringLiteral("released"); }
+    void New_(const QString& product, const QString& url, const QString& title, std::int16_t major,
+              std::int16_t minor, std::int16_t revision) override
+    {
+        log << QStringLiteral("New_(%1,%2,%3,%4.%5.%6)").arg(product, url, title).arg(major).arg(minor).arg(revision);
+    }
+    QString ProductShortName() const override { return {}; }
+    QString UpdateInfoFileUrl() const override { return {}; }
+    QString AppTitle() const override { return {}; }
+    bool StartingUpdateChecked() const override { return starting; }
+    void setStartingUpdateChecked(bool Value) override
+    {
+        log << QStringLiteral("starting=%1").arg(Value);
+        starting = Value;
+    }
+    bool CheckStart(bool messageShow) override
+    {
+        log << QStringLiteral("CheckStart(%1)").arg(messageShow);
+        if (script.throwInCheck)
+            throw std::runtime_error("broken");
+        return script.checkResult;
+    }
+    bool CanUpdate() const override { return script.canUpdate; }
+    bool ShowUpdateInfoDialog(QObject* owner) override
+    {
+        log << QStringLiteral("dialog(%1)").arg(owner ? owner->objectName() : QStringLiteral("none"));
+        starting = script.userChoice;
+        return true;
+    }
+    static void destroy(_UpdateCheck* object) { delete static_cast<FakeUpdateCheck*>(object); }
+
+    Script script;
+    QStringList& log;
+    bool starting = true;
+};
+
+class UpdateCheckClient : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        clsRegistry::SetStorageFile(HKEY_CURRENT_USER, dir.filePath("registry.ini"));
+        host.window.setObjectName(QStringLiteral("frmMain"));
+    }
+    void TearDown() override { clsRegistry::SetStorageFile(HKEY_CURRENT_USER, QString()); }
+
+    void writeConfig(const QByteArray& xml, const QString& folder = QString())
+    {
+        QFile file((folder.isEmpty() ? dir.path() : folder) + QStringLiteral("/Kel.Config.xml"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(xml);
+    }
+    void configAddress(const QString& url)
+    {
+        writeConfig("<Config><Kel><UpdateInfoFileUrl>" + url.toUtf8() + "</UpdateInfoFileUrl></Kel></Config>");
+    }
+
+    clsUpdateCheckClient fakeClient(FakeUpdateCheck::Script script, bool create = true)
+    {
+        return clsUpdateCheckClient(host, clsRegistry::Program(), dir.path(), app,
+                                    [this, script, create](QString& error) {
+                                        ++created;
+                                        if (!create) {
+                                            error = QStringLiteral("no library");
+                                            return UpdateCheckLibrary::Object(nullptr, {});
+                                        }
+                                        return UpdateCheckLibrary::Object(new FakeUpdateCheck(script, log),
+                                                                          {&FakeUpdateCheck::destroy});
+                                    });
+    }
+
+    QTemporaryDir dir;
+    RecordingHost host;
+    ScriptedMessageBox messages;
+    clsUpdateCheckClient::Application app{QStringLiteral("Kelvane"), 4, 10, 1};
+    QStringList log;
+    int created = 0;
+};
+
+TEST_F(UpdateCheckClient, TheAddressComesFromTheFirstKelElementThatGivesOne)
+{
+    struct Case {
+        const char* why;
+        QByteArray xml; // empty: no file
+        const char* address;
+    };
+    const Case cases[] = {
+        {"no file", {}, ""},
+        {"second Kel after an empty one",
+         "<C><Kel><UpdateInfoFileUrl></UpdateInfoFileUrl></Kel><Kel><UpdateInfoFileUrl>http://a/2.xml</UpdateInfoFileUrl></Kel></C>",
+         "http://a/2.xml"},
+        {"names count with their case", "<C><kel><UpdateInfoFileUrl>http://a/x</UpdateInfoFileUrl></kel>"
+                                        "<Kel><updateinfofileurl>http://a/y</updateinfofileurl></Kel></C>", ""},
+        {"only the first UpdateInfoFileUrl of a Kel counts",
+         "<C><Kel><UpdateInfoFileUrl/><UpdateInfoFileUrl>http://a/late</UpdateInfoFileUrl></Kel></C>", ""},
+        {"comments, other elements and blanks around the address",
+         "<?xml version=\"1.0\"?><!-- c --><C><Other/><Kel><!-- c --><X/><UpdateInfoFileUrl>\n  http://a/1.xml \n"
+         "</UpdateInfoFileUrl></Kel></C>",
+         "http://a/1.xml"},
+        {"not well-formed", "<C><Kel><UpdateInfoFileUrl>http://a/1.xml</UpdateInfoFileUrl></Kel>", ""},
+        {"not XML at all", "UpdateInfoFileUrl=http://a/1.xml", ""},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(dir.filePath("Kel.Config.xml"));
+        if (!c.xml.isEmpty())
+            writeConfig(c.xml);
+        clsUpdateCheckClient client = fakeClient({});
+        EXPECT_EQ(client.GetUpdateInfoFileUrl(), QString::fromUtf8(c.address)) << c.why;
+    }
+}
+
+TEST_F(UpdateCheckClient, WithoutAnAddressNothingIsChecked)
+{
+    clsUpdateCheckClient client = fakeClient({});
+    EXPECT_TRUE(client.RunUpdateCheck());
+    client.HelpUpdateCheck();
+    EXPECT_EQ(created, 0);
+    EXPECT_TRUE(host.states.isEmpty());
+    EXPECT_TRUE(messages.Messages().isEmpty());
+}
+
+TEST_F(UpdateCheckClient, EachOutcomeOfTheLibrary)
+{
+    struct Case {
+        const char* why;
+        FakeUpdateCheck::Script script;
+        bool storedBefore;
+        bool result;
+        QStringList calls;
+        bool storedAfter;
+    };
+    const QString newCall = QStringLiteral("New_(Kel,http://a/info.xml,Kelvane,4.10.1)");
+    const Case cases[] = {
+        {"the information could not be fetched", {false, false, false, false}, true, true,
+         {newCall, "CheckStart(1)", "released"}, true},
+        {"no newer version", {true, false, false, false}, true, false, {newCall, "CheckStart(1)", "released"}, true},
+        {"a newer version: the user clears the start-up check", {true, true, false, false}, true, true,
+         {newCall, "CheckStart(1)", "starting=1", "dialog(frmMain)", "released"}, false},
+        {"a newer version: the user sets the start-up check", {true, true, true, false}, false, true,
+         {newCall, "CheckStart(1)", "starting=0", "dialog(frmMain)", "released"}, true},
+    };
+    configAddress(QStringLiteral("http://a/info.xml"));
+    for (const Case& c : cases) {
+        log.clear();
+        host.states.clear();
+        clsUpdateCheckClient client = fakeClient(c.script);
+        client.setStartingUpdateChecked(c.storedBefore);
+        EXPECT_EQ(client.RunUpdateCheck(), c.result) << c.why;
+        EXPECT_EQ(log, c.calls) << c.why;
+        EXPECT_EQ(client.StartingUpdateChecked(), c.storedAfter) << c.why;
+        EXPECT_EQ(host.states, (QList<bool>{false, true})) << c.why;
+    }
+    EXPECT_TRUE(messages.Messages().isEmpty());
+}
+
+TEST_F(UpdateCheckClient, TheHelpMenuSaysSoOnlyWhenNoNewerVersionFits)
+{
+    configAddress(QStringLiteral("http://a/info.xml"));
+    struct Case {
+        FakeUpdateCheck::Script script;
+        int messages;
+    };
+    const Case cases[] = {{{true, false}, 1}, {{false, false}, 0}, {{true, true}, 0}};
+    for (const Case& c : cases) {
+        ScriptedMessageBox box;
+        fakeClient(c.script).HelpUpdateCheck();
+        ASSERT_EQ(box.Messages().size(), c.messages);
+        if (c.messages) {
+            EXPECT_EQ(box.Messages()[0].prompt, QStringLiteral("新しい更新プログラムはありません。"));
+            EXPECT_EQ(box.Messages()[0].style, MessageBoxService::Information);
+        }
+    }
+}
+
+TEST_F(UpdateCheckClient, AFailedCreationOrCheckLeavesTheWindowEnabled)
+{
+    configAddress(QStringLiteral("http://a/info.xml"));
+    struct Case {
+        const char* why;
+        bool create;
+        bool throwInCheck;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no object", false, false, "更新チェックの機能を利用できません。"},
+        {"an exception out of the check", true, true, "更新チェック中にエラーが発生しました。"},
+    };
+    for (const Case& c : cases) {
+        ScriptedMessageBox box;
+        host.states.clear();
+        clsUpdateCheckClient client = fakeClient({true, false, false, c.throwInCheck}, c.create);
+        EXPECT_TRUE(client.RunUpdateCheck()) << c.why;
+        EXPECT_EQ(host.states, (QList<bool>{false, true})) << c.why;
+        EXPECT_TRUE(host.window.isEnabled()) << c.why;
+        ASSERT_EQ(box.Messages().size(), 1) << c.why;
+        EXPECT_TRUE(box.Messages()[0].prompt.startsWith(QString::fromUtf8(c.message))) << c.why;
+    }
+}
+
+TEST_F(UpdateCheckClient, TheFileIsReadAgainUntilAnAddressIsFound)
+{
+    clsUpdateCheckClient client = fakeClient({true, false});
+    EXPECT_TRUE(client.RunUpdateCheck());
+    EXPECT_EQ(created, 0);
+    configAddress(QStringLiteral("http://a/first.xml"));
+    EXPECT_FALSE(client.RunUpdateCheck());
+    configAddress(QStringLiteral("http://a/second.xml"));
+    EXPECT_FALSE(client.RunUpdateCheck());
+    EXPECT_EQ(client.UpdateInfoFileUrl(), QStringLiteral("http://a/first.xml"));
+    EXPECT_EQ(created, 2);
+}
+
+TEST_F(UpdateCheckClient, TheStartUpCheckFollowsTheStoredChoice)
+{
+    configAddress(QStringLiteral("http://a/info.xml"));
+    clsUpdateCheckClient client = fakeClient({true, false});
+    EXPECT_TRUE(client.StartingUpdateChecked()); // nothing stored yet
+    client.setStartingUpdateChecked(false);
+    client.StartupUpdateCheck();
+    EXPECT_EQ(created, 0);
+    client.setStartingUpdateChecked(true);
+    client.StartupUpdateCheck();
+    EXPECT_EQ(created, 1);
+    EXPECT_TRUE(messages.Messages().isEmpty());
+}
+
+// The library built beside the program, loaded at run time: a newer version
+// on a local server shows its dialog, enabled over the disabled main window;
+// the check box cleared there reaches the stored setting.
+TEST_F(UpdateCheckClient, TheLibraryOfTheProgramFolderRunsAWholeCheck)
+{
+    CannedHttpServer server;
+    server.reply(QStringLiteral("/info.xml"), 200,
+                 "<R><Kel><U VersionScopeMin=\"4.0\" VersionScopeMax=\"4.10.0.1\" LatestVersion=\"4.11\">"
+                 "<UpdateFileUrl>http://a/setup</UpdateFileUrl></U></Kel></R>");
+    const QString programFolder = QStringLiteral(KEL_PROGRAM_DIR);
+    QTemporaryDir configFolder;
+    writeConfig("<C><Kel><UpdateInfoFileUrl>" + server.url(QStringLiteral("/info.xml")).toUtf8()
+                    + "</UpdateInfoFileUrl></Kel></C>",
+                configFolder.path());
+    ASSERT_TRUE(QFile::copy(programFolder + QStringLiteral("/libPravikUpdateCheck.so"),
+                            configFolder.filePath("libPravikUpdateCheck.so")));
+    clsUpdateCheckClient client(host, clsRegistry::Program(), configFolder.path(), app);
+    client.setStartingUpdateChecked(true);
+    host.window.show();
+
+    bool dialogEnabled = false;
+    bool windowDisabled = false;
+    QString caption;
+    // The dialog comes once the download has ended; until then the timer
+    // fires inside the download's wait.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll.stop();
+        dialogEnabled = dialog->isEnabled();
+        windowDisabled = !host.window.isEnabled();
+        caption = dialog->windowTitle();
+        auto* box = dialog->findChild<QCheckBox*>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(box->isChecked());
+        box->click();
+        dialog->close();
+    });
+    poll.start(10);
+    EXPECT_TRUE(client.RunUpdateCheck());
+    EXPECT_TRUE(dialogEnabled);
+    EXPECT_TRUE(windowDisabled);
+    EXPECT_EQ(caption, QStringLiteral("Kelvane"));
+    EXPECT_FALSE(client.StartingUpdateChecked());
+    EXPECT_TRUE(host.window.isEnabled());
+    EXPECT_TRUE(messages.Messages().isEmpty());
+}
+
+TEST_F(UpdateCheckClient, AMissingLibraryOrOneOfAnotherVersionIsReportedAndTheWindowEnabled)
+{
+    configAddress(QStringLiteral("http://a/info.xml"));
+    struct Case {
+        const char* why;
+        bool library; // copy the library of another version into the folder
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no library", false, "ファイルが見つかりません。"},
+        {"another interface version", true, "バージョン 999 のライブラリです"},
+    };
+    for (const Case& c : cases) {
+        ScriptedMessageBox box;
+        if (c.library) {
+            ASSERT_TRUE(QFile::copy(QStringLiteral(KEL_WRONG_VERSION_LIBRARY_DIR "/libPravikUpdateCheck.so"),
+                                    dir.filePath("libPravikUpdateCheck.so")));
+        }
+        clsUpdateCheckClient client(host, clsRegistry::Program(), dir.path(), app);
+        EXPECT_TRUE(client.RunUpdateCheck()) << c.why;
+        EXPECT_TRUE(host.window.isEnabled()) << c.why;
+        ASSERT_EQ(box.Messages().size(), 1) << c.why;
+        EXPECT_TRUE(box.Messages()[0].prompt.contains(QStringLiteral("libPravikUpdateCheck.so"))) << c.why;
+        EXPECT_TRUE(box.Messages()[0].prompt.contains(QString::fromUtf8(c.reason))) << qPrintable(box.Messages()[0].prompt);
+        EXPECT_EQ(box.Messages()[0].style, MessageBoxService::Exclamation) << c.why;
+    }
+}
+
+} // namespace

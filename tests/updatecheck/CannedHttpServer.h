@@ -1,0 +1,89 @@
+#pragma once
+// An HTTP server on 127.0.0.1 (a free port) inside the test process: it
+// answers every request for a path with the canned reply set for that path
+// (status line, headers and body as raw bytes), or never answers a path set
+// to stall. A path without a reply gets 404. Runs on the test's thread; the
+// library's download lets the thread's events through while it waits.
+
+#include <QByteArray>
+#include <QHash>
+#include <QHostAddress>
+#include <QSet>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+class CannedHttpServer : public QObject
+{
+public:
+    CannedHttpServer()
+    {
+        server.listen(QHostAddress::LocalHost, 0);
+        QObject::connect(&server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = server.nextPendingConnection()) {
+                socket->setParent(this);
+                QObject::connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
+            }
+        });
+    }
+
+    QString url(const QString& path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(server.serverPort()).arg(path);
+    }
+
+    // A complete reply with the given status, content type and body.
+    void reply(const QString& path, int status, const QByteArray& body,
+               const QByteArray& contentType = "text/xml", const QByteArray& extraHeaders = {})
+    {
+        QByteArray raw = "HTTP/1.1 " + QByteArray::number(status) + " " + reason(status) + "\r\n";
+        raw += "Content-Type: " + contentType + "\r\n";
+        raw += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+        raw += extraHeaders;
+        raw += "Connection: close\r\n\r\n";
+        raw += body;
+        replies[path] = raw;
+    }
+    void redirect(const QString& path, const QString& target)
+    {
+        reply(path, 302, {}, "text/plain", "Location: " + target.toUtf8() + "\r\n");
+    }
+    void stall(const QString& path) { stalled.insert(path); }
+
+    int requests = 0;
+
+private:
+    static QByteArray reason(int status)
+    {
+        switch (status) {
+        case 200: return "OK";
+        case 302: return "Found";
+        case 404: return "Not Found";
+        case 500: return "Internal Server Error";
+        default: return "Status";
+        }
+    }
+
+    void serve(QTcpSocket* socket)
+    {
+        QByteArray& request = pending[socket];
+        request += socket->readAll();
+        if (!request.contains("\r\n\r\n"))
+            return;
+        ++requests;
+        const QString path = QString::fromUtf8(request.split(' ').value(1));
+        if (stalled.contains(path))
+            return;
+        const QByteArray answer = replies.contains(path) ? replies[path] : notFound();
+        socket->write(answer);
+        socket->disconnectFromHost();
+    }
+    static QByteArray notFound()
+    {
+        return "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    }
+
+    QTcpServer server;
+    QHash<QString, QByteArray> replies;
+    QSet<QString> stalled;
+    QHash<QTcpSocket*, QByteArray> pending;
+};

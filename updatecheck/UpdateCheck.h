@@ -1,0 +1,76 @@
+#pragma once
+// The update check of one run of a program (the library's object behind
+// _UpdateCheck, see UpdateCheckApi.h for the caller's view).
+//
+// CheckStart clears the kept entry, fetches the update-information file
+// (DownloadUpdateInfoText), reads its entries (ParseUpdateInfoXml), picks
+// the first entry whose scope holds the running version (FindUpdateInfo) and
+// keeps it when its LatestVersion is newer than the running version.
+//
+// The update-information file is XML in any declared encoding: a document
+// element of any name; the first of its child elements whose name equals
+// the product's short name with letter case ignored; every child element of
+// that one is an entry, with the attributes VersionScopeMin, VersionScopeMax
+// and LatestVersion and the child elements UpdateTextUrl and UpdateFileUrl
+// (exact names; the last of a repeated element wins). Anything else is
+// ignored; text that is not well-formed XML gives no entries.
+//
+// Fetching: QNetworkAccessManager on the caller's thread, which waits (user
+// input held back) until the transfer ends. Redirects are followed unless
+// they lead from https to http. A network error, an HTTP status of 400 or
+// above and no answer within the transfer timeout (20 s unless set) fail:
+// the result is empty and, with messageShow, one warning titled AppTitle
+// says "最新版のバージョン情報を取得できませんでした。" with the reason.
+
+#include "updatecheck/UpdateCheckApi.h"
+#include "updatecheck/UpdateInfo.h"
+#include "updatecheck/Version.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+class UpdateCheck final : public _UpdateCheck
+{
+public:
+    static constexpr int DefaultTransferTimeoutMs = 20000;
+
+    UpdateCheck() = default;
+    ~UpdateCheck() override = default;
+
+    void New_(const QString& ProductShortName, const QString& UpdateInfoFileUrl, const QString& AppTitle,
+              std::int16_t AppMajor, std::int16_t AppMinor, std::int16_t AppRevision) override;
+    QString ProductShortName() const override { return m_productShortName; }
+    QString UpdateInfoFileUrl() const override { return m_updateInfoFileUrl; }
+    QString AppTitle() const override { return m_appTitle; }
+    bool StartingUpdateChecked() const override { return m_startingUpdateChecked; }
+    void setStartingUpdateChecked(bool Value) override { m_startingUpdateChecked = Value; }
+    bool CheckStart(bool messageShow) override;
+    bool CanUpdate() const override { return m_updateInfo.has_value(); }
+    bool ShowUpdateInfoDialog(QObject* OwnerFormObj) override;
+
+    // Read by the update dialog.
+    const Version& AppVersion() const { return m_appVersion; }
+    const std::optional<::UpdateInfo>& UpdateInfo() const { return m_updateInfo; }
+
+    // The time without any data after which a transfer fails [ms].
+    int TransferTimeout() const { return m_transferTimeoutMs; }
+    void setTransferTimeout(int Milliseconds) { m_transferTimeoutMs = Milliseconds; }
+
+    // The steps of CheckStart.
+    QByteArray DownloadUpdateInfoText(bool messageShow);
+    static std::vector<::UpdateInfo> ParseUpdateInfoXml(const QByteArray& Text, const QString& ProductShortName);
+    static std::optional<::UpdateInfo> FindUpdateInfo(const std::vector<::UpdateInfo>& Entries,
+                                                      const Version& AppVersion);
+
+private:
+    QString m_productShortName;
+    QString m_updateInfoFileUrl;
+    QString m_appTitle;
+    Version m_appVersion;
+    bool m_startingUpdateChecked = true;
+    std::optional<::UpdateInfo> m_updateInfo;
+    int m_transferTimeoutMs = DefaultTransferTimeoutMs;
+};
