@@ -1,0 +1,70 @@
+#pragma once
+// Draws the printed pages of a book with QPainter, one renderer for the
+// printer, the print preview, PDF files and page pictures, so that they all
+// show the same pages.
+//
+// Pages of a sheet: the print area (the used range when none is set) is cut
+// into bands at the sheet's row breaks; each band is one page, drawn with all
+// columns of the print area, at the sheet's zoom and smaller when the band
+// would not fit the paper inside its margins (never cut into further pages,
+// as the engine sizes every template page to one sheet of paper). A sheet
+// without cells gives no page.
+//
+// Cells: texts in Noto Sans CJK JP, numbers of "mono" looks in Noto Sans
+// Mono CJK JP, numbers formatted by their number format, formulas blank
+// (nothing is evaluated), merged cells as one, a left-aligned text running on
+// into empty cells to its right; borders over the texts; pictures on top.
+// The right header and the centre footer use the codes "&9" (size 9 points),
+// "&P" (page of the sheet), "&N" (pages of the sheet) and "&&" ("&").
+
+#include "output/book/Book.h"
+
+#include <QImage>
+#include <QPageLayout>
+
+#include <vector>
+
+class QPagedPaintDevice;
+class QPainter;
+
+struct BookPage
+{
+    int sheet = 0;
+    int firstRow = 1;
+    int lastRow = 1;
+    int firstColumn = 1;
+    int lastColumn = 1;
+    // 1-based number of the page within its sheet, and the sheet's pages.
+    int number = 1;
+    int count = 1;
+    // Points of the sheet per point of paper.
+    double scale = 1.0;
+};
+
+namespace BookRenderer {
+
+inline const char* const TextFamily = "Noto Sans CJK JP";
+inline const char* const NumberFamily = "Noto Sans Mono CJK JP";
+
+std::vector<BookPage> SheetPages(const Book& book, int sheet);
+// The pages of every sheet, in sheet order.
+std::vector<BookPage> BookPages(const Book& book);
+
+// Paper and orientation of a sheet, no margins (the renderer draws them).
+QPageLayout SheetLayout(const BookSheet& sheet);
+
+// Draws one page; the painter's origin is the paper's top-left corner.
+void PaintPage(QPainter& painter, const Book& book, const BookPage& page);
+// Draws the pages onto a paged device (printer, PDF writer), one paper
+// each; false when the device cannot be painted on.
+bool Paint(const Book& book, const std::vector<BookPage>& pages, QPagedPaintDevice& device);
+// Writes the book's pages as a PDF file with its fonts embedded.
+bool WritePdf(const Book& book, const QString& path);
+// A picture of one page at the given resolution, white paper.
+QImage PageImage(const Book& book, const BookPage& page, int dotsPerInch = 150);
+
+// The text of a header or footer with its codes applied, and the font size
+// it asks for (0: none asked).
+QString HeaderText(const QString& codes, int page, int pages, double* fontSize = nullptr);
+
+} // namespace BookRenderer

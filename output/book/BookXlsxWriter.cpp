@@ -1,0 +1,261 @@
+#include "output/book/BookXlsxWriter.h"
+
+#include "output/book/BookError.h"
+
+#include <QBuffer>
+#include <QFile>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace BookXlsxWriter {
+
+namespace {
+
+uint8_t paperCode(QPageSize::PageSizeId paper)
+{
+    switch (paper) {
+    case QPageSize::A3:
+        return 8;
+    case QPageSize::A5:
+        return 11;
+    case QPageSize::B4:
+        return 12;
+    case QPageSize::B5:
+        return 13;
+    case QPageSize::Letter:
+        return 1;
+    case QPageSize::Legal:
+        return 5;
+    default:
+        return 9; // A4
+    }
+}
+
+uint8_t border(BookStyle::Line line)
+{
+    switch (line) {
+    case BookStyle::Line::Thin:
+        return LXW_BORDER_THIN;
+    case BookStyle::Line::Medium:
+        return LXW_BORDER_MEDIUM;
+    case BookStyle::Line::Thick:
+        return LXW_BORDER_THICK;
+    case BookStyle::Line::Double:
+        return LXW_BORDER_DOUBLE;
+    case BookStyle::Line::None:
+        break;
+    }
+    return LXW_BORDER_NONE;
+}
+
+// Excel's column width in characters of its default font (a digit 7 pixels
+// wide, 5 pixels of padding) for a width in points.
+double columnCharacters(double points)
+{
+    const double pixels = points * 96.0 / 72.0;
+    if (pixels <= 12.0)
+        return pixels / 12.0;
+    return (pixels - 5.0) / 7.0;
+}
+
+double inches(double points)
+{
+    return points / 72.0;
+}
+
+class Writer
+{
+public:
+    Writer(const Book& book, const QString& path) : book(book), path(path) {}
+
+    void save()
+    {
+        const QByteArray fileName = QFile::encodeName(path);
+        workbook = workbook_new(fileName.constData());
+        if (!workbook)
+            throw BookError(1004, QStringLiteral("ブック '%1' を作成できませんでした。").arg(path));
+        try {
+            formats.assign(size_t(book.StyleCount()), nullptr);
+            for (int i = 0; i < book.SheetCount(); ++i)
+                writeSheet(book.Sheet(i), i == 0);
+        } catch (...) {
+            workbook_close(workbook);
+            QFile::remove(path);
+            throw;
+        }
+        const lxw_error result = workbook_close(workbook);
+        if (result != LXW_NO_ERROR)
+            throw BookError(1004, QStringLiteral("ブック '%1' を保存できませんでした。(%2)")
+                                      .arg(path, QString::fromUtf8(lxw_strerror(result))));
+    }
+
+private:
+    lxw_format* format(int index)
+    {
+        if (index <= 0 || index >= int(formats.size()))
+            index = 0;
+        if (formats[size_t(index)])
+            return formats[size_t(index)];
+        const BookStyle& style = book.Style(index);
+        lxw_format* f = workbook_add_format(workbook);
+        format_set_font_name(f, style.Mono ? "ＭＳ ゴシック" : "游ゴシック");
+        format_set_font_size(f, style.FontSize);
+        if (style.Bold)
+            format_set_bold(f);
+        if (style.Wrap)
+            format_set_text_wrap(f);
+        switch (style.H) {
+        case BookStyle::HAlign::Left:
+            format_set_align(f, LXW_ALIGN_LEFT);
+            break;
+        case BookStyle::HAlign::Center:
+            format_set_align(f, LXW_ALIGN_CENTER);
+            break;
+        case BookStyle::HAlign::Right:
+            format_set_align(f, LXW_ALIGN_RIGHT);
+            break;
+        case BookStyle::HAlign::General:
+            break;
+        }
+        format_set_align(f, style.V == BookStyle::VAlign::Top      ? LXW_ALIGN_VERTICAL_TOP
+                            : style.V == BookStyle::VAlign::Bottom ? LXW_ALIGN_VERTICAL_BOTTOM
+                                                                   : LXW_ALIGN_VERTICAL_CENTER);
+        format_set_top(f, border(style.Top));
+        format_set_bottom(f, border(style.Bottom));
+        format_set_left(f, border(style.Left));
+        format_set_right(f, border(style.Right));
+        if (!style.NumberFormat.isEmpty())
+            format_set_num_format(f, style.NumberFormat.toUtf8().constData());
+        formats[size_t(index)] = f;
+        return f;
+    }
+
+    void check(lxw_error result, const BookSheet& sheet)
+    {
+        if (result != LXW_NO_ERROR)
+            throw BookError(1004, QStringLiteral("シート '%1' を書き込めませんでした。(%2)")
+                                      .arg(sheet.Name(), QString::fromUtf8(lxw_strerror(result))));
+    }
+
+    void writeSheet(const BookSheet& sheet, bool first)
+    {
+        lxw_worksheet* ws = workbook_add_worksheet(workbook, sheet.Name().toUtf8().constData());
+        if (!ws)
+            throw BookError(1004, QStringLiteral("シート名 '%1' はブックに使えません。").arg(sheet.Name()));
+        if (first)
+            worksheet_activate(ws);
+
+        for (int c = 1; c <= sheet.ColumnCount(); ++c)
+            worksheet_set_column(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), columnCharacters(sheet.ColumnWidth(c)), nullptr);
+        for (int r = 1; r <= sheet.RowCount(); ++r)
+            if (sheet.RowHeight(r) != BookSheet::DefaultRowHeight)
+                worksheet_set_row(ws, lxw_row_t(r - 1), sheet.RowHeight(r), nullptr);
+
+        for (const CellRange& m : sheet.Merges())
+            check(worksheet_merge_range(ws, lxw_row_t(m.top - 1), lxw_col_t(m.left - 1), lxw_row_t(m.bottom - 1),
+                                        lxw_col_t(m.right - 1), "", format(sheet.Cell(m.top, m.left).style)),
+                  sheet);
+
+        for (int r = 1; r <= sheet.RowCount(); ++r) {
+            for (int c = 1; c <= sheet.ColumnCount(); ++c) {
+                const BookCell& cell = sheet.Cell(r, c);
+                const lxw_row_t row = lxw_row_t(r - 1);
+                const lxw_col_t col = lxw_col_t(c - 1);
+                lxw_format* f = cell.style ? format(cell.style) : nullptr;
+                switch (cell.value.kind) {
+                case BookValue::Kind::Empty:
+                    if (f)
+                        worksheet_write_blank(ws, row, col, f);
+                    break;
+                case BookValue::Kind::Text:
+                    check(worksheet_write_string(ws, row, col, cell.value.text.toUtf8().constData(), f), sheet);
+                    break;
+                case BookValue::Kind::Number:
+                    check(worksheet_write_number(ws, row, col, cell.value.number, f), sheet);
+                    break;
+                case BookValue::Kind::Formula:
+                    check(worksheet_write_formula(ws, row, col, cell.value.text.toUtf8().constData(), f), sheet);
+                    break;
+                }
+            }
+        }
+
+        for (const BookPicture& picture : sheet.Pictures())
+            writePicture(ws, sheet, picture);
+
+        const BookPageSetup& setup = sheet.PageSetup();
+        worksheet_set_paper(ws, paperCode(setup.paper));
+        if (setup.landscape)
+            worksheet_set_landscape(ws);
+        else
+            worksheet_set_portrait(ws);
+        worksheet_set_margins(ws, inches(setup.leftMargin), inches(setup.rightMargin), inches(setup.topMargin),
+                              inches(setup.bottomMargin));
+        lxw_header_footer_options header{};
+        header.margin = setup.headerMargin > 0 ? inches(setup.headerMargin) : 0.3;
+        if (!setup.rightHeader.isEmpty())
+            worksheet_set_header_opt(ws, (QStringLiteral("&R") + setup.rightHeader).toUtf8().constData(), &header);
+        lxw_header_footer_options footer{};
+        footer.margin = setup.footerMargin > 0 ? inches(setup.footerMargin) : 0.3;
+        if (!setup.centerFooter.isEmpty())
+            worksheet_set_footer_opt(ws, (QStringLiteral("&C") + setup.centerFooter).toUtf8().constData(), &footer);
+        if (setup.printArea) {
+            const CellRange& a = *setup.printArea;
+            worksheet_print_area(ws, lxw_row_t(a.top - 1), lxw_col_t(a.left - 1), lxw_row_t(a.bottom - 1),
+                                 lxw_col_t(a.right - 1));
+        }
+        worksheet_set_print_scale(ws, uint16_t(std::clamp(setup.zoom, 10, 400)));
+        std::vector<lxw_row_t> breaks;
+        for (const int row : sheet.RowBreaks())
+            if (row > 1 && breaks.size() < 1023)
+                breaks.push_back(lxw_row_t(row - 1));
+        if (!breaks.empty()) {
+            breaks.push_back(0);
+            worksheet_set_h_pagebreaks(ws, breaks.data());
+        }
+    }
+
+    void writePicture(lxw_worksheet* ws, const BookSheet& sheet, const BookPicture& picture)
+    {
+        if (picture.image.isNull() || picture.width <= 0 || picture.height <= 0)
+            return;
+        QImage image = picture.image;
+        // 96 dots per inch, so that the pixel sizes below are Excel's.
+        image.setDotsPerMeterX(3780);
+        image.setDotsPerMeterY(3780);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        lxw_image_options options;
+        std::memset(&options, 0, sizeof options);
+        options.x_offset = int32_t(std::lround(picture.offsetX * 96.0 / 72.0));
+        options.y_offset = int32_t(std::lround(picture.offsetY * 96.0 / 72.0));
+        options.x_scale = picture.width * 96.0 / 72.0 / image.width();
+        options.y_scale = picture.height * 96.0 / 72.0 / image.height();
+        options.object_position = LXW_OBJECT_MOVE_AND_SIZE;
+        check(worksheet_insert_image_buffer_opt(ws, lxw_row_t(picture.row - 1), lxw_col_t(picture.column - 1),
+                                                reinterpret_cast<const unsigned char*>(png.constData()),
+                                                size_t(png.size()), &options),
+              sheet);
+    }
+
+    const Book& book;
+    QString path;
+    lxw_workbook* workbook = nullptr;
+    std::vector<lxw_format*> formats;
+};
+
+} // namespace
+
+void Save(const Book& book, const QString& path)
+{
+    Writer(book, path).save();
+}
+
+} // namespace BookXlsxWriter

@@ -1,0 +1,23 @@
+#pragma once
+// Saves a book as an Office Open XML workbook (.xlsx) through libxlsxwriter:
+// the sheets in order with their names, cell values (texts as texts,
+// numbers as numbers, template formulas as formulas), looks, row heights,
+// column widths, merges, pictures and page set-up (paper, orientation,
+// margins, right header, centre footer, print area, zoom, row breaks).
+//
+// Sizes: the book's points become Excel's units (row heights in points,
+// column widths in characters of the default font, margins in inches,
+// pictures in pixels at 96 dots per inch).
+//
+// Errors: BookError 1004 with the library's message when a sheet cannot be
+// added (a name the format refuses) or the file cannot be written.
+
+#include "output/book/Book.h"
+
+#include <QString>
+
+namespace BookXlsxWriter {
+
+void Save(const Book& book, const QString& path);
+
+} // namespace BookXlsxWriter

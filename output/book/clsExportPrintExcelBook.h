@@ -1,0 +1,151 @@
+#pragma once
+// The report-book run: turns the open document into the book of calculation
+// sheets for one request of the print dialog and prints it, previews it or
+// saves it as a workbook file.
+//
+// Run(FileName, PrintOut, Mode, Items, PrinterName, Listener, Progress):
+// reads the template (resources/book/PrintBook.xml, compiled in), prepares
+// the look-ups of the document (PrepareBook), lets the builder of each of
+// the 25 entries fill its sheets or delete them when the entry is not
+// wanted (Count 0), and then saves the book as .xlsx when FileName is not
+// empty and shows the modal preview in mode 4. With PrintOut every sheet is
+// printed as soon as it is finished. The book keeps the template's sheet
+// order; per-room copies follow their model sheet.
+//
+// Result: true when the run went through (built, saved and previewed as
+// asked); false after a cancel (nothing saved), a declined printer question
+// or an error, which is shown as description + " (" + number + ")" with the
+// error icon. A sheet that cannot be printed is such an error: the run never
+// reports success when the printer refused.
+//
+// Printer: with PrintOut the named printer must exist, otherwise the user is
+// asked whether to print on the current one; without PrintOut (save or
+// preview) nothing is asked and the book is laid out on the default paper.
+//
+// Values: texts of the model are written as text cells and numbers as
+// numbers; Null values of the tables read as empty texts.
+//
+// Progress: Min 0, Max = sum of the entries' counts + 4; 1 at the start, + 1
+// with the template read, + 1 after each wanted entry, + 1 at the end, never
+// beyond Max, and Max when the run ends.
+//
+// One instance serves one request; all work runs on the caller's thread,
+// which processes pending events before every entry and page.
+
+#include "output/PrintItemEntry.h"
+#include "output/book/Book.h"
+#include "output/book/BookPageEngine.h"
+
+#include "data/CodeTables.h"
+
+#include <QDate>
+#include <QString>
+
+#include <array>
+#include <memory>
+
+class BookPrinters;
+class PrintBookListener;
+class ProgressBar;
+class SystemBookPrinters;
+class clsDocumentGeneral;
+class clsHeatCalcFunctions;
+class clsLoadConditionData;
+
+class clsExportPrintExcelBook
+{
+public:
+    // How a report's sheet comes in several forms in the template.
+    enum class Twin { None, Autumn, AllSeasons };
+    struct Report
+    {
+        std::int32_t Kind;
+        const char16_t* Sheet;
+        Twin Variant;
+    };
+    // The 25 report kinds and their template sheets, in kind order.
+    static const std::array<Report, 25>& Reports();
+    // The report of a kind, nullptr outside 1-25.
+    static const Report* ReportOf(std::int32_t Kind);
+
+    static constexpr const char* CoverSheetName = "表紙";
+    // The date format of the cover.
+    static constexpr const char* CoverDateFormat = "ggg e 年 m 月 d 日";
+
+    // Printers nullptr: the system's printers.
+    explicit clsExportPrintExcelBook(BookPrinters* Printers = nullptr);
+    ~clsExportPrintExcelBook();
+    clsExportPrintExcelBook(const clsExportPrintExcelBook&) = delete;
+    clsExportPrintExcelBook& operator=(const clsExportPrintExcelBook&) = delete;
+
+    bool Run(const QString& FileName, bool PrintOut, PrintRunMode Mode, const PrintItemEntries& Items,
+             const QString& PrinterName, PrintBookListener& Listener, ProgressBar* Progress = nullptr);
+
+    // Another template file (tests, the gallery).
+    void SetTemplatePath(const QString& Path) { m_templatePath = Path; }
+    // The date that counts as today (tests); invalid: the system's date.
+    void SetToday(const QDate& Today) { m_today = Today; }
+    // The book of the last run that went through, nullptr otherwise.
+    const Book* FinishedBook() const { return m_finished.get(); }
+
+    // The cover's date text for general item 1001 (0 today, 1 the date of
+    // items 1002-1004) and the texts of items 1002-1004; "" for any other
+    // choice and for a date that does not exist.
+    static QString CoverDate(std::int32_t Choice, const QString& Year, const QString& Month, const QString& Day,
+                             const QDate& Today);
+
+private:
+    // Print hours of cooling (0) and heating (1).
+    struct PrintHours
+    {
+        std::array<std::int32_t, 4> Hours{};
+        std::int32_t Count = 0;
+    };
+
+    void execute(const QString& FileName, PrintRunMode Mode, const PrintItemEntries& Items, bool& cancelled);
+    void PrepareBook();
+    void CloseBook();
+    void buildEntry(std::int32_t Kind, bool Selected);
+    void advance();
+    void sheetFinished(BookSheet& sheet);
+    QString informationText(const QString& field) const;
+
+    // Builders.
+    void PrintCoverSheet(bool Selected);
+    // A report whose sheet is laid out as its title page only: one page with
+    // the page title (field 201) of each sheet in use.
+    void PrintTitleOnlySheet(const Report& report, bool Selected);
+    void deleteSheet(const QString& name);
+
+    BookPrinters* m_printers;
+    std::unique_ptr<SystemBookPrinters> m_systemPrinters;
+    QString m_templatePath;
+    QDate m_today;
+
+    PrintBookListener* m_listener = nullptr;
+    ProgressBar* m_progress = nullptr;
+    bool m_printOut = false;
+    QString m_printerName;
+    std::int32_t m_roomsPerSheet = 10;
+
+    std::unique_ptr<Book> m_book;
+    std::unique_ptr<BookPageEngine> m_engine;
+    std::unique_ptr<Book> m_finished;
+
+    // Prepared for the builders.
+    std::unique_ptr<clsDocumentGeneral> m_general;
+    std::unique_ptr<clsHeatCalcFunctions> m_heatCalc;
+    std::unique_ptr<clsLoadConditionData> m_loadConditionData;
+    CodeDictionary m_directionNames;
+    CodeDictionary m_holidayNames;
+    CodeDictionary m_airConditioningModeNames;
+    CodeDictionary m_draftMethodNames;
+    CodeDictionary m_humanHeatNames;
+    CodeDictionary m_adjoiningCoefficientNames;
+    CodeDictionary m_adjoiningTempNames;
+    std::array<CodeDictionary, 6> m_windowCodeNames;
+    std::array<PrintHours, 2> m_printHours;
+    QPageSize::PageSizeId m_paperSize = QPageSize::A4;
+    std::array<double, 6> m_margins{};
+    QString m_tempPictureFile;
+};

@@ -1,0 +1,181 @@
+// The book's files read back by independent readers: the workbook file by
+// Python's zipfile and xml.etree, the PDF by pdfinfo and pdftotext; and a
+// page picture of the renderer.
+#include "BookFileCheck.h"
+
+#include "output/book/BookPageEngine.h"
+#include "output/book/BookRenderer.h"
+#include "output/book/BookTemplateReader.h"
+#include "output/book/BookTitles.h"
+#include "output/book/BookXlsxWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QPrinter>
+#include <QTemporaryDir>
+
+namespace {
+
+// A list sheet of three 5-row pages with typed values, a formula, a merge
+// and a picture, and a one-page landscape sheet with the project header.
+Book listBook()
+{
+    Book book = BookTemplateReader::ReadText(R"(<book>
+      <style name="n" format="#,##0" mono="1"/>
+      <sheet name="室負荷一覧" rows="5" columns="4">
+        <cell ref="A1" merge="A1:D1">#201</cell>
+        <cell ref="B2">室名</cell><cell ref="C2" formula="=1+1"/>
+        <cell ref="A3">#1</cell><cell ref="B3" style="n">#2</cell><cell ref="D3">#3</cell>
+        <cell ref="A5">#200</cell><cell ref="D4">#4</cell>
+      </sheet>
+      <sheet name="表紙 &amp; 条件" orientation="landscape" rows="3" columns="2">
+        <cell ref="A1">#1</cell>
+      </sheet></book>)");
+    BookPageEngine engine(book);
+    BookPageSettings settings;
+    settings.projectNameInHeader = true;
+    settings.projectName = QStringLiteral("A&B ビル");
+    settings.margins = {20, 20, 30, 30, 10, 10};
+    engine.SetSettings(settings);
+    const QStringList numbers{"1-2", "001", "=A1"};
+    engine.BeginSheet(QStringLiteral("室負荷一覧"));
+    for (int page = 1; page <= 3; ++page) {
+        if (page > 1) {
+            engine.FlushPage();
+            engine.NewPage();
+        }
+        engine.SetField(201, false, BookTitles::PageTitle(QStringLiteral("室負荷一覧"), page, 3));
+        for (int i = 0; i < 3; ++i) {
+            engine.SetRowOffset(i);
+            const int item = (page - 1) * 3 + i;
+            engine.SetField(1, true, item < 3 ? numbers[item] : QStringLiteral("item%1").arg(item + 1));
+            engine.SetField(2, true, 1000.0 * (item + 1));
+        }
+    }
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    engine.AddFieldPicture(3, picture, 20, 10, true, 0, 0);
+    engine.FlushPage();
+    engine.EndSheet();
+    engine.BeginSheet(QStringLiteral("表紙 & 条件"));
+    engine.SetField(1, false, QStringLiteral("横向き"));
+    engine.FlushPage();
+    engine.EndSheet();
+    return book;
+}
+
+TEST(BookFilesTest, WorkbookFileReadBackByAnIndependentReader)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    BookXlsxWriter::Save(listBook(), path);
+    const QJsonObject workbook = bookcheck::readXlsx(path);
+    const QJsonArray sheets = workbook.value(QStringLiteral("sheets")).toArray();
+    ASSERT_EQ(sheets.size(), 2) << "python3 could not read the file";
+    EXPECT_EQ(sheets[0].toObject().value("name").toString(), "室負荷一覧");
+    EXPECT_EQ(sheets[1].toObject().value("name").toString(), "表紙 & 条件");
+
+    const QJsonObject list = sheets[0].toObject();
+    const QJsonObject cells = list.value("cells").toObject();
+    struct Case
+    {
+        const char* cell;
+        const char* kind;
+        QJsonValue value;
+    };
+    const Case cases[] = {
+        {"A1", "s", QStringLiteral("室負荷一覧 [1/3]")},
+        {"A11", "s", QStringLiteral("室負荷一覧 [3/3]")},
+        {"A3", "s", QStringLiteral("1-2")},
+        {"A4", "s", QStringLiteral("001")},
+        {"A5", "s", QStringLiteral("=A1")},
+        {"B5", "n", 3000.0},
+        {"A15", "s", QStringLiteral("item9")},
+        {"C7", "f", QStringLiteral("1+1")},
+        {"B12", "s", QStringLiteral("室名")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(cells.value(c.cell).toObject().value(c.kind), c.value) << c.cell;
+    EXPECT_FALSE(cells.contains("D3")) << "a field left unset stays blank";
+    EXPECT_EQ(list.value("breaks").toArray(), QJsonArray({5, 10})) << "pages 2 and 3 begin at rows 6 and 11";
+    EXPECT_TRUE(list.value("merges").toArray().contains(QStringLiteral("A6:D6")));
+    EXPECT_EQ(list.value("header").toString(), "&R&9件名：A&&B ビル");
+    EXPECT_EQ(list.value("pictures").toInt(), 1);
+    EXPECT_EQ(sheets[1].toObject().value("orientation").toString(), "landscape");
+    const QJsonObject areas = workbook.value("names").toObject().value("_xlnm.Print_Area").toObject();
+    EXPECT_EQ(areas.value("0").toString(), "'室負荷一覧'!$A$1:$D$15");
+    EXPECT_EQ(areas.value("1").toString(), "'表紙 & 条件'!$A$1:$B$3");
+}
+
+TEST(BookFilesTest, PdfHasOnePaperPerPageWithItsTexts)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.pdf"));
+    ASSERT_TRUE(BookRenderer::WritePdf(listBook(), path));
+    EXPECT_EQ(bookcheck::pdfPages(path), 4);
+    struct Case
+    {
+        int page;
+        const char* text;
+        const char* why;
+    };
+    const Case cases[] = {
+        {1, "室負荷一覧 [1/3]", "page title"},
+        {1, "1-2", "text as written"},
+        {1, "1,000", "number format applied"},
+        {1, "件名：A&B ビル", "the header shows one &"},
+        {3, "item9", "last page"},
+        {4, "横向き", "the second sheet"},
+    };
+    for (const auto& c : cases) {
+        const QString text = bookcheck::pdfText(path, c.page);
+        EXPECT_TRUE(text.contains(bookcheck::flat(QString::fromUtf8(c.text)))) << c.why << "\n" << text.toStdString();
+    }
+    EXPECT_FALSE(bookcheck::pdfText(path, 2).contains(QStringLiteral("item9")));
+}
+
+// A printer keeps its first paper for the whole job: a landscape sheet after
+// a portrait one is turned onto the portrait paper, so that its right edge
+// (at 700 points, past the portrait paper's width) is not cut off.
+TEST(BookFilesTest, PrinterJobTurnsPagesOfTheOtherOrientation)
+{
+    Book book = BookTemplateReader::ReadText(R"(<book>
+      <sheet name="縦" rows="1" columns="1"><cell ref="A1">縦の頁</cell></sheet>
+      <sheet name="横" orientation="landscape" rows="1" columns="2">
+        <columns from="1" to="1" width="700"/><cell ref="B1">右端</cell>
+      </sheet></book>)");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("printer.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setFullPage(true);
+    ASSERT_TRUE(BookRenderer::Paint(book, BookRenderer::BookPages(book), printer));
+    EXPECT_EQ(bookcheck::pdfPages(path), 2);
+    EXPECT_TRUE(bookcheck::pdfText(path, 2).contains(QStringLiteral("右端")));
+}
+
+TEST(BookFilesTest, PagesFollowBreaksAndFitTheirPaper)
+{
+    const Book book = listBook();
+    const auto pages = BookRenderer::BookPages(book);
+    ASSERT_EQ(pages.size(), 4u);
+    EXPECT_EQ(pages[1].firstRow, 6);
+    EXPECT_EQ(pages[1].lastRow, 10);
+    EXPECT_EQ(pages[1].number, 2);
+    EXPECT_EQ(pages[1].count, 3);
+    EXPECT_EQ(pages[3].count, 1);
+    // A band taller than the paper is drawn smaller, never cut.
+    Book tall;
+    BookSheet& s = tall.AddSheet(QStringLiteral("t"));
+    s.Resize(200, 2);
+    const auto one = BookRenderer::SheetPages(tall, 0);
+    ASSERT_EQ(one.size(), 1u);
+    EXPECT_LT(one[0].scale, 1.0);
+    const QImage image = BookRenderer::PageImage(book, pages[0], 72);
+    EXPECT_EQ(image.size(), QSize(595, 842)) << "A4 portrait at 72 dots per inch";
+    EXPECT_EQ(BookRenderer::HeaderText(QStringLiteral("&9件名：A&&B &P/&N"), 2, 3), "件名：A&B 2/3");
+}
+
+} // namespace

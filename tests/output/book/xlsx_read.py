@@ -1,0 +1,46 @@
+# Reads a workbook file with Python's own zip and XML modules (an
+# independent reader of what the book writer saved) and prints, as JSON, each
+# sheet's name, cell values (texts, numbers, formulas), merges, row breaks,
+# header, orientation and pictures, and the workbook's defined names.
+import json
+import sys
+import zipfile
+import xml.etree.ElementTree as ET
+
+M = 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'
+R = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'
+ns = {'m': M}
+
+z = zipfile.ZipFile(sys.argv[1])
+wb = ET.fromstring(z.read('xl/workbook.xml'))
+rels = ET.fromstring(z.read('xl/_rels/workbook.xml.rels'))
+target = {r.get('Id'): r.get('Target') for r in rels}
+strings = []
+if 'xl/sharedStrings.xml' in z.namelist():
+    for si in ET.fromstring(z.read('xl/sharedStrings.xml')).findall('m:si', ns):
+        strings.append(''.join(t.text or '' for t in si.iter('{%s}t' % M)))
+out = {'sheets': [], 'names': {}}
+for dn in wb.findall('m:definedNames/m:definedName', ns):
+    out['names'].setdefault(dn.get('name'), {})[dn.get('localSheetId')] = dn.text
+for s in wb.findall('m:sheets/m:sheet', ns):
+    x = ET.fromstring(z.read('xl/' + target[s.get('{%s}id' % R)]))
+    cells = {}
+    for c in x.iter('{%s}c' % M):
+        v = c.find('m:v', ns)
+        f = c.find('m:f', ns)
+        if f is not None:
+            cells[c.get('r')] = {'f': f.text}
+        elif v is not None:
+            cells[c.get('r')] = {'s': strings[int(v.text)]} if c.get('t') == 's' else {'n': float(v.text)}
+    header = x.find('m:headerFooter/m:oddHeader', ns)
+    setup = x.find('m:pageSetup', ns)
+    out['sheets'].append({
+        'name': s.get('name'),
+        'cells': cells,
+        'merges': [m.get('ref') for m in x.findall('m:mergeCells/m:mergeCell', ns)],
+        'breaks': [int(b.get('id')) for b in x.findall('m:rowBreaks/m:brk', ns)],
+        'header': header.text if header is not None else '',
+        'orientation': setup.get('orientation', '') if setup is not None else '',
+        'pictures': len(x.findall('m:drawing', ns)),
+    })
+print(json.dumps(out, ensure_ascii=False))
