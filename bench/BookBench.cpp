@@ -10,7 +10,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QTemporaryDir>
 
 namespace {
@@ -30,7 +30,7 @@ struct GuiApplication
         static char name[] = "kel_bench";
         static char* argv[] = {name, nullptr};
         if (!QCoreApplication::instance())
-            new QGuiApplication(argc, argv);
+            new QApplication(argc, argv); // widgets too: the start-up bench builds the main window
     }
 } const guiApplication;
 

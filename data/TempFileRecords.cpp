@@ -4,6 +4,7 @@
 #include "data/clsRegistry.h"
 #include "platform/FileShareLock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -26,6 +27,21 @@ QString readValue(const clsRegistry& registry, const QString& key, const QString
 }
 
 } // namespace
+
+bool IsWorkingCopyName(const QString& Path, const QString& TempFolder)
+{
+    const QFileInfo info(Path);
+    const QString name = info.fileName();
+    if (!name.startsWith(QLatin1String("PrD")) || !name.endsWith(QLatin1String(".tmp")))
+        return false;
+    const QFileInfo folder(TempFolder);
+    const QString expected = folder.canonicalFilePath().isEmpty() ? QDir::cleanPath(folder.absoluteFilePath())
+                                                                   : folder.canonicalFilePath();
+    const QFileInfo parent(info.absolutePath());
+    const QString actual = parent.canonicalFilePath().isEmpty() ? QDir::cleanPath(parent.absoluteFilePath())
+                                                                 : parent.canonicalFilePath();
+    return actual == expected;
+}
 
 bool WorkingCopyInUse(const QString& Path)
 {
@@ -53,7 +69,10 @@ void TempFileInfoClear(clsRegistry& Registry, const QString& RegKeyName, const Q
             lastKept = n;
             continue;
         }
-        QFile::remove(value); // a copy that cannot be deleted is simply no longer listed
+        // Only the program's own working copies are deleted: a record that
+        // names a file elsewhere, or one of another name, is only dropped.
+        if (IsWorkingCopyName(value, Registry.TempFolder()))
+            QFile::remove(value); // a copy that cannot be deleted is simply no longer listed
         Registry.SaveFormSetting(nullptr, valueName(RegValueName, n), QString(), true, RegKeyName);
     }
     const QString key = Registry.FormKeyName(nullptr, true, RegKeyName);

@@ -31,11 +31,17 @@ inline constexpr const char* UserDataValueName = "UserDataTempFileName";
 void TempFileInfoAdd(clsRegistry& Registry, const QString& RegKeyName, const QString& RegValueName,
                      const QString& TempFileName);
 
-// Deletes the listed copies that are no longer in use (a listed file that no
+// Deletes the listed copies that are no longer in use (only files that are
+// the program's working copies by IsWorkingCopyName; a record of any other
+// file is dropped without touching the file) (a listed file that no
 // longer exists counts so too) and empties their values; then removes the
 // values after the last one still in use, so that emptied values in the
 // middle stay as empty texts and emptied values at the end disappear.
 void TempFileInfoClear(clsRegistry& Registry, const QString& RegKeyName, const QString& RegValueName);
+
+// Whether Path names a working copy of the program: a file "PrD*.tmp"
+// directly in TempFolder.
+bool IsWorkingCopyName(const QString& Path, const QString& TempFolder);
 
 // Whether a listed working copy is in use (see above); false for a file that
 // does not exist.

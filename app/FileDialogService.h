@@ -1,0 +1,61 @@
+#pragma once
+// The open and save dialogs of the document file commands reach the program
+// through this interface, so that every file command runs in tests with
+// scripted answers (tests/support/ScriptedFileDialog.h).
+//
+// A request carries the dialog's title, the folder it opens in, the proposed
+// file name, the filters as pairs of a description and a pattern list
+// ("Kelvane ファイル (*.qvkel)", "*.qvkel"), the 0-based filter chosen at the
+// start, the default extension (without dot) appended to a typed name that
+// has none, and whether the save dialog asks before overwriting. The open
+// dialog only returns an existing file; the save dialog only a file in an
+// existing folder. A cancelled dialog gives Accepted false.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+class QWidget;
+
+class FileDialogService
+{
+public:
+    struct Request
+    {
+        QString Title;
+        QString InitialFolder;
+        QString FileName;
+        QList<QPair<QString, QString>> Filters;
+        int FilterIndex = 0;
+        QString DefaultSuffix;
+        bool ConfirmOverwrite = true;
+    };
+    struct Result
+    {
+        bool Accepted = false;
+        QString FileName;
+        int FilterIndex = 0;
+    };
+
+    virtual ~FileDialogService() = default;
+    virtual Result GetOpenFileName(QWidget* Owner, const Request& Request) = 0;
+    virtual Result GetSaveFileName(QWidget* Owner, const Request& Request) = 0;
+
+    // The program's service: the Qt file dialogs unless another one is
+    // installed.
+    static FileDialogService& Current();
+    // Installs a service (not owned); nullptr restores the Qt dialogs.
+    static void SetCurrent(FileDialogService* Service);
+};
+
+// The Qt file dialogs.
+class QtFileDialogService final : public FileDialogService
+{
+public:
+    Result GetOpenFileName(QWidget* Owner, const Request& Request) override;
+    Result GetSaveFileName(QWidget* Owner, const Request& Request) override;
+    // The Qt name filter of a description and pattern pair: the description
+    // with "(*.*)" written "(*)", followed by the patterns in parentheses
+    // when the description does not show them already.
+    static QString NameFilter(const QPair<QString, QString>& Filter);
+};

@@ -1,0 +1,277 @@
+#include "app/clsFileOperation.h"
+
+#include "app/FileDialogService.h"
+#include "data/clsDataAccess.h"
+#include "data/clsDataDocument.h"
+#include "data/clsRegistry.h"
+#include "platform/MessageBoxService.h"
+#include "ui/modUtilityForm.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QPointer>
+#include <QWidget>
+
+namespace {
+
+clsDataDocument* current()
+{
+    return clsDataDocument::Current();
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QFileInfo fa(a), fb(b);
+    if (!fa.exists() || !fb.exists())
+        return false;
+    return fa.canonicalFilePath() == fb.canonicalFilePath();
+}
+
+// The hourglass for the length of a step; the normal pointer afterwards,
+// whatever happens in between.
+struct BusyPointer
+{
+    BusyPointer() { modUtilityForm::SetMousePointer(11); }
+    ~BusyPointer() { modUtilityForm::SetMousePointer(0); }
+};
+
+} // namespace
+
+clsFileOperation::clsFileOperation(QWidget* Owner, clsRegistry& Registry) : m_owner(Owner), m_registry(Registry) {}
+
+clsFileOperation::~clsFileOperation() = default;
+
+void clsFileOperation::InitClass()
+{
+    m_newFileCounter = 1;
+}
+
+QString clsFileOperation::NewFileName()
+{
+    return QStringLiteral("物件") + QString::number(m_newFileCounter++);
+}
+
+void clsFileOperation::RaiseOwnerEvent(int ItemData)
+{
+    if (OwnerEvent)
+        OwnerEvent(ItemData);
+}
+
+bool clsFileOperation::Refresh()
+{
+    bool cancel = false;
+    if (FileRefresh)
+        FileRefresh(cancel);
+    return !cancel;
+}
+
+QString clsFileOperation::DocumentFolder() const
+{
+    return m_registry.GetFormSetting(nullptr, QStringLiteral("DocumentFolder"),
+                                     clsRegistry::GetSpecialFolder(CSIDL_PERSONAL), true, QStringLiteral("Option"));
+}
+
+void clsFileOperation::raiseCloseBefore(const QString& FileName)
+{
+    if (FileCloseBefore)
+        FileCloseBefore(FileName);
+}
+
+void clsFileOperation::raiseRelease()
+{
+    if (DocumentRelease)
+        DocumentRelease();
+}
+
+bool clsFileOperation::FileOpen(const QString& FileName)
+{
+    if (!QFileInfo(FileName).isFile()) {
+        MsgBox(QLatin1Char('\'') + FileName + QStringLiteral("' が見つかりません。"), MessageBoxService::Critical);
+        return false;
+    }
+    bool opened = false;
+    {
+        BusyPointer busy;
+        auto document = std::make_unique<clsDataDocument>();
+        m_progress = nullptr;
+        if (ProgressBerShow)
+            ProgressBerShow(1, QFileInfo(FileName).fileName(), m_progress);
+        document->DataAccess().SetProgressBar(m_progress);
+
+        // The file that is open now cannot be opened a second time while it
+        // is held: close it first.
+        if (clsDataDocument* open = current();
+            open && !open->DataAccess().NewFile() && sameFile(open->DataAccess().FileName(), FileName)) {
+            raiseCloseBefore(open->DataAccess().FileName());
+            raiseRelease();
+            clsDataDocument::SetCurrent(nullptr);
+            modUtilityForm::SetMousePointer(11);
+        }
+
+        opened = document->DataAccess().FileOpen(FileName, false, false, QString());
+        document->DataAccess().SetProgressBar(nullptr);
+        if (opened) {
+            if (clsDataDocument* open = current()) {
+                raiseCloseBefore(open->DataAccess().FileName());
+                raiseRelease();
+            }
+            clsDataDocument::SetCurrent(std::move(document));
+        }
+        if (ProgressBerHide)
+            ProgressBerHide(1, m_progress);
+        m_progress = nullptr;
+    }
+    if (opened) {
+        if (FileOpenAfter)
+            FileOpenAfter(FileName);
+        if (FileLoad)
+            FileLoad(FileName);
+    } else if (!current() && NoDocument) {
+        NoDocument();
+    }
+    modUtilityForm::SetMousePointer(0);
+    return opened && current() != nullptr;
+}
+
+void clsFileOperation::Open(const QString& FileName)
+{
+    if (!SaveCheck())
+        return;
+    if (!FileName.isEmpty()) {
+        FileOpen(FileName);
+        return;
+    }
+    FileDialogService::Request r;
+    r.InitialFolder = DocumentFolder();
+    r.Filters = {{AppTitle() + QStringLiteral(" ファイル (*.qvkel)"), QStringLiteral("*.qvkel")},
+                 {QStringLiteral("すべてのファイル (*.*)"), QStringLiteral("*.*")}};
+    r.FilterIndex = m_openFilterIndex;
+    const FileDialogService::Result answer = FileDialogService::Current().GetOpenFileName(m_owner, r);
+    if (!answer.Accepted || answer.FileName.isEmpty())
+        return;
+    m_openFilterIndex = answer.FilterIndex;
+    FileOpen(answer.FileName);
+}
+
+void clsFileOperation::Save()
+{
+    clsDataDocument* doc = current();
+    if (!doc)
+        return;
+    if (doc->DataAccess().NewFile()) {
+        SaveAs();
+        return;
+    }
+    if (!Refresh())
+        return;
+    FileSave(doc->DataAccess().FileName());
+}
+
+QString clsFileOperation::ProposedFileName(const QString& ProjectName, const QString& DisplayName)
+{
+    QString name = ProjectName;
+    static const QString refused = QStringLiteral("\\/:*?\"<>|");
+    name.removeIf([](QChar c) { return refused.contains(c); });
+    return name.isEmpty() ? DisplayName : name;
+}
+
+void clsFileOperation::SaveAs()
+{
+    clsDataDocument* doc = current();
+    if (!doc)
+        return;
+    if (!Refresh())
+        return;
+    doc = current();
+    if (!doc)
+        return;
+    const clsDataAccess& access = doc->DataAccess();
+    FileDialogService::Request r;
+    if (access.NewFile()) {
+        r.InitialFolder = DocumentFolder();
+        r.FileName = ProposedFileName(access.DataName(), access.DisplayFileName());
+    } else {
+        const QFileInfo info(access.FileName());
+        r.InitialFolder = info.absolutePath();
+        r.FileName = info.fileName();
+    }
+    r.DefaultSuffix = QStringLiteral("qvkel");
+    r.Filters = {{AppTitle() + QStringLiteral(" ファイル (*.qvkel)"), QStringLiteral("*.qvkel")}};
+    r.FilterIndex = 0;
+    r.ConfirmOverwrite = true;
+    const FileDialogService::Result answer = FileDialogService::Current().GetSaveFileName(m_owner, r);
+    if (!answer.Accepted || answer.FileName.isEmpty())
+        return;
+    FileSave(answer.FileName);
+}
+
+bool clsFileOperation::FileSave(const QString& FileName)
+{
+    clsDataDocument* doc = current();
+    if (!doc)
+        return false;
+    bool written = false;
+    {
+        BusyPointer busy;
+        m_progress = nullptr;
+        if (ProgressBerShow)
+            ProgressBerShow(2, QFileInfo(FileName).fileName(), m_progress);
+        doc->DataAccess().SetProgressBar(m_progress);
+        bool cancel = false;
+        if (FileSaveBefore)
+            FileSaveBefore(FileName, cancel);
+        if (cancel) {
+            // Storing the model failed: nothing is written, and the document
+            // keeps counting as modified.
+            doc->DataAccess().SetModified(true);
+        } else {
+            raiseCloseBefore(FileName);
+            bool flag = false;
+            written = doc->DataAccess().FileSaveAs(FileName, flag, false, true);
+        }
+        doc->DataAccess().SetProgressBar(nullptr);
+        if (written) {
+            if (FileSaveAfter)
+                FileSaveAfter(FileName);
+            if (FileOpenAfter)
+                FileOpenAfter(FileName);
+        }
+        if (ProgressBerHide)
+            ProgressBerHide(2, m_progress);
+        m_progress = nullptr;
+    }
+    return written;
+}
+
+bool clsFileOperation::SaveCheck()
+{
+    if (!current())
+        return true;
+    if (!Refresh())
+        return false;
+    clsDataDocument* doc = current();
+    if (!doc)
+        return true;
+    if (!doc->DataAccess().Modified())
+        return true;
+    const QString name = doc->DataAccess().FileName().isEmpty() ? doc->DataAccess().DisplayFileName()
+                                                                 : doc->DataAccess().FileTitle();
+    const QString prompt = QLatin1Char('\'') + name + QStringLiteral("' ") + QStringLiteral("の内容が変更されています。")
+                           + QStringLiteral("\n\n") + QStringLiteral("変更を保存しますか?");
+    QPointer<QWidget> focused = QApplication::focusWidget();
+    const auto answer = MsgBox(prompt, MessageBoxService::YesNoCancel | MessageBoxService::Exclamation
+                                           | MessageBoxService::DefaultButton1,
+                               AppTitle());
+    bool result = false;
+    switch (answer) {
+    case MessageBoxService::Yes:
+        Save();
+        result = current() && !current()->DataAccess().Modified();
+        break;
+    case MessageBoxService::No: result = true; break;
+    default: result = false; break;
+    }
+    if (focused)
+        focused->setFocus();
+    return result;
+}

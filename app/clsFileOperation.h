@@ -1,0 +1,105 @@
+#pragma once
+// The file commands on the open project document: open (named or through
+// the open dialog), save, save as, the question whether a modified document
+// is to be saved before it is replaced or closed, and the names of new
+// documents ("物件" followed by a counter of the run).
+//
+// It works on the program's open document (clsDataDocument::Current) and
+// tells its owner, the main window, about every step through its events
+// (functions the owner assigns):
+// - FileRefresh(Cancel&): the open page is to store its edits; Cancel stops
+//   Save, SaveAs and SaveCheck without a question or dialog.
+// - ProgressBerShow(ActionID, FileTitle, Progress&) / ProgressBerHide:
+//   a read (1) or write (2) of the file starts / ended; the owner lends its
+//   progress bar between the two.
+// - FileCloseBefore(FileName): the open document is about to be closed or
+//   written.
+// - DocumentRelease(): the open document is about to be released (replaced
+//   or reopened): the owner drops everything built on it (page, model), so
+//   that nothing outlives the document it was built on.
+// - FileOpenAfter(FileName), FileLoad(FileName): a document was opened and
+//   is now the open one; FileLoad builds the owner's view of it.
+// - FileSaveBefore(FileName, Cancel&): the owner stores its data into the
+//   document; Cancel (storing failed) aborts the save, which writes nothing
+//   and leaves the document modified.
+// - FileSaveAfter(FileName): the document was written to FileName.
+// - OwnerEvent(ItemData): passed through from RaiseOwnerEvent.
+//
+// Event orders: a successful open of another file ProgressBerShow,
+// DocumentRelease and FileCloseBefore (old document), ProgressBerHide,
+// FileOpenAfter, FileLoad; reopening the open file closes it first
+// (FileCloseBefore, DocumentRelease) and, when the reopen fails, leaves no
+// open document (NoDocument). A save: FileRefresh, ProgressBerShow, FileSaveBefore,
+// FileCloseBefore, (write and reopen) FileSaveAfter, FileOpenAfter,
+// ProgressBerHide.
+//
+// Messages: a missing file "'<path>' が見つかりません。" (error icon); the
+// save question "'<name>' の内容が変更されています。\n\n変更を保存しますか?"
+// (Yes/No/Cancel, warning icon, Yes default). Open and write errors are the
+// data-file handle's own messages.
+
+#include <QString>
+
+#include <functional>
+
+class ProgressBar;
+class QWidget;
+class clsRegistry;
+
+class clsFileOperation
+{
+public:
+    // Owner: the parent of the file dialogs. Registry: the settings (the
+    // folder option "DocumentFolder" of the key Option).
+    clsFileOperation(QWidget* Owner, clsRegistry& Registry);
+    ~clsFileOperation();
+
+    // Sets the new-document counter to 1.
+    void InitClass();
+
+    // The save question, then FileName, or the open dialog for an empty one.
+    void Open(const QString& FileName);
+    // Opens FileName without a question or a dialog; true when it is now the
+    // open document.
+    bool FileOpen(const QString& FileName);
+    void Save();
+    void SaveAs();
+    // True when the caller may replace or close the open document.
+    bool SaveCheck();
+    // FileRefresh; true when not cancelled.
+    bool Refresh();
+    void RaiseOwnerEvent(int ItemData);
+    // "物件" + the counter; counts up.
+    QString NewFileName();
+
+    // The application title used in the dialogs' filters.
+    static QString AppTitle() { return QStringLiteral("Kelvane"); }
+    // The proposed name of a never-saved document: its project name without
+    // \ / : * ? " < > |, or its display name when that leaves nothing.
+    static QString ProposedFileName(const QString& ProjectName, const QString& DisplayName);
+
+    std::function<void(const QString&)> FileOpenAfter;
+    std::function<void(const QString&)> FileCloseBefore;
+    std::function<void()> DocumentRelease;
+    std::function<void(const QString&)> FileLoad;
+    // No document is open any more (the reopen of the open file failed).
+    std::function<void()> NoDocument;
+    std::function<void(const QString&, bool&)> FileSaveBefore;
+    std::function<void(const QString&)> FileSaveAfter;
+    std::function<void(bool&)> FileRefresh;
+    std::function<void(int)> OwnerEvent;
+    std::function<void(int, const QString&, ProgressBar*&)> ProgressBerShow;
+    std::function<void(int, ProgressBar*&)> ProgressBerHide;
+
+private:
+    bool FileSave(const QString& FileName);
+    QString DocumentFolder() const;
+    void raiseCloseBefore(const QString& FileName);
+    void raiseRelease();
+
+    QWidget* m_owner;
+    clsRegistry& m_registry;
+    ProgressBar* m_progress = nullptr;
+    int m_newFileCounter = 1;
+    int m_openFilterIndex = 0;
+};

@@ -1,0 +1,181 @@
+// frmMain: load, first activation, close request and unload.
+
+#include "app/frmMain.h"
+
+#include "app/DocumentPage.h"
+#include "app/StatusProgressBar.h"
+#include "app/clsFileOperation.h"
+#include "app/clsUpdateCheckClient.h"
+#include "calc/ProjectModel.h"
+#include "data/TempFileRecords.h"
+#include "data/clsDataDocument.h"
+#include "data/clsRegistry.h"
+#include "platform/MessageBoxService.h"
+#include "ui/modHelp.h"
+#include "ui/modProjectModule.h"
+#include "ui/modUtilityForm.h"
+#include "ui/modUtilityOther.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QScreen>
+
+frmMain::frmMain(clsRegistry& Registry, QWidget* parent) : QMainWindow(parent), m_registry(Registry)
+{
+    setObjectName(QStringLiteral("frmMain"));
+    IMainWindow::SetCurrent(this);
+    modUtilityForm::SetMousePointer(11);
+
+    BuildFrame();
+    modHelp::SetHelpContext(this, 7);
+    RestorePlacement();
+    m_registry.SaveWindowPosition(this, QString(), false);
+
+    mclsFileOperation = std::make_unique<clsFileOperation>(this, m_registry);
+    mclsFileOperation->InitClass();
+    ConnectFileOperation();
+    mclsEditManager = nullptr;
+
+    mBusy = false;
+    mFirstActivation = true;
+    mStarting = true;
+    InitResources();
+    UpdateCaption();
+    UpdateDocumentMenus();
+    modProjectModule::LoadOptions();
+    setAcceptDrops(false);
+}
+
+frmMain::~frmMain()
+{
+    if (!mUnloaded)
+        Unload();
+    if (IMainWindow::Current() == this)
+        IMainWindow::SetCurrent(nullptr);
+}
+
+void frmMain::setUpdateCheckClient(std::unique_ptr<clsUpdateCheckClient> Client)
+{
+    m_updateCheck = std::move(Client);
+}
+
+void frmMain::RestorePlacement()
+{
+    const QString stored = m_registry.GetFormSetting(this, QStringLiteral("Window"), QString());
+    if (!stored.isEmpty()) {
+        m_registry.LoadWindowPosition(this, QString(), nullptr, true);
+        return;
+    }
+    // First start: three quarters of the screen, at least 800 x 600, centred
+    // and maximized.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QRect full = screen ? screen->geometry() : available;
+    const int w = std::max(800, full.width() * 3 / 4);
+    const int h = std::max(600, full.height() * 3 / 4);
+    resize(w, h);
+    move(available.center() - QPoint(w / 2, h / 2));
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+bool frmMain::Activate()
+{
+    if (!mFirstActivation)
+        return true;
+    mFirstActivation = false;
+    if (!StartUp()) {
+        close();
+        return false;
+    }
+    mStarting = false;
+    setAcceptDrops(true);
+    activateWindow();
+    return true;
+}
+
+bool frmMain::StartUp()
+{
+    modUtilityForm::SetMousePointer(0);
+    SetStatusMessage(QString());
+    if (!(m_localeCheck ? m_localeCheck() : modUtilityOther::IsJapaneseLocale())) {
+        MsgBox(QStringLiteral("コントロールパネルの地域を「日本語」に設定してから再起動してください。"),
+               MessageBoxService::Critical);
+        return false;
+    }
+    if (!OpenDataFiles())
+        return false;
+    OpenCommandLineFile();
+    if (!clsDataDocument::Current())
+        mnuFileNew_Click();
+    if (!clsDataDocument::Current())
+        UpdateDocumentMenus();
+    if (m_updateCheck)
+        m_updateCheck->StartupUpdateCheck();
+    return true;
+}
+
+void frmMain::OpenCommandLineFile()
+{
+    if (clsDataDocument::Current())
+        return;
+    QString path = m_commandLine.trimmed();
+    if (path.isEmpty())
+        return;
+    if (!QFileInfo(path).isFile()) {
+        if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
+            path = path.mid(1, path.size() - 2);
+        else if (const qsizetype blank = path.indexOf(QLatin1Char(' ')); blank >= 0)
+            path = path.left(blank);
+    }
+    mclsFileOperation->FileOpen(path);
+}
+
+bool frmMain::QueryUnload()
+{
+    if (mStarting)
+        return true;
+    if (mBusy)
+        return false;
+    if (clsDataDocument::Current()) {
+        if (!mclsFileOperation->SaveCheck())
+            return false;
+        CloseDocumentPage();
+        DropModel();
+        clsDataDocument::SetCurrent(nullptr);
+    }
+    return true;
+}
+
+void frmMain::closeEvent(QCloseEvent* Event)
+{
+    if (mUnloaded) {
+        Event->accept();
+        return;
+    }
+    if (!QueryUnload()) {
+        Event->ignore();
+        return;
+    }
+    Unload();
+    Event->accept();
+}
+
+void frmMain::Unload()
+{
+    if (mUnloaded)
+        return;
+    mUnloaded = true;
+    setAcceptDrops(false);
+    // Without a close request (the window destroyed directly) the document
+    // still goes first, so that nothing outlives it.
+    CloseDocumentPage();
+    DropModel();
+    clsDataDocument::SetCurrent(nullptr);
+    CloseDataFiles();
+    m_registry.SaveWindowPosition(this, QString(), false);
+    const QString key = clsRegistry::MainKeyName();
+    TempFileInfoClearList(key, QString::fromLatin1(TempFileRecords::DocumentValueName));
+    TempFileInfoClearList(key, QString::fromLatin1(TempFileRecords::MasterValueName));
+    TempFileInfoClearList(key, QString::fromLatin1(TempFileRecords::UserDataValueName));
+}

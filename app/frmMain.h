@@ -1,0 +1,294 @@
+#pragma once
+// The program's main window: the frame that holds the open project document.
+//
+// It carries the menu bar, the command toolbar, the page bar (the eight page
+// buttons, docked left), the status bar with its message and a progress bar,
+// and one document page at a time in its MDI area. It opens and closes the
+// master and user data for the run, answers the events of the document file
+// commands (clsFileOperation), builds the building model of every document
+// it opens (calc/ProjectModel) and stores it back before a save, keeps the
+// caption, the recent-file list and the enabled states of the document
+// commands, routes the Edit menu to the edit manager of the page shown, and
+// runs the recalculation and the output runs.
+//
+// Life cycle: the constructor is the window's load (frame, placement, file
+// commands, recent files, options); Activate() is its first activation
+// (StartUp: locale check, data files, command-line or new document, update
+// check); a close request asks QueryUnload (refused while busy, the save
+// question for a modified document) and then runs Unload once (data files
+// saved and released, placement stored, leftover working copies deleted).
+//
+// Sources, by area:
+//   frmMain.cpp          load, first activation, close and unload
+//   frmMainFrame.cpp     menus, toolbars, status bar, resources
+//   frmMainDataFiles.cpp per-user data files, working-copy records
+//   frmMainDocument.cpp  document events, model build and store, new document
+//   frmMainPages.cpp     document pages
+//   frmMainEdit.cpp      Edit menu and CommandDo
+//   frmMainFile.cpp      file, recent-file and help commands, file drop
+//   frmMainStatus.cpp    status bar, progress bar, busy state, output runs
+//   frmMainTools.cpp     recalculation, master data, options
+//
+// Obvious faults of the original design handled here: the window is enabled
+// again on every path out of a run or check; a model that fails to build
+// closes its document with a message; a store that fails aborts the save;
+// a new document that fails half-way is discarded; a failed save of the
+// data files at exit is offered again or its working copy stays listed.
+
+#include "app/IMainWindow.h"
+#include "app/IUpdateCheckHost.h"
+#include "platform/ImageList.h"
+#include "ui/clsEditManager.h"
+
+#include <QMainWindow>
+#include <QHash>
+#include <QMap>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+
+class DocumentPage;
+class QAction;
+class QActionGroup;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QProgressBar;
+class QToolBar;
+class StatusProgressBar;
+class clsEditManager;
+class clsFileOperation;
+class clsRegistry;
+class clsUpdateCheckClient;
+
+class frmMain final : public QMainWindow, public IMainWindow, public IUpdateCheckHost
+{
+public:
+    // What the main window runs through others: the print and file-output
+    // runs' engines and the dialogs of other windows. Each may be left empty
+    // while its window is not built (the command is then disabled).
+    struct Services
+    {
+        // The print dialog (modal, owned by the main window).
+        std::function<void(QWidget* Owner)> PrintDialog;
+        // The file-output dialog.
+        std::function<void(QWidget* Owner)> FileOutputDialog;
+        // The master-data dialog; true when it saved changes.
+        std::function<bool(QWidget* Owner)> MasterDataDialog;
+        // The workbook run: true when it completed. Cancel asks whether the
+        // user cancelled (it reads the main window's cancel flag); Title
+        // reports the sheet being built.
+        std::function<bool(const QString& BookFileName, bool PrintOut, PrintRunMode Mode,
+                           const PrintItemEntries& Entries, const QString& PrinterName, ProgressBar& Progress,
+                           const std::function<bool()>& Cancel, const std::function<void(const QString&)>& Title)>
+            PrintBook;
+        // The file-output run: true when the file was written.
+        std::function<bool(const QString& FilePath, bool PrintFlag, const PrintItemEntries& Entries,
+                           ProgressBar& Progress)>
+            FileOutput;
+    };
+
+    explicit frmMain(clsRegistry& Registry, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The command line of the program (the arguments joined by blanks).
+    void setCommandLine(const QString& CommandLine) { m_commandLine = CommandLine; }
+    void setServices(Services S);
+    // Makes the page windows (DocumentPageFactory::Create unless replaced).
+    using PageFactory = std::function<std::unique_ptr<DocumentPage>(int PageType)>;
+    void setPageFactory(PageFactory Factory) { m_pageFactory = std::move(Factory); }
+    // The regional check of the start-up (modUtilityOther::IsJapaneseLocale
+    // unless replaced).
+    void setLocaleCheck(std::function<bool()> Check) { m_localeCheck = std::move(Check); }
+    // The update-check client (the start-up and Help-menu checks); none: no
+    // check.
+    void setUpdateCheckClient(std::unique_ptr<clsUpdateCheckClient> Client);
+
+    // The first activation: StartUp; false when the program must end (the
+    // window has then been closed without any question).
+    bool Activate();
+    // True while start-up has not finished.
+    bool Starting() const { return mStarting; }
+    bool Busy() const { return mBusy; }
+
+    // --- IMainWindow ---
+    void setEditManager(clsEditManager* Manager) override;
+    clsEditManager* EditManager() const override;
+    void CommandDo(const QString& CommandKey) override;
+    void mclsEditManager_ChengeEditMenu() override;
+    void SetCancelOutput(bool Value) override { mCancelOutput = Value; }
+    QWidget* Window() override { return this; }
+    bool IsMinimized() const override { return isMinimized(); }
+    void ShowDocumentPage(int PageType) override;
+    void CloseDocumentPage() override;
+    int DocumentPageType() const override { return mDocumentPageType; }
+    clsFileOperation* FileOperation() override { return mclsFileOperation.get(); }
+    void SetStatusMessage(const QString& Message) override;
+    ProgressBar& ShowProgressBar(const QString& Message, const QString& Suffix = QString()) override;
+    void HideProgressBar() override;
+    void SetFormEnabled(bool Enabled) override;
+    bool RunPrintExcelBook(const QString& BookFileName, bool PrintOut, PrintRunMode Mode,
+                           const PrintItemEntries& Entries, const QString& ProgressText,
+                           const QString& PrinterName) override;
+    bool RunFileOutput(const QString& FilePath, bool PrintFlag, const PrintItemEntries& Entries,
+                       const QString& ProgressText) override;
+    const ImageList* ImageListNamed(const QString& Name) const override;
+    QIcon GetWallMaterialIcon(const QString& PictureFileTitle) const override;
+    void TempFileInfoAdd(const QString& FileName) override;
+    void TempFileInfoClear(const QString& FileName) override;
+
+    // --- IUpdateCheckHost ---
+    QWidget* UpdateCheckOwner() override { return this; }
+    void SetUpdateCheckWindowEnabled(bool Enabled) override { SetFormEnabled(Enabled); }
+
+    // --- Commands (the menu items' actions; public for tests and tools) ---
+    void mnuFileNew_Click();
+    void mnuFileOpen_Click();
+    void mnuFileSave_Click();
+    void mnuFileSaveAs_Click();
+    void mnuFilePrint_Click();
+    void mnuFileExportFileOutput_Click();
+    void mnuFileHistry_Click(int Index);
+    void mnuToolLoadCalc_Click();
+    void mnuToolMasterData_Click();
+    void mnuToolOption_Click();
+    void mnuHelpContents_Click();
+    void mnuHelpUpdateCheck_Click();
+    void mnuHelpAbort_Click();
+    // The help context of the focused window (F1).
+    int ActiveHelpContext() const;
+    // Opens the help window at a help context.
+    void ShowHelp(int HelpContextID);
+    // A file dropped on the window (the first of a drop).
+    void HandleDropFile(const QString& FileName);
+
+    // The working-copy records of a list (value-name prefix).
+    void TempFileInfoAdd(const QString& RegKeyName, const QString& RegValueName, const QString& TempFileName);
+    void TempFileInfoClearList(const QString& RegKeyName, const QString& RegValueName);
+
+    // Recent files.
+    void AddRecentFile(const QString& Path, int Count = 9);
+    void RefreshRecentFileMenu(int Count = 9);
+
+    // Busy state of a run.
+    void SetBusy(bool Busy);
+
+    // The per-user data folder ("<generic data>/Pravik/Kel/<version>").
+    QString UserDataFolder() const;
+
+    // Named parts of the frame (menu items by their names "mnuFileSave",
+    // toolbar buttons by "tlbToolBar/Save" and "tlbView/K1").
+    QAction* Action(const QString& Name) const;
+    // Whether a menu item is enabled, hidden or not (a hidden QAction reads
+    // as disabled; the Edit menu keeps the state of its hidden items).
+    bool ItemEnabled(const QString& Name) const;
+    QLabel* StatusMessageLabel() const { return lblMessage; }
+    QProgressBar* StatusProgress() const { return prgProgressBar; }
+    DocumentPage* CurrentPage() const { return mfrmDocumentPage; }
+    QMdiArea* MdiArea() const { return mdiArea; }
+
+    // Events of the main window to the page shown.
+    void RaiseMasterDataChanged();
+    void RaiseEnvironmentColorChanged();
+
+    // The steps of the document events (frmMainDocument.cpp).
+    void UpdateCaption();
+    void UpdateDocumentMenus();
+
+protected:
+    void closeEvent(QCloseEvent* Event) override;
+    void dragEnterEvent(QDragEnterEvent* Event) override;
+    void dropEvent(QDropEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+
+private:
+    // frmMain.cpp
+    bool StartUp();
+    void OpenCommandLineFile();
+    bool QueryUnload();
+    void Unload();
+    void RestorePlacement();
+
+    // frmMainFrame.cpp
+    void BuildFrame();
+    void BuildMenus();
+    void BuildToolbars();
+    void BuildStatusBar();
+    void InitResources();
+    QAction* addMenuItem(QMenu* Menu, const QString& Name, const QString& Caption, const QKeySequence& Shortcut,
+                         bool Enabled, std::function<void()> Action);
+
+    // frmMainDataFiles.cpp
+    bool OpenDataFiles();
+    void CloseDataFiles();
+
+    // frmMainDocument.cpp
+    void ConnectFileOperation();
+    void mclsFileOperation_FileLoad(const QString& FileName);
+    void mclsFileOperation_FileOpenAfter(const QString& FileName);
+    void mclsFileOperation_FileRefresh(bool& Cancel);
+    void mclsFileOperation_FileSaveBefore(const QString& FileName, bool& Cancel);
+    void mclsFileOperation_FileSaveAfter(const QString& FileName);
+    void mclsFileOperation_DocumentRelease();
+    void BuildModel();
+    // Drops the open document's model (the page must be closed first).
+    void DropModel();
+    void StoreModel();
+    void ShowNoDocument();
+    bool NewDocument();
+    void NewDocumentLoad();
+
+    // frmMainEdit.cpp
+    void mnuEditClearOrDelete_Click();
+    void runEdit(const QString& Key);
+
+    // frmMainPages.cpp
+    void tlbView_ButtonClick(int PageType);
+    void mnuViewDocumentPage_Click(int Index);
+    void SetViewButtons(int PageType);
+
+    // frmMainStatus.cpp
+    void UpdateLoads();
+
+    clsRegistry& m_registry;
+    Services m_services;
+    std::function<bool()> m_localeCheck;
+    PageFactory m_pageFactory;
+    QString m_commandLine;
+    std::unique_ptr<clsFileOperation> mclsFileOperation;
+    std::unique_ptr<clsUpdateCheckClient> m_updateCheck;
+
+    bool mFirstActivation = true;
+    bool mStarting = true;
+    bool mBusy = false;
+    bool mCancelOutput = false;
+    bool mUnloaded = false;
+    int mOptionSelectedTab = 0;
+
+    int mDocumentPageType = 0;
+    DocumentPage* mfrmDocumentPage = nullptr;
+    QMdiSubWindow* m_pageWindow = nullptr;
+    QPointer<clsEditManager> mclsEditManager;
+    QMetaObject::Connection m_editConnection;
+
+    QMdiArea* mdiArea = nullptr;
+    QMenu* mnuFile = nullptr;
+    QMenu* mnuEdit = nullptr;
+    QMenu* mnuView = nullptr;
+    QMenu* mnuTool = nullptr;
+    QMenu* mnuHelp = nullptr;
+    QAction* mnuFileHistrySep = nullptr;
+    QAction* mnuFileExitSep = nullptr;
+    QList<QAction*> mnuFileHistry;
+    QMap<QString, QAction*> m_actions;
+    QHash<QString, bool> m_itemEnabled;
+    QToolBar* tlbToolBar = nullptr;
+    QToolBar* tlbView = nullptr;
+    QLabel* lblMessage = nullptr;
+    QProgressBar* prgProgressBar = nullptr;
+    std::unique_ptr<StatusProgressBar> m_progress;
+
+    std::map<QString, ImageList> m_imageLists;
+};

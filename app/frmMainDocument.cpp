@@ -1,0 +1,324 @@
+// frmMain: the events of the document file commands, the building model of
+// the open document, the caption and the document commands' states, and the
+// new document.
+
+#include "app/AppVersion.h"
+#include "app/DocumentPage.h"
+#include "app/clsFileOperation.h"
+#include "app/frmMain.h"
+#include "app/modErrorText.h"
+#include "app/modNewDocument.h"
+#include "calc/AutumnSwitch.h"
+#include "calc/CurrentIndoorHeatSchedules.h"
+#include "calc/ProjectModel.h"
+#include "calc/clsExpressionCalc.h"
+#include "calc/clsSeriesSets.h"
+#include "data/clsDataAccess.h"
+#include "data/clsDataDocument.h"
+#include "data/clsDataMaster.h"
+#include "data/clsDataUser.h"
+#include "data/clsDocumentGeneral.h"
+#include "data/clsRegistry.h"
+#include "model/clsIndoorHeatSchedules.h"
+#include "model/clsRoomCommon.h"
+#include "model/clsRoomCommons.h"
+#include "model/clsRooms.h"
+#include "model/clsWalls.h"
+#include "platform/MessageBoxService.h"
+#include "ui/modUtilityFile.h"
+#include "ui/modUtilityForm.h"
+
+#include <QAction>
+#include <QFontMetricsF>
+
+namespace {
+
+// Switches the document's change recording off for a scope.
+struct RecordingOff
+{
+    explicit RecordingOff(clsDataAccess& a) : access(a) { access.SetModifiedEnabled(false); }
+    ~RecordingOff() { access.SetModifiedEnabled(true); }
+    clsDataAccess& access;
+};
+
+} // namespace
+
+void frmMain::ConnectFileOperation()
+{
+    clsFileOperation& f = *mclsFileOperation;
+    f.FileCloseBefore = [](const QString&) {};
+    f.DocumentRelease = [this] { mclsFileOperation_DocumentRelease(); };
+    f.FileLoad = [this](const QString& name) { mclsFileOperation_FileLoad(name); };
+    f.NoDocument = [this] { ShowNoDocument(); };
+    f.FileOpenAfter = [this](const QString& name) { mclsFileOperation_FileOpenAfter(name); };
+    f.FileRefresh = [this](bool& cancel) { mclsFileOperation_FileRefresh(cancel); };
+    f.FileSaveBefore = [this](const QString& name, bool& cancel) { mclsFileOperation_FileSaveBefore(name, cancel); };
+    f.FileSaveAfter = [this](const QString& name) { mclsFileOperation_FileSaveAfter(name); };
+    f.OwnerEvent = [this](int) { UpdateCaption(); };
+    f.ProgressBerShow = [this](int action, const QString& title, ProgressBar*& progress) {
+        if (action == 1)
+            progress = &ShowProgressBar(title, QStringLiteral(" を開いています..."));
+        else if (action == 2)
+            progress = &ShowProgressBar(title, QStringLiteral(" を保存しています..."));
+    };
+    f.ProgressBerHide = [this](int, ProgressBar*& progress) {
+        HideProgressBar();
+        progress = nullptr;
+    };
+}
+
+void frmMain::mclsFileOperation_DocumentRelease()
+{
+    // Nothing built on the document may outlive it.
+    CloseDocumentPage();
+    DropModel();
+    mDocumentPageType = 0;
+}
+
+void frmMain::DropModel()
+{
+    ProjectModel& model = ProjectModel::Current();
+    if (model.Rooms)
+        model.Rooms->SetLoadConditionData(nullptr);
+    CurrentIndoorHeatSchedules = nullptr;
+    model.Clear();
+}
+
+void frmMain::ShowNoDocument()
+{
+    CloseDocumentPage();
+    DropModel();
+    mDocumentPageType = 0;
+    UpdateCaption();
+    UpdateDocumentMenus();
+    SetViewButtons(0);
+}
+
+void frmMain::mclsFileOperation_FileOpenAfter(const QString& FileName)
+{
+    AddRecentFile(FileName, 9);
+    if (clsDataDocument* doc = clsDataDocument::Current())
+        TempFileInfoAdd(doc->DataAccess().TempFileName());
+    UpdateCaption();
+    UpdateDocumentMenus();
+}
+
+void frmMain::mclsFileOperation_FileRefresh(bool& Cancel)
+{
+    if (mfrmDocumentPage)
+        mfrmDocumentPage->DataUpdate(Cancel);
+}
+
+void frmMain::mclsFileOperation_FileLoad(const QString& /*FileName*/)
+{
+    SetStatusMessage(QStringLiteral("初期設定中..."));
+    CloseDocumentPage();
+    UpdateCaption();
+    UpdateDocumentMenus();
+    int page = 0;
+    try {
+        clsDocumentGeneral general;
+        page = general.ValueLong(1);
+        AutumnSwitch = general.ValueBoolean(212);
+        BuildModel();
+    } catch (...) {
+        // A document whose model cannot be built does not stay open as if it
+        // had loaded.
+        const QString text = modErrorText::ErrorText(std::current_exception());
+        SetStatusMessage(QString());
+        DropModel();
+        clsDataDocument::SetCurrent(nullptr);
+        ShowNoDocument();
+        MsgBox(QStringLiteral("文書を読み込めませんでした。\n\n") + text, MessageBoxService::Critical);
+        return;
+    }
+    SetStatusMessage(QString());
+    mDocumentPageType = 0;
+    ShowDocumentPage(page >= 1 && page <= 8 ? page : 1);
+}
+
+void frmMain::BuildModel()
+{
+    clsDataDocument& doc = *clsDataDocument::Current();
+    ProjectModel& model = ProjectModel::Current();
+    DropModel();
+    if (!model.ExpressionCalc)
+        model.ExpressionCalc = std::make_unique<clsExpressionCalc>();
+    try {
+        auto schedules = std::make_unique<clsIndoorHeatSchedules>();
+        if (doc.FileVersion() < QStringLiteral("4.10.0001") && clsDataMaster::Current())
+            schedules->Load(clsDataMaster::Current()->rs室内発熱スケジュール,
+                            clsDataMaster::Current()->rs室内発熱スケジュール詳細);
+        else
+            schedules->Load(doc.rs室内発熱スケジュール, doc.rs室内発熱スケジュール詳細);
+        model.IndoorHeatSchedules = std::move(schedules);
+        CurrentIndoorHeatSchedules = model.IndoorHeatSchedules.get();
+
+        model.Walls = std::make_unique<clsWalls>();
+        model.Walls->Load();
+
+        model.RoomCommons = std::make_unique<clsRoomCommons>();
+        model.RoomCommons->Load();
+        if (model.RoomCommons->Count() == 0) {
+            // The first template does not count as a change.
+            RecordingOff off(doc.DataAccess());
+            auto common = model.RoomCommons->NewItem();
+            model.RoomCommons->Update(common, -1, -1);
+            model.RoomCommons->ItemByIndex(1)->SetName(QStringLiteral("共通室内条件(1)"));
+        }
+
+        model.Rooms = std::make_unique<clsRooms>();
+        model.Rooms->SetExpressionCalc(model.ExpressionCalc.get());
+        model.Rooms->SetWalls(model.Walls.get());
+        model.Rooms->SetRoomCommons(model.RoomCommons.get());
+        model.Rooms->SetMainWindow(this);
+        model.Rooms->Load();
+        clsDocumentGeneral general;
+        model.Rooms->SetInnerSHIncreaseCoefficient(1, general.ValueDouble(205));
+        model.Rooms->SetInnerSHIncreaseCoefficient(2, general.ValueDouble(206));
+
+        model.SeriesSets = std::make_unique<clsSeriesSets>();
+        model.SeriesSets->SetRooms(model.Rooms.get());
+        model.SeriesSets->Load();
+    } catch (...) {
+        DropModel();
+        throw;
+    }
+}
+
+void frmMain::StoreModel()
+{
+    ProjectModel& model = ProjectModel::Current();
+    clsDataDocument& doc = *clsDataDocument::Current();
+    {
+        clsDocumentGeneral general;
+        general.SetValueLong(1, mDocumentPageType);
+    }
+    if (model.IndoorHeatSchedules)
+        model.IndoorHeatSchedules->Save(doc.rs室内発熱スケジュール, doc.rs室内発熱スケジュール詳細);
+    if (model.Walls)
+        model.Walls->Save();
+    if (model.RoomCommons)
+        model.RoomCommons->Save();
+    if (model.Rooms)
+        model.Rooms->Save();
+    if (model.SeriesSets)
+        model.SeriesSets->Save();
+}
+
+void frmMain::mclsFileOperation_FileSaveBefore(const QString& /*FileName*/, bool& Cancel)
+{
+    try {
+        StoreModel();
+    } catch (...) {
+        // A store that fails aborts the save; the document stays modified.
+        Cancel = true;
+        MsgBox(QStringLiteral("文書を保存できませんでした。\n\n") + modErrorText::ErrorText(std::current_exception()),
+               MessageBoxService::Critical);
+    }
+}
+
+void frmMain::mclsFileOperation_FileSaveAfter(const QString& FileName)
+{
+    UpdateCaption();
+    {
+        clsDocumentGeneral general;
+        const qint32 area = general.ValueLong(102);
+        m_registry.SaveFormSettingLong(nullptr, QStringLiteral("LastAreaPointID"), area, true,
+                                       QString::fromUtf8("設計条件"));
+    }
+    AddRecentFile(FileName, 9);
+}
+
+void frmMain::UpdateCaption()
+{
+    clsDataDocument* doc = clsDataDocument::Current();
+    if (!doc) {
+        setWindowTitle(AppVersion::Title());
+        return;
+    }
+    const clsDataAccess& a = doc->DataAccess();
+    QString name = a.FileName().isEmpty() || a.NewFile() ? a.DisplayFileName() : a.FileTitle();
+    if (a.NewFile() && name.contains(QLatin1Char('/')))
+        name = name.section(QLatin1Char('/'), -1);
+    const QFontMetricsF metrics(font());
+    name = modUtilityFile::FitPathToWidth(name, metrics, 400);
+    if (a.ReadOnly())
+        name += QStringLiteral(" [読み取り専用]");
+    setWindowTitle(name + QStringLiteral(" - ") + AppVersion::Title());
+}
+
+void frmMain::UpdateDocumentMenus()
+{
+    const bool open = clsDataDocument::Current() != nullptr;
+    const bool canPrint = open && m_services.PrintDialog != nullptr;
+    for (const char* name : {"mnuFileSave", "mnuFileSaveAs", "mnuFilePrintPreview", "mnuFileExportFileOutput",
+                             "mnuFileExportPrintExcelBook", "mnuFileProperty"}) {
+        QAction* a = Action(QString::fromLatin1(name));
+        if (a && a->isEnabled() != open)
+            a->setEnabled(open);
+    }
+    if (QAction* print = Action(QStringLiteral("mnuFilePrint")); print && print->isEnabled() != canPrint)
+        print->setEnabled(canPrint);
+    auto follow = [this](const char* button, const char* item) {
+        QAction* b = Action(QStringLiteral("tlbToolBar/") + QLatin1String(button));
+        QAction* i = Action(QString::fromLatin1(item));
+        if (b && i && b->isEnabled() != i->isEnabled())
+            b->setEnabled(i->isEnabled());
+    };
+    follow("Save", "mnuFileSave");
+    follow("Print", "mnuFilePrint");
+    for (int i = 1; i <= 8; ++i) {
+        if (QAction* b = Action(QStringLiteral("tlbView/K%1").arg(i)); b && b->isEnabled() != open)
+            b->setEnabled(open);
+        if (QAction* m = Action(QStringLiteral("mnuViewDocumentPage(%1)").arg(i)); m && m->isEnabled() != open)
+            m->setEnabled(open);
+    }
+}
+
+bool frmMain::NewDocument()
+{
+    if (!mclsFileOperation->SaveCheck())
+        return false;
+    clsDataMaster* master = clsDataMaster::Current();
+    modUtilityForm::SetMousePointer(11);
+    auto document = std::make_unique<clsDataDocument>();
+    if (!document->DataAccess().FileOpen(mclsFileOperation->NewFileName(), true, false, QString())) {
+        modUtilityForm::SetMousePointer(0);
+        return false;
+    }
+    // The new document is filled before it replaces the open one: when the
+    // filling fails half-way, it is discarded and the open document stays.
+    try {
+        if (!master)
+            throw std::runtime_error("マスターデータが開かれていません。");
+        modNewDocument::InitNewDocument(*document, *master, clsDataUser::Current());
+    } catch (...) {
+        const QString text = modErrorText::ErrorText(std::current_exception());
+        document.reset();
+        modUtilityForm::SetMousePointer(0);
+        MsgBox(QStringLiteral("新しい文書を作成できませんでした。\n\n") + text, MessageBoxService::Critical);
+        return false;
+    }
+    if (clsDataDocument::Current())
+        mclsFileOperation_DocumentRelease();
+    clsDataDocument::SetCurrent(std::move(document));
+    modUtilityForm::SetMousePointer(0);
+    return true;
+}
+
+void frmMain::NewDocumentLoad()
+{
+    clsDataDocument* doc = clsDataDocument::Current();
+    if (!doc)
+        return;
+    const QString name = doc->DataAccess().NewFile() ? QString() : doc->DataAccess().FileName();
+    mclsFileOperation_FileOpenAfter(name);
+    mclsFileOperation_FileLoad(name);
+}
+
+void frmMain::mnuFileNew_Click()
+{
+    if (NewDocument())
+        NewDocumentLoad();
+}

@@ -1,0 +1,173 @@
+// frmMain: the file commands of the menus, the recent-file list, file drop,
+// the help commands and the wall-material icons.
+
+#include "app/AppVersion.h"
+#include "app/clsFileOperation.h"
+#include "app/clsUpdateCheckClient.h"
+#include "app/frmAbout.h"
+#include "app/frmHelp.h"
+#include "app/frmMain.h"
+#include "app/DocumentPage.h"
+#include "data/clsRegistry.h"
+#include "data/modUtilityString.h"
+#include "ui/modHelp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QPixmap>
+
+void frmMain::mnuFileOpen_Click()
+{
+    mclsFileOperation->Open(QString());
+}
+
+void frmMain::mnuFileSave_Click()
+{
+    mclsFileOperation->Save();
+}
+
+void frmMain::mnuFileSaveAs_Click()
+{
+    mclsFileOperation->SaveAs();
+}
+
+void frmMain::mnuFileHistry_Click(int Index)
+{
+    if (Index < 0 || Index >= mnuFileHistry.size())
+        return;
+    mclsFileOperation->Open(mnuFileHistry.at(Index)->data().toString());
+}
+
+void frmMain::AddRecentFile(const QString& Path, int Count)
+{
+    if (Path.isEmpty())
+        return;
+    QStringList files;
+    m_registry.GetFileHistory(files);
+    const QString key = modUtilityString::LCaseAscii(Path);
+    for (QString& f : files) {
+        if (modUtilityString::LCaseAscii(f) == key) {
+            f.clear();
+            break;
+        }
+    }
+    QStringList list{Path};
+    for (const QString& f : files) {
+        if (list.size() >= Count)
+            break;
+        if (!f.isEmpty())
+            list << f;
+    }
+    m_registry.SaveFileHistory(list, Count);
+    RefreshRecentFileMenu(Count);
+}
+
+void frmMain::RefreshRecentFileMenu(int /*Count*/)
+{
+    QStringList files;
+    m_registry.GetFileHistory(files);
+    for (QAction* a : mnuFileHistry) {
+        m_actions.remove(a->objectName());
+        mnuFile->removeAction(a);
+        delete a;
+    }
+    mnuFileHistry.clear();
+    mnuFileHistrySep->setVisible(!files.isEmpty());
+    for (int i = 0; i < files.size(); ++i) {
+        auto* a = new QAction(QLatin1Char('&') + QString::number(i + 1) + QLatin1Char(' ') + QFileInfo(files[i]).fileName(),
+                              mnuFile);
+        a->setObjectName(QStringLiteral("mnuFileHistry(%1)").arg(i));
+        a->setData(files[i]);
+        connect(a, &QAction::triggered, this, [this, i] { mnuFileHistry_Click(i); });
+        mnuFile->insertAction(mnuFileExitSep, a);
+        mnuFileHistry << a;
+        m_actions.insert(a->objectName(), a);
+    }
+}
+
+void frmMain::HandleDropFile(const QString& FileName)
+{
+    if (FileName.isEmpty())
+        return;
+    raise();
+    activateWindow();
+    mclsFileOperation->Open(FileName);
+}
+
+void frmMain::dragEnterEvent(QDragEnterEvent* Event)
+{
+    if (!mStarting && !mBusy && Event->mimeData()->hasUrls())
+        Event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent* Event)
+{
+    const QList<QUrl> urls = Event->mimeData()->urls();
+    // Only the first dropped file is opened.
+    for (const QUrl& url : urls) {
+        if (url.isLocalFile()) {
+            Event->acceptProposedAction();
+            HandleDropFile(url.toLocalFile());
+            return;
+        }
+    }
+}
+
+void frmMain::keyPressEvent(QKeyEvent* Event)
+{
+    QMainWindow::keyPressEvent(Event);
+}
+
+int frmMain::ActiveHelpContext() const
+{
+    // The help of the focused window: a page's (and its tab's) context, a
+    // dialog's, else the main window's.
+    for (const QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (const auto* page = qobject_cast<const DocumentPage*>(w); page && page->HelpContextID())
+            return page->HelpContextID();
+        if (const int context = modHelp::HelpContext(w))
+            return context;
+    }
+    return modHelp::HelpContext(this);
+}
+
+void frmMain::ShowHelp(int HelpContextID)
+{
+    frmHelp::Show(this, HelpContextID);
+}
+
+void frmMain::mnuHelpContents_Click()
+{
+    ShowHelp(3);
+}
+
+void frmMain::mnuHelpUpdateCheck_Click()
+{
+    if (m_updateCheck)
+        m_updateCheck->HelpUpdateCheck();
+}
+
+void frmMain::mnuHelpAbort_Click()
+{
+    frmAbout about(this);
+    about.exec();
+}
+
+QIcon frmMain::GetWallMaterialIcon(const QString& PictureFileTitle) const
+{
+    if (PictureFileTitle.isEmpty())
+        return QIcon();
+    const ImageList* icons = ImageListNamed(QStringLiteral("ilsWallMaterialIcons"));
+    if (!icons)
+        return QIcon();
+    QImage image = icons->Picture(QStringLiteral("K") + modUtilityString::LCaseAscii(PictureFileTitle));
+    if (image.isNull())
+        image = icons->Picture(QStringLiteral("K"));
+    return image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image));
+}

@@ -1,0 +1,332 @@
+// frmMain: the frame (menus, command toolbar, page bar, status bar, MDI
+// area) and the shared resources.
+
+#include "app/AppVersion.h"
+#include "app/StatusProgressBar.h"
+#include "app/frmMain.h"
+#include "calc/ProjectModel.h"
+#include "calc/clsExpressionCalc.h"
+#include "data/clsRegistry.h"
+#include "ui/EditCommandKey.h"
+#include "ui/OwnerMenuKey.h"
+#include "ui/modProjectModule.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QFile>
+#include <QIcon>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+
+QString S(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// A picture of the program's own icon set (resources/icons), or none.
+QIcon programIcon(const QString& name)
+{
+    const QString path = QStringLiteral(":/icons/") + name + QStringLiteral(".svg");
+    return QFile::exists(path) ? QIcon(path) : QIcon();
+}
+
+struct PageEntry
+{
+    const char* caption;
+    const char* tooltip;
+    const char* menu;
+    const char* icon;
+};
+
+// The page bar and the View menu, pages 1 to 8.
+const PageEntry kPages[8] = {
+    {" 設計条件 ", "気象地区や計算条件の設定", "設計条件(&1)", "page-design"},
+    {" 気象データ ", "気象データの設定", "気象データ(&2)", "page-weather"},
+    {" 屋内データ", "屋内データの設定", "屋内データ(&3)", "page-indoor"},
+    {" 窓ガラス・壁体 ", "窓ガラス・壁体の構造体登録", "窓ガラス・壁体(&4)", "page-constructions"},
+    {" 共通室内条件 ", "共通の室内条件を登録", "共通室内条件(&5)", "page-common"},
+    {" 室登録 ", "室寸法、室内発熱、壁体の入力", "室登録(&6)", "page-rooms"},
+    {" 系統登録 ", "負荷集計する系統の登録", "系統登録(&7)", "page-systems"},
+    {" 負荷確認 ", "室の負荷計算値の確認", "負荷確認(&8)", "page-loads"},
+};
+
+} // namespace
+
+QAction* frmMain::Action(const QString& Name) const
+{
+    return m_actions.value(Name, nullptr);
+}
+
+QAction* frmMain::addMenuItem(QMenu* Menu, const QString& Name, const QString& Caption, const QKeySequence& Shortcut,
+                              bool Enabled, std::function<void()> Action)
+{
+    QAction* a = Menu->addAction(Caption);
+    a->setObjectName(Name);
+    if (!Shortcut.isEmpty()) {
+        a->setShortcut(Shortcut);
+        a->setShortcutContext(Qt::WindowShortcut);
+    }
+    a->setEnabled(Enabled);
+    if (Action)
+        connect(a, &QAction::triggered, this, [Action = std::move(Action)] { Action(); });
+    m_actions.insert(Name, a);
+    return a;
+}
+
+void frmMain::BuildFrame()
+{
+    setWindowIcon(programIcon(QStringLiteral("kelvane")));
+    mdiArea = new QMdiArea(this);
+    mdiArea->setViewMode(QMdiArea::SubWindowView);
+    mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(mdiArea);
+    auto* help = new QAction(this);
+    help->setObjectName(QStringLiteral("HelpKey"));
+    help->setShortcut(QKeySequence(Qt::Key_F1));
+    help->setShortcutContext(Qt::WindowShortcut);
+    connect(help, &QAction::triggered, this, [this] { ShowHelp(ActiveHelpContext()); });
+    addAction(help);
+    BuildMenus();
+    BuildToolbars();
+    BuildStatusBar();
+}
+
+void frmMain::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    const QKeySequence none;
+
+    // File
+    mnuFile = bar->addMenu(S("ファイル(&F)"));
+    mnuFile->menuAction()->setObjectName(QStringLiteral("mnuFile"));
+    m_actions.insert(QStringLiteral("mnuFile"), mnuFile->menuAction());
+    addMenuItem(mnuFile, QStringLiteral("mnuFileNew"), S("新規作成(&N)"), QKeySequence(Qt::CTRL | Qt::Key_N), true,
+                [this] { mnuFileNew_Click(); });
+    addMenuItem(mnuFile, QStringLiteral("mnuFileOpen"), S("開く(&O)..."), QKeySequence(Qt::CTRL | Qt::Key_O), true,
+                [this] { mnuFileOpen_Click(); });
+    mnuFile->addSeparator();
+    addMenuItem(mnuFile, QStringLiteral("mnuFileSave"), S("上書き保存(&S)"), QKeySequence(Qt::CTRL | Qt::Key_S), false,
+                [this] { mnuFileSave_Click(); });
+    addMenuItem(mnuFile, QStringLiteral("mnuFileSaveAs"), S("名前を付けて保存(&A)..."), none, false,
+                [this] { mnuFileSaveAs_Click(); });
+    mnuFile->addSeparator();
+    // The export submenu and the entries below it are hidden: no item, key
+    // or button reaches them.
+    QMenu* exportMenu = mnuFile->addMenu(S("エクスポート(&E)"));
+    exportMenu->menuAction()->setObjectName(QStringLiteral("mnuFileExport"));
+    exportMenu->menuAction()->setVisible(false);
+    exportMenu->menuAction()->setEnabled(false);
+    m_actions.insert(QStringLiteral("mnuFileExport"), exportMenu->menuAction());
+    addMenuItem(exportMenu, QStringLiteral("mnuFileExportFileOutput"), S("ファイル出力(&F)..."), none, false,
+                [this] { mnuFileExportFileOutput_Click(); });
+    addMenuItem(mnuFile, QStringLiteral("mnuFileExportPrintExcelBook"), S("印刷帳票Excelファイル出力(&E)..."), none,
+                false, {})
+        ->setVisible(false);
+    mnuFile->addSeparator()->setVisible(false);
+    addMenuItem(mnuFile, QStringLiteral("mnuFilePrintPreview"), S("印刷プレビュー(&V)..."), none, false, {})
+        ->setVisible(false);
+    addMenuItem(mnuFile, QStringLiteral("mnuFilePrint"), S("印刷・Excelファイル出力(&P)..."),
+                QKeySequence(Qt::CTRL | Qt::Key_P), false, [this] { mnuFilePrint_Click(); });
+    addMenuItem(mnuFile, QStringLiteral("mnuFileProperty"), S("プロパティ(&R)"), none, false, {})->setVisible(false);
+    mnuFileHistrySep = mnuFile->addSeparator();
+    mnuFileHistrySep->setObjectName(QStringLiteral("mnuFileHistrySep"));
+    mnuFileHistrySep->setVisible(false);
+    mnuFileExitSep = mnuFile->addSeparator();
+    addMenuItem(mnuFile, QStringLiteral("mnuFileExit"), AppVersion::Title() + QLatin1Char(' ') + S("の終了(&X)"), none,
+                true, [this] { close(); });
+
+    // Edit
+    mnuEdit = bar->addMenu(S("編集(&E)"));
+    mnuEdit->menuAction()->setObjectName(QStringLiteral("mnuEdit"));
+    m_actions.insert(QStringLiteral("mnuEdit"), mnuEdit->menuAction());
+    connect(mnuEdit, &QMenu::aboutToShow, this, [this] {
+        if (mclsEditManager)
+            mclsEditManager->EditMenuRefresh();
+    });
+    addMenuItem(mnuEdit, QStringLiteral("mnuEditCut"), S("切り取り(&T)"), QKeySequence(Qt::CTRL | Qt::Key_X), false,
+                [this] { runEdit(EditCommandKey::Cut); });
+    addMenuItem(mnuEdit, QStringLiteral("mnuEditCopy"), S("コピー(&C)"), QKeySequence(Qt::CTRL | Qt::Key_C), false,
+                [this] { runEdit(EditCommandKey::Copy); });
+    addMenuItem(mnuEdit, QStringLiteral("mnuEditPaste"), S("貼り付け(&P)"), QKeySequence(Qt::CTRL | Qt::Key_V), false,
+                [this] { runEdit(EditCommandKey::Paste); });
+    mnuEdit->addSeparator();
+    addMenuItem(mnuEdit, QStringLiteral("mnuEditInsertRow"), S("行挿入(&I)"), QKeySequence(Qt::SHIFT | Qt::Key_Insert),
+                false, [this] { runEdit(EditCommandKey::InsertRow); });
+    mnuEdit->addSeparator();
+    addMenuItem(mnuEdit, QStringLiteral("mnuEditClear"), S("クリア(&L)"), none, false,
+                [this] { runEdit(EditCommandKey::Clear); })
+        ->setVisible(false);
+    addMenuItem(mnuEdit, QStringLiteral("mnuEditClearOrDelete"), S("クリア(&L)"), QKeySequence(Qt::Key_Delete), false,
+                [this] { mnuEditClearOrDelete_Click(); });
+    addMenuItem(mnuEdit, QStringLiteral("mnuEditDelete"), S("削除(&D)"), none, false,
+                [this] { runEdit(EditCommandKey::Delete); });
+    mnuEdit->addSeparator();
+    addMenuItem(mnuEdit, QStringLiteral("mnuEditModify"), S("名前の変更(&M)"), QKeySequence(Qt::Key_F2), false,
+                [this] { runEdit(EditCommandKey::Modify); });
+    mnuEdit->addSeparator();
+    addMenuItem(mnuEdit, QStringLiteral("mnuEditSetCommonValue"), S("共通室内条件の参照設定(&O)"), none, false,
+                [this] {
+                    if (mclsEditManager)
+                        mclsEditManager->OwnerMenuClick(OwnerMenuKey::CommonConditionReference);
+                });
+    mnuEdit->addSeparator()->setVisible(false);
+    addMenuItem(mnuEdit, QStringLiteral("mnuEditSelectAll"), S("すべて選択(&A)"), QKeySequence(Qt::CTRL | Qt::Key_A),
+                false, [this] {
+                    if (mclsEditManager)
+                        mclsEditManager->OwnerMenuClick(OwnerMenuKey::AllSelect);
+                })
+        ->setVisible(false);
+
+    // View
+    mnuView = bar->addMenu(S("表示(&V)"));
+    mnuView->menuAction()->setObjectName(QStringLiteral("mnuView"));
+    m_actions.insert(QStringLiteral("mnuView"), mnuView->menuAction());
+    for (int i = 1; i <= 8; ++i) {
+        QAction* a = addMenuItem(mnuView, QStringLiteral("mnuViewDocumentPage(%1)").arg(i), S(kPages[i - 1].menu),
+                                 none, false, [this, i] { mnuViewDocumentPage_Click(i); });
+        a->setCheckable(true);
+    }
+
+    // Tool
+    mnuTool = bar->addMenu(S("ツール(&T)"));
+    mnuTool->menuAction()->setObjectName(QStringLiteral("mnuTool"));
+    m_actions.insert(QStringLiteral("mnuTool"), mnuTool->menuAction());
+    addMenuItem(mnuTool, QStringLiteral("mnuToolLoadCalc"), S("計算実行(&C)..."), none, true,
+                [this] { mnuToolLoadCalc_Click(); });
+    mnuTool->addSeparator();
+    addMenuItem(mnuTool, QStringLiteral("mnuToolMasterData"), S("マスターデータメンテナンス(&M)..."), none, false,
+                [this] { mnuToolMasterData_Click(); });
+    mnuTool->addSeparator();
+    addMenuItem(mnuTool, QStringLiteral("mnuToolOption"), S("オプション(&O)..."), none, true,
+                [this] { mnuToolOption_Click(); });
+
+    // Help
+    mnuHelp = bar->addMenu(S("ヘルプ(&H)"));
+    mnuHelp->menuAction()->setObjectName(QStringLiteral("mnuHelp"));
+    m_actions.insert(QStringLiteral("mnuHelp"), mnuHelp->menuAction());
+    addMenuItem(mnuHelp, QStringLiteral("mnuHelpContents"), S("目次とキーワード(&C)..."), none, true,
+                [this] { mnuHelpContents_Click(); });
+    mnuHelp->addSeparator();
+    addMenuItem(mnuHelp, QStringLiteral("mnuHelpUpdateCheck"), S("最新版の更新情報(&U)..."), none, true,
+                [this] { mnuHelpUpdateCheck_Click(); });
+    mnuHelp->addSeparator();
+    addMenuItem(mnuHelp, QStringLiteral("mnuHelpAbort"), S("バージョン情報(&A)..."), none, true,
+                [this] { mnuHelpAbort_Click(); });
+}
+
+void frmMain::BuildToolbars()
+{
+    struct Button
+    {
+        const char* key;
+        const char* tip;
+        const char* icon;
+        bool enabled;
+        bool visible;
+        int group;
+    };
+    const Button buttons[] = {
+        {"New", "新規作成", "cmd-new", true, true, 1},
+        {"Open", "開く", "cmd-open", true, true, 1},
+        {"Save", "上書き保存", "cmd-save", false, true, 1},
+        {"Print", "印刷・Excelファイル出力", "cmd-print", true, true, 2},
+        {"Preview", "印刷プレビュー", "cmd-preview", false, false, 2},
+        {"Cut", "切り取り", "cmd-cut", false, true, 3},
+        {"Copy", "コピー", "cmd-copy", false, true, 3},
+        {"Paste", "貼り付け", "cmd-paste", false, true, 3},
+        {"InsertRow", "行挿入", "cmd-insertrow", false, true, 4},
+        {"Clear", "クリア", "cmd-clear", false, true, 4},
+        {"Delete", "削除", "cmd-delete", false, true, 4},
+    };
+    tlbToolBar = addToolBar(S("コマンド"));
+    tlbToolBar->setObjectName(QStringLiteral("tlbToolBar"));
+    tlbToolBar->setMovable(false);
+    tlbToolBar->setIconSize(QSize(20, 20));
+    int group = 1;
+    for (const Button& b : buttons) {
+        if (b.group != group) {
+            tlbToolBar->addSeparator();
+            group = b.group;
+        }
+        const QString key = QString::fromLatin1(b.key);
+        QAction* a = tlbToolBar->addAction(programIcon(QString::fromLatin1(b.icon)), S(b.tip));
+        a->setObjectName(key);
+        a->setToolTip(S(b.tip));
+        a->setEnabled(b.enabled);
+        a->setVisible(b.visible);
+        // A command button never stays pressed: it only passes its key on.
+        connect(a, &QAction::triggered, this, [this, key] { CommandDo(key); });
+        m_actions.insert(QStringLiteral("tlbToolBar/") + key, a);
+    }
+
+    tlbView = new QToolBar(S("ページ"), this);
+    tlbView->setObjectName(QStringLiteral("tlbView"));
+    tlbView->setMovable(false);
+    tlbView->setIconSize(QSize(20, 20));
+    tlbView->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    addToolBar(Qt::LeftToolBarArea, tlbView);
+    for (int i = 1; i <= 8; ++i) {
+        if (i == 2 || i == 4 || i == 5 || i == 6 || i == 7 || i == 8)
+            tlbView->addSeparator();
+        const QString key = modProjectModule::MakeKey(i, QStringLiteral("K"));
+        QAction* a = tlbView->addAction(programIcon(QString::fromLatin1(kPages[i - 1].icon)), S(kPages[i - 1].caption));
+        a->setObjectName(key);
+        a->setToolTip(S(kPages[i - 1].tooltip));
+        a->setCheckable(true);
+        a->setEnabled(false);
+        connect(a, &QAction::triggered, this, [this, i] { tlbView_ButtonClick(i); });
+        m_actions.insert(QStringLiteral("tlbView/") + key, a);
+    }
+}
+
+void frmMain::BuildStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("staStatusBar"));
+    bar->setSizeGripEnabled(true);
+    lblMessage = new QLabel(bar);
+    lblMessage->setObjectName(QStringLiteral("Message"));
+    lblMessage->setTextFormat(Qt::PlainText);
+    bar->addWidget(lblMessage);
+    prgProgressBar = new QProgressBar(bar);
+    prgProgressBar->setObjectName(QStringLiteral("prgProgressBar"));
+    prgProgressBar->setTextVisible(false);
+    prgProgressBar->setFixedWidth(200);
+    prgProgressBar->setMaximumHeight(14);
+    prgProgressBar->setRange(0, 1);
+    prgProgressBar->setValue(0);
+    bar->addWidget(prgProgressBar);
+    prgProgressBar->hide();
+    m_progress = std::make_unique<StatusProgressBar>(prgProgressBar);
+}
+
+void frmMain::InitResources()
+{
+    RefreshRecentFileMenu(9);
+    ImageList& pictures = m_imageLists[QStringLiteral("ilsWallMaterialPictures")];
+    ImageList& icons = m_imageLists[QStringLiteral("ilsWallMaterialIcons")];
+    const QString folder = m_registry.RegGetString(HKEY_LOCAL_MACHINE, clsRegistry::SetupKeyName(),
+                                                   QStringLiteral("MaterialPicturesFolder"), m_registry.AppPath());
+    modProjectModule::LoadMaterialPictures(pictures, icons, folder);
+    m_imageLists[QStringLiteral("ilsToolButton")];
+    m_imageLists[QStringLiteral("ilsBmpIcon16")];
+    m_imageLists[QStringLiteral("ilsGlassRoofTypePics")];
+    m_imageLists[QStringLiteral("ilsGlassRoofTypeIcons")];
+    ProjectModel& model = ProjectModel::Current();
+    if (!model.ExpressionCalc)
+        model.ExpressionCalc = std::make_unique<clsExpressionCalc>();
+}
+
+const ImageList* frmMain::ImageListNamed(const QString& Name) const
+{
+    auto it = m_imageLists.find(Name);
+    return it == m_imageLists.end() ? nullptr : &it->second;
+}

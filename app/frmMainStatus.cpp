@@ -1,0 +1,214 @@
+// frmMain: the status bar's message and progress bar, the busy state, and
+// the print and file-output runs.
+
+#include "app/DocumentPage.h"
+#include "app/StatusProgressBar.h"
+#include "app/clsFileOperation.h"
+#include "app/frmMain.h"
+#include "calc/ProjectModel.h"
+#include "calc/clsLoadConditionData.h"
+#include "calc/clsSeriesSets.h"
+#include "data/clsDataDocument.h"
+#include "data/clsDataMaster.h"
+#include "model/clsRooms.h"
+#include "platform/MessageBoxService.h"
+#include "ui/modUtilityFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPointer>
+#include <QProgressBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+namespace {
+
+// Leaves the busy state and gives the focus back on every path out of a run.
+struct BusyScope
+{
+    BusyScope(frmMain& w) : window(w), focused(QApplication::focusWidget()) { window.SetBusy(true); }
+    ~BusyScope()
+    {
+        window.SetBusy(false);
+        if (focused && focused->isEnabled() && focused->isVisible())
+            focused->setFocus();
+    }
+    frmMain& window;
+    QPointer<QWidget> focused;
+};
+
+// The longest beginning of Text followed by "..." that fits Width.
+QString fitText(const QString& text, const QFontMetricsF& metrics, double width)
+{
+    if (metrics.horizontalAdvance(text) <= width)
+        return text;
+    const QString dots = QStringLiteral("...");
+    for (qsizetype n = text.size() - 1; n > 0; --n) {
+        const QString t = text.left(n) + dots;
+        if (metrics.horizontalAdvance(t) <= width)
+            return t;
+    }
+    return dots;
+}
+
+} // namespace
+
+void frmMain::SetStatusMessage(const QString& Message)
+{
+    if (lblMessage->text() == Message)
+        return;
+    lblMessage->setText(Message);
+    lblMessage->adjustSize();
+    if (statusBar()->isVisible())
+        statusBar()->repaint();
+}
+
+ProgressBar& frmMain::ShowProgressBar(const QString& Message, const QString& Suffix)
+{
+    const QFontMetricsF metrics(statusBar()->font());
+    const double reserved = prgProgressBar->width() + metrics.horizontalAdvance(Suffix) + 24;
+    const double available = statusBar()->width() - reserved;
+    QString shown;
+    if (available > 0)
+        shown = Suffix.isEmpty() ? fitText(Message, metrics, available)
+                                 : modUtilityFile::FitPathToWidth(Message, metrics, available);
+    else
+        shown = QStringLiteral("...");
+    SetStatusMessage(shown + Suffix);
+    prgProgressBar->setRange(0, 1);
+    prgProgressBar->setValue(0);
+    prgProgressBar->show();
+    if (statusBar()->isVisible())
+        statusBar()->repaint();
+    return *m_progress;
+}
+
+void frmMain::HideProgressBar()
+{
+    SetStatusMessage(QString());
+    prgProgressBar->hide();
+    prgProgressBar->setRange(0, 1);
+    prgProgressBar->setValue(0);
+    if (statusBar()->isVisible())
+        statusBar()->repaint();
+}
+
+void frmMain::SetFormEnabled(bool Enabled)
+{
+    setEnabled(Enabled);
+}
+
+void frmMain::SetBusy(bool Busy)
+{
+    mBusy = Busy;
+    for (QMenu* m : {mnuFile, mnuEdit, mnuView, mnuTool, mnuHelp})
+        m->menuAction()->setEnabled(!Busy);
+    tlbToolBar->setEnabled(!Busy);
+    tlbView->setEnabled(!Busy);
+    if (mfrmDocumentPage)
+        mfrmDocumentPage->setEnabled(!Busy);
+}
+
+void frmMain::UpdateLoads()
+{
+    ProjectModel& model = ProjectModel::Current();
+    clsDataDocument* doc = clsDataDocument::Current();
+    if (!model.Rooms || !doc)
+        return;
+    const int n = model.Rooms->LoadCalcNeedCount();
+    if (n > 0)
+        model.Rooms->SetSeriesLoadCalcNeedFlag(true);
+    if (n == 0 && !model.Rooms->SeriesLoadCalcNeedFlag())
+        return;
+    std::unique_ptr<clsLoadConditionData> snapshot;
+    try {
+        clsDataMaster* master = clsDataMaster::Current();
+        snapshot = std::make_unique<clsLoadConditionData>(*doc, master ? &master->rs地点 : nullptr,
+                                                          master ? &master->rs設計用温湿度 : nullptr);
+    } catch (...) {
+        MsgBox(QStringLiteral("室熱負荷計算中にエラーが発生しました。"), MessageBoxService::Critical);
+        mCancelOutput = true;
+        return;
+    }
+    model.Rooms->SetLoadConditionData(snapshot.get());
+    if (n > 0) {
+        ProgressBar& bar = ShowProgressBar(QStringLiteral("室負荷計算中..."));
+        model.Rooms->LoadCalc(&bar);
+        HideProgressBar();
+    }
+    if (model.Rooms->SeriesLoadCalcNeedFlag() && model.SeriesSets) {
+        ProgressBar& bar = ShowProgressBar(QStringLiteral("系統負荷集計中..."));
+        model.SeriesSets->CalculateLoads(bar);
+        HideProgressBar();
+    }
+    model.Rooms->SetLoadConditionData(nullptr);
+}
+
+bool frmMain::RunPrintExcelBook(const QString& BookFileName, bool PrintOut, PrintRunMode Mode,
+                                const PrintItemEntries& Entries, const QString& ProgressText,
+                                const QString& PrinterName)
+{
+    if (mBusy || !mclsFileOperation->Refresh())
+        return false;
+    mCancelOutput = false;
+    BusyScope busy(*this);
+    UpdateLoads();
+    bool result = false;
+    if (!mCancelOutput && m_services.PrintBook) {
+        ProgressBar& bar = ShowProgressBar(ProgressText);
+        struct Hide
+        {
+            frmMain* w;
+            ~Hide() { w->HideProgressBar(); }
+        } hide{this};
+        result = m_services.PrintBook(BookFileName, PrintOut, Mode, Entries, PrinterName, bar,
+                                      [this] { return mCancelOutput; },
+                                      [](const QString&) {});
+    }
+    return !mCancelOutput && result;
+}
+
+bool frmMain::RunFileOutput(const QString& FilePath, bool PrintFlag, const PrintItemEntries& Entries,
+                            const QString& ProgressText)
+{
+    if (mBusy || !mclsFileOperation->Refresh())
+        return false;
+    mCancelOutput = false;
+    BusyScope busy(*this);
+    UpdateLoads();
+    bool written = false;
+    if (!mCancelOutput && m_services.FileOutput) {
+        ProgressBar& bar = ShowProgressBar(ProgressText);
+        struct Hide
+        {
+            frmMain* w;
+            ~Hide() { w->HideProgressBar(); }
+        } hide{this};
+        written = m_services.FileOutput(FilePath, PrintFlag, Entries, bar);
+    }
+    // A writer that failed is not reported as done.
+    return !mCancelOutput && written;
+}
+
+void frmMain::mnuFilePrint_Click()
+{
+    if (!clsDataDocument::Current() || !m_services.PrintDialog)
+        return;
+    // Without an installed printer the dialog still opens (its printing
+    // modes are then disabled there): workbook files and previews need none.
+    if (!mclsFileOperation->Refresh())
+        return;
+    m_services.PrintDialog(this);
+}
+
+void frmMain::mnuFileExportFileOutput_Click()
+{
+    if (!clsDataDocument::Current() || !m_services.FileOutputDialog)
+        return;
+    if (!mclsFileOperation->Refresh())
+        return;
+    m_services.FileOutputDialog(this);
+}

@@ -1,0 +1,58 @@
+#include "app/modMain.h"
+
+#include "app/AppVersion.h"
+#include "app/clsUpdateCheckClient.h"
+#include "app/frmCredit.h"
+#include "app/frmMain.h"
+#include "data/clsRegistry.h"
+#include "platform/widgets/QtMessageBoxService.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStringList>
+
+namespace modMain {
+
+QString CommandLineOf(const QStringList& Arguments)
+{
+    return Arguments.mid(1).join(QLatin1Char(' '));
+}
+
+void InitSettings()
+{
+    clsRegistry& r = clsRegistry::Program();
+    r.setCompanyName(QStringLiteral("Tavro Systems Planning"));
+    r.setProductName(QStringLiteral("Kel"));
+    r.setVersionName(AppVersion::VersionKeyText(AppVersion::Major, AppVersion::Minor));
+    r.setSectionName(QStringLiteral("System"));
+}
+
+std::unique_ptr<frmMain> Main(const QString& CommandLine)
+{
+    QDir::setCurrent(QCoreApplication::applicationDirPath()); // a failure is ignored
+    InitSettings();
+    static QtMessageBoxService messageBoxes;
+    MessageBoxService::SetCurrent(&messageBoxes);
+
+    auto splash = std::make_unique<frmCredit>();
+    splash->show();
+    splash->repaint();
+    QCoreApplication::processEvents();
+
+    auto main = std::make_unique<frmMain>(clsRegistry::Program());
+    main->setCommandLine(CommandLine);
+    clsUpdateCheckClient::Application app{AppVersion::Title(), std::int16_t(AppVersion::Major),
+                                          std::int16_t(AppVersion::Minor), std::int16_t(AppVersion::Revision)};
+    main->setUpdateCheckClient(std::make_unique<clsUpdateCheckClient>(
+        *main, clsRegistry::Program(), QCoreApplication::applicationDirPath(), app));
+    main->show();
+    splash->raise();
+    const bool running = main->Activate();
+    splash->finish(main.get());
+    splash.reset();
+    if (!running)
+        return nullptr;
+    return main;
+}
+
+} // namespace modMain

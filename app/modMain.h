@@ -1,0 +1,30 @@
+#pragma once
+// The start procedure of the program.
+//
+// Main: the program folder becomes the working folder; the settings object
+// gets its names (company "Tavro Systems Planning", product "Kel", the
+// version text "4.1" of version 4.10, section "System"); the program's
+// message-box service is installed; the splash window is shown, the main
+// window is loaded and shown, and its first activation runs the start-up
+// (StartUp) while the splash stays in front; then the splash goes. Returns
+// the main window when the program runs on, nullptr when the start-up ended
+// it.
+
+#include <QString>
+
+#include <memory>
+
+class frmMain;
+
+namespace modMain {
+
+// The command line as the program sees it: the arguments after the
+// program's name joined by blanks.
+QString CommandLineOf(const QStringList& Arguments);
+
+// Sets the names of the program's settings object.
+void InitSettings();
+
+std::unique_ptr<frmMain> Main(const QString& CommandLine);
+
+} // namespace modMain

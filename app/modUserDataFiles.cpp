@@ -1,0 +1,73 @@
+#include "app/modUserDataFiles.h"
+
+#include "data/clsRegistry.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace modUserDataFiles {
+
+namespace {
+
+QString join(const QString& folder, const char* name)
+{
+    return QDir(folder).filePath(QString::fromLatin1(name));
+}
+
+// Copies source over target through a temporary file, so that a failed copy
+// leaves the target as it was.
+bool copyOver(const QString& source, const QString& target)
+{
+    const QString partial = target + QStringLiteral(".part");
+    QFile::remove(partial);
+    if (!QFile::copy(source, partial))
+        return false;
+    QFile::setPermissions(partial, QFile::permissions(partial) | QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(target);
+    if (!QFile::rename(partial, target)) {
+        QFile::remove(partial);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString FileTimeText(const QDateTime& Time)
+{
+    return Time.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+}
+
+QString ZeroTimeText()
+{
+    return FileTimeText(QDateTime(QDate(1899, 12, 30), QTime(0, 0, 0)));
+}
+
+Outcome PrepareUserDataFiles(const QString& ProgramFolder, const QString& UserFolder, clsRegistry& Registry)
+{
+    Outcome outcome;
+    QDir().mkpath(UserFolder);
+    const QString setup = clsRegistry::SetupKeyName();
+    const QString sourceMaster = join(ProgramFolder, MasterFileName);
+    const QString userMaster = join(UserFolder, MasterFileName);
+    const QFileInfo sourceInfo(sourceMaster);
+    const bool haveSource = sourceInfo.isFile();
+    const QString sourceTime = haveSource ? FileTimeText(sourceInfo.lastModified()) : QString();
+    const QString recorded = Registry.RegGetString(HKEY_CURRENT_USER, setup, QString::fromLatin1(MasterFileName),
+                                                   ZeroTimeText());
+    if (haveSource && (recorded != sourceTime || !QFileInfo::exists(userMaster)))
+        outcome.MasterCopied = copyOver(sourceMaster, userMaster);
+
+    Registry.RegSetString(HKEY_CURRENT_USER, setup, QStringLiteral("MasterDatasFolder"), UserFolder);
+    if (haveSource)
+        Registry.RegSetString(HKEY_CURRENT_USER, setup, QString::fromLatin1(MasterFileName), sourceTime);
+
+    const QString userData = join(UserFolder, UserDataFileName);
+    const QString sourceUser = join(ProgramFolder, UserDataFileName);
+    if (!QFileInfo::exists(userData) && QFileInfo(sourceUser).isFile())
+        outcome.UserDataCopied = copyOver(sourceUser, userData);
+    return outcome;
+}
+
+} // namespace modUserDataFiles

@@ -1,0 +1,44 @@
+#pragma once
+// The per-user copies of the two reference data files that come with the
+// program: the master data "KelMaster.qvdat" (kept in step with the
+// installed program) and the user data "KelUserData.qvdat" (the user's own
+// registered data, created once and never overwritten).
+//
+// PrepareUserDataFiles brings both copies into the per-user folder (created
+// with its parents):
+// - the master copy is replaced whenever the program folder's master file
+//   carries another last-modified time than the one recorded at the last
+//   start (setup value "KelMaster.qvdat", "yyyy/mm/dd hh:nn:ss"; a missing
+//   record always counts as different), and copied whenever it is missing;
+// - the user copy is copied only when it is missing.
+// Copies get the owner's read and write permission (a read-only source
+// would otherwise give a read-only copy). Copy errors leave the copy as it
+// was. Afterwards the setup values "MasterDatasFolder" (the per-user folder)
+// and "KelMaster.qvdat" (the source's time) are written; without a master
+// file in the program folder the recorded time is left as it is.
+
+#include <QDateTime>
+#include <QString>
+
+class clsRegistry;
+
+namespace modUserDataFiles {
+
+inline constexpr const char* MasterFileName = "KelMaster.qvdat";
+inline constexpr const char* UserDataFileName = "KelUserData.qvdat";
+
+// "yyyy/mm/dd hh:nn:ss" of a time (24-hour, zero-padded).
+QString FileTimeText(const QDateTime& Time);
+// The text a missing record stands for: the date zero, 1899-12-30 00:00:00.
+QString ZeroTimeText();
+
+struct Outcome
+{
+    bool MasterCopied = false;
+    bool UserDataCopied = false;
+};
+
+// ProgramFolder and UserFolder without a trailing separator.
+Outcome PrepareUserDataFiles(const QString& ProgramFolder, const QString& UserFolder, clsRegistry& Registry);
+
+} // namespace modUserDataFiles

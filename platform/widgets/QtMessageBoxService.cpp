@@ -1,0 +1,96 @@
+#include "platform/widgets/QtMessageBoxService.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QWidget>
+
+#include <vector>
+
+namespace {
+
+struct ButtonSpec
+{
+    QMessageBox::StandardButton button;
+    MessageBoxService::Result result;
+};
+
+std::vector<ButtonSpec> buttonsOf(int set)
+{
+    using S = QMessageBox;
+    using R = MessageBoxService;
+    switch (set) {
+    case R::OKCancel: return {{S::Ok, R::OK}, {S::Cancel, R::Cancel}};
+    case R::AbortRetryIgnore: return {{S::Abort, R::Abort}, {S::Retry, R::Retry}, {S::Ignore, R::Ignore}};
+    case R::YesNoCancel: return {{S::Yes, R::Yes}, {S::No, R::No}, {S::Cancel, R::Cancel}};
+    case R::YesNo: return {{S::Yes, R::Yes}, {S::No, R::No}};
+    case R::RetryCancel: return {{S::Retry, R::Retry}, {S::Cancel, R::Cancel}};
+    default: return {{S::Ok, R::OK}};
+    }
+}
+
+QMessageBox::Icon iconOf(int icon)
+{
+    switch (icon) {
+    case MessageBoxService::Critical: return QMessageBox::Critical;
+    case MessageBoxService::Question: return QMessageBox::Question;
+    case MessageBoxService::Exclamation: return QMessageBox::Warning;
+    case MessageBoxService::Information: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+} // namespace
+
+QString QtMessageBoxService::AppTitle()
+{
+    return QStringLiteral("Kelvane");
+}
+
+MessageBoxService::Result QtMessageBoxService::Show(const QString& prompt, int style, const QString& title)
+{
+    const int set = style & 0x0F;
+    const int icon = style & 0x70;
+    const int defaultIndex = (style & 0x300) >> 8;
+    const std::vector<ButtonSpec> buttons = buttonsOf(set);
+
+    QMessageBox box(QApplication::activeWindow());
+    box.setWindowTitle(title.isEmpty() ? AppTitle() : title);
+    box.setText(prompt);
+    box.setIcon(iconOf(icon));
+    QMessageBox::StandardButtons standard;
+    for (const ButtonSpec& b : buttons)
+        standard |= b.button;
+    box.setStandardButtons(standard);
+    const size_t def = size_t(defaultIndex) < buttons.size() ? size_t(defaultIndex) : 0;
+    box.setDefaultButton(buttons[def].button);
+    // Escape: Cancel where offered, else No, else the single button.
+    QMessageBox::StandardButton escape = QMessageBox::NoButton;
+    for (const ButtonSpec& b : buttons)
+        if (b.result == Cancel)
+            escape = b.button;
+    if (escape == QMessageBox::NoButton)
+        for (const ButtonSpec& b : buttons)
+            if (b.result == No)
+                escape = b.button;
+    if (escape == QMessageBox::NoButton && buttons.size() == 1)
+        escape = buttons.front().button;
+    if (escape != QMessageBox::NoButton)
+        box.setEscapeButton(escape);
+
+    // The normal pointer while the user reads the box.
+    QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
+    box.exec();
+    QApplication::restoreOverrideCursor();
+
+    const QMessageBox::StandardButton chosen = box.standardButton(box.clickedButton());
+    for (const ButtonSpec& b : buttons)
+        if (b.button == chosen)
+            return b.result;
+    // Closed without a button: the escape answer, else the safe one.
+    for (const ButtonSpec& b : buttons)
+        if (b.button == escape)
+            return b.result;
+    return buttons.front().result;
+}

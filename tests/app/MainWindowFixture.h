@@ -1,0 +1,136 @@
+#pragma once
+// The real main window under the offscreen platform, on a private home
+// folder (per-user data, documents), a private registry file and a private
+// temporary folder, with scripted message boxes and file dialogs. The data
+// files of the build are put into the program folder of the test program.
+
+#include "data/DataFilesTestSupport.h"
+#include "support/ScriptedFileDialog.h"
+
+#include "app/DocumentPage.h"
+#include "app/clsFileOperation.h"
+#include "app/frmMain.h"
+#include "app/modMain.h"
+#include "calc/ProjectModel.h"
+#include "data/clsDataAccess.h"
+#include "data/clsDataDocument.h"
+#include "data/clsDataMaster.h"
+#include "data/clsDataUser.h"
+#include "data/clsRegistry.h"
+#include "platform/ScriptedMessageBox.h"
+
+#include <QAction>
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        savedHome = qgetenv("HOME");
+        savedTmp = qgetenv("TMPDIR");
+        QDir().mkpath(home());
+        QDir().mkpath(tempFolder());
+        qputenv("HOME", QFile::encodeName(home()));
+        qputenv("TMPDIR", QFile::encodeName(tempFolder()));
+        clsRegistry::SetStorageFile(HKEY_CURRENT_USER, dir.filePath(QStringLiteral("registry.ini")));
+        modMain::InitSettings();
+        provideProgramFile("KelMaster.qvdat");
+        provideProgramFile("KelUserData.qvdat");
+        provideProgramFile("KelDocument.qvdat");
+    }
+    void TearDown() override
+    {
+        window.reset();
+        clsDataDocument::SetCurrent(nullptr);
+        clsDataUser::SetCurrent(nullptr);
+        clsDataMaster::SetCurrent(nullptr);
+        clsRegistry::SetStorageFile(HKEY_CURRENT_USER, QString());
+        qputenv("HOME", savedHome);
+        qputenv("TMPDIR", savedTmp);
+    }
+
+    // A new main window (its load), not yet activated.
+    frmMain& load(bool japanese = true)
+    {
+        window = std::make_unique<frmMain>(clsRegistry::Program());
+        window->setLocaleCheck([japanese] { return japanese; });
+        return *window;
+    }
+    // A loaded and activated main window (start-up done).
+    frmMain& start(const QString& commandLine = QString())
+    {
+        load();
+        window->setCommandLine(commandLine);
+        window->show();
+        EXPECT_TRUE(window->Activate());
+        return *window;
+    }
+
+    QString home() const { return dir.filePath(QStringLiteral("home")); }
+    QString tempFolder() const { return dir.filePath(QStringLiteral("tmp")); }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QStringList prompts() const
+    {
+        QStringList list;
+        for (const auto& m : messages.Messages())
+            list << m.prompt;
+        return list;
+    }
+    QAction* action(const char* name) const { return window->Action(QString::fromUtf8(name)); }
+    clsDataDocument* document() const { return clsDataDocument::Current(); }
+    // Saves the open document under name (through the save dialog).
+    QString saveAs(const QString& name)
+    {
+        const QString file = path(name);
+        files.Answer({file});
+        window->mnuFileSaveAs_Click();
+        return file;
+    }
+
+    // Pages that record the main window's calls into pageLog and refuse to
+    // store while refusePage is set.
+    void useRecordingPages();
+
+    QStringList pageLog;
+    bool refusePage = false;
+    QTemporaryDir dir;
+    QByteArray savedHome;
+    QByteArray savedTmp;
+    ScriptedMessageBox messages;
+    ScriptedFileDialog files;
+    std::unique_ptr<frmMain> window;
+};
+
+// A page whose store can be refused and that records the main window's calls.
+class RecordingPage final : public DocumentPage
+{
+public:
+    RecordingPage(int type, QStringList& log, bool& refuse) : m_type(type), m_log(log), m_refuse(refuse)
+    {
+        SetHelpContextID(100 + type);
+    }
+    void Load() override { m_log << QStringLiteral("Load %1").arg(m_type); }
+    void Unload() override { m_log << QStringLiteral("Unload %1").arg(m_type); }
+    void DataUpdate(bool& Cancel) override
+    {
+        m_log << QStringLiteral("DataUpdate %1").arg(m_type);
+        Cancel = m_refuse;
+    }
+    void MasterDataChanged() override { m_log << QStringLiteral("MasterDataChanged %1").arg(m_type); }
+    void EnvironmentColorChanged() override { m_log << QStringLiteral("EnvironmentColorChanged %1").arg(m_type); }
+
+private:
+    int m_type;
+    QStringList& m_log;
+    bool& m_refuse;
+};
+
+inline void MainWindowTest::useRecordingPages()
+{
+    window->setPageFactory([this](int type) { return std::make_unique<RecordingPage>(type, pageLog, refusePage); });
+}

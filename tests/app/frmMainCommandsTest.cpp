@@ -1,0 +1,301 @@
+// The main window's command routing: the Edit menu following the page's edit
+// manager (the Clear / Delete table), CommandDo, page switches, the busy
+// state of the runs, the recalculation and the frame's texts.
+
+#include "MainWindowFixture.h"
+
+#include "app/frmAbout.h"
+#include "app/frmHelp.h"
+#include "platform/ProgressBar.h"
+#include "app/AppVersion.h"
+#include "model/clsRooms.h"
+#include "ui/clsEditManager.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QTextBrowser>
+#include <QToolBar>
+
+namespace {
+
+TEST_F(MainWindowTest, ClearOrDeleteFollowsTheEditManager)
+{
+    frmMain& w = start();
+    clsEditManager manager;
+    w.setEditManager(&manager);
+    struct Case
+    {
+        bool clear, del;
+        bool clearVisible, clearEnabled;
+        bool cdEnabled;
+        const char* cdCaption;
+        bool delVisible, delEnabled;
+        bool clearButton, deleteButton;
+    };
+    const Case cases[] = {
+        {true, true, false, true, true, "クリア(&L)", true, true, true, true},
+        {true, false, false, true, true, "クリア(&L)", true, false, true, false},
+        {false, true, true, false, true, "削除(&D)", false, true, false, true},
+        {false, false, false, false, false, "クリア(&L)", true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("clear %1 delete %2").arg(c.clear).arg(c.del).toStdString());
+        manager.setClearEnabled(c.clear);
+        manager.setDeleteEnabled(c.del);
+        w.mclsEditManager_ChengeEditMenu();
+        EXPECT_EQ(action("mnuEditClear")->isVisible(), c.clearVisible);
+        EXPECT_EQ(w.ItemEnabled(QStringLiteral("mnuEditClear")), c.clearEnabled);
+        EXPECT_EQ(action("mnuEditClearOrDelete")->isEnabled(), c.cdEnabled);
+        EXPECT_EQ(action("mnuEditClearOrDelete")->text(), QString::fromUtf8(c.cdCaption));
+        EXPECT_EQ(action("mnuEditDelete")->isVisible(), c.delVisible);
+        EXPECT_EQ(w.ItemEnabled(QStringLiteral("mnuEditDelete")), c.delEnabled);
+        EXPECT_EQ(action("tlbToolBar/Clear")->isEnabled(), c.clearButton);
+        EXPECT_EQ(action("tlbToolBar/Delete")->isEnabled(), c.deleteButton);
+        EXPECT_EQ(action("mnuEditClearOrDelete")->shortcut(), QKeySequence(Qt::Key_Delete));
+    }
+    // Insert-paste: its caption, enabled without a plain paste, and the
+    // button's tool tip without the access key.
+    manager.setPasteEnabled(false);
+    manager.setInsertPasteEnabled(true);
+    manager.setInsertPasteCaption(QStringLiteral("行挿入貼り付け(&R)"));
+    manager.setModifyCaption(QString());
+    w.mclsEditManager_ChengeEditMenu();
+    EXPECT_EQ(action("mnuEditPaste")->text(), QStringLiteral("行挿入貼り付け(&R)"));
+    EXPECT_TRUE(action("mnuEditPaste")->isEnabled());
+    EXPECT_TRUE(action("tlbToolBar/Paste")->isEnabled());
+    EXPECT_EQ(action("tlbToolBar/Paste")->toolTip(), QStringLiteral("行挿入貼り付け"));
+    EXPECT_EQ(action("mnuEditModify")->text(), QStringLiteral("名前の変更(&M)"));
+    w.setEditManager(nullptr);
+}
+
+TEST_F(MainWindowTest, CommandDoRouting)
+{
+    frmMain& w = start();
+    clsEditManager manager;
+    QStringList owner;
+    QObject::connect(&manager, &clsEditManager::AfterOwnerMenuClick, &manager,
+                     [&](const QString& key) { owner << key; }, Qt::DirectConnection);
+    w.setEditManager(&manager);
+    // Keys of the table run their item only when it is enabled; letter case
+    // counts, so "save" is an owner command.
+    w.CommandDo(QStringLiteral("AllSelect"));
+    w.CommandDo(QStringLiteral("save"));
+    w.CommandDo(QString::fromUtf8("共通室内条件の参照設定"));
+    EXPECT_EQ(owner, (QStringList{QStringLiteral("AllSelect"), QStringLiteral("save"),
+                                  QString::fromUtf8("共通室内条件の参照設定")}));
+    // "New" runs File > New (the next generated name).
+    w.CommandDo(QStringLiteral("New"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("物件2 - Kelvane"));
+    // "Save" runs File > Save: a never-saved document asks for a name.
+    files.Answer({QString()});
+    w.CommandDo(QStringLiteral("Save"));
+    EXPECT_EQ(files.Requests.size(), 1);
+    // Disabled edit items do nothing.
+    w.CommandDo(QStringLiteral("Cut"));
+    w.CommandDo(QStringLiteral("Delete"));
+    EXPECT_EQ(owner.size(), 3);
+    // While busy no table key runs.
+    w.SetBusy(true);
+    w.CommandDo(QStringLiteral("New"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("物件2 - Kelvane"));
+    w.SetBusy(false);
+    w.setEditManager(nullptr);
+}
+
+TEST_F(MainWindowTest, PageSwitches)
+{
+    frmMain& w = start();
+    useRecordingPages();
+    QStringList& log = pageLog;
+    bool& refuse = refusePage;
+    w.ShowDocumentPage(2);
+    log.clear();
+    // The page shown: nothing happens.
+    w.ShowDocumentPage(2);
+    EXPECT_TRUE(log.isEmpty());
+    // Clicking its pressed button leaves it pressed.
+    action("tlbView/K2")->trigger();
+    EXPECT_TRUE(action("tlbView/K2")->isChecked());
+    EXPECT_TRUE(log.isEmpty());
+    // A refused switch keeps the page and its check; the clicked button ends
+    // released.
+    refuse = true;
+    action("tlbView/K5")->trigger();
+    EXPECT_EQ(log, QStringList{QStringLiteral("DataUpdate 2")});
+    EXPECT_EQ(w.DocumentPageType(), 2);
+    EXPECT_FALSE(action("tlbView/K5")->isChecked());
+    EXPECT_TRUE(action("tlbView/K2")->isChecked());
+    EXPECT_TRUE(action("mnuViewDocumentPage(2)")->isChecked());
+    // An accepted switch: store, unload, load a new instance.
+    refuse = false;
+    log.clear();
+    action("mnuViewDocumentPage(1)")->trigger();
+    EXPECT_EQ(log, (QStringList{QStringLiteral("DataUpdate 2"), QStringLiteral("Unload 2"), QStringLiteral("Load 1")}));
+    EXPECT_TRUE(action("mnuViewDocumentPage(1)")->isChecked());
+    EXPECT_FALSE(action("mnuViewDocumentPage(2)")->isChecked());
+    EXPECT_TRUE(action("tlbView/K1")->isChecked());
+    EXPECT_FALSE(action("tlbView/K2")->isChecked());
+    // The broadcasts reach the page shown.
+    log.clear();
+    w.RaiseMasterDataChanged();
+    w.RaiseEnvironmentColorChanged();
+    EXPECT_EQ(log, (QStringList{QStringLiteral("MasterDataChanged 1"), QStringLiteral("EnvironmentColorChanged 1")}));
+    // A number outside 1-8 leaves no page.
+    w.ShowDocumentPage(9);
+    EXPECT_EQ(w.DocumentPageType(), 0);
+    EXPECT_FALSE(w.CurrentPage());
+    // Saving stores the page number.
+    w.ShowDocumentPage(7);
+    const QString file = saveAs(QStringLiteral("p.qvkel"));
+    w.mnuFileNew_Click();
+    w.FileOperation()->Open(file);
+    EXPECT_EQ(w.DocumentPageType(), 7);
+}
+
+TEST_F(MainWindowTest, OutputRunsHoldTheWindowBusyAndReportFailures)
+{
+    frmMain& w = start();
+    QStringList log;
+    frmMain::Services services;
+    bool writerResult = true;
+    bool cancelInRun = false;
+    bool throwInRun = false;
+    services.FileOutput = [&](const QString& path, bool, const PrintItemEntries&, ProgressBar& bar) {
+        log << QStringLiteral("write %1 busy=%2 menus=%3 bar=%4")
+                   .arg(QFileInfo(path).fileName())
+                   .arg(w.Busy())
+                   .arg(action("mnuFile")->isEnabled())
+                   .arg(w.StatusProgress()->isVisible());
+        bar.SetMax(10);
+        bar.SetValue(10);
+        // No second run while one is going on.
+        log << QStringLiteral("nested=%1").arg(w.RunFileOutput(path, false, {}, QStringLiteral("x")));
+        if (cancelInRun)
+            w.SetCancelOutput(true);
+        if (throwInRun)
+            throw std::runtime_error("writer failed");
+        return writerResult;
+    };
+    w.setServices(services);
+
+    EXPECT_TRUE(w.RunFileOutput(path(QStringLiteral("rooms.csv")), false, {}, QStringLiteral("ファイル出力中...")));
+    EXPECT_EQ(log, (QStringList{QStringLiteral("write rooms.csv busy=1 menus=0 bar=1"), QStringLiteral("nested=0")}));
+    EXPECT_FALSE(w.Busy());
+    EXPECT_TRUE(action("mnuFile")->isEnabled());
+    EXPECT_FALSE(w.StatusProgress()->isVisible());
+    EXPECT_TRUE(w.StatusMessageLabel()->text().isEmpty());
+
+    // A writer that failed is not reported as done.
+    writerResult = false;
+    EXPECT_FALSE(w.RunFileOutput(path(QStringLiteral("rooms.csv")), false, {}, QString()));
+    // A cancel during the run gives false.
+    writerResult = true;
+    cancelInRun = true;
+    EXPECT_FALSE(w.RunFileOutput(path(QStringLiteral("rooms.csv")), false, {}, QString()));
+    cancelInRun = false;
+    // Whatever fails in between, the window is usable again.
+    throwInRun = true;
+    EXPECT_THROW(w.RunFileOutput(path(QStringLiteral("rooms.csv")), false, {}, QString()), std::runtime_error);
+    EXPECT_FALSE(w.Busy());
+    EXPECT_TRUE(action("mnuFile")->isEnabled());
+    EXPECT_TRUE(action("mnuEdit")->isEnabled());
+    EXPECT_FALSE(w.StatusProgress()->isVisible());
+
+    // The workbook run reads the cancel flag through its callback.
+    services.PrintBook = [&](const QString&, bool, PrintRunMode, const PrintItemEntries&, const QString&,
+                             ProgressBar&, const std::function<bool()>& cancel,
+                             const std::function<void(const QString&)>&) {
+        w.SetCancelOutput(true);
+        return !cancel();
+    };
+    w.setServices(services);
+    EXPECT_FALSE(w.RunPrintExcelBook(QString(), true, PrintRunMode::Print, {}, QStringLiteral("印刷中..."), QString()));
+    EXPECT_FALSE(w.Busy());
+}
+
+TEST_F(MainWindowTest, RecalculationAsksThenComputesEverything)
+{
+    frmMain& w = start();
+    clsRooms& rooms = *ProjectModel::Current().Rooms;
+    rooms.SetSeriesLoadCalcNeedFlag(false);
+    messages.Answer({MessageBoxService::No});
+    w.mnuToolLoadCalc_Click();
+    EXPECT_FALSE(rooms.SeriesLoadCalcNeedFlag());
+    EXPECT_EQ(prompts().last(),
+              QStringLiteral("すべての室を計算します。\r\n\r\n※印刷・ファイル出力を実行する前に自動に計算しますので、"
+                             "通常はこの処理を行う必要はありません。"));
+    messages.Answer({MessageBoxService::Yes});
+    w.mnuToolLoadCalc_Click();
+    EXPECT_EQ(rooms.LoadCalcNeedCount(), 0);
+    EXPECT_FALSE(rooms.SeriesLoadCalcNeedFlag());
+    EXPECT_FALSE(w.Busy());
+    EXPECT_TRUE(action("mnuTool")->isEnabled());
+}
+
+TEST_F(MainWindowTest, StatusBarMessagesAndProgress)
+{
+    frmMain& w = start();
+    w.resize(900, 600);
+    w.SetStatusMessage(QStringLiteral("画面呼出中..."));
+    EXPECT_EQ(w.StatusMessageLabel()->text(), QStringLiteral("画面呼出中..."));
+    w.SetStatusMessage(QString());
+    EXPECT_TRUE(w.StatusMessageLabel()->text().isEmpty());
+    ProgressBar& bar = w.ShowProgressBar(QStringLiteral("office.qvkel"), QStringLiteral(" を開いています..."));
+    EXPECT_EQ(w.StatusMessageLabel()->text(), QStringLiteral("office.qvkel を開いています..."));
+    EXPECT_TRUE(w.StatusProgress()->isVisible());
+    bar.SetMax(4);
+    bar.SetValue(2);
+    EXPECT_EQ(w.StatusProgress()->value(), 2);
+    w.HideProgressBar();
+    w.HideProgressBar();
+    EXPECT_FALSE(w.StatusProgress()->isVisible());
+    EXPECT_EQ(w.StatusProgress()->maximum(), 1);
+    EXPECT_EQ(w.StatusProgress()->value(), 0);
+    // A message longer than the status bar is shortened with "...".
+    w.ShowProgressBar(QString(400, QChar(0x3042)));
+    EXPECT_TRUE(w.StatusMessageLabel()->text().endsWith(QStringLiteral("...")));
+    EXPECT_LT(w.StatusMessageLabel()->text().size(), 400);
+    w.HideProgressBar();
+}
+
+TEST_F(MainWindowTest, FrameTexts)
+{
+    frmMain& w = start();
+    // The visible File menu, from the top.
+    QStringList visible;
+    for (QAction* a : w.menuBar()->actions().first()->menu()->actions())
+        if (a->isVisible())
+            visible << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(visible, (QStringList{QStringLiteral("新規作成(&N)"), QStringLiteral("開く(&O)..."), QStringLiteral("-"),
+                                    QStringLiteral("上書き保存(&S)"), QStringLiteral("名前を付けて保存(&A)..."),
+                                    QStringLiteral("-"), QStringLiteral("印刷・Excelファイル出力(&P)..."),
+                                    QStringLiteral("-"), QStringLiteral("Kelvane の終了(&X)")}));
+    // The Edit menu shows two of Clear / ClearOrDelete / Delete.
+    QStringList edit;
+    for (const char* n : {"mnuEditClear", "mnuEditClearOrDelete", "mnuEditDelete"})
+        if (action(n)->isVisible())
+            edit << action(n)->text();
+    EXPECT_EQ(edit, (QStringList{QStringLiteral("クリア(&L)"), QStringLiteral("削除(&D)")}));
+    EXPECT_EQ(action("tlbView/K3")->text(), QStringLiteral(" 屋内データ"));
+    EXPECT_EQ(action("tlbView/K8")->toolTip(), QStringLiteral("室の負荷計算値の確認"));
+    // About box and version texts.
+    EXPECT_EQ(frmAbout::AppNameText(QStringLiteral("Kelvane"), 4, 11, 5), QStringLiteral("Kelvane\nVersion 4.11.0005"));
+    EXPECT_EQ(frmAbout::AppNameText(QStringLiteral("Kelvane"), 4, 5, 12), QStringLiteral("Kelvane\nVersion 4.05.0012"));
+    EXPECT_EQ(AppVersion::VersionKeyText(4, 11), QStringLiteral("4.1"));
+    EXPECT_EQ(AppVersion::VersionKeyText(4, 5), QStringLiteral("4.0"));
+    EXPECT_EQ(AppVersion::VersionKeyText(4, 10), QStringLiteral("4.1"));
+    frmAbout about(&w);
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("バージョン情報"));
+    // Help: each context used has its page; the contents page otherwise.
+    for (int context : {3, 7, 18, 32, 38, 48, 51, 64, 68, 82, 83, 85, 87, 90})
+        EXPECT_EQ(frmHelp::PageOf(context), QStringLiteral(":/help/%1.html").arg(context));
+    EXPECT_EQ(frmHelp::PageOf(12345), QStringLiteral(":/help/3.html"));
+    w.mnuHelpContents_Click();
+    frmHelp* help = frmHelp::Show(&w, 7);
+    EXPECT_TRUE(help->Browser()->toPlainText().contains(QStringLiteral("メイン画面")));
+    help->hide();
+}
+
+} // namespace

@@ -1,0 +1,209 @@
+// The document life cycle through the real main window: open, save, save as,
+// new and close with the save question; reopening the open file; a new
+// document that cannot be filled; the recent-file list.
+
+#include "MainWindowFixture.h"
+
+#include "data/clsDocumentGeneral.h"
+#include "model/clsRoomCommons.h"
+
+#include <QMdiArea>
+
+namespace {
+
+TEST_F(MainWindowTest, SaveAsThenOpenKeepsTheStoredPageAndListsTheFile)
+{
+    frmMain& w = start();
+    w.ShowDocumentPage(6);
+    const QString file = saveAs(QStringLiteral("office.qvkel"));
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_FALSE(document()->DataAccess().Modified());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("office.qvkel - Kelvane"));
+    // The never-saved document proposed its generated name in the documents
+    // folder, with the document filter only.
+    ASSERT_EQ(files.Requests.size(), 1);
+    EXPECT_TRUE(files.Requests[0].Save);
+    EXPECT_EQ(files.Requests[0].Req.FileName, QStringLiteral("物件1"));
+    EXPECT_EQ(files.Requests[0].Req.Filters.size(), 1);
+    EXPECT_EQ(files.Requests[0].Req.DefaultSuffix, QStringLiteral("qvkel"));
+    // The page stays across a save.
+    EXPECT_EQ(w.DocumentPageType(), 6);
+    ASSERT_EQ(action("mnuFileHistry(0)") ? 1 : 0, 1);
+    EXPECT_EQ(action("mnuFileHistry(0)")->text(), QStringLiteral("&1 office.qvkel"));
+
+    // A new document, then the saved one again from the recent-file list:
+    // it shows the page it was saved with.
+    w.mnuFileNew_Click();
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("物件2 - Kelvane"));
+    EXPECT_EQ(w.DocumentPageType(), 1);
+    w.mnuFileHistry_Click(0);
+    ASSERT_TRUE(document());
+    EXPECT_EQ(document()->DataAccess().FileName(), file);
+    EXPECT_EQ(w.DocumentPageType(), 6);
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(MainWindowTest, SaveQuestionAnswers)
+{
+    frmMain& w = start();
+    const QString file = saveAs(QStringLiteral("a.qvkel"));
+    struct Case
+    {
+        const char* what;
+        QList<MessageBoxService::Result> answers;
+        QStringList dialog; // save-dialog answers
+        bool replaced;      // the new document replaced the modified one
+        bool saved;         // the modified one was written
+    };
+    const Case cases[] = {
+        {"Cancel keeps the modified document", {MessageBoxService::Cancel}, {}, false, false},
+        {"No drops the changes", {MessageBoxService::No}, {}, true, false},
+        {"Yes saves first", {MessageBoxService::Yes}, {}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        w.FileOperation()->FileOpen(file);
+        ASSERT_TRUE(document());
+        const QDateTime written = QFileInfo(file).lastModified();
+        document()->DataAccess().SetModified(true);
+        for (auto a : c.answers)
+            messages.Answer({a});
+        w.mnuFileNew_Click();
+        ASSERT_TRUE(document());
+        EXPECT_EQ(document()->DataAccess().NewFile(), c.replaced);
+        EXPECT_EQ(QFileInfo(file).lastModified() != written, c.saved);
+    }
+    // Yes on a never-saved document whose save dialog is cancelled: the
+    // document stays.
+    document()->DataAccess().SetModified(true);
+    const QString name = document()->DataAccess().FileName();
+    messages.Answer({MessageBoxService::Yes});
+    files.Answer({QString()});
+    w.mnuFileNew_Click();
+    EXPECT_EQ(document()->DataAccess().FileName(), name);
+    EXPECT_TRUE(document()->DataAccess().Modified());
+}
+
+TEST_F(MainWindowTest, EventOrderOfOpenAndSave)
+{
+    frmMain& w = start();
+    useRecordingPages();
+    QStringList& log = pageLog;
+    bool& refuse = refusePage;
+    w.ShowDocumentPage(3);
+    const QString file = saveAs(QStringLiteral("b.qvkel"));
+    // The page stored its data first, and stayed.
+    EXPECT_EQ(log, (QStringList{QStringLiteral("Load 3"), QStringLiteral("DataUpdate 3")}));
+    log.clear();
+    // A refusing page stops the save without a dialog.
+    refuse = true;
+    const qsizetype asked = files.Requests.size();
+    w.mnuFileSaveAs_Click();
+    EXPECT_EQ(files.Requests.size(), asked);
+    EXPECT_EQ(log, QStringList{QStringLiteral("DataUpdate 3")});
+    // ... and the open of another file.
+    log.clear();
+    w.FileOperation()->Open(file);
+    EXPECT_EQ(log, QStringList{QStringLiteral("DataUpdate 3")});
+    EXPECT_EQ(w.DocumentPageType(), 3);
+    refuse = false;
+    log.clear();
+    // Opening the open file again: it is closed first, then opened and its
+    // stored page shown.
+    w.FileOperation()->Open(file);
+    EXPECT_EQ(log, (QStringList{QStringLiteral("DataUpdate 3"), QStringLiteral("Unload 3"), QStringLiteral("Load 3")}));
+    EXPECT_EQ(document()->DataAccess().FileName(), file);
+}
+
+TEST_F(MainWindowTest, AFailedReopenShowsTheNoDocumentState)
+{
+    frmMain& w = start();
+    const QString file = saveAs(QStringLiteral("c.qvkel"));
+    // The file on disk becomes unreadable for this program while it is open.
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("not a document");
+    }
+    messages.Answer({MessageBoxService::Cancel, MessageBoxService::Cancel, MessageBoxService::Cancel});
+    w.FileOperation()->Open(file);
+    EXPECT_FALSE(document());
+    EXPECT_FALSE(w.CurrentPage());
+    EXPECT_EQ(w.DocumentPageType(), 0);
+    EXPECT_FALSE(ProjectModel::Current().IsLoaded());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Kelvane"));
+    EXPECT_FALSE(action("mnuFileSave")->isEnabled());
+    EXPECT_FALSE(action("tlbView/K1")->isEnabled());
+    EXPECT_FALSE(action("mnuViewDocumentPage(1)")->isEnabled());
+    // Save does nothing then; New works.
+    w.CommandDo(QStringLiteral("Save"));
+    w.CommandDo(QStringLiteral("New"));
+    ASSERT_TRUE(document());
+    EXPECT_EQ(w.DocumentPageType(), 1);
+}
+
+TEST_F(MainWindowTest, OpeningAMissingFileKeepsTheOpenDocument)
+{
+    frmMain& w = start();
+    clsDataDocument* before = document();
+    w.FileOperation()->Open(path(QStringLiteral("gone.qvkel")));
+    EXPECT_EQ(document(), before);
+    EXPECT_EQ(prompts().last(), QStringLiteral("'") + path(QStringLiteral("gone.qvkel")) + QStringLiteral("' が見つかりません。"));
+    EXPECT_EQ(w.DocumentPageType(), 1);
+}
+
+TEST_F(MainWindowTest, ANewDocumentThatCannotBeFilledIsDiscarded)
+{
+    frmMain& w = start();
+    clsDataDocument* before = document();
+    // Without master data the new document cannot be filled.
+    clsDataMaster::SetCurrent(nullptr);
+    w.mnuFileNew_Click();
+    EXPECT_EQ(document(), before);
+    EXPECT_TRUE(prompts().last().startsWith(QStringLiteral("新しい文書を作成できませんでした。")));
+    EXPECT_EQ(w.DocumentPageType(), 1);
+    EXPECT_TRUE(ProjectModel::Current().IsLoaded());
+    // The window is usable afterwards.
+    EXPECT_TRUE(action("mnuFileNew")->isEnabled());
+    EXPECT_FALSE(w.Busy());
+}
+
+TEST_F(MainWindowTest, RecentFiles)
+{
+    frmMain& w = start();
+    clsRegistry& reg = clsRegistry::Program();
+    for (int i = 1; i <= 10; ++i)
+        w.AddRecentFile(QStringLiteral("/data/Doc%1.qvkel").arg(i));
+    QStringList list;
+    reg.GetFileHistory(list);
+    ASSERT_EQ(list.size(), 9);
+    EXPECT_EQ(list.first(), QStringLiteral("/data/Doc10.qvkel"));
+    EXPECT_EQ(list.last(), QStringLiteral("/data/Doc2.qvkel"));
+    // An entry differing in ASCII case moves to the top without a duplicate.
+    w.AddRecentFile(QStringLiteral("/DATA/doc5.QVKEL"));
+    reg.GetFileHistory(list);
+    EXPECT_EQ(list.size(), 9);
+    EXPECT_EQ(list.first(), QStringLiteral("/DATA/doc5.QVKEL"));
+    EXPECT_EQ(list.count(QStringLiteral("/data/Doc5.qvkel")), 0);
+    // Full-width letters count as different.
+    w.AddRecentFile(QStringLiteral("/data/Ｄoc6.qvkel"));
+    reg.GetFileHistory(list);
+    EXPECT_EQ(list.size(), 9);
+    EXPECT_EQ(list.first(), QStringLiteral("/data/Ｄoc6.qvkel"));
+    EXPECT_EQ(list.count(QStringLiteral("/data/Ｄoc6.qvkel")), 1);
+    // The menu: separator and nine numbered entries.
+    EXPECT_TRUE(action("mnuFileHistry(8)"));
+    EXPECT_EQ(action("mnuFileHistry(0)")->text(), QStringLiteral("&1 Ｄoc6.qvkel"));
+    // An empty list hides them all.
+    reg.FileHistoryClear();
+    w.RefreshRecentFileMenu();
+    EXPECT_FALSE(action("mnuFileHistry(0)"));
+    // A deleted file stays listed and is reported when chosen.
+    w.AddRecentFile(path(QStringLiteral("deleted.qvkel")));
+    w.mnuFileHistry_Click(0);
+    EXPECT_EQ(prompts().last(), QStringLiteral("'") + path(QStringLiteral("deleted.qvkel")) + QStringLiteral("' が見つかりません。"));
+    reg.GetFileHistory(list);
+    EXPECT_EQ(list, QStringList{path(QStringLiteral("deleted.qvkel"))});
+}
+
+} // namespace

@@ -1,0 +1,276 @@
+// Start-up and shut-down of the real main window: the order of its steps,
+// the regional check, the per-user data files, the command-line forms, the
+// close request and the unload.
+
+#include "MainWindowFixture.h"
+
+#include "app/modUserDataFiles.h"
+#include "data/TempFileRecords.h"
+#include "platform/DaoDatabase.h"
+#include "platform/DaoRecordset.h"
+
+#include <QMdiArea>
+#include <QStandardPaths>
+
+namespace {
+
+QString notFound(const QString& path)
+{
+    return QLatin1Char('\'') + path + QStringLiteral("' が見つかりません。");
+}
+
+TEST_F(MainWindowTest, FirstStartCopiesTheDataFilesOpensThemAndANewDocument)
+{
+    frmMain& w = start();
+    const QString folder = w.UserDataFolder();
+    EXPECT_TRUE(folder.endsWith(QStringLiteral("/Pravik/Kel/4.1")));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/KelMaster.qvdat")));
+    EXPECT_TRUE(QFileInfo::exists(folder + QStringLiteral("/KelUserData.qvdat")));
+    clsRegistry& reg = clsRegistry::Program();
+    EXPECT_EQ(reg.RegGetString(HKEY_CURRENT_USER, QStringLiteral("Setup"), QStringLiteral("MasterDatasFolder")), folder);
+    EXPECT_FALSE(reg.RegGetString(HKEY_CURRENT_USER, QStringLiteral("Setup"), QStringLiteral("KelMaster.qvdat")).isEmpty());
+    ASSERT_TRUE(clsDataMaster::Current());
+    ASSERT_TRUE(clsDataUser::Current());
+    // Each working copy is value 1 of its list.
+    EXPECT_EQ(reg.GetFormSetting(nullptr, QStringLiteral("MasterTempFileName1"), QString(), true, QStringLiteral("Main")),
+              clsDataMaster::Current()->DataAccess().TempFileName());
+    EXPECT_EQ(reg.GetFormSetting(nullptr, QStringLiteral("UserDataTempFileName1"), QString(), true, QStringLiteral("Main")),
+              clsDataUser::Current()->DataAccess().TempFileName());
+
+    ASSERT_TRUE(document());
+    EXPECT_TRUE(document()->DataAccess().NewFile());
+    EXPECT_FALSE(document()->DataAccess().Modified());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("物件1 - Kelvane"));
+    EXPECT_EQ(w.DocumentPageType(), 1);
+    EXPECT_TRUE(action("tlbView/K1")->isChecked());
+    EXPECT_TRUE(action("mnuViewDocumentPage(1)")->isChecked());
+    EXPECT_TRUE(action("mnuFileSave")->isEnabled());
+    EXPECT_TRUE(action("tlbToolBar/Save")->isEnabled());
+    EXPECT_TRUE(ProjectModel::Current().IsLoaded());
+    // The first common template of a new document.
+    EXPECT_FALSE(w.Starting());
+    EXPECT_TRUE(w.acceptDrops());
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(MainWindowTest, UnderAnotherRegionalSettingTheProgramEndsWithoutOpeningData)
+{
+    frmMain& w = load(false);
+    w.show();
+    EXPECT_FALSE(w.Activate());
+    EXPECT_EQ(prompts(), QStringList{QStringLiteral("コントロールパネルの地域を「日本語」に設定してから再起動してください。")});
+    EXPECT_EQ(messages.Messages().first().style & 0x70, MessageBoxService::Critical);
+    EXPECT_FALSE(clsDataMaster::Current());
+    EXPECT_FALSE(document());
+    EXPECT_FALSE(w.isVisible());
+    // The unload still stored the placement.
+    EXPECT_FALSE(clsRegistry::Program().GetFormSetting(&w, QStringLiteral("Window"), QString()).isEmpty());
+}
+
+TEST_F(MainWindowTest, AMissingMasterCopyEndsTheProgram)
+{
+    // The program folder's master file vanishes between two starts, and
+    // with it the per-user copy.
+    start();
+    window->close();
+    const QString userMaster = window->UserDataFolder() + QStringLiteral("/KelMaster.qvdat");
+    window.reset();
+    QFile::remove(userMaster);
+    const QString programMaster = QCoreApplication::applicationDirPath() + QStringLiteral("/KelMaster.qvdat");
+    const QString aside = programMaster + QStringLiteral(".aside%1").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QFile::rename(programMaster, aside));
+    load();
+    const bool started = window->Activate();
+    QFile::rename(aside, programMaster);
+    EXPECT_FALSE(started);
+    EXPECT_EQ(prompts().last(), notFound(userMaster));
+}
+
+TEST_F(MainWindowTest, PerUserDataFileRules)
+{
+    // Master copy refreshed when the recorded time differs, copied when it
+    // is missing; user copy only when it is missing.
+    const QString program = path(QStringLiteral("program"));
+    const QString user = path(QStringLiteral("user/Pravik/Kel/4.1"));
+    QDir().mkpath(program);
+    auto write = [](const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(bytes);
+    };
+    auto read = [](const QString& file) { return fileBytes(file); };
+    const QString srcMaster = program + QStringLiteral("/KelMaster.qvdat");
+    const QString srcUser = program + QStringLiteral("/KelUserData.qvdat");
+    const QString dstMaster = user + QStringLiteral("/KelMaster.qvdat");
+    const QString dstUser = user + QStringLiteral("/KelUserData.qvdat");
+    write(srcMaster, "master v1");
+    write(srcUser, "user template");
+    clsRegistry& reg = clsRegistry::Program();
+
+    struct Step
+    {
+        const char* what;
+        std::function<void()> before;
+        bool masterCopied;
+        bool userCopied;
+        QByteArray master;
+        QByteArray userData;
+    };
+    const QDateTime t0 = QDateTime::currentDateTime().addSecs(-3600);
+    const Step steps[] = {
+        {"first start: folder made, both copied", [] {}, true, true, "master v1", "user template"},
+        {"same time, both present: nothing copied",
+         [&] {
+             write(dstMaster, "master edited by the user");
+             write(dstUser, "user's own data");
+         },
+         false, false, "master edited by the user", "user's own data"},
+        {"program's master replaced: master overwritten, user data kept",
+         [&] {
+             write(srcMaster, "master v2");
+             QFile f(srcMaster);
+             f.open(QIODevice::ReadWrite);
+             f.setFileTime(t0, QFileDevice::FileModificationTime);
+         },
+         true, false, "master v2", "user's own data"},
+        {"master copy deleted while the time matches: copied again", [&] { QFile::remove(dstMaster); }, true, false,
+         "master v2", "user's own data"},
+        {"user copy deleted: copied from the program folder", [&] { QFile::remove(dstUser); }, false, true,
+         "master v2", "user template"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        s.before();
+        const auto outcome = modUserDataFiles::PrepareUserDataFiles(program, user, reg);
+        EXPECT_EQ(outcome.MasterCopied, s.masterCopied);
+        EXPECT_EQ(outcome.UserDataCopied, s.userCopied);
+        EXPECT_EQ(read(dstMaster), s.master);
+        EXPECT_EQ(read(dstUser), s.userData);
+        EXPECT_EQ(reg.RegGetString(HKEY_CURRENT_USER, QStringLiteral("Setup"), QStringLiteral("KelMaster.qvdat")),
+                  modUserDataFiles::FileTimeText(QFileInfo(srcMaster).lastModified()));
+        EXPECT_EQ(reg.RegGetString(HKEY_CURRENT_USER, QStringLiteral("Setup"), QStringLiteral("MasterDatasFolder")), user);
+    }
+    EXPECT_EQ(modUserDataFiles::ZeroTimeText(), QStringLiteral("1899/12/30 00:00:00"));
+    EXPECT_EQ(modUserDataFiles::FileTimeText(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))),
+              QStringLiteral("2026/01/02 03:04:05"));
+}
+
+TEST_F(MainWindowTest, CommandLineForms)
+{
+    // A saved document in a folder with a blank in its name.
+    start();
+    QDir().mkpath(path(QStringLiteral("my docs")));
+    const QString file = saveAs(QStringLiteral("my docs/office.qvkel"));
+    ASSERT_TRUE(QFileInfo::exists(file));
+    window->close();
+    window.reset();
+
+    struct Case
+    {
+        QString commandLine;
+        bool opened;
+        QString reported; // the path reported as missing; "" for none
+    };
+    const QString missing = path(QStringLiteral("my docs/none.qvkel"));
+    const Case cases[] = {
+        {file, true, QString()},
+        {QStringLiteral("  ") + file + QStringLiteral("  "), true, QString()},
+        {QLatin1Char('"') + file + QLatin1Char('"'), true, QString()},
+        {missing, false, missing.section(QLatin1Char(' '), 0, 0)},
+        {QLatin1Char('"') + file + QStringLiteral("\" /x"), false, QLatin1Char('"') + file.section(QLatin1Char(' '), 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandLine.toStdString());
+        const qsizetype before = messages.Messages().size();
+        start(c.commandLine);
+        ASSERT_TRUE(document());
+        EXPECT_EQ(document()->DataAccess().NewFile(), !c.opened);
+        if (c.opened) {
+            EXPECT_EQ(document()->DataAccess().FileName(), file);
+        }
+        if (c.reported.isEmpty()) {
+            EXPECT_EQ(messages.Messages().size(), before);
+        } else {
+            EXPECT_EQ(prompts().value(before), notFound(c.reported));
+        }
+        window->close();
+        window.reset();
+    }
+}
+
+TEST_F(MainWindowTest, CloseRequests)
+{
+    frmMain& w = start();
+    // Busy: refused.
+    w.SetBusy(true);
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(document());
+    w.SetBusy(false);
+    // Modified, Cancel: the program stays with the document unchanged.
+    document()->DataAccess().SetModified(true);
+    messages.Answer({MessageBoxService::Cancel});
+    EXPECT_FALSE(w.close());
+    ASSERT_TRUE(document());
+    EXPECT_TRUE(document()->DataAccess().Modified());
+    EXPECT_EQ(prompts().last(),
+              QStringLiteral("'物件1' の内容が変更されています。\n\n変更を保存しますか?"));
+    EXPECT_EQ(messages.Messages().last().style,
+              MessageBoxService::YesNoCancel | MessageBoxService::Exclamation | MessageBoxService::DefaultButton1);
+    // No: the document goes, the data files are closed and the leftover
+    // working copies deleted.
+    const QString docCopy = document()->DataAccess().TempFileName();
+    const QString masterCopy = clsDataMaster::Current()->DataAccess().TempFileName();
+    messages.Answer({MessageBoxService::No});
+    EXPECT_TRUE(w.close());
+    EXPECT_FALSE(document());
+    EXPECT_FALSE(clsDataMaster::Current());
+    EXPECT_FALSE(clsDataUser::Current());
+    EXPECT_FALSE(QFileInfo::exists(docCopy));
+    EXPECT_FALSE(QFileInfo::exists(masterCopy));
+    EXPECT_TRUE(QDir(tempFolder()).entryList(QDir::Files).isEmpty()) << QDir(tempFolder()).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(clsRegistry::Program().GetFormSetting(nullptr, QStringLiteral("DocumentTempFileName1"),
+                                                    QStringLiteral("\t"), true, QStringLiteral("Main")),
+              QStringLiteral("\t"));
+}
+
+TEST_F(MainWindowTest, ModifiedMasterDataIsSavedEvenWithoutUserData)
+{
+    // The user data file is missing: the program goes on, and a change of
+    // the master data still reaches its file at the end of the run.
+    load();
+    const QString userData = window->UserDataFolder() + QStringLiteral("/KelUserData.qvdat");
+    const QString programUser = QCoreApplication::applicationDirPath() + QStringLiteral("/KelUserData.qvdat");
+    const QString aside = programUser + QStringLiteral(".aside%1").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QFile::rename(programUser, aside));
+    window->show();
+    const bool started = window->Activate();
+    QFile::rename(aside, programUser);
+    ASSERT_TRUE(started);
+    EXPECT_TRUE(prompts().contains(notFound(userData)));
+    EXPECT_FALSE(clsDataUser::Current());
+
+    clsDataMaster& master = *clsDataMaster::Current();
+    DaoRecordset rs = master.rs一般データ.Clone();
+    rs.SetIndex(QStringLiteral("Main"));
+    rs.Seek(QStringLiteral("="), 201);
+    ASSERT_FALSE(rs.NoMatch());
+    rs.Edit();
+    rs.SetValue(QStringLiteral("Value"), QStringLiteral("13,14"));
+    master.RecordUpdate(rs);
+    rs.Close();
+    ASSERT_TRUE(master.DataAccess().Modified());
+    const QString masterFile = master.DataAccess().FileName();
+    messages.Answer({MessageBoxService::No});
+    ASSERT_TRUE(window->close());
+
+    DaoDatabase db = DaoDatabase::Open(masterFile, false, true);
+    DaoRecordset check = db.OpenRecordset(QString::fromUtf8("一般データ"));
+    check.SetIndex(QStringLiteral("Main"));
+    check.Seek(QStringLiteral("="), 201);
+    ASSERT_FALSE(check.NoMatch());
+    EXPECT_EQ(check.Value(QStringLiteral("Value")).ToText(), QStringLiteral("13,14"));
+    check.Close();
+    db.Close();
+}
+
+} // namespace
