@@ -31,7 +31,7 @@
 #include "model/clsWalls.h"
 #include "platform/ProgressBar.h"
 #include "platform/ScriptedMessageBox.h"
-#include "ui/modProjectModule.h"
+#include "data/modProjectModule.h"
 
 #include <gtest/gtest.h>
 
