@@ -3,7 +3,8 @@
 #
 # Every CMake file that the configure step of the build folder read from
 # outside the source and build trees (package configuration files of Qt,
-# GoogleTest and Google Benchmark, the find modules of CMake itself) must
+# GoogleTest and Google Benchmark, the find modules of CMake itself), and the
+# pkg-config file of every module it looked up through pkg-config, must
 # belong to an installed Debian package that scripts/install-deps.sh names, or
 # to a package that one of those pulls in as a dependency (Depends and
 # Pre-Depends only: the install step runs with --no-install-recommends, so a
@@ -32,7 +33,18 @@ read_files() {
   fi
 }
 
-files="$(read_files | grep -v -e "^$here/" -e "^$build/" | sort -u)"
+# The pkg-config files of the modules that pkg_check_modules looked up (the
+# arguments CMake keeps in its cache, less the keywords and version limits).
+pkg_config_files() {
+  sed -n 's/^__pkg_config_arguments_[^:]*:INTERNAL=//p' "$build/CMakeCache.txt" 2>/dev/null | tr ';' '\n' \
+    | grep -v -e '^REQUIRED$' -e '^QUIET$' -e '^NO_CMAKE_PATH$' -e '^NO_CMAKE_ENVIRONMENT_PATH$' \
+              -e '^IMPORTED_TARGET$' -e '^GLOBAL$' -e '^$' \
+    | sed 's/[<>=].*//' | sort -u | while read -r module; do
+        pkg-config --path "$module" 2>/dev/null || true
+      done
+}
+
+files="$( { read_files; pkg_config_files; } | grep -v -e "^$here/" -e "^$build/" | sort -u)"
 if [ -z "$files" ]; then
   echo "check-deps: no CMake files from outside the source tree found in $build" >&2
   exit 2
@@ -122,6 +134,6 @@ for path in unowned:
     print(f"check-deps: the configure step read {path}, which no Debian package installed")
 if not ok:
     sys.exit(1)
-print(f"check-deps: the {len(os.environ['FILES'].splitlines())} CMake files the configure step read "
+print(f"check-deps: the {len(os.environ['FILES'].splitlines())} CMake and pkg-config files the configure step read "
       f"come from the install list or its dependencies")
 EOF
