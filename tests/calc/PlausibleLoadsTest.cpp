@@ -5,7 +5,7 @@
 // common indoor condition and the rooms page to the room-load run. The same
 // office in other weather districts shows that each computes with its own
 // climate.
-#include "NewDocumentSteps.h"
+#include "support/NewDocumentSteps.h"
 
 #include "data/DataFilesTestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "NewDocumentSteps.h"
+#include "support/NewDocumentSteps.h"
 
 #include "calc/clsEawdLoadDataInformation.h"
 #include "calc/clsHeatCalcFunctions.h"
