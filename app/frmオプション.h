@@ -38,7 +38,7 @@
 // The folder chooser is modBrowseForFolder's; the colour dialog and the
 // clearing of the recent files can be replaced (tests, the main window).
 
-#include "ui/modProjectModule.h"
+#include "ui/modProjectModuleWidgets.h"
 
 #include <QDialog>
 #include <QMap>

@@ -11,7 +11,7 @@
 #include "platform/DaoError.h"
 #include "platform/DaoRecordset.h"
 #include "platform/MessageBoxService.h"
-#include "ui/modProjectModule.h"
+#include "data/modProjectModule.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 #include "data/modUtilityString.h"
 #include "platform/DaoError.h"
 #include "platform/MessageBoxService.h"
-#include "ui/modUtilityForm.h"
+#include "platform/modUtilityForm.h"
 
 #include <QFile>
 #include <QFileInfo>

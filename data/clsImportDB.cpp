@@ -6,7 +6,7 @@
 #include "platform/DaoRecordset.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProgressBar.h"
-#include "ui/modUtilityForm.h"
+#include "platform/modUtilityForm.h"
 
 #include <stdexcept>
 

@@ -9,7 +9,7 @@
 #include "model/modUniqueName.h"
 #include "platform/DaoRecordset.h"
 #include "platform/ImageList.h"
-#include "ui/modProjectModule.h"
+#include "data/modProjectModule.h"
 
 #include <QFontMetrics>
 #include <QImage>

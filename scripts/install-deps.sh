@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that Kelvane needs to build, test and run, and
 # makes sure the Japanese UTF-8 locale exists. Installs only what is missing.
+# With --list it prints the package names, one a line, and changes nothing
+# (scripts/check-deps.sh checks the build against this list).
 set -euo pipefail
 
 packages=(
@@ -13,6 +15,11 @@ packages=(
   xvfb xauth poppler-utils
   python3
 )
+
+if [ "${1:-}" = "--list" ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

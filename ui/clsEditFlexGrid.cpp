@@ -10,7 +10,7 @@
 #include "ui/modEditFlexGrid.h"
 #include "ui/modUtilityControl.h"
 #include "ui/modUtilityConvert.h"
-#include "ui/modUtilityForm.h"
+#include "platform/modUtilityForm.h"
 #include "ui/modUtilityOther.h"
 
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "ui/clsGraphic.h"
 
 #include "data/modUtilityMath.h"
-#include "ui/modProjectModule.h"
+#include "data/modProjectModule.h"
 #include "ui/modUtilityDraw.h"
-#include "ui/modUtilityForm.h"
+#include "platform/modUtilityForm.h"
 
 #include <QFontMetricsF>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "ui/clsMINMAXINFO.h"
 
 #include "platform/widgets/SubClassControl.h"
-#include "ui/modUtilityForm.h"
+#include "platform/modUtilityForm.h"
 
 #include <QGuiApplication>
 #include <QScreen>

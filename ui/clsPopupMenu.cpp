@@ -2,7 +2,7 @@
 
 #include "ui/clsPopupMenuItem.h"
 #include "ui/frmPopupMenu.h"
-#include "ui/modUtilityForm.h"
+#include "ui/modUtilityFormWidgets.h"
 
 #include <QAction>
 #include <QCursor>

@@ -5,7 +5,7 @@
 // so that a stored placement restores the same window exactly.
 #include "data/clsRegistry.h"
 
-#include "ui/modUtilityForm.h"
+#include "ui/modUtilityFormWidgets.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>

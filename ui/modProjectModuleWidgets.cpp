@@ -1,7 +1,7 @@
 // The functions of modProjectModule that need the GUI library: the project
 // options and colour designs (their defaults read the system colours), and
 // the look-ups, icons and Enter-key navigation that work on widgets.
-#include "ui/modProjectModule.h"
+#include "ui/modProjectModuleWidgets.h"
 
 #include "data/clsRegistry.h"
 #include "data/modUtilityMath.h"

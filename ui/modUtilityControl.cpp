@@ -2,7 +2,7 @@
 
 #include "platform/widgets/SystemColors.h"
 #include "ui/modUtilityConvert.h"
-#include "ui/modUtilityForm.h"
+#include "platform/modUtilityForm.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>

@@ -1,5 +1,5 @@
 // The functions of modUtilityForm that take widgets (GUI library).
-#include "ui/modUtilityForm.h"
+#include "ui/modUtilityFormWidgets.h"
 
 #include "data/modUtilityMath.h"
 

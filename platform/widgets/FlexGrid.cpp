@@ -10,7 +10,7 @@
 #include "platform/widgets/FlexGridModel.h"
 #include "platform/widgets/NumberFormat.h"
 #include "platform/widgets/SystemColors.h"
-#include "ui/modUtilityForm.h"
+#include "platform/modUtilityForm.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

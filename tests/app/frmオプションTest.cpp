@@ -10,7 +10,7 @@
 #include "platform/widgets/SystemColors.h"
 #include "ui/modBrowseForFolder.h"
 #include "ui/modHelp.h"
-#include "ui/modProjectModule.h"
+#include "ui/modProjectModuleWidgets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Layer thermal resistance and wall transmittance (modProjectModule).
-#include "ui/modProjectModule.h"
+#include "data/modProjectModule.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // common indoor condition and the rooms page to the room-load run. The same
 // office in other weather districts shows that each computes with its own
 // climate.
-#include "NewDocumentSteps.h"
+#include "support/NewDocumentSteps.h"
 
 #include "data/DataFilesTestSupport.h"
 
@@ -31,7 +31,7 @@
 #include "model/clsWalls.h"
 #include "platform/ProgressBar.h"
 #include "platform/ScriptedMessageBox.h"
-#include "ui/modProjectModule.h"
+#include "data/modProjectModule.h"
 
 #include <gtest/gtest.h>
 

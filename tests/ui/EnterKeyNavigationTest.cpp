@@ -2,7 +2,7 @@
 // kinds and the help context of a window.
 
 #include "ui/modHelp.h"
-#include "ui/modProjectModule.h"
+#include "ui/modProjectModuleWidgets.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "ui/modProjectModule.h"
+#include "ui/modProjectModuleWidgets.h"
 
 #include "data/clsRegistry.h"
 #include "platform/widgets/SystemColors.h"

@@ -1,5 +1,5 @@
 #include "ui/modBrowseForFolder.h"
-#include "ui/modUtilityForm.h"
+#include "ui/modUtilityFormWidgets.h"
 
 #include <gtest/gtest.h>
 

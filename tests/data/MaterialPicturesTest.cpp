@@ -1,5 +1,5 @@
 #include "platform/ImageList.h"
-#include "ui/modProjectModule.h"
+#include "data/modProjectModule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "NewDocumentSteps.h"
+#include "support/NewDocumentSteps.h"
 
 #include "calc/clsEawdLoadDataInformation.h"
 #include "calc/clsHeatCalcFunctions.h"
@@ -10,7 +10,7 @@
 #include "data/modUtilityDB.h"
 #include "data/modUtilityMath.h"
 #include "model/clsIndoorHeatSchedules.h"
-#include "ui/modProjectModule.h"
+#include "data/modProjectModule.h"
 
 #include <QDate>
 #include <QStringList>

@@ -4,7 +4,7 @@
 #include "data/DataFilesTestSupport.h"
 
 #include "platform/DaoError.h"
-#include "ui/modProjectModule.h"
+#include "data/modProjectModule.h"
 
 #include <limits>
 #include <stdexcept>

@@ -1,4 +1,4 @@
-#include "ui/modProjectModule.h"
+#include "data/modProjectModule.h"
 
 #include "data/modUtilityMath.h"
 #include "data/modUtilityString.h"
@@ -137,7 +137,7 @@ std::int32_t CalcUValue(bool OneSurface, double Alpha1, double Alpha2, double La
 
 } // namespace modProjectModule
 
-// --- Project look-ups, keys and Enter-key navigation ---
+// --- Project look-ups and keys ---
 
 #include "data/clsDataMaster.h"
 #include "platform/DaoError.h"

@@ -3,7 +3,7 @@
 #include "data/DataFilesTestSupport.h"
 
 #include "platform/DaoError.h"
-#include "ui/modProjectModule.h"
+#include "data/modProjectModule.h"
 
 namespace {
 

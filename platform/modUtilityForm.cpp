@@ -1,4 +1,4 @@
-#include "ui/modUtilityForm.h"
+#include "platform/modUtilityForm.h"
 
 #include "data/modUtilityMath.h"
 
