@@ -1310,10 +1310,10 @@ void clsRoomLoad::deriveSeason(std::int32_t s, const QString& Z, SeasonInputs& S
     // for them per hour and entry.
     std::array<bool, RoomLoadZoneCount> listed{};
     for (std::int32_t zone = 0; zone < RoomLoadZoneCount; ++zone)
-        listed[std::size_t(zone)] = modUtilityString::ListContains(Z, comma, zone);
+        listed[std::size_t(zone)] = modUtilityString::ListHasNumber(Z, comma, zone);
     auto has = [&](std::int32_t zone) {
         return zone >= 0 && zone < RoomLoadZoneCount ? listed[std::size_t(zone)]
-                                                     : modUtilityString::ListContains(Z, comma, zone);
+                                                     : modUtilityString::ListHasNumber(Z, comma, zone);
     };
     const SlotRecords& whole0 = m_results[0];
     SlotRecords& slot = m_results[std::size_t(s)];
