@@ -298,6 +298,11 @@ void unpack(DataFileReader& r, UnpackSink& sink)
         }
         sink.EndTable();
     }
+    // Nothing follows the last table section: bytes left over mean a count
+    // or length earlier in the file was damaged.
+    r.SetContext(QString());
+    if (!r.AtEnd())
+        r.Damaged();
 }
 
 // Builds the tables and rows in a database.
@@ -489,8 +494,9 @@ bool writeValue(DataFileWriter& w, const DaoValue& v, const DaoField& field, con
     }
     default:
         // Other types (currency, binary, ...) can only be stored as the
-        // empty value.
-        if (v.IsNumber() && v.ToDouble() == 0) {
+        // empty value: 0, or no bytes for Binary and LongBinary.
+        if ((v.IsNumber() && v.ToDouble() == 0)
+            || (v.ValueKind() == DaoValue::Kind::Binary && v.ToBinary().isEmpty())) {
             w.Byte(kFlagEmpty);
             return true;
         }
