@@ -597,7 +597,8 @@ qint16 clsFileAccess::ReadTableList(const QString& FileName, QStringList& TableN
     return qint16(TableNames.size());
 }
 
-bool clsFileAccess::DatabaseToFile(const QString& DatabaseFile, const QString& FileName, ProgressBar* progressBar)
+bool clsFileAccess::DatabaseToFile(const QString& DatabaseFile, const QString& FileName, ProgressBar* progressBar,
+                                   FileShareLock* KeepLock)
 {
     DaoDatabase db = DaoDatabase::Open(DatabaseFile, true, true);
     DatabaseCloser closer(db);
@@ -696,6 +697,6 @@ bool clsFileAccess::DatabaseToFile(const QString& DatabaseFile, const QString& F
     }
     db.Close();
 
-    modDataAccess::WriteFileReplacing(FileName, w.Bytes());
+    modDataAccess::WriteFileReplacing(FileName, w.Bytes(), KeepLock);
     return true;
 }
