@@ -18,4 +18,9 @@ public:
     // The room with that ID, or nullptr.
     virtual SeriesLoadRoom* Item(std::int32_t ID) = 0;
     virtual void SetSeriesLoadCalcNeedFlag(bool Value) = 0;
+    // Called once at the start of a run, before any slot is computed: works
+    // out what the slots read besides the rooms' own results (the sunlit
+    // ratios of the eaves constructions for the run's inputs, as the
+    // room-load run does first). Nothing by default.
+    virtual void PrepareSlotCalculation() {}
 };

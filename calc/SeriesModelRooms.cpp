@@ -3,6 +3,7 @@
 #include "calc/SeriesModelRoom.h"
 #include "model/clsRoom.h"
 #include "model/clsRooms.h"
+#include "model/clsWalls.h"
 #include "platform/DaoError.h"
 
 SeriesModelRooms::SeriesModelRooms(clsRooms* Rooms) : m_rooms(Rooms) {}
@@ -53,4 +54,11 @@ SeriesLoadRoom* SeriesModelRooms::Item(std::int32_t ID)
 void SeriesModelRooms::SetSeriesLoadCalcNeedFlag(bool Value)
 {
     rooms().SetSeriesLoadCalcNeedFlag(Value);
+}
+
+void SeriesModelRooms::PrepareSlotCalculation()
+{
+    clsRooms& collection = rooms();
+    if (collection.Walls() && collection.LoadConditionData())
+        collection.Walls()->CalcEavesSG(*collection.LoadConditionData());
 }

@@ -32,6 +32,10 @@ public:
     SeriesLoadRoom& At(std::int32_t Position) override;
     SeriesLoadRoom* Item(std::int32_t ID) override;
     void SetSeriesLoadCalcNeedFlag(bool Value) override;
+    // The sunlit-ratio tables of the collection's eaves constructions for the
+    // snapshot set into the collection; nothing when there is no snapshot
+    // (a slot then fails on its own).
+    void PrepareSlotCalculation() override;
 
 private:
     clsRooms& rooms() const;

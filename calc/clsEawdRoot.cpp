@@ -1,5 +1,7 @@
 #include "calc/clsEawdRoot.h"
 
+#include "platform/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +15,9 @@ namespace {
 // The station list holds about a thousand lines of 122 bytes; anything far
 // larger is not a station list.
 constexpr qint64 kMaxStationListSize = 16 * 1024 * 1024;
+// A station line reaches to the end of its last column (the end of the
+// observation period, bytes 117-122).
+constexpr qsizetype kStationLineSize = 122;
 
 // The path of an existing file below folder whose relative path matches
 // without regard to case, or the plain joined path when there is none.
@@ -84,15 +89,28 @@ bool clsEawdRoot::ReadLocationInformations()
     m_prefectureNames.reset();
     m_messages.clear();
 
-    QFile file(findFile(m_dataFolderPath, LocationInformationRelativePath));
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = findFile(m_dataFolderPath, LocationInformationRelativePath);
+    // A missing list gives no station and no message; anything else that
+    // keeps the list from being read is named.
+    if (!RegularFile::Exists(path))
         return false;
+    QFile file;
+    QString error;
+    if (!RegularFile::OpenForRead(file, path, &error)) {
+        m_messages << QStringLiteral("地点一覧 ") + error;
+        return false;
+    }
     if (file.size() > kMaxStationListSize) {
-        m_messages << QStringLiteral("地点一覧 '%1' は地点一覧のファイルではありません (大きすぎます)。").arg(file.fileName());
+        m_messages << QStringLiteral("地点一覧 '%1' は地点一覧のファイルではありません (大きすぎます)。").arg(path);
         return false;
     }
     const QByteArray all = file.readAll();
+    const bool readError = file.error() != QFileDevice::NoError;
     file.close();
+    if (readError) {
+        m_messages << QStringLiteral("地点一覧 '%1' を読み込めません。").arg(path);
+        return false;
+    }
 
     QSet<qint32> numbers;
     qsizetype pos = 0;
@@ -111,15 +129,26 @@ bool clsEawdRoot::ReadLocationInformations()
         if (line.trimmed().isEmpty() || line == "\x1a")
             continue;
 
+        // A line cut short (a list cut off in the middle) would give a
+        // station without coordinates.
+        if (line.size() < kStationLineSize) {
+            m_messages << QStringLiteral("地点一覧 '%1' の %2 行目: 行が途中で切れています (%3 バイト、%4 バイト必要です)。以降の地点は読み込まれません。")
+                              .arg(path).arg(lineNumber).arg(line.size()).arg(kStationLineSize);
+            return false;
+        }
         auto station = std::make_shared<clsEawdLocationInformation>();
         station->New_(line);
         if (numbers.contains(station->Number())) {
             m_messages << QStringLiteral("地点一覧 '%1' の %2 行目: 地点番号 %3 が重複しています。以降の地点は読み込まれません。")
-                              .arg(file.fileName()).arg(lineNumber).arg(station->Number());
+                              .arg(path).arg(lineNumber).arg(station->Number());
             return false;
         }
         numbers.insert(station->Number());
         m_locations.append(station);
+    }
+    if (m_locations.isEmpty()) {
+        m_messages << QStringLiteral("地点一覧 '%1' に地点がありません。").arg(path);
+        return false;
     }
     return true;
 }
@@ -165,9 +194,14 @@ bool clsEawdRoot::ReadPlanWeatherData(const std::shared_ptr<clsEawdLocationInfor
         return false;
 
     const QString label = stationLabel(*station);
-    QFile file(findFile(m_dataFolderPath, PlanWeatherDataRelativePath));
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_messages << QStringLiteral("設計用気象データ '%1' を開けません。").arg(file.fileName());
+    const QString path = findFile(m_dataFolderPath, PlanWeatherDataRelativePath);
+    QFile file;
+    QString error;
+    if (!RegularFile::OpenForRead(file, path, &error)) {
+        if (RegularFile::IsOtherThanRegular(path))
+            m_messages << QStringLiteral("設計用気象データ ") + error;
+        else
+            m_messages << QStringLiteral("設計用気象データ '%1' を開けません。").arg(path);
         return false;
     }
     if (station->Number() < 1) {
@@ -181,7 +215,7 @@ bool clsEawdRoot::ReadPlanWeatherData(const std::shared_ptr<clsEawdLocationInfor
     file.close();
     if (record.size() != clsEawdPlanWeatherData::RecordSize) {
         m_messages << QStringLiteral("%1 の設計用気象データが '%2' にありません (ファイルが途中で終わっています)。")
-                          .arg(label, file.fileName());
+                          .arg(label, path);
         return false;
     }
 

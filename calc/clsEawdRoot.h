@@ -53,7 +53,11 @@ public:
     // What went wrong in the last read (the station list by New_, the design
     // data by setActiveLocationInformation), one line per problem, naming the
     // file or the station and day; empty when the read was clean. A missing
-    // station list is not reported here: the caller sees no station.
+    // station list is not reported here: the caller sees no station. A
+    // station list that is there but cannot be read (a folder, a named pipe,
+    // a looping link, no permission), holds no station, or has a line cut
+    // short is named here. Only regular files are opened
+    // (platform/RegularFile.h).
     const QStringList& ReadMessages() const { return m_messages; }
 
     // Folder joined to a relative path with "/" between them ("\" in the

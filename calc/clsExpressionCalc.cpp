@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -21,8 +22,10 @@
 //     a number or a variable name, and an end marker when it began with a
 //     start marker.
 // Splitting at the last operator of a level makes every level group from the
-// left. The value of a parenthesised part is kept as a double in its slot, so
-// no precision is lost and no number ever passes through text.
+// left. The value of a parenthesised part is kept in its slot as a double
+// rounded to 15 significant digits, the precision a value of the method has
+// when it is written out; no number ever passes through text, so very small
+// and very large values stay numbers.
 //
 // The normalised text is built as the levels return: one blank each side of
 // a binary operator; a placeholder is put back as "(", the inside's text and
@@ -33,9 +36,13 @@ namespace {
 constexpr QChar kStart = QChar(0x01); // value-start marker
 constexpr QChar kEnd = QChar(0x02);   // value-end marker
 
-// Formulas typed by users are short; this bounds the recursion on absurd
-// input (every level adds one call).
+// Formulas typed by users are short; these bound the recursion on absurd
+// input (every level adds a few calls): a number of levels, and the bytes of
+// stack the evaluation may take, which holds whatever the size of the frames
+// (a sanitizer build's are several times larger) on the 8 MB stack of the
+// program's thread. Either bound refuses the formula as invalid.
 constexpr int kMaxDepth = 2000;
+constexpr std::uintptr_t kMaxStackBytes = 3 * 1024 * 1024;
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 bool isLower(QChar c) { return c >= u'a' && c <= u'z'; }
@@ -97,6 +104,18 @@ QString numberText(QStringView digits)
     return out;
 }
 
+// A value rounded to 15 significant digits (to nearest, halves to even).
+double roundTo15Digits(double value)
+{
+    if (value == 0.0 || !std::isfinite(value))
+        return value;
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 14);
+    double rounded = value;
+    std::from_chars(text, written.ptr, rounded, std::chars_format::scientific);
+    return rounded;
+}
+
 class Evaluator
 {
 public:
@@ -110,7 +129,11 @@ public:
             r.code = clsExpressionCalc::CodeEvaluated;
             return r;
         }
-        if (depth > kMaxDepth)
+        const auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+        if (depth == 0)
+            m_stackBase = frame;
+        const std::uintptr_t used = m_stackBase > frame ? m_stackBase - frame : frame - m_stackBase;
+        if (depth > kMaxDepth || used > kMaxStackBytes)
             return failed();
 
         qsizetype open = -1, close = -1;
@@ -175,7 +198,7 @@ private:
             return failed();
 
         const qsizetype slot = qsizetype(m_slots.size());
-        m_slots.push_back(in.value);
+        m_slots.push_back(roundTo15Digits(in.value));
         const QString substituted = before + kStart + QString::number(slot) + kEnd + after;
         Result sub = evaluate(substituted, depth + 1);
         if (sub.code != clsExpressionCalc::CodeEvaluated)
@@ -323,6 +346,7 @@ private:
 
     const QHash<QString, QString>& m_variables;
     std::vector<double> m_slots; // values of the parenthesised parts
+    std::uintptr_t m_stackBase = 0; // the frame of the outermost level
 };
 
 // Blanks, full-width blanks and tabs removed; full-width ASCII forms made

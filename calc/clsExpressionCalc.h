@@ -10,6 +10,11 @@
 // + - * / ^ (^ binds tighter than * and /, which bind tighter than + and -;
 // all group from the left; a sign binds tighter than ^), and parentheses.
 //
+// The value of a parenthesised part goes on rounded to 15 significant digits,
+// the precision of a value written out by the method; a formula of
+// neighbouring-room temperatures thus gives the method's result also at
+// rounding boundaries ((33.3 - 26) * 0.5 is 3.65, not 3.6499999999999986).
+//
 // Besides the value, an evaluation gives a normalised text of the formula
 // (one blank on each side of a binary operator, the typed digits of each
 // number without leading zeros) and a result code.

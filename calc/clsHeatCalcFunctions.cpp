@@ -110,6 +110,11 @@ double clsHeatCalcFunctions::VaporPressure(double x) const
 
 double clsHeatCalcFunctions::HumidityRatioFromPressure(double pw) const
 {
+    // Vapour above the atmospheric pressure has no humidity ratio (the
+    // formula would give a negative one); at the pressure itself the division
+    // fails.
+    if (pw > kSeaLevelPressure)
+        throw ArithmeticError(ArithmeticError::InvalidArgument);
     return divide(0.622 * pw, kSeaLevelPressure - pw);
 }
 

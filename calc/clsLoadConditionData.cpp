@@ -65,7 +65,7 @@ clsLoadConditionData::clsLoadConditionData(const LoadConditionSource& source)
         m_minusLoadCondition[kind - 1] = items.whole(206 + kind);
         std::uint32_t mask = 0;
         for (int hour = 1; hour <= HourCount; ++hour) {
-            if (modUtilityString::ListContains(m_calcTimes[kind - 1], QStringLiteral(","), hour))
+            if (modUtilityString::ListHasNumber(m_calcTimes[kind - 1], QStringLiteral(","), hour))
                 mask |= 1u << (hour - 1);
         }
         m_calcTimesMask[kind - 1] = mask;

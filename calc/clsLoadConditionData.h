@@ -169,8 +169,8 @@ public:
     // its operating range that are elements of CalcTimes(Kind). Start and end
     // are clamped to 1-24; the range runs from the start hour upwards past
     // midnight to the end hour; a start one after the end (9 to 8) is the
-    // whole day. An element counts only when it is exactly the decimal text of
-    // the hour (no blanks, no leading zeros).
+    // whole day. An element counts when, blanks around it ignored, it is the
+    // decimal text of the hour (no leading zeros).
     std::array<bool, 24> CalcHours(std::int32_t StartHour, std::int32_t EndHour,
                                    std::int32_t Kind) const;
 

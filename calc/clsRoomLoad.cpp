@@ -1081,17 +1081,21 @@ std::int32_t clsRoomLoad::CalcDirHeatStore(clsRoom& Room)
     const clsWalls& walls = objectOf(rooms.Walls(), "壁体の一覧");
     const auto& condition = objectOf(Room.RoomCondition(), "室内条件");
 
-    // The walls of the room itself, or of the perimeter room an interior
-    // zone is linked to.
-    const QString perimeterText = Room.DirHeatStorePerimeterRoomIDs();
+    // The link is read once, as a number. A room is an interior zone exactly
+    // when its link names an existing room: it then takes the walls of that
+    // perimeter room and the interior values; with no link ("", "0", a text
+    // that is no number) its own walls and the perimeter values. A link to a
+    // room that does not exist is an error.
     const clsRoom* source = &Room;
-    const double perimeterNumber = Val(perimeterText);
+    bool interior = false;
+    const double perimeterNumber = Val(Room.DirHeatStorePerimeterRoomIDs());
     if (perimeterNumber != 0) {
         const std::int32_t perimeterID = whole(perimeterNumber);
         source = pointerOf(rooms.Item(perimeterID));
         if (!source)
             RoomLoadError::RaiseAt(roomPlace(Room) + QStringLiteral(" の方位蓄熱負荷"), RoomLoadError::ObjectNotSet,
                                    QStringLiteral("ペリメータ室 (ID %1) が見つかりません。").arg(perimeterID));
+        interior = true;
     }
 
     const double D = Val(Room.DirHeatStoreDepth());
@@ -1102,7 +1106,6 @@ std::int32_t clsRoomLoad::CalcDirHeatStore(clsRoom& Room)
     double W = 0.0;
     double KA = 0.0;
     if (D != 0 && !continuous) {
-        const bool interior = !perimeterText.isEmpty();
         for (std::int32_t d = 3; d <= 10; ++d) {
             double Gd = 0.0;
             double Wd = 0.0;
@@ -1310,10 +1313,10 @@ void clsRoomLoad::deriveSeason(std::int32_t s, const QString& Z, SeasonInputs& S
     // for them per hour and entry.
     std::array<bool, RoomLoadZoneCount> listed{};
     for (std::int32_t zone = 0; zone < RoomLoadZoneCount; ++zone)
-        listed[std::size_t(zone)] = modUtilityString::ListContains(Z, comma, zone);
+        listed[std::size_t(zone)] = modUtilityString::ListHasNumber(Z, comma, zone);
     auto has = [&](std::int32_t zone) {
         return zone >= 0 && zone < RoomLoadZoneCount ? listed[std::size_t(zone)]
-                                                     : modUtilityString::ListContains(Z, comma, zone);
+                                                     : modUtilityString::ListHasNumber(Z, comma, zone);
     };
     const SlotRecords& whole0 = m_results[0];
     SlotRecords& slot = m_results[std::size_t(s)];

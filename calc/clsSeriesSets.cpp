@@ -481,6 +481,11 @@ bool clsSeriesSets::CalculateLoads(ProgressBar& Progress)
         for (const SeriesSetPtr& system : m_Items)
             system->SeriesSetLoad().Clear();
         SeriesRoomLists roomLists;
+        // The slots read the eaves' sunlit ratios: worked out here as the
+        // room-load run does, since no room-load run may have come before
+        // (a reopened document).
+        step = QStringLiteral("庇のSG計算");
+        m_Rooms->PrepareSlotCalculation();
         Progress.SetValue(Progress.Value() + 1);
 
         const std::int32_t roomCount = m_Rooms->Count();

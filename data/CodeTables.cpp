@@ -1,6 +1,5 @@
 #include "data/CodeTables.h"
 
-#include <stdexcept>
 
 CodeListMasterSource::~CodeListMasterSource() = default;
 
@@ -12,9 +11,9 @@ std::int32_t AppendMasterRows(std::int32_t TypeID,
 {
     std::int32_t appended = 0;
     for (std::optional<MasterCodeRow> row = NextRow(); row && row->TypeID == TypeID; row = NextRow()) {
-        if (!row->Name)
-            throw std::runtime_error("Invalid use of Null");
-        Items.push_back({row->ID, *row->Name});
+        // A Null name reads as the empty text: one damaged row must not
+        // take the whole list with it.
+        Items.push_back({row->ID, row->Name.value_or(QString())});
         ++appended;
     }
     return appended;

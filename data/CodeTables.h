@@ -85,7 +85,7 @@ namespace CodeTablesRows {
 // rows from the first one at or after (TypeID, 0) in index order, and nothing
 // at the end of the table. Rows are appended while their TypeID equals
 // TypeID; the first row of another type ends the list. A row whose Name is
-// Null raises std::runtime_error. Returns the number of rows appended.
+// Null gives an entry with the empty name. Returns the number of rows appended.
 std::int32_t AppendMasterRows(std::int32_t TypeID,
                               const std::function<std::optional<MasterCodeRow>()>& NextRow,
                               CodeList& Items);

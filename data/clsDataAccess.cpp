@@ -6,6 +6,7 @@
 #include "platform/DaoRecordset.h"
 #include "platform/DaoWorkspace.h"
 #include "platform/MessageBoxService.h"
+#include "platform/RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -228,6 +229,9 @@ void clsDataAccess::FileCheck(const QString& FileName, bool PlainFile, bool& Rea
     Version.clear();
     Ok = false;
     bool right = false;
+    // A folder, named pipe or device is never opened (the engine's open
+    // would wait for ever on a pipe).
+    RegularFile::RequireRegularOrMissing(FileName);
     if (PlainFile) {
         if (FileShareLock::IsReadOnlyFile(FileName) || !FileShareLock::CanOpenForWrite(FileName))
             ReadOnly = true;
@@ -287,7 +291,7 @@ void clsDataAccess::DatabaseOpen()
     // it) stays as it is: one database and at most one lock.
     if (m_Database.IsOpen())
         return;
-    if (!m_NewFile && !m_ReadOnly) {
+    if (!m_NewFile && !m_ReadOnly && !m_Lock.HoldsFile(m_FileName)) {
         if (!m_Lock.OpenReadDenyWrite(m_FileName)) {
             if (!QFileInfo::exists(m_FileName))
                 DaoError::Raise(DaoErr::FileNotFound, m_FileName);
@@ -310,7 +314,7 @@ void clsDataAccess::DatabaseOpen()
     }
 }
 
-void clsDataAccess::DatabaseClose()
+void clsDataAccess::DatabaseClose(bool KeepLock)
 {
     try {
         if (FileCloseBefore)
@@ -323,7 +327,8 @@ void clsDataAccess::DatabaseClose()
     } catch (...) {
     }
     m_Database = DaoDatabase();
-    m_Lock.Close();
+    if (!KeepLock)
+        m_Lock.Close();
 }
 
 void clsDataAccess::FileClose()
@@ -394,7 +399,9 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
 {
     Written = false;
     int code = 0;
-    if (QFileInfo::exists(FileName)) {
+    if (RegularFile::IsOtherThanRegular(FileName)) {
+        code = 4;
+    } else if (QFileInfo::exists(FileName)) {
         const bool isOpenFile = !m_NewFile && QFileInfo::exists(m_FileName) && sameFile(FileName, m_FileName);
         if (OnlyIfChanged && WorkingCopyTime() == m_RecordedTime)
             code = 3;
@@ -402,8 +409,8 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
             code = 1;
         else if (FileShareLock::IsReadOnlyFile(FileName))
             code = 1;
-        else if (!isOpenFile && !FileShareLock::CanOpenForWrite(FileName))
-            code = 2;
+        else if (isOpenFile && m_Lock.IsOpen() ? !m_Lock.HoldsFile(FileName) : !FileShareLock::CanOpenForWrite(FileName))
+            code = 2; // held by another opener, or put in place of the file this handle holds
     }
 
     switch (code) {
@@ -419,31 +426,37 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
         if (!Reopen)
             DatabaseClose();
         return false;
+    case 4:
+        ShowMessage(QStringLiteral("'") + FileName + QStringLiteral("' は通常のファイルではないため、保存できません。"),
+                    MessageBoxService::OKOnly | MessageBoxService::Critical);
+        return false;
     default:
         break;
     }
 
-    // The lock on the open file is released so that it can be replaced.
-    DatabaseClose();
+    // The database is closed so that the working copy can be written out;
+    // the lock on the open file stays, and the replacement hands it to the
+    // new file before the new file takes the name.
+    DatabaseClose(true);
     bool written = false;
     const bool done = RunStep(
         [&] {
             if (m_PlainFile) {
-                modDataAccess::CopyFileReplacing(m_TempFileName, FileName);
+                modDataAccess::CopyFileReplacing(m_TempFileName, FileName, &m_Lock);
                 written = true;
             } else {
-                written = m_FileAccess->DatabaseToFile(m_TempFileName, FileName, m_ProgressBar);
+                written = m_FileAccess->DatabaseToFile(m_TempFileName, FileName, m_ProgressBar, &m_Lock);
             }
         },
         QString());
     if (!done) {
-        // The owner gets its tables back; the user's file is as it was.
-        try {
-            DatabaseOpen();
-        } catch (...) {
-        }
+        // The owner gets its tables back; the user's file is as it was. A
+        // failure to open the working copy again is reported like any other.
+        RunStep([&] { DatabaseOpen(); }, QString());
         return false;
     }
+    if (!Reopen)
+        m_Lock.Close();
     if (written) {
         m_FileName = FileName;
         m_DisplayFileName.clear();

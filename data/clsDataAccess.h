@@ -67,13 +67,23 @@ public:
     bool FileOpen(const QString& FileName, bool NewFile, bool ReadOnly, const QString& WorkFile = QString());
 
     // Writes the working copy to FileName (copied or packed). Refuses a
-    // read-only target ("' は読み取り専用です。保存できません。") and one
-    // that another opener denies writing ("' は使用中です。保存できません。").
+    // read-only target ("' は読み取り専用です。保存できません。"), one that
+    // another opener denies writing, and the open file itself when the path
+    // no longer names the file this handle holds (another program put a file
+    // in its place): "' は使用中です。保存できません。". A target that is not
+    // a regular file is refused with "' は通常のファイルではないため、保存
+    // できません。". The lock on the open file is kept while it is replaced,
+    // and afterwards holds the file written: no other instance can open it
+    // for writing at any moment of a save.
     // With OnlyIfChanged nothing is written when the working copy has not
     // changed since it was opened or last saved. True exactly when the file
     // was written (Written true); Modified and NewFile are then false and
     // FileName is the target. With Reopen the working copy is opened again
-    // (FileOpenAfter); without it the database stays closed.
+    // (FileOpenAfter); without it the database stays closed and the lock is
+    // released. After a failed write the working copy is opened again as
+    // well; when that fails too it is reported (Retry/Cancel) and on Cancel
+    // the database stays closed without a lock, the working copy kept: the
+    // owner finds Database() closed, and a later save can still write it.
     bool FileSaveAs(const QString& FileName, bool& Written, bool OnlyIfChanged, bool Reopen);
 
     bool Modified() const { return m_Modified; }
@@ -136,7 +146,9 @@ public:
 
 private:
     void DatabaseOpen();
-    void DatabaseClose();
+    // With KeepLock the lock on the user's file stays (a save replaces the
+    // file under it).
+    void DatabaseClose(bool KeepLock = false);
     void FileCheck(const QString& FileName, bool PlainFile, bool& ReadOnly, QString& Version, QString& DataName,
                    bool& Ok);
     void FileClose();

@@ -298,6 +298,11 @@ void unpack(DataFileReader& r, UnpackSink& sink)
         }
         sink.EndTable();
     }
+    // Nothing follows the last table section: bytes left over mean a count
+    // or length earlier in the file was damaged.
+    r.SetContext(QString());
+    if (!r.AtEnd())
+        r.Damaged();
 }
 
 // Builds the tables and rows in a database.
@@ -489,8 +494,9 @@ bool writeValue(DataFileWriter& w, const DaoValue& v, const DaoField& field, con
     }
     default:
         // Other types (currency, binary, ...) can only be stored as the
-        // empty value.
-        if (v.IsNumber() && v.ToDouble() == 0) {
+        // empty value: 0, or no bytes for Binary and LongBinary.
+        if ((v.IsNumber() && v.ToDouble() == 0)
+            || (v.ValueKind() == DaoValue::Kind::Binary && v.ToBinary().isEmpty())) {
             w.Byte(kFlagEmpty);
             return true;
         }
@@ -591,7 +597,8 @@ qint16 clsFileAccess::ReadTableList(const QString& FileName, QStringList& TableN
     return qint16(TableNames.size());
 }
 
-bool clsFileAccess::DatabaseToFile(const QString& DatabaseFile, const QString& FileName, ProgressBar* progressBar)
+bool clsFileAccess::DatabaseToFile(const QString& DatabaseFile, const QString& FileName, ProgressBar* progressBar,
+                                   FileShareLock* KeepLock)
 {
     DaoDatabase db = DaoDatabase::Open(DatabaseFile, true, true);
     DatabaseCloser closer(db);
@@ -690,6 +697,6 @@ bool clsFileAccess::DatabaseToFile(const QString& DatabaseFile, const QString& F
     }
     db.Close();
 
-    modDataAccess::WriteFileReplacing(FileName, w.Bytes());
+    modDataAccess::WriteFileReplacing(FileName, w.Bytes(), KeepLock);
     return true;
 }

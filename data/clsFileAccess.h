@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 
+class FileShareLock;
 class ProgressBar;
 
 class clsFileAccess
@@ -47,8 +48,11 @@ public:
     // (after the message "DataType = n このデータ型はサポートしていません。"),
     // in which case FileName is untouched. Other errors raise, FileName
     // untouched: among them a Text value, name or header string longer than
-    // 255 bytes, reported with its table and field.
-    bool DatabaseToFile(const QString& DatabaseFile, const QString& FileName, ProgressBar* progressBar);
+    // 255 bytes, reported with its table and field. KeepLock: the lock of
+    // the instance that has FileName open, kept on the file across the
+    // replacement (modDataAccess::WriteFileReplacing).
+    bool DatabaseToFile(const QString& DatabaseFile, const QString& FileName, ProgressBar* progressBar,
+                        FileShareLock* KeepLock = nullptr);
 
     // The number of tables of a packed file, with their names and record
     // counts (index 0 upward). Raises like FileToDatabase for a damaged file.

@@ -3,6 +3,7 @@
 #include "data/modUtilityString.h"
 #include "platform/DaoError.h"
 #include "platform/FileShareLock.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -55,9 +56,37 @@ mode_t currentUmask()
     return mask;
 }
 
+// The beginning of the names of the scratch files of a target: "~~~", the
+// target's file name (cut to leave room for the rest within the 255 bytes
+// of a file name) and ".". A random part of six characters follows.
+QString scratchPrefix(const QString& target)
+{
+    QString name = QFileInfo(target).fileName();
+    while (QFile::encodeName(name).size() > 200)
+        name.chop(1);
+    return QStringLiteral("~~~") + name + QLatin1Char('.');
+}
+
+// Removes the scratch files of the target that a save left behind when it
+// was killed: those that nobody holds (a save in progress holds its scratch
+// file locked from its creation to its rename).
+void removeStaleScratchFiles(const QString& folder, const QString& prefix)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({QStringLiteral("~~~*")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+            continue;
+        const QString path = dir.filePath(name);
+        FileShareLock probe;
+        if (probe.OpenWriteDenyWrite(path, false))
+            QFile::remove(path);
+    }
+}
+
 // Writes a file through a scratch file beside it; fill writes the contents
 // into the scratch file's descriptor and returns 0 or an errno value.
-void replaceFile(const QString& fileName, const std::function<int(int)>& fill)
+void replaceFile(const QString& fileName, const std::function<int(int)>& fill, FileShareLock* keepLock)
 {
     // Follow a symbolic link so that the link itself stays.
     QString target = QFileInfo(fileName).absoluteFilePath();
@@ -72,12 +101,22 @@ void replaceFile(const QString& fileName, const std::function<int(int)>& fill)
     const QByteArray targetName = QFile::encodeName(target);
     struct stat old;
     const bool exists = ::stat(targetName.constData(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode))
+        throw DaoError(-1, RegularFile::NotRegularText(fileName));
 
-    QByteArray scratch = QFile::encodeName(withSeparator(QFileInfo(target).absolutePath()) + QStringLiteral("~~~XXXXXX"));
+    const QString folder = withSeparator(QFileInfo(target).absolutePath());
+    const QString prefix = scratchPrefix(target);
+    removeStaleScratchFiles(folder, prefix);
+    QByteArray scratch = QFile::encodeName(folder + prefix + QStringLiteral("XXXXXX"));
     const int fd = ::mkostemp(scratch.data(), O_CLOEXEC);
     if (fd < 0)
         raiseWriteError(fileName, errno);
-    int error = fill(fd);
+    // Held from now on: a save elsewhere takes the file for no stale one,
+    // and after the rename the lock holds the new file.
+    FileShareLock scratchLock;
+    int error = scratchLock.OpenReadDenyWrite(QFile::decodeName(scratch)) ? 0 : EBUSY;
+    if (error == 0)
+        error = fill(fd);
     if (error == 0) {
         const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~currentUmask());
         if (exists && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
@@ -90,15 +129,29 @@ void replaceFile(const QString& fileName, const std::function<int(int)>& fill)
     }
     if (::close(fd) != 0 && error == 0)
         error = errno;
+    // The file this instance holds must still be the one at the path: a
+    // file another instance put there is not overwritten.
+    const bool replacesHeld = keepLock && keepLock->IsOpen() && exists
+                              && QFileInfo(keepLock->Path()).absoluteFilePath() == QFileInfo(fileName).absoluteFilePath();
+    if (error == 0 && replacesHeld && !keepLock->HoldsFile(target)) {
+        ::unlink(scratch.constData());
+        DaoError::Raise(DaoErr::FileInUse, fileName);
+    }
     if (error == 0 && ::rename(scratch.constData(), targetName.constData()) != 0)
         error = errno;
     if (error != 0) {
         ::unlink(scratch.constData());
         raiseWriteError(fileName, error);
     }
+    if (keepLock) {
+        // The new file was locked before it got the name: the file at the
+        // path is never without the lock.
+        scratchLock.Renamed(fileName);
+        *keepLock = std::move(scratchLock);
+    }
     // Make the rename itself durable.
-    const QByteArray folder = QFile::encodeName(QFileInfo(target).absolutePath());
-    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const QByteArray folderName = QFile::encodeName(QFileInfo(target).absolutePath());
+    const int dirFd = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
         ::close(dirFd);
@@ -146,15 +199,16 @@ QString MakeTempFileName(const QString& Prefix, const QString& Folder, const QSt
     return QString();
 }
 
-void WriteFileReplacing(const QString& FileName, const QByteArray& Contents)
+void WriteFileReplacing(const QString& FileName, const QByteArray& Contents, FileShareLock* KeepLock)
 {
-    replaceFile(FileName, [&](int fd) { return writeAll(fd, Contents.constData(), Contents.size()) ? 0 : errno; });
+    replaceFile(
+        FileName, [&](int fd) { return writeAll(fd, Contents.constData(), Contents.size()) ? 0 : errno; }, KeepLock);
 }
 
-void CopyFileReplacing(const QString& Source, const QString& FileName)
+void CopyFileReplacing(const QString& Source, const QString& FileName, FileShareLock* KeepLock)
 {
     QFile source(Source);
-    if (!source.open(QIODevice::ReadOnly))
+    if (!RegularFile::OpenForRead(source, Source))
         throw DaoError::Standard(DaoErr::FileNotFound, Source);
     replaceFile(FileName, [&](int fd) {
         char buffer[1 << 16];
@@ -167,7 +221,7 @@ void CopyFileReplacing(const QString& Source, const QString& FileName)
             if (!writeAll(fd, buffer, n))
                 return errno;
         }
-    });
+    }, KeepLock);
 }
 
 } // namespace modDataAccess

@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QString>
 
+class FileShareLock;
+
 namespace modDataAccess {
 
 // The one current format version of every data file (document, master data,
@@ -31,13 +33,23 @@ QString MakeTempFileName(const QString& Prefix, const QString& Folder, const QSt
 QString SystemTempFolder();
 
 // Replaces (or creates) the file FileName with Contents: the bytes go into a
-// scratch file "~~~…" in the same folder, which is flushed to disk and then
-// renamed over the file in one step. A symbolic link is followed, so the link
-// stays and its target gets the new contents. The new file keeps the old
-// file's permissions (a new file gets the usual ones). Any failure removes
-// the scratch file, leaves the old file as it was and raises a DaoError.
-void WriteFileReplacing(const QString& FileName, const QByteArray& Contents);
+// scratch file "~~~<file name>.XXXXXX" in the same folder, which is flushed
+// to disk and then renamed over the file in one step. A symbolic link is
+// followed, so the link stays and its target gets the new contents. The new
+// file keeps the old file's permissions (a new file gets the usual ones). A
+// scratch file of the same target left by a save that was killed (one that
+// no save holds) is removed first. Any failure removes the scratch file,
+// leaves the old file as it was and raises a DaoError; so does a FileName
+// that exists but is not a regular file.
+//
+// With KeepLock (the "deny write" lock of an instance that has the file
+// open), the file is never without the lock: the scratch file is locked
+// from its creation, and after the rename KeepLock holds the new file (its
+// old lock is released). When KeepLock holds FileName but the path names
+// another file by then (another instance replaced it), nothing is written
+// and DaoError 3045 (file in use) is raised.
+void WriteFileReplacing(const QString& FileName, const QByteArray& Contents, FileShareLock* KeepLock = nullptr);
 // The same with the contents of the file Source (copied, not moved).
-void CopyFileReplacing(const QString& Source, const QString& FileName);
+void CopyFileReplacing(const QString& Source, const QString& FileName, FileShareLock* KeepLock = nullptr);
 
 } // namespace modDataAccess

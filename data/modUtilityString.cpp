@@ -227,6 +227,23 @@ bool ListContains(const QString& List, const QString& Delimiter, std::int32_t Nu
     return (Delimiter + List + Delimiter).contains(needle);
 }
 
+bool ListHasNumber(const QString& List, const QString& Delimiter, std::int32_t Number)
+{
+    if (List.isEmpty() || Delimiter.isEmpty())
+        return !List.isEmpty() && List.trimmed() == QString::number(Number);
+    const QString number = QString::number(Number);
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = List.indexOf(Delimiter, from);
+        const qsizetype to = at < 0 ? List.size() : at;
+        if (QStringView(List).mid(from, to - from).trimmed() == number)
+            return true;
+        if (at < 0)
+            return false;
+        from = at + Delimiter.size();
+    }
+}
+
 QString RemoveControlChars(const QString& Text)
 {
     QString out;

@@ -72,6 +72,11 @@ std::vector<std::int32_t> SplitToLong(const QString& Text, const QString& Delimi
 // True when Delimiter + decimal text of Number + Delimiter occurs in
 // Delimiter + List + Delimiter; an empty List gives false.
 bool ListContains(const QString& List, const QString& Delimiter, std::int32_t Number);
+// True when one element of List split at Delimiter, blanks around it
+// ignored, is the decimal text of Number: the reading of every number list
+// the program takes from a document (calculation hours, load zones, room
+// IDs), so that "8, 9" holds 9 as "8,9" does. An empty List gives false.
+bool ListHasNumber(const QString& List, const QString& Delimiter, std::int32_t Number);
 
 // --- Control characters and counting ---
 

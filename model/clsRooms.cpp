@@ -68,10 +68,13 @@ bool isBlank(const QString& Text) { return Text.trimmed().isEmpty(); }
 // Removes one ID from a list of room IDs joined by ","; true when it was there.
 bool removeListedID(QString& List, std::int32_t ID)
 {
-    if (!modUtilityString::ListContains(List, QStringLiteral(","), ID))
+    if (!modUtilityString::ListHasNumber(List, QStringLiteral(","), ID))
         return false;
-    QStringList kept = List.split(QLatin1Char(','));
-    kept.removeAll(QString::number(ID));
+    const QString number = QString::number(ID);
+    QStringList kept;
+    for (const QString& element : List.split(QLatin1Char(',')))
+        if (element.trimmed() != number)
+            kept.append(element);
     List = kept.join(QLatin1Char(','));
     return true;
 }

@@ -22,10 +22,20 @@ int openFile(const QString& path, int flags)
             return -1;
         }
     }
+    // Never blocks: a named pipe or device in the place of a data file is
+    // refused, not waited on.
     int fd;
     do {
-        fd = ::open(name.constData(), flags | O_CLOEXEC, 0666);
+        fd = ::open(name.constData(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
     return fd;
 }
 
@@ -120,6 +130,18 @@ void FileShareLock::Close()
         fd_ = -1;
     }
     path_.clear();
+}
+
+bool FileShareLock::HoldsFile(const QString& path) const
+{
+    if (fd_ < 0)
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    struct stat held;
+    struct stat named;
+    if (name.isEmpty() || ::fstat(fd_, &held) != 0 || ::stat(name.constData(), &named) != 0)
+        return false;
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
 bool FileShareLock::CanOpenForWrite(const QString& path)

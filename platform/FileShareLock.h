@@ -11,6 +11,9 @@
 // releases the lock of another. Programs that do not take these locks are
 // not kept out.
 //
+// Only regular files are opened (without ever blocking): a folder, a named
+// pipe or a device fails every open of this class.
+//
 // A file without the owner's write permission counts as read-only for
 // everyone, the superuser included, as a file with the read-only attribute
 // does: no write open of this class succeeds on it.
@@ -40,6 +43,13 @@ public:
     bool IsOpen() const { return fd_ >= 0; }
     QString Path() const { return path_; }
     void Close();
+
+    // Whether path names the very file this lock holds (same device and
+    // inode): false when the lock is closed, the path is missing, or another
+    // file has been put in its place since the lock was taken.
+    bool HoldsFile(const QString& path) const;
+    // The file held was renamed to path (the lock stays with the file).
+    void Renamed(const QString& path) { path_ = path; }
 
     // Whether the existing file could be opened for writing now: the file
     // system allows it and no opener denies write access.

@@ -13,7 +13,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <functional>
 #include <stdexcept>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace EawdTestFiles;
 
@@ -162,6 +167,70 @@ TEST_F(EawdFolder, MissingDuplicateAndCaseFoldedStationLists)
     root.New_(lower.path() + u'/');
     ASSERT_EQ(root.LocationInformations().size(), 1);
     EXPECT_EQ(root.LocationInformations()[0]->Name(), QStringLiteral("盛岡"));
+}
+
+TEST_F(EawdFolder, AStationListThatCannotBeReadIsNamed)
+{
+    QDir().mkpath(dir.filePath(QStringLiteral("EAD")));
+    const QString list = stationList();
+    const QByteArray first = StationLine(station("001", QStringLiteral("稚内"), QStringLiteral("北海道")));
+    const QByteArray second = StationLine(station("002", QStringLiteral("青森"), QStringLiteral("青森県")));
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* says;
+        int stations;
+    } cases[] = {
+        {"an empty file", [&] { WriteFile(list, QByteArray()); }, "に地点がありません", 0},
+        {"only blank lines", [&] { WriteFile(list, "\r\n\r\n"); }, "に地点がありません", 0},
+        {"a folder", [&] { QDir().mkpath(list); }, "は通常のファイルではない", 0},
+        {"a looping link",
+         [&] { ::symlink("StnInfo.dat", QFile::encodeName(list).constData()); }, "は通常のファイルではない", 0},
+        {"a named pipe", [&] { ::mkfifo(QFile::encodeName(list).constData(), 0666); }, "は通常のファイルではない", 0},
+        // A list cut in the middle of its second line: the first station stays.
+        {"a list cut off", [&] { WriteFile(list, lines({first}) + second.left(90)); }, "の 2 行目: 行が途中で切れています", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(list).removeRecursively();
+        QFile::remove(list);
+        c.make();
+        // In a child stopped after five seconds: a read that waits on the
+        // pipe fails instead of hanging the test.
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            ::alarm(5);
+            clsEawdRoot root;
+            root.New_(dir.path());
+            const bool named = root.ReadMessages().size() == 1 && root.ReadMessages()[0].contains(list)
+                               && root.ReadMessages()[0].contains(QString::fromUtf8(c.says));
+            ::_exit(named && root.LocationInformations().size() == c.stations ? 0 : 1);
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+}
+
+TEST_F(EawdFolder, ADesignFileThatIsNoRegularFileIsNamed)
+{
+    WriteFile(stationList(), lines({StationLine(station("001", QStringLiteral("一番"), QStringLiteral("県")))}));
+    QDir().mkpath(QFileInfo(designFile()).path());
+    ASSERT_EQ(0, ::mkfifo(QFile::encodeName(designFile()).constData(), 0666));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::alarm(5);
+        clsEawdRoot root;
+        root.New_(dir.path());
+        root.setActiveLocationInformation(root.LocationInformations().value(0));
+        const bool named = root.ActivePlanWeatherData() == nullptr && root.ReadMessages().size() == 1
+                           && root.ReadMessages()[0].contains(designFile())
+                           && root.ReadMessages()[0].contains(QStringLiteral("通常のファイルではない"));
+        ::_exit(named ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(EawdFolder, StationNReadsTheRecordAtItsOffset)

@@ -63,8 +63,9 @@ const Case kCases[] = {
     {u"1234567890123456.5", OK, 1234567890123456.5, u"1234567890123456.5"},
     {u"99999999999999.99", OK, 99999999999999.99, u"99999999999999.99"},
     {u"12345678901234567", OK, 12345678901234567.0, u"12345678901234567"},
-    {u"(1234567890123456.5)+1", OK, 1234567890123457.5, u"(1234567890123456.5) + 1"},
-    {u"(1/3)*3", OK, 1, u"(1 / 3) * 3"},
+    // a bracketed value goes on rounded to 15 significant digits
+    {u"(1234567890123456.5)+1", OK, 1234567890123461.0, u"(1234567890123456.5) + 1"},
+    {u"(1/3)*3", OK, 0.333333333333333 * 3, u"(1 / 3) * 3"},
     {u"(10^20)*2", OK, 2e20, u"(10 ^ 20) * 2"},
     // full-width input, upper case, variables
     {u"１２＋３", OK, 15, u"12 + 3"},
@@ -194,6 +195,32 @@ TEST(ExpressionCalc, VariablesAreReadAsTheirLeadingNumber)
     calc.ClearVariables();
     calc.setExpression(QStringLiteral("to+tr"));
     EXPECT_EQ(calc.ErrorCode(), BAD);
+}
+
+TEST(ExpressionCalc, BracketedValuesAreRoundedTo15SignificantDigits)
+{
+    clsExpressionCalc calc;
+    calc.setVariable(QStringLiteral("to"), QStringLiteral("33.3"));
+    calc.setVariable(QStringLiteral("tr"), QStringLiteral("26"));
+    const struct {
+        const char* text;
+        double value;
+    } cases[] = {
+        // 33.3 - 26 is 7.299999999999997 as a double: halved unrounded it
+        // would round to 3.6 K at one decimal instead of 3.65 -> 3.7 K.
+        {"(to-tr)*0.5", 3.65},
+        {"(0.1+0.2)-0.3", 0.0},
+        {"(1/3)*3", 0.333333333333333 * 3},
+        // Very large and very small values stay numbers, rounded alike.
+        {"(2^1000)", 1.07150860718627e301},
+        {"(0.1^300)", 1.00000000000002e-300},
+        {"(-(2/3))", -0.666666666666667},
+    };
+    for (const auto& c : cases) {
+        calc.setExpression(QString::fromLatin1(c.text));
+        ASSERT_EQ(calc.ErrorCode(), OK) << c.text;
+        EXPECT_EQ(calc.Value(), c.value) << c.text;
+    }
 }
 
 TEST(ExpressionCalc, EachEvaluationReplacesTheLastResults)

@@ -103,6 +103,8 @@ TEST(HeatCalcFunctions, OutOfRangeArgumentsThrowTheStepsError)
         {"Asin(1.5)", [] { return f.Asin(1.5); }, K::InvalidArgument},
         {"CosecDeg(0)", [] { return f.CosecDeg(0); }, K::DivisionByZero},
         {"HumidityRatioFromPressure(P)", [] { return f.HumidityRatioFromPressure(101.325); }, K::DivisionByZero},
+        {"HumidityRatioFromPressure(above P)", [] { return f.HumidityRatioFromPressure(101.4); }, K::InvalidArgument},
+        {"HumidityRatio(saturated at 101 °C)", [] { return f.HumidityRatio(101, 100); }, K::InvalidArgument},
         {"SaturationPressure(-273.15)", [] { return f.SaturationPressure(-273.15); }, K::DivisionByZero},
         {"SaturationPressure(-300)", [] { return f.SaturationPressure(-300); }, K::InvalidArgument},
         {"AtmosphericPressure(50 km)", [] { return f.AtmosphericPressure(50000); }, K::InvalidArgument},

@@ -191,4 +191,20 @@ TEST_F(RoomLoadHeatStorage, AnInteriorZoneTakesItsPerimeterRoomsWalls)
     expectRecord(*perimeter, {160, true, 8.0, 20, 0.8, 8, 0.8, 1.67, 0.5});
 }
 
+// The link is read once, as a number: "0" and a text that is no number are
+// no link and leave the room a perimeter zone with its own walls and the
+// perimeter values (126 as in the first test).
+TEST_F(RoomLoadHeatStorage, ALinkThatNamesNoRoomLeavesAPerimeterZone)
+{
+    for (const char* link : {"", "0", "ペリメータ", " 0 "}) {
+        SCOPED_TRACE(link);
+        auto r = perimeterRoom("101");
+        r->SetDirHeatStorePerimeterRoomIDs(T(link));
+        startRun();
+        r->RoomLoad()->Calculate(0);
+        expectRecord(*r, {126, true, 6.3, 20, 0.7, 8, 0.8, 1.67, 0.5});
+        rooms().Remove(r->ID());
+    }
+}
+
 } // namespace

@@ -22,6 +22,8 @@
 #include "platform/ScriptedMessageBox.h"
 
 #include <array>
+#include <map>
+#include <tuple>
 #include <vector>
 
 using namespace roomload_test;
@@ -261,6 +263,63 @@ TEST_F(SystemLoadOfRooms, SystemsTotalTheRoomsSlotsRecomputedFromTheWholeRoom)
     reopened.Load();
     EXPECT_FALSE(rooms().SeriesLoadCalcNeedFlag());
     expectTotals(reopened);
+}
+
+// A system-load run without a room-load run before it in the session (a
+// reopened document whose rooms are up to date) computes the eaves' sunlit
+// ratios itself: its totals equal those of the run after a room-load run.
+TEST_F(SystemLoadOfRooms, AReopenedDocumentTotalsShadedWindowsAsAfterARoomLoadRun)
+{
+    // A second south window of the office under eaves that shade half of it
+    // at 14 h in summer (shadow 1,200 mm of 1,600 mm: sunlit (2000 - 1200)
+    // / 1600 = 0.5).
+    sunProfile(1, 7, 14, "3");
+    glassGain(1, 1, 1, 14, "40");
+    const int eaves = addConstruction({.kind = WallTypeEaves, .name = "庇",
+                                         .eaves = {"0", "1000", "0", "2000", "0", "1600", "400", "0", "0"}});
+    const int shaded = addConstruction({.kind = WallTypeWindowGlass, .name = "庇付き窓", .K = {"3.5", "3.5", "3.5"},
+                                          .netGlassRate = "0.8", .SC = {"0.7", "0.7", "0.7"}, .glassType = 1});
+    addEntry(*office, {.wallID = shaded, .direction = 7, .space = "10", .glassRoofID = eaves});
+    // A system of the office's south walls and windows: its slot is
+    // recomputed entry by entry from the constructions.
+    const qint32 south = sets.Add(2, T("A-南"), 0)->ID();
+    sets.SortByTree();
+    office->SetSeriesID(RoomLoadZoneDirectionOffset + 7, south);
+    office->SetLoadCalcNeedFlag(true);
+    startRun();
+    RecordingProgressBar bar;
+    rooms().LoadCalc(&bar);
+    ASSERT_TRUE(sets.CalculateLoads(bar));
+    ASSERT_TRUE(messages.Messages().isEmpty());
+    std::map<std::tuple<qint32, int, int>, Cell> afterRoomRun;
+    const qint32 systems[] = {1, 2, interior, outdoorAir, unitB, south};
+    for (const qint32 id : systems)
+        for (int season = 1; season <= 3; ++season)
+            for (int hour = 1; hour <= 24; ++hour)
+                afterRoomRun[{id, season, hour}] = systemCell(sets, id, season, hour);
+
+    sets.Save();
+    rooms().SetLoadConditionData(nullptr);
+    ASSERT_TRUE(model.SaveAndReopen());
+    rooms().SetExpressionCalc(&evaluator);
+    rooms().SetInnerSHIncreaseCoefficient(1, 1.05);
+    rooms().SetInnerSHIncreaseCoefficient(2, 1.1);
+    // A fresh snapshot, as a print run sets it, and no room-load run.
+    snap = std::make_unique<clsLoadConditionData>(source);
+    rooms().SetLoadConditionData(snap.get());
+    clsSeriesSets reopened;
+    reopened.SetRooms(&rooms());
+    reopened.Load();
+    ASSERT_TRUE(reopened.CalculateLoads(bar));
+    ASSERT_TRUE(messages.Messages().isEmpty());
+    for (const qint32 id : systems) {
+        for (int season = 1; season <= 3; ++season) {
+            for (int hour = 1; hour <= 24; ++hour) {
+                SCOPED_TRACE(testing::Message() << "system " << id << " season " << season << " hour " << hour);
+                EXPECT_EQ(systemCell(reopened, id, season, hour), (afterRoomRun[{id, season, hour}]));
+            }
+        }
+    }
 }
 
 TEST_F(SystemLoadOfRooms, AFailedRunCancelsTheOutputAndLeavesTheSystemsOutOfDate)

@@ -9,7 +9,10 @@
 #include "data/modDataAccess.h"
 #include "platform/DaoWorkspace.h"
 #include "platform/FileShareLock.h"
+#include "platform/ProgressBar.h"
 #include "platform/ScriptedMessageBox.h"
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -488,6 +491,217 @@ TEST(MakeTempFileName, GivesUniqueFilesAndFreeNumberedNames)
     EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("book2.xls"))));
     EXPECT_EQ(dir.filePath(QStringLiteral("sheet")),
               modDataAccess::MakeTempFileName(QString(), dir.path(), QStringLiteral("sheet")));
+}
+
+// A progress bar that runs a probe at every step of a pack, while the save
+// is between closing the database and renaming the new file into place.
+class ProbingProgressBar final : public ProgressBar
+{
+public:
+    explicit ProbingProgressBar(std::function<void()> probe) : probe_(std::move(probe)) {}
+    void SetMin(int) override {}
+    void SetMax(int) override {}
+    void SetValue(int value) override
+    {
+        value_ = value;
+        probe_();
+    }
+    int Min() const override { return 0; }
+    int Max() const override { return 0; }
+    int Value() const override { return value_; }
+
+private:
+    std::function<void()> probe_;
+    int value_ = 0;
+};
+
+TEST_F(DataAccessTest, TheDocumentStaysLockedAcrossASaveAndASecondInstanceOnlyReadsIt)
+{
+    const QString file = savedDocument(QStringLiteral("shared.qvkel"));
+    auto h = handle();
+    ASSERT_TRUE(h->FileOpen(file, false, false));
+    ASSERT_FALSE(h->ReadOnly());
+
+    // Another process tries to take the file for writing in the middle of
+    // each save, and right after it.
+    QList<int> writableDuringSave;
+    ProbingProgressBar probe([&] {
+        writableDuringSave << ChildProcess::run([&] { return FileShareLock::CanOpenForWrite(file) ? 1 : 0; });
+    });
+    h->SetProgressBar(&probe);
+    for (int save = 0; save < 3; ++save) {
+        h->SetModified(true);
+        bool written = false;
+        ASSERT_TRUE(h->FileSaveAs(file, written, false, true));
+        ASSERT_TRUE(written);
+        EXPECT_EQ(0, ChildProcess::run([&] { return FileShareLock::CanOpenForWrite(file) ? 1 : 0; })) << save;
+    }
+    h->SetProgressBar(nullptr);
+    ASSERT_FALSE(writableDuringSave.isEmpty());
+    EXPECT_EQ(QList<int>(writableDuringSave.size(), 0), writableDuringSave);
+
+    // A second instance opens the document read-only and cannot save over
+    // it; the first one's saves go on.
+    const QByteArray saved = fileBytes(file);
+    const int second = ChildProcess::run([&] {
+        DaoWorkspace ws;
+        ScriptedMessageBox box;
+        auto other = std::make_unique<clsDataAccess>();
+        other->InitClass(&ws, tempFolder(), QStringLiteral("PrD"), templatePath(), kDocumentApp, false, QString());
+        if (!other->FileOpen(file, false, false))
+            return 9;
+        bool written = true;
+        const bool saved = other->FileSaveAs(file, written, false, true);
+        return (other->ReadOnly() ? 1 : 0) | (saved || written ? 2 : 0) | (box.Messages().size() == 1 ? 4 : 0);
+    });
+    EXPECT_EQ(1 | 4, second);
+    EXPECT_EQ(saved, fileBytes(file));
+    bool written = false;
+    h->SetModified(true);
+    EXPECT_TRUE(h->FileSaveAs(file, written, false, true));
+}
+
+TEST_F(DataAccessTest, ASaveOverAFileThatWasPutInPlaceOfTheOpenOneIsRefused)
+{
+    const QString file = savedDocument(QStringLiteral("replaced.qvkel"));
+    auto h = handle();
+    ASSERT_TRUE(h->FileOpen(file, false, false));
+
+    // Another program writes its own file and renames it over the document.
+    const QByteArray theirs = fileBytes(savedDocument(QStringLiteral("theirs.qvkel")));
+    writeBytes(path(QStringLiteral("theirs.new")), theirs);
+    ASSERT_TRUE(QFile::rename(path(QStringLiteral("theirs.new")), path(QStringLiteral("moved.tmp"))));
+    ASSERT_EQ(0, ::rename(QFile::encodeName(path(QStringLiteral("moved.tmp"))).constData(),
+                          QFile::encodeName(file).constData()));
+
+    ScriptedMessageBox box;
+    bool written = true;
+    h->SetModified(true);
+    EXPECT_FALSE(h->FileSaveAs(file, written, false, true));
+    EXPECT_FALSE(written);
+    ASSERT_EQ(1, box.Messages().size());
+    EXPECT_EQ(QStringLiteral("'") + file + QStringLiteral("' は使用中です。保存できません。"), box.Messages()[0].prompt);
+    EXPECT_EQ(theirs, fileBytes(file));
+    EXPECT_TRUE(h->Database().IsOpen());
+    // Under another name the document still saves.
+    EXPECT_TRUE(h->FileSaveAs(path(QStringLiteral("mine.qvkel")), written, false, true));
+    EXPECT_TRUE(written);
+}
+
+TEST_F(DataAccessTest, AFailedReopenAfterAFailedSaveIsReportedAndTheStateStaysUsable)
+{
+    const QString file = savedDocument(QStringLiteral("reopen.qvkel"));
+    auto h = handle();
+    ASSERT_TRUE(h->FileOpen(file, false, false));
+    // The owner's tables cannot be opened again once (an engine failure).
+    int failures = 1;
+    h->FileOpenAfter = [&](DaoDatabase& db) {
+        if (failures > 0) {
+            --failures;
+            throw DaoError(DaoErr::EngineFailure, QStringLiteral("テーブルを開けません。"));
+        }
+        table = db.OpenRecordset(QStringLiteral("T"));
+    };
+
+    ScriptedMessageBox box;
+    box.Answer({MessageBoxService::Cancel, MessageBoxService::Cancel});
+    bool written = true;
+    EXPECT_FALSE(h->FileSaveAs(path(QStringLiteral("no such folder/x.qvkel")), written, false, true));
+    EXPECT_FALSE(written);
+    // The write error, then the failed reopen: both shown with Retry and Cancel.
+    ASSERT_EQ(2, box.Messages().size());
+    EXPECT_TRUE(box.Messages()[1].prompt.startsWith(QStringLiteral("テーブルを開けません。"))) << box.Messages()[1].prompt.toStdString();
+    EXPECT_EQ(MessageBoxService::RetryCancel | MessageBoxService::Critical, box.Messages()[1].style);
+    // Closed, without a lock, its working copy kept.
+    EXPECT_FALSE(h->Database().IsOpen());
+    EXPECT_TRUE(QFileInfo::exists(h->TempFileName()));
+    EXPECT_EQ(1, ChildProcess::run([&] { return FileShareLock::CanOpenForWrite(file) ? 1 : 0; }));
+
+    // A later save writes the working copy and opens it again.
+    EXPECT_TRUE(h->FileSaveAs(file, written, false, true));
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(h->Database().IsOpen());
+    EXPECT_EQ(2, table.RecordCount());
+}
+
+TEST_F(DataAccessTest, NamedPipesAndFoldersAreRefusedWithTheirNameAndNeverWaitedOn)
+{
+    const QString pipe = path(QStringLiteral("pipe.qvkel"));
+    ASSERT_EQ(0, ::mkfifo(QFile::encodeName(pipe).constData(), 0666));
+    const QString folder = path(QStringLiteral("folder.qvdat"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // Each check runs in a child that is stopped after ten seconds: an open
+    // that waits on the pipe fails the test instead of hanging it.
+    auto guarded = [](std::function<int()> work) {
+        return ChildProcess::run([&] {
+            ::alarm(10);
+            return work();
+        });
+    };
+    const struct {
+        const char* what;
+        QString file;
+        bool plain;
+        const char* appName;
+    } opens[] = {
+        {"document on a pipe", pipe, false, "Kel 4 Document File"},
+        {"master data on a pipe", pipe, true, "Kel 4 Master File"},
+        {"user data in a folder", folder, true, "Kel 4 UserData File"},
+    };
+    for (const auto& o : opens) {
+        SCOPED_TRACE(o.what);
+        EXPECT_EQ(1, guarded([&] {
+                      ScriptedMessageBox box;
+                      box.Answer({MessageBoxService::Cancel});
+                      auto h = handle(o.plain, QString::fromUtf8(o.appName));
+                      const bool opened = h->FileOpen(o.file, false, false);
+                      return !opened && box.Messages().size() == 1 && box.Messages()[0].prompt.contains(QLatin1Char('\'') + o.file + QLatin1Char('\''))
+                                 ? 1
+                                 : 0;
+                  }));
+    }
+    // A save target that is a pipe.
+    EXPECT_EQ(1, guarded([&] {
+                  ScriptedMessageBox box;
+                  auto h = handle();
+                  if (!h->FileOpen(QStringLiteral("新規"), true, false))
+                      return 0;
+                  bool written = true;
+                  const bool saved = h->FileSaveAs(pipe, written, false, true);
+                  return !saved && !written && box.Messages().size() == 1
+                                 && box.Messages()[0].prompt == QStringLiteral("'") + pipe + QStringLiteral("' は通常のファイルではないため、保存できません。")
+                             ? 1
+                             : 0;
+              }));
+}
+
+TEST_F(DataAccessTest, ScratchFilesLeftByAKilledSaveAreRemovedAtTheNextSave)
+{
+    const QString file = savedDocument(QStringLiteral("物件.qvkel"));
+    // What a killed save leaves: a full scratch file named after the
+    // document; one of another document and one that a save in progress
+    // holds stay.
+    const QString stale = path(QStringLiteral("~~~物件.qvkel.a1B2c3"));
+    const QString otherDocument = path(QStringLiteral("~~~別.qvkel.a1B2c3"));
+    const QString inProgress = path(QStringLiteral("~~~物件.qvkel.Zz9Yy8"));
+    for (const QString& f : {stale, otherDocument, inProgress})
+        writeBytes(f, fileBytes(file));
+    ChildProcess saving([&] {
+        FileShareLock lock;
+        const bool held = lock.OpenReadDenyWrite(inProgress);
+        new FileShareLock(std::move(lock)); // kept until the process ends
+        return held ? 1 : 0;
+    });
+    ASSERT_EQ(1, saving.start());
+
+    auto h = handle();
+    ASSERT_TRUE(h->FileOpen(file, false, false));
+    h->SetModified(true);
+    bool written = false;
+    ASSERT_TRUE(h->FileSaveAs(file, written, false, true));
+    EXPECT_EQ((QStringList{QStringLiteral("~~~別.qvkel.a1B2c3"), QStringLiteral("~~~物件.qvkel.Zz9Yy8")}),
+              filesStartingWith(dir.path(), QStringLiteral("~~~")));
+    saving.release();
 }
 
 } // namespace

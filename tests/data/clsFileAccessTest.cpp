@@ -286,6 +286,25 @@ K,C
     EXPECT_EQ(packed, fileBytes(path(QStringLiteral("t.qvkel"))));
 }
 
+TEST_F(FileAccessTest, EmptyBinaryValuesPackBackAsTheEmptyValue)
+{
+    // A file whose Binary and LongBinary fields hold the empty value (flag 2),
+    // as the format allows: it unpacks, and packs back to the same bytes.
+    QByteArray bytes = pack(kInformation);
+    const qsizetype tableCountAt = 1 + 19 + 1 + 9 + 1 + 5;
+    ASSERT_EQ(le16(1), bytes.mid(tableCountAt, 2));
+    bytes.replace(tableCountAt, 2, le16(2));
+    const qint32 attributes = Dao::dbVariableField | Dao::dbUpdatableField;
+    bytes += shortString("Bin") + char(0) + le16(2);
+    bytes += shortString("B") + le32(attributes) + le16(Dao::dbBinary) + le32(16);
+    bytes += shortString("L") + le32(attributes) + le16(Dao::dbLongBinary) + le32(0);
+    bytes += le32(2);
+    bytes += QByteArray::fromHex("0202" "0000");
+    ScriptedMessageBox box;
+    EXPECT_EQ(bytes.toHex(' '), repack(bytes).toHex(' '));
+    EXPECT_TRUE(box.Messages().isEmpty());
+}
+
 TEST_F(FileAccessTest, HeaderReadsBackAndTellsReadOnlyFiles)
 {
     pack(kInformation);
@@ -530,6 +549,67 @@ TEST_F(DamagedFilesTest, CountsThatTheRemainingBytesCannotHoldAreRefusedAtOnce)
     ASSERT_EQ(le32(2), bytes.mid(rows, 4));
     bytes.replace(rows, 4, le32(2000000000));
     EXPECT_EQ(-1, unpackError(bytes));
+}
+
+TEST_F(DamagedFilesTest, BytesAfterTheLastTableAreRefusedByEveryReader)
+{
+    QStringList names;
+    QList<qint32> counts;
+    auto listError = [&](const QByteArray& bytes) {
+        writeBytes(path(QStringLiteral("list.qvkel")), bytes);
+        try {
+            access.ReadTableList(path(QStringLiteral("list.qvkel")), names, counts);
+            return -2;
+        } catch (const DaoError& e) {
+            return e.Number();
+        }
+    };
+    auto fileError = [&](const QByteArray& bytes) {
+        writeBytes(path(QStringLiteral("file.qvkel")), bytes);
+        try {
+            access.FileToDatabase(path(QStringLiteral("file.qvkel")), path(QStringLiteral("f.db")), nullptr);
+            return -2;
+        } catch (const DaoError& e) {
+            return e.Number();
+        }
+    };
+    ASSERT_EQ(-2, listError(valid));
+    ASSERT_EQ(-2, fileError(valid));
+
+    // The last table's record count lowered by one: its last row is left over.
+    QByteArray fewerRows = valid;
+    const QByteArray lastField = shortString("B") + le32(Dao::dbFixedField | Dao::dbUpdatableField) + le16(Dao::dbBoolean) + le32(1);
+    const qsizetype rows = fewerRows.indexOf(lastField) + lastField.size();
+    ASSERT_EQ(le32(2), fewerRows.mid(rows, 4));
+    fewerRows.replace(rows, 4, le32(1));
+
+    const QList<QPair<const char*, QByteArray>> cases = {
+        {"one byte appended", valid + char(0)},
+        {"a whole table section appended", valid + valid.mid(valid.indexOf(shortString("R")))},
+        {"last record count one too small", fewerRows},
+    };
+    for (const auto& [what, bytes] : cases) {
+        QString description;
+        EXPECT_EQ(-1, unpackError(bytes, &description)) << what;
+        EXPECT_TRUE(description.startsWith(QStringLiteral("ファイルが壊れているか途中で切れているため、読み込めません")))
+            << what << description.toStdString();
+        EXPECT_EQ(-1, listError(bytes)) << what;
+        EXPECT_EQ(-1, fileError(bytes)) << what;
+    }
+
+    // A damaged length of the header's version string never reads as a
+    // document (an empty one, for instance): the damaged-file error, or the
+    // engine's refusal of a definition read from the wrong place.
+    const qsizetype versionLengthAt = 1 + 19;
+    ASSERT_EQ(char(9), valid[versionLengthAt]);
+    for (int length = 0; length < 256; ++length) {
+        if (length == 9)
+            continue;
+        QByteArray bytes = valid;
+        bytes[versionLengthAt] = char(length);
+        EXPECT_NE(-2, unpackError(bytes)) << "version length " << length;
+        EXPECT_EQ(-1, listError(bytes)) << "version length " << length;
+    }
 }
 
 TEST_F(DamagedFilesTest, RandomByteChangesEndInAnErrorOrAFile)

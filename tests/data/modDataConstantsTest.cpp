@@ -118,18 +118,22 @@ TEST_F(CodeListsTest, MasterListsStopAtTheNextType)
     EXPECT_TRUE(ConstantDictionary(31).isEmpty());
 }
 
-TEST_F(CodeListsTest, MasterFailuresReachTheCaller)
+TEST_F(CodeListsTest, MasterFailuresReachTheCallerAndNullNamesReadEmpty)
 {
     CodeList list;
     EXPECT_THROW(ConstantList(21, list), std::runtime_error); // no master data open
 
     const FakeMaster master({
         {1, 1, std::nullopt},
+        {1, 2, S("扉")},
         {2, 1, S("a")},
         {2, 1, S("b")},
     });
     SetMasterSource(&master);
-    EXPECT_THROW(ConstantList(1, list), std::runtime_error);       // Null name
+    // A Null name is an empty name; the rest of the list stays.
+    EXPECT_EQ(ConstantList(1, list), 2);
+    EXPECT_EQ(list, (CodeList{{1, QString()}, {2, S("扉")}}));
+    EXPECT_EQ(ConstantComboList(1), S("#1;|#2;扉"));
     // A duplicate ID stays in the list; the dictionary and the name keep the first.
     EXPECT_EQ(ConstantList(2, list), 2);
     EXPECT_EQ(ConstantComboList(2), S("#1;a|#1;b"));

@@ -179,6 +179,30 @@ TEST(ListContains, MatchesExactDecimalElements)
         EXPECT_EQ(ListContains(S(c.list), S(","), c.number), c.contains) << c.list << " " << c.number;
 }
 
+TEST(ListHasNumber, MatchesDecimalElementsWithBlanksAroundThem)
+{
+    const struct {
+        const char* list;
+        std::int32_t number;
+        bool contains;
+    } cases[] = {
+        {"1,5,12", 5, true},
+        {"1, 5", 5, true},
+        {" 1 ,5", 1, true},
+        {"1,\u30005", 5, true}, // a full-width blank
+        {"1, 5 ", 5, true},
+        {"1,5 2", 5, false},     // a blank inside the element
+        {"1, 05", 5, false},     // a leading zero
+        {"1,51", 5, false},
+        {"-3, 4", -3, true},
+        {"", 0, false},
+        {" ", 0, false},
+        {"0", 0, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ListHasNumber(S(c.list), S(","), c.number), c.contains) << c.list << " " << c.number;
+}
+
 TEST(ControlCharacters, RemovedOrTabsTurnedIntoBlanks)
 {
     const QString text = S("a\tb\rc\nd\x01 e\x7f");

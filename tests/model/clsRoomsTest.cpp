@@ -229,6 +229,15 @@ TEST_F(RoomsTest, RemoveDeletesTheRoomAndItsLinks)
     EXPECT_THROW(rooms.Remove(id), std::out_of_range);
 }
 
+TEST_F(RoomsTest, RemoveClearsALinkWrittenWithBlanks)
+{
+    const Room perimeter = model.AddRoom(u"P"_s);
+    const Room interior = model.AddRoom(u"I"_s);
+    interior->SetDirHeatStorePerimeterRoomIDs(u" "_s + QString::number(perimeter->ID()) + u" "_s);
+    rooms.Remove(perimeter->ID());
+    EXPECT_EQ(interior->DirHeatStorePerimeterRoomIDs(), QString());
+}
+
 TEST_F(RoomsTest, SaveRenumbersAndDeletesRowsOfRemovedRooms)
 {
     std::vector<int> ids;

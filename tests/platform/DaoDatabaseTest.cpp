@@ -293,7 +293,11 @@ TEST_F(DaoDatabaseTest, DefinitionErrors)
         {withIndex({DaoIndex(QStringLiteral("NoKeys"))}), DaoErr::NoFieldDefined},
         {DaoTableDef(QStringLiteral("bad!name")), DaoErr::InvalidName},
     };
-    for (const auto& [def, error] : cases) {
+    for (const auto& c : cases) {
+        // Plain references: a structured binding cannot be captured by the
+        // macro's lambda in every compiler.
+        const DaoTableDef& def = c.first;
+        const int error = c.second;
         SCOPED_TRACE(def.Name().toStdString());
         EXPECT_DAO_ERROR(error, db.AppendTableDef(def));
     }

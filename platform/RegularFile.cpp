@@ -1,0 +1,87 @@
+#include "platform/RegularFile.h"
+
+#include "platform/DaoError.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void setError(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+}
+
+} // namespace
+
+bool RegularFile::OpenForRead(QFile& file, const QString& path, QString* error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    if (name.isEmpty() || ::stat(name.constData(), &st) != 0) {
+        if (!name.isEmpty() && Exists(path))
+            setError(error, NotRegularText(path));
+        else
+            setError(error, QStringLiteral("'%1' が見つかりません。").arg(path));
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        setError(error, NotRegularText(path));
+        return false;
+    }
+    int fd;
+    do {
+        fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        setError(error, QStringLiteral("'%1' を開けません。%2").arg(path, QString::fromLocal8Bit(std::strerror(errno))));
+        return false;
+    }
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        setError(error, NotRegularText(path));
+        return false;
+    }
+    // Reads of a regular file never block; the flag is dropped all the same.
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        setError(error, QStringLiteral("'%1' を開けません。").arg(path));
+        return false;
+    }
+    return true;
+}
+
+bool RegularFile::Exists(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st;
+    return !name.isEmpty() && ::lstat(name.constData(), &st) == 0;
+}
+
+bool RegularFile::IsOtherThanRegular(const QString& path)
+{
+    if (!Exists(path))
+        return false;
+    struct stat st;
+    return ::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode);
+}
+
+QString RegularFile::NotRegularText(const QString& path)
+{
+    return QStringLiteral("'%1' は通常のファイルではないため、開けません。").arg(path);
+}
+
+void RegularFile::RequireRegularOrMissing(const QString& path)
+{
+    if (IsOtherThanRegular(path))
+        throw DaoError(-1, NotRegularText(path));
+}

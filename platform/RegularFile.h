@@ -1,0 +1,35 @@
+#pragma once
+// Opening the files that the program reads or replaces (data files, the
+// weather files, save targets) only when they are regular files. A named
+// pipe, a device, a socket or a folder in the place of such a file would
+// otherwise block open() for ever or read as endless data: the type is
+// checked before the open, the open itself never blocks (O_NONBLOCK), and
+// the opened descriptor is checked again, since the name may have been given
+// to another file in between. Symbolic links are followed.
+//
+// Error texts name the file in single quotes, as the program's messages do.
+
+#include <QString>
+
+class QFile;
+
+class RegularFile
+{
+public:
+    // Opens path for reading into file (which must not be open). False when
+    // the path is missing, is not a regular file or cannot be opened; Error
+    // then receives a sentence that names the file.
+    static bool OpenForRead(QFile& file, const QString& path, QString* error = nullptr);
+
+    // Whether something exists at path, a dangling or looping symbolic link
+    // included.
+    static bool Exists(const QString& path);
+    // Whether something exists at path that is not a regular file (a folder,
+    // a named pipe, a device, a socket, a dangling or looping link).
+    static bool IsOtherThanRegular(const QString& path);
+
+    // "'<path>' は通常のファイルではないため、開けません。"
+    static QString NotRegularText(const QString& path);
+    // Raises a DaoError (-1) with NotRegularText when IsOtherThanRegular.
+    static void RequireRegularOrMissing(const QString& path);
+};
