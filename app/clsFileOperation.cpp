@@ -5,7 +5,7 @@
 #include "data/clsDataDocument.h"
 #include "data/clsRegistry.h"
 #include "platform/MessageBoxService.h"
-#include "ui/modUtilityForm.h"
+#include "ui/modUtilityFormWidgets.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -12,8 +12,8 @@
 #include "data/clsRegistry.h"
 #include "platform/MessageBoxService.h"
 #include "ui/modHelp.h"
-#include "ui/modProjectModule.h"
-#include "ui/modUtilityForm.h"
+#include "ui/modProjectModuleWidgets.h"
+#include "ui/modUtilityFormWidgets.h"
 #include "ui/modUtilityOther.h"
 
 #include <QApplication>

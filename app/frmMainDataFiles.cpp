@@ -10,7 +10,7 @@
 #include "data/clsDataUser.h"
 #include "data/clsRegistry.h"
 #include "platform/MessageBoxService.h"
-#include "ui/modUtilityForm.h"
+#include "ui/modUtilityFormWidgets.h"
 
 #include <QDateTime>
 #include <QDir>

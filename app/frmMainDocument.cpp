@@ -26,7 +26,7 @@
 #include "model/clsWalls.h"
 #include "platform/MessageBoxService.h"
 #include "ui/modUtilityFile.h"
-#include "ui/modUtilityForm.h"
+#include "ui/modUtilityFormWidgets.h"
 
 #include <QAction>
 #include <QFontMetricsF>

@@ -9,7 +9,7 @@
 #include "data/clsRegistry.h"
 #include "ui/EditCommandKey.h"
 #include "ui/OwnerMenuKey.h"
-#include "ui/modProjectModule.h"
+#include "ui/modProjectModuleWidgets.h"
 
 #include <QAction>
 #include <QActionGroup>

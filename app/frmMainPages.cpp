@@ -5,7 +5,7 @@
 #include "app/DocumentPageFactory.h"
 #include "app/frmMain.h"
 #include "ui/modHelp.h"
-#include "ui/modUtilityForm.h"
+#include "ui/modUtilityFormWidgets.h"
 
 #include <QAction>
 #include <QMdiArea>

@@ -11,7 +11,7 @@
 #include "data/clsRegistry.h"
 #include "model/clsRooms.h"
 #include "platform/MessageBoxService.h"
-#include "ui/modUtilityForm.h"
+#include "ui/modUtilityFormWidgets.h"
 
 #include <QAction>
 #include <QApplication>
