@@ -106,7 +106,8 @@ struct FixtureBuilding::Ids
 };
 
 FixtureBuilding::FixtureBuilding(const QString& ProgramFolder)
-    : m_ProgramFolder(ProgramFolder), m_Ids(std::make_unique<Ids>())
+    : m_ProgramFolder(ProgramFolder), m_Ids(std::make_unique<Ids>()),
+      m_SavedSchedules(CurrentIndoorHeatSchedules), m_SavedAutumn(AutumnSwitch)
 {
 }
 
@@ -116,6 +117,8 @@ FixtureBuilding::~FixtureBuilding()
     clsDataDocument::SetCurrent(nullptr);
     clsDataUser::SetCurrent(nullptr);
     clsDataMaster::SetCurrent(nullptr);
+    CurrentIndoorHeatSchedules = m_SavedSchedules;
+    AutumnSwitch = m_SavedAutumn;
 }
 
 clsDataDocument* FixtureBuilding::Document() const

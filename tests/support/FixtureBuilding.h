@@ -37,8 +37,9 @@
 // The object opens private copies of the shipped master and user data
 // (KelMaster.qvdat, KelUserData.qvdat) and of the empty-document template
 // (KelDocument.qvdat) from ProgramFolder, makes them the program's open data
-// files and releases them again when it is destroyed. Only one object may
-// live at a time (the data files are program-wide).
+// files and releases them again when it is destroyed, and gives the
+// program-wide heat schedules and autumn switch back their former values.
+// Only one object may live at a time (the data files are program-wide).
 
 #include "calc/ProjectModel.h"
 
@@ -49,6 +50,7 @@
 #include <memory>
 
 class clsDataDocument;
+class clsIndoorHeatSchedules;
 class clsLoadConditionData;
 
 class FixtureBuilding
@@ -102,4 +104,6 @@ private:
     QString m_Error;
     struct Ids;
     std::unique_ptr<Ids> m_Ids;
+    clsIndoorHeatSchedules* m_SavedSchedules;
+    bool m_SavedAutumn;
 };
