@@ -14,6 +14,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 frm壁体材料図の選択::frm壁体材料図の選択(QWidget* Owner)
@@ -70,6 +71,9 @@ frm壁体材料図の選択::frm壁体材料図の選択(QWidget* Owner)
                                   : nullptr;
     BuildThumbnails(source ? *source : none, m_thumbnails);
     lvwList->setIconSize(QSize(m_thumbnails.ImageWidth(), m_thumbnails.ImageHeight()));
+    // Room for the names under the narrow pictures.
+    lvwList->setGridSize(QSize(std::max(m_thumbnails.ImageWidth(), 40) + 56, m_thumbnails.ImageHeight() + 24));
+    lvwList->setWordWrap(true);
     for (int i = 1; i <= m_thumbnails.Count(); ++i) {
         const QString key = m_thumbnails.Key(i);
         auto* item = new QListWidgetItem(QIcon(QPixmap::fromImage(m_thumbnails.Picture(i))), key.mid(1), lvwList);

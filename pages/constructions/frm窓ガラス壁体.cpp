@@ -136,8 +136,9 @@ void frm窓ガラス壁体::SelectWallType(std::int32_t WallTypeID)
 {
     if (WallTypeID < 1 || WallTypeID > 9)
         WallTypeID = 1;
-    // The position of the kind shown so far.
-    if (CurrentWallTypeID >= 1 && CurrentWallTypeID <= 9) {
+    // The position of the kind shown so far (none before the first kind is
+    // shown, so that the starting kind opens at its top).
+    if (CurrentPage >= 0 && CurrentWallTypeID >= 1 && CurrentWallTypeID <= 9) {
         ListPosition& p = ListPositions[size_t(CurrentWallTypeID - 1)];
         p.Row = fgList->Row();
         p.TopRow = fgList->TopRow();
@@ -197,7 +198,7 @@ void frm窓ガラス壁体::LoadWallList(std::int32_t WallTypeID)
             FillDefaultGlassRoofCombo();
     } else {
         QVBoxLayout* slot = layerSlots[size_t(CurrentPage - 2)];
-        if (fraLayers->parentWidget() != fraPage[size_t(CurrentPage)]) {
+        if (slot->indexOf(fraLayers) < 0) {
             fraLayers->setParent(fraPage[size_t(CurrentPage)]);
             slot->addWidget(fraLayers);
         }

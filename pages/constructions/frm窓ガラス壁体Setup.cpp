@@ -247,10 +247,12 @@ void frm窓ガラス壁体::BuildGlassPage(QWidget* Page)
     left->addWidget(label(QStringLiteral("遮へい係数と熱通過率:"), Page));
     fgGlassValues = newGrid(QStringLiteral("fgGlassValues"), 3, 4, 1, 1, Page);
     titles(fgGlassValues, 0, {QStringLiteral("項目"), QStringLiteral("夏期"), QStringLiteral("秋期"), QStringLiteral("冬期")});
-    const int widths[] = {1845, 870, 870, 870};
+    // The title column is wide enough for "熱通過率K [W/(㎡・K)]" on one line.
+    const int widths[] = {2670, 870, 870, 870};
     for (int c = 0; c < 4; ++c)
         fgGlassValues->setColWidth(c, widths[c]);
     fgGlassValues->setColAlignment(0, FlexGrid::AlignLeft);
+    fgGlassValues->setFixedAlignment(0, FlexGrid::AlignLeft);
     for (int c = 1; c < 4; ++c)
         fgGlassValues->setColAlignment(c, FlexGrid::AlignCenter);
     fgGlassValues->setTextMatrix(1, 0, QStringLiteral("遮へい係数SC"));

@@ -108,8 +108,8 @@ void frm窓ガラス壁体の情報::NewClass(QWidget* Owner, const std::shared_
     m_start = Wall;
     clsRegistry& registry = clsRegistry::Program();
     registry.LoadWindowPosition(this, QString(), Owner, true);
-    const int listWidth = registry.GetFormSettingLong(this, QStringLiteral("ListWidth"), sptPage->sizes().value(0) * 15);
-    const int imageHeight = registry.GetFormSettingLong(this, QStringLiteral("ImageHeight"), sptInfo->sizes().value(1) * 15);
+    const int listWidth = registry.GetFormSettingLong(this, QStringLiteral("ListWidth"), 2520);
+    const int imageHeight = registry.GetFormSettingLong(this, QStringLiteral("ImageHeight"), 1515);
     sptPage->setSizes({listWidth / 15, std::max(width() - listWidth / 15, 60)});
     sptInfo->setSizes({std::max(height() - imageHeight / 15, 60), imageHeight / 15});
     registry.LoadColumnWidths(this, QStringLiteral("WallList"), lvwWallList->header());

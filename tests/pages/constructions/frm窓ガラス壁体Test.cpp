@@ -354,6 +354,18 @@ TEST_F(ConstructionsPage, GlassClassesAndBlindsChooseTheShadingValues)
     page->cboBlindType->setCurrentIndex(0);
     page->BlindTypeClicked();
     EXPECT_FALSE(page->cboBlindState[0]->isEnabled());
+
+    // A class the lists lack leaves no selection; a blind change then keeps
+    // the values shown.
+    glass->SetGlassClassID(9999);
+    page->ShowWall(glass);
+    EXPECT_TRUE(page->lvwGlassClassList[0]->selectedItems().isEmpty());
+    const QString k = page->fgGlassValues->TextMatrix(2, 1);
+    page->cboBlindType->setCurrentIndex(1);
+    page->BlindTypeClicked();
+    EXPECT_EQ(page->fgGlassValues->TextMatrix(2, 1), k);
+    page->StoreWall();
+    EXPECT_EQ(glass->GlassClassID(), 9999);
 }
 
 // The eave shape from the picker shows the dimensions it uses; the height
