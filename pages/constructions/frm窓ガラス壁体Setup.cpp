@@ -327,6 +327,7 @@ void frm窓ガラス壁体::BuildLayerArea()
     orientation->addWidget(optWallOrientation[0]);
     orientation->addWidget(optWallOrientation[1]);
     frame->addWidget(fraWallOrientation, 0, Qt::AlignHCenter);
+    picWallFrame->setFixedWidth(160);
     row->addWidget(picWallFrame, 0, Qt::AlignTop);
 
     fgWallMaterials = newGrid(QStringLiteral("fgWallMaterials"), 13, 9, 1, 1, fraLayers);
@@ -346,7 +347,9 @@ void frm窓ガラス壁体::BuildLayerArea()
     fgWallMaterials->setColHidden(8, true);
     fgWallMaterials->setColComboList(2, QStringLiteral("|..."));
     fgWallMaterials->setColComboList(6, QStringLiteral("|..."));
-    row->addWidget(fgWallMaterials, 1, Qt::AlignTop);
+    row->addSpacing(4);
+    row->addWidget(fgWallMaterials, 0, Qt::AlignLeft | Qt::AlignTop);
+    row->addStretch();
 }
 
 void frm窓ガラス壁体::BuildLayeredPage(int Index, QWidget* Page)
@@ -363,7 +366,7 @@ void frm窓ガラス壁体::BuildLayeredPage(int Index, QWidget* Page)
     // The shared picture frame and layer grid are moved into the slot of the
     // page shown (LoadWallList).
     auto* slot = new QVBoxLayout;
-    layout->addLayout(slot, 1);
+    layout->addLayout(slot);
     layerSlots[size_t(Index - 2)] = slot;
     layout->addSpacing(8);
     layout->addWidget(label(QStringLiteral("熱通過率:"), Page));
@@ -406,6 +409,7 @@ void frm窓ガラス壁体::BuildLayeredPage(int Index, QWidget* Page)
     }
     values->addStretch();
     layout->addLayout(values);
+    layout->addStretch();
 }
 
 clsEditFlexGrid* frm窓ガラス壁体::Wrapper(FlexGrid* Grid) const
@@ -481,9 +485,9 @@ void frm窓ガラス壁体::SetupControls()
         w->setColNumberFormat(4, QStringLiteral("#,##0.000"));
         w->setColNumberFormat(5, QStringLiteral("#,##0.0000"));
         w->RowNumberRefresh(-1, 0);
-        w->AutoFitSize(1);
-        fgWallMaterials->setMinimumWidth(std::min(fgWallMaterials->width(), 640));
-        fgWallMaterials->setFixedHeight(w->ContentHeight() / 15 + 4);
+        w->AutoFitSize(3);
+        fgWallMaterials->setFixedSize(fgWallMaterials->width() + modUtilityControl::ScrollBarSize(1) / 15,
+                                      fgWallMaterials->height());
     }
 
     for (FlexGrid* g : {fgOuterWallValues, fgInnerWallValues, fgGroundWallValues}) {
@@ -495,7 +499,8 @@ void frm窓ガラス壁体::SetupControls()
         w->setCellLocked(3, 1, 3, 3, true);
         if (g == fgGroundWallValues)
             w->setCellLocked(2, 1, 2, 3, true);
-        w->setCellNumberFormat(1, 1, 2, 3, QStringLiteral("#,##0"));
+        // The "－" row of the ground grid is no number.
+        w->setCellNumberFormat(1, 1, g == fgGroundWallValues ? 1 : 2, 3, QStringLiteral("#,##0"));
         w->setCellNumberFormat(4, 1, 4, 3, QStringLiteral("#,##0.00"));
         fitGrid(w, g);
     }

@@ -12,6 +12,7 @@
 #include "ui/modHelp.h"
 #include "ui/modProjectModule.h"
 
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -72,6 +73,7 @@ frm窓ガラス壁体の情報::frm窓ガラス壁体の情報(QWidget* Owner)
     lvwInfoList->setColumnWidth(1, 1440 / 15);
     lvwInfoList->headerItem()->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     picImageBase = new QWidget(sptInfo);
+    picImageBase->installEventFilter(this);
     picImage = new QLabel(picImageBase);
     picImage->setObjectName(QStringLiteral("picImage"));
     picImage->setAlignment(Qt::AlignCenter);
@@ -87,8 +89,6 @@ frm窓ガラス壁体の情報::frm窓ガラス壁体の情報(QWidget* Owner)
         clsWalls* walls = ProjectModel::Current().Walls.get();
         SelectWall(walls ? walls->Item(id) : nullptr);
     });
-    connect(sptInfo, &QSplitter::splitterMoved, this, [this](int, int) { placeFigure(); });
-    connect(sptPage, &QSplitter::splitterMoved, this, [this](int, int) { placeFigure(); });
     modHelp::SetHelpContext(this, 55);
 }
 
@@ -296,8 +296,11 @@ void frm窓ガラス壁体の情報::drawFigure()
     picImage->setPixmap(QPixmap::fromImage(image));
 }
 
-void frm窓ガラス壁体の情報::resizeEvent(QResizeEvent* Event)
+bool frm窓ガラス壁体の情報::eventFilter(QObject* Watched, QEvent* Event)
 {
-    QDialog::resizeEvent(Event);
-    placeFigure();
+    // The figure box follows every size of the figure pane (window resize or
+    // a split bar moved).
+    if (Watched == picImageBase && Event->type() == QEvent::Resize)
+        placeFigure();
+    return QDialog::eventFilter(Watched, Event);
 }

@@ -52,7 +52,7 @@ public:
     QLabel* picImage = nullptr;
 
 protected:
-    void resizeEvent(QResizeEvent* Event) override;
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void fillList();

@@ -55,16 +55,26 @@ TEST(ConstructionsViews, EveryEntryPagePickerAndTheViewer)
     layer.PictureFileTitle = T("concrete.svg");
     auto wall = world.AddWall(3, T("OW-01"));
     wall->AddLayer(layer);
+    layer.MaterialID = 16;
     layer.Name = T("せっこうボード");
     layer.Thick = T("12.5");
     layer.λ = T("0.22");
     layer.R = T("0.0568");
     layer.PictureFileTitle = T("board.svg");
     wall->AddLayer(layer);
+    wall->SetETDWallTypeID(3);
+    wall->SetPictureOrientationID(1);
     for (int s = 1; s <= 3; ++s) {
         wall->Setα1(s, T("23"));
         wall->Setα2(s, T("9"));
+        wall->SetRt(s, T("0.3052"));
+        wall->SetK(s, T("3.28"));
     }
+
+    auto ground = world.AddWall(8, T("GW-01"));
+    layer.Thick = T("200");
+    ground->AddLayer(layer);
+    ground->Setα1(1, T("9"));
 
     frm窓ガラス壁体 page;
     page.resize(1100, 720);
