@@ -11,10 +11,13 @@
 #include "data/clsDocumentGeneral.h"
 #include "pages/constructions/clsWallMaterialList.h"
 #include "pages/constructions/modConstructionValues.h"
+#include "pages/constructions/frm壁体材料の選択.h"
+#include "pages/constructions/frm壁体材料図の選択.h"
 #include "pages/constructions/frm庇タイプの選択.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
+#include "ui/clsPopupMenu.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
@@ -490,4 +494,113 @@ TEST_F(ConstructionsPage, DataUpdateStoresTheKindShown)
     page->DataUpdate(cancel);
     EXPECT_FALSE(cancel);
     EXPECT_EQ(clsDocumentGeneral().ValueLong(501), 8);
+}
+
+// The material picker opened on an empty row works in continuous mode: each
+// "設定して次へ" fills the current row and moves one down; choosing the
+// material a row already has changes nothing.
+TEST_F(ConstructionsPage, MaterialPickerFillsRowsInContinuousMode)
+{
+    page->tabPage->setCurrentIndex(2);
+    page->NewWallClick();
+    const int r1 = layers()->FixedRows();
+    layers()->Select(r1, 2);
+    bool continuous = false;
+    page->ShowModal = [&](QDialog& d) {
+        auto& picker = static_cast<frm壁体材料の選択&>(d);
+        continuous = picker.ContinuousMode();
+        picker.show();
+        picker.SelectMaterial(7);   // コンクリート
+        picker.OkClick();
+        picker.SelectMaterial(16);  // せっこうボード
+        picker.OkClick();
+        picker.CancelClick();       // "閉じる"
+    };
+    EXPECT_TRUE(page->ChooseLayerMaterial(r1, 2));
+    EXPECT_TRUE(continuous);
+    EXPECT_EQ(layers()->TextMatrix(r1, 2), T("コンクリート"));
+    EXPECT_EQ(layers()->TextMatrix(r1 + 1, 2), T("せっこうボード"));
+    EXPECT_EQ(layers()->TextMatrix(r1 + 1, 8), T("16"));
+    EXPECT_EQ(layers()->Row(), r1 + 2);
+
+    // The same material again: nothing changes, the thickness cell is current.
+    clsEditFlexGrid* w = page->EditManager()->GetEditFlexGrid(layers());
+    w->setDataChanged(false);
+    layers()->Select(r1, 2);
+    page->ShowModal = [&](QDialog& d) {
+        auto& picker = static_cast<frm壁体材料の選択&>(d);
+        continuous = picker.ContinuousMode();
+        EXPECT_EQ(picker.MaterialID(), 7);
+        picker.show();
+        picker.OkClick();
+    };
+    EXPECT_TRUE(page->ChooseLayerMaterial(r1, 2));
+    EXPECT_FALSE(continuous);
+    EXPECT_FALSE(w->DataChanged());
+    EXPECT_EQ(layers()->Col(), 3);
+
+    // A picture chosen for a row is written into its picture cell.
+    world.main.ImageLists[QStringLiteral("ilsWallMaterialPictures")].Add(QStringLiteral("Kbrick.svg"),
+                                                                        QImage(12, 150, QImage::Format_RGB32));
+    page->ShowModal = [](QDialog& d) {
+        auto& picker = static_cast<frm壁体材料図の選択&>(d);
+        picker.show();
+        picker.SetPictureFileTitle(T("BRICK.svg"));
+        picker.OkClick();
+    };
+    layers()->Select(r1, 6);
+    page->ChooseLayerPicture(r1, 6);
+    EXPECT_EQ(layers()->TextMatrix(r1, 6), T("brick.svg"));
+    EXPECT_TRUE(w->DataChanged());
+}
+
+// Enter in the thickness column skips rows whose thickness is locked and
+// stops on the next open thickness, or on the number of a row without one.
+TEST_F(ConstructionsPage, EnterInTheThicknessColumn)
+{
+    page->tabPage->setCurrentIndex(2);
+    page->NewWallClick();
+    const int r1 = layers()->FixedRows();
+    const int air = materialNumber("非密閉中空層");
+    type(layers(), r1, 1, QString::number(materialNumber("コンクリート")));
+    type(layers(), r1 + 1, 1, QString::number(air));
+    type(layers(), r1 + 2, 1, QString::number(materialNumber("せっこうボード")));
+    EXPECT_TRUE(page->LayerEnterKey(r1, 3));
+    EXPECT_EQ(layers()->Row(), r1 + 2);
+    EXPECT_EQ(layers()->Col(), 3);
+    EXPECT_TRUE(page->LayerEnterKey(r1 + 2, 3));
+    EXPECT_EQ(layers()->Row(), r1 + 3);
+    EXPECT_EQ(layers()->Col(), 1);
+    const int last = layers()->Rows() - 1;
+    EXPECT_TRUE(page->LayerEnterKey(last, 3));
+    EXPECT_EQ(layers()->Row(), last);
+    EXPECT_FALSE(page->LayerEnterKey(r1, 2));
+}
+
+// The pop-up menu of a blank row ends with the proposal of a new
+// construction, which the choice creates; a row with a construction has no
+// such entry.
+TEST_F(ConstructionsPage, PopupMenuOffersTheNewConstructionOnABlankRow)
+{
+    page->tabPage->setCurrentIndex(2);
+    QStringList captions;
+    const auto previous = clsPopupMenu::SetMenuTracker([&](QMenu& menu, const QPoint&) -> QAction* {
+        captions.clear();
+        QAction* last = nullptr;
+        for (QAction* a : menu.actions()) {
+            captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            last = a;
+        }
+        return last;
+    });
+    page->ShowPopupMenu();
+    QApplication::processEvents();
+    ASSERT_GE(captions.size(), 2);
+    EXPECT_EQ(captions.at(captions.size() - 2), T("-"));
+    EXPECT_EQ(captions.last(), T("'OW-01' の新規作成"));
+    EXPECT_EQ(world.walls().TypeCount(3), 1);
+    page->ShowPopupMenu();
+    QApplication::processEvents();
+    EXPECT_FALSE(captions.join(u'|').contains(T("の新規作成")));
+    clsPopupMenu::SetMenuTracker(previous);
 }
