@@ -604,3 +604,45 @@ TEST_F(ConstructionsPage, PopupMenuOffersTheNewConstructionOnABlankRow)
     EXPECT_FALSE(captions.join(u'|').contains(T("の新規作成")));
     clsPopupMenu::SetMenuTracker(previous);
 }
+
+// A page switch or save while the eaves dimensions fail their check is
+// refused: nothing is stored and the kind is not written.
+TEST_F(ConstructionsPage, DataUpdateIsRefusedWhileTheEavesCheckFails)
+{
+    page->NewWallClick();
+    auto eaves = page->CurrentWall;
+    FlexGrid* g = page->fgGlassRoofValue;
+    type(g, 1, 3, T("1,000"));
+    type(g, 1, 4, T("800"));
+    type(g, 1, 5, T("800"));
+    g->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(clsEditManager::ApplicationActiveControl(), g);
+    bool cancel = false;
+    page->DataUpdate(cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(world.messages.Messages().size(), 1);
+    EXPECT_TRUE(eaves->GlassRoofValue(4).isEmpty());
+    EXPECT_EQ(clsDocumentGeneral().ValueLong(501), 0);
+    type(g, 1, 5, T("200"));
+    page->DataUpdate(cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(eaves->GlassRoofValue(4), T("1,000"));
+    EXPECT_EQ(clsDocumentGeneral().ValueLong(501), 1);
+}
+
+// Changed master data refills the glass-class lists and drops the material
+// picker, which reads the lists afresh at its next use.
+TEST_F(ConstructionsPage, MasterDataChangedRefillsTheListsAndDropsThePicker)
+{
+    page->tabPage->setCurrentIndex(2);
+    page->NewWallClick();
+    page->ShowModal = [](QDialog&) {};
+    page->ChooseLayerMaterial(layers()->FixedRows(), 2);
+    ASSERT_NE(page->MaterialPicker(), nullptr);
+    const int classes = page->lvwGlassClassList[0]->count();
+    page->MasterDataChanged();
+    EXPECT_EQ(page->MaterialPicker(), nullptr);
+    EXPECT_EQ(page->lvwGlassClassList[0]->count(), classes);
+    EXPECT_EQ(page->tabPageGlassClassList->count(), 1);
+}
