@@ -553,9 +553,10 @@ void clsWall::CalcEavesSGFrom(const SunAngleSource& SunAngle)
     if (m_d.WallTypeID != WallTypeEaves)
         return;
 
+    // The dimensions are stored as the page shows them, grouped ("1,500").
     std::array<double, 9> dims{};
     for (std::size_t i = 0; i < dims.size(); ++i)
-        dims[i] = modUtilityMath::ValDouble(m_d.GlassRoofValue[i]);
+        dims[i] = modUtilityMath::ValDouble(QString(m_d.GlassRoofValue[i]).remove(QLatin1Char(',')));
 
     // Built aside and put in place whole, so that a failing sun-angle look-up
     // leaves the previous table as it was.

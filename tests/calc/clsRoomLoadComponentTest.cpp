@@ -135,6 +135,22 @@ TEST_F(RoomLoadComponents, EachKindOfEntryTakesItsOwnTemperatureDifference)
     }
 }
 
+// The constructions page stores K as it shows it, grouped ("1,000.00"): the
+// run reads the whole number, not the 1 before the separator.
+TEST_F(RoomLoadComponents, GroupedConstructionValuesReadAsTheirWholeNumber)
+{
+    Entry entry{.direction = 3};
+    entry.wallID = addConstruction({.kind = WallTypeOuterWall, .name = "壁", .K = {"1,000.00", "0.5", "0.5"}, .etdType = 1});
+    entry.space = "10";
+    const auto wallEntry = addEntry(*room, entry);
+    startRun();
+    clsRoomLoad& load = *room->RoomLoad();
+    load.SetActiveSeasonID(1);
+    load.SetActiveTime(14);
+    // 10 m² x K 1000 x ΔTw 5.0.
+    EXPECT_EQ(load.WallConductionDetail(*wallEntry).Load, 50000);
+}
+
 // Intermittent heating of ground-contact entries without a ground
 // temperature entry: the load grows by r at the start hour and by less each
 // hour after it. Slab of 25 m², soil 0: K = 0.72, RoundOff(25 x 0.72, 1) =

@@ -146,3 +146,19 @@ TEST(EavesSunlitRatio, AFailingSunAngleLeavesThePreviousTable)
 }
 
 } // namespace
+
+// The eaves page stores the dimensions as it shows them, grouped: "2,000"
+// is two metres, not two millimetres.
+TEST(EavesSunlitRatio, GroupedDimensionsReadAsTheirWholeNumber)
+{
+    clsWall grouped = eaves({u""_s, u""_s, u""_s, u"2,000"_s, u"200"_s, u"1,500"_s, u"600"_s, u""_s, u""_s});
+    clsWall plain = eaves({u""_s, u""_s, u""_s, u"2000"_s, u"200"_s, u"1500"_s, u"600"_s, u""_s, u""_s});
+    auto sun = [](int season, int, int hour, double& a, double& p) {
+        a = 0.5;
+        p = season == 0 ? 1.2 : 0.5 + 0.01 * hour;
+    };
+    grouped.CalcEavesSGFrom(sun);
+    plain.CalcEavesSGFrom(sun);
+    EXPECT_DOUBLE_EQ(grouped.EavesSG(1, 7, 12).SG, 0.72);
+    EXPECT_DOUBLE_EQ(grouped.EavesSG(2, 5, 10).SG, plain.EavesSG(2, 5, 10).SG);
+}

@@ -1,0 +1,520 @@
+// The constructions page: life cycle, kinds and tabs, the list and its rows,
+// navigation, new constructions and symbols, main-window events and the
+// pop-up menu.
+#include "pages/constructions/frm窓ガラス壁体.h"
+
+#include "app/IMainWindow.h"
+#include "calc/ProjectModel.h"
+#include "data/clsDataAccess.h"
+#include "data/clsDataDocument.h"
+#include "data/clsDocumentGeneral.h"
+#include "data/clsRegistry.h"
+#include "model/clsRooms.h"
+#include "model/clsWall.h"
+#include "model/clsWalls.h"
+#include "pages/constructions/frm壁体材料の選択.h"
+#include "pages/constructions/frm壁体材料図の選択.h"
+#include "pages/constructions/modConstructionValues.h"
+#include "platform/widgets/FlexGrid.h"
+#include "ui/clsEditFlexGrid.h"
+#include "ui/clsEditManager.h"
+#include "ui/clsPopupMenu.h"
+#include "ui/modProjectModule.h"
+#include "ui/modUtilityControl.h"
+
+#include <QComboBox>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kListDataRows = 100;
+constexpr int kListRowHeight = 315;
+
+} // namespace
+
+frm窓ガラス壁体::frm窓ガラス壁体(QWidget* parent)
+    : DocumentPage(parent)
+{
+    ShowModal = [](QDialog& Dialog) { Dialog.exec(); };
+    BuildControls();
+    SetHelpContextID(38);
+}
+
+frm窓ガラス壁体::~frm窓ガラス壁体()
+{
+    if (m_loaded)
+        Unload();
+}
+
+clsWalls* frm窓ガラス壁体::Walls() const
+{
+    return ProjectModel::Current().Walls.get();
+}
+
+int frm窓ガラス壁体::DataRowFirst() const
+{
+    return fgList->FixedRows();
+}
+
+int frm窓ガラス壁体::DataRowLast() const
+{
+    return fgList->Rows() - 1;
+}
+
+void frm窓ガラス壁体::Load()
+{
+    mclsEditManager = new clsEditManager(this);
+    mclsEditManager->InitClass(this);
+    mclsEditManager->ChangeCheckExcludeAdd(fgList);
+    mPopupMenu = new clsPopupMenu(this);
+    mPopupMenu->InitClass();
+    connect(mPopupMenu, &clsPopupMenu::Click, this, [this](int, const QString& Tag, int) {
+        if (Tag == QStringLiteral("壁体の新規作成"))
+            NewWallClick();
+        else if (IMainWindow* main = IMainWindow::Current())
+            main->CommandDo(Tag);
+    });
+    ConnectEditManager();
+    ConnectHandlers();
+    if (IMainWindow* main = IMainWindow::Current())
+        main->setEditManager(mclsEditManager);
+
+    const int listWidth = clsRegistry::Program().GetFormSettingLong(this, QStringLiteral("ListWidth"), 2595 + 300);
+    splPane->setSizes({std::max(listWidth / 15, 60), std::max(width() - listWidth / 15, 200)});
+    SetHelpContextID(38);
+    SetupControls();
+    SetGridColors();
+    CurrentPage = -1;
+    m_loaded = true;
+    // Without an open document and its model there is nothing to show.
+    if (!clsDataDocument::Current() || !Walls())
+        return;
+    {
+        clsDocumentGeneral general;
+        CurrentWallTypeID = modConstructionValues::StartingWallType(general.ValueLong(501));
+    }
+    SelectWallType(CurrentWallTypeID);
+}
+
+void frm窓ガラス壁体::Unload()
+{
+    if (!m_loaded)
+        return;
+    m_loaded = false;
+    mfrm壁体材料図の選択.reset();
+    mfrm壁体材料の選択.reset();
+    const QList<int> sizes = splPane->sizes();
+    if (!sizes.isEmpty())
+        clsRegistry::Program().SaveFormSettingLong(this, QStringLiteral("ListWidth"), sizes.first() * 15);
+    if (IMainWindow* main = IMainWindow::Current(); main && main->EditManager() == mclsEditManager)
+        main->setEditManager(nullptr);
+    if (mclsEditManager) {
+        mclsEditManager->TermClass();
+        delete mclsEditManager;
+        mclsEditManager = nullptr;
+    }
+    if (mPopupMenu) {
+        mPopupMenu->TermClass();
+        delete mPopupMenu;
+        mPopupMenu = nullptr;
+    }
+}
+
+// --- Kinds and the list ---
+
+void frm窓ガラス壁体::SelectWallType(std::int32_t WallTypeID)
+{
+    if (WallTypeID < 1 || WallTypeID > 9)
+        WallTypeID = 1;
+    // The position of the kind shown so far (none before the first kind is
+    // shown, so that the starting kind opens at its top).
+    if (CurrentPage >= 0 && CurrentWallTypeID >= 1 && CurrentWallTypeID <= 9) {
+        ListPosition& p = ListPositions[size_t(CurrentWallTypeID - 1)];
+        p.Row = fgList->Row();
+        p.TopRow = fgList->TopRow();
+    }
+    // A kind switch stores the construction shown (its controls are left).
+    if (m_loaded && CurrentWall)
+        StoreWall();
+    CurrentWallTypeID = WallTypeID;
+    CurrentPage = modConstructionValues::PageIndexOfWallType(WallTypeID);
+    {
+        const QSignalBlocker block(tabPage);
+        tabPage->setCurrentIndex(WallTypeID - 1);
+    }
+    LoadWallList(WallTypeID);
+    SetHelpContextID(modConstructionValues::HelpContextOfWallType(WallTypeID));
+}
+
+void frm窓ガラス壁体::LoadWallList(std::int32_t WallTypeID)
+{
+    // The construction shown so far was stored by the kind selection.
+    CurrentWall.reset();
+    clsEditFlexGrid* w = Wrapper(fgList);
+    w->SetRedraw(false);
+    w->EventLock();
+    w->ClearData();
+    for (int r = 0; r < DataRowFirst(); ++r)
+        fgList->setTextMatrix(r, 1, clsWalls::WallTypeName(WallTypeID) + QStringLiteral("記号"));
+    int row = DataRowFirst();
+    std::vector<std::shared_ptr<clsWall>> walls;
+    if (clsWalls* all = Walls())
+        for (const auto& wall : all->ItemEnum())
+            if (wall->WallTypeID() == WallTypeID)
+                walls.push_back(wall);
+    // A kind with more constructions than the list's rows: the list grows
+    // so that every construction has its row.
+    const int rows = std::max<int>(kListDataRows, int(walls.size()));
+    w->setMaxDataRows(rows);
+    w->setMinDataRows(rows);
+    fgList->setRows(DataRowFirst() + rows);
+    for (const auto& wall : walls)
+        SetListRow(row++, wall.get());
+    w->SetDataRowHeight(kListRowHeight);
+    w->RowNumberRefresh(-1, 0);
+    const ListPosition& p = ListPositions[size_t(WallTypeID - 1)];
+    if (p.TopRow >= 0)
+        fgList->setTopRow(p.TopRow);
+    const int current = p.Row >= DataRowFirst() && p.Row <= DataRowLast() ? p.Row : DataRowFirst();
+    fgList->Select(current, 1);
+    fgList->ShowCell(current, 1);
+    w->EventUnlock();
+    w->SetRedraw(true);
+
+    lblWallName[size_t(CurrentPage)]->setText(clsWalls::WallTypeName(WallTypeID) + QStringLiteral("記号:"));
+    if (WallTypeID == 1 || WallTypeID == 2) {
+        fraLayers->hide();
+        if (WallTypeID == 2)
+            FillDefaultGlassRoofCombo();
+    } else {
+        QVBoxLayout* slot = layerSlots[size_t(CurrentPage - 2)];
+        if (slot->indexOf(fraLayers) < 0) {
+            fraLayers->setParent(fraPage[size_t(CurrentPage)]);
+            slot->addWidget(fraLayers);
+        }
+        fraLayers->show();
+    }
+    stkPages->setCurrentIndex(CurrentPage);
+    ShowRowWall(fgList->Row());
+}
+
+void frm窓ガラス壁体::FillDefaultGlassRoofCombo()
+{
+    const QSignalBlocker block(cboDefaultGlassRoof);
+    cboDefaultGlassRoof->clear();
+    cboDefaultGlassRoof->addItem(QStringLiteral("(なし)"));
+    cboDefaultGlassRoof->setItemData(0, QStringLiteral("K0"), Qt::UserRole + 1);
+    const QIcon icon = modProjectModule::WallTypeIcon(1);
+    if (clsWalls* all = Walls()) {
+        for (const auto& wall : all->ItemEnum()) {
+            if (wall->WallTypeID() != 1)
+                continue;
+            cboDefaultGlassRoof->addItem(icon, wall->Name());
+            cboDefaultGlassRoof->setItemData(cboDefaultGlassRoof->count() - 1,
+                                             modProjectModule::MakeKey(wall->ID(), QStringLiteral("K")),
+                                             Qt::UserRole + 1);
+        }
+    }
+}
+
+void frm窓ガラス壁体::SetListRow(int Row, const clsWall* Wall)
+{
+    if (!Wall)
+        return;
+    clsEditFlexGrid* w = Wrapper(fgList);
+    w->EventLock();
+    SetRowWallID(Row, Wall->ID());
+    fgList->setTextMatrix(Row, 1, Wall->Name());
+    w->EventUnlock();
+}
+
+std::int32_t frm窓ガラス壁体::GetRowWallID(int Row) const
+{
+    if (Row < 0 || Row >= fgList->Rows())
+        return 0;
+    const QVariant data = fgList->RowData(Row);
+    return data.isValid() ? data.toInt() : 0;
+}
+
+void frm窓ガラス壁体::SetRowWallID(int Row, std::int32_t ID)
+{
+    if (Row < 0 || Row >= fgList->Rows())
+        return;
+    fgList->setRowData(Row, ID);
+}
+
+void frm窓ガラス壁体::ShowRowWall(int Row)
+{
+    const std::int32_t id = GetRowWallID(Row);
+    CurrentWall = id != 0 && Walls() ? Walls()->Item(id) : nullptr;
+    ShowWall(CurrentWall);
+}
+
+std::shared_ptr<clsWall> frm窓ガラス壁体::CreateWall(int Row, std::int32_t WallTypeID, const QString& Name)
+{
+    std::shared_ptr<clsWall> wall = Walls()->NewItem();
+    SetNewWallDefaults(*wall, Name, WallTypeID);
+    StoreRowWall(Row, wall);
+    return wall;
+}
+
+void frm窓ガラス壁体::StoreRowWall(int Row, const std::shared_ptr<clsWall>& Wall)
+{
+    std::int32_t before = -1;
+    for (int r = Row + 1; r <= DataRowLast(); ++r) {
+        if (GetRowWallID(r) > 0) {
+            before = GetRowWallID(r);
+            break;
+        }
+    }
+    Walls()->Update(Wall, before, -1);
+    if (clsDataDocument* document = clsDataDocument::Current())
+        document->DataAccess().SetModified(true);
+    SetRowWallID(Row, Wall->ID());
+}
+
+QString frm窓ガラス壁体::GetNameAtOrAbove(int Row) const
+{
+    for (int r = Row; r >= DataRowFirst(); --r) {
+        const std::int32_t id = GetRowWallID(r);
+        if (id == 0 || !Walls())
+            continue;
+        if (auto wall = Walls()->Item(id))
+            return wall->Name();
+    }
+    return QString();
+}
+
+QString frm窓ガラス壁体::GetNewWallName(std::int32_t WallTypeID, const QString& BaseName) const
+{
+    return Walls() ? modConstructionValues::NewWallName(*Walls(), WallTypeID, BaseName) : QString();
+}
+
+void frm窓ガラス壁体::RefreshNaviButtons()
+{
+    const bool back = fgList->Row() > DataRowFirst();
+    const bool next = fgList->Row() != fgList->Rows() - 1;
+    if (cmdNavi[0]->isEnabled() != back)
+        cmdNavi[0]->setEnabled(back);
+    if (cmdNavi[1]->isEnabled() != next)
+        cmdNavi[1]->setEnabled(next);
+}
+
+void frm窓ガラス壁体::RefreshTabImage(std::int32_t WallTypeID)
+{
+    if (WallTypeID < 1 || WallTypeID > 9)
+        return;
+    const bool has = Walls() && Walls()->TypeCount(WallTypeID) > 0;
+    tabPage->setTabIcon(WallTypeID - 1, has ? modProjectModule::WallTypeIcon(WallTypeID) : QIcon());
+}
+
+void frm窓ガラス壁体::NaviClick(int Index)
+{
+    const int row = fgList->Row() + (Index == 1 ? 1 : -1);
+    if (row < DataRowFirst() || row > DataRowLast())
+        return;
+    fgList->Select(row, fgList->Col());
+    fgList->ShowCell(row, fgList->Col());
+}
+
+// --- New constructions and symbols ---
+
+void frm窓ガラス壁体::NewWallClick()
+{
+    if (CurrentPage < 0 || !Walls())
+        return;
+    const QString name = cmdNew[size_t(CurrentPage)]->property("Tag").toString();
+    const int row = fgList->Row();
+    CreateWall(row, CurrentWallTypeID, name);
+    ShowRowWall(row);
+    SetListRow(row, CurrentWall.get());
+    RefreshTabImage(CurrentWallTypeID);
+    if (CurrentPage == 0)
+        cmdGlassRoofType->setFocus();
+    else if (CurrentPage == 1)
+        lvwGlassClassList[0]->setFocus();
+    else
+        fgWallMaterials->setFocus();
+}
+
+void frm窓ガラス壁体::ListCellEdited(int Row, int Col)
+{
+    clsEditFlexGrid* w = Wrapper(fgList);
+    if (!w || !w->EventEnabled() || Col != 1 || Row < DataRowFirst() || !Walls())
+        return;
+    const QString text = fgList->TextMatrix(Row, 1);
+    const std::int32_t id = GetRowWallID(Row);
+    std::shared_ptr<clsWall> wall = id ? Walls()->Item(id) : nullptr;
+    if (!wall) {
+        if (text.trimmed().isEmpty())
+            return;
+        wall = CreateWall(Row, CurrentWallTypeID, text);
+        SetListRow(Row, wall.get());
+        RefreshTabImage(CurrentWallTypeID);
+    } else if (!text.trimmed().isEmpty()) {
+        wall->SetName(text);
+    } else {
+        // An emptied cell leaves the symbol as it was.
+        SetListRow(Row, wall.get());
+    }
+    if (Row == fgList->Row())
+        ShowRowWall(Row);
+}
+
+void frm窓ガラス壁体::WallNameValidate()
+{
+    if (CurrentPage < 0 || !Walls())
+        return;
+    QLineEdit* field = txtWallName[size_t(CurrentPage)];
+    const QString text = field->text().trimmed();
+    field->setText(text);
+    if (!CurrentWall) {
+        if (text.isEmpty())
+            return;
+        CurrentWall = CreateWall(fgList->Row(), CurrentWallTypeID, text);
+        ShowWall(CurrentWall);
+        SetListRow(fgList->Row(), CurrentWall.get());
+        RefreshTabImage(CurrentWallTypeID);
+    } else {
+        if (CurrentWall->Name() != text) {
+            CurrentWall->SetName(text);
+            if (clsDataDocument* document = clsDataDocument::Current())
+                document->DataAccess().SetModified(true);
+        }
+        SetListRow(fgList->Row(), CurrentWall.get());
+    }
+}
+
+// --- Committing ---
+
+bool frm窓ガラス壁体::CommitActiveEdit()
+{
+    QWidget* active = clsEditManager::ApplicationActiveControl();
+    if (!active || !isAncestorOf(active))
+        return true;
+    // An open cell edit is ended first (the grid applies the value); the
+    // grid's own check then runs as when the focus leaves it, so that the
+    // eaves dimensions are never stored unchecked.
+    if (auto* grid = qobject_cast<FlexGrid*>(active); grid && grid->EditWindow())
+        grid->setCol(grid->Col());
+    return ValidateControl(active);
+}
+
+void frm窓ガラス壁体::DataUpdate(bool& Cancel)
+{
+    Cancel = false;
+    if (!m_loaded)
+        return;
+    if (!CommitActiveEdit()) {
+        Cancel = true;
+        return;
+    }
+    StoreWall();
+    if (!clsDataDocument::Current() || CurrentPage < 0)
+        return;
+    clsDocumentGeneral general;
+    general.SetValueLong(501, CurrentWallTypeID);
+}
+
+void frm窓ガラス壁体::MasterDataChanged()
+{
+    if (!m_loaded)
+        return;
+    mclsEditManager->FlexGridsEventLock();
+    LoadGlassClassLists();
+    mfrm壁体材料の選択.reset();
+    mclsEditManager->FlexGridsEventUnlock();
+}
+
+void frm窓ガラス壁体::EnvironmentColorChanged()
+{
+    SetGridColors();
+}
+
+// --- Pop-up menu ---
+
+void frm窓ガラス壁体::ShowPopupMenu()
+{
+    clsEditManager* m = mclsEditManager;
+    mPopupMenu->Clear();
+    mPopupMenu->Add(0, m->CutCaption(), m->CutEnabled(), false, true, QStringLiteral("Cut"));
+    mPopupMenu->Add(0, m->CopyCaption(), m->CopyEnabled(), false, true, QStringLiteral("Copy"));
+    if (m->InsertPasteEnabled())
+        mPopupMenu->Add(0, m->InsertPasteCaption(), true, false, true, QStringLiteral("Paste"));
+    else
+        mPopupMenu->Add(0, m->PasteCaption(), m->PasteEnabled(), false, true, QStringLiteral("Paste"));
+    if (m->InsertRowEnabled()) {
+        mPopupMenu->Add(0, QStringLiteral("-"));
+        mPopupMenu->Add(0, m->InsertRowCaption(), true, false, true, QStringLiteral("InsertRow"));
+    }
+    mPopupMenu->Add(0, QStringLiteral("-"));
+    if (m->ClearEnabled() || !m->DeleteEnabled())
+        mPopupMenu->Add(0, m->ClearCaption(), m->ClearEnabled(), false, true, QStringLiteral("Clear"));
+    if (m->DeleteEnabled())
+        mPopupMenu->Add(0, m->DeleteCaption(), true, false, true, QStringLiteral("Delete"));
+    if (CurrentPage >= 0 && cmdNew[size_t(CurrentPage)]->isEnabled()) {
+        mPopupMenu->Add(0, QStringLiteral("-"));
+        mPopupMenu->Add(0, cmdNew[size_t(CurrentPage)]->toolTip(), true, false, true,
+                        QStringLiteral("壁体の新規作成"));
+    }
+    mPopupMenu->Show(-1, -1);
+}
+
+// --- Focus, keys and size ---
+
+bool frm窓ガラス壁体::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() == QEvent::FocusOut && !m_validating) {
+        auto* focus = static_cast<QFocusEvent*>(Event);
+        if (focus->reason() != Qt::ActiveWindowFocusReason && focus->reason() != Qt::PopupFocusReason) {
+            auto* control = qobject_cast<QWidget*>(Watched);
+            if (control && !ValidateControl(control))
+                control->setFocus();
+        }
+    } else if (Event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(Event);
+        if (Watched == cboNetGlassRate->lineEdit() && key->text().size() == 1 && key->text().at(0).unicode() >= 32) {
+            QLineEdit* edit = cboNetGlassRate->lineEdit();
+            qint16 ascii = qint16(key->text().at(0).unicode() < 128 ? key->text().at(0).unicode() : -1);
+            const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+            const int length = edit->hasSelectedText() ? int(edit->selectedText().size()) : 0;
+            modUtilityControl::NumberKeyPress(edit->text(), start, length, QStringLiteral("0.00"), ascii);
+            if (ascii == 0)
+                return true;
+        }
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            std::int16_t code = 13;
+            const std::int16_t shift = (key->modifiers() & Qt::ShiftModifier) ? 1 : 0;
+            modProjectModule::EnterKeyDown(code, shift);
+            if (code == 0)
+                return true;
+        }
+    } else if (Event->type() == QEvent::MouseButtonDblClick && Watched == picGlassRoofType) {
+        ChooseGlassRoofType();
+        return true;
+    } else if (Event->type() == QEvent::MouseButtonPress) {
+        for (int i = 0; i < 9; ++i)
+            if (Watched == lblGlassRoofValue[size_t(i)]) {
+                GlassRoofValueLabelClicked(i);
+                return true;
+            }
+    }
+    return DocumentPage::eventFilter(Watched, Event);
+}
+
+void frm窓ガラス壁体::resizeEvent(QResizeEvent* Event)
+{
+    if (IMainWindow* main = IMainWindow::Current(); main && main->IsMinimized())
+        return;
+    DocumentPage::resizeEvent(Event);
+}

@@ -1,0 +1,202 @@
+// The pickers and the viewer of the constructions page: the material
+// picker's lists, numbers, type-ahead and continuous mode, the picture
+// picker's selection and closing, the eave-type picker and the viewer's
+// property rows.
+#include "pages/constructions/frm壁体材料の選択.h"
+#include "pages/constructions/frm壁体材料図の選択.h"
+#include "pages/constructions/frm庇タイプの選択.h"
+#include "pages/constructions/frm窓ガラス壁体の情報.h"
+
+#include "ConstructionsTestDocument.h"
+
+#include "platform/ImageList.h"
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTreeWidget>
+
+namespace {
+
+QString T(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+} // namespace
+
+// Without user materials only "標準" exists; the user list falls back on
+// the master list.
+TEST(WallMaterialPicker, ListsNumbersAndTheMissingUserList)
+{
+    ConstructionsTestDocument world;
+    frm壁体材料の選択 picker;
+    EXPECT_EQ(picker.windowTitle(), T("壁体材料の選択"));
+    EXPECT_EQ(picker.tabPageSourceList->count(), 1);
+    EXPECT_FALSE(picker.HasSourceList(2));
+    EXPECT_TRUE(picker.HasSourceList(1));
+    EXPECT_TRUE(picker.HasSourceList(0));
+    picker.SetCurrentSourceList(1);
+    EXPECT_EQ(picker.MaterialCount(), 91);
+    EXPECT_EQ(picker.lvwSourceList[0]->topLevelItem(0)->text(0), T("[001] 鋼"));
+    picker.SelectMaterial(7);
+    EXPECT_EQ(picker.MaterialID(), 7);
+    EXPECT_EQ(picker.MaterialNumber(), 7);
+    EXPECT_TRUE(picker.cmdOk->isEnabled());
+    // The user list asked for: the first master material stands in.
+    picker.SetCurrentSourceList(2);
+    EXPECT_EQ(picker.CurrentSourceList(), 1);
+    picker.SelectMaterial(7);
+    EXPECT_EQ(picker.MaterialNumber(), 1);
+    picker.SelectMaterial(99999);
+    EXPECT_EQ(picker.MaterialID(), 0);
+    EXPECT_FALSE(picker.cmdOk->isEnabled());
+    WallLayerData layer;
+    EXPECT_TRUE(picker.FindMaterialByNumber(7, layer));
+    EXPECT_EQ(layer.Name, T("コンクリート"));
+    EXPECT_EQ(layer.λ, T("1.6"));
+    EXPECT_FALSE(picker.FindMaterialByNumber(0, layer));
+    EXPECT_FALSE(picker.FindMaterialByNumber(101, layer));
+}
+
+TEST(WallMaterialPicker, ContinuousModeRaisesRegistThenMoves)
+{
+    ConstructionsTestDocument world;
+    frm壁体材料の選択 picker;
+    QStringList events;
+    picker.Regist = [&](std::int32_t n) { events << QStringLiteral("Regist %1").arg(n); };
+    bool answer = true;
+    picker.EnabledMoveNext = [&](bool& can) {
+        events << T("EnabledMoveNext");
+        can = answer;
+    };
+    picker.MoveNext = [&] { events << T("MoveNext"); };
+    picker.SetContinuousMode(true);
+    EXPECT_EQ(picker.cmdOk->text(), T("設定して次へ"));
+    EXPECT_EQ(picker.cmdCancel->text(), T("閉じる"));
+    picker.SetCurrentSourceList(1);
+    picker.SelectMaterial(3);
+    picker.show();
+    picker.OkClick();
+    EXPECT_EQ(events, (QStringList{T("Regist 3"), T("EnabledMoveNext"), T("MoveNext")}));
+    EXPECT_TRUE(picker.isVisible());
+    answer = false;
+    picker.OkClick();
+    EXPECT_EQ(events.size(), 5);
+    picker.CancelClick();
+    EXPECT_FALSE(picker.isVisible());
+    EXPECT_TRUE(picker.OK());
+    picker.SetContinuousMode(false);
+    EXPECT_EQ(picker.cmdOk->text(), T("OK"));
+    // Digits step through the numbers that begin with them.
+    picker.SelectMaterial(1);
+    picker.SelectByDigit(u'0');
+    EXPECT_EQ(picker.MaterialNumber(), 2);
+    // Master numbers all begin with 0: another digit finds nothing.
+    picker.SelectByDigit(u'5');
+    EXPECT_EQ(picker.MaterialNumber(), 2);
+}
+
+TEST(MaterialPicturePicker, SelectsByNameAndClosesOnce)
+{
+    ConstructionsTestDocument world;
+    ImageList source;
+    source.setImageWidth(75);
+    source.setImageHeight(51);
+    for (const char* key : {"Kbrick.svg", "Kconcrete.svg"}) {
+        QImage image(75, 51, QImage::Format_RGB32);
+        image.fill(Qt::darkRed);
+        source.Add(QString::fromLatin1(key), image);
+    }
+    world.main.ImageLists[QStringLiteral("ilsWallMaterialPictures")] = source;
+    frm壁体材料図の選択 picker;
+    EXPECT_EQ(picker.Thumbnails().ImageWidth(), 38);
+    EXPECT_EQ(picker.Thumbnails().ImageHeight(), 26);
+    ASSERT_EQ(picker.lvwList->count(), 2);
+    picker.SetPictureFileTitle(T("Concrete.SVG"));
+    EXPECT_EQ(picker.PictureFileTitle(), T("concrete.svg"));
+    picker.SetPictureFileTitle(T("none.svg"));
+    EXPECT_EQ(picker.PictureFileTitle(), T("brick.svg"));
+    QList<bool> closes;
+    picker.AfterClose = [&](bool ok) { closes << ok; };
+    picker.show();
+    picker.OkClick();
+    picker.CancelPicture(); // the deactivation after hiding raises nothing more
+    EXPECT_EQ(closes, (QList<bool>{true}));
+    picker.show();
+    picker.CancelClick();
+    EXPECT_EQ(closes, (QList<bool>{true, false}));
+}
+
+TEST(EaveTypePicker, ShapesAndTheDefaultSelection)
+{
+    ConstructionsTestDocument world;
+    frm庇タイプの選択 picker;
+    ASSERT_EQ(picker.lvwList->count(), 7);
+    EXPECT_EQ(picker.lvwList->item(3)->text(), T("庇のみ"));
+    EXPECT_FALSE(picker.lvwList->item(0)->icon().isNull());
+    picker.SetGlassRoofTypeID(0);
+    EXPECT_EQ(picker.GlassRoofTypeID(), 1);
+    picker.SetGlassRoofTypeID(6);
+    EXPECT_EQ(picker.GlassRoofTypeID(), 6);
+    picker.lvwList->clearSelection();
+    EXPECT_EQ(picker.GlassRoofTypeID(), 1);
+    picker.show();
+    picker.close(); // a close request acts as Cancel
+    EXPECT_FALSE(picker.isVisible());
+    EXPECT_FALSE(picker.OK());
+}
+
+TEST(ConstructionViewer, PropertyRowsByKind)
+{
+    ConstructionsTestDocument world;
+    auto eaves = world.AddWall(1, T("E-01"));
+    eaves->SetGlassRoofTypeID(4);
+    eaves->SetGlassRoofValue(4, T("1800"));
+    auto rows = frm窓ガラス壁体の情報::InfoRows(*eaves, false);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].Text, T("庇タイプ: 庇"));
+    EXPECT_EQ(rows[1].Text, T("寸法 H"));
+    EXPECT_EQ(rows[1].Value, T("1,800 mm"));
+    EXPECT_EQ(rows[2].Text, T("寸法 h2"));
+    EXPECT_EQ(rows[2].Value, T(" mm"));
+
+    auto glass = world.AddWall(2, T("OG-01"));
+    glass->SetGlassTypeID(2);
+    glass->SetK(1, T("6.3"));
+    rows = frm窓ガラス壁体の情報::InfoRows(*glass, true);
+    ASSERT_EQ(rows.size(), 8u);
+    EXPECT_EQ(rows[1].Value, T("熱線反射"));
+    EXPECT_EQ(rows[2].Value, T("なし"));
+    EXPECT_EQ(rows[4].Value, T("-"));
+    EXPECT_EQ(rows[5].Text, T("熱通過率 K (夏期)"));
+    EXPECT_EQ(rows[5].Value, T("6.3 W/(㎡・K)"));
+    EXPECT_EQ(rows[6].Text, T("熱通過率 K (秋期)"));
+
+    auto wall = world.AddWall(3, T("OW-01"));
+    wall->SetK(1, T("0.456"));
+    rows = frm窓ガラス壁体の情報::InfoRows(*wall, false);
+    ASSERT_EQ(rows.size(), 4u); // no layers, blank, two seasons, no ETD type
+    EXPECT_EQ(rows[0].Text, T("構成材料なし"));
+    EXPECT_EQ(rows[2].Value, T("0.5 W/(㎡・K)"));
+    WallLayerData layer;
+    layer.Name = T("コンクリート");
+    layer.Thick = T("120");
+    wall->AddLayer(layer);
+    wall->SetETDWallTypeID(3);
+    rows = frm窓ガラス壁体の情報::InfoRows(*wall, false);
+    EXPECT_EQ(rows[0].Value, T("120.0 mm"));
+    EXPECT_EQ(rows.back().Value, T("タイプⅢ"));
+
+    // Opened at a construction, the window lists every one and shows it.
+    frm窓ガラス壁体の情報 viewer;
+    viewer.NewClass(nullptr, wall);
+    EXPECT_EQ(viewer.lvwWallList->topLevelItemCount(), 3);
+    EXPECT_EQ(viewer.lvwWallList->topLevelItem(0)->text(0), T("E-01"));
+    EXPECT_EQ(viewer.CurrentWall(), wall);
+    EXPECT_EQ(viewer.lvwInfoList->topLevelItemCount(), int(rows.size()));
+    viewer.SelectWall(nullptr);
+    EXPECT_EQ(viewer.lvwInfoList->topLevelItemCount(), 0);
+}

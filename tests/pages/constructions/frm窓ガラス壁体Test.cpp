@@ -1,0 +1,648 @@
+// The constructions page driven under the offscreen platform against a new
+// document: constructions of every kind made by each route, layers edited
+// through the grid, glass and eaves pages, list rows deleted, copied and
+// pasted, and what the model and the document hold after save and reopen.
+#include "pages/constructions/frm窓ガラス壁体.h"
+
+#include "ConstructionsTestDocument.h"
+
+#include "data/clsDataAccess.h"
+#include "data/clsDataDocument.h"
+#include "data/clsDocumentGeneral.h"
+#include "pages/constructions/clsWallMaterialList.h"
+#include "pages/constructions/modConstructionValues.h"
+#include "pages/constructions/frm壁体材料の選択.h"
+#include "pages/constructions/frm壁体材料図の選択.h"
+#include "pages/constructions/frm庇タイプの選択.h"
+#include "platform/widgets/FlexGrid.h"
+#include "ui/clsEditFlexGrid.h"
+#include "ui/clsEditManager.h"
+#include "ui/clsPopupMenu.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+QString T(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+class ConstructionsPage : public ::testing::Test
+{
+protected:
+    void SetUp() override { open(); }
+    void TearDown() override { close(); }
+
+    void open()
+    {
+        page = std::make_unique<frm窓ガラス壁体>();
+        page->resize(1000, 700);
+        page->Load();
+        page->show();
+        QApplication::setActiveWindow(page.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    }
+    void close()
+    {
+        if (!page)
+            return;
+        page->Unload();
+        page.reset();
+    }
+    // The main window's save: the page stores, then the model is saved and
+    // the document written and opened again; a new page is shown.
+    void saveAndReopen()
+    {
+        bool cancel = false;
+        page->DataUpdate(cancel);
+        ASSERT_FALSE(cancel);
+        close();
+        ASSERT_TRUE(world.SaveAndReopen());
+        open();
+    }
+    bool modified() const { return world.document().DataAccess().Modified(); }
+    void clearModified() { world.document().DataAccess().SetModified(false); }
+
+    // The number the material picker gives a master material.
+    static int materialNumber(const char* name)
+    {
+        clsWallMaterialList list;
+        list.Load();
+        for (const auto& m : list.List(1))
+            if (m.Name == T(name))
+                return m.Number;
+        return 0;
+    }
+    // A user's edit of a cell: the grid raises its change events.
+    void type(FlexGrid* grid, int row, int col, const QString& text)
+    {
+        grid->setTextMatrix(row, col, text);
+    }
+    FlexGrid* layers() const { return page->fgWallMaterials; }
+    int listRow(int n) const { return page->fgList->FixedRows() + n; }
+    void selectListRows(int first, int last)
+    {
+        page->fgList->setFocus();
+        QApplication::processEvents();
+        page->fgList->Select(listRow(first), 1, listRow(last), 1);
+    }
+
+    ConstructionsTestDocument world;
+    std::unique_ptr<frm窓ガラス壁体> page;
+};
+
+} // namespace
+
+TEST_F(ConstructionsPage, ANewDocumentOpensOnTheEavesWithTheProposal)
+{
+    EXPECT_EQ(page->CurrentWallTypeID, 1);
+    EXPECT_EQ(page->HelpContextID(), 39);
+    EXPECT_EQ(page->fgList->Rows(), 102);
+    EXPECT_EQ(page->fgList->TextMatrix(0, 1), T("庇記号"));
+    EXPECT_EQ(page->fgList->Row(), page->fgList->FixedRows());
+    EXPECT_TRUE(page->cmdNew[0]->isEnabled());
+    EXPECT_EQ(page->cmdNew[0]->toolTip(), T("'E-01' の新規作成"));
+    EXPECT_FALSE(page->cmdNavi[0]->isEnabled());
+    EXPECT_TRUE(page->cmdNavi[1]->isEnabled());
+    EXPECT_TRUE(page->tabPage->tabIcon(0).isNull());
+    EXPECT_FALSE(page->fgGlassRoofValue->isEnabled());
+    // The last row: no next symbol.
+    page->fgList->Select(page->fgList->Rows() - 1, 1);
+    EXPECT_FALSE(page->cmdNavi[1]->isEnabled());
+}
+
+// The button, a symbol typed into the list and the symbol field each create
+// a construction with the defaults of its kind.
+TEST_F(ConstructionsPage, ConstructionsOfEveryKindByEachRoute)
+{
+    for (int kind = 1; kind <= 9; ++kind) {
+        page->tabPage->setCurrentIndex(kind - 1);
+        ASSERT_EQ(page->CurrentWallTypeID, kind);
+        const int row = page->fgList->Row();
+        switch (kind % 3) {
+        case 0:
+            page->NewWallClick();
+            break;
+        case 1:
+            // Typed into the list: the blanks stay.
+            page->fgList->setTextMatrix(row, 1, QStringLiteral(" L%1 ").arg(kind));
+            page->ListCellEdited(row, 1);
+            break;
+        default:
+            // The symbol field trims.
+            page->txtWallName[size_t(page->CurrentPage)]->setText(QStringLiteral("  F%1 ").arg(kind));
+            page->WallNameValidate();
+            break;
+        }
+        ASSERT_EQ(world.walls().TypeCount(kind), 1) << kind;
+        EXPECT_FALSE(page->tabPage->tabIcon(kind - 1).isNull()) << kind;
+        ASSERT_TRUE(page->CurrentWall) << kind;
+        EXPECT_FALSE(page->cmdNew[size_t(page->CurrentPage)]->isEnabled()) << kind;
+    }
+    EXPECT_TRUE(modified());
+    std::map<int, std::shared_ptr<clsWall>> byKind;
+    for (const auto& w : world.walls().ItemEnum())
+        byKind[w->WallTypeID()] = w;
+    EXPECT_EQ(byKind[3]->Name(), T("OW-01"));
+    EXPECT_EQ(byKind[4]->Name(), T(" L4 "));
+    EXPECT_EQ(byKind[5]->Name(), T("F5"));
+    EXPECT_EQ(byKind[3]->ETDWallTypeID(), 3);
+    EXPECT_EQ(byKind[3]->α1(1), T("23"));
+    EXPECT_EQ(byKind[3]->α2(3), T("9"));
+    EXPECT_EQ(byKind[3]->PictureOrientationID(), 1);
+    EXPECT_EQ(byKind[4]->PictureOrientationID(), 2);
+    EXPECT_EQ(byKind[8]->α1(2), T("9"));
+    EXPECT_TRUE(byKind[8]->α2(2).isEmpty());
+    EXPECT_EQ(byKind[2]->GlassClassName(), T("透明フロート板ガラス 3mm"));
+    EXPECT_EQ(byKind[2]->GlassClassID(), 1);
+    EXPECT_EQ(byKind[2]->NetGlassRate(), T("0.85"));
+    EXPECT_EQ(byKind[2]->SC(1), T("1.00"));
+    EXPECT_EQ(byKind[2]->K(3), T("6.30"));
+
+    saveAndReopen();
+    EXPECT_EQ(world.walls().Count(), 9);
+    // The page opens again on the kind shown last.
+    EXPECT_EQ(page->CurrentWallTypeID, 9);
+    EXPECT_EQ(page->txtWallName[4]->text(), page->fgList->TextMatrix(listRow(0), 1));
+}
+
+TEST_F(ConstructionsPage, BlankSymbolsCreateNothingAndEmptiedCellsKeepTheSymbol)
+{
+    page->tabPage->setCurrentIndex(2);
+    const int row = page->fgList->Row();
+    page->fgList->setTextMatrix(row, 1, T("   "));
+    page->ListCellEdited(row, 1);
+    EXPECT_EQ(world.walls().Count(), 0);
+    page->NewWallClick();
+    page->fgList->setTextMatrix(row, 1, QString());
+    page->ListCellEdited(row, 1);
+    EXPECT_EQ(page->CurrentWall->Name(), T("OW-01"));
+    EXPECT_EQ(page->fgList->TextMatrix(row, 1), T("OW-01"));
+    // The next blank row proposes the next free symbol.
+    page->fgList->Select(row + 1, 1);
+    EXPECT_EQ(page->cmdNew[2]->toolTip(), T("'OW-02' の新規作成"));
+}
+
+// Layers typed into the grid: a material by its number, a thickness; the
+// resistances, Rt and K follow, and the store writes them into the model.
+TEST_F(ConstructionsPage, LayersEditedThroughTheGridReachTheModelAndTheDocument)
+{
+    page->tabPage->setCurrentIndex(2);
+    page->NewWallClick();
+    const int r1 = layers()->FixedRows();
+    const int concrete = materialNumber("コンクリート");
+    const int air = materialNumber("非密閉中空層");
+    ASSERT_GT(concrete, 0);
+    ASSERT_GT(air, 0);
+
+    type(layers(), r1, 1, QString::number(concrete));
+    EXPECT_EQ(layers()->TextMatrix(r1, 2), T("コンクリート"));
+    EXPECT_EQ(layers()->TextMatrix(r1, 7), T("1"));
+    type(layers(), r1, 3, T("100"));
+    EXPECT_EQ(layers()->TextMatrix(r1, 5), T("0.0625"));
+    type(layers(), r1 + 1, 1, QString::number(air));
+    EXPECT_FALSE(layers()->TextMatrix(r1 + 1, 5).isEmpty());
+    clsEditFlexGrid* w = page->EditManager()->GetEditFlexGrid(layers());
+    EXPECT_TRUE(w->CellLocked(r1 + 1, 3));  // a fixed resistance: no thickness
+    EXPECT_FALSE(w->CellLocked(r1 + 1, 5));
+    EXPECT_TRUE(w->CellLocked(r1, 5));      // a conductivity: the resistance follows
+
+    FlexGrid* values = page->fgOuterWallValues;
+    const double sumR = 0.0625 + layers()->TextMatrix(r1 + 1, 5).toDouble();
+    const auto expected = modConstructionValues::CalcSeasonUValues(false, T("23"), T("9"), sumR);
+    EXPECT_EQ(values->TextMatrix(3, 1), expected.Rt);
+    EXPECT_EQ(values->TextMatrix(4, 3), expected.K);
+    EXPECT_TRUE(page->EditManager()->GetEditFlexGrid(values)->CellLocked(4, 1));
+    // A coefficient edit recomputes that season.
+    type(values, 1, 3, T("0"));
+    EXPECT_EQ(values->TextMatrix(3, 3), T("9,999.9999"));
+    EXPECT_EQ(values->TextMatrix(4, 3), T("0.00"));
+
+    auto wall = page->CurrentWall;
+    world.rooms().SetLoadCalcNeedFlag(false);
+    clearModified();
+    saveAndReopen();
+    wall = world.walls().ItemByIndex(1);
+    ASSERT_EQ(wall->LayerCount(), 2);
+    EXPECT_EQ(wall->Layer(0).Name, T("コンクリート"));
+    EXPECT_EQ(wall->Layer(0).BelongID, 1);
+    EXPECT_EQ(wall->Layer(0).MaterialID, 7);
+    EXPECT_EQ(wall->Layer(0).R, T("0.0625"));
+    EXPECT_EQ(wall->Layer(1).Thick, T(""));
+    EXPECT_EQ(wall->Rt(1), expected.Rt);
+    EXPECT_EQ(wall->K(1), expected.K);
+    EXPECT_EQ(wall->α1(3), T("0"));
+    // Shown again, the layer rows carry their material numbers.
+    page->tabPage->setCurrentIndex(2);
+    EXPECT_EQ(layers()->TextMatrix(r1, 1).toInt(), concrete);
+}
+
+// A construction without thicknesses takes K typed by hand; the first
+// thickness locks K and computes it.
+TEST_F(ConstructionsPage, DirectEntryOfKWithoutThicknesses)
+{
+    page->tabPage->setCurrentIndex(5); // inner walls
+    page->NewWallClick();
+    FlexGrid* values = page->fgInnerWallValues;
+    clsEditFlexGrid* v = page->EditManager()->GetEditFlexGrid(values);
+    EXPECT_FALSE(v->CellLocked(4, 1));
+    const int r1 = layers()->FixedRows();
+    type(layers(), r1, 2, T("石膏"));
+    type(layers(), r1, 5, T("0.1"));
+    EXPECT_TRUE(values->TextMatrix(3, 1).isEmpty());
+    EXPECT_FALSE(v->CellLocked(4, 1));
+    type(values, 4, 1, T("2.5"));
+    type(layers(), r1 + 1, 2, T("板"));
+    type(layers(), r1 + 1, 3, T("10"));
+    type(layers(), r1 + 1, 4, T("0.2"));
+    EXPECT_TRUE(v->CellLocked(4, 1));
+    EXPECT_EQ(values->TextMatrix(3, 1), T("0.3722")); // 0.1111 + 0.1 + 0.05 + 0.1111
+}
+
+// A layer of a user material keeps its IDs while the user data holds no
+// materials: storing the page never turns them into 0/0.
+TEST_F(ConstructionsPage, UserMaterialIDsSurviveAStoreWithoutUserMaterials)
+{
+    auto wall = world.AddWall(3, T("OW-05"));
+    WallLayerData layer;
+    layer.BelongID = 2;
+    layer.MaterialID = 123;
+    layer.Name = T("自社断熱材");
+    layer.Thick = T("50");
+    layer.λ = T("0.04");
+    layer.R = T("1.2500");
+    wall->AddLayer(layer);
+    page->tabPage->setCurrentIndex(2);
+    ASSERT_EQ(page->CurrentWall, wall);
+    const int r1 = layers()->FixedRows();
+    EXPECT_EQ(layers()->TextMatrix(r1, 1).toInt(), 0);
+    type(layers(), r1, 3, T("100"));
+    page->StoreWall();
+    ASSERT_EQ(wall->LayerCount(), 1);
+    EXPECT_EQ(wall->Layer(0).BelongID, 2);
+    EXPECT_EQ(wall->Layer(0).MaterialID, 123);
+    EXPECT_EQ(wall->Layer(0).R, T("2.5000"));
+}
+
+// Nothing changed since the page showed the construction: no store, no
+// modified flag, no room flagged, also while no control has the focus.
+TEST_F(ConstructionsPage, AStoreWithoutChangesWritesNothing)
+{
+    auto wall = world.AddWall(6, T("IW-01"));
+    world.AddRoomUsing(wall->ID());
+    page->tabPage->setCurrentIndex(5);
+    ASSERT_EQ(page->CurrentWall, wall);
+    clearModified();
+    world.rooms().SetLoadCalcNeedFlag(false);
+    QApplication::focusWidget() ? QApplication::focusWidget()->clearFocus() : void();
+    page->StoreWall();
+    EXPECT_FALSE(modified());
+    EXPECT_EQ(world.rooms().LoadCalcNeedCount(), 0);
+    // One change stores the page and flags every room.
+    type(page->fgInnerWallValues, 1, 1, T("8"));
+    page->StoreWall();
+    EXPECT_TRUE(modified());
+    EXPECT_EQ(world.rooms().LoadCalcNeedCount(), 1);
+    EXPECT_EQ(wall->α1(1), T("8"));
+}
+
+// The glass class and the blind choose SC and K; the winter SC is never
+// written by the page.
+TEST_F(ConstructionsPage, GlassClassesAndBlindsChooseTheShadingValues)
+{
+    page->tabPage->setCurrentIndex(1);
+    page->NewWallClick();
+    auto glass = page->CurrentWall;
+    glass->SetSC(3, T("0.77"));
+    const auto& classes = page->GlassClasses().List(1);
+    ASSERT_GE(classes.size(), 2u);
+    page->lvwGlassClassList[0]->setCurrentRow(1);
+    page->GlassClassClicked(0, 1);
+    EXPECT_EQ(page->txtGlassClassName->text(), classes[1].Name);
+    page->cboBlindType->setCurrentIndex(2); // 中等色
+    page->BlindTypeClicked();
+    EXPECT_TRUE(page->cboBlindState[0]->isEnabled());
+    page->cboBlindState[1]->setCurrentIndex(1); // autumn open
+    page->BlindStateClicked(1);
+    page->cboBlindState[2]->setCurrentIndex(1); // winter open
+    page->BlindStateClicked(2);
+    EXPECT_EQ(page->fgGlassValues->TextMatrix(1, 1), T("0.58"));
+    EXPECT_EQ(page->fgGlassValues->TextMatrix(1, 2), T("0.97"));
+    EXPECT_EQ(page->fgGlassValues->TextMatrix(2, 1), T("4.50"));
+    EXPECT_EQ(page->fgGlassValues->TextMatrix(2, 3), T("6.30"));
+    // SC above 1 becomes 1.
+    type(page->fgGlassValues, 1, 1, T("1.5"));
+    EXPECT_EQ(page->fgGlassValues->TextMatrix(1, 1), T("1.00"));
+
+    page->StoreWall();
+    EXPECT_EQ(glass->GlassClassID(), classes[1].ID);
+    EXPECT_EQ(glass->GlassClassName(), classes[1].Name);
+    EXPECT_EQ(glass->BlindTypeID(), 2);
+    EXPECT_TRUE(glass->BlindState(1));
+    EXPECT_FALSE(glass->BlindState(2));
+    EXPECT_EQ(glass->SC(1), T("1.00"));
+    EXPECT_EQ(glass->SC(2), T("0.97"));
+    EXPECT_EQ(glass->SC(3), T("0.77"));
+    EXPECT_EQ(glass->K(1), T("4.50"));
+    // A blind colour of "なし" disables the blind-use boxes.
+    page->cboBlindType->setCurrentIndex(0);
+    page->BlindTypeClicked();
+    EXPECT_FALSE(page->cboBlindState[0]->isEnabled());
+
+    // A class the lists lack leaves no selection; a blind change then keeps
+    // the values shown.
+    glass->SetGlassClassID(9999);
+    page->ShowWall(glass);
+    EXPECT_TRUE(page->lvwGlassClassList[0]->selectedItems().isEmpty());
+    const QString k = page->fgGlassValues->TextMatrix(2, 1);
+    page->cboBlindType->setCurrentIndex(1);
+    page->BlindTypeClicked();
+    EXPECT_EQ(page->fgGlassValues->TextMatrix(2, 1), k);
+    page->StoreWall();
+    EXPECT_EQ(glass->GlassClassID(), 9999);
+}
+
+// The eave shape from the picker shows the dimensions it uses; the height
+// check refuses h' + Lo above H; hidden dimensions are stored empty.
+TEST_F(ConstructionsPage, EavesShapeDimensionsAndTheHeightCheck)
+{
+    page->NewWallClick();
+    auto eaves = page->CurrentWall;
+    eaves->SetGlassRoofValue(1, T("300")); // c1: hidden by shape 4
+    page->ShowWall(eaves);
+    page->ShowModal = [](QDialog& d) {
+        auto& picker = static_cast<frm庇タイプの選択&>(d);
+        EXPECT_EQ(picker.GlassRoofTypeID(), 1);
+        picker.SetGlassRoofTypeID(4);
+        picker.OkClick();
+    };
+    page->ChooseGlassRoofType();
+    FlexGrid* g = page->fgGlassRoofValue;
+    for (int c = 0; c < 9; ++c)
+        EXPECT_EQ(g->ColHidden(c), !(c >= 3 && c <= 6)) << c;
+    EXPECT_EQ(g->Col(), 3);
+    EXPECT_EQ(page->lblGlassRoofTypeName->text(), T("庇のみ"));
+    type(g, 1, 3, T("1,800"));
+    type(g, 1, 4, T("300"));
+    type(g, 1, 5, T("1,501"));
+    EXPECT_FALSE(page->GlassRoofValueValidate());
+    ASSERT_EQ(world.messages.Messages().size(), 1);
+    EXPECT_EQ(world.messages.Messages().first().prompt, T("h' ＋ Lo が H を超えています。変更してください。"));
+    EXPECT_EQ(g->Col(), 4);
+    EXPECT_EQ(eaves->GlassRoofTypeID(), 1); // nothing stored
+    type(g, 1, 5, T("1,500"));
+    EXPECT_TRUE(page->GlassRoofValueValidate());
+    EXPECT_EQ(eaves->GlassRoofTypeID(), 4);
+    EXPECT_EQ(eaves->GlassRoofValue(4), T("1,800"));
+    EXPECT_EQ(eaves->GlassRoofValue(6), T("1,500"));
+    EXPECT_TRUE(eaves->GlassRoofValue(1).isEmpty());
+}
+
+// Deleting list rows: a construction a room uses is refused by name; an
+// eave is deleted after confirmation, and the glass and room walls that
+// named it lose it, also in the saved document.
+TEST_F(ConstructionsPage, DeletingRowsRefusesUsedConstructionsAndClearsDeletedEaves)
+{
+    auto ow1 = world.AddWall(3, T("OW-01"));
+    auto ow2 = world.AddWall(3, T("OW-02"));
+    auto eaves = world.AddWall(1, T("E-01"));
+    auto glass = world.AddWall(2, T("OG-01"));
+    glass->SetDefaultGlassRoofID(eaves->ID());
+    world.AddRoomUsing(ow2->ID());
+    auto room = world.AddRoomUsing(glass->ID(), eaves->ID());
+    page->tabPage->setCurrentIndex(2);
+    selectListRows(0, 1);
+    page->EditManager()->EditDelete(false, true);
+    ASSERT_EQ(world.messages.Messages().size(), 1);
+    EXPECT_EQ(world.messages.Messages().first().prompt, T("'OW-02' は室登録で使用されていますので、削除できません。"));
+    EXPECT_EQ(world.walls().TypeCount(3), 2);
+
+    page->tabPage->setCurrentIndex(0);
+    world.rooms().SetLoadCalcNeedFlag(false);
+    world.rooms().SetSeriesLoadCalcNeedFlag(false);
+    world.messages.Answer({MessageBoxService::Yes});
+    selectListRows(0, 0);
+    page->EditManager()->EditDelete(false, true);
+    EXPECT_EQ(world.messages.Messages().last().prompt, T("選択した行を削除します。"));
+    EXPECT_EQ(world.walls().TypeCount(1), 0);
+    EXPECT_EQ(glass->DefaultGlassRoofID(), 0);
+    EXPECT_EQ(room->RoomWalls()->Item(1)->GlassRoofID(), 0);
+    EXPECT_TRUE(room->LoadCalcNeedFlag());
+    EXPECT_TRUE(world.rooms().SeriesLoadCalcNeedFlag());
+    EXPECT_TRUE(page->tabPage->tabIcon(0).isNull());
+    EXPECT_EQ(page->fgList->Rows(), 102);
+
+    saveAndReopen();
+    int cleared = -1;
+    for (const auto& r : world.rooms().ItemEnum())
+        for (const auto& e : *r->RoomWalls())
+            if (e->WallID() == glass->ID())
+                cleared = e->GlassRoofID();
+    EXPECT_EQ(cleared, 0);
+}
+
+// Copied rows paste as new constructions into the list of their kind; the
+// list of another kind refuses them as rows.
+TEST_F(ConstructionsPage, CopiedRowsPasteIntoTheListOfTheirKindOnly)
+{
+    world.AddWall(3, T("OW-01"));
+    world.AddWall(3, T("OW-02"));
+    page->tabPage->setCurrentIndex(2);
+    selectListRows(0, 1);
+    ASSERT_TRUE(page->EditManager()->EditCopy(false, true));
+    selectListRows(0, 0);
+    page->EditManager()->EditPaste();
+    EXPECT_EQ(world.walls().TypeCount(3), 4);
+    EXPECT_EQ(page->fgList->TextMatrix(listRow(0), 1), T("OW-01"));
+    EXPECT_EQ(page->fgList->TextMatrix(listRow(2), 1), T("OW-01"));
+    EXPECT_NE(page->GetRowWallID(listRow(0)), page->GetRowWallID(listRow(2)));
+    // The catalogue follows the list order.
+    EXPECT_EQ(world.walls().ItemByIndex(1)->ID(), page->GetRowWallID(listRow(0)));
+
+    page->tabPage->setCurrentIndex(3); // roofs
+    selectListRows(0, 0);
+    page->EditManager()->EditPaste();
+    EXPECT_EQ(world.walls().TypeCount(3), 4);
+    EXPECT_EQ(world.walls().TypeCount(4), 0);
+    EXPECT_TRUE(page->fgList->TextMatrix(listRow(0), 1).isEmpty());
+}
+
+// A kind with more constructions than the list's hundred rows shows them all.
+TEST_F(ConstructionsPage, AKindWithMoreThanAHundredConstructionsGrowsTheList)
+{
+    for (int i = 1; i <= 105; ++i)
+        world.AddWall(6, QStringLiteral("IW-%1").arg(i));
+    page->tabPage->setCurrentIndex(5);
+    EXPECT_EQ(page->fgList->Rows() - page->fgList->FixedRows(), 105);
+    EXPECT_EQ(page->fgList->TextMatrix(page->fgList->Rows() - 1, 1), T("IW-105"));
+}
+
+TEST_F(ConstructionsPage, DataUpdateStoresTheKindShown)
+{
+    page->tabPage->setCurrentIndex(7);
+    bool cancel = true;
+    page->DataUpdate(cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(clsDocumentGeneral().ValueLong(501), 8);
+}
+
+// The material picker opened on an empty row works in continuous mode: each
+// "設定して次へ" fills the current row and moves one down; choosing the
+// material a row already has changes nothing.
+TEST_F(ConstructionsPage, MaterialPickerFillsRowsInContinuousMode)
+{
+    page->tabPage->setCurrentIndex(2);
+    page->NewWallClick();
+    const int r1 = layers()->FixedRows();
+    layers()->Select(r1, 2);
+    bool continuous = false;
+    page->ShowModal = [&](QDialog& d) {
+        auto& picker = static_cast<frm壁体材料の選択&>(d);
+        continuous = picker.ContinuousMode();
+        picker.show();
+        picker.SelectMaterial(7);   // コンクリート
+        picker.OkClick();
+        picker.SelectMaterial(16);  // せっこうボード
+        picker.OkClick();
+        picker.CancelClick();       // "閉じる"
+    };
+    EXPECT_TRUE(page->ChooseLayerMaterial(r1, 2));
+    EXPECT_TRUE(continuous);
+    EXPECT_EQ(layers()->TextMatrix(r1, 2), T("コンクリート"));
+    EXPECT_EQ(layers()->TextMatrix(r1 + 1, 2), T("せっこうボード"));
+    EXPECT_EQ(layers()->TextMatrix(r1 + 1, 8), T("16"));
+    EXPECT_EQ(layers()->Row(), r1 + 2);
+
+    // The same material again: nothing changes, the thickness cell is current.
+    clsEditFlexGrid* w = page->EditManager()->GetEditFlexGrid(layers());
+    w->setDataChanged(false);
+    layers()->Select(r1, 2);
+    page->ShowModal = [&](QDialog& d) {
+        auto& picker = static_cast<frm壁体材料の選択&>(d);
+        continuous = picker.ContinuousMode();
+        EXPECT_EQ(picker.MaterialID(), 7);
+        picker.show();
+        picker.OkClick();
+    };
+    EXPECT_TRUE(page->ChooseLayerMaterial(r1, 2));
+    EXPECT_FALSE(continuous);
+    EXPECT_FALSE(w->DataChanged());
+    EXPECT_EQ(layers()->Col(), 3);
+
+    // A picture chosen for a row is written into its picture cell.
+    world.main.ImageLists[QStringLiteral("ilsWallMaterialPictures")].Add(QStringLiteral("Kbrick.svg"),
+                                                                        QImage(12, 150, QImage::Format_RGB32));
+    page->ShowModal = [](QDialog& d) {
+        auto& picker = static_cast<frm壁体材料図の選択&>(d);
+        picker.show();
+        picker.SetPictureFileTitle(T("BRICK.svg"));
+        picker.OkClick();
+    };
+    layers()->Select(r1, 6);
+    page->ChooseLayerPicture(r1, 6);
+    EXPECT_EQ(layers()->TextMatrix(r1, 6), T("brick.svg"));
+    EXPECT_TRUE(w->DataChanged());
+}
+
+// Enter in the thickness column skips rows whose thickness is locked and
+// stops on the next open thickness, or on the number of a row without one.
+TEST_F(ConstructionsPage, EnterInTheThicknessColumn)
+{
+    page->tabPage->setCurrentIndex(2);
+    page->NewWallClick();
+    const int r1 = layers()->FixedRows();
+    const int air = materialNumber("非密閉中空層");
+    type(layers(), r1, 1, QString::number(materialNumber("コンクリート")));
+    type(layers(), r1 + 1, 1, QString::number(air));
+    type(layers(), r1 + 2, 1, QString::number(materialNumber("せっこうボード")));
+    EXPECT_TRUE(page->LayerEnterKey(r1, 3));
+    EXPECT_EQ(layers()->Row(), r1 + 2);
+    EXPECT_EQ(layers()->Col(), 3);
+    EXPECT_TRUE(page->LayerEnterKey(r1 + 2, 3));
+    EXPECT_EQ(layers()->Row(), r1 + 3);
+    EXPECT_EQ(layers()->Col(), 1);
+    const int last = layers()->Rows() - 1;
+    EXPECT_TRUE(page->LayerEnterKey(last, 3));
+    EXPECT_EQ(layers()->Row(), last);
+    EXPECT_FALSE(page->LayerEnterKey(r1, 2));
+}
+
+// The pop-up menu of a blank row ends with the proposal of a new
+// construction, which the choice creates; a row with a construction has no
+// such entry.
+TEST_F(ConstructionsPage, PopupMenuOffersTheNewConstructionOnABlankRow)
+{
+    page->tabPage->setCurrentIndex(2);
+    QStringList captions;
+    const auto previous = clsPopupMenu::SetMenuTracker([&](QMenu& menu, const QPoint&) -> QAction* {
+        captions.clear();
+        QAction* last = nullptr;
+        for (QAction* a : menu.actions()) {
+            captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            last = a;
+        }
+        return last;
+    });
+    page->ShowPopupMenu();
+    QApplication::processEvents();
+    ASSERT_GE(captions.size(), 2);
+    EXPECT_EQ(captions.at(captions.size() - 2), T("-"));
+    EXPECT_EQ(captions.last(), T("'OW-01' の新規作成"));
+    EXPECT_EQ(world.walls().TypeCount(3), 1);
+    page->ShowPopupMenu();
+    QApplication::processEvents();
+    EXPECT_FALSE(captions.join(u'|').contains(T("の新規作成")));
+    clsPopupMenu::SetMenuTracker(previous);
+}
+
+// A page switch or save while the eaves dimensions fail their check is
+// refused: nothing is stored and the kind is not written.
+TEST_F(ConstructionsPage, DataUpdateIsRefusedWhileTheEavesCheckFails)
+{
+    page->NewWallClick();
+    auto eaves = page->CurrentWall;
+    FlexGrid* g = page->fgGlassRoofValue;
+    type(g, 1, 3, T("1,000"));
+    type(g, 1, 4, T("800"));
+    type(g, 1, 5, T("800"));
+    g->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(clsEditManager::ApplicationActiveControl(), g);
+    bool cancel = false;
+    page->DataUpdate(cancel);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(world.messages.Messages().size(), 1);
+    EXPECT_TRUE(eaves->GlassRoofValue(4).isEmpty());
+    EXPECT_EQ(clsDocumentGeneral().ValueLong(501), 0);
+    type(g, 1, 5, T("200"));
+    page->DataUpdate(cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(eaves->GlassRoofValue(4), T("1,000"));
+    EXPECT_EQ(clsDocumentGeneral().ValueLong(501), 1);
+}
+
+// Changed master data refills the glass-class lists and drops the material
+// picker, which reads the lists afresh at its next use.
+TEST_F(ConstructionsPage, MasterDataChangedRefillsTheListsAndDropsThePicker)
+{
+    page->tabPage->setCurrentIndex(2);
+    page->NewWallClick();
+    page->ShowModal = [](QDialog&) {};
+    page->ChooseLayerMaterial(layers()->FixedRows(), 2);
+    ASSERT_NE(page->MaterialPicker(), nullptr);
+    const int classes = page->lvwGlassClassList[0]->count();
+    page->MasterDataChanged();
+    EXPECT_EQ(page->MaterialPicker(), nullptr);
+    EXPECT_EQ(page->lvwGlassClassList[0]->count(), classes);
+    EXPECT_EQ(page->tabPageGlassClassList->count(), 1);
+}
