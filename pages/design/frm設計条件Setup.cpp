@@ -18,6 +18,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
+#include <QFontMetrics>
+#include <QRegularExpression>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -62,6 +64,23 @@ FlexGrid* newGrid(const char* name, QWidget* parent, int rows, int cols, int fix
         g->setFixedAlignment(col, FlexGrid::AlignCenter);
     }
     return g;
+}
+
+// A fixed column at least as wide as its widest one-line title (the fonts
+// of this platform are wider than those the widths were designed for).
+void widenToTitles(FlexGrid* g)
+{
+    const QFontMetrics fm(g->font());
+    for (int c = 0; c < g->FixedCols(); ++c) {
+        int widest = 0;
+        for (int r = g->FixedRows(); r < g->Rows(); ++r) {
+            for (const QString& line : g->TextMatrix(r, c).split(QRegularExpression(QStringLiteral("\\r?\\n"))))
+                widest = std::max(widest, fm.horizontalAdvance(line));
+        }
+        const int twips = (widest + 10) * 15;
+        if (twips > g->ColWidth(c))
+            g->setColWidth(c, twips);
+    }
 }
 
 void titles(FlexGrid* g, int row, const QStringList& texts)
@@ -501,7 +520,6 @@ void frm設計条件::ShapeCalcCondition()
     g->setFixedAlignment(0, FlexGrid::AlignLeft);
     g->setFixedAlignment(1, FlexGrid::AlignLeft);
     g->setRowHeight(1, int(std::lround(g->RowHeight(1) * 1.5)));
-    g->setRowHeight(4, 285 * 3 - 2 * 4 * 15);
     if (!w)
         return;
     w->setCellButton(1, 2, 1, 3, true);
@@ -637,6 +655,7 @@ void frm設計条件::ShapeGrids()
                   QStringLiteral("月別平年気温(10月)[℃]")});
     titles(g, 2, {QStringLiteral("当該地（設計温湿度地点）")});
     titles(g, 3, {QStringLiteral("表示都市（ETD地点）")});
+    widenToTitles(g);
     if (clsEditFlexGrid* w = Wrapper(g)) {
         w->setColNumberFormat(2, QStringLiteral("-#0.0"));
         w->setColNumberFormat(3, QStringLiteral("-#0.0"));
@@ -651,6 +670,7 @@ void frm設計条件::ShapeGrids()
     const char* const depths[8] = {"1ｍ", "2ｍ", "3ｍ", "4ｍ", "5ｍ", "6ｍ", "8ｍ", "10ｍ"};
     for (int i = 0; i < 8; ++i)
         g->setTextMatrix(2 + i, 0, QString::fromUtf8(depths[i]));
+    widenToTitles(g);
     if (clsEditFlexGrid* w = Wrapper(g))
         w->setColNumberFormat(-1, QStringLiteral("-#0.0"));
     fit(g, 3);
@@ -667,6 +687,7 @@ void frm設計条件::ShapeGrids()
         w->setColNumberFormat(-1, QStringLiteral("##,##0"));
         w->SetRowLines(-1, 2);
     }
+    widenToTitles(g);
     fit(g, 3);
 }
 

@@ -44,8 +44,8 @@ def land_grid():
     with tempfile.TemporaryDirectory() as tmp:
         grd = os.path.join(tmp, "mask.nc")
         subprocess.run(["gmt", "grdlandmask", f"-R{w}/{e}/{s}/{n}", f"-I{STEP}", "-Dl", "-N0/1", "-G" + grd],
-                       check=True)
-        out = subprocess.run(["gmt", "grd2xyz", grd], check=True, capture_output=True, text=True).stdout
+                       check=True, cwd=tmp)
+        out = subprocess.run(["gmt", "grd2xyz", grd], check=True, capture_output=True, text=True, cwd=tmp).stdout
     cols = round((e - w) / STEP) + 1
     rows = round((n - s) / STEP) + 1
     grid = [[0] * (cols + 2) for _ in range(rows + 2)]  # padded with sea

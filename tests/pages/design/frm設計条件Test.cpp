@@ -6,6 +6,7 @@
 #include "DesignPageFixture.h"
 
 #include "calc/AutumnSwitch.h"
+#include "calc/clsLoadConditionData.h"
 #include "data/GeneralDataItems.h"
 #include "pages/design/JapanMapView.h"
 #include "pages/design/frm計算時刻の選択.h"
@@ -391,6 +392,39 @@ TEST_F(DesignPage, NumberFieldsFilterKeysAndATypedConductivityIsTheUsersOwn)
     EXPECT_EQ(item(gdiSoilKindID), S("0"));
     EXPECT_EQ(item(gdiSoilConductivity), S("0.75"));
     EXPECT_EQ(item(gdiSoilUserConductivity), S("0.75"));
+}
+
+} // namespace
+
+namespace {
+
+// The correction the page stores reaches the calculation: the site's
+// August and October normals against the ETD city's, none in winter's
+// heating, none while item 310 is off.
+TEST_F(DesignPage, TheStoredEtdCorrectionReachesTheCalculation)
+{
+    frm設計条件& p = openPage(2);
+    p.chkETDAreaRevise->click();
+    EXPECT_TRUE(p.fgETDAreaRevise->isEnabled());
+    p.fgETDAreaRevise->setTextMatrix(3, 2, S("28.4"));
+    p.fgETDAreaRevise->setTextMatrix(3, 3, S("19.5"));
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(item(gdiETDRegionCorrection), S("1"));
+    auto snapshot = [this] {
+        return std::make_unique<clsLoadConditionData>(*document, &master->rs地点, &master->rs設計用温湿度);
+    };
+    {
+        auto data = snapshot();
+        EXPECT_NEAR(data->ETDCorrection(1), 28.4 - 26.9, 1e-9); // August
+        EXPECT_NEAR(data->ETDCorrection(2), 19.5 - 18.0, 1e-9); // October
+    }
+    p.chkETDAreaRevise->click();
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(item(gdiETDRegionCorrection), S(""));
+    EXPECT_EQ(item(gdiETDCityAugustTemp), S("28.4")); // kept, without effect
+    auto off = snapshot();
+    EXPECT_EQ(off->ETDCorrection(1), 0.0);
+    EXPECT_EQ(off->ETDCorrection(2), 0.0);
 }
 
 } // namespace
