@@ -275,6 +275,9 @@ private:
     void FillSoilList();
     void GenerateGridRows();
     void ConnectHandlers();
+    // Fits a grid to its content (clsEditFlexGrid::AutoFitSize; 1 width,
+    // 2 height) and keeps that size in the page's layout.
+    void FitGrid(FlexGrid* Grid, int Flags, int ExtraHeightTwips = 0);
     void DrawOrientation();
     bool IsActiveControl(const QWidget* Control) const;
     // Selects the entry of Combo whose item data is ID (none when absent).
@@ -286,6 +289,7 @@ private:
     DesignConditionItems m_loadedItems;
     int m_pageMode = 1;
     bool m_loaded = false;
+    bool m_angleMessageShown = false;
     std::unique_ptr<clsEditManager> mclsEditManager;
     std::unique_ptr<clsPopupMenu> mPopupMenu;
     std::unique_ptr<clsGraphic> OrientationGraphic;

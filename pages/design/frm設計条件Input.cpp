@@ -45,6 +45,9 @@ void frm設計条件::ConnectHandlers()
                      [this](int) { cboAreaPoint_Click(); });
     QObject::connect(sldMapScale, &QSlider::valueChanged, this, [this](int) { DrawAreaMap(); });
     QObject::connect(txtDirAngleRevision, &QLineEdit::editingFinished, this, [this] {
+        // The focus leaves the box for the refusal's own message box.
+        if (m_angleMessageShown)
+            return;
         if (!txtDirAngleRevision_Validate())
             txtDirAngleRevision->setFocus();
     });
@@ -139,8 +142,10 @@ bool frm設計条件::txtDirAngleRevision_Validate()
 {
     QString formatted;
     if (!modDesignConditions::AcceptAzimuthCorrection(txtDirAngleRevision->text(), formatted)) {
+        m_angleMessageShown = true;
         MsgBox(modDesignConditions::AzimuthCorrectionRangeMessage(),
                MessageBoxService::OKOnly | MessageBoxService::Critical);
+        m_angleMessageShown = false;
         return false;
     }
     if (txtDirAngleRevision->text() != formatted)

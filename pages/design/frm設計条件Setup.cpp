@@ -530,21 +530,26 @@ void frm設計条件::ShapeCalcCondition()
     w->setCellComboList(3, 3, negative);
     w->setCellLocked(4, 2, 6, 2, true);
     w->setCellNumberFormat(4, 3, 6, 3, QStringLiteral("##0"));
-    w->AutoFitSize(3);
-    g->setFixedSize(g->Width() / 15 + 2, g->Height() / 15 + 2);
+    FitGrid(g, 3);
+}
+
+void frm設計条件::FitGrid(FlexGrid* Grid, int Flags, int ExtraHeightTwips)
+{
+    clsEditFlexGrid* w = Wrapper(Grid);
+    if (!w)
+        return;
+    Grid->setMinimumSize(0, 0);
+    Grid->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    w->AutoFitSize(Flags);
+    if (Flags & 1)
+        Grid->setFixedWidth((Grid->Width() + 14) / 15);
+    if (Flags & 2)
+        Grid->setFixedHeight((Grid->Height() + ExtraHeightTwips + 14) / 15);
 }
 
 void frm設計条件::ShapeGrids()
 {
-    auto fit = [this](FlexGrid* g, int flags) {
-        if (clsEditFlexGrid* w = Wrapper(g)) {
-            w->AutoFitSize(flags);
-            if (flags & 1)
-                g->setFixedWidth(g->Width() / 15 + 2);
-            if (flags & 2)
-                g->setFixedHeight(g->Height() / 15 + 2);
-        }
-    };
+    auto fit = [this](FlexGrid* g, int flags) { FitGrid(g, flags); };
     const QString hours = QStringLiteral("時　　刻");
 
     // 214-217.

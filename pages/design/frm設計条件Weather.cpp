@@ -137,10 +137,7 @@ void frm設計条件::ArrangeWeatherDataPage()
 {
     const bool autumn = AutumnSwitch;
     fgDayPatternBase1->setRowHidden(fgDayPatternBase1->FixedRows() + 1, !autumn);
-    if (clsEditFlexGrid* w = Wrapper(fgDayPatternBase1)) {
-        w->AutoFitSize(3);
-        fgDayPatternBase1->setFixedSize(fgDayPatternBase1->Width() / 15 + 2, fgDayPatternBase1->Height() / 15 + 2);
-    }
+    FitGrid(fgDayPatternBase1, 3);
     fgDayPatternBase2->setVisible(autumn);
     const std::pair<FlexGrid*, int> seasonal[] = {
         {fgAirTempTime, 1}, {fgGlassSunlight, 1}, {fgSunPosition, 0}, {fgSunAngle, 0}, {fgETD, 0}};
@@ -149,17 +146,13 @@ void frm設計条件::ArrangeWeatherDataPage()
             grid->setRowHidden(r, !autumn);
     }
     if (clsEditFlexGrid* w = Wrapper(fgSunPosition)) {
-        w->AutoFitSize(2);
-        int h = fgSunPosition->Height();
+        FitGrid(fgSunPosition, 2);
+        // Room for the horizontal scroll bar when no vertical one shows.
         if (!w->ScrollBarVisible(1))
-            h += modUtilityControl::ScrollBarSize(2);
-        fgSunPosition->setFixedHeight(h / 15 + 2);
+            FitGrid(fgSunPosition, 2, modUtilityControl::ScrollBarSize(2));
     }
     fgETDAreaRevise->setColHidden(3, !autumn);
-    if (clsEditFlexGrid* w = Wrapper(fgETDAreaRevise)) {
-        w->AutoFitSize(3);
-        fgETDAreaRevise->setFixedSize(fgETDAreaRevise->Width() / 15 + 2, fgETDAreaRevise->Height() / 15 + 2);
-    }
+    FitGrid(fgETDAreaRevise, 3);
 }
 
 void frm設計条件::ApplyGridColors()
