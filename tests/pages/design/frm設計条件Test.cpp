@@ -6,7 +6,12 @@
 #include "DesignPageFixture.h"
 
 #include "calc/AutumnSwitch.h"
+#include "calc/ProjectModel.h"
 #include "calc/clsLoadConditionData.h"
+#include "model/clsRoom.h"
+#include "model/clsRoomCommons.h"
+#include "model/clsRooms.h"
+#include "model/clsWalls.h"
 #include "data/GeneralDataItems.h"
 #include "pages/design/JapanMapView.h"
 #include "pages/design/frm計算時刻の選択.h"
@@ -42,6 +47,7 @@ protected:
     void TearDown() override
     {
         closePage();
+        ProjectModel::Current().Clear();
         DesignDocumentTest::TearDown();
     }
 
@@ -425,6 +431,42 @@ TEST_F(DesignPage, TheStoredEtdCorrectionReachesTheCalculation)
     auto off = snapshot();
     EXPECT_EQ(off->ETDCorrection(1), 0.0);
     EXPECT_EQ(off->ETDCorrection(2), 0.0);
+}
+
+} // namespace
+
+namespace {
+
+// The store gives the rooms the sensible-heat factors and flags every room
+// for recalculation; a store without changes flags none.
+TEST_F(DesignPage, AStoreWithChangesFlagsEveryRoomAndSetsTheHeatFactors)
+{
+    ProjectModel& model = ProjectModel::Current();
+    model.Walls = std::make_unique<clsWalls>();
+    model.RoomCommons = std::make_unique<clsRoomCommons>();
+    model.Rooms = std::make_unique<clsRooms>();
+    model.Rooms->SetWalls(model.Walls.get());
+    model.Rooms->SetRoomCommons(model.RoomCommons.get());
+    for (const char* number : {"101", "102"}) {
+        auto room = model.Rooms->NewItem();
+        room->SetNumber(S(number));
+        model.Rooms->Update(room);
+    }
+    setItem(gdiAreaPointID, S("13000"));
+    setItem(gdiCoolingSHIncrease, S("1.00"));
+    model.Rooms->SetInnerSHIncreaseCoefficient(1, 1.0);
+    model.Rooms->SetLoadCalcNeedFlag(false);
+
+    frm設計条件& p = openPage();
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(model.Rooms->LoadCalcNeedCount(), 0);
+
+    p.Wrapper(p.fgCalcCondition)->SetCellText(2, 2, S("1.2"));
+    p.Wrapper(p.fgCalcCondition)->setDataChanged(true);
+    ASSERT_TRUE(commit());
+    EXPECT_DOUBLE_EQ(model.Rooms->InnerSHIncreaseCoefficient(1), 1.2);
+    EXPECT_EQ(model.Rooms->LoadCalcNeedCount(), 2);
+    EXPECT_EQ(item(gdiCoolingSHIncrease), S("1.20"));
 }
 
 } // namespace
