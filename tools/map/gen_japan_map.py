@@ -14,7 +14,7 @@ traces into closed outlines (marching squares on the grid padded with sea),
 projects, simplifies to a tenth of a pixel and writes as SVG paths.
 
 Run: python3 tools/map/gen_japan_map.py  (rewrites resources/map/japan.svg)
-Needs: apt-get install gmt gmt-gshhg-low
+Needs: KEL_MAP_TOOLS=1 bash scripts/install-deps.sh (GMT and gmt-gshhg-low)
 """
 import os
 import subprocess
