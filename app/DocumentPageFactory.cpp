@@ -2,6 +2,7 @@
 
 #include "app/DocumentPage.h"
 #include "pages/constructions/frm窓ガラス壁体.h"
+#include "pages/design/frm設計条件.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -35,8 +36,7 @@ std::unique_ptr<DocumentPage> DocumentPageFactory::Create(int PageType, QWidget*
 {
     // One line per page; each page's window replaces its placeholder here.
     switch (PageType) {
-    case 1: return placeholder("設計条件", 18, parent);
-    case 2: return placeholder("気象データ", 18, parent);
+    case 1: case 2: return frm設計条件::Create(PageType, parent);
     case 3: return placeholder("屋内データ", 32, parent);
     case 4: return std::make_unique<frm窓ガラス壁体>(parent);
     case 5: return placeholder("共通室内条件", 48, parent);

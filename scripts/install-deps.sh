@@ -15,6 +15,12 @@ packages=(
   xvfb xauth poppler-utils
   python3
 )
+# Only for redrawing the site map of the design-conditions page
+# (tools/map/gen_japan_map.py; the map itself is in the repository):
+# KEL_MAP_TOOLS=1 adds GMT and the GSHHG coastlines.
+if [ "${KEL_MAP_TOOLS:-0}" = 1 ]; then
+  packages+=(gmt gmt-gshhg-low)
+fi
 
 if [ "${1:-}" = "--list" ]; then
   printf '%s\n' "${packages[@]}"

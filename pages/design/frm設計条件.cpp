@@ -1,0 +1,185 @@
+// frm設計条件: frame and life cycle, DataUpdate, pop-up menu of the grids,
+// keys.
+#include "pages/design/frm設計条件.h"
+
+#include "app/IMainWindow.h"
+#include "calc/ProjectModel.h"
+#include "calc/clsExpressionCalc.h"
+#include "platform/widgets/FlexGrid.h"
+#include "ui/clsEditFlexGrid.h"
+#include "ui/clsEditManager.h"
+#include "ui/clsGraphic.h"
+#include "ui/clsPopupMenu.h"
+#include "ui/modHelp.h"
+#include "ui/modProjectModule.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTabBar>
+
+frm設計条件::frm設計条件(QWidget* parent)
+    : DocumentPage(parent)
+{
+    setObjectName(QStringLiteral("frm設計条件"));
+    setWindowTitle(QStringLiteral("設計条件"));
+    BuildControls();
+}
+
+frm設計条件::~frm設計条件()
+{
+    if (mclsEditManager)
+        mclsEditManager->TermClass();
+}
+
+std::unique_ptr<DocumentPage> frm設計条件::Create(int PageType, QWidget* parent)
+{
+    auto page = std::make_unique<frm設計条件>(parent);
+    page->New_(PageType);
+    return page;
+}
+
+void frm設計条件::New_(int PageMode)
+{
+    m_pageMode = PageMode == 2 ? 2 : 1;
+}
+
+void frm設計条件::SetHelp(int ContextID)
+{
+    modHelp::SetHelpContext(this, ContextID);
+    SetHelpContextID(ContextID);
+}
+
+void frm設計条件::Load()
+{
+    if (m_pageMode == 2)
+        setWindowTitle(QStringLiteral("気象データ"));
+    mclsEditManager = std::make_unique<clsEditManager>();
+    if (IMainWindow* main = IMainWindow::Current())
+        main->setEditManager(mclsEditManager.get());
+    mclsEditManager->InitClass(this);
+    mPopupMenu = std::make_unique<clsPopupMenu>();
+    mPopupMenu->InitClass();
+    QObject::connect(mPopupMenu.get(), &clsPopupMenu::Click, this, [](int, const QString& Tag, int) {
+        if (IMainWindow* main = IMainWindow::Current())
+            main->CommandDo(Tag);
+    });
+    QObject::connect(mclsEditManager.get(), &clsEditManager::FlexGridPupupMenuShow, this,
+                     [this](FlexGrid*, int, int) { ShowPopupMenu(); });
+    OrientationGraphic = std::make_unique<clsGraphic>();
+    SetHelp(18);
+    InitControls();
+    ApplyGridColors();
+    LoadDesignConditions();
+    m_loaded = true;
+}
+
+void frm設計条件::Unload()
+{
+    if (mclsEditManager) {
+        if (IMainWindow* main = IMainWindow::Current(); main && main->EditManager() == mclsEditManager.get())
+            main->setEditManager(nullptr);
+        mclsEditManager->TermClass();
+    }
+    if (mPopupMenu)
+        mPopupMenu->TermClass();
+    if (ProjectModel::Current().ExpressionCalc)
+        ProjectModel::Current().ExpressionCalc->ClearVariables();
+    OrientationGraphic.reset();
+}
+
+void frm設計条件::DataUpdate(bool& Cancel)
+{
+    if (!m_loaded)
+        return;
+    if (!CommitPendingEdit()) {
+        Cancel = true;
+        return;
+    }
+    // An azimuth correction out of range is never stored, wherever the
+    // focus is; nor a correction cell that is not a number.
+    if (!txtDirAngleRevision_Validate() || !CheckETDAreaRevise()) {
+        Cancel = true;
+        return;
+    }
+    SaveDesignConditions();
+}
+
+void frm設計条件::EnvironmentColorChanged()
+{
+    ApplyGridColors();
+}
+
+bool frm設計条件::CommitPendingEdit()
+{
+    QWidget* active = mclsEditManager ? mclsEditManager->ActiveControl() : nullptr;
+    if (!active)
+        active = QApplication::focusWidget();
+    if (!active || !isAncestorOf(active))
+        return true;
+    if (auto* grid = qobject_cast<FlexGrid*>(active)) {
+        if (grid->EditWindow())
+            grid->setCol(grid->Col());
+        return true;
+    }
+    if (active == txtDirAngleRevision)
+        return txtDirAngleRevision_Validate();
+    if (active == txtMonthAvgMinDB)
+        txtMonthAvgMinDB_Validate();
+    else if (active == txtDocumentName || active == txtUserName || active == txtCommentName)
+        SaveDocumentTitle();
+    return true;
+}
+
+clsEditFlexGrid* frm設計条件::Wrapper(FlexGrid* Grid) const
+{
+    return mclsEditManager ? mclsEditManager->GetEditFlexGrid(Grid) : nullptr;
+}
+
+QList<FlexGrid*> frm設計条件::Grids() const
+{
+    return {fgCalcCondition, fgGroundIntermittentRunning, fgDayPatternBase1, fgDayPatternBase2, fgAirTempTime,
+            fgGlassSunlight, fgSunPosition, fgSunAngle, fgETD, fgETDAreaRevise, fgGroundTemp, fgDirStoreHeat};
+}
+
+void frm設計条件::ShowPopupMenu()
+{
+    clsEditManager& m = *mclsEditManager;
+    mPopupMenu->Clear();
+    mPopupMenu->Add(0, m.CutCaption(), m.CutEnabled(), false, true, QStringLiteral("Cut"));
+    mPopupMenu->Add(0, m.CopyCaption(), m.CopyEnabled(), false, true, QStringLiteral("Copy"));
+    if (m.InsertPasteEnabled())
+        mPopupMenu->Add(0, m.InsertPasteCaption(), true, false, true, QStringLiteral("Paste"));
+    else
+        mPopupMenu->Add(0, m.PasteCaption(), m.PasteEnabled(), false, true, QStringLiteral("Paste"));
+    if (m.InsertRowEnabled()) {
+        mPopupMenu->Add(0, QStringLiteral("-"));
+        mPopupMenu->Add(0, m.InsertRowCaption(), true, false, true, QStringLiteral("InsertRow"));
+    }
+    mPopupMenu->Add(0, QStringLiteral("-"));
+    if (!(m.DeleteEnabled() && !m.ClearEnabled()))
+        mPopupMenu->Add(0, m.ClearCaption(), m.ClearEnabled(), false, true, QStringLiteral("Clear"));
+    if (m.DeleteEnabled())
+        mPopupMenu->Add(0, m.DeleteCaption(), true, false, true, QStringLiteral("Delete"));
+    if (isVisible())
+        mPopupMenu->Show();
+}
+
+bool frm設計条件::IsActiveControl(const QWidget* Control) const
+{
+    return Control && QApplication::focusWidget() == Control;
+}
+
+void frm設計条件::keyPressEvent(QKeyEvent* e)
+{
+    std::int16_t key = std::int16_t(e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter ? 13 : 0);
+    if (key == 13) {
+        std::int16_t shift = (e->modifiers() & Qt::ShiftModifier) ? 1 : 0;
+        modProjectModule::EnterKeyDown(key, shift);
+        if (key == 0) {
+            e->accept();
+            return;
+        }
+    }
+    DocumentPage::keyPressEvent(e);
+}

@@ -1,0 +1,296 @@
+#pragma once
+// The design-conditions window, document pages 1 ("設計条件") and 2
+// ("気象データ"). One class serves both: the creator calls New_ with the
+// page mode before Load; both modes load and store every design condition,
+// only the visible half differs.
+//
+// Page 1: the title fields (件名, 作成者, コメント, table Information), tab
+// "気象条件・建物方位角" (weather district, construction site, site map with
+// its zoom slider, the reference points of the climate families, the
+// building azimuth correction with its compass) and tab "計算条件" (the
+// calculation-condition grid with the calculation-hour picker, the autumn
+// switch, the intermittent operation of slabs and underground walls, the
+// store of the conditions as defaults). Page 2: the six tabs of the climate
+// data with their grids, the ETD regional correction and the soil.
+//
+// Life cycle: Load builds the controls (InitControls), applies the option
+// colours and reads the document (LoadDesignConditions); DataUpdate commits
+// the active control and stores everything (SaveDesignConditions) or
+// cancels when a text box refuses its value; nothing is stored at Unload.
+// The store marks the document modified and flags every room only when the
+// edit manager's change check found a difference (or the document has no
+// stored district yet); the two tab items are written on every store.
+//
+// Source files:
+//   frm設計条件.cpp         frame, life cycle, DataUpdate, pop-up menu, tabs,
+//                           keys
+//   frm設計条件Setup.cpp    the controls of both pages and InitControls
+//                           (grid shapes, titles, formats, row keys, lists)
+//   frm設計条件Store.cpp    LoadDesignConditions, SaveDesignConditions, the
+//                           title fields, the calculation-condition defaults
+//   frm設計条件Site.cpp     weather district, reference data sets, site map,
+//                           reference-point captions
+//   frm設計条件Weather.cpp  ETD regional correction, weather-page layout by
+//                           the autumn switch, grid colours
+//   frm設計条件Input.cpp    input handlers: azimuth correction, calculation
+//                           grid and hour picker, autumn and calculation-type
+//                           options, soil, name boxes
+//
+// Sound behaviours beyond the letter of the design: grid event locks and
+// redraw switches are held by scope guards (an error during a load never
+// leaves the grids ignoring later edits); the last district of the settings
+// is applied only to a document without a district (item 102 missing or 0);
+// non-numeric cells of the ETD correction are refused with a message naming
+// the cell before anything is stored; the calculation defaults mark the
+// master data modified; an azimuth correction out of range is never stored.
+
+#include "app/DocumentPage.h"
+#include "pages/design/AreaMapProjection.h"
+#include "pages/design/DesignConditionItems.h"
+
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class FlexGrid;
+class JapanMapView;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSlider;
+class QTabBar;
+class QToolButton;
+class clsEditFlexGrid;
+class clsEditManager;
+class clsGraphic;
+class clsPopupMenu;
+class frm計算時刻の選択;
+
+// Without the meta-object macro: moc cannot read the class's name; signals
+// of the controls are taken with lambdas.
+class frm設計条件 : public DocumentPage
+{
+public:
+    // The families of climate data, in the order of items 303-309.
+    enum ClimateDataFamily {
+        FamilyAirTemp = 0,
+        FamilyAirTempTime,
+        FamilyGlassSunlight,
+        FamilySunPosition,
+        FamilyETD,
+        FamilyGroundTemp,
+        FamilyDirStoreHeat,
+        FamilyCount
+    };
+
+    // One entry of the district list: decimal degrees and the stored
+    // degrees.minutes; all 0 for a district without a 地点 row.
+    struct AreaPointLocation {
+        double Latitude = 0;
+        double Longitude = 0;
+        double Ido = 0;
+        double Keido = 0;
+    };
+    struct DayPattern {
+        QString Name;
+        std::array<double, 24> Values{};
+    };
+
+    explicit frm設計条件(QWidget* parent = nullptr);
+    ~frm設計条件() override;
+
+    // A new window for page 1 or 2, its mode set (New_), not yet loaded.
+    static std::unique_ptr<DocumentPage> Create(int PageType, QWidget* parent);
+
+    // 1 design conditions, 2 weather data; before Load.
+    void New_(int PageMode);
+    int PageMode() const { return m_pageMode; }
+
+    // DocumentPage
+    void Load() override;
+    void Unload() override;
+    void DataUpdate(bool& Cancel) override;
+    void EnvironmentColorChanged() override;
+
+    // Ends the edit or validation of the active control; false when a text
+    // box refused its value.
+    bool CommitPendingEdit();
+
+    // --- Store (frm設計条件Store.cpp) ---
+    void LoadDesignConditions();
+    void SaveDesignConditions();
+    void LoadDocumentTitle();
+    void SaveDocumentTitle();
+    // The general items as the controls show them.
+    DesignConditionItems ItemsFromControls() const;
+    // The calculation conditions shown, as the defaults of new documents
+    // (items 201, 202, 205-218).
+    QList<QPair<std::int32_t, QString>> CalcConditionDefaults() const;
+    void StoreCalcConditionDefaults();
+    void cmdCalcConditionResist_Click();
+
+    // --- Site (frm設計条件Site.cpp) ---
+    void cboAreaPoint_Click();
+    void ApplyAreaPoint(std::int32_t AreaPointID);
+    void DrawAreaMap();
+    AreaMapProjection MapProjection() const;
+    void RefreshAreaPointCaptions();
+    std::int32_t SiteAirTempAreaPointID() const;
+    // The name of a family's data set: a master location's name, else the
+    // text of its name box.
+    QString FamilySourceName(int Family) const;
+
+    // --- Weather page (frm設計条件Weather.cpp) ---
+    void UpdateETDAreaRevise(bool FromDocument, int Target);
+    void ApplyETDAreaReviseCheck();
+    QString AirTempSourceName() const;
+    QString ETDSourceName() const;
+    // False (with the message shown) when a correction cell is not a number.
+    bool CheckETDAreaRevise();
+    void ArrangeWeatherDataPage();
+    void ApplyGridColors();
+    int AirTempCalcType() const;
+
+    // --- Input handlers (frm設計条件Input.cpp) ---
+    void ApplyConditionsTab();
+    void ApplyWeatherDataTab();
+    bool txtDirAngleRevision_Validate();
+    void udDirAngleRevision_Change(int Step);
+    void txtMonthAvgMinDB_Change();
+    void txtMonthAvgMinDB_Validate();
+    void txtNetudendouritu_Change();
+    void cboDojyouSyurui_Click();
+    void optCalcAutumn_Click();
+    void optAirTempCalcType_Click();
+    void chkGroundIntermittentRunning_Click();
+    void fgCalcCondition_CellButtonClick(int Row, int Col);
+    void fgCalcCondition_AfterEdit(int Row, int Col);
+    void ShowPopupMenu();
+    // The calculation-hour picker is run through this function (tests
+    // replace it); it shows the dialog modally and returns when it closed.
+    std::function<void(frm計算時刻の選択&)> RunCalcTimePicker;
+
+    // --- Window state ---
+    int ConditionsTabIndex = 1;
+    int WeatherDataTabIndex = 1;
+    std::vector<AreaPointLocation> AreaPointLocations;
+    DayPattern DayPatterns[2][4];
+    std::vector<QString> SoilConductivities;
+    std::int32_t AirTempDataType = 1;
+    std::int32_t DesignTempEditID = 0;
+    clsEawdLoadDataInformation EawdLoadDataInformation;
+
+    clsEditManager* EditManager() const { return mclsEditManager.get(); }
+    clsPopupMenu* PopupMenu() const { return mPopupMenu.get(); }
+    clsEditFlexGrid* Wrapper(FlexGrid* Grid) const;
+
+    // --- Controls (names of the window's design) ---
+    QWidget* fraPage[2] = {};
+    // Tab strips over their frames (the frames are shown and hidden, never
+    // raised, so that the order of the controls stays that of the design).
+    QTabBar* tabPageAreaPoint = nullptr;
+    QTabBar* tabPageAreaData = nullptr;
+    QWidget* fraPageAreaPoint[2] = {};
+    QWidget* fraPageAreaData[6] = {};
+    QLineEdit* txtDocumentName = nullptr;
+    QLineEdit* txtUserName = nullptr;
+    QLineEdit* txtCommentName = nullptr;
+    // Page 1, tab 1.
+    QComboBox* cboAreaPoint = nullptr;
+    QLineEdit* txtAreaName = nullptr;
+    JapanMapView* picJapanMap = nullptr;
+    QSlider* sldMapScale = nullptr;
+    QLabel* lblAreaPointTitle[6] = {};
+    QLabel* lblAreaPoint[6] = {};
+    QLineEdit* txtDirAngleRevision = nullptr;
+    QToolButton* udDirAngleRevision[2] = {}; // up, down
+    QLabel* picDirAngleRevision = nullptr;
+    // Page 1, tab 2.
+    FlexGrid* fgCalcCondition = nullptr;
+    QRadioButton* optCalcAutumn[2] = {};
+    QCheckBox* chkGroundIntermittentRunning = nullptr;
+    FlexGrid* fgGroundIntermittentRunning = nullptr;
+    QCheckBox* chkGroundIntermittentDirHeatStoreAdvance = nullptr;
+    QPushButton* cmdCalcConditionResist = nullptr;
+    // Page 2.
+    QComboBox* cboFamily[FamilyCount] = {}; // cboAirTemp ... cboDirStoreHeat
+    QLineEdit* txtFamily[FamilyCount] = {}; // txtAirTemp ... txtDirStoreHeat
+    QGroupBox* fraAirTempAreaPoint = nullptr;
+    QGroupBox* fraAirTempTimeAreaPoint = nullptr;
+    QRadioButton* optAirTempCalcType[3] = {};
+    QLineEdit* txtEawdLoadDataInformation = nullptr;
+    QGroupBox* fraDayPatternBase = nullptr;
+    QWidget* fraDayPatternBase3 = nullptr;
+    QComboBox* cboAirTempDataType = nullptr;
+    FlexGrid* fgDayPatternBase1 = nullptr;
+    FlexGrid* fgDayPatternBase2 = nullptr;
+    QLabel* lblAirTempName = nullptr;
+    FlexGrid* fgAirTempTime = nullptr;
+    FlexGrid* fgGlassSunlight = nullptr;
+    FlexGrid* fgSunPosition = nullptr;
+    QLabel* lblSunAngle = nullptr;
+    FlexGrid* fgSunAngle = nullptr;
+    FlexGrid* fgETD = nullptr;
+    QGroupBox* fraETDAreaRevise = nullptr;
+    QCheckBox* chkETDAreaRevise = nullptr;
+    FlexGrid* fgETDAreaRevise = nullptr;
+    QLabel* lblETDAreaRevise[2] = {};
+    FlexGrid* fgGroundTemp = nullptr;
+    QLineEdit* txtMonthAvgMinDB = nullptr;
+    QComboBox* cboDojyouSyurui = nullptr;
+    QLineEdit* txtNetudendouritu = nullptr;
+    FlexGrid* fgDirStoreHeat = nullptr;
+
+    // The grids in the order of their set-up.
+    QList<FlexGrid*> Grids() const;
+
+    // Row keys of the climate-data grids: the table keys a data row belongs
+    // to, by title column (0-2), kept in the row's data (the cells' own data
+    // values hold the editing framework's cell attributes); 0 when none.
+    static std::int32_t RowKey(const FlexGrid* Grid, int Row, int Col);
+    static void SetRowKey(FlexGrid* Grid, int Row, int Col, std::int32_t Key);
+    // The data rows of a grid whose season key (column SeasonCol) is 2.
+    static QList<int> AutumnRows(const FlexGrid* Grid, int SeasonCol);
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void BuildControls();
+    QWidget* BuildPage1();
+    QWidget* BuildPage2();
+    void InitControls();
+    void ShapeCalcCondition();
+    void ShapeGrids();
+    void FillAreaPointList();
+    void FillClimateDataCombos();
+    void FillDayPatterns();
+    void FillSoilList();
+    void GenerateGridRows();
+    void ConnectHandlers();
+    // Fits a grid to its content (clsEditFlexGrid::AutoFitSize; 1 width,
+    // 2 height) and keeps that size in the page's layout.
+    void FitGrid(FlexGrid* Grid, int Flags, int ExtraHeightTwips = 0);
+    void DrawOrientation();
+    bool IsActiveControl(const QWidget* Control) const;
+    // Selects the entry of Combo whose item data is ID (none when absent).
+    static void SelectItemData(QComboBox* Combo, std::int32_t ID);
+    void SetHelp(int ContextID);
+
+    // The items read by the last LoadDesignConditions (the document's own
+    // sources for ApplyAreaPoint(0)).
+    DesignConditionItems m_loadedItems;
+    int m_pageMode = 1;
+    bool m_loaded = false;
+    bool m_angleMessageShown = false;
+    std::unique_ptr<clsEditManager> mclsEditManager;
+    std::unique_ptr<clsPopupMenu> mPopupMenu;
+    std::unique_ptr<clsGraphic> OrientationGraphic;
+};

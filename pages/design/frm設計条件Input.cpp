@@ -1,0 +1,290 @@
+// frm設計条件: input handlers of the tabs, the azimuth correction, the
+// calculation-condition grid with the calculation-hour picker, the autumn
+// and calculation-type options, the soil and the data-set name boxes.
+#include "pages/design/frm設計条件.h"
+
+#include "app/IMainWindow.h"
+#include "calc/AutumnSwitch.h"
+#include "pages/design/GridEventLock.h"
+#include "pages/design/JapanMapView.h"
+#include "pages/design/NumberKeyFilter.h"
+#include "pages/design/frm計算時刻の選択.h"
+#include "pages/design/modDesignConditions.h"
+#include "platform/MessageBoxService.h"
+#include "platform/widgets/FlexGrid.h"
+#include "ui/clsEditFlexGrid.h"
+#include "ui/clsEditManager.h"
+#include "ui/clsGraphic.h"
+#include "ui/modUtilityControl.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabBar>
+#include <QToolButton>
+
+void frm設計条件::ConnectHandlers()
+{
+    new NumberKeyFilter(txtDirAngleRevision, QStringLiteral("-#0.0"));
+    new NumberKeyFilter(txtMonthAvgMinDB, QStringLiteral("-#0.0"));
+    new NumberKeyFilter(txtNetudendouritu, QStringLiteral("#,##0.000"));
+    QObject::connect(tabPageAreaPoint, &QTabBar::currentChanged, this, [this](int) {
+        if (m_loaded)
+            ApplyConditionsTab();
+    });
+    QObject::connect(tabPageAreaData, &QTabBar::currentChanged, this, [this](int) {
+        if (m_loaded)
+            ApplyWeatherDataTab();
+    });
+    QObject::connect(cboAreaPoint, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                     [this](int) { cboAreaPoint_Click(); });
+    QObject::connect(sldMapScale, &QSlider::valueChanged, this, [this](int) { DrawAreaMap(); });
+    QObject::connect(txtDirAngleRevision, &QLineEdit::editingFinished, this, [this] {
+        // The focus leaves the box for the refusal's own message box.
+        if (m_angleMessageShown)
+            return;
+        if (!txtDirAngleRevision_Validate())
+            txtDirAngleRevision->setFocus();
+    });
+    QObject::connect(udDirAngleRevision[0], &QToolButton::clicked, this, [this] { udDirAngleRevision_Change(1); });
+    QObject::connect(udDirAngleRevision[1], &QToolButton::clicked, this, [this] { udDirAngleRevision_Change(-1); });
+    for (QLineEdit* box : {txtDocumentName, txtUserName, txtCommentName})
+        QObject::connect(box, &QLineEdit::editingFinished, this, [this] { SaveDocumentTitle(); });
+    QObject::connect(txtMonthAvgMinDB, &QLineEdit::textEdited, this, [this] { txtMonthAvgMinDB_Change(); });
+    QObject::connect(txtMonthAvgMinDB, &QLineEdit::editingFinished, this, [this] { txtMonthAvgMinDB_Validate(); });
+    QObject::connect(txtNetudendouritu, &QLineEdit::textEdited, this, [this] { txtNetudendouritu_Change(); });
+    QObject::connect(cboDojyouSyurui, qOverload<int>(&QComboBox::currentIndexChanged), this,
+                     [this](int) { cboDojyouSyurui_Click(); });
+    QObject::connect(optCalcAutumn[0], &QRadioButton::clicked, this, [this] { optCalcAutumn_Click(); });
+    QObject::connect(optCalcAutumn[1], &QRadioButton::clicked, this, [this] { optCalcAutumn_Click(); });
+    for (QRadioButton* opt : optAirTempCalcType)
+        QObject::connect(opt, &QRadioButton::clicked, this, [this] { optAirTempCalcType_Click(); });
+    QObject::connect(chkGroundIntermittentRunning, &QCheckBox::clicked, this,
+                     [this] { chkGroundIntermittentRunning_Click(); });
+    QObject::connect(chkETDAreaRevise, &QCheckBox::clicked, this, [this] { ApplyETDAreaReviseCheck(); });
+    QObject::connect(cmdCalcConditionResist, &QPushButton::clicked, this, [this] { cmdCalcConditionResist_Click(); });
+    QObject::connect(fgCalcCondition, &FlexGrid::CellButtonClick, this,
+                     [this](int Row, int Col) { fgCalcCondition_CellButtonClick(Row, Col); });
+    QObject::connect(fgCalcCondition, &FlexGrid::AfterEdit, this,
+                     [this](int Row, int Col) { fgCalcCondition_AfterEdit(Row, Col); });
+    // The name boxes of the design temperatures and of the ETD data.
+    QObject::connect(txtFamily[FamilyAirTemp], &QLineEdit::textChanged, this, [this] {
+        if (m_loaded)
+            UpdateETDAreaRevise(false, 1);
+    });
+    QObject::connect(txtFamily[FamilyAirTempTime], &QLineEdit::textChanged, this, [this] {
+        if (m_loaded)
+            UpdateETDAreaRevise(false, 1);
+    });
+    QObject::connect(txtFamily[FamilyETD], &QLineEdit::textChanged, this, [this] {
+        if (m_loaded)
+            UpdateETDAreaRevise(false, 2);
+    });
+    // A data set chosen by the user: the captions and the ETD correction
+    // follow (the data of the family loads with the climate-data families).
+    for (int f = 0; f < FamilyCount; ++f) {
+        QObject::connect(cboFamily[f], qOverload<int>(&QComboBox::activated), this, [this, f](int) {
+            RefreshAreaPointCaptions();
+            if (f == FamilyAirTemp || f == FamilyAirTempTime)
+                UpdateETDAreaRevise(false, 1);
+            else if (f == FamilyETD)
+                UpdateETDAreaRevise(false, 2);
+        });
+    }
+    QObject::connect(cboAirTempDataType, qOverload<int>(&QComboBox::activated), this, [this](int) {
+        AirTempDataType = modUtilityControl::GetItemData(cboAirTempDataType);
+        UpdateETDAreaRevise(false, 1);
+    });
+}
+
+void frm設計条件::ApplyConditionsTab()
+{
+    const int k = tabPageAreaPoint->currentIndex() + 1;
+    for (int i = 0; i < 2; ++i)
+        fraPageAreaPoint[i]->setVisible(k == i + 1);
+    ConditionsTabIndex = k;
+    if (m_pageMode == 1 || !m_loaded)
+        SetHelp(k == 1 ? 19 : k == 2 ? 20 : 18);
+}
+
+void frm設計条件::ApplyWeatherDataTab()
+{
+    const int k = tabPageAreaData->currentIndex() + 1;
+    for (int i = 0; i < 6; ++i)
+        fraPageAreaData[i]->setVisible(k == i + 1);
+    WeatherDataTabIndex = k;
+    if (m_pageMode != 2)
+        return;
+    int context = 21;
+    if (k == 1)
+        context = optAirTempCalcType[0]->isChecked() ? 23 : optAirTempCalcType[1]->isChecked() ? 24 : 25;
+    else if (k >= 2 && k <= 6)
+        context = 25 + k;
+    SetHelp(context);
+}
+
+void frm設計条件::DrawOrientation()
+{
+    if (!OrientationGraphic)
+        return;
+    QImage picture(picDirAngleRevision->size() * picDirAngleRevision->devicePixelRatio(), QImage::Format_RGB32);
+    picture.setDevicePixelRatio(picDirAngleRevision->devicePixelRatio());
+    OrientationGraphic->DrawOrientation(picture, txtDirAngleRevision->text());
+    picDirAngleRevision->setPixmap(QPixmap::fromImage(picture));
+}
+
+bool frm設計条件::txtDirAngleRevision_Validate()
+{
+    QString formatted;
+    if (!modDesignConditions::AcceptAzimuthCorrection(txtDirAngleRevision->text(), formatted)) {
+        m_angleMessageShown = true;
+        MsgBox(modDesignConditions::AzimuthCorrectionRangeMessage(),
+               MessageBoxService::OKOnly | MessageBoxService::Critical);
+        m_angleMessageShown = false;
+        return false;
+    }
+    if (txtDirAngleRevision->text() != formatted)
+        txtDirAngleRevision->setText(formatted);
+    DrawOrientation();
+    // The apparent solar altitude follows the azimuth with the sun-position
+    // family.
+    return true;
+}
+
+void frm設計条件::udDirAngleRevision_Change(int Step)
+{
+    QString formatted;
+    double value = 0;
+    if (modDesignConditions::AcceptAzimuthCorrection(txtDirAngleRevision->text(), formatted))
+        value = formatted.toDouble();
+    value = std::clamp(value + Step, modDesignConditions::AzimuthCorrectionMin, modDesignConditions::AzimuthCorrectionMax);
+    txtDirAngleRevision->setText(QString::number(value, 'f', 1));
+    txtDirAngleRevision_Validate();
+}
+
+void frm設計条件::txtMonthAvgMinDB_Change()
+{
+    // The lowest monthly normal is a value of the design temperatures:
+    // typing it makes them the document's own data set.
+    if (AirTempCalcType() == 1) {
+        cboFamily[FamilyAirTemp]->setCurrentIndex(-1);
+        modUtilityControl::SetControlEnabled(txtFamily[FamilyAirTemp], true);
+        if (clsEditFlexGrid* w = Wrapper(fgETDAreaRevise))
+            w->setCellLocked(2, 2, 2, 3, !chkETDAreaRevise->isChecked());
+    }
+    // The data type applies to a master data set only.
+    const bool master = modUtilityControl::GetItemData(cboFamily[FamilyAirTemp]) >= 1 &&
+                        modUtilityControl::GetItemData(cboFamily[FamilyAirTemp]) <= 99999;
+    const bool enable = optAirTempCalcType[0]->isChecked() && master;
+    fraDayPatternBase3->setEnabled(enable);
+    cboAirTempDataType->setEnabled(enable);
+}
+
+void frm設計条件::txtMonthAvgMinDB_Validate()
+{
+    const QString clamped = modDesignConditions::ClampMonthAvgMinDB(txtMonthAvgMinDB->text());
+    if (clamped != txtMonthAvgMinDB->text())
+        txtMonthAvgMinDB->setText(clamped);
+}
+
+void frm設計条件::txtNetudendouritu_Change()
+{
+    if (modUtilityControl::GetItemData(cboDojyouSyurui) == 0)
+        return;
+    cboDojyouSyurui->setProperty("Tag", QStringLiteral("0"));
+    cboDojyouSyurui->setCurrentIndex(modUtilityControl::FindItemData(cboDojyouSyurui, 0));
+}
+
+void frm設計条件::cboDojyouSyurui_Click()
+{
+    const std::int32_t id = modUtilityControl::GetItemData(cboDojyouSyurui);
+    const QString tag = cboDojyouSyurui->property("Tag").toString();
+    if (IsActiveControl(cboDojyouSyurui) && tag != QString::number(id)) {
+        if (tag == QStringLiteral("0")) {
+            const int own = modUtilityControl::FindItemData(cboDojyouSyurui, 0);
+            if (own >= 0 && size_t(own) < SoilConductivities.size())
+                SoilConductivities[size_t(own)] = txtNetudendouritu->text();
+        }
+        const int i = cboDojyouSyurui->currentIndex();
+        if (i >= 0 && size_t(i) < SoilConductivities.size())
+            txtNetudendouritu->setText(SoilConductivities[size_t(i)]);
+    }
+    cboDojyouSyurui->setProperty("Tag", QString::number(id));
+}
+
+void frm設計条件::optCalcAutumn_Click()
+{
+    AutumnSwitch = optCalcAutumn[0]->isChecked();
+    ArrangeWeatherDataPage();
+}
+
+void frm設計条件::optAirTempCalcType_Click()
+{
+    if (!m_loaded)
+        return;
+    const int type = AirTempCalcType();
+    if (type == 1 || type == 2) {
+        QComboBox* combo = cboFamily[type == 1 ? FamilyAirTemp : FamilyAirTempTime];
+        if (combo->currentIndex() < 0)
+            SelectItemData(combo, SiteAirTempAreaPointID());
+    }
+    UpdateETDAreaRevise(false, 1);
+    RefreshAreaPointCaptions();
+    ApplyWeatherDataTab();
+}
+
+void frm設計条件::chkGroundIntermittentRunning_Click()
+{
+    const bool on = chkGroundIntermittentRunning->isChecked();
+    fgGroundIntermittentRunning->setEnabled(on);
+    if (clsEditFlexGrid* w = Wrapper(fgGroundIntermittentRunning))
+        w->setCellLocked(-1, -1, !on);
+}
+
+void frm設計条件::fgCalcCondition_CellButtonClick(int Row, int Col)
+{
+    clsEditFlexGrid* w = Wrapper(fgCalcCondition);
+    if (Row != 1 || !w)
+        return;
+    IMainWindow* main = IMainWindow::Current();
+    frm計算時刻の選択 picker(main ? main->Window() : window());
+    w->setKeepSelectionVisible(true);
+    picker.SetTimeList(fgCalcCondition->TextMatrix(1, Col + 2));
+    picker.SetMinSelectCount(1);
+    picker.SetMaxSelectCount(24);
+    picker.SetMessage((Col == 2 ? QStringLiteral("冷房") : QStringLiteral("暖房")) +
+                      QStringLiteral("での選択数は $ です。範囲内になるように選択してください。"));
+    // Directly below the cell, inside the screen.
+    const QRect cell = fgCalcCondition->visualRect(fgCalcCondition->model()->index(Row, Col));
+    picker.move(fgCalcCondition->viewport()->mapToGlobal(cell.bottomLeft()));
+    if (RunCalcTimePicker)
+        RunCalcTimePicker(picker);
+    else
+        picker.exec();
+    if (picker.OK()) {
+        fgCalcCondition->setTextMatrix(1, Col, modDesignConditions::CalcHoursText(picker.TimeList(), false));
+        fgCalcCondition->setTextMatrix(1, Col + 2, picker.TimeList());
+        w->setDataChanged(true);
+        w->EnterAction(false);
+    }
+    w->setKeepSelectionVisible(false);
+    fgCalcCondition->setFocus();
+}
+
+void frm設計条件::fgCalcCondition_AfterEdit(int Row, int Col)
+{
+    clsEditFlexGrid* w = Wrapper(fgCalcCondition);
+    if (!w || !w->EventEnabled())
+        return;
+    if (Row >= 4 && Row <= 6) {
+        const QString text = fgCalcCondition->TextMatrix(Row, Col);
+        const QString clamped = modDesignConditions::ClampHeatingContribution(text);
+        if (clamped != text)
+            fgCalcCondition->setTextMatrix(Row, Col, clamped);
+    }
+}

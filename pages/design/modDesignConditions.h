@@ -1,0 +1,63 @@
+#pragma once
+// Values of the design-conditions page that need no widget: the display text
+// of a calculation-hour list, degrees.minutes to decimal degrees, the bounds
+// of the azimuth correction and of the lowest monthly normal temperature, and
+// the store of the calculation conditions as defaults for new documents.
+//
+// Hour lists are comma lists of hours 1 to 24 without blanks ("9,12,14"), the
+// form in which the document keeps the calculation hours (general items 201
+// and 202) and the calculation-hour picker returns them.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <cstdint>
+
+class clsDataMaster;
+
+namespace modDesignConditions {
+
+// The text shown for an hour list: numbers above 24 are passed over; a run
+// of three or more consecutive hours is written first "～" last, a run of
+// two as first ", " second, a single hour alone; the items are joined by
+// ", " and "時" follows when anything was written. With WithMaxHour
+// ", 最大時刻" follows ("最大時刻" alone for an empty text). "9,10,11,14"
+// gives "9～11, 14時"; an empty list an empty text.
+QString CalcHoursText(const QString& HourList, bool WithMaxHour);
+
+// A latitude or longitude written as degrees.minutes (35.41 = 35°41′) in
+// decimal degrees: Int(v) + (v − Int(v)) × 100 / 60 (35.41 -> 35.6833...).
+// The integer part is taken toward minus infinity, as the stored values are
+// positive everywhere in Japan.
+double DegreesMinutesToDecimal(double DegreesMinutes);
+
+// The azimuth correction of the building: −45 to 45 degrees.
+constexpr double AzimuthCorrectionMin = -45.0;
+constexpr double AzimuthCorrectionMax = 45.0;
+// "方位角補正値の入力範囲は、-45.0～45.0 です。"
+QString AzimuthCorrectionRangeMessage();
+// Checks the typed correction (its leading number; none counts as 0). In
+// range: true and Formatted = the value with one decimal ("45" -> "45.0").
+// Out of range: false, Formatted untouched.
+bool AcceptAzimuthCorrection(const QString& Text, QString& Formatted);
+
+// The lowest monthly normal temperature, clamped silently to −50 to 50: a
+// value above 50 gives "50", below −50 "-50"; values inside keep the text.
+QString ClampMonthAvgMinDB(const QString& Text);
+
+// A heating contribution of internal heat (percent) above 100 becomes "100";
+// other texts are kept.
+QString ClampHeatingContribution(const QString& Text);
+
+// One calculation-condition default: general item and value text.
+using GeneralItemValue = QPair<std::int32_t, QString>;
+
+// Writes the values into the master data's 一般データ (a row sought by ID
+// with the index "Main" and edited, or added with that ID) and marks the
+// master data modified, so that the defaults are written back to its file
+// at the end of the run and reach every document created later. Errors of
+// the data file reach the caller; rows written before stay written.
+void StoreCalcConditionDefaults(clsDataMaster& Master, const QList<GeneralItemValue>& Values);
+
+} // namespace modDesignConditions

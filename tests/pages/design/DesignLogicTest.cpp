@@ -1,0 +1,126 @@
+// The design-conditions page's values that need no widget: the text of a
+// calculation-hour list, degrees.minutes, the bounds of the azimuth
+// correction, the lowest monthly normal and the heating contributions, the
+// picker's hour selection and the check of the ETD correction cells.
+#include "pages/design/CalcTimeSelection.h"
+#include "pages/design/modDesignConditions.h"
+#include "pages/design/modEtdAreaRevise.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace modDesignConditions;
+
+QString S(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+TEST(CalcHoursText, RunsOfThreeOrMoreJoinPairsAndSinglesAreListed)
+{
+    const struct {
+        const char* list;
+        bool withMax;
+        const char* text;
+    } cases[] = {
+        {"9,10,11,12,13,14,15,16,17", false, "9～17時"},
+        {"9,10", false, "9, 10時"},
+        {"9,11", false, "9, 11時"},
+        {"8,9,10,14,15,16", false, "8～10, 14～16時"},
+        {"7,8,9,13", false, "7～9, 13時"},
+        {"9,10,11,14", false, "9～11, 14時"},
+        {"12", false, "12時"},
+        {"", false, ""},
+        {"1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24", false, "1～24時"},
+        // hours beyond 24 are passed over, also inside a run
+        {"9,10,25,11", false, "9～11時"},
+        {"30", false, ""},
+        {"", true, "最大時刻"},
+        {"9,10,11", true, "9～11時, 最大時刻"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CalcHoursText(S(c.list), c.withMax), S(c.text)) << c.list;
+}
+
+TEST(DegreesMinutes, MinutesAreSixtieths)
+{
+    EXPECT_NEAR(DegreesMinutesToDecimal(35.41), 35.0 + 41.0 / 60.0, 1e-9);
+    EXPECT_NEAR(DegreesMinutesToDecimal(139.45), 139.75, 1e-9);
+    EXPECT_NEAR(DegreesMinutesToDecimal(26.12), 26.2, 1e-9);
+    EXPECT_DOUBLE_EQ(DegreesMinutesToDecimal(0), 0);
+}
+
+TEST(AzimuthCorrection, AcceptedWithinFortyFiveDegreesAndFormattedWithOneDecimal)
+{
+    const struct {
+        const char* typed;
+        bool accepted;
+        const char* shown;
+    } cases[] = {
+        {"45", true, "45.0"}, {"-45", true, "-45.0"}, {"", true, "0.0"},   {"12.34", true, "12.3"},
+        {"abc", true, "0.0"}, {"45.1", false, ""},    {"-45.1", false, ""}, {"50", false, ""},
+        {"1e400", false, ""},
+    };
+    for (const auto& c : cases) {
+        QString shown;
+        EXPECT_EQ(AcceptAzimuthCorrection(S(c.typed), shown), c.accepted) << c.typed;
+        EXPECT_EQ(shown, S(c.shown)) << c.typed;
+    }
+    EXPECT_EQ(AzimuthCorrectionRangeMessage(), S("方位角補正値の入力範囲は、-45.0～45.0 です。"));
+}
+
+TEST(Clamps, MonthlyNormalAndHeatingContributionsAreCorrectedSilently)
+{
+    EXPECT_EQ(ClampMonthAvgMinDB(S("51")), S("50"));
+    EXPECT_EQ(ClampMonthAvgMinDB(S("-50.5")), S("-50"));
+    EXPECT_EQ(ClampMonthAvgMinDB(S("-3.25")), S("-3.25"));
+    EXPECT_EQ(ClampHeatingContribution(S("150")), S("100"));
+    EXPECT_EQ(ClampHeatingContribution(S("100")), S("100"));
+    EXPECT_EQ(ClampHeatingContribution(S("0")), S("0"));
+}
+
+TEST(CalcTimeSelection, TimeListChecksTheHoursOfTheListOnly)
+{
+    CalcTimeSelection s;
+    s.SetTimeList(S("14,9,12,12,25,0,abc"));
+    EXPECT_EQ(s.TimeList(), S("9,12,14"));
+    EXPECT_EQ(s.CheckedCount(), 3);
+    s.SetTimeList(S(""));
+    EXPECT_EQ(s.TimeList(), S(""));
+    s.CheckAll();
+    EXPECT_TRUE(s.AllChecked());
+    EXPECT_EQ(s.TimeList(), S("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24"));
+}
+
+TEST(CalcTimeSelection, CountOutsideTheLimitsGivesTheMessageWithTheRange)
+{
+    CalcTimeSelection s;
+    s.SetMinSelectCount(1);
+    s.SetMaxSelectCount(24);
+    s.SetMessage(S("冷房での選択数は $ です。範囲内になるように選択してください。"));
+    EXPECT_EQ(s.CountWarning(), S("冷房での選択数は 1～24 です。範囲内になるように選択してください。"));
+    s.SetTimeList(S("9"));
+    EXPECT_TRUE(s.CountWarning().isEmpty());
+    // a message without "$" is shown as it is; the default allows 5 hours
+    CalcTimeSelection d;
+    d.SetMessage(S("多すぎます。"));
+    d.SetTimeList(S("1,2,3,4,5,6"));
+    EXPECT_EQ(d.CountWarning(), S("多すぎます。"));
+    for (int bad : {0, -3}) {
+        d.SetMaxSelectCount(bad);
+        EXPECT_EQ(d.MaxSelectCount(), 1);
+    }
+}
+
+TEST(EtdAreaReviseCells, EmptyOrNumericCellsPassOtherwiseTheCellIsNamed)
+{
+    QString message;
+    EXPECT_TRUE(modEtdAreaRevise::CheckCells({S("26.7"), S(""), S(" -1.5 "), S("1,234")}, message));
+    EXPECT_FALSE(modEtdAreaRevise::CheckCells({S("26.7"), S("21.0"), S("x1"), S("abc")}, message));
+    EXPECT_TRUE(message.contains(S("表示都市（ETD地点）"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(S("月別平年気温(8月)[℃]"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(S("'x1'"))) << message.toStdString();
+}
+
+} // namespace

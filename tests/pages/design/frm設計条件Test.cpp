@@ -1,0 +1,472 @@
+// The design-conditions window driven under the offscreen platform on a new
+// document of the shipped master data: the district of a fresh document,
+// the store with and without edits, the azimuth bounds, the calculation
+// grid with the hour picker, the ETD correction, the two page modes, the
+// pop-up menu, the defaults for new documents and the site map.
+#include "DesignPageFixture.h"
+
+#include "calc/AutumnSwitch.h"
+#include "calc/ProjectModel.h"
+#include "calc/clsLoadConditionData.h"
+#include "model/clsRoom.h"
+#include "model/clsRoomCommons.h"
+#include "model/clsRooms.h"
+#include "model/clsWalls.h"
+#include "data/GeneralDataItems.h"
+#include "pages/design/JapanMapView.h"
+#include "pages/design/frm計算時刻の選択.h"
+#include "pages/design/frm設計条件.h"
+#include "platform/widgets/FlexGrid.h"
+#include "ui/clsEditFlexGrid.h"
+#include "ui/clsEditManager.h"
+#include "ui/clsPopupMenu.h"
+#include "ui/clsPopupMenuItem.h"
+#include "ui/modHelp.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QSlider>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+QString S(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+class DesignPage : public DesignDocumentTest
+{
+protected:
+    void TearDown() override
+    {
+        closePage();
+        ProjectModel::Current().Clear();
+        DesignDocumentTest::TearDown();
+    }
+
+    frm設計条件& openPage(int mode = 1)
+    {
+        closePage();
+        std::unique_ptr<DocumentPage> created = frm設計条件::Create(mode, nullptr);
+        page.reset(static_cast<frm設計条件*>(created.release()));
+        page->Load();
+        page->resize(1000, 700);
+        page->show();
+        return *page;
+    }
+    void closePage()
+    {
+        if (page) {
+            page->Unload();
+            page.reset();
+        }
+    }
+    // The main window's DataUpdate; true when the page stored (no cancel).
+    bool commit()
+    {
+        bool cancel = false;
+        page->DataUpdate(cancel);
+        return !cancel;
+    }
+    std::unique_ptr<frm設計条件> page;
+};
+
+TEST_F(DesignPage, ANewDocumentTakesTheLastDistrictAndItsFirstStoreWritesEverythingUnmodified)
+{
+    frm設計条件& p = openPage();
+    EXPECT_EQ(p.cboAreaPoint->currentData().toInt(), 13000);
+    EXPECT_EQ(p.txtAreaName->text(), S("東京"));
+    for (int f = 0; f < frm設計条件::FamilyCount - 1; ++f)
+        EXPECT_EQ(p.cboFamily[f]->currentData().toInt(), 13000) << f;
+    EXPECT_EQ(p.lblAreaPoint[3]->text(), S("東京"));
+    // the ETD correction shows the site's August and October normals
+    EXPECT_EQ(p.fgETDAreaRevise->TextMatrix(2, 1), S("東京"));
+    EXPECT_EQ(p.fgETDAreaRevise->TextMatrix(2, 2), S("26.9"));
+    EXPECT_EQ(p.fgETDAreaRevise->TextMatrix(2, 3), S("18"));
+    EXPECT_EQ(p.txtDirAngleRevision->text(), S("0.0"));
+
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(item(gdiAreaPointID), S("13000"));
+    EXPECT_EQ(item(gdiAreaPointName), S("東京"));
+    EXPECT_EQ(item(gdiLatitude), S("35.42"));
+    EXPECT_EQ(item(gdiLongitude), S("139.45"));
+    EXPECT_EQ(item(gdiAirTempSource), S("13000"));
+    EXPECT_EQ(item(gdiSiteAugustTemp), S("26.9"));
+    EXPECT_EQ(item(gdiDesignConditionTab), S("1"));
+    EXPECT_FALSE(documentModified());
+    EXPECT_EQ(clsRegistry::Program().GetFormSettingLong(page.get(), S("LastAreaPointID"), 0), 13000);
+}
+
+TEST_F(DesignPage, NoEditWritesOnlyTheTabsAndLeavesTheDocumentUnmodified)
+{
+    openPage();
+    ASSERT_TRUE(commit());
+    setItem(gdiAreaPointName, S("本社ビル"));
+
+    frm設計条件& p = openPage();
+    EXPECT_EQ(p.txtAreaName->text(), S("本社ビル"));
+    p.tabPageAreaPoint->setCurrentIndex(1);
+    EXPECT_EQ(modHelp::HelpContext(page.get()), 20);
+    EXPECT_TRUE(p.fraPageAreaPoint[1]->isVisible());
+    EXPECT_FALSE(p.fraPageAreaPoint[0]->isVisible());
+    ASSERT_TRUE(commit());
+    EXPECT_FALSE(documentModified());
+    EXPECT_EQ(item(gdiDesignConditionTab), S("2"));
+    EXPECT_EQ(item(gdiAreaPointName), S("本社ビル"));
+}
+
+TEST_F(DesignPage, AnEditIsStoredAndMarksTheDocumentModified)
+{
+    openPage();
+    ASSERT_TRUE(commit());
+    frm設計条件& p = openPage();
+    p.txtAreaName->setText(S("本社ビル"));
+    p.txtDirAngleRevision->setText(S("12"));
+    p.txtDocumentName->setText(S("事務所ビル新築工事"));
+    ASSERT_TRUE(commit());
+    EXPECT_TRUE(documentModified());
+    EXPECT_EQ(item(gdiAreaPointName), S("本社ビル"));
+    EXPECT_EQ(item(gdiAzimuthCorrection), S("12.0"));
+    DaoRecordset info = document->rsInformation.Clone();
+    info.MoveFirst();
+    EXPECT_EQ(info.Value(S("Name")).ToText(), S("事務所ビル新築工事"));
+}
+
+TEST_F(DesignPage, AnAzimuthOutOfRangeCancelsTheCommitWithTheMessage)
+{
+    frm設計条件& p = openPage();
+    ASSERT_TRUE(commit());
+    for (const char* typed : {"50", "-45.1"}) {
+        p.txtDirAngleRevision->setText(S(typed));
+        EXPECT_FALSE(commit()) << typed;
+        ASSERT_FALSE(messages.Messages().isEmpty());
+        EXPECT_EQ(messages.Messages().last().prompt, S("方位角補正値の入力範囲は、-45.0～45.0 です。"));
+        EXPECT_EQ(item(gdiAzimuthCorrection), S("0.0"));
+    }
+    p.txtDirAngleRevision->setText(S("-45"));
+    EXPECT_TRUE(commit());
+    EXPECT_EQ(p.txtDirAngleRevision->text(), S("-45.0"));
+    EXPECT_EQ(item(gdiAzimuthCorrection), S("-45.0"));
+}
+
+TEST_F(DesignPage, ADistrictNotInTheListStaysUnselectedAndStored)
+{
+    setItem(gdiAreaPointID, S("99999"));
+    setItem(gdiAreaPointName, S("離島"));
+    frm設計条件& p = openPage();
+    EXPECT_EQ(p.cboAreaPoint->currentIndex(), -1);
+    EXPECT_EQ(p.txtAreaName->text(), S("離島"));
+    EXPECT_FALSE(p.picJapanMap->Selected().has_value());
+    p.txtAreaName->setText(S("離島の庁舎"));
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(item(gdiAreaPointID), S("99999"));
+    EXPECT_EQ(item(gdiLatitude), S(""));
+    // reopened: still its own, never given the last district
+    frm設計条件& again = openPage();
+    EXPECT_EQ(again.cboAreaPoint->currentIndex(), -1);
+}
+
+TEST_F(DesignPage, TheCalculationGridShowsAndStoresTheConditions)
+{
+    setItem(gdiCoolingCalcTimes, S("9,12,14"));
+    setItem(gdiHeatingCalcTimes, S("9,10"));
+    setItem(gdiCoolingSHIncrease, S("1.1"));
+    setItem(gdiCoolingNegativeLoad, S("1"));
+    setItem(gdiHeatingNegativeLoad, S("0"));
+    setItem(gdiHeatingLightRate, S("50"));
+    frm設計条件& p = openPage();
+    FlexGrid* g = p.fgCalcCondition;
+    EXPECT_EQ(g->TextMatrix(1, 2), S("9, 12, 14時"));
+    EXPECT_EQ(g->TextMatrix(1, 3), S("9, 10時"));
+    EXPECT_EQ(g->TextMatrix(2, 2), S("1.10"));
+    EXPECT_EQ(g->DisplayText(3, 2), S("そのまま計算"));
+    EXPECT_EQ(g->DisplayText(3, 3), S(" 0 (ゼロ) にする"));
+    EXPECT_EQ(g->TextMatrix(4, 3), S("50"));
+    clsEditFlexGrid* w = p.Wrapper(g);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->CellButtonOnly(1, 2) && w->CellButtonOnly(1, 3));
+    EXPECT_TRUE(w->CellLocked(4, 2) && w->CellLocked(6, 2));
+    EXPECT_FALSE(w->CellLocked(4, 3));
+
+    // The hour picker opens with the stored list; OK writes list and text.
+    QString opened;
+    p.RunCalcTimePicker = [&opened](frm計算時刻の選択& picker) {
+        opened = picker.TimeList();
+        picker.SetTimeList(S("9,10,11,14"));
+        picker.cmdOk_Click();
+    };
+    p.fgCalcCondition_CellButtonClick(1, 2);
+    EXPECT_EQ(opened, S("9,12,14"));
+    EXPECT_EQ(g->TextMatrix(1, 2), S("9～11, 14時"));
+    EXPECT_EQ(g->TextMatrix(1, 4), S("9,10,11,14"));
+    // Cancel leaves both cells as they are.
+    p.RunCalcTimePicker = [](frm計算時刻の選択& picker) {
+        picker.SetTimeList(S("1"));
+        picker.cmdCancel_Click();
+    };
+    p.fgCalcCondition_CellButtonClick(1, 3);
+    EXPECT_EQ(g->TextMatrix(1, 3), S("9, 10時"));
+    EXPECT_EQ(g->TextMatrix(1, 5), S("9,10"));
+
+    // A heating contribution above 100 becomes 100 when the edit ends.
+    g->setTextMatrix(5, 3, S("150"));
+    p.fgCalcCondition_AfterEdit(5, 3);
+    EXPECT_EQ(g->TextMatrix(5, 3), S("100"));
+
+    ASSERT_TRUE(commit());
+    EXPECT_TRUE(documentModified());
+    EXPECT_EQ(item(gdiCoolingCalcTimes), S("9,10,11,14"));
+    EXPECT_EQ(item(gdiHeatingCalcTimes), S("9,10"));
+    EXPECT_EQ(item(gdiCoolingNegativeLoad), S("1"));
+    EXPECT_EQ(item(gdiHeatingHumanRate), S("100"));
+}
+
+TEST_F(DesignPage, TheHourPickerRefusesACountOutOfRange)
+{
+    frm計算時刻の選択 picker;
+    picker.SetMinSelectCount(1);
+    picker.SetMaxSelectCount(24);
+    picker.SetMessage(S("冷房での選択数は $ です。範囲内になるように選択してください。"));
+    picker.SetTimeList(S(""));
+    EXPECT_TRUE(picker.optCalcTimeSelect[1]->isChecked());
+    picker.cmdOk_Click();
+    EXPECT_FALSE(picker.OK());
+    ASSERT_EQ(messages.Messages().size(), 1);
+    EXPECT_EQ(messages.Messages()[0].prompt, S("冷房での選択数は 1～24 です。範囲内になるように選択してください。"));
+    // all 24 hours: "24時刻", the list disabled
+    picker.SetTimeList(S("1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24"));
+    EXPECT_TRUE(picker.optCalcTimeSelect[0]->isChecked());
+    EXPECT_FALSE(picker.lvwList->isEnabled());
+    picker.optCalcTimeSelect[1]->setChecked(true);
+    EXPECT_TRUE(picker.lvwList->isEnabled());
+    picker.lvwList->item(0)->setCheckState(Qt::Unchecked);
+    EXPECT_EQ(picker.TimeList(), S("2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,21,22,23,24"));
+    picker.cmdOk_Click();
+    EXPECT_TRUE(picker.OK());
+}
+
+TEST_F(DesignPage, ANonNumericEtdCorrectionCellIsRefusedBeforeAnythingIsStored)
+{
+    frm設計条件& p = openPage();
+    ASSERT_TRUE(commit());
+    p.txtAreaName->setText(S("変更"));
+    // A text that is no number (the grid's own format would turn a typed
+    // one into a number; here it arrives unformatted).
+    p.Wrapper(p.fgETDAreaRevise)->setColNumberFormat(3, QString());
+    p.fgETDAreaRevise->setTextMatrix(3, 3, S("abc"));
+    ASSERT_EQ(p.fgETDAreaRevise->TextMatrix(3, 3), S("abc"));
+    EXPECT_FALSE(commit());
+    ASSERT_FALSE(messages.Messages().isEmpty());
+    EXPECT_TRUE(messages.Messages().last().prompt.contains(S("表示都市（ETD地点）")));
+    EXPECT_EQ(item(gdiAreaPointName), S("東京"));
+    p.fgETDAreaRevise->setTextMatrix(3, 3, S("19.5"));
+    EXPECT_TRUE(commit());
+    EXPECT_EQ(item(gdiETDCityOctoberTemp), S("19.5"));
+    EXPECT_EQ(item(gdiAreaPointName), S("変更"));
+}
+
+TEST_F(DesignPage, TheWeatherModeShowsTheWeatherTabsAndStoresToo)
+{
+    AutumnSwitch = false;
+    frm設計条件& p = openPage(2);
+    EXPECT_EQ(p.windowTitle(), S("気象データ"));
+    EXPECT_FALSE(p.fraPage[0]->isVisible());
+    EXPECT_TRUE(p.fraPage[1]->isVisible());
+    EXPECT_EQ(p.tabPageAreaData->count(), 6);
+    EXPECT_EQ(modHelp::HelpContext(page.get()), 23);
+    p.tabPageAreaData->setCurrentIndex(3);
+    EXPECT_EQ(modHelp::HelpContext(page.get()), 29);
+    // autumn off: autumn rows and the autumn column hidden
+    EXPECT_TRUE(p.fgETD->RowHidden(2 + 40));
+    EXPECT_FALSE(p.fgETD->RowHidden(2));
+    EXPECT_TRUE(p.fgETDAreaRevise->ColHidden(3));
+    EXPECT_FALSE(p.fgDayPatternBase2->isVisible());
+    // the ETD grid: 60 rows, summer Ⅰ (10 directions) first, autumn Ⅳ last
+    EXPECT_EQ(p.fgETD->Rows(), 62);
+    EXPECT_EQ(p.fgETD->TextMatrix(2, 1), S("タイプⅠ"));
+    EXPECT_EQ(p.fgETD->TextMatrix(61, 1), S("タイプⅣ"));
+    EXPECT_EQ(frm設計条件::RowKey(p.fgETD, 61, 0), 2);
+    EXPECT_EQ(frm設計条件::RowKey(p.fgETD, 61, 2), 8);
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(item(gdiAreaPointID), S("13000"));
+    EXPECT_EQ(item(gdiWeatherTab), S("4"));
+    AutumnSwitch = false;
+}
+
+TEST_F(DesignPage, TheAutumnOptionSwitchesAtOnceAndIsStored)
+{
+    AutumnSwitch = false;
+    frm設計条件& p = openPage();
+    EXPECT_TRUE(p.optCalcAutumn[1]->isChecked());
+    p.optCalcAutumn[0]->click();
+    EXPECT_TRUE(AutumnSwitch);
+    EXPECT_FALSE(p.fgETD->RowHidden(2 + 40));
+    EXPECT_FALSE(p.fgETDAreaRevise->ColHidden(3));
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(item(gdiAutumnCalc), S("1"));
+    AutumnSwitch = false;
+}
+
+TEST_F(DesignPage, ThePopupMenuFollowsTheEditCommands)
+{
+    frm設計条件& p = openPage();
+    clsEditManager* m = p.EditManager();
+    ASSERT_NE(m, nullptr);
+    EXPECT_EQ(mainWindow.EditManager(), m);
+    p.hide(); // builds the menu without running it
+    auto tags = [&p, m](bool insertRow, bool clear, bool del) {
+        m->setInsertRowEnabled(insertRow);
+        m->setClearEnabled(clear);
+        m->setDeleteEnabled(del);
+        p.ShowPopupMenu();
+        QStringList out;
+        for (const auto& entry : p.PopupMenu()->ItemEnum())
+            out << (entry->Caption() == QStringLiteral("-") ? QStringLiteral("-") : entry->Tag());
+        return out.join(QLatin1Char(' '));
+    };
+    EXPECT_EQ(tags(false, true, false), S("Cut Copy Paste - Clear"));
+    EXPECT_EQ(tags(false, false, true), S("Cut Copy Paste - Delete"));
+    EXPECT_EQ(tags(true, true, true), S("Cut Copy Paste - InsertRow - Clear Delete"));
+    // a chosen item reaches the main window's command path
+    emit p.PopupMenu()->Click(0, S("Copy"), 0);
+    EXPECT_EQ(mainWindow.Commands, QStringList{S("Copy")});
+}
+
+TEST_F(DesignPage, TheDefaultsButtonStoresTheConditionsIntoTheMasterData)
+{
+    frm設計条件& p = openPage();
+    p.fgCalcCondition->setTextMatrix(1, 4, S("10,11"));
+    messages.Answer({MessageBoxService::No});
+    p.cmdCalcConditionResist_Click();
+    EXPECT_FALSE(master->DataAccess().Modified());
+    messages.Answer({MessageBoxService::Yes});
+    p.cmdCalcConditionResist_Click();
+    EXPECT_EQ(messages.Messages().last().prompt, S("現在の計算条件を次回の初期値に設定します。"));
+    EXPECT_TRUE(master->DataAccess().Modified());
+    DaoRecordset rs = master->rs一般データ.Clone();
+    rs.SetIndex(S("Main"));
+    rs.Seek(S("="), 201);
+    ASSERT_FALSE(rs.NoMatch());
+    EXPECT_EQ(rs.Value(S("Value")).ToText(), S("10,11"));
+}
+
+TEST_F(DesignPage, TheMapCentresTheDistrictAndZooms)
+{
+    frm設計条件& p = openPage();
+    ASSERT_TRUE(p.picJapanMap->Selected().has_value());
+    EXPECT_NEAR(p.picJapanMap->Selected()->Latitude, 35.7, 1e-9);
+    EXPECT_NEAR(p.picJapanMap->Selected()->Longitude, 139.75, 1e-9);
+    EXPECT_FALSE(JapanMapView::MapImage().isNull());
+    p.sldMapScale->setValue(2);
+    EXPECT_EQ(p.picJapanMap->Scale(), 2);
+    // choosing another district applies it and redraws
+    p.cboAreaPoint->setCurrentIndex(p.cboAreaPoint->findData(47000));
+    EXPECT_EQ(p.txtAreaName->text(), S("那覇"));
+    EXPECT_NEAR(p.picJapanMap->Selected()->Latitude, 26.2, 1e-9);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesignPage, NumberFieldsFilterKeysAndATypedConductivityIsTheUsersOwn)
+{
+    frm設計条件& p = openPage(2);
+    // the soil list: the master's soils, then "(ユーザー設定)"
+    ASSERT_GE(p.cboDojyouSyurui->count(), 2);
+    EXPECT_EQ(p.cboDojyouSyurui->itemText(0), S("土壌"));
+    EXPECT_EQ(p.cboDojyouSyurui->itemText(p.cboDojyouSyurui->count() - 1), S("(ユーザー設定)"));
+    EXPECT_EQ(p.cboDojyouSyurui->currentIndex(), 0);
+    EXPECT_EQ(p.txtNetudendouritu->text(), S("1.000"));
+
+    p.txtNetudendouritu->clear();
+    QTest::keyClicks(p.txtNetudendouritu, QStringLiteral("-0.75"));
+    EXPECT_EQ(p.txtNetudendouritu->text(), S("0.75"));
+    EXPECT_EQ(p.cboDojyouSyurui->currentData().toInt(), 0);
+    p.txtDirAngleRevision->clear();
+    QTest::keyClicks(p.txtDirAngleRevision, QStringLiteral("-12.55"));
+    EXPECT_EQ(p.txtDirAngleRevision->text(), S("-12.5"));
+
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(item(gdiSoilKindID), S("0"));
+    EXPECT_EQ(item(gdiSoilConductivity), S("0.75"));
+    EXPECT_EQ(item(gdiSoilUserConductivity), S("0.75"));
+}
+
+} // namespace
+
+namespace {
+
+// The correction the page stores reaches the calculation: the site's
+// August and October normals against the ETD city's, none in winter's
+// heating, none while item 310 is off.
+TEST_F(DesignPage, TheStoredEtdCorrectionReachesTheCalculation)
+{
+    frm設計条件& p = openPage(2);
+    p.chkETDAreaRevise->click();
+    EXPECT_TRUE(p.fgETDAreaRevise->isEnabled());
+    p.fgETDAreaRevise->setTextMatrix(3, 2, S("28.4"));
+    p.fgETDAreaRevise->setTextMatrix(3, 3, S("19.5"));
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(item(gdiETDRegionCorrection), S("1"));
+    auto snapshot = [this] {
+        return std::make_unique<clsLoadConditionData>(*document, &master->rs地点, &master->rs設計用温湿度);
+    };
+    {
+        auto data = snapshot();
+        EXPECT_NEAR(data->ETDCorrection(1), 28.4 - 26.9, 1e-9); // August
+        EXPECT_NEAR(data->ETDCorrection(2), 19.5 - 18.0, 1e-9); // October
+    }
+    p.chkETDAreaRevise->click();
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(item(gdiETDRegionCorrection), S(""));
+    EXPECT_EQ(item(gdiETDCityAugustTemp), S("28.4")); // kept, without effect
+    auto off = snapshot();
+    EXPECT_EQ(off->ETDCorrection(1), 0.0);
+    EXPECT_EQ(off->ETDCorrection(2), 0.0);
+}
+
+} // namespace
+
+namespace {
+
+// The store gives the rooms the sensible-heat factors and flags every room
+// for recalculation; a store without changes flags none.
+TEST_F(DesignPage, AStoreWithChangesFlagsEveryRoomAndSetsTheHeatFactors)
+{
+    ProjectModel& model = ProjectModel::Current();
+    model.Walls = std::make_unique<clsWalls>();
+    model.RoomCommons = std::make_unique<clsRoomCommons>();
+    model.Rooms = std::make_unique<clsRooms>();
+    model.Rooms->SetWalls(model.Walls.get());
+    model.Rooms->SetRoomCommons(model.RoomCommons.get());
+    for (const char* number : {"101", "102"}) {
+        auto room = model.Rooms->NewItem();
+        room->SetNumber(S(number));
+        model.Rooms->Update(room);
+    }
+    setItem(gdiAreaPointID, S("13000"));
+    setItem(gdiCoolingSHIncrease, S("1.00"));
+    model.Rooms->SetInnerSHIncreaseCoefficient(1, 1.0);
+    model.Rooms->SetLoadCalcNeedFlag(false);
+
+    frm設計条件& p = openPage();
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(model.Rooms->LoadCalcNeedCount(), 0);
+
+    p.Wrapper(p.fgCalcCondition)->SetCellText(2, 2, S("1.2"));
+    p.Wrapper(p.fgCalcCondition)->setDataChanged(true);
+    ASSERT_TRUE(commit());
+    EXPECT_DOUBLE_EQ(model.Rooms->InnerSHIncreaseCoefficient(1), 1.2);
+    EXPECT_EQ(model.Rooms->LoadCalcNeedCount(), 2);
+    EXPECT_EQ(item(gdiCoolingSHIncrease), S("1.20"));
+}
+
+} // namespace
