@@ -1,6 +1,7 @@
 #include "app/DocumentPageFactory.h"
 
 #include "app/DocumentPage.h"
+#include "pages/data/frm系統登録.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -40,7 +41,7 @@ std::unique_ptr<DocumentPage> DocumentPageFactory::Create(int PageType, QWidget*
     case 4: return placeholder("窓ガラス・壁体", 38, parent);
     case 5: return placeholder("共通室内条件", 48, parent);
     case 6: return placeholder("室登録", 51, parent);
-    case 7: return placeholder("系統登録", 64, parent);
+    case 7: return std::make_unique<frm系統登録>(parent);
     case 8: return placeholder("負荷確認", 68, parent);
     default: return nullptr;
     }
