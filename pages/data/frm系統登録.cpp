@@ -177,10 +177,12 @@ void frm系統登録::BuildControls()
     lvwList[0]->setIconSize(QSize(20, 16));
     lvwList[0]->setHeaderLabels({QStringLiteral("名前"), QStringLiteral("階"), QStringLiteral("室負荷ゾーン"),
                                  QStringLiteral("他系統担当の室負荷ゾーン")});
-    lvwList[0]->setColumnWidth(0, 180);
-    lvwList[0]->setColumnWidth(1, 60);
-    lvwList[0]->setColumnWidth(2, 200);
+    lvwList[0]->setColumnWidth(0, 160);
+    lvwList[0]->setColumnWidth(1, 50);
+    lvwList[0]->setColumnWidth(2, 160);
     lvwList[1]->setIconSize(QSize(16, 16));
+    // Child systems carry no zones: only the zone list's rows are dragged.
+    lvwList[1]->setDragEnabled(false);
     lvwList[1]->setHeaderLabels({QStringLiteral("名前")});
     lvwList[1]->hide();
 

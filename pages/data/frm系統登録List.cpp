@@ -269,7 +269,7 @@ QMimeData* frm系統登録::lvwList_OLEStartDrag()
 {
     QTreeWidget* list = VisibleListView();
     QTreeWidgetItem* focused = list->currentItem();
-    if (!focused)
+    if (!focused || m_visibleList != 0)
         return nullptr;
     m_dragSourceID = SelectedSeriesSetID();
     const QString text = DragMark() + QLatin1Char('\t') + focused->text(0);

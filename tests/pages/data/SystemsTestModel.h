@@ -43,6 +43,33 @@ public:
     }
     ~SystemsTestModel() { ProjectModel::Current().Clear(); }
 
+    // Saves the model into the document as a save does, stores the document
+    // in a file, opens that file and builds the model from it as a document
+    // load does.
+    bool saveAndReopen()
+    {
+        ProjectModel& model = ProjectModel::Current();
+        model.Walls->Save();
+        model.RoomCommons->Save();
+        model.Rooms->Save();
+        model.SeriesSets->Save();
+        model.Clear();
+        if (!file.saveAndReopen())
+            return false;
+        model.Walls = std::make_unique<clsWalls>();
+        model.RoomCommons = std::make_unique<clsRoomCommons>();
+        model.Rooms = std::make_unique<clsRooms>();
+        model.Walls->Load();
+        model.RoomCommons->Load();
+        model.Rooms->SetWalls(model.Walls.get());
+        model.Rooms->SetRoomCommons(model.RoomCommons.get());
+        model.Rooms->Load();
+        model.SeriesSets = std::make_unique<clsSeriesSets>();
+        model.SeriesSets->SetRooms(model.Rooms.get());
+        model.SeriesSets->Load();
+        return true;
+    }
+
     static clsSeriesSets& sets() { return *ProjectModel::Current().SeriesSets; }
     static clsRooms& rooms() { return *ProjectModel::Current().Rooms; }
     clsDataDocument& document() { return file.document(); }

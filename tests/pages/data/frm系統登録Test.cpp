@@ -336,6 +336,39 @@ TEST_F(SystemsPage, DataUpdateStoresTheViewStateThatTheNextPageShows)
     EXPECT_EQ(page->lvwList[0]->columnCount(), 3);
 }
 
+// What the page changed reaches the document with the next save: the tree,
+// its names and order, the zones and the view state.
+TEST_F(SystemsPage, ASavedAndReopenedDocumentShowsTheEditedTree)
+{
+    open();
+    click(a2);
+    pickerAnswer = b;
+    page->cmdTreeMove->click();         // A2 under B
+    click(2);
+    page->cmdMoveDown->click();         // 系統 1 after A
+    EXPECT_TRUE(page->tvwTree_AfterLabelEdit(a, QStringLiteral("空調機A")));
+    click(a1);
+    page->tabList->setCurrentIndex(1);
+    page->lvwList[0]->topLevelItem(1)->setSelected(true); // 外気
+    pickerAnswer = a2;
+    page->cmdListMove->click();
+    bool cancel = true;
+    page->DataUpdate(cancel);
+    ASSERT_FALSE(cancel);
+    page->Unload();
+    page.reset();
+
+    ASSERT_TRUE(model.saveAndReopen());
+    open();
+    EXPECT_EQ(tree(), QStringLiteral("建物集計(空調機A(A1),系統 1,B(A2))"));
+    EXPECT_EQ(page->SelectedSeriesSetID(), a1);
+    EXPECT_EQ(page->CurrentTab(), 2);
+    EXPECT_EQ(listRows(), QStringList{QStringLiteral("101 事務室|1|室内|")});
+    const auto reopened = rooms().ItemByNumber(QStringLiteral("101"));
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(SystemsTestModel::zones(*reopened), QStringLiteral("0,%1,%1,%1|%1,%1|%2").arg(a1).arg(a2));
+}
+
 TEST_F(SystemsPage, TheOwnerCommandsRunThePagesOperations)
 {
     open();
