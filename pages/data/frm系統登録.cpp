@@ -388,6 +388,18 @@ void frm系統登録::LoadView()
     if (!Sets() || !clsDataDocument::Current())
         return;
     clsDocumentGeneral general;
+    // The stored sort states come first, so that the first fill of the list
+    // is already in the order they name.
+    if (!general.ValueText(gdiSeriesPageSortColumn1).isEmpty()) {
+        for (std::size_t t = 0; t < 3; ++t) {
+            m_sortColumn[t] = std::max(0, general.ValueLong(gdiSeriesPageSortColumn1 + qint32(2 * t)));
+            m_sortOrder[t] = general.ValueLong(gdiSeriesPageSortOrder1 + qint32(2 * t)) == 0 ? 0 : 1;
+        }
+    } else {
+        m_sortColumn.fill(0);
+        m_sortOrder.fill(0);
+    }
+
     ++m_quietSelection;
     tvwTree->clear();
     BuildTree(0, nullptr);
@@ -404,16 +416,6 @@ void frm系統登録::LoadView()
     const std::int32_t tab = std::clamp<std::int32_t>(general.ValueLong(gdiSeriesPageTab), 1, 3);
     tabList->setCurrentIndex(tab - 1);
     tabList_Click();
-
-    if (!general.ValueText(gdiSeriesPageSortColumn1).isEmpty()) {
-        for (std::size_t t = 0; t < 3; ++t) {
-            m_sortColumn[t] = std::max(0, general.ValueLong(gdiSeriesPageSortColumn1 + qint32(2 * t)));
-            m_sortOrder[t] = general.ValueLong(gdiSeriesPageSortOrder1 + qint32(2 * t)) == 0 ? 0 : 1;
-        }
-    } else {
-        m_sortColumn.fill(0);
-        m_sortOrder.fill(0);
-    }
 }
 
 void frm系統登録::SaveView()

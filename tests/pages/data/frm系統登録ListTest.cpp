@@ -98,6 +98,14 @@ TEST_F(SystemsPage, SortingByAColumnFlipsAndStaysWithTheTab)
     page->tabList->setCurrentIndex(1);
     EXPECT_EQ(page->SortOrder(2), 0);
     EXPECT_EQ(names().first(), QStringLiteral("9 倉庫"));
+
+    // The stored order is the order of the first list of the next page.
+    page->tabList->setCurrentIndex(0);
+    bool cancel = false;
+    page->DataUpdate(cancel);
+    open();
+    EXPECT_EQ(page->SelectedSeriesSetID(), a2);
+    EXPECT_EQ(names(), (QStringList{QStringLiteral("102 会議室"), QStringLiteral("10 倉庫"), QStringLiteral("9 倉庫")}));
 }
 
 TEST_F(SystemsPage, AssigningTheSelectedRowsThroughThePicker)
