@@ -11,6 +11,10 @@
 #include "platform/MessageBoxService.h"
 #include "ui/OwnerMenuKey.h"
 #include "ui/clsEditManager.h"
+#include "ui/clsPopupMenu.h"
+
+#include <QAction>
+#include <QMenu>
 
 #include <QPushButton>
 #include <QToolButton>
@@ -380,6 +384,43 @@ TEST_F(SystemsPage, TheOwnerCommandsRunThePagesOperations)
     page->mclsEditManager_AfterOwnerMenuClick(OwnerMenuKey::SeriesMove);
     EXPECT_EQ(tree(), QStringLiteral("建物集計(系統 1,A(A1,A2),B,系統 2)"));
     page->mclsEditManager_AfterOwnerMenuClick(QStringLiteral("Unknown"));
+}
+
+// The tree's pop-up menu: its items with the buttons' states; the chosen
+// key goes to the main window's CommandDo, which runs the Edit command or
+// hands an owner command back to the page.
+TEST_F(SystemsPage, ThePopUpMenusSendTheirKeysToTheMainWindow)
+{
+    QStringList shown;
+    QString choose;
+    const auto previous = clsPopupMenu::SetMenuTracker([&](QMenu& menu, const QPoint&) -> QAction* {
+        shown.clear();
+        QAction* chosen = nullptr;
+        for (QAction* a : menu.actions()) {
+            shown << (a->isSeparator() ? QStringLiteral("-") : a->text() + (a->isEnabled() ? "" : " x"));
+            if (a->text() == choose)
+                chosen = a;
+        }
+        return chosen;
+    });
+    open();
+    click(1);
+    choose = QStringLiteral("名前の変更(&M)");
+    page->ShowTreeMenu();
+    QApplication::processEvents();
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("新規作成(&N)"), QStringLiteral("階層移動(&O)... x"), QStringLiteral("-"),
+                                  QStringLiteral("削除(&D) x"), QStringLiteral("-"), QStringLiteral("名前の変更(&M)")}));
+    EXPECT_EQ(main.Commands, QStringList{QStringLiteral("Modify")});
+
+    click(a1);
+    page->lvwList[0]->setCurrentItem(page->lvwList[0]->topLevelItem(0));
+    page->lvwList[0]->topLevelItem(0)->setSelected(true);
+    choose = QStringLiteral("室負荷ゾーンの集計先設定(&M)...");
+    page->ShowListMenu();
+    QApplication::processEvents();
+    EXPECT_EQ(shown, QStringList{QStringLiteral("室負荷ゾーンの集計先設定(&M)...")});
+    EXPECT_EQ(main.Commands.last(), OwnerMenuKey::LoadZoneMove);
+    clsPopupMenu::SetMenuTracker(previous);
 }
 
 // The main window's factory makes this page for page 7.
