@@ -423,6 +423,40 @@ TEST_F(SystemsPage, ThePopUpMenusSendTheirKeysToTheMainWindow)
     clsPopupMenu::SetMenuTracker(previous);
 }
 
+// The Edit menu follows the active control: the tree's commands from its
+// buttons, the zone list's from its rows and selection.
+TEST_F(SystemsPage, TheEditMenuFollowsTheTreeAndTheZoneList)
+{
+    open();
+    clsEditManager* manager = main.EditManager();
+    ASSERT_NE(manager, nullptr);
+    click(a1);
+    page->tvwTree->setFocus();
+    QApplication::processEvents();
+    manager->EditMenuRefresh();
+    ASSERT_EQ(manager->ActiveControl(), page->tvwTree);
+    EXPECT_TRUE(manager->OwnerMenuEnabled(OwnerMenuKey::SeriesCreate));
+    EXPECT_TRUE(manager->OwnerMenuEnabled(OwnerMenuKey::SeriesMove));
+    EXPECT_TRUE(manager->DeleteEnabled());
+    EXPECT_TRUE(manager->ModifyEnabled());
+    click(1);
+    manager->EditMenuRefresh();
+    EXPECT_FALSE(manager->OwnerMenuEnabled(OwnerMenuKey::SeriesMove));
+    EXPECT_FALSE(manager->DeleteEnabled());
+
+    click(a1);
+    page->lvwList[0]->setFocus();
+    QApplication::processEvents();
+    manager->EditMenuRefresh();
+    ASSERT_EQ(manager->ActiveControl(), page->lvwList[0]);
+    EXPECT_TRUE(manager->OwnerMenuEnabled(OwnerMenuKey::AllSelect));
+    EXPECT_FALSE(manager->OwnerMenuEnabled(OwnerMenuKey::LoadZoneMove));
+    EXPECT_FALSE(manager->DeleteEnabled());
+    page->mclsEditManager_AfterOwnerMenuClick(OwnerMenuKey::AllSelect);
+    manager->EditMenuRefresh();
+    EXPECT_TRUE(manager->OwnerMenuEnabled(OwnerMenuKey::LoadZoneMove));
+}
+
 // The main window's factory makes this page for page 7.
 TEST_F(SystemsPage, IsPageSeven)
 {
