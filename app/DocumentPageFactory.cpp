@@ -3,6 +3,7 @@
 #include "app/DocumentPage.h"
 #include "pages/constructions/frm窓ガラス壁体.h"
 #include "pages/design/frm設計条件.h"
+#include "pages/data/frm系統登録.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -41,7 +42,7 @@ std::unique_ptr<DocumentPage> DocumentPageFactory::Create(int PageType, QWidget*
     case 4: return std::make_unique<frm窓ガラス壁体>(parent);
     case 5: return placeholder("共通室内条件", 48, parent);
     case 6: return placeholder("室登録", 51, parent);
-    case 7: return placeholder("系統登録", 64, parent);
+    case 7: return std::make_unique<frm系統登録>(parent);
     case 8: return placeholder("負荷確認", 68, parent);
     default: return nullptr;
     }

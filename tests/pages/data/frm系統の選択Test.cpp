@@ -1,0 +1,147 @@
+// The system picker on a tree whose only top-level system has children:
+//
+// 1 建物集計
+// ├ 2 系統 1
+// ├ A
+// │ ├ A1
+// │ └ A2
+// └ B
+#include "SystemsTestModel.h"
+
+#include "pages/data/frm系統の選択.h"
+#include "support/FakeMainWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+// The tree as "name(children)" texts in node order, with the expanded state.
+QString treeText(const QTreeWidgetItem* Node)
+{
+    QString text = Node->text(0);
+    if (Node->childCount() > 0) {
+        QStringList children;
+        for (int i = 0; i < Node->childCount(); ++i)
+            children << treeText(Node->child(i));
+        text += QStringLiteral("(") + children.join(QLatin1Char(',')) + QStringLiteral(")");
+        if (!Node->isExpanded())
+            text += QStringLiteral("-");
+    }
+    return text;
+}
+
+QString treeText(const QTreeWidget* Tree)
+{
+    QStringList top;
+    for (int i = 0; i < Tree->topLevelItemCount(); ++i)
+        top << treeText(Tree->topLevelItem(i));
+    return top.join(QLatin1Char(';'));
+}
+
+class SeriesPicker : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(model.file.opened());
+        a = SystemsTestModel::addSystem(1, "A");
+        a1 = SystemsTestModel::addSystem(a, "A1");
+        a2 = SystemsTestModel::addSystem(a, "A2");
+        b = SystemsTestModel::addSystem(1, "B");
+        picker = std::make_unique<frm系統の選択>(main.Window());
+        picker->SetSeriesSets(&SystemsTestModel::sets());
+    }
+
+    // Shows the picker modally and runs Act once it is up.
+    void showAnd(std::function<void()> Act)
+    {
+        QTimer::singleShot(0, picker.get(), [this, Act] {
+            Act();
+            if (picker->isVisible())
+                picker->cmdCancel_Click();
+        });
+        picker->exec();
+    }
+
+    FakeMainWindow main;
+    SystemsTestModel model;
+    std::int32_t a = 0, a1 = 0, a2 = 0, b = 0;
+    std::unique_ptr<frm系統の選択> picker;
+};
+
+TEST_F(SeriesPicker, ShowsTheWholeTreeExpandedInCollectionOrder)
+{
+    EXPECT_EQ(treeText(picker->tvwTree), QStringLiteral("建物集計(系統 1,A(A1,A2),B)"));
+    EXPECT_EQ(picker->WindowCaption(), QStringLiteral("系統の選択"));
+    EXPECT_EQ(picker->Message(), QStringLiteral("系統を選択してください。"));
+    EXPECT_EQ(picker->SeriesSetID(), 0);
+}
+
+// A system whose parent is missing is not offered.
+TEST_F(SeriesPicker, ASystemWithAMissingParentIsLeftOut)
+{
+    SystemsTestModel::sets().Item(b)->SetParentID(999);
+    picker->SetSeriesSets(&SystemsTestModel::sets());
+    EXPECT_EQ(treeText(picker->tvwTree), QStringLiteral("建物集計(系統 1,A(A1,A2))"));
+}
+
+TEST_F(SeriesPicker, RemovingASystemTakesItsSubtreeOutOfTheChoice)
+{
+    picker->RemoveSeriesSet(a);
+    picker->RemoveSeriesSet(999);
+    EXPECT_EQ(treeText(picker->tvwTree), QStringLiteral("建物集計(系統 1,B)"));
+    picker->RemoveSeriesSet(1);
+    EXPECT_EQ(picker->tvwTree->topLevelItemCount(), 0);
+    // A new collection brings every system back and drops the selection.
+    picker->SetSeriesSetID(b);
+    picker->SetSeriesSets(&SystemsTestModel::sets());
+    EXPECT_EQ(treeText(picker->tvwTree), QStringLiteral("建物集計(系統 1,A(A1,A2),B)"));
+    EXPECT_EQ(picker->SeriesSetID(), 0);
+}
+
+TEST_F(SeriesPicker, APreselectedSystemIsAnsweredAfterOKAndStillSelectedAfterCancel)
+{
+    picker->SetSeriesSetID(a2);
+    picker->SetSeriesSetID(999); // ignored
+    showAnd([this] { picker->cmdOk->click(); });
+    EXPECT_TRUE(picker->OK());
+    EXPECT_EQ(picker->SeriesSetID(), a2);
+
+    // The next showing starts with OK false; Cancel keeps it so.
+    showAnd([this] {
+        EXPECT_FALSE(picker->OK());
+        picker->cmdCancel->click();
+    });
+    EXPECT_FALSE(picker->OK());
+    EXPECT_EQ(picker->SeriesSetID(), a2);
+}
+
+TEST_F(SeriesPicker, OKWithoutASelectionAnswersZero)
+{
+    showAnd([this] { picker->cmdOk->click(); });
+    EXPECT_TRUE(picker->OK());
+    EXPECT_EQ(picker->SeriesSetID(), 0);
+}
+
+// The close box and Escape act as Cancel; the window only hides.
+TEST_F(SeriesPicker, TheCloseBoxCancelsAndKeepsTheWindow)
+{
+    picker->SetSeriesSetID(b);
+    showAnd([this] {
+        picker->tvwTree->setCurrentItem(picker->tvwTree->topLevelItem(0));
+        picker->close();
+    });
+    EXPECT_FALSE(picker->OK());
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_EQ(picker->SeriesSetID(), 1);
+    showAnd([this] { QTest::keyClick(picker.get(), Qt::Key_Escape); });
+    EXPECT_FALSE(picker->OK());
+    EXPECT_EQ(picker->tvwTree->topLevelItemCount(), 1);
+}
+
+} // namespace
