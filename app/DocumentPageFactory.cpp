@@ -1,6 +1,7 @@
 #include "app/DocumentPageFactory.h"
 
 #include "app/DocumentPage.h"
+#include "pages/conditions/frm共通室内条件.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -38,7 +39,7 @@ std::unique_ptr<DocumentPage> DocumentPageFactory::Create(int PageType, QWidget*
     case 2: return placeholder("気象データ", 18, parent);
     case 3: return placeholder("屋内データ", 32, parent);
     case 4: return placeholder("窓ガラス・壁体", 38, parent);
-    case 5: return placeholder("共通室内条件", 48, parent);
+    case 5: return std::make_unique<frm共通室内条件>(parent);
     case 6: return placeholder("室登録", 51, parent);
     case 7: return placeholder("系統登録", 64, parent);
     case 8: return placeholder("負荷確認", 68, parent);
