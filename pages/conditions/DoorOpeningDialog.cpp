@@ -139,7 +139,9 @@ void DoorOpeningDialog::InitSheet()
         for (int r = 0; r < m_table.DataRows(); ++r) {
             const auto height = m_table.RowHeader(r, 0);
             const auto diff = m_table.RowHeader(r, 1);
-            g->setTextMatrix(2 + r, 0, height.Text);
+            // A height stands once, in the middle row of its block.
+            if (r % m_table.BlockRows() == m_table.BlockRows() / 2)
+                g->setTextMatrix(2 + r, 0, height.Text);
             g->setCell(FlexGrid::CellData, 2 + r, 0, height.ID);
             g->setTextMatrix(2 + r, 1, diff.Text);
             g->setCell(FlexGrid::CellData, 2 + r, 1, diff.ID);
@@ -149,12 +151,16 @@ void DoorOpeningDialog::InitSheet()
         g->setMergeCol(c, false);
         g->setColAlignment(c, FlexGrid::AlignCenter);
     }
-    g->setMergeCol(0, true);
+    g->setMergeCol(0, cooling);
+    for (int r = 2; r < g->Rows(); ++r)
+        g->setMergeRow(r, false);
     for (int r = 0; r < m_table.DataRows(); ++r)
         for (int c = 0; c < m_table.DataCols(); ++c)
             g->setTextMatrix(2 + r, fixedCols + c, m_table.CellText(r, c));
     if (clsEditFlexGrid* w = mclsEditManager->GetEditFlexGrid(g)) {
+        g->setScrollBars(0);
         w->AutoFitSize(3);
+        g->setFixedSize(g->size());
         w->setKeepSelectionVisible(true);
     }
     mclsEditManager->FlexGridsSetColors(modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignProtectedCell).Color, -1,

@@ -98,6 +98,11 @@ DoorOpeningTable::DoorOpeningTable(Kind TableKind)
     rs.Close();
 }
 
+int DoorOpeningTable::BlockRows() const
+{
+    return m_kind == Cooling ? 1 : std::max<int>(3, int(m_list3.size()));
+}
+
 QString DoorOpeningTable::CellText(int Row, int Col) const
 {
     if (Row < 0 || Row >= DataRows() || Col < 0 || Col >= m_cols)

@@ -41,6 +41,8 @@ public:
     Kind TableKind() const { return m_kind; }
     int DataRows() const { return int(m_cells.size()); }
     int DataCols() const { return m_cols; }
+    // Data rows per building height (heating), 1 (cooling).
+    int BlockRows() const;
     // The text of a data cell (0-based over the data area).
     QString CellText(int Row, int Col) const;
 

@@ -7,6 +7,7 @@
 #include "data/modDataConstants.h"
 #include "data/modUtilityMath.h"
 #include "model/clsRoomCondition.h"
+#include "pages/conditions/GridHeaderFit.h"
 #include "pages/conditions/RoomConditionEntry.h"
 #include "pages/conditions/frmすきま風の扉開閉風量の選択_冷房.h"
 #include "pages/conditions/frmすきま風の扉開閉風量の選択_暖房.h"
@@ -46,6 +47,16 @@ std::int32_t whole(const QString& Text)
 
 const char* kWindowDefaults[] = {"", "2", "3", "4"};
 
+// Sizes a grid to its content and keeps that size in the dialog's layout.
+void fitGrid(FlexGrid* Grid, clsEditFlexGrid* Wrapper)
+{
+    Grid->setScrollBars(0);
+    Grid->setMinimumSize(0, 0);
+    Grid->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    Wrapper->AutoFitSize(3);
+    Grid->setFixedSize(Grid->size());
+}
+
 } // namespace
 
 frmすきま風のその他設定::frmすきま風のその他設定(QWidget* parent)
@@ -84,12 +95,6 @@ frmすきま風のその他設定::frmすきま風のその他設定(QWidget* pa
     fgDoorHot->setObjectName(QStringLiteral("fgDoorHot"));
     doors->addWidget(fgDoorCool, 0, Qt::AlignLeft);
     doors->addWidget(fgDoorHot, 0, Qt::AlignLeft);
-    pnl[0] = new QLabel(U("冷房時"), fgDoorCool);
-    pnl[1] = new QLabel(U("暖房時"), fgDoorHot);
-    for (QLabel* p : pnl) {
-        p->setAlignment(Qt::AlignCenter);
-        p->setAutoFillBackground(true);
-    }
     layout->addWidget(fra1);
 
     Label1 = new QLabel(U("※冷房時の計算は、在室者の密度、占有面積、人員のいずれかが入力されている必要があります"), this);
@@ -208,7 +213,8 @@ void frmすきま風のその他設定::InitWindowGrid(FlexGrid* g, int Method, 
     w->setColNumberFormat(5, QStringLiteral("#0.0000"));
     w->setColNumberFormat(6, area ? QStringLiteral("###,##0.0") : QStringLiteral("##0.00"));
     w->SetRowLines(1, 2);
-    w->AutoFitSize(3);
+    GridHeaderFit::FitColumns(g);
+    fitGrid(g, w);
 }
 
 void frmすきま風のその他設定::InitDoorGrid(FlexGrid* g, bool Cooling, int DataRows)
@@ -227,7 +233,7 @@ void frmすきま風のその他設定::InitDoorGrid(FlexGrid* g, bool Cooling, 
             g->setColWidth(c, widths[c]);
         }
     } else {
-        const QString headers[] = {QString(), U("扉当りのすきま風量\r\n[L/s]"), U("扉数"), U("備考"), QString()};
+        const QString headers[] = {U("暖房時"), U("扉当りのすきま風量\r\n[L/s]"), U("扉数"), U("備考"), QString()};
         const int widths[] = {735, 1800, 1065, 3615, 0};
         for (int c = 0; c < cols; ++c) {
             g->setTextMatrix(0, c, headers[c]);
@@ -247,10 +253,11 @@ void frmすきま風のその他設定::InitDoorGrid(FlexGrid* g, bool Cooling, 
         w->setColNumberFormat(2, QStringLiteral("#0"));
     }
     w->SetRowLines(0, 2);
-    w->AutoFitSize(3);
-    QLabel* panel = pnl[Cooling ? 0 : 1];
-    panel->setGeometry(0, 0, 735 / 15 - 1, g->height() - 3);
-    panel->raise();
+    fitGrid(g, w);
+    // The season's caption in the fixed column's header.
+    g->setTextMatrix(0, 0, Cooling ? U("冷房時") : U("暖房時"));
+    GridHeaderFit::FitColumns(g);
+    fitGrid(g, w);
 }
 
 void frmすきま風のその他設定::InitDraftGrids()
@@ -263,13 +270,6 @@ void frmすきま風のその他設定::InitDraftGrids()
     mclsEditManager->FlexGridsSetColors(modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignProtectedCell).Color, -1,
                                         modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignTitleBack).Color,
                                         modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignTitleText).Color, -1, -1, -1);
-    const QColor back = QColor::fromRgb(0xc0, 0xc0, 0xc0);
-    for (QLabel* p : pnl) {
-        QPalette palette = p->palette();
-        palette.setColor(QPalette::Window, palette.color(QPalette::Button));
-        p->setPalette(palette);
-    }
-    (void)back;
     mclsEditManager->FlexGridsEventUnlock();
 }
 
@@ -304,7 +304,7 @@ void frmすきま風のその他設定::LoadDraftRows()
                     g->setTextMatrix(r, 1 + c, texts[c]);
             }
         }
-        mclsEditManager->GetEditFlexGrid(g)->AutoFitSize(2);
+        fitGrid(g, mclsEditManager->GetEditFlexGrid(g));
     }
     const bool area = m_condition->DraftWindowCalcTypeID() == 1;
     optCalcType[area ? 0 : 1]->setChecked(true);
@@ -334,7 +334,7 @@ void frmすきま風のその他設定::LoadDraftRows()
             }
             w->setCellLocked(r, 1, r, 6, !shown);
         }
-        w->AutoFitSize(2);
+        fitGrid(g, w);
     }
     mclsEditManager->FlexGridsEventUnlock();
 }

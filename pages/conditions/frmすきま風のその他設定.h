@@ -59,7 +59,6 @@ public:
     FlexGrid* fgWindow2 = nullptr;
     FlexGrid* fgDoorCool = nullptr;
     FlexGrid* fgDoorHot = nullptr;
-    std::array<QLabel*, 2> pnl{};
     QLabel* Label1 = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;

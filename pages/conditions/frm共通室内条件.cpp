@@ -142,12 +142,6 @@ void frm共通室内条件::BuildControls()
         auto* grid = new FlexGrid(content);
         grid->setObjectName(QString::fromUtf8(RoomConditionLayout::GroupOf(g).GridName));
         ConditionGrids[size_t(g)] = grid;
-        auto* panel = new QLabel(grid);
-        panel->setObjectName(QStringLiteral("pnlRoomCondition%1").arg(g));
-        panel->setText(QString::fromUtf8(RoomConditionLayout::GroupOf(g).PanelCaption));
-        panel->setAlignment(Qt::AlignCenter);
-        panel->setAutoFillBackground(true);
-        pnlRoomCondition[size_t(g)] = panel;
     }
     vptRoomCondition->setWidget(content);
     page->addWidget(vptRoomCondition, 1);
@@ -612,14 +606,6 @@ void frm共通室内条件::SetColors()
     mclsEditManager->FlexGridsSetColors(modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignProtectedCell).Color, -1,
                                         modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignTitleBack).Color,
                                         modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignTitleText).Color, -1, -1, -1);
-    const QColor back = SystemColors::ToQColor(ConditionGrids[0]->BackColorFixed());
-    const QColor fore = SystemColors::ToQColor(ConditionGrids[0]->ForeColorFixed());
-    for (QLabel* panel : pnlRoomCondition) {
-        QPalette p = panel->palette();
-        p.setColor(QPalette::Window, back);
-        p.setColor(QPalette::WindowText, fore);
-        panel->setPalette(p);
-    }
     if (m_viewMode != 0)
         ShowCurrentItem(fgList->Row());
 }

@@ -17,6 +17,10 @@
 // of the current row, Enter move of the list) is read at load and written on
 // DataUpdate, which does not mark the document modified.
 //
+// Each condition grid carries its caption (計算条件, 室内温湿度, ...) in its
+// fixed first column, over its header rows, so that the caption takes the
+// table-title colours with the grid.
+//
 // Source files: frm共通室内条件.cpp the frame, load, views, navigation and
 // view state; frm共通室内条件Grids.cpp the grid set-up and display;
 // frm共通室内条件Entry.cpp the cell-change handling and the group displays;
@@ -76,7 +80,6 @@ public:
     QWidget* fraPage = nullptr;
     std::array<QPushButton*, 2> cmdNavi{};
     QScrollArea* vptRoomCondition = nullptr;
-    std::array<QLabel*, 7> pnlRoomCondition{};
     FlexGrid* fgRoomNames = nullptr;
     // The condition grids in Enter order (RoomConditionLayout::Group).
     std::array<FlexGrid*, 7> ConditionGrids{};

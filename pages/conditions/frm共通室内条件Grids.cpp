@@ -6,6 +6,7 @@
 #include "calc/AutumnSwitch.h"
 #include "model/clsRoomCommon.h"
 #include "model/clsRoomCondition.h"
+#include "pages/conditions/GridHeaderFit.h"
 #include "pages/conditions/RoomConditionEntry.h"
 #include "pages/conditions/RoomConditionLayout.h"
 #include "platform/widgets/FlexGrid.h"
@@ -78,6 +79,7 @@ void frm共通室内条件::InitListGrid()
         g->setColAlignment(col, spec.ListLeft ? FlexGrid::AlignLeft : FlexGrid::AlignCenter);
     }
     g->setRowHeight(3, 2 * 285);
+    GridHeaderFit::FitColumns(g);
 
     clsEditFlexGrid* w = Wrapper(g);
     w->setHeaderClickSelect(2);
@@ -110,6 +112,8 @@ void frm共通室内条件::InitPageGrids()
     fgRoomNames->setColAlignment(0, FlexGrid::AlignLeft);
     fgRoomNames->setTextMatrix(0, 0, U("共通室内条件名"));
     Wrapper(fgRoomNames)->AutoFitSize(3);
+    fgRoomNames->setScrollBars(0);
+    fgRoomNames->setFixedSize(fgRoomNames->size());
 
     int right = 0;
     int top = 0;
@@ -127,6 +131,10 @@ void frm共通室内条件::InitPageGrids()
         g->setColWidth(0, 1305);
         for (int r = 0; r < group.FixedRows; ++r)
             g->setMergeRow(r, true);
+        // The caption over the fixed column's header rows, merged.
+        for (int r = 0; r < group.FixedRows; ++r)
+            g->setTextMatrix(r, 0, QString::fromUtf8(group.PanelCaption));
+        g->setMergeCol(0, true);
         const int dataRow = group.FixedRows;
         for (std::int32_t item = group.FirstItem; item <= group.LastItem; ++item) {
             if (item == 20)
@@ -146,6 +154,7 @@ void frm共通室内条件::InitPageGrids()
                 g->setColHidden(col, true);
         }
         w->setDisabledLook(false);
+        GridHeaderFit::FitColumns(g);
         if (gi == RoomConditionLayout::GroupLight || gi == RoomConditionLayout::GroupHuman)
             w->SetRowLines(1, 2);
         else if (group.FixedRows >= 2)
@@ -154,9 +163,7 @@ void frm共通室内条件::InitPageGrids()
         w->AutoFitSize(3);
         g->move(0, top);
         top += g->height() + px(60);
-        QLabel* panel = pnlRoomCondition[size_t(gi)];
-        panel->setGeometry(0, 0, px(1305) - 1, g->height() - 2);
-        panel->raise();
+        g->setFixedSize(g->size());
         right = std::max(right, g->x() + g->width());
     }
     vptRoomCondition->verticalScrollBar()->setValue(0);
