@@ -135,7 +135,6 @@ void frm共通室内条件::InitPageGrids()
         for (int r = 0; r < group.FixedRows; ++r)
             g->setTextMatrix(r, 0, QString::fromUtf8(group.PanelCaption));
         g->setMergeCol(0, true);
-        const int dataRow = group.FixedRows;
         for (std::int32_t item = group.FirstItem; item <= group.LastItem; ++item) {
             if (item == 20)
                 continue;
@@ -148,8 +147,10 @@ void frm共通室内条件::InitPageGrids()
             g->setColAlignment(col, spec.PageLeft ? FlexGrid::AlignLeft : FlexGrid::AlignCenter);
             if (!spec.NumberFormat.isEmpty())
                 w->setColNumberFormat(col, spec.NumberFormat);
+            // Each page grid has one data row, so its lists are column lists:
+            // a cell holds the chosen entry's ID and shows the entry's text.
             if (spec.List != RoomConditionLayout::ListKind::None)
-                w->setCellComboList(dataRow, col, RoomConditionLayout::ListText(spec.List));
+                g->setColComboList(col, RoomConditionLayout::ListText(spec.List));
             if (spec.Autumn && !AutumnSwitch)
                 g->setColHidden(col, true);
         }
@@ -172,8 +173,9 @@ void frm共通室内条件::InitPageGrids()
     mclsEditManager->FlexGridsEventUnlock();
 }
 
-// A choice cell shows the entry of ID; an ID its list does not hold shows the
-// ID itself, never the text the cell had before.
+// A choice cell holds the ID of its entry and shows the entry's text; an ID
+// its list does not hold shows the ID itself, never the text the cell had
+// before.
 void frm共通室内条件::SetChoiceCell(FlexGrid* Grid, int Row, int Col, std::int32_t ID)
 {
     clsEditFlexGrid* w = Wrapper(Grid);
@@ -181,11 +183,9 @@ void frm共通室内条件::SetChoiceCell(FlexGrid* Grid, int Row, int Col, std:
         w->setCellItemData(Row, Col, ID);
         return;
     }
-    const QString before = Grid->TextMatrix(Row, Col);
     w->setCellItemData(Row, Col, ID);
     if (w->CellListIndex(Row, Col) < 0)
         Grid->setTextMatrix(Row, Col, QString::number(ID));
-    (void)before;
 }
 
 void frm共通室内条件::ShowListRowItems(int Row, const clsRoomCommon& RoomCommon)

@@ -18,7 +18,9 @@
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 
+#include <QApplication>
 #include <QRadioButton>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,38 @@ TEST_F(Infiltration, DoorTablesPlaceTheMasterRowsByTheirIDs)
             EXPECT_EQ(cooling.CellText(room - 1, k - 1), shownValue(rs.Value(QStringLiteral("Value%1").arg(k)), "0.0"));
     }
     rs.Close();
+}
+
+// A master table with more building heights than the handbook's three is
+// shown whole: the table takes its size from the code lists.
+TEST_F(Infiltration, ALargerMasterTableSizesTheDoorTableFromItsCodeLists)
+{
+    DaoRecordset names = clsDataMaster::Current()->rs名称データ;
+    names.AddNew();
+    names.SetValue(QStringLiteral("TypeID"), DaoValue(12));
+    names.SetValue(QStringLiteral("ID"), DaoValue(4));
+    names.SetValue(QStringLiteral("Name"), DaoValue(QStringLiteral("40")));
+    names.Update();
+    DaoRecordset heating = clsDataMaster::Current()->rsすきま風_扉開閉法_暖房;
+    heating.AddNew();
+    heating.SetValue(QStringLiteral("hID"), DaoValue(4));
+    heating.SetValue(QStringLiteral("DtID"), DaoValue(2));
+    heating.SetValue(QStringLiteral("DoorID"), DaoValue(1));
+    heating.SetValue(QStringLiteral("Value1"), DaoValue(QStringLiteral("1234")));
+    heating.Update();
+    const DoorOpeningTable table(DoorOpeningTable::Heating);
+    ASSERT_EQ(table.DataRows(), 12);
+    EXPECT_EQ(table.CellText(3 * 3 + 1, 0), QStringLiteral("1,234"));
+    EXPECT_EQ(table.RowHeader(10, 0).Text, QStringLiteral("40"));
+    frmすきま風の扉開閉風量の選択_暖房 dialog(doc.main.Window());
+    EXPECT_EQ(dialog.fgSheet->Rows(), 2 + 12);
+    dialog.SetSelection(table.ColHeader(0, 0).ID, 4, table.RowHeader(10, 1).ID, table.ColHeader(0, 1).ID);
+    EXPECT_EQ(dialog.fgSheet->Row(), 2 + 10);
+    std::int32_t d = 0, h = 0, dt = 0, p = 0;
+    QString note, value;
+    dialog.GetSelection(d, h, dt, p, note, value);
+    EXPECT_EQ(value, QStringLiteral("1,234"));
+    EXPECT_TRUE(note.contains(QStringLiteral("h=40m")));
 }
 
 TEST_F(Infiltration, DoorDialogsPreselectAndReturnTheChosenEntry)
@@ -247,6 +281,30 @@ TEST_F(Infiltration, RowsBeyondTheUsualGridRowsAreKeptAndCancelChangesNothing)
     EXPECT_EQ(condition->DraftDoors(1, keptDoors), 4);
     EXPECT_EQ(condition->DraftWindows(1, keptWindows), 5);
     EXPECT_EQ(condition->DraftOtherValue(1), before);
+}
+
+// Every grid of the dialogs lies whole inside its window, with no scroll bar.
+TEST_F(Infiltration, TheDialogsShowTheirGridsWhole)
+{
+    auto whole = [](QWidget& window, FlexGrid* g) {
+        const QRect placed(g->mapTo(&window, QPoint(0, 0)), g->size());
+        return window.rect().contains(placed) && g->ClientWidth() <= g->Width() &&
+               !g->horizontalScrollBar()->isVisible() && !g->verticalScrollBar()->isVisible();
+    };
+    frmすきま風のその他設定 dialog(doc.main.Window());
+    dialog.SetRoomCondition(condition);
+    dialog.show();
+    QApplication::processEvents();
+    for (FlexGrid* g : {dialog.fgWindow1, dialog.fgDoorCool, dialog.fgDoorHot})
+        EXPECT_TRUE(whole(dialog, g)) << g->objectName().toStdString();
+    frmすきま風の扉開閉風量の選択_暖房 heating(doc.main.Window());
+    heating.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(whole(heating, heating.fgSheet));
+    frmすきま風の扉開閉風量の選択_冷房 cooling(doc.main.Window());
+    cooling.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(whole(cooling, cooling.fgSheet));
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 #include "ui/modEditFlexGrid.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QComboBox>
 #include <QPushButton>
 
@@ -416,6 +418,67 @@ TEST_F(CommonConditionsPage, APageViewWithoutATemplateLocksTheConditionGrids)
     ASSERT_TRUE(page->CurrentRoomCommon());
     EXPECT_EQ(doc.Commons().Count(), 2);
     EXPECT_FALSE(page->Wrapper(g)->CellLocked(g->FixedRows(), 1));
+}
+
+// Enter and the arrow keys at the edge of a page grid go on in the next
+// grid, in the column under the current one; Enter stops at the last grid.
+TEST_F(CommonConditionsPage, EnterAndArrowKeysMoveBetweenThePageGrids)
+{
+    open();
+    page->setParent(nullptr);
+    page->resize(1200, 800);
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    FlexGrid* air = page->ConditionGrids[0];
+    FlexGrid* temp = page->ConditionGrids[1];
+    FlexGrid* fresh = page->ConditionGrids[6];
+
+    temp->setFocus();
+    temp->Select(temp->FixedRows(), 2);
+    emit page->Wrapper(temp)->Advance(38);
+    EXPECT_EQ(QApplication::focusWidget(), air);
+    EXPECT_EQ(air->Row(), air->FixedRows());
+    EXPECT_GE(air->Col(), 1);
+    EXPECT_LE(air->columnViewportPosition(air->Col()), temp->columnViewportPosition(2));
+
+    emit page->Wrapper(air)->Advance(38);
+    EXPECT_EQ(QApplication::focusWidget(), page->fgRoomNames);
+    emit page->Wrapper(page->fgRoomNames)->Advance(13);
+    EXPECT_EQ(QApplication::focusWidget(), air);
+    EXPECT_EQ(air->Col(), air->FixedCols());
+
+    fresh->setFocus();
+    emit page->Wrapper(fresh)->Advance(13);
+    EXPECT_EQ(QApplication::focusWidget(), fresh);
+    emit page->Wrapper(fresh)->Advance(40);
+    EXPECT_EQ(QApplication::focusWidget(), fresh);
+}
+
+// A choice made in the open drop-down list of a page grid reaches the
+// template, and the cell shows the chosen entry.
+TEST_F(CommonConditionsPage, AChoiceFromAPageGridListReachesTheTemplate)
+{
+    open();
+    page->setParent(nullptr);
+    page->resize(1200, 800);
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    for (int item : {4, 15}) {
+        FlexGrid* g = page->PageGridOfItem(item);
+        const int col = RoomConditionLayout::Item(item).PageColumn;
+        g->setFocus();
+        g->Select(g->FixedRows(), col);
+        g->EditCell();
+        ASSERT_NE(g->EditWindow(), nullptr) << item;
+        g->setComboIndex(1);
+        ASSERT_TRUE(g->CommitEdit());
+        const int chosen = item == 4 ? 1 : 0; // "冷房のみ"; "風量入力"
+        EXPECT_EQ(RoomConditionEntry::ItemID(first(), item), chosen) << item;
+        EXPECT_EQ(g->DisplayText(g->FixedRows(), col), item == 4 ? T("冷房のみ") : T("風量入力")) << item;
+        EXPECT_EQ(page->Wrapper(g)->CellItemData(g->FixedRows(), col), chosen) << item;
+    }
 }
 
 } // namespace
