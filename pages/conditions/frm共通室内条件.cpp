@@ -43,11 +43,6 @@ QString U(const char* Utf8)
     return QString::fromUtf8(Utf8);
 }
 
-int twipsToPx(int twips)
-{
-    return twips / 15;
-}
-
 } // namespace
 
 frm共通室内条件::frm共通室内条件(QWidget* parent)

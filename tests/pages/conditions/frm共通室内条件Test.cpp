@@ -481,4 +481,27 @@ TEST_F(CommonConditionsPage, AChoiceFromAPageGridListReachesTheTemplate)
     }
 }
 
+// DataUpdate commits a pending cell edit before the view state is stored.
+TEST_F(CommonConditionsPage, DataUpdateCommitsAPendingEdit)
+{
+    open();
+    page->setParent(nullptr);
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    FlexGrid* g = page->PageGridOfItem(21);
+    g->setFocus();
+    g->Select(g->FixedRows(), RoomConditionLayout::Item(21).PageColumn);
+    g->EditCell();
+    ASSERT_NE(g->EditWindow(), nullptr);
+    g->setEditText(QStringLiteral("12.5"));
+    bool cancel = true;
+    page->DataUpdate(cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(g->EditWindow(), nullptr);
+    EXPECT_DOUBLE_EQ(RoomConditionEntry::Value(first().LightDensity(1)), 12.5);
+    EXPECT_TRUE(doc.Modified());
+    EXPECT_EQ(general(gdiCommonPageView), 1);
+}
+
 } // namespace
