@@ -307,4 +307,39 @@ TEST_F(Infiltration, TheDialogsShowTheirGridsWhole)
     EXPECT_TRUE(whole(cooling, cooling.fgSheet));
 }
 
+// Window rows: defaults refill the window-area grid only; the blank shape
+// empties and locks its row, which is then not stored. A door dialog
+// closed with Cancel leaves its row alone.
+TEST_F(Infiltration, WindowRowRulesAndACancelledDoorDialog)
+{
+    frmすきま風のその他設定 dialog(doc.main.Window());
+    dialog.SetRoomCondition(condition);
+    for (FlexGrid* g : {dialog.fgWindow1, dialog.fgWindow2}) {
+        clsEditFlexGrid* w = dialog.EditManager()->GetEditFlexGrid(g);
+        g->setTextMatrix(3, 0, QStringLiteral("1"));
+        g->setTextMatrix(3, 1, QString());
+        EXPECT_EQ(g->TextMatrix(3, 1), g == dialog.fgWindow1 ? QStringLiteral("2") : QString());
+        g->setTextMatrix(3, 0, QStringLiteral("0"));
+        EXPECT_TRUE(g->TextMatrix(3, 2).isEmpty());
+        EXPECT_TRUE(w->CellLocked(3, 1));
+    }
+    dialog.fgDoorHot->Select(1, 1);
+    dialog.fgDoorHot->setTextMatrix(1, 3, QStringLiteral("keep"));
+    dialog.setDoorDialogRunner([](QDialog& d) {
+        d.reject();
+        return int(QDialog::Rejected);
+    });
+    dialog.ShowDoorHotDialog();
+    EXPECT_EQ(dialog.fgDoorHot->TextMatrix(1, 3), QStringLiteral("keep"));
+    EXPECT_TRUE(dialog.fgDoorHot->TextMatrix(1, 4).isEmpty());
+    dialog.ConfirmOK();
+    std::vector<DraftWindowData> windows;
+    EXPECT_EQ(condition->DraftWindows(1, windows), 0);
+    EXPECT_EQ(condition->DraftWindows(2, windows), 0);
+    // A door row holding only a note is stored.
+    std::vector<DraftDoorData> doors;
+    ASSERT_EQ(condition->DraftDoors(2, doors), 1);
+    EXPECT_EQ(doors[0].Note, QStringLiteral("keep"));
+}
+
 } // namespace
