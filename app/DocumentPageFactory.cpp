@@ -1,9 +1,10 @@
 #include "app/DocumentPageFactory.h"
 
 #include "app/DocumentPage.h"
+#include "pages/conditions/frm共通室内条件.h"
 #include "pages/constructions/frm窓ガラス壁体.h"
-#include "pages/design/frm設計条件.h"
 #include "pages/data/frm系統登録.h"
+#include "pages/design/frm設計条件.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -40,7 +41,7 @@ std::unique_ptr<DocumentPage> DocumentPageFactory::Create(int PageType, QWidget*
     case 1: case 2: return frm設計条件::Create(PageType, parent);
     case 3: return placeholder("屋内データ", 32, parent);
     case 4: return std::make_unique<frm窓ガラス壁体>(parent);
-    case 5: return placeholder("共通室内条件", 48, parent);
+    case 5: return std::make_unique<frm共通室内条件>(parent);
     case 6: return placeholder("室登録", 51, parent);
     case 7: return std::make_unique<frm系統登録>(parent);
     case 8: return placeholder("負荷確認", 68, parent);

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-// Every page number 1-8 makes a page with its help context; anything else
-// makes none.
+// Every page number 1-8 makes a page with its help context (a page with two
+// views that of the view it opened in); anything else makes none.
 TEST(DocumentPageFactory, PagesOneToEightExistWithTheirHelpContexts)
 {
     FakeMainWindow main;
-    const int helpContexts[] = {18, 18, 32, 38, 48, 51, 64, 68};
+    const int helpContexts[] = {18, 18, 32, 38, 49, 51, 64, 68};
     for (int page = 1; page <= 8; ++page) {
         auto created = DocumentPageFactory::Create(page, main.Window());
         ASSERT_NE(created, nullptr) << page;

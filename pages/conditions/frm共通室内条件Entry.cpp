@@ -1,0 +1,241 @@
+// The page's answer to a changed cell: the item of the cell, its entry rule,
+// the derived cells, the dependent locks, the redraw of the template's list
+// row and the document's modified flag; and the smaller handlers of the list
+// (Down arrow, header clicks, focus).
+#include "pages/conditions/frm共通室内条件.h"
+
+#include "calc/ProjectModel.h"
+#include "data/clsDataAccess.h"
+#include "data/clsDataDocument.h"
+#include "model/clsRoomCommon.h"
+#include "model/clsRoomCommons.h"
+#include "model/clsRoomCondition.h"
+#include "pages/conditions/RoomConditionCells.h"
+#include "pages/conditions/RoomConditionEntry.h"
+#include "pages/conditions/RoomConditionLayout.h"
+#include "platform/widgets/ComboListSpec.h"
+#include "platform/widgets/FlexGrid.h"
+#include "ui/clsEditFlexGrid.h"
+
+#include <QAction>
+
+void frm共通室内条件::SetModified()
+{
+    if (clsDataDocument* document = clsDataDocument::Current())
+        document->DataAccess().SetModified(true);
+}
+
+std::int32_t frm共通室内条件::ItemOfCell(const FlexGrid* Grid, int Col) const
+{
+    if (Grid == fgList)
+        return RoomConditionLayout::CommonListItem(Col);
+    for (int g = 0; g < RoomConditionLayout::GroupCount; ++g) {
+        if (ConditionGrids[size_t(g)] != Grid)
+            continue;
+        const auto& group = RoomConditionLayout::GroupOf(g);
+        for (std::int32_t item = group.FirstItem; item <= group.LastItem; ++item)
+            if (item != 20 && RoomConditionLayout::Item(item).PageColumn == Col)
+                return item;
+    }
+    return 0;
+}
+
+int frm共通室内条件::CellColumnOfItem(const FlexGrid* Grid, std::int32_t Item) const
+{
+    const int listColumn = RoomConditionLayout::CommonListColumn(Item);
+    return ViewColumn(Grid == fgList ? 2 : 1, listColumn);
+}
+
+void frm共通室内条件::ListCellChanged(int Row, int Col)
+{
+    clsEditFlexGrid* w = Wrapper(fgList);
+    if (w == nullptr || !w->EventEnabled())
+        return;
+    clsRoomCommons* commons = Commons();
+    if (commons == nullptr || Row < fgList->FixedRows())
+        return;
+    const std::int32_t id = GetRowID(Row);
+    std::shared_ptr<clsRoomCommon> t = id != 0 ? commons->Item(id) : nullptr;
+    const QString text = fgList->TextMatrix(Row, Col);
+    if (Col == 1) {
+        if (!t) {
+            if (!text.trimmed().isEmpty()) {
+                t = NewRoomCommon(Row, text);
+                ShowRoomCommonRow(Row, t);
+                ShowCurrentItem(fgList->Row());
+            }
+        } else if (text != t->Name()) {
+            if (!text.trimmed().isEmpty()) {
+                t->SetName(text);
+                if (m_viewMode == 1 && t == m_current)
+                    ShowPageItem();
+            } else {
+                fgList->setTextMatrix(Row, Col, t->Name());
+            }
+        }
+    } else if (const std::int32_t item = ItemOfCell(fgList, Col); item != 0 && t) {
+        ApplyItem(fgList, Row, item, *t);
+    }
+    SetModified();
+}
+
+void frm共通室内条件::PageCellChanged(FlexGrid* Grid, int Row, int Col)
+{
+    clsEditFlexGrid* w = Wrapper(Grid);
+    if (w == nullptr || !w->EventEnabled())
+        return;
+    if (Row != Grid->FixedRows())
+        return;
+    const QString text = Grid->TextMatrix(Row, Col);
+    if (Grid == fgRoomNames) {
+        if (!m_current) {
+            m_current = NewRoomCommon(fgList->Row(), text);
+            ShowPageItem();
+        } else {
+            m_current->SetName(text);
+        }
+    } else if (const std::int32_t item = ItemOfCell(Grid, Col); item != 0 && m_current) {
+        ApplyItem(Grid, Row, item, *m_current);
+    }
+    SetModified();
+    if (m_current)
+        ShowRoomCommonRow(fgList->Row(), m_current);
+}
+
+void frm共通室内条件::ApplyItem(FlexGrid* Grid, int Row, std::int32_t Item, clsRoomCommon& RoomCommon)
+{
+    clsRoomCondition& c = *RoomCommon.RoomCondition();
+    clsEditFlexGrid* w = Wrapper(Grid);
+    const int col = CellColumnOfItem(Grid, Item);
+    RoomConditionEntry::Result r;
+    if (RoomConditionEntry::IsChoiceItem(Item))
+        r = RoomConditionEntry::ApplyChoice(c, Item, w->CellItemData(Row, col));
+    else
+        r = RoomConditionEntry::ApplyText(c, Item, Grid->TextMatrix(Row, col));
+    if (r.RefreshHuman) {
+        FlexGrid* g = Grid == fgList ? fgList : ConditionGrids[RoomConditionLayout::GroupHuman];
+        RefreshGroup(RoomConditionLayout::GroupHuman, g, Grid == fgList ? Row : g->FixedRows(), RoomCommon);
+    }
+    if (r.WriteBack)
+        Grid->setTextMatrix(Row, col, r.Text);
+    if (r.DerivedItem != 0) {
+        const int xcol = CellColumnOfItem(Grid, r.DerivedItem);
+        w->EventLock();
+        w->SetCellText(Row, xcol, r.DerivedText);
+        w->EventUnlock();
+    }
+    if (r.RefreshDraft)
+        RefreshGroup(RoomConditionLayout::GroupDraft, Grid, Row, RoomCommon);
+    if (r.RefreshLight)
+        RefreshGroup(RoomConditionLayout::GroupLight, Grid, Row, RoomCommon);
+    if (r.RefreshFreshAir || r.RefreshHeatExchange)
+        RefreshGroup(RoomConditionLayout::GroupFreshAir, Grid, Row, RoomCommon);
+}
+
+// A choice of the infiltration method, work state or heat exchanger takes
+// effect as soon as an entry is chosen in the open list.
+void frm共通室内条件::ChoiceEditChanged(FlexGrid* Grid)
+{
+    if (Grid->EditWindow() == nullptr)
+        return;
+    const std::int32_t item = ItemOfCell(Grid, Grid->EditCol());
+    if (item != 15 && item != 32 && item != 49)
+        return;
+    if (Grid == fgList)
+        ListCellChanged(Grid->EditRow(), Grid->EditCol());
+    else
+        PageCellChanged(Grid, Grid->EditRow(), Grid->EditCol());
+}
+
+// An entry chosen from the lists of the load delay factor and the troffer
+// heat removal stands for its factor: the cell receives the factor.
+void frm共通室内条件::LightFactorValidate(FlexGrid* Grid, int Row, int Col)
+{
+    (void)Row;
+    const std::int32_t item = ItemOfCell(Grid, Col);
+    if (item != 23 && item != 24 && item != 27 && item != 28)
+        return;
+    const auto list = RoomConditionLayout::Item(item).List;
+    const int index = Grid->ComboIndex();
+    if (index < 0)
+        return;
+    const ComboListSpec spec = ParseComboList(RoomConditionLayout::ListText(list));
+    if (index >= spec.Items.size() || spec.Items.at(index).Text != Grid->EditText())
+        return;
+    const QString factor = RoomConditionLayout::ListFactor(list, index);
+    if (!factor.isEmpty())
+        Grid->setEditText(factor);
+}
+
+void frm共通室内条件::RefreshGroup(int Group, FlexGrid* Grid, int Row, const clsRoomCommon& RoomCommon)
+{
+    const clsRoomCondition& c = *RoomCommon.RoomCondition();
+    // The group's own page grid in the page view, the list otherwise.
+    FlexGrid* g = Grid == fgList ? fgList : ConditionGrids[size_t(Group)];
+    const int row = Grid == fgList ? Row : g->FixedRows();
+    clsEditFlexGrid* w = Wrapper(g);
+    auto apply = [&](const RoomConditionCells::States& states) {
+        w->EventLock();
+        for (const auto& s : states) {
+            const int col = CellColumnOfItem(g, s.Item);
+            if (w->CellLocked(row, col) != s.Locked)
+                w->setCellLocked(row, col, s.Locked);
+            if (s.WriteText)
+                w->SetCellText(row, col, s.Text);
+        }
+        w->EventUnlock();
+    };
+    switch (Group) {
+    case RoomConditionLayout::GroupDraft: apply(RoomConditionCells::Draft(c)); break;
+    case RoomConditionLayout::GroupLight: apply(RoomConditionCells::Light(c)); break;
+    case RoomConditionLayout::GroupHuman: apply(RoomConditionCells::Human(c)); break;
+    case RoomConditionLayout::GroupFreshAir:
+        apply(RoomConditionCells::FreshAir(c));
+        apply(RoomConditionCells::HeatExchange(c));
+        break;
+    default: break;
+    }
+}
+
+void frm共通室内条件::ListKeyDown(int& KeyCode, int Shift)
+{
+    (void)Shift;
+    if (KeyCode != 40)
+        return;
+    const int next = fgList->Row() + 1;
+    if (next >= fgList->Rows() || GetRowID(next) != 0)
+        return;
+    if (!Wrapper(fgList)->CellLocked(next, fgList->Col()))
+        return;
+    fgList->Select(next, 1);
+    KeyCode = 0;
+}
+
+void frm共通室内条件::ListBeforeMouseDown(bool& Cancel)
+{
+    const int row = fgList->MouseRow();
+    const int col = fgList->MouseCol();
+    if (col < 0)
+        return;
+    if (row < Wrapper(fgList)->ColHeaderTopRow(col)) {
+        if (col >= fgList->FixedCols())
+            fgList->setCol(col);
+        Cancel = true;
+    }
+}
+
+void frm共通室内条件::ListFocus(bool Got)
+{
+    if (m_viewMode != 1)
+        return;
+    if (Got) {
+        fgList->Select(fgList->Row(), fgList->Col());
+        tbEnterRight->setEnabled(true);
+        tbEnterDown->setEnabled(true);
+    } else {
+        fgList->ShowCell(fgList->Row(), fgList->Col());
+        fgList->Select(fgList->Row(), fgList->FixedCols(), fgList->Row(), fgList->Cols() - 1);
+        tbEnterRight->setEnabled(false);
+        tbEnterDown->setEnabled(false);
+    }
+}

@@ -1,0 +1,283 @@
+// The grids of the common-conditions page: the column map, the set-up of the
+// list and of the page grids, and the drawing of a template into a list row
+// and into the page grids.
+#include "pages/conditions/frm共通室内条件.h"
+
+#include "calc/AutumnSwitch.h"
+#include "model/clsRoomCommon.h"
+#include "model/clsRoomCondition.h"
+#include "pages/conditions/GridHeaderFit.h"
+#include "pages/conditions/RoomConditionEntry.h"
+#include "pages/conditions/RoomConditionLayout.h"
+#include "platform/widgets/FlexGrid.h"
+#include "ui/clsEditFlexGrid.h"
+#include "ui/clsEditManager.h"
+#include "ui/modUtilityControl.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace {
+
+QString U(const char* Utf8)
+{
+    return QString::fromUtf8(Utf8);
+}
+
+int px(int twips)
+{
+    return (twips + 7) / 15;
+}
+
+} // namespace
+
+void frm共通室内条件::InitColumnMap()
+{
+    m_columnMap.fill(0);
+    for (const auto& spec : RoomConditionLayout::Items()) {
+        const int col = RoomConditionLayout::CommonListColumn(spec.Item);
+        if (col > 0)
+            m_columnMap[size_t(col)] = spec.PageColumn;
+    }
+    m_columnMap[1] = 0;
+}
+
+void frm共通室内条件::InitListGrid()
+{
+    mclsEditManager->FlexGridsEventLock();
+    cboDrawListTitles->clear();
+    const QStringList groups = RoomConditionLayout::ViewGroupTexts();
+    for (int i = 0; i < groups.size(); ++i)
+        cboDrawListTitles->addItem(groups.at(i), i);
+    modUtilityControl::SetComboDropDownRows(cboDrawListTitles, 16);
+
+    FlexGrid* g = fgList;
+    g->setCols(54);
+    g->setFixedCols(1);
+    g->setRows(4 + 1);
+    g->setFixedRows(4);
+    g->setMergeCells(2);
+    for (int r = 0; r < 4; ++r)
+        g->setMergeRow(r, true);
+    g->setColWidth(0, 405);
+    g->setColWidth(1, 3015);
+    g->setColAlignment(1, FlexGrid::AlignLeft);
+    g->setMergeCol(1, true);
+    for (int r = 0; r < 4; ++r)
+        g->setTextMatrix(r, 1, U("共通室内条件名"));
+    for (const auto& spec : RoomConditionLayout::Items()) {
+        const int col = ViewColumn(2, RoomConditionLayout::CommonListColumn(spec.Item));
+        if (col <= 1)
+            continue;
+        g->setTextMatrix(0, col, spec.ListGroupCaption);
+        for (int r = 1; r < 4; ++r)
+            g->setTextMatrix(r, col, RoomConditionLayout::HeaderText(spec.ListHeaders, r - 1, 3));
+        g->setMergeCol(col, true);
+        g->setColWidth(col, spec.ListWidth);
+        g->setColAlignment(col, spec.ListLeft ? FlexGrid::AlignLeft : FlexGrid::AlignCenter);
+    }
+    g->setRowHeight(3, 2 * 285);
+    GridHeaderFit::FitColumns(g);
+
+    clsEditFlexGrid* w = Wrapper(g);
+    w->setHeaderClickSelect(2);
+    w->setRowNumberVisible(true);
+    w->setKeepSelectionVisible(true);
+    w->setCursorHeaderHighlight(2);
+    w->setMaxDataRows(100);
+    for (const auto& spec : RoomConditionLayout::Items()) {
+        const int col = ViewColumn(2, RoomConditionLayout::CommonListColumn(spec.Item));
+        if (col <= 1)
+            continue;
+        if (!spec.NumberFormat.isEmpty())
+            w->setColNumberFormat(col, spec.NumberFormat);
+        if (spec.List != RoomConditionLayout::ListKind::None)
+            g->setColComboList(col, RoomConditionLayout::ListText(spec.List));
+    }
+    mclsEditManager->FlexGridsEventUnlock();
+}
+
+void frm共通室内条件::InitPageGrids()
+{
+    mclsEditManager->FlexGridsEventLock();
+
+    // The name grid.
+    fgRoomNames->setCols(1);
+    fgRoomNames->setFixedCols(0);
+    fgRoomNames->setRows(2);
+    fgRoomNames->setFixedRows(1);
+    fgRoomNames->setColWidth(0, 4020);
+    fgRoomNames->setColAlignment(0, FlexGrid::AlignLeft);
+    fgRoomNames->setTextMatrix(0, 0, U("共通室内条件名"));
+    Wrapper(fgRoomNames)->AutoFitSize(3);
+    fgRoomNames->setScrollBars(0);
+    fgRoomNames->setFixedSize(fgRoomNames->size());
+
+    int right = 0;
+    int top = 0;
+    for (int gi = 0; gi < RoomConditionLayout::GroupCount; ++gi) {
+        const auto& group = RoomConditionLayout::GroupOf(gi);
+        FlexGrid* g = ConditionGrids[size_t(gi)];
+        clsEditFlexGrid* w = Wrapper(g);
+        // The common-conditions page has no column for item 20.
+        const int cols = gi == RoomConditionLayout::GroupDraft ? 6 : group.Cols;
+        g->setCols(cols);
+        g->setFixedCols(1);
+        g->setRows(group.FixedRows + 1);
+        g->setFixedRows(group.FixedRows);
+        g->setMergeCells(2);
+        g->setColWidth(0, 1305);
+        for (int r = 0; r < group.FixedRows; ++r)
+            g->setMergeRow(r, true);
+        // The caption over the fixed column's header rows, merged.
+        for (int r = 0; r < group.FixedRows; ++r)
+            g->setTextMatrix(r, 0, QString::fromUtf8(group.PanelCaption));
+        g->setMergeCol(0, true);
+        for (std::int32_t item = group.FirstItem; item <= group.LastItem; ++item) {
+            if (item == 20)
+                continue;
+            const auto& spec = RoomConditionLayout::Item(item);
+            const int col = spec.PageColumn;
+            for (int r = 0; r < group.FixedRows; ++r)
+                g->setTextMatrix(r, col, RoomConditionLayout::HeaderText(spec.PageHeaders, r, group.FixedRows));
+            g->setMergeCol(col, true);
+            g->setColWidth(col, spec.PageWidth);
+            g->setColAlignment(col, spec.PageLeft ? FlexGrid::AlignLeft : FlexGrid::AlignCenter);
+            if (!spec.NumberFormat.isEmpty())
+                w->setColNumberFormat(col, spec.NumberFormat);
+            // Each page grid has one data row, so its lists are column lists:
+            // a cell holds the chosen entry's ID and shows the entry's text.
+            if (spec.List != RoomConditionLayout::ListKind::None)
+                g->setColComboList(col, RoomConditionLayout::ListText(spec.List));
+            if (spec.Autumn && !AutumnSwitch)
+                g->setColHidden(col, true);
+        }
+        w->setDisabledLook(false);
+        GridHeaderFit::FitColumns(g);
+        if (gi == RoomConditionLayout::GroupLight || gi == RoomConditionLayout::GroupHuman)
+            w->SetRowLines(1, 2);
+        else if (group.FixedRows >= 2)
+            w->SetRowLines(group.FixedRows - 1, 2);
+        g->setScrollBars(0);
+        w->AutoFitSize(3);
+        g->move(0, top);
+        top += g->height() + px(60);
+        g->setFixedSize(g->size());
+        right = std::max(right, g->x() + g->width());
+    }
+    vptRoomCondition->verticalScrollBar()->setValue(0);
+    FlexGrid* last = ConditionGrids.back();
+    vptRoomCondition->widget()->resize(right + 2, last->y() + last->height() + 2);
+    mclsEditManager->FlexGridsEventUnlock();
+}
+
+// A choice cell holds the ID of its entry and shows the entry's text; an ID
+// its list does not hold shows the ID itself, never the text the cell had
+// before.
+void frm共通室内条件::SetChoiceCell(FlexGrid* Grid, int Row, int Col, std::int32_t ID)
+{
+    clsEditFlexGrid* w = Wrapper(Grid);
+    if (!Grid->ColComboList(Col).isEmpty()) {
+        w->setCellItemData(Row, Col, ID);
+        return;
+    }
+    w->setCellItemData(Row, Col, ID);
+    if (w->CellListIndex(Row, Col) < 0)
+        Grid->setTextMatrix(Row, Col, QString::number(ID));
+}
+
+void frm共通室内条件::ShowListRowItems(int Row, const clsRoomCommon& RoomCommon)
+{
+    clsEditFlexGrid* w = Wrapper(fgList);
+    const clsRoomCondition& c = *RoomCommon.RoomCondition();
+    w->EventLock();
+    for (const auto& spec : RoomConditionLayout::Items()) {
+        const int col = ViewColumn(2, RoomConditionLayout::CommonListColumn(spec.Item));
+        if (col <= 1)
+            continue;
+        if (RoomConditionEntry::IsChoiceItem(spec.Item))
+            SetChoiceCell(fgList, Row, col, RoomConditionEntry::ItemID(c, spec.Item));
+        else
+            w->SetCellText(Row, col, RoomConditionEntry::ItemText(c, spec.Item));
+    }
+    RefreshGroup(RoomConditionLayout::GroupDraft, fgList, Row, RoomCommon);
+    RefreshGroup(RoomConditionLayout::GroupLight, fgList, Row, RoomCommon);
+    RefreshGroup(RoomConditionLayout::GroupHuman, fgList, Row, RoomCommon);
+    RefreshGroup(RoomConditionLayout::GroupFreshAir, fgList, Row, RoomCommon);
+    w->EventUnlock();
+}
+
+void frm共通室内条件::ShowPageItem()
+{
+    mclsEditManager->FlexGridsEventLock();
+    clsEditFlexGrid* names = Wrapper(fgRoomNames);
+    if (!m_current) {
+        names->SetCellText(1, 0, QString());
+        fgRoomNames->setTextMatrix(1, 0, QString());
+        vptRoomCondition->setEnabled(false);
+        for (FlexGrid* g : ConditionGrids) {
+            clsEditFlexGrid* w = Wrapper(g);
+            const int row = g->FixedRows();
+            for (int c = g->FixedCols(); c < g->Cols(); ++c)
+                g->setTextMatrix(row, c, QString());
+            w->setCellLocked(row, g->FixedCols(), row, g->Cols() - 1, true);
+        }
+    } else {
+        const clsRoomCommon& t = *m_current;
+        const clsRoomCondition& c = *t.RoomCondition();
+        vptRoomCondition->setEnabled(true);
+        for (FlexGrid* g : ConditionGrids) {
+            const int row = g->FixedRows();
+            Wrapper(g)->setCellLocked(row, g->FixedCols(), row, g->Cols() - 1, false);
+        }
+        fgRoomNames->setTextMatrix(1, ViewColumn(1, 1), t.Name());
+        for (const auto& spec : RoomConditionLayout::Items()) {
+            if (spec.Item == 20)
+                continue;
+            FlexGrid* g = ConditionGrids[size_t(spec.GroupIndex)];
+            const int row = g->FixedRows();
+            if (RoomConditionEntry::IsChoiceItem(spec.Item))
+                SetChoiceCell(g, row, spec.PageColumn, RoomConditionEntry::ItemID(c, spec.Item));
+            else
+                Wrapper(g)->SetCellText(row, spec.PageColumn, RoomConditionEntry::ItemText(c, spec.Item));
+        }
+        for (int group : {RoomConditionLayout::GroupDraft, RoomConditionLayout::GroupLight,
+                          RoomConditionLayout::GroupHuman, RoomConditionLayout::GroupFreshAir}) {
+            FlexGrid* g = ConditionGrids[size_t(group)];
+            RefreshGroup(group, g, g->FixedRows(), t);
+        }
+    }
+    mclsEditManager->FlexGridsEventUnlock();
+    UpdateNaviButtons();
+    mclsEditManager->ChangeCheckReset();
+}
+
+void frm共通室内条件::ShowRoomCommonRow(int Row, const std::shared_ptr<clsRoomCommon>& RoomCommon)
+{
+    if (!RoomCommon || Row < fgList->FixedRows() || Row >= fgList->Rows())
+        return;
+    clsEditFlexGrid* w = Wrapper(fgList);
+    w->EventLock();
+    w->setCellLocked(Row, 2, Row, fgList->Cols() - 1, false);
+    SetRowID(Row, RoomCommon->ID());
+    fgList->setTextMatrix(Row, 1, RoomCommon->Name());
+    ShowListRowItems(Row, *RoomCommon);
+    w->EventUnlock();
+}
+
+void frm共通室内条件::LockRowItems(int Row)
+{
+    Wrapper(fgList)->setCellLocked(Row, 2, Row, fgList->Cols() - 1, true);
+}
+
+FlexGrid* frm共通室内条件::PageGridOfItem(std::int32_t Item) const
+{
+    return ConditionGrids[size_t(RoomConditionLayout::GroupOfItem(Item))];
+}
+
+int frm共通室内条件::PageDataRow(const FlexGrid* Grid) const
+{
+    return Grid->FixedRows();
+}

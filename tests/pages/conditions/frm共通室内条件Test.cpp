@@ -1,0 +1,507 @@
+// The common-conditions page on a new document: views and view state, the
+// entry rules through the list and through the page grids, the dependent
+// cells, new templates from typed names and the row commands with their
+// refusals.
+#include "ConditionsTestDocument.h"
+
+#include "calc/AutumnSwitch.h"
+#include "data/GeneralDataItems.h"
+#include "data/clsDocumentGeneral.h"
+#include "pages/conditions/RoomConditionEntry.h"
+#include "pages/conditions/RoomConditionLayout.h"
+#include "pages/conditions/frm共通室内条件.h"
+#include "platform/widgets/FlexGrid.h"
+#include "ui/clsEditFlexGrid.h"
+#include "ui/modEditFlexGrid.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QTest>
+#include <QComboBox>
+#include <QPushButton>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString T(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+class CommonConditionsPage : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(doc.masterOpened);
+        ASSERT_TRUE(doc.documentOpened);
+        savedAutumn = AutumnSwitch;
+        AutumnSwitch = true;
+    }
+    void TearDown() override
+    {
+        close();
+        AutumnSwitch = savedAutumn;
+    }
+
+    void open()
+    {
+        close();
+        page = std::make_unique<frm共通室内条件>(doc.main.Window());
+        page->Load();
+    }
+    void close()
+    {
+        if (page) {
+            page->Unload();
+            page.reset();
+        }
+    }
+    // Leaves the page as the main window does and opens it anew.
+    void reopen()
+    {
+        bool cancel = true;
+        page->DataUpdate(cancel);
+        EXPECT_FALSE(cancel);
+        open();
+    }
+    void setGeneral(qint32 id, qint32 value)
+    {
+        clsDocumentGeneral g;
+        g.SetValueLong(id, value);
+    }
+    qint32 general(qint32 id)
+    {
+        clsDocumentGeneral g;
+        return g.ValueLong(id);
+    }
+
+    int row(int n) const { return page->fgList->FixedRows() + n - 1; }
+    clsEditFlexGrid& list() const { return *page->Wrapper(page->fgList); }
+    clsRoomCondition& first() const { return *doc.Commons().ItemByIndex(1)->RoomCondition(); }
+    // Enters a text or a choice into an item cell of the first template.
+    void enter(bool inList, int item, const QString& text)
+    {
+        FlexGrid* g = inList ? page->fgList : page->PageGridOfItem(item);
+        const int r = inList ? row(1) : g->FixedRows();
+        const int col = inList ? RoomConditionLayout::CommonListColumn(item) : RoomConditionLayout::Item(item).PageColumn;
+        if (RoomConditionEntry::IsChoiceItem(item) && !inList)
+            page->Wrapper(g)->setCellItemData(r, col, text.toInt());
+        else
+            g->setTextMatrix(r, col, text);
+    }
+    QString shown(bool inList, int item) const
+    {
+        FlexGrid* g = inList ? page->fgList : page->PageGridOfItem(item);
+        const int r = inList ? row(1) : g->FixedRows();
+        const int col = inList ? RoomConditionLayout::CommonListColumn(item) : RoomConditionLayout::Item(item).PageColumn;
+        return g->TextMatrix(r, col);
+    }
+    bool locked(bool inList, int item) const
+    {
+        FlexGrid* g = inList ? page->fgList : page->PageGridOfItem(item);
+        const int r = inList ? row(1) : g->FixedRows();
+        const int col = inList ? RoomConditionLayout::CommonListColumn(item) : RoomConditionLayout::Item(item).PageColumn;
+        return page->Wrapper(g)->CellLocked(r, col);
+    }
+    void showList()
+    {
+        page->tbListView->setChecked(true);
+        page->ToolButtonClick(2);
+    }
+    void selectRows(int n1, int n2)
+    {
+        page->fgList->Select(row(n1), page->fgList->FixedCols(), row(n2), page->fgList->Cols() - 1);
+    }
+
+    ConditionsTestDocument doc;
+    std::unique_ptr<frm共通室内条件> page;
+    bool savedAutumn = false;
+};
+
+TEST_F(CommonConditionsPage, ANewDocumentOpensInPageViewOnTheFirstTemplate)
+{
+    open();
+    EXPECT_EQ(page->ViewMode(), 1);
+    EXPECT_EQ(page->HelpContextID(), 49);
+    ASSERT_TRUE(page->CurrentRoomCommon());
+    EXPECT_EQ(page->CurrentRoomCommon()->ID(), 1);
+    EXPECT_EQ(page->fgRoomNames->TextMatrix(1, 0), doc.Commons().Item(1)->Name());
+    EXPECT_EQ(page->cboDrawListTitles->currentText(), T("すべて表示"));
+    EXPECT_TRUE(page->tbEnterRight->isChecked());
+    EXPECT_EQ(list().EnterActionMode(), 1);
+    // In the page view the list shows numbers and names only.
+    EXPECT_FALSE(page->fgList->ColHidden(1));
+    EXPECT_TRUE(page->fgList->ColHidden(2));
+    EXPECT_EQ(page->fgList->Rows(), page->fgList->FixedRows() + 100);
+    EXPECT_FALSE(page->cmdNavi[0]->isEnabled());
+    EXPECT_TRUE(page->cmdNavi[1]->isEnabled());
+    EXPECT_FALSE(doc.Modified());
+}
+
+TEST_F(CommonConditionsPage, TheViewStateIsKeptInTheDocumentWithoutMarkingItModified)
+{
+    doc.AddTemplate(T("会議室"));
+    doc.ClearModified();
+    open();
+    showList();
+    page->cboDrawListTitles->setCurrentIndex(5);
+    page->ShowColumnGroup(5);
+    page->fgList->setRow(row(2));
+    page->tbEnterDown->setChecked(true);
+    page->ToolButtonClick(5);
+    reopen();
+    EXPECT_EQ(general(gdiCommonPageView), 2);
+    EXPECT_EQ(general(gdiCommonPageListID), 5);
+    EXPECT_EQ(general(gdiCommonPageRowID), doc.Commons().ItemByIndex(2)->ID());
+    EXPECT_EQ(general(gdiCommonPageEnterMode), 4);
+    EXPECT_FALSE(doc.Modified());
+    EXPECT_EQ(page->ViewMode(), 2);
+    EXPECT_EQ(page->HelpContextID(), 50);
+    EXPECT_EQ(page->fgList->Row(), row(2));
+    EXPECT_TRUE(page->tbEnterDown->isChecked());
+    // "在室者" shows its columns 29-38 only.
+    EXPECT_TRUE(page->fgList->ColHidden(28));
+    EXPECT_FALSE(page->fgList->ColHidden(29));
+    EXPECT_FALSE(page->fgList->ColHidden(38));
+    EXPECT_TRUE(page->fgList->ColHidden(39));
+
+    // A stored view above the known views falls back to the page view.
+    close();
+    setGeneral(gdiCommonPageView, 7);
+    open();
+    EXPECT_EQ(page->ViewMode(), 1);
+    EXPECT_TRUE(page->tbPageView->isChecked());
+}
+
+TEST_F(CommonConditionsPage, AutumnColumnsStayHiddenWhileTheAutumnSwitchIsOff)
+{
+    AutumnSwitch = false;
+    open();
+    showList();
+    for (int col : {10, 11, 12, 35, 36})
+        EXPECT_TRUE(page->fgList->ColHidden(col)) << col;
+    EXPECT_FALSE(page->fgList->ColHidden(9));
+    EXPECT_TRUE(page->ConditionGrids[RoomConditionLayout::GroupTemp]->ColHidden(4));
+    EXPECT_TRUE(page->ConditionGrids[RoomConditionLayout::GroupHuman]->ColHidden(8));
+}
+
+struct EntryCase {
+    const char* why;
+    int item;
+    const char* typed;
+    double value; // the stored value afterwards
+};
+
+// The entry rules run through both views reach the template's own values,
+// flag it for recalculation and mark the document modified.
+TEST_F(CommonConditionsPage, EntryRulesReachTheTemplateFromBothViews)
+{
+    const EntryCase cases[] = {
+        {"start hour 25 reverts", 1, "25", 1},
+        {"end hour 18", 2, "18", 18},
+        {"pause days (choice)", 3, "2", 2},
+        {"cooling only (choice)", 4, "1", 1},
+        {"dry bulb above 50", 6, "60", 50},
+        {"dry bulb below -50", 12, "-60", -50},
+        {"relative humidity above 100", 7, "120", 100},
+        {"negative relative humidity", 10, "-5", 0},
+        {"absolute humidity above 0.1", 14, "0.25", 0.1},
+        {"air changes", 16, "3.5", 3.5},
+        {"lighting density", 21, "15", 15},
+        {"room heat with separators", 26, "12,000", 12000},
+        {"load rate above 100", 44, "150", 100},
+        {"fresh air per person", 47, "25", 25},
+    };
+    for (bool inList : {true, false}) {
+        open();
+        if (inList)
+            showList();
+        for (const EntryCase& k : cases) {
+            const QString why = QStringLiteral("%1 (%2)").arg(T(k.why), inList ? "list" : "page");
+            doc.ClearModified();
+            first().SetLoadCalcNeedFlag(false);
+            enter(inList, k.item, T(k.typed));
+            const double stored = RoomConditionEntry::IsChoiceItem(k.item)
+                                      ? RoomConditionEntry::ItemID(first(), k.item)
+                                      : RoomConditionEntry::Value(RoomConditionEntry::ItemText(first(), k.item));
+            EXPECT_DOUBLE_EQ(stored, k.value) << why.toStdString();
+            EXPECT_TRUE(doc.Modified()) << why.toStdString();
+            if (k.item != 1) {
+                EXPECT_TRUE(first().LoadCalcNeedFlag()) << why.toStdString();
+            }
+            if (RoomConditionEntry::IsChoiceItem(k.item) && !inList) {
+                FlexGrid* g = page->PageGridOfItem(k.item);
+                EXPECT_EQ(page->Wrapper(g)->CellItemData(g->FixedRows(), RoomConditionLayout::Item(k.item).PageColumn),
+                          k.value)
+                    << why.toStdString();
+            } else {
+                EXPECT_EQ(RoomConditionEntry::Value(shown(inList, k.item)), k.value) << why.toStdString();
+            }
+        }
+        // The bounded dry bulb shows the absolute humidity computed for it.
+        EXPECT_EQ(RoomConditionEntry::Value(shown(inList, 8)), RoomConditionEntry::Value(first().RoomTempX(1)));
+        // A page-view entry is drawn into the template's list row too.
+        EXPECT_EQ(page->fgList->TextMatrix(row(1), RoomConditionLayout::CommonListColumn(16)), shown(inList, 16));
+        // Rebuild the first template for the other view.
+        doc.BuildModel();
+        first().SetAirConditioningTime(1, QStringLiteral("1"));
+        first().SetAirConditioningTime(2, QStringLiteral("24"));
+    }
+}
+
+TEST_F(CommonConditionsPage, GoverningChoicesLockAndShowTheirDependentCells)
+{
+    for (bool inList : {true, false}) {
+        doc.BuildModel();
+        first().SetDraftValue(1, QStringLiteral("40"));
+        open();
+        if (inList)
+            showList();
+        enter(inList, 15, QStringLiteral("0"));
+        EXPECT_TRUE(locked(inList, 16));
+        EXPECT_TRUE(shown(inList, 16).isEmpty());
+        EXPECT_FALSE(locked(inList, 18));
+        EXPECT_EQ(RoomConditionEntry::Value(shown(inList, 18)), 40);
+        enter(inList, 49, QStringLiteral("1"));
+        EXPECT_FALSE(locked(inList, 50));
+        enter(inList, 49, QStringLiteral("0"));
+        EXPECT_TRUE(locked(inList, 53));
+        EXPECT_TRUE(shown(inList, 53).isEmpty());
+        enter(inList, 29, QStringLiteral("0.2"));
+        EXPECT_TRUE(locked(inList, 30));
+        EXPECT_TRUE(locked(inList, 31));
+        enter(inList, 29, QStringLiteral("0"));
+        EXPECT_FALSE(locked(inList, 30));
+    }
+}
+
+TEST_F(CommonConditionsPage, AScheduleCodeWithoutAnEntryShowsTheCodeNotTheLastText)
+{
+    auto second = doc.AddTemplate(T("会議室"));
+    second->RoomCondition()->SetIndoorHeatScheduleID(987654);
+    open();
+    FlexGrid* g = page->PageGridOfItem(5);
+    const QString firstText = g->TextMatrix(g->FixedRows(), 5);
+    page->NaviClick(1);
+    ASSERT_EQ(page->CurrentRoomCommon(), second);
+    EXPECT_NE(g->TextMatrix(g->FixedRows(), 5), firstText);
+    EXPECT_EQ(g->TextMatrix(g->FixedRows(), 5), QStringLiteral("987654"));
+}
+
+TEST_F(CommonConditionsPage, ANameTypedIntoABlankRowMakesATemplateInRowOrder)
+{
+    auto a = doc.AddTemplate(T("A"));
+    auto b = doc.AddTemplate(T("B"));
+    open();
+    showList();
+    // A blank row between A and B.
+    selectRows(3, 3);
+    ASSERT_TRUE(list().InsertRows(1));
+    EXPECT_EQ(page->GetRowID(row(3)), 0);
+    EXPECT_TRUE(list().CellLocked(row(3), 5));
+    // Blanks only make nothing.
+    doc.ClearModified();
+    page->fgList->setTextMatrix(row(3), 1, QStringLiteral("   "));
+    EXPECT_EQ(doc.Commons().Count(), 3);
+    EXPECT_TRUE(list().CellLocked(row(3), 5));
+    page->fgList->setTextMatrix(row(3), 1, T("新規"));
+    ASSERT_EQ(doc.Commons().Count(), 4);
+    EXPECT_EQ(doc.Commons().ItemByIndex(3)->Name(), T("新規"));
+    EXPECT_EQ(doc.Commons().ItemByIndex(4), b);
+    EXPECT_EQ(page->GetRowID(row(3)), doc.Commons().ItemByIndex(3)->ID());
+    EXPECT_FALSE(list().CellLocked(row(3), 5));
+    EXPECT_TRUE(doc.Modified());
+    // A cleared name comes back in the list.
+    page->fgList->setTextMatrix(row(2), 1, QString());
+    EXPECT_EQ(page->fgList->TextMatrix(row(2), 1), T("A"));
+    EXPECT_EQ(a->Name(), T("A"));
+    // The order survives saving and reopening the page.
+    doc.SaveAndRebuild();
+    open();
+    EXPECT_EQ(page->fgList->TextMatrix(row(3), 1), T("新規"));
+    EXPECT_EQ(page->fgList->TextMatrix(row(4), 1), T("B"));
+}
+
+TEST_F(CommonConditionsPage, TheFirstTemplateAndTemplatesInUseCannotBeRemoved)
+{
+    auto used = doc.AddTemplate(T("使用中"));
+    doc.AddTemplate(T("未使用"));
+    doc.AddRoom(used->ID());
+    open();
+    showList();
+
+    selectRows(1, 1);
+    EXPECT_FALSE(list().InsertRows(1));
+    ASSERT_EQ(doc.messages.Messages().size(), 1);
+    EXPECT_EQ(doc.messages.Messages().last().prompt, T("初期値の共通室内条件の前に行挿入はできません。"));
+
+    list().Delete(false);
+    EXPECT_EQ(doc.messages.Messages().last().prompt, T("初期値の共通室内条件は削除できません。"));
+    EXPECT_EQ(doc.Commons().Count(), 3);
+
+    selectRows(2, 3);
+    list().Delete(false);
+    EXPECT_EQ(doc.messages.Messages().last().prompt, T("'使用中' は室登録で使用されていますので、削除できません。"));
+    EXPECT_EQ(doc.Commons().Count(), 3);
+    // Cut asks before anything is copied.
+    EXPECT_FALSE(list().Copy(true));
+    EXPECT_EQ(doc.messages.Messages().last().prompt,
+              T("'使用中' は室登録で使用されていますので、切り取りできません。"));
+    EXPECT_EQ(doc.Commons().Count(), 3);
+
+    // No to the question keeps everything; Yes removes the row's template.
+    selectRows(3, 3);
+    doc.messages.Answer({MessageBoxService::No});
+    list().Delete(false);
+    EXPECT_EQ(doc.messages.Messages().last().prompt, T("選択した行を削除します。"));
+    EXPECT_EQ(doc.Commons().Count(), 3);
+    doc.ClearModified();
+    doc.messages.Answer({MessageBoxService::Yes});
+    list().Delete(false);
+    EXPECT_EQ(doc.Commons().Count(), 2);
+    EXPECT_TRUE(doc.Modified());
+
+    // Blank rows go without a question.
+    const auto before = doc.messages.Messages().size();
+    selectRows(5, 6);
+    list().Delete(false);
+    EXPECT_EQ(doc.messages.Messages().size(), before);
+}
+
+TEST_F(CommonConditionsPage, CopyAndPasteOfATemplateRowMakesANewTemplate)
+{
+    auto source = doc.AddTemplate(T("会議室"));
+    source->RoomCondition()->SetLightDensity(1, QStringLiteral("18"));
+    modEditFlexGrid::CopyRowsClear();
+    open();
+    showList();
+    selectRows(2, 2);
+    ASSERT_TRUE(list().Copy(false));
+    selectRows(3, 3);
+    doc.ClearModified();
+    ASSERT_TRUE(list().Paste());
+    ASSERT_EQ(doc.Commons().Count(), 3);
+    const auto pasted = doc.Commons().ItemByIndex(3);
+    EXPECT_NE(pasted, source);
+    EXPECT_NE(pasted->ID(), source->ID());
+    EXPECT_EQ(pasted->Name(), T("会議室"));
+    EXPECT_EQ(pasted->RoomCondition()->LightDensity(1), QStringLiteral("18"));
+    EXPECT_EQ(page->GetRowID(row(3)), pasted->ID());
+    EXPECT_TRUE(doc.Modified());
+    // Pasting at the first template's row is refused like an insert.
+    selectRows(1, 1);
+    EXPECT_FALSE(list().Paste());
+    EXPECT_EQ(doc.Commons().Count(), 3);
+}
+
+TEST_F(CommonConditionsPage, MoreTemplatesThanTheListBudgetSizeTheList)
+{
+    for (int i = 0; i < 104; ++i)
+        doc.AddTemplate(QStringLiteral("T%1").arg(i));
+    open();
+    EXPECT_GE(page->fgList->Rows() - page->fgList->FixedRows(), 105);
+    EXPECT_EQ(page->fgList->TextMatrix(row(105), 1), QStringLiteral("T103"));
+}
+
+TEST_F(CommonConditionsPage, APageViewWithoutATemplateLocksTheConditionGrids)
+{
+    open();
+    page->NaviClick(1);
+    EXPECT_FALSE(page->CurrentRoomCommon());
+    FlexGrid* g = page->ConditionGrids[0];
+    EXPECT_TRUE(page->Wrapper(g)->CellLocked(g->FixedRows(), 1));
+    EXPECT_TRUE(page->fgRoomNames->TextMatrix(1, 0).isEmpty());
+    // A name typed into the names grid makes the template, blanks too.
+    page->fgRoomNames->setTextMatrix(1, 0, QStringLiteral(" "));
+    ASSERT_TRUE(page->CurrentRoomCommon());
+    EXPECT_EQ(doc.Commons().Count(), 2);
+    EXPECT_FALSE(page->Wrapper(g)->CellLocked(g->FixedRows(), 1));
+}
+
+// Enter and the arrow keys at the edge of a page grid go on in the next
+// grid, in the column under the current one; Enter stops at the last grid.
+TEST_F(CommonConditionsPage, EnterAndArrowKeysMoveBetweenThePageGrids)
+{
+    open();
+    page->setParent(nullptr);
+    page->resize(1200, 800);
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    FlexGrid* air = page->ConditionGrids[0];
+    FlexGrid* temp = page->ConditionGrids[1];
+    FlexGrid* fresh = page->ConditionGrids[6];
+
+    temp->setFocus();
+    temp->Select(temp->FixedRows(), 2);
+    emit page->Wrapper(temp)->Advance(38);
+    EXPECT_EQ(QApplication::focusWidget(), air);
+    EXPECT_EQ(air->Row(), air->FixedRows());
+    EXPECT_GE(air->Col(), 1);
+    EXPECT_LE(air->columnViewportPosition(air->Col()), temp->columnViewportPosition(2));
+
+    emit page->Wrapper(air)->Advance(38);
+    EXPECT_EQ(QApplication::focusWidget(), page->fgRoomNames);
+    emit page->Wrapper(page->fgRoomNames)->Advance(13);
+    EXPECT_EQ(QApplication::focusWidget(), air);
+    EXPECT_EQ(air->Col(), air->FixedCols());
+
+    fresh->setFocus();
+    emit page->Wrapper(fresh)->Advance(13);
+    EXPECT_EQ(QApplication::focusWidget(), fresh);
+    emit page->Wrapper(fresh)->Advance(40);
+    EXPECT_EQ(QApplication::focusWidget(), fresh);
+}
+
+// A choice made in the open drop-down list of a page grid reaches the
+// template, and the cell shows the chosen entry.
+TEST_F(CommonConditionsPage, AChoiceFromAPageGridListReachesTheTemplate)
+{
+    open();
+    page->setParent(nullptr);
+    page->resize(1200, 800);
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    for (int item : {4, 15}) {
+        FlexGrid* g = page->PageGridOfItem(item);
+        const int col = RoomConditionLayout::Item(item).PageColumn;
+        g->setFocus();
+        g->Select(g->FixedRows(), col);
+        g->EditCell();
+        ASSERT_NE(g->EditWindow(), nullptr) << item;
+        g->setComboIndex(1);
+        ASSERT_TRUE(g->CommitEdit());
+        const int chosen = item == 4 ? 1 : 0; // "冷房のみ"; "風量入力"
+        EXPECT_EQ(RoomConditionEntry::ItemID(first(), item), chosen) << item;
+        EXPECT_EQ(g->DisplayText(g->FixedRows(), col), item == 4 ? T("冷房のみ") : T("風量入力")) << item;
+        EXPECT_EQ(page->Wrapper(g)->CellItemData(g->FixedRows(), col), chosen) << item;
+    }
+}
+
+// DataUpdate commits a pending cell edit before the view state is stored.
+TEST_F(CommonConditionsPage, DataUpdateCommitsAPendingEdit)
+{
+    open();
+    page->setParent(nullptr);
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    FlexGrid* g = page->PageGridOfItem(21);
+    g->setFocus();
+    g->Select(g->FixedRows(), RoomConditionLayout::Item(21).PageColumn);
+    g->EditCell();
+    ASSERT_NE(g->EditWindow(), nullptr);
+    g->setEditText(QStringLiteral("12.5"));
+    bool cancel = true;
+    page->DataUpdate(cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(g->EditWindow(), nullptr);
+    EXPECT_DOUBLE_EQ(RoomConditionEntry::Value(first().LightDensity(1)), 12.5);
+    EXPECT_TRUE(doc.Modified());
+    EXPECT_EQ(general(gdiCommonPageView), 1);
+}
+
+} // namespace
