@@ -5,7 +5,7 @@
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/modHelp.h"
-#include "ui/modProjectModule.h"
+#include "ui/modProjectModuleWidgets.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

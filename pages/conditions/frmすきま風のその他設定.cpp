@@ -17,7 +17,7 @@
 #include "ui/clsEditManager.h"
 #include "ui/clsPopupMenu.h"
 #include "ui/modHelp.h"
-#include "ui/modProjectModule.h"
+#include "ui/modProjectModuleWidgets.h"
 
 #include <QAction>
 #include <QCloseEvent>

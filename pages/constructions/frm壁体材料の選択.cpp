@@ -3,7 +3,7 @@
 #include "app/IMainWindow.h"
 #include "data/clsRegistry.h"
 #include "ui/modHelp.h"
-#include "ui/modProjectModule.h"
+#include "ui/modProjectModuleWidgets.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

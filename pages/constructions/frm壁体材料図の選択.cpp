@@ -4,7 +4,7 @@
 #include "data/clsRegistry.h"
 #include "data/modUtilityString.h"
 #include "ui/modHelp.h"
-#include "ui/modProjectModule.h"
+#include "ui/modProjectModuleWidgets.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

@@ -5,7 +5,7 @@
 #include "pages/constructions/modEavesShapePictures.h"
 #include "platform/ImageList.h"
 #include "ui/modHelp.h"
-#include "ui/modProjectModule.h"
+#include "ui/modProjectModuleWidgets.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

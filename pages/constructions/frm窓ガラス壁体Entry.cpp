@@ -16,7 +16,7 @@
 #include "platform/widgets/NumberFormat.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
-#include "ui/modProjectModule.h"
+#include "ui/modProjectModuleWidgets.h"
 #include "ui/modUtilityControl.h"
 
 #include <QComboBox>

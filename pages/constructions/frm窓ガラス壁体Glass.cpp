@@ -6,7 +6,7 @@
 #include "model/clsWall.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditFlexGrid.h"
-#include "ui/modProjectModule.h"
+#include "ui/modProjectModuleWidgets.h"
 #include "ui/modUtilityControl.h"
 
 #include <QComboBox>

@@ -16,7 +16,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
-#include "ui/modUtilityForm.h"
+#include "ui/modUtilityFormWidgets.h"
 
 #include <QLabel>
 #include <QPainter>

@@ -7,9 +7,9 @@
 #include "platform/widgets/SystemColors.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
-#include "ui/modProjectModule.h"
+#include "ui/modProjectModuleWidgets.h"
 #include "ui/modUtilityControl.h"
-#include "ui/modUtilityForm.h"
+#include "ui/modUtilityFormWidgets.h"
 
 #include <QComboBox>
 #include <QFrame>

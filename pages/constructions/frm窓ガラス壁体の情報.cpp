@@ -10,7 +10,7 @@
 #include "pages/constructions/modEavesShapePictures.h"
 #include "platform/ImageList.h"
 #include "ui/modHelp.h"
-#include "ui/modProjectModule.h"
+#include "ui/modProjectModuleWidgets.h"
 
 #include <QEvent>
 #include <QHeaderView>

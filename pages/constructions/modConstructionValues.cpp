@@ -3,7 +3,7 @@
 #include "data/modUtilityMath.h"
 #include "model/clsWalls.h"
 #include "platform/widgets/NumberFormat.h"
-#include "ui/modProjectModule.h"
+#include "ui/modProjectModuleWidgets.h"
 
 #include <stdexcept>
 

@@ -5,7 +5,7 @@
 #include "calc/clsSeriesSets.h"
 #include "data/clsRegistry.h"
 #include "platform/ImageList.h"
-#include "ui/modProjectModule.h"
+#include "ui/modProjectModuleWidgets.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>

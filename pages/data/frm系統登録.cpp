@@ -23,7 +23,7 @@
 #include "ui/clsPopupMenu.h"
 #include "ui/modHelp.h"
 #include "ui/modUtilityControl.h"
-#include "ui/modUtilityForm.h"
+#include "ui/modUtilityFormWidgets.h"
 #include "ui/modUtilityOther.h"
 
 #include <QAbstractItemView>

@@ -15,9 +15,9 @@
 #include "platform/ImageList.h"
 #include "platform/MessageBoxService.h"
 #include "ui/clsSortEx.h"
-#include "ui/modProjectModule.h"
+#include "ui/modProjectModuleWidgets.h"
 #include "ui/modUtilityControl.h"
-#include "ui/modUtilityForm.h"
+#include "ui/modUtilityFormWidgets.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -13,7 +13,7 @@
 #include "platform/MessageBoxService.h"
 #include "ui/clsEditManager.h"
 #include "ui/modHelp.h"
-#include "ui/modProjectModule.h"
+#include "ui/modProjectModuleWidgets.h"
 
 #include <QPushButton>
 #include <QTimer>

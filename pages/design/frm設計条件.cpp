@@ -11,7 +11,7 @@
 #include "ui/clsGraphic.h"
 #include "ui/clsPopupMenu.h"
 #include "ui/modHelp.h"
-#include "ui/modProjectModule.h"
+#include "ui/modProjectModuleWidgets.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -12,7 +12,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
-#include "ui/modProjectModule.h"
+#include "ui/modProjectModuleWidgets.h"
 #include "ui/modUtilityControl.h"
 
 #include <QCheckBox>

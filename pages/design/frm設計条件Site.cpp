@@ -6,7 +6,7 @@
 #include "pages/design/GridEventLock.h"
 #include "pages/design/JapanMapView.h"
 #include "platform/widgets/FlexGrid.h"
-#include "ui/modProjectModule.h"
+#include "ui/modProjectModuleWidgets.h"
 #include "ui/modUtilityControl.h"
 
 #include <QApplication>

@@ -9,7 +9,7 @@
 
 #include "ConstructionsTestDocument.h"
 
-#include "ui/modProjectModule.h"
+#include "ui/modProjectModuleWidgets.h"
 
 #include <gtest/gtest.h>
 
