@@ -56,6 +56,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QProgressBar;
+class QUrl;
 class QToolBar;
 class StatusProgressBar;
 class clsEditManager;
@@ -156,13 +157,18 @@ public:
     void mnuToolOption_Click();
     void mnuHelpContents_Click();
     void mnuHelpUpdateCheck_Click();
+    void mnuHelpHomopage_Click();
+    // Opens an address in the desktop's browser (QDesktopServices unless
+    // replaced).
+    void setUrlOpener(std::function<bool(const QUrl&)> Opener) { m_urlOpener = std::move(Opener); }
     void mnuHelpAbort_Click();
     // The help context of the focused window (F1).
     int ActiveHelpContext() const;
     // Opens the help window at a help context.
     void ShowHelp(int HelpContextID);
-    // A file dropped on the window (the first of a drop).
-    void HandleDropFile(const QString& FileName);
+    // Files dropped on the window: the first local file is opened (after
+    // the save question), the others are ignored.
+    void HandleDropFiles(const QList<QUrl>& Urls);
 
     // The working-copy records of a list (value-name prefix).
     void TempFileInfoAdd(const QString& RegKeyName, const QString& RegValueName, const QString& TempFileName);
@@ -256,6 +262,7 @@ private:
     Services m_services;
     std::function<bool()> m_localeCheck;
     PageFactory m_pageFactory;
+    std::function<bool(const QUrl&)> m_urlOpener;
     QString m_commandLine;
     std::unique_ptr<clsFileOperation> mclsFileOperation;
     std::unique_ptr<clsUpdateCheckClient> m_updateCheck;

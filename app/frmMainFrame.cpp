@@ -215,6 +215,9 @@ void frmMain::BuildMenus()
     addMenuItem(mnuHelp, QStringLiteral("mnuHelpContents"), S("目次とキーワード(&C)..."), none, true,
                 [this] { mnuHelpContents_Click(); });
     mnuHelp->addSeparator();
+    addMenuItem(mnuHelp, QStringLiteral("mnuHelpHomopage"), S("Tavro Systems Planning のホームページ(&W)..."), none, true,
+                [this] { mnuHelpHomopage_Click(); });
+    mnuHelp->addSeparator();
     addMenuItem(mnuHelp, QStringLiteral("mnuHelpUpdateCheck"), S("最新版の更新情報(&U)..."), none, true,
                 [this] { mnuHelpUpdateCheck_Click(); });
     mnuHelp->addSeparator();

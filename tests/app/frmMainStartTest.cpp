@@ -273,4 +273,22 @@ TEST_F(MainWindowTest, ModifiedMasterDataIsSavedEvenWithoutUserData)
     db.Close();
 }
 
+TEST_F(MainWindowTest, AMasterDataThatCannotBeSavedAtExitIsKeptBesideIt)
+{
+    frmMain& w = start();
+    clsDataMaster& master = *clsDataMaster::Current();
+    const QString masterFile = master.DataAccess().FileName();
+    master.DataAccess().SetModified(true);
+    // The per-user file has become read-only: the save is refused.
+    QFile::setPermissions(masterFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    messages.Answer({MessageBoxService::No, MessageBoxService::Cancel, MessageBoxService::Cancel});
+    ASSERT_TRUE(w.close());
+    QFile::setPermissions(masterFile, QFile::ReadOwner | QFile::WriteOwner);
+    const QStringList kept =
+        QDir(QFileInfo(masterFile).absolutePath()).entryList({QStringLiteral("KelMaster.unsaved-*.qvdat")});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(prompts().last().endsWith(QStringLiteral("' に残しました。")));
+    EXPECT_TRUE(prompts().last().contains(kept.first()));
+}
+
 } // namespace
