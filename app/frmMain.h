@@ -70,8 +70,22 @@ public:
     // What the main window runs through others: the print and file-output
     // runs' engines and the dialogs of other windows. Each may be left empty
     // while its window is not built (the command is then disabled).
+    // The modeless progress window of an output run (its Cancel button
+    // calls SetCancelOutput(true) and hides it); closed by destruction.
+    class ProgressWindow
+    {
+    public:
+        virtual ~ProgressWindow() = default;
+        // The title line: the sheet being built.
+        virtual void SetPrintTitle(const QString& Title) = 0;
+    };
+
     struct Services
     {
+        // Opens the progress window with its caption and message, owned by
+        // the main window and centred on it.
+        std::function<std::unique_ptr<ProgressWindow>(QWidget* Owner, const QString& Caption, const QString& Message)>
+            OpenProgressWindow;
         // The print dialog (modal, owned by the main window).
         std::function<void(QWidget* Owner)> PrintDialog;
         // The file-output dialog.
@@ -80,10 +94,12 @@ public:
         std::function<bool(QWidget* Owner)> MasterDataDialog;
         // The workbook run: true when it completed. Cancel asks whether the
         // user cancelled (it reads the main window's cancel flag); Title
-        // reports the sheet being built.
+        // reports the sheet being built; BeforePreview is called before a
+        // preview is shown (the progress window and bar go first).
         std::function<bool(const QString& BookFileName, bool PrintOut, PrintRunMode Mode,
                            const PrintItemEntries& Entries, const QString& PrinterName, ProgressBar& Progress,
-                           const std::function<bool()>& Cancel, const std::function<void(const QString&)>& Title)>
+                           const std::function<bool()>& Cancel, const std::function<void(const QString&)>& Title,
+                           const std::function<void()>& BeforePreview)>
             PrintBook;
         // The file-output run: true when the file was written.
         std::function<bool(const QString& FilePath, bool PrintFlag, const PrintItemEntries& Entries,

@@ -288,6 +288,14 @@ void frmMain::BuildToolbars()
         connect(a, &QAction::triggered, this, [this, i] { tlbView_ButtonClick(i); });
         m_actions.insert(QStringLiteral("tlbView/") + key, a);
     }
+    // The page buttons share the width of the widest.
+    int widest = 0;
+    for (int i = 1; i <= 8; ++i)
+        if (QWidget* b = tlbView->widgetForAction(Action(QStringLiteral("tlbView/K%1").arg(i))))
+            widest = std::max(widest, b->sizeHint().width());
+    for (int i = 1; i <= 8; ++i)
+        if (QWidget* b = tlbView->widgetForAction(Action(QStringLiteral("tlbView/K%1").arg(i))))
+            b->setMinimumWidth(widest);
 }
 
 void frmMain::BuildStatusBar()
