@@ -69,21 +69,15 @@ TEST_F(MainWindowTest, UnderAnotherRegionalSettingTheProgramEndsWithoutOpeningDa
 
 TEST_F(MainWindowTest, AMissingMasterCopyEndsTheProgram)
 {
-    // The program folder's master file vanishes between two starts, and
-    // with it the per-user copy.
-    start();
-    window->close();
-    const QString userMaster = window->UserDataFolder() + QStringLiteral("/KelMaster.qvdat");
-    window.reset();
-    QFile::remove(userMaster);
-    const QString programMaster = QCoreApplication::applicationDirPath() + QStringLiteral("/KelMaster.qvdat");
-    const QString aside = programMaster + QStringLiteral(".aside%1").arg(QCoreApplication::applicationPid());
-    ASSERT_TRUE(QFile::rename(programMaster, aside));
+    // The per-user master copy cannot be made (a folder stands in its
+    // place): the program ends after the message. (The program folder's
+    // files are shared by the tests running side by side, so they stay.)
     load();
-    const bool started = window->Activate();
-    QFile::rename(aside, programMaster);
-    EXPECT_FALSE(started);
+    const QString userMaster = window->UserDataFolder() + QStringLiteral("/KelMaster.qvdat");
+    ASSERT_TRUE(QDir().mkpath(userMaster));
+    EXPECT_FALSE(window->Activate());
     EXPECT_EQ(prompts().last(), notFound(userMaster));
+    EXPECT_FALSE(clsDataMaster::Current());
 }
 
 TEST_F(MainWindowTest, PerUserDataFileRules)
@@ -239,13 +233,9 @@ TEST_F(MainWindowTest, ModifiedMasterDataIsSavedEvenWithoutUserData)
     // the master data still reaches its file at the end of the run.
     load();
     const QString userData = window->UserDataFolder() + QStringLiteral("/KelUserData.qvdat");
-    const QString programUser = QCoreApplication::applicationDirPath() + QStringLiteral("/KelUserData.qvdat");
-    const QString aside = programUser + QStringLiteral(".aside%1").arg(QCoreApplication::applicationPid());
-    ASSERT_TRUE(QFile::rename(programUser, aside));
+    ASSERT_TRUE(QDir().mkpath(userData)); // no user data file can be made there
     window->show();
-    const bool started = window->Activate();
-    QFile::rename(aside, programUser);
-    ASSERT_TRUE(started);
+    ASSERT_TRUE(window->Activate());
     EXPECT_TRUE(prompts().contains(notFound(userData)));
     EXPECT_FALSE(clsDataUser::Current());
 
