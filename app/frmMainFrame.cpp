@@ -327,6 +327,16 @@ void frmMain::InitResources()
     const QString folder = m_registry.RegGetString(HKEY_LOCAL_MACHINE, clsRegistry::SetupKeyName(),
                                                    QStringLiteral("MaterialPicturesFolder"), m_registry.AppPath());
     modProjectModule::LoadMaterialPictures(pictures, icons, folder);
+    // The generic icon "K" of a picture without an image of its own, also
+    // when the folder holds pictures.
+    if (!icons.Exists(QStringLiteral("K"))) {
+        ImageList builtInPictures, builtInIcons;
+        builtInIcons.setImageWidth(icons.ImageWidth());
+        builtInIcons.setImageHeight(icons.ImageHeight());
+        modProjectModule::LoadMaterialPictures(builtInPictures, builtInIcons, QString());
+        if (builtInIcons.Exists(QStringLiteral("K")))
+            icons.Add(QStringLiteral("K"), builtInIcons.Picture(QStringLiteral("K")));
+    }
     m_imageLists[QStringLiteral("ilsToolButton")];
     m_imageLists[QStringLiteral("ilsBmpIcon16")];
     m_imageLists[QStringLiteral("ilsGlassRoofTypePics")];

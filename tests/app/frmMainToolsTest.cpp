@@ -93,6 +93,28 @@ TEST_F(MainWindowTest, ADroppedFileAsksAboutTheModifiedDocumentFirst)
     EXPECT_FALSE(document()->DataAccess().Modified());
 }
 
+TEST_F(MainWindowTest, WallMaterialIcons)
+{
+    // A picture folder with one picture, named in mixed case.
+    const QString folder = path(QStringLiteral("pictures"));
+    QDir().mkpath(folder);
+    QImage brick(12, 60, QImage::Format_RGB32);
+    brick.fill(QColor(200, 60, 40));
+    ASSERT_TRUE(brick.save(folder + QStringLiteral("/Brick.png")));
+    clsRegistry::SetStorageFile(HKEY_LOCAL_MACHINE, path(QStringLiteral("machine.ini")));
+    clsRegistry::Program().RegSetString(HKEY_LOCAL_MACHINE, QStringLiteral("Setup"),
+                                        QStringLiteral("MaterialPicturesFolder"), folder);
+    frmMain& w = start();
+    clsRegistry::SetStorageFile(HKEY_LOCAL_MACHINE, QString());
+    const QIcon own = w.GetWallMaterialIcon(QStringLiteral("BRICK.PNG"));
+    const QIcon generic = w.GetWallMaterialIcon(QStringLiteral("none.png"));
+    ASSERT_FALSE(own.isNull());
+    ASSERT_FALSE(generic.isNull());
+    EXPECT_NE(own.pixmap(16, 16).toImage(), generic.pixmap(16, 16).toImage());
+    EXPECT_EQ(own.pixmap(16, 16).toImage(), w.GetWallMaterialIcon(QStringLiteral("brick.png")).pixmap(16, 16).toImage());
+    EXPECT_TRUE(w.GetWallMaterialIcon(QString()).isNull());
+}
+
 TEST_F(MainWindowTest, HelpMenuOpensTheMakersPage)
 {
     frmMain& w = start();
