@@ -10,6 +10,8 @@
 #include "platform/DaoRecordset.h"
 
 #include <QMdiArea>
+#include <QProcess>
+#include "ui/modUtilityOther.h"
 #include <QStandardPaths>
 
 namespace {
@@ -65,6 +67,36 @@ TEST_F(MainWindowTest, UnderAnotherRegionalSettingTheProgramEndsWithoutOpeningDa
     EXPECT_FALSE(w.isVisible());
     // The unload still stored the placement.
     EXPECT_FALSE(clsRegistry::Program().GetFormSetting(&w, QStringLiteral("Window"), QString()).isEmpty());
+}
+
+TEST_F(MainWindowTest, TheRegionalCheckRefusesTheCLocale)
+{
+    const QString refusal = QStringLiteral("コントロールパネルの地域を「日本語」に設定してから再起動してください。");
+    if (qEnvironmentVariableIsSet("KEL_LOCALE_PROBE")) {
+        // The child under LC_ALL=C: the real check, nothing injected.
+        window = std::make_unique<frmMain>(clsRegistry::Program());
+        window->show();
+        EXPECT_FALSE(window->Activate());
+        EXPECT_EQ(prompts(), QStringList{refusal});
+        EXPECT_FALSE(clsDataMaster::Current());
+        return;
+    }
+    // This process runs under the Japanese setting and passes the check.
+    EXPECT_TRUE(modUtilityOther::IsJapaneseLocale());
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    env.insert(QStringLiteral("KEL_LOCALE_PROBE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=MainWindowTest.TheRegionalCheckRefusesTheCLocale")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }
 
 TEST_F(MainWindowTest, AMissingMasterCopyEndsTheProgram)
