@@ -56,6 +56,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QProgressBar;
+class QUrl;
 class QToolBar;
 class StatusProgressBar;
 class clsEditManager;
@@ -69,8 +70,22 @@ public:
     // What the main window runs through others: the print and file-output
     // runs' engines and the dialogs of other windows. Each may be left empty
     // while its window is not built (the command is then disabled).
+    // The modeless progress window of an output run (its Cancel button
+    // calls SetCancelOutput(true) and hides it); closed by destruction.
+    class ProgressWindow
+    {
+    public:
+        virtual ~ProgressWindow() = default;
+        // The title line: the sheet being built.
+        virtual void SetPrintTitle(const QString& Title) = 0;
+    };
+
     struct Services
     {
+        // Opens the progress window with its caption and message, owned by
+        // the main window and centred on it.
+        std::function<std::unique_ptr<ProgressWindow>(QWidget* Owner, const QString& Caption, const QString& Message)>
+            OpenProgressWindow;
         // The print dialog (modal, owned by the main window).
         std::function<void(QWidget* Owner)> PrintDialog;
         // The file-output dialog.
@@ -79,10 +94,12 @@ public:
         std::function<bool(QWidget* Owner)> MasterDataDialog;
         // The workbook run: true when it completed. Cancel asks whether the
         // user cancelled (it reads the main window's cancel flag); Title
-        // reports the sheet being built.
+        // reports the sheet being built; BeforePreview is called before a
+        // preview is shown (the progress window and bar go first).
         std::function<bool(const QString& BookFileName, bool PrintOut, PrintRunMode Mode,
                            const PrintItemEntries& Entries, const QString& PrinterName, ProgressBar& Progress,
-                           const std::function<bool()>& Cancel, const std::function<void(const QString&)>& Title)>
+                           const std::function<bool()>& Cancel, const std::function<void(const QString&)>& Title,
+                           const std::function<void()>& BeforePreview)>
             PrintBook;
         // The file-output run: true when the file was written.
         std::function<bool(const QString& FilePath, bool PrintFlag, const PrintItemEntries& Entries,
@@ -156,13 +173,18 @@ public:
     void mnuToolOption_Click();
     void mnuHelpContents_Click();
     void mnuHelpUpdateCheck_Click();
+    void mnuHelpHomopage_Click();
+    // Opens an address in the desktop's browser (QDesktopServices unless
+    // replaced).
+    void setUrlOpener(std::function<bool(const QUrl&)> Opener) { m_urlOpener = std::move(Opener); }
     void mnuHelpAbort_Click();
     // The help context of the focused window (F1).
     int ActiveHelpContext() const;
     // Opens the help window at a help context.
     void ShowHelp(int HelpContextID);
-    // A file dropped on the window (the first of a drop).
-    void HandleDropFile(const QString& FileName);
+    // Files dropped on the window: the first local file is opened (after
+    // the save question), the others are ignored.
+    void HandleDropFiles(const QList<QUrl>& Urls);
 
     // The working-copy records of a list (value-name prefix).
     void TempFileInfoAdd(const QString& RegKeyName, const QString& RegValueName, const QString& TempFileName);
@@ -256,6 +278,7 @@ private:
     Services m_services;
     std::function<bool()> m_localeCheck;
     PageFactory m_pageFactory;
+    std::function<bool(const QUrl&)> m_urlOpener;
     QString m_commandLine;
     std::unique_ptr<clsFileOperation> mclsFileOperation;
     std::unique_ptr<clsUpdateCheckClient> m_updateCheck;

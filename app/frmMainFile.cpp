@@ -11,9 +11,11 @@
 #include "data/clsRegistry.h"
 #include "data/modUtilityString.h"
 #include "ui/modHelp.h"
+#include "ui/modUtilityForm.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -91,13 +93,16 @@ void frmMain::RefreshRecentFileMenu(int /*Count*/)
     }
 }
 
-void frmMain::HandleDropFile(const QString& FileName)
+void frmMain::HandleDropFiles(const QList<QUrl>& Urls)
 {
-    if (FileName.isEmpty())
+    for (const QUrl& url : Urls) {
+        if (!url.isLocalFile())
+            continue;
+        raise();
+        activateWindow();
+        mclsFileOperation->Open(url.toLocalFile());
         return;
-    raise();
-    activateWindow();
-    mclsFileOperation->Open(FileName);
+    }
 }
 
 void frmMain::dragEnterEvent(QDragEnterEvent* Event)
@@ -108,15 +113,8 @@ void frmMain::dragEnterEvent(QDragEnterEvent* Event)
 
 void frmMain::dropEvent(QDropEvent* Event)
 {
-    const QList<QUrl> urls = Event->mimeData()->urls();
-    // Only the first dropped file is opened.
-    for (const QUrl& url : urls) {
-        if (url.isLocalFile()) {
-            Event->acceptProposedAction();
-            HandleDropFile(url.toLocalFile());
-            return;
-        }
-    }
+    Event->acceptProposedAction();
+    HandleDropFiles(Event->mimeData()->urls());
 }
 
 void frmMain::keyPressEvent(QKeyEvent* Event)
@@ -151,6 +149,17 @@ void frmMain::mnuHelpUpdateCheck_Click()
 {
     if (m_updateCheck)
         m_updateCheck->HelpUpdateCheck();
+}
+
+void frmMain::mnuHelpHomopage_Click()
+{
+    modUtilityForm::SetBusyPointer(true);
+    const QUrl url(AppVersion::HomePageUrl());
+    if (m_urlOpener)
+        m_urlOpener(url);
+    else
+        QDesktopServices::openUrl(url);
+    modUtilityForm::SetBusyPointer(false);
 }
 
 void frmMain::mnuHelpAbort_Click()

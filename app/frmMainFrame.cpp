@@ -215,6 +215,9 @@ void frmMain::BuildMenus()
     addMenuItem(mnuHelp, QStringLiteral("mnuHelpContents"), S("目次とキーワード(&C)..."), none, true,
                 [this] { mnuHelpContents_Click(); });
     mnuHelp->addSeparator();
+    addMenuItem(mnuHelp, QStringLiteral("mnuHelpHomopage"), S("Tavro Systems Planning のホームページ(&W)..."), none, true,
+                [this] { mnuHelpHomopage_Click(); });
+    mnuHelp->addSeparator();
     addMenuItem(mnuHelp, QStringLiteral("mnuHelpUpdateCheck"), S("最新版の更新情報(&U)..."), none, true,
                 [this] { mnuHelpUpdateCheck_Click(); });
     mnuHelp->addSeparator();
@@ -285,6 +288,14 @@ void frmMain::BuildToolbars()
         connect(a, &QAction::triggered, this, [this, i] { tlbView_ButtonClick(i); });
         m_actions.insert(QStringLiteral("tlbView/") + key, a);
     }
+    // The page buttons share the width of the widest.
+    int widest = 0;
+    for (int i = 1; i <= 8; ++i)
+        if (QWidget* b = tlbView->widgetForAction(Action(QStringLiteral("tlbView/K%1").arg(i))))
+            widest = std::max(widest, b->sizeHint().width());
+    for (int i = 1; i <= 8; ++i)
+        if (QWidget* b = tlbView->widgetForAction(Action(QStringLiteral("tlbView/K%1").arg(i))))
+            b->setMinimumWidth(widest);
 }
 
 void frmMain::BuildStatusBar()
@@ -316,6 +327,16 @@ void frmMain::InitResources()
     const QString folder = m_registry.RegGetString(HKEY_LOCAL_MACHINE, clsRegistry::SetupKeyName(),
                                                    QStringLiteral("MaterialPicturesFolder"), m_registry.AppPath());
     modProjectModule::LoadMaterialPictures(pictures, icons, folder);
+    // The generic icon "K" of a picture without an image of its own, also
+    // when the folder holds pictures.
+    if (!icons.Exists(QStringLiteral("K"))) {
+        ImageList builtInPictures, builtInIcons;
+        builtInIcons.setImageWidth(icons.ImageWidth());
+        builtInIcons.setImageHeight(icons.ImageHeight());
+        modProjectModule::LoadMaterialPictures(builtInPictures, builtInIcons, QString());
+        if (builtInIcons.Exists(QStringLiteral("K")))
+            icons.Add(QStringLiteral("K"), builtInIcons.Picture(QStringLiteral("K")));
+    }
     m_imageLists[QStringLiteral("ilsToolButton")];
     m_imageLists[QStringLiteral("ilsBmpIcon16")];
     m_imageLists[QStringLiteral("ilsGlassRoofTypePics")];

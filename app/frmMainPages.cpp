@@ -95,10 +95,6 @@ void frmMain::CloseDocumentPage()
         if (QAction* m = Action(QStringLiteral("mnuViewDocumentPage(%1)").arg(i)))
             m->setChecked(false);
     }
-    if (mDocumentPageType >= 1 && mDocumentPageType <= 8) {
-        if (QAction* m = Action(QStringLiteral("mnuViewDocumentPage(%1)").arg(mDocumentPageType)))
-            m->setChecked(false);
-    }
 }
 
 void frmMain::mnuViewDocumentPage_Click(int Index)

@@ -2,6 +2,7 @@
 // the print and file-output runs.
 
 #include "app/DocumentPage.h"
+#include "app/OutputProgressTexts.h"
 #include "app/StatusProgressBar.h"
 #include "app/clsFileOperation.h"
 #include "app/frmMain.h"
@@ -158,15 +159,30 @@ bool frmMain::RunPrintExcelBook(const QString& BookFileName, bool PrintOut, Prin
     UpdateLoads();
     bool result = false;
     if (!mCancelOutput && m_services.PrintBook) {
+        const OutputProgressTexts::Texts texts = OutputProgressTexts::ForPrintRun(Mode);
+        std::unique_ptr<ProgressWindow> window;
+        if (m_services.OpenProgressWindow)
+            window = m_services.OpenProgressWindow(this, texts.Caption, texts.Message);
         ProgressBar& bar = ShowProgressBar(ProgressText);
-        struct Hide
+        // Before a preview, and when the run ends however it ends: the bar
+        // and the progress window go.
+        auto beforePreview = [this, &window] {
+            HideProgressBar();
+            SetStatusMessage(QString());
+            window.reset();
+        };
+        struct End
         {
-            frmMain* w;
-            ~Hide() { w->HideProgressBar(); }
-        } hide{this};
-        result = m_services.PrintBook(BookFileName, PrintOut, Mode, Entries, PrinterName, bar,
-                                      [this] { return mCancelOutput; },
-                                      [](const QString&) {});
+            std::function<void()> f;
+            ~End() { f(); }
+        } end{beforePreview};
+        result = m_services.PrintBook(
+            BookFileName, PrintOut, Mode, Entries, PrinterName, bar, [this] { return mCancelOutput; },
+            [&window](const QString& title) {
+                if (window)
+                    window->SetPrintTitle(title);
+            },
+            beforePreview);
     }
     return !mCancelOutput && result;
 }
@@ -181,15 +197,24 @@ bool frmMain::RunFileOutput(const QString& FilePath, bool PrintFlag, const Print
     UpdateLoads();
     bool written = false;
     if (!mCancelOutput && m_services.FileOutput) {
+        const OutputProgressTexts::Texts texts = OutputProgressTexts::ForFileOutput();
+        std::unique_ptr<ProgressWindow> window;
+        if (m_services.OpenProgressWindow)
+            window = m_services.OpenProgressWindow(this, texts.Caption, texts.Message);
         ProgressBar& bar = ShowProgressBar(ProgressText);
-        struct Hide
+        struct End
         {
             frmMain* w;
-            ~Hide() { w->HideProgressBar(); }
-        } hide{this};
+            std::unique_ptr<ProgressWindow>& window;
+            ~End()
+            {
+                w->HideProgressBar();
+                window.reset();
+            }
+        } end{this, window};
         written = m_services.FileOutput(FilePath, PrintFlag, Entries, bar);
     }
-    // A writer that failed is not reported as done.
+    // A writer that failed is not reported as done, nor is a cancelled run.
     return !mCancelOutput && written;
 }
 

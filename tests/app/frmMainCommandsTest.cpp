@@ -8,6 +8,7 @@
 #include "app/frmHelp.h"
 #include "platform/ProgressBar.h"
 #include "app/AppVersion.h"
+#include "app/OutputProgressTexts.h"
 #include "model/clsRooms.h"
 #include "ui/clsEditManager.h"
 
@@ -203,16 +204,62 @@ TEST_F(MainWindowTest, OutputRunsHoldTheWindowBusyAndReportFailures)
     EXPECT_TRUE(action("mnuEdit")->isEnabled());
     EXPECT_FALSE(w.StatusProgress()->isVisible());
 
-    // The workbook run reads the cancel flag through its callback.
-    services.PrintBook = [&](const QString&, bool, PrintRunMode, const PrintItemEntries&, const QString&,
+    EXPECT_FALSE(w.Busy());
+}
+
+// A progress window that records what the run shows in it.
+class RecordingProgressWindow final : public frmMain::ProgressWindow
+{
+public:
+    RecordingProgressWindow(QStringList& log) : m_log(log) {}
+    ~RecordingProgressWindow() override { m_log << QStringLiteral("closed"); }
+    void SetPrintTitle(const QString& Title) override { m_log << QStringLiteral("title ") + Title; }
+
+private:
+    QStringList& m_log;
+};
+
+TEST_F(MainWindowTest, WorkbookRunShowsItsProgressAndHonoursCancel)
+{
+    frmMain& w = start();
+    QStringList log;
+    bool cancelAfterFirstSheet = false;
+    frmMain::Services services;
+    services.OpenProgressWindow = [&](QWidget*, const QString& caption, const QString& message) {
+        log << caption + QLatin1Char('|') + message;
+        return std::make_unique<RecordingProgressWindow>(log);
+    };
+    services.PrintBook = [&](const QString&, bool, PrintRunMode mode, const PrintItemEntries&, const QString&,
                              ProgressBar&, const std::function<bool()>& cancel,
-                             const std::function<void(const QString&)>&) {
-        w.SetCancelOutput(true);
-        return !cancel();
+                             const std::function<void(const QString&)>& title, const std::function<void()>& beforePreview) {
+        for (const char* sheet : {"表紙", "室負荷計算書"}) {
+            if (cancel())
+                return false;
+            title(QString::fromUtf8(sheet));
+            if (cancelAfterFirstSheet)
+                w.SetCancelOutput(true); // the Cancel button
+        }
+        if (mode == PrintRunMode::Preview) {
+            beforePreview();
+            log << QStringLiteral("preview bar=%1").arg(w.StatusProgress()->isVisible());
+        }
+        return true;
     };
     w.setServices(services);
+    EXPECT_TRUE(w.RunPrintExcelBook(QString(), true, PrintRunMode::Preview, {}, QStringLiteral("印刷中..."), QString()));
+    EXPECT_EQ(log, (QStringList{QStringLiteral("印刷プレビュー|Excelファイル作成中です。\r\nしばらくお待ちください! "),
+                                QStringLiteral("title 表紙"), QStringLiteral("title 室負荷計算書"), QStringLiteral("closed"),
+                                QStringLiteral("preview bar=0")}));
+    log.clear();
+    cancelAfterFirstSheet = true;
     EXPECT_FALSE(w.RunPrintExcelBook(QString(), true, PrintRunMode::Print, {}, QStringLiteral("印刷中..."), QString()));
+    EXPECT_EQ(log, (QStringList{QStringLiteral("印刷|印刷中です。\r\nしばらくお待ちください! "), QStringLiteral("title 表紙"),
+                                QStringLiteral("closed")}));
     EXPECT_FALSE(w.Busy());
+    EXPECT_TRUE(action("mnuFile")->isEnabled());
+    // The file-output texts.
+    EXPECT_EQ(OutputProgressTexts::ForFileOutput().Caption, QStringLiteral("出力中"));
+    EXPECT_EQ(OutputProgressTexts::ForPrintRun(PrintRunMode::BookFilePrint).Caption, QStringLiteral("Excel出力＋印刷"));
 }
 
 TEST_F(MainWindowTest, RecalculationAsksThenComputesEverything)

@@ -5,9 +5,12 @@
 #include "MainWindowFixture.h"
 
 #include "data/clsDocumentGeneral.h"
+#include "data/modUtilityDB.h"
 #include "model/clsRoomCommons.h"
+#include "platform/DaoRecordset.h"
 
 #include <QMdiArea>
+#include <QProgressBar>
 
 namespace {
 
@@ -204,6 +207,90 @@ TEST_F(MainWindowTest, RecentFiles)
     EXPECT_EQ(prompts().last(), QStringLiteral("'") + path(QStringLiteral("deleted.qvkel")) + QStringLiteral("' が見つかりません。"));
     reg.GetFileHistory(list);
     EXPECT_EQ(list, QStringList{path(QStringLiteral("deleted.qvkel"))});
+}
+
+TEST_F(MainWindowTest, AStoreThatFailsAbortsTheSave)
+{
+    frmMain& w = start();
+    const QString file = saveAs(QStringLiteral("s.qvkel"));
+    const QByteArray before = fileBytes(file);
+    document()->DataAccess().SetModified(true);
+    // The document's general settings can no longer be written.
+    document()->rs一般データ.Close();
+    w.mnuFileSave_Click();
+    EXPECT_TRUE(prompts().last().startsWith(QStringLiteral("文書を保存できませんでした。")));
+    EXPECT_EQ(fileBytes(file), before);
+    ASSERT_TRUE(document());
+    EXPECT_TRUE(document()->DataAccess().Modified());
+    EXPECT_FALSE(w.Busy());
+    EXPECT_FALSE(w.StatusProgress()->isVisible());
+    // Dropping the changes lets the program close.
+    messages.Answer({MessageBoxService::No});
+    EXPECT_TRUE(w.close());
+}
+
+TEST_F(MainWindowTest, TheOpenDialogRemembersItsFilterWithinTheRun)
+{
+    frmMain& w = start();
+    const QString file = saveAs(QStringLiteral("f.qvkel"));
+    files.FilterIndexAnswer = 1;
+    files.Answer({QString()}); // cancelled: nothing remembered
+    w.mnuFileOpen_Click();
+    files.Answer({file});
+    w.mnuFileOpen_Click();
+    files.Answer({QString()});
+    w.mnuFileOpen_Click();
+    ASSERT_EQ(files.Requests.size(), 4);
+    EXPECT_EQ(files.Requests[1].Req.FilterIndex, 0);
+    EXPECT_EQ(files.Requests[2].Req.FilterIndex, 0);
+    EXPECT_EQ(files.Requests[3].Req.FilterIndex, 1);
+    EXPECT_EQ(files.Requests[3].Req.Filters.size(), 2);
+    EXPECT_EQ(files.Requests[3].Req.Filters[0].first, QStringLiteral("Kelvane ファイル (*.qvkel)"));
+    // The save dialog always starts with the document filter, in the folder
+    // of the saved file.
+    files.Answer({QString()});
+    w.mnuFileSaveAs_Click();
+    EXPECT_EQ(files.Requests.last().Req.FilterIndex, 0);
+    EXPECT_EQ(files.Requests.last().Req.FileName, QStringLiteral("f.qvkel"));
+    EXPECT_EQ(files.Requests.last().Req.InitialFolder, QFileInfo(file).absolutePath());
+}
+
+TEST_F(MainWindowTest, ANewDocumentTakesTheMasterRowsThenTheUsersOwn)
+{
+    frmMain& w = start();
+    // A user row with the ID of a master row.
+    clsDataMaster& master = *clsDataMaster::Current();
+    clsDataUser& user = *clsDataUser::Current();
+    DaoRecordset source = master.rs人体発生熱.Clone();
+    source.MoveFirst();
+    const int masterID = source.Value(QStringLiteral("ID")).ToLong();
+    DaoRecordset own = user.rs人体発生熱.Clone();
+    own.AddNew();
+    modUtilityDB::CopyFields(source, own);
+    own.Update();
+    own.Close();
+    int masterRows = 0;
+    for (source.MoveFirst(); !source.Eof(); source.MoveNext())
+        ++masterRows;
+    source.Close();
+
+    w.mnuFileNew_Click();
+    ASSERT_TRUE(document());
+    EXPECT_FALSE(document()->DataAccess().Modified());
+    DaoRecordset rows = document()->rs人体発生熱.Clone();
+    int count = 0, withMasterID = 0;
+    for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext()) {
+        ++count;
+        withMasterID += rows.Value(QStringLiteral("ID")).ToLong() == masterID;
+    }
+    rows.Close();
+    EXPECT_EQ(count, masterRows + 1);
+    EXPECT_EQ(withMasterID, 1);
+    // The creation date is today's.
+    DaoRecordset info = document()->rsInformation.Clone();
+    info.MoveFirst();
+    EXPECT_EQ(info.Value(QStringLiteral("CreateDate")).ToDateTime().date(), QDate::currentDate());
+    info.Close();
 }
 
 } // namespace

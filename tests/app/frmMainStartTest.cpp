@@ -10,6 +10,8 @@
 #include "platform/DaoRecordset.h"
 
 #include <QMdiArea>
+#include <QProcess>
+#include "ui/modUtilityOther.h"
 #include <QStandardPaths>
 
 namespace {
@@ -67,23 +69,47 @@ TEST_F(MainWindowTest, UnderAnotherRegionalSettingTheProgramEndsWithoutOpeningDa
     EXPECT_FALSE(clsRegistry::Program().GetFormSetting(&w, QStringLiteral("Window"), QString()).isEmpty());
 }
 
+TEST_F(MainWindowTest, TheRegionalCheckRefusesTheCLocale)
+{
+    const QString refusal = QStringLiteral("コントロールパネルの地域を「日本語」に設定してから再起動してください。");
+    if (qEnvironmentVariableIsSet("KEL_LOCALE_PROBE")) {
+        // The child under LC_ALL=C: the real check, nothing injected.
+        window = std::make_unique<frmMain>(clsRegistry::Program());
+        window->show();
+        EXPECT_FALSE(window->Activate());
+        EXPECT_EQ(prompts(), QStringList{refusal});
+        EXPECT_FALSE(clsDataMaster::Current());
+        return;
+    }
+    // This process runs under the Japanese setting and passes the check.
+    EXPECT_TRUE(modUtilityOther::IsJapaneseLocale());
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
+    env.insert(QStringLiteral("KEL_LOCALE_PROBE"), QStringLiteral("1"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=MainWindowTest.TheRegionalCheckRefusesTheCLocale")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QString output = QString::fromUtf8(child.readAll());
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
 TEST_F(MainWindowTest, AMissingMasterCopyEndsTheProgram)
 {
-    // The program folder's master file vanishes between two starts, and
-    // with it the per-user copy.
-    start();
-    window->close();
-    const QString userMaster = window->UserDataFolder() + QStringLiteral("/KelMaster.qvdat");
-    window.reset();
-    QFile::remove(userMaster);
-    const QString programMaster = QCoreApplication::applicationDirPath() + QStringLiteral("/KelMaster.qvdat");
-    const QString aside = programMaster + QStringLiteral(".aside%1").arg(QCoreApplication::applicationPid());
-    ASSERT_TRUE(QFile::rename(programMaster, aside));
+    // The per-user master copy cannot be made (a folder stands in its
+    // place): the program ends after the message. (The program folder's
+    // files are shared by the tests running side by side, so they stay.)
     load();
-    const bool started = window->Activate();
-    QFile::rename(aside, programMaster);
-    EXPECT_FALSE(started);
+    const QString userMaster = window->UserDataFolder() + QStringLiteral("/KelMaster.qvdat");
+    ASSERT_TRUE(QDir().mkpath(userMaster));
+    EXPECT_FALSE(window->Activate());
     EXPECT_EQ(prompts().last(), notFound(userMaster));
+    EXPECT_FALSE(clsDataMaster::Current());
 }
 
 TEST_F(MainWindowTest, PerUserDataFileRules)
@@ -239,13 +265,9 @@ TEST_F(MainWindowTest, ModifiedMasterDataIsSavedEvenWithoutUserData)
     // the master data still reaches its file at the end of the run.
     load();
     const QString userData = window->UserDataFolder() + QStringLiteral("/KelUserData.qvdat");
-    const QString programUser = QCoreApplication::applicationDirPath() + QStringLiteral("/KelUserData.qvdat");
-    const QString aside = programUser + QStringLiteral(".aside%1").arg(QCoreApplication::applicationPid());
-    ASSERT_TRUE(QFile::rename(programUser, aside));
+    ASSERT_TRUE(QDir().mkpath(userData)); // no user data file can be made there
     window->show();
-    const bool started = window->Activate();
-    QFile::rename(aside, programUser);
-    ASSERT_TRUE(started);
+    ASSERT_TRUE(window->Activate());
     EXPECT_TRUE(prompts().contains(notFound(userData)));
     EXPECT_FALSE(clsDataUser::Current());
 
@@ -271,6 +293,24 @@ TEST_F(MainWindowTest, ModifiedMasterDataIsSavedEvenWithoutUserData)
     EXPECT_EQ(check.Value(QStringLiteral("Value")).ToText(), QStringLiteral("13,14"));
     check.Close();
     db.Close();
+}
+
+TEST_F(MainWindowTest, AMasterDataThatCannotBeSavedAtExitIsKeptBesideIt)
+{
+    frmMain& w = start();
+    clsDataMaster& master = *clsDataMaster::Current();
+    const QString masterFile = master.DataAccess().FileName();
+    master.DataAccess().SetModified(true);
+    // The per-user file has become read-only: the save is refused.
+    QFile::setPermissions(masterFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    messages.Answer({MessageBoxService::No, MessageBoxService::Cancel, MessageBoxService::Cancel});
+    ASSERT_TRUE(w.close());
+    QFile::setPermissions(masterFile, QFile::ReadOwner | QFile::WriteOwner);
+    const QStringList kept =
+        QDir(QFileInfo(masterFile).absolutePath()).entryList({QStringLiteral("KelMaster.unsaved-*.qvdat")});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(prompts().last().endsWith(QStringLiteral("' に残しました。")));
+    EXPECT_TRUE(prompts().last().contains(kept.first()));
 }
 
 } // namespace

@@ -1,0 +1,131 @@
+// The Tool and File commands that open other windows from the main window:
+// the options dialog (its tab remembered within the run, the colour change
+// told to the page only after OK, the recent-file menu rebuilt), the
+// master-data dialog, and a file dropped on the window.
+
+#include "MainWindowFixture.h"
+
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+// Closes the next modal dialog with the button of that object name, after
+// choosing a tab when asked; records the tab it opened on.
+void closeNextDialog(const QString& button, int& openedOnTab, int chooseTab = -1)
+{
+    QTimer::singleShot(0, [=, &openedOnTab] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog)
+            return;
+        if (auto* tabs = dialog->findChild<QTabWidget*>()) {
+            openedOnTab = tabs->currentIndex() + 1;
+            if (chooseTab > 0)
+                tabs->setCurrentIndex(chooseTab - 1);
+        }
+        if (auto* b = dialog->findChild<QPushButton*>(button))
+            b->click();
+    });
+}
+
+TEST_F(MainWindowTest, OptionsDialogFromTheToolMenu)
+{
+    frmMain& w = start();
+    useRecordingPages();
+    w.ShowDocumentPage(4);
+    pageLog.clear();
+    int tab = 0;
+    // First time: the first tab; Cancel tells the page nothing.
+    closeNextDialog(QStringLiteral("cmdCancel"), tab, 3);
+    w.mnuToolOption_Click();
+    EXPECT_EQ(tab, 1);
+    EXPECT_TRUE(pageLog.isEmpty());
+    // Then the tab it was closed with; OK tells the page, changed colours
+    // or not.
+    closeNextDialog(QStringLiteral("cmdOk"), tab);
+    w.mnuToolOption_Click();
+    EXPECT_EQ(tab, 3);
+    EXPECT_EQ(pageLog, QStringList{QStringLiteral("EnvironmentColorChanged 4")});
+    // The recent-file menu follows the list after the dialog.
+    w.AddRecentFile(path(QStringLiteral("x.qvkel")));
+    clsRegistry::Program().FileHistoryClear();
+    closeNextDialog(QStringLiteral("cmdCancel"), tab);
+    w.mnuToolOption_Click();
+    EXPECT_FALSE(action("mnuFileHistry(0)"));
+}
+
+TEST_F(MainWindowTest, MasterDataDialogTellsThePageOnlyWhenItSaved)
+{
+    frmMain& w = start();
+    EXPECT_FALSE(action("mnuToolMasterData")->isEnabled()); // no dialog yet
+    bool saved = false;
+    frmMain::Services services;
+    services.MasterDataDialog = [&](QWidget*) { return saved; };
+    w.setServices(services);
+    EXPECT_TRUE(action("mnuToolMasterData")->isEnabled());
+    useRecordingPages();
+    w.ShowDocumentPage(4);
+    pageLog.clear();
+    w.mnuToolMasterData_Click();
+    EXPECT_TRUE(pageLog.isEmpty());
+    saved = true;
+    w.mnuToolMasterData_Click();
+    EXPECT_EQ(pageLog, QStringList{QStringLiteral("MasterDataChanged 4")});
+}
+
+TEST_F(MainWindowTest, ADroppedFileAsksAboutTheModifiedDocumentFirst)
+{
+    frmMain& w = start();
+    const QString a = saveAs(QStringLiteral("a.qvkel"));
+    const QString b = saveAs(QStringLiteral("b.qvkel"));
+    document()->DataAccess().SetModified(true);
+    // Three files dropped: the question, then only the first one opens.
+    messages.Answer({MessageBoxService::No});
+    w.HandleDropFiles({QUrl::fromLocalFile(a), QUrl::fromLocalFile(b), QUrl::fromLocalFile(path(QStringLiteral("c")))});
+    ASSERT_FALSE(prompts().isEmpty());
+    EXPECT_EQ(prompts().last(), QStringLiteral("'b.qvkel' の内容が変更されています。\n\n変更を保存しますか?"));
+    ASSERT_TRUE(document());
+    EXPECT_EQ(document()->DataAccess().FileName(), a);
+    EXPECT_FALSE(document()->DataAccess().Modified());
+}
+
+TEST_F(MainWindowTest, WallMaterialIcons)
+{
+    // A picture folder with one picture, named in mixed case.
+    const QString folder = path(QStringLiteral("pictures"));
+    QDir().mkpath(folder);
+    QImage brick(12, 60, QImage::Format_RGB32);
+    brick.fill(QColor(200, 60, 40));
+    ASSERT_TRUE(brick.save(folder + QStringLiteral("/Brick.png")));
+    clsRegistry::SetStorageFile(HKEY_LOCAL_MACHINE, path(QStringLiteral("machine.ini")));
+    clsRegistry::Program().RegSetString(HKEY_LOCAL_MACHINE, QStringLiteral("Setup"),
+                                        QStringLiteral("MaterialPicturesFolder"), folder);
+    frmMain& w = start();
+    clsRegistry::SetStorageFile(HKEY_LOCAL_MACHINE, QString());
+    const QIcon own = w.GetWallMaterialIcon(QStringLiteral("BRICK.PNG"));
+    const QIcon generic = w.GetWallMaterialIcon(QStringLiteral("none.png"));
+    ASSERT_FALSE(own.isNull());
+    ASSERT_FALSE(generic.isNull());
+    EXPECT_NE(own.pixmap(16, 16).toImage(), generic.pixmap(16, 16).toImage());
+    EXPECT_EQ(own.pixmap(16, 16).toImage(), w.GetWallMaterialIcon(QStringLiteral("brick.png")).pixmap(16, 16).toImage());
+    EXPECT_TRUE(w.GetWallMaterialIcon(QString()).isNull());
+}
+
+TEST_F(MainWindowTest, HelpMenuOpensTheMakersPage)
+{
+    frmMain& w = start();
+    QList<QUrl> opened;
+    w.setUrlOpener([&](const QUrl& url) {
+        opened << url;
+        return true;
+    });
+    action("mnuHelpHomopage")->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(opened.first().scheme(), QStringLiteral("https"));
+}
+
+} // namespace
