@@ -1,6 +1,7 @@
 #include "app/clsFileOperation.h"
 
 #include "app/FileDialogService.h"
+#include "app/modErrorText.h"
 #include "data/clsDataAccess.h"
 #include "data/clsDataDocument.h"
 #include "data/clsRegistry.h"
@@ -57,11 +58,22 @@ void clsFileOperation::RaiseOwnerEvent(int ItemData)
         OwnerEvent(ItemData);
 }
 
-bool clsFileOperation::Refresh()
+bool clsFileOperation::Refresh(bool* Failed)
 {
     bool cancel = false;
-    if (FileRefresh)
+    if (!FileRefresh)
+        return true;
+    try {
         FileRefresh(cancel);
+    } catch (...) {
+        // Whatever was to follow (save, print, recalculation) stops, and the
+        // document stays modified.
+        MsgBox(QStringLiteral("文書を保存できませんでした。\n\n") + modErrorText::ErrorText(std::current_exception()),
+               MessageBoxService::Critical);
+        if (Failed)
+            *Failed = true;
+        return false;
+    }
     return !cancel;
 }
 
@@ -247,7 +259,10 @@ bool clsFileOperation::SaveCheck()
 {
     if (!current())
         return true;
-    if (!Refresh())
+    // A page that cannot store its edits must not keep the document from
+    // being closed: the save question still comes, and No drops the edits.
+    bool failed = false;
+    if (!Refresh(&failed) && !failed)
         return false;
     clsDataDocument* doc = current();
     if (!doc)

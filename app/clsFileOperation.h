@@ -66,8 +66,10 @@ public:
     void SaveAs();
     // True when the caller may replace or close the open document.
     bool SaveCheck();
-    // FileRefresh; true when not cancelled.
-    bool Refresh();
+    // FileRefresh; true when not cancelled. A page that fails to store its
+    // edits is reported and counts as cancelled; Failed (when given) then
+    // tells the failure from the page's own refusal.
+    bool Refresh(bool* Failed = nullptr);
     void RaiseOwnerEvent(int ItemData);
     // "物件" + the counter; counts up.
     QString NewFileName();

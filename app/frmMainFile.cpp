@@ -11,7 +11,7 @@
 #include "data/clsRegistry.h"
 #include "data/modUtilityString.h"
 #include "ui/modHelp.h"
-#include "ui/modUtilityForm.h"
+#include "ui/modUtilityFormWidgets.h"
 
 #include <QAction>
 #include <QApplication>

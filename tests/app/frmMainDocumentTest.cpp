@@ -224,8 +224,9 @@ TEST_F(MainWindowTest, AStoreThatFailsAbortsTheSave)
     EXPECT_TRUE(document()->DataAccess().Modified());
     EXPECT_FALSE(w.Busy());
     EXPECT_FALSE(w.StatusProgress()->isVisible());
-    // Dropping the changes lets the program close.
-    messages.Answer({MessageBoxService::No});
+    // The page still cannot store its edits when the program closes: that is
+    // reported, and dropping the changes lets the program close.
+    messages.Answer({MessageBoxService::OK, MessageBoxService::No});
     EXPECT_TRUE(w.close());
 }
 
