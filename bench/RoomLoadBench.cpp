@@ -47,6 +47,8 @@
 #include <memory>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 QString S(const char* utf8)
@@ -294,6 +296,16 @@ struct Building
     }
 };
 
+// The resident memory of this process in MB (0 where /proc is missing).
+double residentMB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = statm.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
 void ensureApplication()
 {
     static int argc = 1;
@@ -311,6 +323,7 @@ void roomLoadRun(benchmark::State& state, bool store)
         state.SkipWithError("the benchmark document could not be built");
         return;
     }
+    const double residentOpen = residentMB();
     building.run(store); // a first run, so that every room has its rows
     std::int64_t entries = 0;
     for (const auto& room : building.rooms)
@@ -319,6 +332,9 @@ void roomLoadRun(benchmark::State& state, bool store)
         building.run(store);
     state.counters["rooms"] = double(building.rooms.Count());
     state.counters["entries"] = double(entries);
+    // Resident memory with the document open, and after the runs.
+    state.counters["rss_open_MB"] = residentOpen;
+    state.counters["rss_run_MB"] = residentMB();
     // A check that the run computed something: the first room's summer
     // maximum-load hour.
     state.counters["peak_hour"] = building.rooms.ItemByIndex(1)->LoadMaxTime(0, 1);
