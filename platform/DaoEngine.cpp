@@ -212,6 +212,75 @@ bool DaoStatement::Step()
     db_.Fail(rc);
 }
 
+// Sets values in place, without a temporary value per column.
+class DaoValueAccess
+{
+public:
+    static void Set(DaoValue& v, DaoValue::Kind kind, qint64 whole, double real)
+    {
+        if (v.kind_ == DaoValue::Kind::Text)
+            v.text_ = QString();
+        else if (v.kind_ == DaoValue::Kind::Binary)
+            v.binary_ = QByteArray();
+        v.kind_ = kind;
+        v.int_ = whole;
+        v.real_ = real;
+    }
+    static void SetText(DaoValue& v, QString text)
+    {
+        if (v.kind_ == DaoValue::Kind::Binary)
+            v.binary_ = QByteArray();
+        v.kind_ = DaoValue::Kind::Text;
+        v.int_ = 0;
+        v.real_ = 0;
+        v.text_ = std::move(text);
+    }
+};
+
+void DaoReadColumnInto(sqlite3_stmt* stmt, int column, int daoType, DaoValue& out)
+{
+    using K = DaoValue::Kind;
+    sqlite3_value* value = sqlite3_column_value(stmt, column);
+    const int storage = sqlite3_value_type(value);
+    if (daoType == dbBoolean) {
+        DaoValueAccess::Set(out, K::Boolean, storage != SQLITE_NULL && sqlite3_value_int64(value) != 0 ? 1 : 0, 0);
+        return;
+    }
+    if (storage == SQLITE_NULL) {
+        DaoValueAccess::Set(out, K::Null, 0, 0);
+        return;
+    }
+    switch (daoType) {
+    case dbByte:
+        DaoValueAccess::Set(out, K::Byte, quint8(sqlite3_value_int64(value)), 0);
+        return;
+    case dbInteger:
+        DaoValueAccess::Set(out, K::Integer, qint16(sqlite3_value_int64(value)), 0);
+        return;
+    case dbLong:
+        DaoValueAccess::Set(out, K::Long, qint32(sqlite3_value_int64(value)), 0);
+        return;
+    case dbSingle:
+        DaoValueAccess::Set(out, K::Single, 0, double(float(sqlite3_value_double(value))));
+        return;
+    case dbDouble:
+        DaoValueAccess::Set(out, K::Double, 0, sqlite3_value_double(value));
+        return;
+    case dbDate:
+        DaoValueAccess::Set(out, K::Date, 0, sqlite3_value_double(value));
+        return;
+    case dbText:
+    case dbMemo: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        DaoValueAccess::SetText(out, p ? QString::fromUtf8(p, sqlite3_value_bytes(value)) : QString());
+        return;
+    }
+    default:
+        out = DaoReadColumn(stmt, column, daoType);
+        return;
+    }
+}
+
 DaoValue DaoReadColumn(sqlite3_stmt* stmt, int column, int daoType)
 {
     const int storage = sqlite3_column_type(stmt, column);

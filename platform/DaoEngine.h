@@ -204,6 +204,8 @@ private:
 
 // The value of a result column for a field of that type.
 DaoValue DaoReadColumn(sqlite3_stmt* stmt, int column, int daoType);
+// The same into an existing value.
+void DaoReadColumnInto(sqlite3_stmt* stmt, int column, int daoType, DaoValue& out);
 
 // Recordset services the database needs (defined with the recordset).
 void DaoCloseRecordset(DaoRecordsetImpl& rs);

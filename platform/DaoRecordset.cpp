@@ -162,7 +162,7 @@ struct DaoRecordsetImpl
         rowid = sqlite3_column_int64(stmt, 0);
         row.resize(table->fields.size());
         for (size_t i = 0; i < table->fields.size(); ++i)
-            row[i] = DaoReadColumn(stmt, int(i) + 1, table->fields[i].Type());
+            DaoReadColumnInto(stmt, int(i) + 1, table->fields[i].Type(), row[i]);
         rowGeneration = Generation();
         pos = Pos::Row;
         bof = eof = false;
