@@ -95,6 +95,12 @@ int DaoTableInfo::FieldIndex(QStringView name) const
     return it == fieldByName.end() ? -1 : it->second;
 }
 
+int DaoTableInfo::FieldIndex(const QString& name) const
+{
+    const auto it = fieldByName.find(name);
+    return it == fieldByName.end() ? -1 : it->second;
+}
+
 int DaoTableInfo::IndexPosition(QStringView name) const
 {
     for (size_t i = 0; i < indexes.size(); ++i) {

@@ -91,6 +91,7 @@ struct DaoTableInfo
     bool dropped = false;
 
     int FieldIndex(QStringView name) const;
+    int FieldIndex(const QString& name) const; // without a copy of the name
     int IndexPosition(QStringView name) const;
     DaoTableDef Definition() const;
     void Rebuild(); // field map, select list and key expressions from the definitions
