@@ -91,6 +91,11 @@ struct DaoRecordsetImpl
     bool noMatch = false;
     qint64 rowid = 0;
     std::vector<DaoValue> row; // the current row, or the last one when deleted
+    // A row found by the stepping scan is read field by field when asked
+    // for: rowSource is the scan while it stands on the row, pending the
+    // fields not read yet (empty when every field is read).
+    sqlite3_stmt* rowSource = nullptr;
+    std::vector<char> pending;
     quint64 rowGeneration = 0;
     int editMode = dbEditNone;
     std::vector<DaoValue> buffer;
@@ -118,6 +123,7 @@ struct DaoRecordsetImpl
     {
         if (!scan)
             return;
+        ReadAll();
         db->Give(table->identity, scanCode, scan);
         scan = nullptr;
         std::erase(db->scanning, this);
@@ -156,16 +162,45 @@ struct DaoRecordsetImpl
         dirty.clear();
     }
 
-    // Takes the row of a query result whose columns are the select list.
+    // Takes the row of a query result whose columns are the select list;
+    // later, field by field, when the statement is the stepping scan.
     void TakeRow(sqlite3_stmt* stmt)
     {
         rowid = sqlite3_column_int64(stmt, 0);
         row.resize(table->fields.size());
-        for (size_t i = 0; i < table->fields.size(); ++i)
-            DaoReadColumnInto(stmt, int(i) + 1, table->fields[i].Type(), row[i]);
+        if (stmt == scan) {
+            rowSource = stmt;
+            pending.assign(table->fields.size(), 1);
+        } else {
+            rowSource = nullptr;
+            pending.clear();
+            for (size_t i = 0; i < table->fields.size(); ++i)
+                DaoReadColumnInto(stmt, int(i) + 1, table->fields[i].Type(), row[i]);
+        }
         rowGeneration = Generation();
         pos = Pos::Row;
         bof = eof = false;
+    }
+
+    // The field's value of the current row read from the scan, if not yet.
+    const DaoValue& ValueOf(size_t f)
+    {
+        if (rowSource && pending[f]) {
+            DaoReadColumnInto(rowSource, int(f) + 1, table->fields[f].Type(), row[f]);
+            pending[f] = 0;
+        }
+        return row[f];
+    }
+
+    // Reads the fields not read yet; the row no longer depends on the scan.
+    void ReadAll()
+    {
+        if (!rowSource)
+            return;
+        for (size_t f = 0; f < pending.size(); ++f)
+            ValueOf(f);
+        rowSource = nullptr;
+        pending.clear();
     }
 
     // Reads a row by its identity; false when it no longer exists.
@@ -273,12 +308,12 @@ struct DaoRecordsetImpl
         return true;
     }
 
-    std::vector<DaoValue> KeyOfRow() const
+    std::vector<DaoValue> KeyOfRow()
     {
         std::vector<DaoValue> key;
         if (index >= 0) {
             for (int f : table->indexes[size_t(index)].keyFields)
-                key.push_back(row[size_t(f)]);
+                key.push_back(ValueOf(size_t(f)));
         }
         return key;
     }
@@ -313,11 +348,20 @@ struct DaoRecordsetImpl
             // the rows that share fewer leading key values come next.
             DaoStatement st(*db, scan);
             st.Keep();
+            // Stepping leaves the row; its key is needed when the scan ends.
+            const bool lazy = rowSource == scan;
+            rowSource = nullptr;
             bool found = false;
             try {
                 found = st.Step();
             } catch (...) {
+                pending.clear();
                 EndScan();
+                try {
+                    if (lazy)
+                        LoadRow(rowid);
+                } catch (...) {
+                }
                 throw;
             }
             if (found) {
@@ -325,7 +369,12 @@ struct DaoRecordsetImpl
                 return;
             }
             first = scanEq - 1;
+            pending.clear();
             EndScan();
+            if (lazy && !LoadRow(rowid)) {
+                pos = Pos::Deleted; // cannot happen: writes end the scan first
+                rowGeneration = Generation();
+            }
             if (first < 0) {
                 SetEnd(forward);
                 return;
@@ -348,7 +397,7 @@ struct DaoRecordsetImpl
             DaoError::Raise(DaoErr::RecordDeleted);
         if (pos != Pos::Row)
             DaoError::Raise(DaoErr::NoCurrentRecord);
-        return row[size_t(f)];
+        return ValueOf(size_t(f));
     }
 
     DaoValue SeekKeyValue(int field, const DaoValue& v) const
@@ -611,6 +660,8 @@ void DaoCloseRecordset(DaoRecordsetImpl& rs)
     rs.EndScan();
     rs.closed = true;
     rs.DiscardEdit();
+    rs.rowSource = nullptr;
+    rs.pending.clear();
     rs.row.clear();
 }
 
@@ -884,6 +935,7 @@ void DaoRecordset::Edit()
         DaoError::Raise(DaoErr::RecordDeleted);
     if (rs.pos != DaoRecordsetImpl::Pos::Row)
         DaoError::Raise(DaoErr::NoCurrentRecord);
+    rs.ReadAll();
     rs.buffer = rs.row;
     rs.dirty.assign(rs.buffer.size(), false);
     rs.editRowid = rs.rowid;
@@ -911,6 +963,8 @@ void DaoRecordset::Update()
     rs.Store();
     ++rs.table->writeCount;
     if (!adding && rs.pos == DaoRecordsetImpl::Pos::Row && rs.rowid == rs.editRowid) {
+        rs.rowSource = nullptr;
+        rs.pending.clear();
         rs.row = rs.buffer;
         rs.rowGeneration = rs.Generation();
     }
