@@ -97,8 +97,14 @@ int DaoTableInfo::FieldIndex(QStringView name) const
 
 int DaoTableInfo::FieldIndex(const QString& name) const
 {
+    if (const auto exact = fieldByExactName.find(name); exact != fieldByExactName.end())
+        return exact->second;
     const auto it = fieldByName.find(name);
-    return it == fieldByName.end() ? -1 : it->second;
+    if (it == fieldByName.end())
+        return -1;
+    if (fieldByExactName.size() < 4 * fields.size() + 16)
+        fieldByExactName.emplace(name, it->second);
+    return it->second;
 }
 
 int DaoTableInfo::IndexPosition(QStringView name) const
@@ -124,6 +130,7 @@ DaoTableDef DaoTableInfo::Definition() const
 void DaoTableInfo::Rebuild()
 {
     fieldByName.clear();
+    fieldByExactName.clear();
     selectList = "rid";
     counterFields.clear();
     newRow.clear();

@@ -78,6 +78,9 @@ struct DaoTableInfo
     std::string sqlName;
     std::vector<DaoField> fields;
     std::unordered_map<QString, int, DaoFoldHash, DaoFoldEq> fieldByName;
+    // Names as the callers spell them, found before by fieldByName: a
+    // look-up by the exact text is faster than one with letters folded.
+    mutable std::unordered_map<QString, int> fieldByExactName;
     std::vector<DaoIndexInfo> indexes;
     int nextIndexNumber = 0;
     qint64 rowCount = -1; // -1: not counted yet
