@@ -47,6 +47,11 @@
 #include <memory>
 #include <vector>
 
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <string>
+
 namespace {
 
 QString S(const char* utf8)
@@ -294,6 +299,16 @@ struct Building
     }
 };
 
+// The resident memory of this process in MB (0 where /proc is missing).
+double residentMB()
+{
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> parts = statm.readAll().split(' ');
+    return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
+}
+
 void ensureApplication()
 {
     static int argc = 1;
@@ -311,6 +326,7 @@ void roomLoadRun(benchmark::State& state, bool store)
         state.SkipWithError("the benchmark document could not be built");
         return;
     }
+    const double residentOpen = residentMB();
     building.run(store); // a first run, so that every room has its rows
     std::int64_t entries = 0;
     for (const auto& room : building.rooms)
@@ -319,6 +335,9 @@ void roomLoadRun(benchmark::State& state, bool store)
         building.run(store);
     state.counters["rooms"] = double(building.rooms.Count());
     state.counters["entries"] = double(entries);
+    // Resident memory with the document open, and after the runs.
+    state.counters["rss_open_MB"] = residentOpen;
+    state.counters["rss_run_MB"] = residentMB();
     // A check that the run computed something: the first room's summer
     // maximum-load hour.
     state.counters["peak_hour"] = building.rooms.ItemByIndex(1)->LoadMaxTime(0, 1);
@@ -418,6 +437,88 @@ void BM_SystemLoadRunOfRooms(benchmark::State& state)
     state.counters["peak_hour"] = tree.sets.Item(1)->LoadMaxTime(1);
 }
 BENCHMARK(BM_SystemLoadRunOfRooms)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Storing the results on SQLite directly, as the floor the storing of
+// BM_RoomLoadRunAndStore is measured against: table 室負荷's shape (row
+// identity, 19 whole-number columns, the primary index on the room, slot,
+// season and hour), 72 rows a room (slot 0, three seasons, 24 hours); one
+// iteration reads every room's rows in index order and rewrites each row's
+// 15 values (all changed), with prepared statements in one transaction.
+void BM_RawRoomLoadStore(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(dir.filePath(QStringLiteral("raw.db"))).constData(), &db,
+                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    std::string create = "CREATE TABLE t (rid INTEGER PRIMARY KEY AUTOINCREMENT";
+    std::string columns;
+    std::string params;
+    std::string sets;
+    for (int c = 0; c < 19; ++c) {
+        create += ",c" + std::to_string(c);
+        columns += (c ? ",c" : "c") + std::to_string(c);
+        params += (c ? ",?" : "?") + std::to_string(c + 1);
+        if (c >= 4)
+            sets += (c > 4 ? ",c" : "c") + std::to_string(c) + "=?" + std::to_string(c - 3);
+    }
+    create += "); CREATE UNIQUE INDEX t_i0 ON t (ifnull(c0,-9e999),ifnull(c1,-9e999),ifnull(c2,-9e999),"
+              "ifnull(c3,-9e999));";
+    sqlite3_exec(db, "PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE; PRAGMA journal_mode=MEMORY;", nullptr,
+                 nullptr, nullptr);
+    sqlite3_exec(db, create.c_str(), nullptr, nullptr, nullptr);
+    const int rooms = int(state.range(0));
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db, ("INSERT INTO t (" + columns + ") VALUES (" + params + ")").c_str(), -1, &insert, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    for (int room = 1; room <= rooms; ++room) {
+        for (int season = 1; season <= 3; ++season) {
+            for (int hour = 1; hour <= 24; ++hour) {
+                const int keys[4] = {room, 0, season, hour};
+                for (int c = 0; c < 19; ++c)
+                    sqlite3_bind_int64(insert, c + 1, c < 4 ? keys[c] : 1000 + c);
+                sqlite3_step(insert);
+                sqlite3_reset(insert);
+            }
+        }
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(insert);
+    sqlite3_stmt* scan = nullptr;
+    sqlite3_prepare_v2(db,
+                       ("SELECT rid," + columns + " FROM t INDEXED BY t_i0 WHERE ifnull(c0,-9e999)>=?1 ORDER BY "
+                        "ifnull(c0,-9e999),ifnull(c1,-9e999),ifnull(c2,-9e999),ifnull(c3,-9e999),rid")
+                           .c_str(),
+                       -1, &scan, nullptr);
+    sqlite3_stmt* update = nullptr;
+    sqlite3_prepare_v2(db, ("UPDATE t SET " + sets + " WHERE rid=?16").c_str(), -1, &update, nullptr);
+    int run = 0;
+    for (auto _ : state) {
+        ++run;
+        sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+        for (int room = 1; room <= rooms; ++room) {
+            sqlite3_bind_int64(scan, 1, room);
+            while (sqlite3_step(scan) == SQLITE_ROW && sqlite3_column_int64(scan, 1) == room) {
+                bool same = true;
+                for (int c = 4; c < 19 && same; ++c)
+                    same = sqlite3_column_int64(scan, c + 1) == run * 7 + c;
+                if (same)
+                    continue;
+                for (int c = 4; c < 19; ++c)
+                    sqlite3_bind_int64(update, c - 3, run * 7 + c);
+                sqlite3_bind_int64(update, 16, sqlite3_column_int64(scan, 0));
+                sqlite3_step(update);
+                sqlite3_reset(update);
+            }
+            sqlite3_reset(scan);
+        }
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_finalize(scan);
+    sqlite3_finalize(update);
+    sqlite3_close_v2(db);
+    state.counters["rows"] = double(rooms) * 72;
+}
+BENCHMARK(BM_RawRoomLoadStore)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // The rooms' own save (室管理, 室, 室壁体, 室内条件) with every room changed, as
 // after editing every room; the load results are unchanged and not written.

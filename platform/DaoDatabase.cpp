@@ -184,13 +184,10 @@ int DaoDatabase::RecordsetCount() const
 
 void DaoDatabase::BeginBatch()
 {
-    impl().Exec("SAVEPOINT kel_batch");
+    impl().BeginBatch();
 }
 
 void DaoDatabase::EndBatch()
 {
-    auto& db = impl();
-    if (sqlite3_get_autocommit(db.db))
-        DaoError::Raise(DaoErr::InvalidOperation);
-    db.Exec("RELEASE kel_batch");
+    impl().EndBatch();
 }

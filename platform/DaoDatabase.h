@@ -16,7 +16,9 @@
 // accepted for compatibility; a password in it is ignored.
 //
 // Working copies are private temporary files, so the engine trades durability
-// of the file for speed: no synchronous writes, journal in memory. The file is
+// of the file for speed: no synchronous writes, journal in memory, and on an
+// exclusive writable open the writes reach the file in groups (every 20,000
+// writes and at Close), since nobody else can read it meanwhile. The file is
 // complete once the database is closed.
 //
 // Tables are listed in creation order, fields in field order, indexes in the

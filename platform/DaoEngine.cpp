@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringEncoder>
 
 #include <sqlite3.h>
 
@@ -44,16 +45,27 @@ std::string num(qint64 v)
     return std::to_string(v);
 }
 
+// Texts are stored in UTF-8, the file's encoding, so that SQLite converts
+// nothing on the way in or out.
 QString columnText(sqlite3_stmt* stmt, int column)
 {
-    const auto* p = static_cast<const char16_t*>(sqlite3_column_text16(stmt, column));
-    const int bytes = sqlite3_column_bytes16(stmt, column);
-    return p ? QString::fromUtf16(p, bytes / 2) : QString();
+    const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    const int bytes = sqlite3_column_bytes(stmt, column);
+    return p ? QString::fromUtf8(p, bytes) : QString();
 }
 
 void bindText(sqlite3_stmt* stmt, int index, const QString& text)
 {
-    sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+    // Encoded straight into a buffer that SQLite takes over.
+    QStringEncoder encoder(QStringEncoder::Utf8);
+    const qsizetype room = encoder.requiredSpace(text.size());
+    char* buffer = static_cast<char*>(sqlite3_malloc64(sqlite3_uint64(room) + 1));
+    if (!buffer) {
+        sqlite3_bind_text16(stmt, index, text.utf16(), int(text.size() * 2), SQLITE_TRANSIENT);
+        return;
+    }
+    char* end = encoder.appendToBuffer(buffer, text);
+    sqlite3_bind_text(stmt, index, buffer, int(end - buffer), sqlite3_free);
 }
 
 } // namespace
@@ -83,6 +95,18 @@ int DaoTableInfo::FieldIndex(QStringView name) const
     return it == fieldByName.end() ? -1 : it->second;
 }
 
+int DaoTableInfo::FieldIndex(const QString& name) const
+{
+    if (const auto exact = fieldByExactName.find(name); exact != fieldByExactName.end())
+        return exact->second;
+    const auto it = fieldByName.find(name);
+    if (it == fieldByName.end())
+        return -1;
+    if (fieldByExactName.size() < 4 * fields.size() + 16)
+        fieldByExactName.emplace(name, it->second);
+    return it->second;
+}
+
 int DaoTableInfo::IndexPosition(QStringView name) const
 {
     for (size_t i = 0; i < indexes.size(); ++i) {
@@ -106,13 +130,21 @@ DaoTableDef DaoTableInfo::Definition() const
 void DaoTableInfo::Rebuild()
 {
     fieldByName.clear();
+    fieldByExactName.clear();
     selectList = "rid";
+    counterFields.clear();
+    newRow.clear();
     for (size_t i = 0; i < fields.size(); ++i) {
-        fieldByName.emplace(fields[i].Name(), int(i));
+        const DaoField& f = fields[i];
+        fieldByName.emplace(f.Name(), int(i));
         selectList += ",c" + num(qint64(i));
+        if (f.IsCounter())
+            counterFields.push_back(int(i));
+        newRow.push_back(f.Type() == dbBoolean && f.DefaultValue().IsNull() ? DaoValue(false) : f.DefaultValue());
     }
     counterNext.resize(fields.size(), 1);
     counterSaved.resize(fields.size(), 1);
+    counterToSave.resize(fields.size(), 1);
     for (DaoIndexInfo& ix : indexes) {
         ix.sqlName = sqlName + "_i" + num(ix.sqlNumber);
         ix.keyFields.clear();
@@ -134,7 +166,8 @@ void DaoTableInfo::Rebuild()
 
 DaoStatement::~DaoStatement()
 {
-    sqlite3_reset(stmt_);
+    if (!keep_)
+        sqlite3_reset(stmt_);
 }
 
 void DaoStatement::Bind(int index, const DaoValue& v)
@@ -192,6 +225,75 @@ bool DaoStatement::Step()
     db_.Fail(rc);
 }
 
+// Sets values in place, without a temporary value per column.
+class DaoValueAccess
+{
+public:
+    static void Set(DaoValue& v, DaoValue::Kind kind, qint64 whole, double real)
+    {
+        if (v.kind_ == DaoValue::Kind::Text)
+            v.text_ = QString();
+        else if (v.kind_ == DaoValue::Kind::Binary)
+            v.binary_ = QByteArray();
+        v.kind_ = kind;
+        v.int_ = whole;
+        v.real_ = real;
+    }
+    static void SetText(DaoValue& v, QString text)
+    {
+        if (v.kind_ == DaoValue::Kind::Binary)
+            v.binary_ = QByteArray();
+        v.kind_ = DaoValue::Kind::Text;
+        v.int_ = 0;
+        v.real_ = 0;
+        v.text_ = std::move(text);
+    }
+};
+
+void DaoReadColumnInto(sqlite3_stmt* stmt, int column, int daoType, DaoValue& out)
+{
+    using K = DaoValue::Kind;
+    sqlite3_value* value = sqlite3_column_value(stmt, column);
+    const int storage = sqlite3_value_type(value);
+    if (daoType == dbBoolean) {
+        DaoValueAccess::Set(out, K::Boolean, storage != SQLITE_NULL && sqlite3_value_int64(value) != 0 ? 1 : 0, 0);
+        return;
+    }
+    if (storage == SQLITE_NULL) {
+        DaoValueAccess::Set(out, K::Null, 0, 0);
+        return;
+    }
+    switch (daoType) {
+    case dbByte:
+        DaoValueAccess::Set(out, K::Byte, quint8(sqlite3_value_int64(value)), 0);
+        return;
+    case dbInteger:
+        DaoValueAccess::Set(out, K::Integer, qint16(sqlite3_value_int64(value)), 0);
+        return;
+    case dbLong:
+        DaoValueAccess::Set(out, K::Long, qint32(sqlite3_value_int64(value)), 0);
+        return;
+    case dbSingle:
+        DaoValueAccess::Set(out, K::Single, 0, double(float(sqlite3_value_double(value))));
+        return;
+    case dbDouble:
+        DaoValueAccess::Set(out, K::Double, 0, sqlite3_value_double(value));
+        return;
+    case dbDate:
+        DaoValueAccess::Set(out, K::Date, 0, sqlite3_value_double(value));
+        return;
+    case dbText:
+    case dbMemo: {
+        const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(value));
+        DaoValueAccess::SetText(out, p ? QString::fromUtf8(p, sqlite3_value_bytes(value)) : QString());
+        return;
+    }
+    default:
+        out = DaoReadColumn(stmt, column, daoType);
+        return;
+    }
+}
+
 DaoValue DaoReadColumn(sqlite3_stmt* stmt, int column, int daoType)
 {
     const int storage = sqlite3_column_type(stmt, column);
@@ -244,16 +346,25 @@ void DaoDatabaseImpl::Close()
             DaoCloseRecordset(*rs);
     }
     recordsets.clear();
-    for (auto& [key, stmt] : stmtCache)
-        sqlite3_finalize(stmt);
+    scanning.clear();
+    // Writes not committed yet, also those of a write batch still open, stay:
+    // they counted when they were made, and closing must not undo them.
+    try {
+        Commit();
+    } catch (...) {
+    }
+    if (!sqlite3_get_autocommit(db))
+        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    for (auto& [key, stmts] : stmtCache) {
+        for (sqlite3_stmt* stmt : stmts)
+            sqlite3_finalize(stmt);
+    }
     stmtCache.clear();
     for (auto& [key, stmt] : sqlCache)
         sqlite3_finalize(stmt);
     sqlCache.clear();
-    // A write batch still open keeps its writes: they counted when they were
-    // made, and closing must not undo them.
-    if (!sqlite3_get_autocommit(db))
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    inTransaction = false;
+    batchDepth = 0;
     sqlite3_close_v2(db);
     db = nullptr;
     auto& files = openFiles();
@@ -290,17 +401,32 @@ void DaoDatabaseImpl::Fail(int rc) const
 
 sqlite3_stmt* DaoDatabaseImpl::Cached(quint64 table, quint64 code, const std::function<std::string()>& sql)
 {
-    const StmtKey key{table, code};
-    const auto it = stmtCache.find(key);
-    if (it != stmtCache.end())
-        return it->second;
+    std::vector<sqlite3_stmt*>& idle = stmtCache[StmtKey{table, code}];
+    if (idle.empty())
+        idle.push_back(Take(table, code, sql));
+    return idle.back();
+}
+
+sqlite3_stmt* DaoDatabaseImpl::Take(quint64 table, quint64 code, const std::function<std::string()>& sql)
+{
+    std::vector<sqlite3_stmt*>& idle = stmtCache[StmtKey{table, code}];
+    if (!idle.empty()) {
+        sqlite3_stmt* stmt = idle.back();
+        idle.pop_back();
+        return stmt;
+    }
     const std::string text = sql();
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v3(db, text.c_str(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     if (rc != SQLITE_OK)
         Fail(rc);
-    stmtCache.emplace(key, stmt);
     return stmt;
+}
+
+void DaoDatabaseImpl::Give(quint64 table, quint64 code, sqlite3_stmt* stmt)
+{
+    sqlite3_reset(stmt);
+    stmtCache[StmtKey{table, code}].push_back(stmt);
 }
 
 sqlite3_stmt* DaoDatabaseImpl::CachedSql(const std::string& sql)
@@ -320,7 +446,8 @@ void DaoDatabaseImpl::ForgetStatements(quint64 table)
 {
     for (auto it = stmtCache.begin(); it != stmtCache.end();) {
         if (it->first.table == table) {
-            sqlite3_finalize(it->second);
+            for (sqlite3_stmt* stmt : it->second)
+                sqlite3_finalize(stmt);
             it = stmtCache.erase(it);
         } else {
             ++it;
@@ -331,6 +458,59 @@ void DaoDatabaseImpl::ForgetStatements(quint64 table)
     for (auto& [key, stmt] : sqlCache)
         sqlite3_finalize(stmt);
     sqlCache.clear();
+}
+
+void DaoDatabaseImpl::EndScans()
+{
+    while (!scanning.empty())
+        DaoEndScan(*scanning.back());
+}
+
+void DaoDatabaseImpl::BeginWrite()
+{
+    if (inTransaction && sqlite3_get_autocommit(db))
+        inTransaction = false; // SQLite gave the transaction up after an error
+    if (!inTransaction) {
+        DaoStatement st(*this, CachedSql("BEGIN"));
+        st.Step();
+        inTransaction = true;
+    }
+}
+
+void DaoDatabaseImpl::EndWrite()
+{
+    ++pendingWrites;
+    if (batchDepth == 0 && (!deferCommit || pendingWrites >= kCommitEvery))
+        Commit();
+}
+
+void DaoDatabaseImpl::Commit()
+{
+    if (inTransaction && sqlite3_get_autocommit(db))
+        inTransaction = false;
+    if (!inTransaction)
+        return;
+    for (const auto& t : tables)
+        SaveCounters(*t);
+    DaoStatement st(*this, CachedSql("COMMIT"));
+    st.Step();
+    inTransaction = false;
+    pendingWrites = 0;
+}
+
+void DaoDatabaseImpl::BeginBatch()
+{
+    BeginWrite();
+    ++batchDepth;
+}
+
+void DaoDatabaseImpl::EndBatch()
+{
+    if (batchDepth == 0)
+        DaoError::Raise(DaoErr::InvalidOperation);
+    --batchDepth;
+    if (batchDepth == 0 && (!deferCommit || pendingWrites >= kCommitEvery))
+        Commit();
 }
 
 void DaoDatabaseImpl::Exec(const std::string& sql)
@@ -470,6 +650,7 @@ void DaoDatabaseImpl::LoadCatalogue()
             t.fields.push_back(f);
             t.counterNext.push_back(sqlite3_column_int64(st.get(), 9));
             t.counterSaved.push_back(t.counterNext.back());
+            t.counterToSave.push_back(t.counterNext.back());
         }
     }
     {
@@ -535,6 +716,7 @@ DaoField normalisedField(const DaoField& given, int ordinal)
 void DaoDatabaseImpl::CreateTable(const DaoTableDef& def)
 {
     CheckWritable();
+    EndScans();
     DaoNames::Check(def.Name());
     if (FindTable(def.Name()))
         DaoError::Raise(DaoErr::TableExists, def.Name());
@@ -616,10 +798,11 @@ void DaoDatabaseImpl::CreateTable(const DaoTableDef& def)
         }
         t->counterNext.assign(t->fields.size(), 1);
         t->counterSaved.assign(t->fields.size(), 1);
+        t->counterToSave.assign(t->fields.size(), 1);
         t->rowCount = 0;
         t->Rebuild();
         for (const DaoIndex& ix : indexes)
-            AddIndex(*t, ix);
+            AddIndex(*t, ix, true);
         Exec("RELEASE kel_ddl");
     } catch (...) {
         Exec("ROLLBACK TO kel_ddl");
@@ -632,6 +815,7 @@ void DaoDatabaseImpl::CreateTable(const DaoTableDef& def)
 void DaoDatabaseImpl::AddField(DaoTableInfo& t, const DaoField& given)
 {
     CheckWritable();
+    EndScans();
     DaoField f = normalisedField(given, int(t.fields.size()));
     if (t.FieldIndex(f.Name()) >= 0)
         DaoError::Raise(DaoErr::DuplicateField, f.Name());
@@ -673,14 +857,16 @@ void DaoDatabaseImpl::AddField(DaoTableInfo& t, const DaoField& given)
     t.fields.push_back(f);
     t.counterNext.push_back(1);
     t.counterSaved.push_back(1);
+    t.counterToSave.push_back(1);
     ForgetStatements(t.identity);
     t.Rebuild();
     ++writeGeneration;
 }
 
-void DaoDatabaseImpl::AddIndex(DaoTableInfo& t, const DaoIndex& given)
+void DaoDatabaseImpl::AddIndex(DaoTableInfo& t, const DaoIndex& given, bool nested)
 {
     CheckWritable();
+    EndScans();
     DaoNames::Check(given.Name());
     if (t.IndexPosition(given.Name()) >= 0)
         DaoError::Raise(DaoErr::IndexExists, given.Name());
@@ -703,7 +889,7 @@ void DaoDatabaseImpl::AddIndex(DaoTableInfo& t, const DaoIndex& given)
         if (t.FieldIndex(k.name) < 0)
             DaoError::Raise(DaoErr::ItemNotFound);
     }
-    const bool ownSavepoint = sqlite3_get_autocommit(db) != 0;
+    const bool ownSavepoint = !nested;
     if (ownSavepoint)
         Exec("SAVEPOINT kel_index");
     try {
@@ -789,6 +975,7 @@ void DaoDatabaseImpl::AddIndex(DaoTableInfo& t, const DaoIndex& given)
 void DaoDatabaseImpl::DropTable(DaoTableInfo& t)
 {
     CheckWritable();
+    EndScans();
     Exec("SAVEPOINT kel_ddl");
     try {
         Exec("DROP TABLE " + t.sqlName);
@@ -816,16 +1003,18 @@ void DaoDatabaseImpl::DropTable(DaoTableInfo& t)
     ++writeGeneration;
 }
 
-void DaoDatabaseImpl::SaveCounter(DaoTableInfo& t, int field)
+void DaoDatabaseImpl::SaveCounters(DaoTableInfo& t)
 {
-    if (t.counterNext[size_t(field)] == t.counterSaved[size_t(field)])
-        return;
-    DaoStatement st(*this, CachedSql("UPDATE _kel_fields SET counter_next = ?1 WHERE table_seq = ?2 AND ordinal = ?3"));
-    st.BindInt(1, t.counterNext[size_t(field)]);
-    st.BindInt(2, t.seq);
-    st.BindInt(3, field);
-    st.Step();
-    t.counterSaved[size_t(field)] = t.counterNext[size_t(field)];
+    for (size_t field = 0; field < t.counterToSave.size(); ++field) {
+        if (t.counterToSave[field] == t.counterSaved[field])
+            continue;
+        DaoStatement st(*this, CachedSql("UPDATE _kel_fields SET counter_next = ?1 WHERE table_seq = ?2 AND ordinal = ?3"));
+        st.BindInt(1, t.counterToSave[field]);
+        st.BindInt(2, t.seq);
+        st.BindInt(3, qint64(field));
+        st.Step();
+        t.counterSaved[field] = t.counterToSave[field];
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -860,6 +1049,7 @@ std::shared_ptr<DaoDatabaseImpl> DaoDatabaseImpl::OpenFile(const QString& path, 
     impl->path = path;
     impl->readOnly = readOnly && !create;
     impl->exclusive = exclusive;
+    impl->deferCommit = exclusive && !impl->readOnly;
     const int flags = (impl->readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)
                       | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     sqlite3* db = nullptr;

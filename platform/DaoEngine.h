@@ -15,7 +15,17 @@
 // Positioning uses, per index and direction, queries that fix a prefix of the
 // key by equality and compare one further key column (or the row identity)
 // with < or >; SQLite answers each by one index search. The prepared queries
-// are cached per database.
+// are cached per database. On an exclusively opened file a recordset keeps
+// the query that found its current row stepping, so that MoveNext in the same
+// direction reads the next row of the same index scan; the scan ends at the
+// first write to the file (or when the cursor moves by other means).
+//
+// Transactions: the rows written between two commits form one transaction.
+// On an exclusively opened writable file nobody else can read it, so the
+// engine commits only every so many writes, at the end of a batch after that
+// many, and when the file closes; otherwise it commits each write (or batch)
+// at once. Each write is one SQL statement, which SQLite makes atomic; counter
+// values reach the catalogue with the commit.
 
 #include "platform/DaoBookmark.h"
 #include "platform/DaoTableDef.h"
@@ -51,6 +61,12 @@ struct DaoIndexInfo
     std::vector<int> keyFields;
     std::vector<bool> descending;
     std::vector<std::string> keyExpr; // without direction
+    // For a unique index: a key at or above every key of the table without
+    // Null (in an order of the engine's own whose equal keys are SQLite's
+    // equal keys), so that adding a row with a larger key needs no search
+    // for a duplicate. Unknown until the table is seen empty.
+    enum class Upper { Unknown, Empty, Known } upperState = Upper::Unknown;
+    std::vector<DaoValue> upper;
 };
 
 struct DaoTableInfo
@@ -62,15 +78,23 @@ struct DaoTableInfo
     std::string sqlName;
     std::vector<DaoField> fields;
     std::unordered_map<QString, int, DaoFoldHash, DaoFoldEq> fieldByName;
+    // Names as the callers spell them, found before by fieldByName: a
+    // look-up by the exact text is faster than one with letters folded.
+    mutable std::unordered_map<QString, int> fieldByExactName;
     std::vector<DaoIndexInfo> indexes;
     int nextIndexNumber = 0;
     qint64 rowCount = -1; // -1: not counted yet
+    quint64 writeCount = 0; // row writes, for the cursors' generations
     std::vector<qint64> counterNext;  // per field; used for counter fields
     std::vector<qint64> counterSaved; // the value stored in the catalogue
+    std::vector<qint64> counterToSave; // the value the next commit stores
     std::string selectList;          // "rid,c0,c1,..."
+    std::vector<int> counterFields;   // the ordinals of counter fields
+    std::vector<DaoValue> newRow;     // a new row's values before counters (defaults, false for Boolean)
     bool dropped = false;
 
     int FieldIndex(QStringView name) const;
+    int FieldIndex(const QString& name) const; // without a copy of the name
     int IndexPosition(QStringView name) const;
     DaoTableDef Definition() const;
     void Rebuild(); // field map, select list and key expressions from the definitions
@@ -98,20 +122,47 @@ struct DaoDatabaseImpl : std::enable_shared_from_this<DaoDatabaseImpl>
     {
         size_t operator()(const StmtKey& k) const noexcept { return std::hash<quint64>()(k.table * 1000003u ^ k.code); }
     };
-    std::unordered_map<StmtKey, sqlite3_stmt*, StmtKeyHash> stmtCache;
+    // Idle prepared statements per key (more than one when recordsets keep
+    // scans of the same query stepping).
+    std::unordered_map<StmtKey, std::vector<sqlite3_stmt*>, StmtKeyHash> stmtCache;
     std::unordered_map<std::string, sqlite3_stmt*> sqlCache;
+    // Recordsets whose scan statement is stepping (see DaoRecordsetImpl).
+    std::vector<DaoRecordsetImpl*> scanning;
+
+    // Transactions (see above).
+    bool deferCommit = false; // an exclusive, writable open
+    bool inTransaction = false; // a transaction begun by the engine is open
+    int batchDepth = 0;
+    qint64 pendingWrites = 0; // writes since the last commit
+    static constexpr qint64 kCommitEvery = 20000;
 
     ~DaoDatabaseImpl();
 
     bool IsOpen() const { return db != nullptr; }
     void Close();
 
-    // A cached prepared statement; sql builds its text on the first use.
+    // A cached prepared statement for one use (reset it before the next call
+    // can use it); sql builds its text on the first use.
     sqlite3_stmt* Cached(quint64 table, quint64 code, const std::function<std::string()>& sql);
+    // A prepared statement of that key for the caller's own, longer use,
+    // given back with Give.
+    sqlite3_stmt* Take(quint64 table, quint64 code, const std::function<std::string()>& sql);
+    void Give(quint64 table, quint64 code, sqlite3_stmt* stmt);
     sqlite3_stmt* CachedSql(const std::string& sql);
     void ForgetStatements(quint64 table);
     void Exec(const std::string& sql);
     [[noreturn]] void Fail(int rc) const;
+
+    // Ends the stepping scans of every recordset (their current rows are kept);
+    // needed before any write or definition change.
+    void EndScans();
+    // Around every row write: opens the transaction; counts the write and
+    // commits when due.
+    void BeginWrite();
+    void EndWrite();
+    void Commit(); // stores pending counter values and commits, when a transaction is open
+    void BeginBatch();
+    void EndBatch();
 
     void CheckWritable() const; // 3027 when read-only
     std::shared_ptr<DaoTableInfo> FindTable(QStringView name) const;
@@ -123,9 +174,10 @@ struct DaoDatabaseImpl : std::enable_shared_from_this<DaoDatabaseImpl>
     void CreateCatalogue(const QString& localeText);
     void CreateTable(const DaoTableDef& def);
     void AddField(DaoTableInfo& table, const DaoField& field);
-    void AddIndex(DaoTableInfo& table, const DaoIndex& index);
+    // nested: inside CreateTable's own savepoint.
+    void AddIndex(DaoTableInfo& table, const DaoIndex& index, bool nested = false);
     void DropTable(DaoTableInfo& table);
-    void SaveCounter(DaoTableInfo& table, int field); // when it changed
+    void SaveCounters(DaoTableInfo& table); // those whose value to save changed
 
     // Opens an SQLite connection with the engine's settings (see DaoDatabase).
     static std::shared_ptr<DaoDatabaseImpl> OpenFile(const QString& path, bool exclusive, bool readOnly, bool create,
@@ -146,14 +198,18 @@ public:
     void BindInt(int index, qint64 value);
     bool Step(); // true when a row is there
     sqlite3_stmt* get() const { return stmt_; }
+    void Keep() { keep_ = true; } // leaves the statement stepping
 
 private:
     const DaoDatabaseImpl& db_;
     sqlite3_stmt* stmt_;
+    bool keep_ = false;
 };
 
 // The value of a result column for a field of that type.
 DaoValue DaoReadColumn(sqlite3_stmt* stmt, int column, int daoType);
+// The same into an existing value.
+void DaoReadColumnInto(sqlite3_stmt* stmt, int column, int daoType, DaoValue& out);
 
 // Recordset services the database needs (defined with the recordset).
 void DaoCloseRecordset(DaoRecordsetImpl& rs);
@@ -161,3 +217,5 @@ void DaoCloseRecordset(DaoRecordsetImpl& rs);
 std::shared_ptr<DaoRecordsetImpl> DaoNewRecordset(const std::shared_ptr<DaoDatabaseImpl>& db,
                                                   const std::shared_ptr<DaoTableInfo>& table);
 bool DaoRecordsetIsOn(const DaoRecordsetImpl& rs, const DaoTableInfo& table);
+// Ends the recordset's stepping scan, keeping its current row.
+void DaoEndScan(DaoRecordsetImpl& rs);

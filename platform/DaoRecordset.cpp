@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
 
 using namespace Dao;
@@ -20,11 +22,57 @@ enum StmtKind : quint64 {
     kInsert = 4,
     kDelete = 5,
     kUniqueCheck = 6,
+    kUpdate = 7,
 };
+// A positioning query without LIMIT, for a scan that keeps stepping.
+constexpr quint64 kScanBit = quint64(1) << 22;
 
 std::string num(qint64 v)
 {
     return std::to_string(v);
+}
+
+// Compares two non-Null key values of one field as the engine orders them
+// for its duplicate bound: -1, 0 or 1, or 2 when they cannot be compared
+// here. Values equal here are equal for SQLite's index and the other way
+// round: whole numbers and reals compare by value, texts with the ASCII
+// letters folded (as COLLATE NOCASE), code unit by code unit.
+int compareKeyValues(const DaoValue& a, const DaoValue& b)
+{
+    using K = DaoValue::Kind;
+    const auto whole = [](K k) { return k == K::Boolean || k == K::Byte || k == K::Integer || k == K::Long; };
+    const auto real = [](K k) { return k == K::Currency || k == K::Single || k == K::Double || k == K::Date; };
+    const K ka = a.ValueKind();
+    const K kb = b.ValueKind();
+    if (ka == K::Text && kb == K::Text) {
+        const QString ta = a.ToText();
+        const QString tb = b.ToText();
+        const qsizetype n = std::min(ta.size(), tb.size());
+        for (qsizetype i = 0; i < n; ++i) {
+            char16_t ca = ta[i].unicode();
+            char16_t cb = tb[i].unicode();
+            if (ca >= u'A' && ca <= u'Z')
+                ca = char16_t(ca + 32);
+            if (cb >= u'A' && cb <= u'Z')
+                cb = char16_t(cb + 32);
+            if (ca != cb)
+                return ca < cb ? -1 : 1;
+        }
+        return ta.size() == tb.size() ? 0 : (ta.size() < tb.size() ? -1 : 1);
+    }
+    if (whole(ka) && whole(kb)) {
+        const qint64 ia = ka == K::Boolean ? (a.ToBoolean() ? -1 : 0) : a.ToLong();
+        const qint64 ib = kb == K::Boolean ? (b.ToBoolean() ? -1 : 0) : b.ToLong();
+        return ia == ib ? 0 : (ia < ib ? -1 : 1);
+    }
+    if (real(ka) && real(kb)) {
+        const double da = ka == K::Date ? a.ToDate() : a.ToDouble();
+        const double db = kb == K::Date ? b.ToDate() : b.ToDouble();
+        if (std::isnan(da) || std::isnan(db))
+            return 2;
+        return da == db ? 0 : (da < db ? -1 : 1);
+    }
+    return 2;
 }
 
 } // namespace
@@ -43,12 +91,46 @@ struct DaoRecordsetImpl
     bool noMatch = false;
     qint64 rowid = 0;
     std::vector<DaoValue> row; // the current row, or the last one when deleted
+    // A row found by the stepping scan is read field by field when asked
+    // for: rowSource is the scan while it stands on the row, pending the
+    // fields not read yet (empty when every field is read).
+    sqlite3_stmt* rowSource = nullptr;
+    std::vector<char> pending;
     quint64 rowGeneration = 0;
     int editMode = dbEditNone;
     std::vector<DaoValue> buffer;
     std::vector<bool> dirty;
     qint64 editRowid = 0;
     DaoBookmark lastModified;
+
+    // The scan that found the current row, still stepping on it (exclusive
+    // files only): its statement, its cache code, its direction and how many
+    // key columns it fixes by equality. Rows it has not reached yet are the
+    // rows after the current one in that direction among those whose first
+    // scanEq key values are the current row's.
+    sqlite3_stmt* scan = nullptr;
+    quint64 scanCode = 0;
+    bool scanForward = true;
+    int scanEq = 0;
+
+    ~DaoRecordsetImpl()
+    {
+        if (scan && db->IsOpen())
+            EndScan();
+    }
+
+    void EndScan()
+    {
+        if (!scan)
+            return;
+        ReadAll();
+        db->Give(table->identity, scanCode, scan);
+        scan = nullptr;
+        std::erase(db->scanning, this);
+    }
+
+    // Changes with every write to the table and every change of definitions.
+    quint64 Generation() const { return db->writeGeneration + table->writeCount; }
 
     void Check() const
     {
@@ -80,21 +162,51 @@ struct DaoRecordsetImpl
         dirty.clear();
     }
 
-    // Takes the row of a query result whose columns are the select list.
+    // Takes the row of a query result whose columns are the select list;
+    // later, field by field, when the statement is the stepping scan.
     void TakeRow(sqlite3_stmt* stmt)
     {
         rowid = sqlite3_column_int64(stmt, 0);
         row.resize(table->fields.size());
-        for (size_t i = 0; i < table->fields.size(); ++i)
-            row[i] = DaoReadColumn(stmt, int(i) + 1, table->fields[i].Type());
-        rowGeneration = db->writeGeneration;
+        if (stmt == scan) {
+            rowSource = stmt;
+            pending.assign(table->fields.size(), 1);
+        } else {
+            rowSource = nullptr;
+            pending.clear();
+            for (size_t i = 0; i < table->fields.size(); ++i)
+                DaoReadColumnInto(stmt, int(i) + 1, table->fields[i].Type(), row[i]);
+        }
+        rowGeneration = Generation();
         pos = Pos::Row;
         bof = eof = false;
+    }
+
+    // The field's value of the current row read from the scan, if not yet.
+    const DaoValue& ValueOf(size_t f)
+    {
+        if (rowSource && pending[f]) {
+            DaoReadColumnInto(rowSource, int(f) + 1, table->fields[f].Type(), row[f]);
+            pending[f] = 0;
+        }
+        return row[f];
+    }
+
+    // Reads the fields not read yet; the row no longer depends on the scan.
+    void ReadAll()
+    {
+        if (!rowSource)
+            return;
+        for (size_t f = 0; f < pending.size(); ++f)
+            ValueOf(f);
+        rowSource = nullptr;
+        pending.clear();
     }
 
     // Reads a row by its identity; false when it no longer exists.
     bool LoadRow(qint64 id)
     {
+        EndScan();
         DaoStatement st(*db, db->Cached(table->identity, kByRow, [&] {
             return "SELECT " + table->selectList + " FROM " + table->sqlName + " WHERE rid=?1";
         }));
@@ -108,10 +220,10 @@ struct DaoRecordsetImpl
     // Brings the current row up to date with writes made since it was read.
     void Refresh()
     {
-        if (pos == Pos::Row && rowGeneration != db->writeGeneration) {
+        if (pos == Pos::Row && rowGeneration != Generation()) {
             if (!LoadRow(rowid)) {
                 pos = Pos::Deleted;
-                rowGeneration = db->writeGeneration;
+                rowGeneration = Generation();
             }
         }
     }
@@ -123,11 +235,14 @@ struct DaoRecordsetImpl
     // direction becomes current.
     bool Probe(int eq, bool range, bool forward, const std::vector<DaoValue>& key, qint64 rid)
     {
+        EndScan();
         const DaoIndexInfo* ix = index >= 0 ? &table->indexes[size_t(index)] : nullptr;
         const int n = ix ? int(ix->keyExpr.size()) : 0;
+        // On an exclusive file nobody else can write while the scan steps.
+        const bool keep = db->exclusive;
         const quint64 code = kProbe | (quint64(index + 1) << 4) | (quint64(eq) << 12) | (quint64(range) << 20)
-                             | (quint64(forward) << 21);
-        sqlite3_stmt* stmt = db->Cached(table->identity, code, [&] {
+                             | (quint64(forward) << 21) | (keep ? kScanBit : 0);
+        const auto sql = [&] {
             std::string sql = "SELECT " + table->selectList + " FROM " + table->sqlName;
             sql += ix ? " INDEXED BY " + ix->sqlName : std::string();
             std::string where;
@@ -154,9 +269,16 @@ struct DaoRecordsetImpl
                 order += (order.empty() ? "" : ",") + ix->keyExpr[size_t(k)] + (desc ? " DESC" : "");
             }
             order += std::string(order.empty() ? "" : ",") + "rid" + (forward ? "" : " DESC");
-            return sql + " ORDER BY " + order + " LIMIT 1";
-        });
+            return sql + " ORDER BY " + order + (keep ? "" : " LIMIT 1");
+        };
+        sqlite3_stmt* stmt = keep ? db->Take(table->identity, code, sql) : db->Cached(table->identity, code, sql);
         DaoStatement st(*db, stmt);
+        if (keep) {
+            // Given back at once unless a row is found.
+            scan = stmt;
+            scanCode = code;
+            db->scanning.push_back(this);
+        }
         int param = 1;
         for (int k = 0; k < eq; ++k)
             st.BindKey(param++, key[size_t(k)]);
@@ -166,18 +288,32 @@ struct DaoRecordsetImpl
             else
                 st.BindInt(param++, rid);
         }
-        if (!st.Step())
+        bool found = false;
+        try {
+            found = st.Step();
+        } catch (...) {
+            EndScan();
+            throw;
+        }
+        if (!found) {
+            EndScan();
             return false;
+        }
         TakeRow(st.get());
+        if (keep) {
+            st.Keep();
+            scanForward = forward;
+            scanEq = eq;
+        }
         return true;
     }
 
-    std::vector<DaoValue> KeyOfRow() const
+    std::vector<DaoValue> KeyOfRow()
     {
         std::vector<DaoValue> key;
         if (index >= 0) {
             for (int f : table->indexes[size_t(index)].keyFields)
-                key.push_back(row[size_t(f)]);
+                key.push_back(ValueOf(size_t(f)));
         }
         return key;
     }
@@ -206,8 +342,46 @@ struct DaoRecordsetImpl
         }
         if (pos != Pos::Row && pos != Pos::Deleted)
             DaoError::Raise(DaoErr::NoCurrentRecord);
+        int first = KeyLength();
+        if (scan && pos == Pos::Row && scanForward == forward) {
+            // The scan's next row is the next row in order; when it has none,
+            // the rows that share fewer leading key values come next.
+            DaoStatement st(*db, scan);
+            st.Keep();
+            // Stepping leaves the row; its key is needed when the scan ends.
+            const bool lazy = rowSource == scan;
+            rowSource = nullptr;
+            bool found = false;
+            try {
+                found = st.Step();
+            } catch (...) {
+                pending.clear();
+                EndScan();
+                try {
+                    if (lazy)
+                        LoadRow(rowid);
+                } catch (...) {
+                }
+                throw;
+            }
+            if (found) {
+                TakeRow(scan);
+                return;
+            }
+            first = scanEq - 1;
+            pending.clear();
+            EndScan();
+            if (lazy && !LoadRow(rowid)) {
+                pos = Pos::Deleted; // cannot happen: writes end the scan first
+                rowGeneration = Generation();
+            }
+            if (first < 0) {
+                SetEnd(forward);
+                return;
+            }
+        }
         const std::vector<DaoValue> key = KeyOfRow();
-        for (int eq = KeyLength(); eq >= 0; --eq) {
+        for (int eq = first; eq >= 0; --eq) {
             if (Probe(eq, true, forward, key, rowid))
                 return;
         }
@@ -223,7 +397,7 @@ struct DaoRecordsetImpl
             DaoError::Raise(DaoErr::RecordDeleted);
         if (pos != Pos::Row)
             DaoError::Raise(DaoErr::NoCurrentRecord);
-        return row[size_t(f)];
+        return ValueOf(size_t(f));
     }
 
     DaoValue SeekKeyValue(int field, const DaoValue& v) const
@@ -252,7 +426,7 @@ struct DaoRecordsetImpl
                 DaoError::Raise(DaoErr::ZeroLengthNotAllowed, f.Name());
         }
         for (size_t x = 0; x < table->indexes.size(); ++x) {
-            const DaoIndexInfo& ix = table->indexes[x];
+            DaoIndexInfo& ix = table->indexes[x];
             if (!ix.def.Unique() && !ix.def.Required())
                 continue;
             bool touched = editMode == dbEditAdd;
@@ -270,6 +444,8 @@ struct DaoRecordsetImpl
             }
             if (!ix.def.Unique())
                 continue;
+            if (editMode == dbEditAdd && KeyAboveUpper(ix) == 1)
+                continue; // larger than every key stored: no duplicate
             DaoStatement st(*db, db->Cached(table->identity, kUniqueCheck | (quint64(x) << 4), [&] {
                 std::string sql = "SELECT 1 FROM " + table->sqlName + " INDEXED BY " + ix.sqlName + " WHERE ";
                 int param = 1;
@@ -286,33 +462,118 @@ struct DaoRecordsetImpl
         }
     }
 
+    // Ends the scans that a write to this table could disturb: those of the
+    // other cursors on the table, which must see the write, and this one's
+    // unless keepOwn (the write leaves the order of its scan as it was).
+    void EndScansOfTable(bool keepOwn)
+    {
+        for (size_t i = db->scanning.size(); i-- > 0;) {
+            if (i >= db->scanning.size())
+                continue;
+            DaoRecordsetImpl* other = db->scanning[i];
+            if (other->table == table && (other != this || !keepOwn))
+                other->EndScan();
+        }
+    }
+
+    // One row write (a single SQL statement, which SQLite makes atomic) in
+    // the database's transaction.
+    template <class F>
+    void Write(bool keepOwnScan, F&& write)
+    {
+        EndScansOfTable(keepOwnScan);
+        db->BeginWrite();
+        try {
+            write();
+        } catch (...) {
+            try {
+                db->EndWrite();
+            } catch (...) {
+            }
+            throw;
+        }
+        db->EndWrite();
+    }
+
+    // Whether Update of the current row through an edit keeps this cursor's
+    // scan in order: no key of its current index changes.
+    bool EditKeepsScan() const
+    {
+        if (!scan || editMode != dbEditInProgress || pos != Pos::Row || rowid != editRowid)
+            return false;
+        if (index >= 0) {
+            for (int f : table->indexes[size_t(index)].keyFields) {
+                if (dirty[size_t(f)])
+                    return false;
+            }
+        }
+        return true;
+    }
+
     void Store()
     {
-        sqlite3_stmt* begin = db->CachedSql("SAVEPOINT kel_write");
-        sqlite3_stmt* release = db->CachedSql("RELEASE kel_write");
-        { DaoStatement st(*db, begin); st.Step(); }
-        try {
-            if (editMode == dbEditAdd)
-                Insert();
-            else
-                Change();
-            DaoStatement st(*db, release);
-            st.Step();
-        } catch (...) {
-            db->Exec("ROLLBACK TO kel_write; RELEASE kel_write");
-            throw;
+        if (editMode == dbEditAdd)
+            Write(false, [&] { Insert(); });
+        else
+            Write(EditKeepsScan(), [&] { Change(); });
+        RaiseUpperKeys();
+    }
+
+    // Whether the buffer's key of a unique index lies above the index's
+    // bound: 1 yes, 0 no, -1 not known; -2 when the key has a Null.
+    int KeyAboveUpper(DaoIndexInfo& ix) const
+    {
+        for (int f : ix.keyFields) {
+            if (buffer[size_t(f)].IsNull())
+                return -2;
+        }
+        if (ix.upperState == DaoIndexInfo::Upper::Unknown && db->RowCount(*table) == 0)
+            ix.upperState = DaoIndexInfo::Upper::Empty;
+        if (ix.upperState == DaoIndexInfo::Upper::Empty)
+            return 1;
+        if (ix.upperState == DaoIndexInfo::Upper::Unknown)
+            return -1;
+        for (size_t k = 0; k < ix.keyFields.size(); ++k) {
+            const int c = compareKeyValues(buffer[size_t(ix.keyFields[k])], ix.upper[k]);
+            if (c == 2)
+                return -1;
+            if (c != 0)
+                return c > 0 ? 1 : 0;
+        }
+        return 0;
+    }
+
+    // After a stored write: the bounds of the unique indexes take the
+    // written key when it is larger (or forget themselves when it cannot be
+    // compared).
+    void RaiseUpperKeys()
+    {
+        for (DaoIndexInfo& ix : table->indexes) {
+            if (!ix.def.Unique() || ix.upperState == DaoIndexInfo::Upper::Unknown)
+                continue;
+            bool touched = editMode == dbEditAdd;
+            for (int f : ix.keyFields)
+                touched = touched || dirty[size_t(f)];
+            if (!touched)
+                continue;
+            const int above = KeyAboveUpper(ix);
+            if (above == -2 || above == 0)
+                continue;
+            if (above == -1) {
+                ix.upperState = DaoIndexInfo::Upper::Unknown;
+                ix.upper.clear();
+                continue;
+            }
+            ix.upperState = DaoIndexInfo::Upper::Known;
+            ix.upper.clear();
+            for (int f : ix.keyFields)
+                ix.upper.push_back(buffer[size_t(f)]);
         }
     }
 
     void Insert()
     {
         const size_t n = table->fields.size();
-        // The counter continues after the largest value stored.
-        std::vector<qint64> counters = table->counterNext;
-        for (size_t i = 0; i < n; ++i) {
-            if (table->fields[i].IsCounter())
-                counters[i] = std::max(counters[i], qint64(buffer[i].ToLong()) + 1);
-        }
         {
             DaoStatement st(*db, db->Cached(table->identity, kInsert, [&] {
                 std::string cols;
@@ -328,17 +589,11 @@ struct DaoRecordsetImpl
             st.Step();
         }
         const qint64 newRow = sqlite3_last_insert_rowid(db->db);
-        for (size_t i = 0; i < n; ++i) {
-            if (!table->fields[i].IsCounter())
-                continue;
-            const qint64 old = table->counterNext[i];
-            table->counterNext[i] = std::max(old, counters[i]);
-            try {
-                db->SaveCounter(*table, int(i));
-            } catch (...) {
-                table->counterNext[i] = old;
-                throw;
-            }
+        // The counter continues after the largest value stored.
+        for (int f : table->counterFields) {
+            const size_t i = size_t(f);
+            table->counterNext[i] = std::max(table->counterNext[i], qint64(buffer[i].ToLong()) + 1);
+            table->counterToSave[i] = table->counterNext[i];
         }
         if (table->rowCount >= 0)
             ++table->rowCount;
@@ -347,17 +602,35 @@ struct DaoRecordsetImpl
 
     void Change()
     {
-        std::string sql = "UPDATE " + table->sqlName + " SET ";
+        // The statement that sets the changed fields, cached by the set of
+        // fields (as a bit mask while the table has at most 40 fields).
         bool any = false;
+        quint64 mask = 0;
+        std::string fieldsKey;
         for (size_t i = 0; i < dirty.size(); ++i) {
             if (dirty[i]) {
-                sql += (any ? ",c" : "c") + num(qint64(i)) + "=?" + num(qint64(i) + 1);
                 any = true;
+                if (dirty.size() <= 40)
+                    mask |= quint64(1) << i;
+                else
+                    fieldsKey += num(qint64(i)) + ",";
             }
         }
         if (any) {
-            sql += " WHERE rid=?" + num(qint64(dirty.size()) + 1);
-            DaoStatement st(*db, db->CachedSql(sql));
+            const auto sql = [&] {
+                std::string text = "UPDATE " + table->sqlName + " SET ";
+                bool first = true;
+                for (size_t i = 0; i < dirty.size(); ++i) {
+                    if (dirty[i]) {
+                        text += (first ? "c" : ",c") + num(qint64(i)) + "=?" + num(qint64(i) + 1);
+                        first = false;
+                    }
+                }
+                return text + " WHERE rid=?" + num(qint64(dirty.size()) + 1);
+            };
+            sqlite3_stmt* stmt = dirty.size() <= 40 ? db->Cached(table->identity, kUpdate | (mask << 4), sql)
+                                                    : db->CachedSql(sql() + "/*" + fieldsKey + "*/");
+            DaoStatement st(*db, stmt);
             for (size_t i = 0; i < dirty.size(); ++i) {
                 if (dirty[i])
                     st.Bind(int(i) + 1, buffer[i]);
@@ -384,8 +657,11 @@ struct DaoRecordsetImpl
 
 void DaoCloseRecordset(DaoRecordsetImpl& rs)
 {
+    rs.EndScan();
     rs.closed = true;
     rs.DiscardEdit();
+    rs.rowSource = nullptr;
+    rs.pending.clear();
     rs.row.clear();
 }
 
@@ -403,6 +679,11 @@ std::shared_ptr<DaoRecordsetImpl> DaoNewRecordset(const std::shared_ptr<DaoDatab
 bool DaoRecordsetIsOn(const DaoRecordsetImpl& rs, const DaoTableInfo& table)
 {
     return !rs.closed && rs.table.get() == &table;
+}
+
+void DaoEndScan(DaoRecordsetImpl& rs)
+{
+    rs.EndScan();
 }
 
 // ---------------------------------------------------------------------------
@@ -453,12 +734,16 @@ void DaoRecordset::SetIndex(const QString& indexName)
 {
     auto& rs = impl();
     if (indexName.isEmpty()) {
+        if (rs.index != -1)
+            rs.EndScan();
         rs.index = -1;
         return;
     }
     const int i = rs.table->IndexPosition(indexName);
     if (i < 0)
         DaoError::Raise(DaoErr::NotAnIndex, indexName);
+    if (i != rs.index)
+        rs.EndScan();
     rs.index = i;
 }
 
@@ -629,21 +914,14 @@ void DaoRecordset::AddNew()
     rs.db->CheckWritable();
     rs.DiscardEdit();
     const size_t n = rs.table->fields.size();
-    rs.buffer.assign(n, DaoValue());
-    rs.dirty.assign(n, false);
-    for (size_t i = 0; i < n; ++i) {
-        const DaoField& f = rs.table->fields[i];
-        if (f.IsCounter() && rs.table->counterNext[i] > std::numeric_limits<qint32>::max()) {
-            rs.DiscardEdit();
+    for (int f : rs.table->counterFields) {
+        if (rs.table->counterNext[size_t(f)] > std::numeric_limits<qint32>::max())
             DaoError::Raise(DaoErr::NumericOverflow);
-        }
-        if (f.IsCounter())
-            rs.buffer[i] = DaoValue::FromLong(qint32(rs.table->counterNext[i]++));
-        else if (f.Type() == dbBoolean && f.DefaultValue().IsNull())
-            rs.buffer[i] = DaoValue(false);
-        else
-            rs.buffer[i] = f.DefaultValue();
     }
+    rs.buffer = rs.table->newRow;
+    rs.dirty.assign(n, false);
+    for (int f : rs.table->counterFields)
+        rs.buffer[size_t(f)] = DaoValue::FromLong(qint32(rs.table->counterNext[size_t(f)]++));
     rs.editMode = dbEditAdd;
 }
 
@@ -657,6 +935,7 @@ void DaoRecordset::Edit()
         DaoError::Raise(DaoErr::RecordDeleted);
     if (rs.pos != DaoRecordsetImpl::Pos::Row)
         DaoError::Raise(DaoErr::NoCurrentRecord);
+    rs.ReadAll();
     rs.buffer = rs.row;
     rs.dirty.assign(rs.buffer.size(), false);
     rs.editRowid = rs.rowid;
@@ -670,8 +949,9 @@ void DaoRecordset::Update()
         DaoError::Raise(DaoErr::UpdateWithoutEdit);
     if (rs.editMode == dbEditAdd) {
         // A counter set back to Null takes the next value.
-        for (size_t i = 0; i < rs.buffer.size(); ++i) {
-            if (rs.table->fields[i].IsCounter() && rs.buffer[i].IsNull()) {
+        for (int f : rs.table->counterFields) {
+            const size_t i = size_t(f);
+            if (rs.buffer[i].IsNull()) {
                 if (rs.table->counterNext[i] > std::numeric_limits<qint32>::max())
                     DaoError::Raise(DaoErr::NumericOverflow);
                 rs.buffer[i] = DaoValue::FromLong(qint32(rs.table->counterNext[i]++));
@@ -681,10 +961,12 @@ void DaoRecordset::Update()
     rs.CheckBeforeStore();
     const bool adding = rs.editMode == dbEditAdd;
     rs.Store();
-    ++rs.db->writeGeneration;
+    ++rs.table->writeCount;
     if (!adding && rs.pos == DaoRecordsetImpl::Pos::Row && rs.rowid == rs.editRowid) {
+        rs.rowSource = nullptr;
+        rs.pending.clear();
         rs.row = rs.buffer;
-        rs.rowGeneration = rs.db->writeGeneration;
+        rs.rowGeneration = rs.Generation();
     }
     rs.DiscardEdit();
 }
@@ -707,20 +989,22 @@ void DaoRecordset::Delete()
         DaoError::Raise(DaoErr::RecordDeleted);
     if (rs.pos != DaoRecordsetImpl::Pos::Row)
         DaoError::Raise(DaoErr::NoCurrentRecord);
-    {
+    int changes = 0;
+    rs.Write(false, [&] {
         DaoStatement st(*rs.db, rs.db->Cached(rs.table->identity, kDelete, [&] {
             return "DELETE FROM " + rs.table->sqlName + " WHERE rid=?1";
         }));
         st.BindInt(1, rs.rowid);
         st.Step();
-    }
-    if (sqlite3_changes(rs.db->db) == 0)
+        changes = sqlite3_changes(rs.db->db);
+    });
+    if (changes == 0)
         DaoError::Raise(DaoErr::RecordDeleted);
     if (rs.table->rowCount > 0)
         --rs.table->rowCount;
-    ++rs.db->writeGeneration;
+    ++rs.table->writeCount;
     rs.pos = DaoRecordsetImpl::Pos::Deleted;
-    rs.rowGeneration = rs.db->writeGeneration;
+    rs.rowGeneration = rs.Generation();
 }
 
 int DaoRecordset::EditMode() const
