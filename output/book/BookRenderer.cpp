@@ -218,7 +218,13 @@ void PaintPage(QPainter& painter, const Book& book, const BookPage& page)
                    QRectF(setup.leftMargin, paper.height() - setup.footerMargin - 14, headerWidth, 14),
                    Qt::AlignHCenter | Qt::AlignBottom);
 
-    painter.translate(setup.leftMargin, setup.topMargin);
+    // The page's cells stand centred between the side margins, as printed
+    // calculation sheets are.
+    double pageWidth = 0;
+    for (int c = page.firstColumn; c <= page.lastColumn; ++c)
+        pageWidth += sheet.ColumnWidth(c);
+    const double indent = std::max(0.0, (headerWidth - pageWidth * page.scale) / 2);
+    painter.translate(setup.leftMargin + indent, setup.topMargin);
     painter.scale(page.scale, page.scale);
 
     // Cell edges of the page, relative to its top-left corner.
