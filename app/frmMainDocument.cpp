@@ -172,10 +172,14 @@ void frmMain::BuildModel()
         model.Rooms->SetWalls(model.Walls.get());
         model.Rooms->SetRoomCommons(model.RoomCommons.get());
         model.Rooms->SetMainWindow(this);
-        model.Rooms->Load();
+        // The sensible-heat factors go in before the rooms: set on loaded
+        // rooms, a factor that differs from the collection's start value
+        // would flag every room of the document for recalculation, and a
+        // reopened document would lose its current results.
         clsDocumentGeneral general;
         model.Rooms->SetInnerSHIncreaseCoefficient(1, general.ValueDouble(205));
         model.Rooms->SetInnerSHIncreaseCoefficient(2, general.ValueDouble(206));
+        model.Rooms->Load();
 
         model.SeriesSets = std::make_unique<clsSeriesSets>();
         model.SeriesSets->SetRooms(model.Rooms.get());

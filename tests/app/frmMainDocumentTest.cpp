@@ -8,6 +8,9 @@
 #include "data/modUtilityDB.h"
 #include "model/clsRoomCommons.h"
 #include "platform/DaoRecordset.h"
+#include "calc/ProjectModel.h"
+#include "model/clsRooms.h"
+#include "support/FixtureBuilding.h"
 
 #include <QMdiArea>
 #include <QProgressBar>
@@ -295,3 +298,23 @@ TEST_F(MainWindowTest, ANewDocumentTakesTheMasterRowsThenTheUsersOwn)
 }
 
 } // namespace
+
+TEST_F(MainWindowTest, AReopenedComputedDocumentKeepsItsResultsCurrent)
+{
+    // The fixture building is saved with every room and system computed; its
+    // sensible-heat factors are 1, not the model's start value.
+    const QString file = path(QStringLiteral("office.qvkel"));
+    {
+        FixtureBuilding made(QStringLiteral(KEL_PROGRAM_DIR));
+        ASSERT_TRUE(made.Build() && made.Save(file)) << made.Error().toStdString();
+    }
+    clsDataDocument::SetCurrent(nullptr);
+    clsDataUser::SetCurrent(nullptr);
+    clsDataMaster::SetCurrent(nullptr);
+    start(file);
+    ASSERT_TRUE(document());
+    const clsRooms& rooms = *ProjectModel::Current().Rooms;
+    EXPECT_EQ(rooms.Count(), FixtureBuilding::RoomCount);
+    EXPECT_EQ(rooms.LoadCalcNeedCount(), 0);
+    EXPECT_FALSE(document()->DataAccess().Modified());
+}
