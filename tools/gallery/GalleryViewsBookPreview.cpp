@@ -1,13 +1,18 @@
-// The print preview of the calculation-sheet book, as the print command shows
-// it, with the book of the fixture document.
+// The calculation-sheet book of the fixture document as the print command
+// shows it in the preview, and its first page as the PDF file has it
+// (rendered back to a picture by poppler's pdftoppm).
 #include "Gallery.h"
 
 #include "output/PrintItemEntry.h"
 #include "output/book/Book.h"
 #include "output/book/BookPrinters.h"
+#include "output/book/BookRenderer.h"
 #include "output/book/PrintBookListener.h"
 #include "output/book/clsExportPrintExcelBook.h"
 #include "support/FixtureBuilding.h"
+
+#include <QDir>
+#include <QProcess>
 
 #include <memory>
 
@@ -34,6 +39,36 @@ void registerViews(Gallery& G)
         if (picture.isNull())
             return C.Fail(QStringLiteral("the preview window did not appear"));
         return picture;
+    });
+    G.Add(QStringLiteral("book-pdf-page-1"), [](GalleryContext& C) {
+        const QString document = C.FixtureDocument();
+        if (document.isEmpty())
+            return QImage();
+        FixtureBuilding building(C.ProgramFolder());
+        if (!building.Open(document))
+            return C.Fail(building.Error());
+        PrintItemEntries entries;
+        for (int i = 0; i < 25; ++i)
+            entries[size_t(i)] = {i + 1, 1};
+        SystemBookPrinters printers;
+        PrintBookListener listener;
+        clsExportPrintExcelBook run(&printers);
+        if (!run.Run(QString(), false, PrintRunMode::BookFile, entries, QString(), listener) || !run.FinishedBook())
+            return C.Fail(QStringLiteral("the book could not be built"));
+        const QString pdf = QDir(C.WorkFolder()).filePath(QStringLiteral("book.pdf"));
+        if (!BookRenderer::WritePdf(*run.FinishedBook(), pdf))
+            return C.Fail(QStringLiteral("the PDF could not be written"));
+        const QString stem = QDir(C.WorkFolder()).filePath(QStringLiteral("book-page"));
+        QProcess pdftoppm;
+        pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
+                                                    QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                    QStringLiteral("1"), QStringLiteral("-singlefile"), pdf, stem});
+        if (!pdftoppm.waitForFinished(60000) || pdftoppm.exitCode() != 0)
+            return C.Fail(QStringLiteral("pdftoppm could not render the PDF"));
+        QImage page(stem + QStringLiteral(".png"));
+        if (page.isNull())
+            return C.Fail(QStringLiteral("pdftoppm wrote no picture"));
+        return page;
     });
 }
 
