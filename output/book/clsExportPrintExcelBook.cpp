@@ -210,6 +210,8 @@ void clsExportPrintExcelBook::buildEntry(std::int32_t Kind, bool Selected)
         return;
     if (Kind == 1)
         PrintCoverSheet(Selected);
+    else if (Kind == 2)
+        PrintOrientationSheet(Selected);
     else
         PrintTitleOnlySheet(*report, Selected);
 }

@@ -42,7 +42,9 @@
 #include <QString>
 
 #include <array>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 class BookPrinters;
 class PrintBookListener;
@@ -51,6 +53,7 @@ class SystemBookPrinters;
 class clsDocumentGeneral;
 class clsHeatCalcFunctions;
 class clsLoadConditionData;
+class clsRooms;
 
 class clsExportPrintExcelBook
 {
@@ -94,6 +97,79 @@ public:
     static QString CoverDate(std::int32_t Choice, const QString& Year, const QString& Month, const QString& Day,
                              const QDate& Today);
 
+    // The distinct envelope entries of the rooms chosen for printing, for the
+    // glass and wall load sheets and the sunlit-ratio sheet. Each record
+    // keeps the room (RoomID) and the 1-based position of the wall entry
+    // (WallIndex) where its combination was met first, so that the sheets
+    // can read that room's hourly loads.
+    struct RoomWallItem
+    {
+        QString FloorName;
+        std::int32_t DirectionID = 0;
+        std::int32_t WallTypeID = 0;
+        std::int32_t ETDWallTypeID = 0;
+        QString Name;
+        // K of summer, autumn and winter; the winter K of an underground
+        // wall or slab-on-grade floor without a ground-temperature entry is
+        // worked out from the soil conductivity.
+        std::array<double, 3> K{};
+        std::array<double, 3> RoomTempDB{};
+        std::int32_t UnAirConRoomTypeIndex = 0;
+        std::array<std::int32_t, 2> UnAirConRoomID{};
+        std::int32_t GroundTempID = 0;
+        std::int32_t WallID = 0;
+        std::int32_t RoomID = 0;
+        std::int32_t WallIndex = 0;
+    };
+    struct RoomGlassItem
+    {
+        QString FloorName;
+        std::int32_t DirectionID = 0;
+        QString Name;
+        // Blind used in summer and autumn.
+        std::array<bool, 2> BlindState{};
+        // "" for a window without eaves.
+        QString EavesName;
+        std::int32_t WallID = 0;
+        std::int32_t GlassRoofID = 0;
+        std::int32_t RoomID = 0;
+        std::int32_t WallIndex = 0;
+    };
+    struct GlassEavesItem
+    {
+        QString EavesName;
+        std::int32_t DirectionID = 0;
+        std::int32_t GlassRoofID = 0;
+        std::int32_t RoomID = 0;
+        std::int32_t WallIndex = 0;
+    };
+
+    // Each empties Items first and gives back the records sorted and their
+    // number. Walls: every entry, one record per floor, direction,
+    // construction, K of the three seasons, indoor temperatures, adjoining
+    // rooms and ground entry; by floor (clsRooms::CompareFloorName),
+    // direction (compass directions, then horizontal, shade, none), kind,
+    // ETD type and name. Glasses: window-glass entries, one per floor,
+    // direction, glass, blind states and eaves; by floor, direction, name,
+    // blind used in summer first, eaves name. Eaves: window-glass entries
+    // under eaves, one per eaves and direction in the whole document; by
+    // eaves name, then direction code. A wall entry whose construction is
+    // not in the catalogue raises a BookError that names the room and the
+    // entry. The winter K of ground entries needs Rooms.LoadConditionData().
+    static void CollectRoomWalls(const clsRooms& Rooms, std::vector<RoomWallItem>& Items, std::int32_t& Count);
+    static void CollectRoomGlasses(const clsRooms& Rooms, std::vector<RoomGlassItem>& Items, std::int32_t& Count);
+    static void CollectGlassEaves(const clsRooms& Rooms, std::vector<GlassEavesItem>& Items, std::int32_t& Count);
+    // The caption of the orientation diagram for a latitude written as
+    // D.MM: "建物方位・太陽位置図 (北緯 35°41´)" for 35.41.
+    static QString LatitudeCaption(double Latitude);
+    // Azimuth of the direction Index (0-7: N, NE, ... NW) for the building's
+    // azimuth correction: south 0, west positive, within (-180, 180].
+    static double DirectionAzimuth(std::int32_t Index, double Correction);
+
+    // Rank of a direction in the envelope sheets' order: N to NW (3-10) by
+    // code, then horizontal (2), shade (1) and none (0).
+    static std::int32_t DirectionRank(std::int32_t DirectionID);
+
 private:
     // Print hours of cooling (0) and heating (1).
     struct PrintHours
@@ -112,6 +188,11 @@ private:
 
     // Builders.
     void PrintCoverSheet(bool Selected);
+    void PrintOrientationSheet(bool Selected);
+    void orientationPass(const QString& sheet, std::int32_t Season);
+    // The hourly design temperature and humidity of a season into the
+    // fields Base + hour, and the relative humidity and enthalpy from them.
+    void hourlyDesignValues(std::int32_t Season, int TempBase, int HumidityBase, int RHBase, int EnthalpyBase);
     // A report whose sheet is laid out as its title page only: one page with
     // the page title (field 201) of each sheet in use.
     void PrintTitleOnlySheet(const Report& report, bool Selected);

@@ -1,5 +1,5 @@
 // The calculation-sheet book of the fixture document: the first printed page
-// of every sheet built so far (the cover sheet today), as the printer gets it.
+// of every sheet built so far (the cover and the orientation sheet), as the printer gets it.
 #include "Gallery.h"
 
 #include "data/clsDataDocument.h"
@@ -50,26 +50,33 @@ std::unique_ptr<FixtureBuilding> openFixture(GalleryContext& C)
     return building;
 }
 
+// The first printed page of the sheet named Sheet in the book of every kind.
+QImage firstPage(GalleryContext& C, const QString& Sheet)
+{
+    const auto building = openFixture(C);
+    if (!building)
+        return QImage();
+    PrintItemEntries entries;
+    for (int i = 0; i < 25; ++i)
+        entries[size_t(i)] = {i + 1, 1};
+    NoPrinters printers;
+    PrintBookListener listener;
+    clsExportPrintExcelBook run(&printers);
+    if (!run.Run(QString(), false, PrintRunMode::BookFile, entries, QString(), listener))
+        return C.Fail(QStringLiteral("the book could not be built"));
+    const Book& book = *run.FinishedBook();
+    const int index = book.IndexOf(Sheet);
+    const auto pages = index < 0 ? decltype(BookRenderer::SheetPages(book, 0))() : BookRenderer::SheetPages(book, index);
+    if (pages.empty())
+        return C.Fail(QStringLiteral("the sheet %1 has no page").arg(Sheet));
+    return BookRenderer::PageImage(book, pages.front(), 100);
+}
+
 void registerViews(Gallery& G)
 {
-    G.Add(QStringLiteral("book-cover"), [](GalleryContext& C) {
-        const auto building = openFixture(C);
-        if (!building)
-            return QImage();
-        PrintItemEntries entries;
-        for (int i = 0; i < 25; ++i)
-            entries[size_t(i)] = {i + 1, 1};
-        NoPrinters printers;
-        PrintBookListener listener;
-        clsExportPrintExcelBook run(&printers);
-        if (!run.Run(QString(), false, PrintRunMode::BookFile, entries, QString(), listener))
-            return C.Fail(QStringLiteral("the book could not be built"));
-        const Book& book = *run.FinishedBook();
-        const auto pages = BookRenderer::SheetPages(book, 0);
-        if (pages.empty())
-            return C.Fail(QStringLiteral("the cover sheet has no page"));
-        return BookRenderer::PageImage(book, pages.front(), 100);
-    });
+    G.Add(QStringLiteral("book-cover"), [](GalleryContext& C) { return firstPage(C, QStringLiteral("表紙")); });
+    G.Add(QStringLiteral("book-orientation"),
+          [](GalleryContext& C) { return firstPage(C, QStringLiteral("建物方位・太陽位置・温湿度条件")); });
 }
 
 const GalleryRegistration registration(registerViews);

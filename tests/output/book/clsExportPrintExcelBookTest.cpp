@@ -325,3 +325,123 @@ TEST_F(BookRun, PreviewWindowOfTheSystemPrintersIsModalAndCloses)
 }
 
 } // namespace
+
+namespace {
+
+// Kind 2 on the new document: the hourly design rows of the document's own
+// data (DataID 0) as the design page stores them.
+class OrientationSheet : public BookRun
+{
+protected:
+    static constexpr const char* Summer = "建物方位・太陽位置・温湿度条件";
+
+    void setHourly(int season, int type, const std::array<const char*, 24>& values)
+    {
+        DaoRecordset& table = doc.document().rs設計用温湿度時刻別;
+        table.SetIndex(QStringLiteral("Main"));
+        table.Seek(QStringLiteral("="), 0, season, type);
+        if (table.NoMatch()) {
+            table.AddNew();
+            table.SetValue(QStringLiteral("DataID"), DaoValue(0));
+            table.SetValue(QStringLiteral("SeasonID"), DaoValue(season));
+            table.SetValue(QStringLiteral("TempTypeID"), DaoValue(type));
+        } else {
+            table.Edit();
+        }
+        for (int h = 1; h <= 24; ++h)
+            table.SetValue(QStringLiteral("Value%1").arg(h),
+                           values[size_t(h - 1)] ? DaoValue(QString::fromLatin1(values[size_t(h - 1)])) : DaoValue());
+        table.Update();
+    }
+    BookValue at(const QString& sheet, const char* ref) const
+    {
+        int row = 0, column = 0;
+        ParseCellAddress(QString::fromLatin1(ref), row, column);
+        const Book& book = *run.FinishedBook();
+        return book.Sheet(book.IndexOf(sheet)).Cell(row, column).value;
+    }
+    BookValue summer(const char* ref) const { return at(QString::fromUtf8(Summer), ref); }
+};
+
+TEST_F(OrientationSheet, AzimuthsAndLatitudeCaption)
+{
+    const struct
+    {
+        double correction;
+        std::array<double, 8> azimuths;
+    } cases[] = {
+        {0, {180, -135, -90, -45, 0, 45, 90, 135}},
+        {30, {-150, -105, -60, -15, 30, 75, 120, 165}},
+        {-30, {150, -165, -120, -75, -30, 15, 60, 105}},
+    };
+    for (const auto& c : cases)
+        for (int k = 0; k < 8; ++k)
+            EXPECT_DOUBLE_EQ(clsExportPrintExcelBook::DirectionAzimuth(k, c.correction), c.azimuths[size_t(k)])
+                << c.correction << " " << k;
+    EXPECT_EQ(clsExportPrintExcelBook::LatitudeCaption(35.41), "建物方位・太陽位置図 (北緯 35°41´)");
+    EXPECT_EQ(clsExportPrintExcelBook::LatitudeCaption(35.05), "建物方位・太陽位置図 (北緯 35°05´)");
+    EXPECT_EQ(clsExportPrintExcelBook::LatitudeCaption(35), "建物方位・太陽位置図 (北緯 35°00´)");
+}
+
+TEST_F(OrientationSheet, SummerSheetWithHourlyDataAndBlankHumidityOfMissingHours)
+{
+    {
+        clsDocumentGeneral general;
+        general.SetValueText(104, QStringLiteral("35.41"));
+        general.SetValueText(106, QStringLiteral("30"));
+        general.SetValueText(302, QStringLiteral("2"));
+    }
+    std::array<const char*, 24> temps{}, humidity{};
+    temps.fill("30");
+    humidity.fill("0.0150");
+    temps[1] = nullptr; // 2時 without a temperature
+    setHourly(1, 1, temps);
+    setHourly(1, 2, humidity);
+    ASSERT_TRUE(runBook(entries({2})));
+    EXPECT_EQ(sheetNames(), QStringList{Summer}) << "the autumn twin goes while the autumn switch is off";
+
+    EXPECT_EQ(summer("B2").text, "○○ビル新築工事");
+    EXPECT_EQ(summer("P2").text, "東京");
+    EXPECT_EQ(summer("A3").text, "建物方位・太陽位置図 (北緯 35°41´)");
+    EXPECT_DOUBLE_EQ(summer("P4").number, 30);
+    EXPECT_DOUBLE_EQ(summer("P6").number, -150);
+    EXPECT_DOUBLE_EQ(summer("W6").number, 165);
+    EXPECT_EQ(summer("G22").text, " (時刻別データを使用)");
+    // 1時: 30 ℃, 0.015 kg/kg(DA): about 56 % and 68.5 kJ/kg(DA).
+    EXPECT_DOUBLE_EQ(summer("C24").number, 30);
+    EXPECT_NEAR(summer("C26").number, 56, 1);
+    EXPECT_NEAR(summer("C27").number, 68.5, 0.5);
+    // 2時: no temperature, so neither humidity nor enthalpy.
+    EXPECT_TRUE(summer("D24").IsEmpty());
+    EXPECT_TRUE(summer("D26").IsEmpty());
+    EXPECT_TRUE(summer("D27").IsEmpty());
+    // No winter rows: blank, never 0.
+    EXPECT_TRUE(summer("C34").IsEmpty());
+    // Hourly data: dashes in place of the daily-variation basis.
+    EXPECT_EQ(summer("C28").text, "-");
+    EXPECT_EQ(summer("Z36").text, "-");
+    for (const char* ref : {"N29", "R29", "N37", "R37"})
+        EXPECT_EQ(summer(ref).text, "-") << ref;
+    EXPECT_TRUE(summer("B29").IsEmpty());
+    EXPECT_FALSE(run.FinishedBook()->Sheet(0).Pictures().empty());
+}
+
+TEST_F(OrientationSheet, AutumnTwinCarriesItsSeasonOnly)
+{
+    AutumnSwitch = true;
+    std::array<const char*, 24> temps{}, humidity{};
+    temps.fill("27");
+    humidity.fill("0.0120");
+    setHourly(2, 1, temps);
+    setHourly(2, 2, humidity);
+    ASSERT_TRUE(runBook(entries({2})));
+    const QString autumn = QStringLiteral("建物方位・太陽位置・温湿度条件 (秋期)");
+    EXPECT_EQ(sheetNames(), QStringList({Summer, autumn}));
+    EXPECT_DOUBLE_EQ(at(autumn, "C24").number, 27);
+    EXPECT_GT(at(autumn, "C26").number, 0);
+    EXPECT_TRUE(summer("C24").IsEmpty()) << "the summer sheet shows the summer rows";
+    const Book& book = *run.FinishedBook();
+    EXPECT_EQ(book.Sheet(book.IndexOf(autumn)).RowCount(), 27) << "no winter or daily-variation rows";
+}
+
+} // namespace
