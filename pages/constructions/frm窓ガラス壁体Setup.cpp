@@ -335,7 +335,7 @@ void frm窓ガラス壁体::BuildLayerArea()
            {QString(), QStringLiteral("材料\n番号"), QStringLiteral("材料名"), QStringLiteral("厚さ\n[mm]"),
             QStringLiteral("熱伝導率λ\n[W/(m・K)]"), QStringLiteral("熱抵抗R\n[㎡・K/W]"), QStringLiteral("材料図名"),
             QStringLiteral("所属ID"), QStringLiteral("材料ID")});
-    const int widths[] = {360, 510, 1815, 750, 1080, 900, 1200, 900, 900};
+    const int widths[] = {360, 510, 2700, 750, 1080, 900, 1200, 900, 900};
     const int aligns[] = {FlexGrid::AlignCenter, FlexGrid::AlignCenter, FlexGrid::AlignLeft, FlexGrid::AlignRight,
                           FlexGrid::AlignRight,  FlexGrid::AlignRight,  FlexGrid::AlignCenter, FlexGrid::AlignCenter,
                           FlexGrid::AlignCenter};

@@ -62,7 +62,7 @@ frm窓ガラス壁体の情報::frm窓ガラス壁体の情報(QWidget* Owner)
     lvwWallList->setObjectName(QStringLiteral("lvwWallList"));
     lvwWallList->setRootIsDecorated(false);
     lvwWallList->setHeaderLabels({QStringLiteral("記号"), QStringLiteral("種類")});
-    lvwWallList->setColumnWidth(0, 1000 / 15);
+    lvwWallList->setColumnWidth(0, 2100 / 15);
     lvwWallList->setColumnWidth(1, 1185 / 15);
     sptInfo = new QSplitter(Qt::Vertical, sptPage);
     lvwInfoList = new QTreeWidget(sptInfo);
@@ -81,8 +81,8 @@ frm窓ガラス壁体の情報::frm窓ガラス壁体の情報(QWidget* Owner)
     sptPage->addWidget(sptInfo);
     sptInfo->addWidget(lvwInfoList);
     sptInfo->addWidget(picImageBase);
-    resize(7395 / 15, 4545 / 15 + 60);
-    sptPage->setSizes({2520 / 15, 7395 / 15 - 2520 / 15});
+    resize(9600 / 15, 5400 / 15 + 60);
+    sptPage->setSizes({4050 / 15, 9600 / 15 - 4050 / 15});
     sptInfo->setSizes({2160 / 15, 1515 / 15});
     connect(lvwWallList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* Item) {
         const std::int32_t id = Item->data(0, Qt::UserRole).toInt();
@@ -108,7 +108,7 @@ void frm窓ガラス壁体の情報::NewClass(QWidget* Owner, const std::shared_
     m_start = Wall;
     clsRegistry& registry = clsRegistry::Program();
     registry.LoadWindowPosition(this, QString(), Owner, true);
-    const int listWidth = registry.GetFormSettingLong(this, QStringLiteral("ListWidth"), 2520);
+    const int listWidth = registry.GetFormSettingLong(this, QStringLiteral("ListWidth"), 4050);
     const int imageHeight = registry.GetFormSettingLong(this, QStringLiteral("ImageHeight"), 1515);
     sptPage->setSizes({listWidth / 15, std::max(width() - listWidth / 15, 60)});
     sptInfo->setSizes({std::max(height() - imageHeight / 15, 60), imageHeight / 15});

@@ -177,7 +177,7 @@ void frm系統登録::BuildControls()
     lvwList[0]->setIconSize(QSize(20, 16));
     lvwList[0]->setHeaderLabels({QStringLiteral("名前"), QStringLiteral("階"), QStringLiteral("室負荷ゾーン"),
                                  QStringLiteral("他系統担当の室負荷ゾーン")});
-    lvwList[0]->setColumnWidth(0, 160);
+    lvwList[0]->setColumnWidth(0, 220);
     lvwList[0]->setColumnWidth(1, 50);
     lvwList[0]->setColumnWidth(2, 160);
     lvwList[1]->setIconSize(QSize(16, 16));
