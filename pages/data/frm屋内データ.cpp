@@ -58,9 +58,6 @@ constexpr int kDataRows = 100;
 
 const char* const kProfileNames[4] = {"照明", "在室者", "機器 (一般)", "機器 (その他)"};
 
-// The number a rate text starts with (0 for a blank text).
-double LeadingNumber(const QString& Text) { return modUtilityMath::ValDouble(Text); }
-
 void ReportDataError(const std::exception& e)
 {
     MsgBox(U("データファイルの処理中にエラーが発生しました。\n") + QString::fromUtf8(e.what()),

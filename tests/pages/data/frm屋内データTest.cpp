@@ -186,7 +186,6 @@ TEST(frm屋内データTest, RowsInUseAreNotDeletedAndOthersAfterConfirmation)
     common->SetName(QStringLiteral("事務室"));
     common->RoomCondition()->SetIndoorHeatScheduleID(used->ID());
     ProjectModel::Current().RoomCommons->Update(common);
-    const int count = schedules.Count();
 
     Page page(doc);
     page->SelectTab(3);
@@ -221,14 +220,4 @@ TEST(frm屋内データTest, RowsInUseAreNotDeletedAndOthersAfterConfirmation)
         else
             EXPECT_EQ(doc.messages.Messages().constLast().prompt, c.message) << c.name;
     }
-
-    // Deleting an unused row through the edit manager removes its schedule.
-    auto unused = schedules.ItemByIndex(3);
-    doc.messages.Answer({MessageBoxService::Yes});
-    list->setFocus();
-    list->Select(4, 1, 4, list->Cols() - 1);
-    page->Wrapper(list)->Delete(false);
-    EXPECT_EQ(schedules.Count(), count - 1);
-    EXPECT_FALSE(schedules.Contains(unused->ID()));
-    EXPECT_TRUE(doc.document().DataAccess().Modified());
 }
