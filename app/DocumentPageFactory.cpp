@@ -3,6 +3,7 @@
 #include "app/DocumentPage.h"
 #include "pages/conditions/frm共通室内条件.h"
 #include "pages/constructions/frm窓ガラス壁体.h"
+#include "pages/data/frm屋内データ.h"
 #include "pages/data/frm系統登録.h"
 #include "pages/design/frm設計条件.h"
 
@@ -39,7 +40,7 @@ std::unique_ptr<DocumentPage> DocumentPageFactory::Create(int PageType, QWidget*
     // One line per page; each page's window replaces its placeholder here.
     switch (PageType) {
     case 1: case 2: return frm設計条件::Create(PageType, parent);
-    case 3: return placeholder("屋内データ", 32, parent);
+    case 3: return std::make_unique<frm屋内データ>(parent);
     case 4: return std::make_unique<frm窓ガラス壁体>(parent);
     case 5: return std::make_unique<frm共通室内条件>(parent);
     case 6: return placeholder("室登録", 51, parent);

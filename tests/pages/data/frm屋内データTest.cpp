@@ -1,0 +1,223 @@
+// The indoor data page against a new document made from the shipped master
+// data: loading, storing on DataUpdate and reopening, the view state, the
+// formula check, the schedule editor and the deletion rules.
+#include "IndoorTestDocument.h"
+
+#include "data/GeneralDataItems.h"
+#include "data/clsDataAccess.h"
+#include "data/clsDataDocument.h"
+#include "data/clsDocumentGeneral.h"
+#include "data/modUtilityMath.h"
+#include "model/clsIndoorHeatSchedule.h"
+#include "model/clsRoomCommon.h"
+#include "model/clsRoomCondition.h"
+#include "pages/data/IndoorDataTables.h"
+#include "pages/data/frm屋内データ.h"
+#include "ui/clsEditFlexGrid.h"
+#include "ui/clsEditManager.h"
+
+#include <QLineSeries>
+#include <QTabBar>
+
+namespace {
+
+struct Page {
+    explicit Page(IndoorTestDocument&)
+    {
+        page = std::make_unique<frm屋内データ>();
+        page->resize(1000, 700);
+        page->Load();
+        page->show();
+    }
+    ~Page()
+    {
+        if (page)
+            page->Unload();
+    }
+    bool update()
+    {
+        bool cancel = false;
+        page->DataUpdate(cancel);
+        return !cancel;
+    }
+    frm屋内データ* operator->() const { return page.get(); }
+    std::unique_ptr<frm屋内データ> page;
+};
+
+int firstBlank(FlexGrid* g)
+{
+    for (int r = g->FixedRows(); r < g->Rows(); ++r)
+        if (g->TextMatrix(r, 1).isEmpty())
+            return r;
+    return -1;
+}
+
+} // namespace
+
+TEST(frm屋内データTest, LoadsTheTablesAndStoresEditsThatSurviveReopening)
+{
+    IndoorTestDocument doc;
+    const auto stored = IndoorDataTables::Load(doc.document().rs人体発生熱, IndoorDataTables::HumanHeat());
+    ASSERT_FALSE(stored.isEmpty());
+    {
+        Page page(doc);
+        FlexGrid* g = page->fgHumanHeat;
+        EXPECT_EQ(g->Rows(), 3 + 100);
+        EXPECT_EQ(g->TextMatrix(3, 1), stored[0].Texts[0]);
+        EXPECT_EQ(g->RowData(3).toInt(), stored[0].ID);
+        EXPECT_TRUE(g->ColHidden(11)) << "autumn columns hidden while the autumn switch is off";
+
+        const int r = firstBlank(g);
+        IndoorTestDocument::type(g, r, 1, QStringLiteral("読書"));
+        IndoorTestDocument::type(g, r, 3, QStringLiteral("60"));
+        page->SelectTab(2);
+        page->SelectUnAirTab(2);
+        doc.document().DataAccess().SetModified(false);
+        ASSERT_TRUE(page.update());
+        EXPECT_TRUE(doc.document().DataAccess().Modified());
+        const int newID = g->RowData(r).toInt();
+        EXPECT_NE(newID, 0) << "the added row keeps its record ID";
+        EXPECT_EQ(ProjectModel::Current().Rooms->LoadCalcNeedCount(), ProjectModel::Current().Rooms->Count());
+
+        // A second store updates the same record.
+        IndoorTestDocument::type(g, r, 2, QStringLiteral("図書室"));
+        ASSERT_TRUE(page.update());
+        EXPECT_EQ(g->RowData(r).toInt(), newID);
+        EXPECT_EQ(IndoorDataTables::Load(doc.document().rs人体発生熱, IndoorDataTables::HumanHeat()).size(),
+                  stored.size() + 1);
+    }
+    ASSERT_TRUE(doc.SaveAndReopen());
+    clsDocumentGeneral general;
+    EXPECT_EQ(general.ValueLong(gdiIndoorDataTab2), 2);
+    EXPECT_EQ(general.ValueLong(gdiIndoorDataTab1), 2);
+    Page page(doc);
+    EXPECT_EQ(page->tabPage->currentIndex(), 1) << "reopens on the stored tab";
+    EXPECT_EQ(page->UnAirTabIndex(), 2);
+    EXPECT_EQ(page->HelpContextID(), 36);
+    FlexGrid* g = page->fgHumanHeat;
+    const int r = firstBlank(g) - 1;
+    EXPECT_EQ(g->TextMatrix(r, 1), QStringLiteral("読書"));
+    EXPECT_EQ(g->TextMatrix(r, 2), QStringLiteral("図書室"));
+    EXPECT_EQ(g->TextMatrix(r, 3), QStringLiteral("60"));
+}
+
+TEST(frm屋内データTest, AnUneditedDocumentWithALocationStoresOnlyTheTabItems)
+{
+    IndoorTestDocument doc;
+    clsDocumentGeneral().SetValueText(gdiAreaPointID, QStringLiteral("13000"));
+    ProjectModel::Current().Rooms->SetLoadCalcNeedFlag(false);
+    Page page(doc);
+    page->SelectTab(3);
+    doc.document().DataAccess().SetModified(false);
+    ASSERT_TRUE(page.update());
+    EXPECT_EQ(clsDocumentGeneral().ValueLong(gdiIndoorDataTab2), 3);
+    EXPECT_EQ(ProjectModel::Current().Rooms->LoadCalcNeedCount(), 0);
+    EXPECT_EQ(page->HelpContextID(), 37);
+}
+
+TEST(frm屋内データTest, FormulasAreCheckedWithTheSampleVariablesWhichUnloadClears)
+{
+    IndoorTestDocument doc;
+    clsExpressionCalc& calc = *ProjectModel::Current().ExpressionCalc;
+    auto page = std::make_unique<Page>(doc);
+    (*page)->SelectTab(2);
+    (*page)->SelectUnAirTab(1);
+    EXPECT_EQ(calc.Variable(QStringLiteral("to")), QStringLiteral("32"));
+    FlexGrid* g = (*page)->fgUnAirConRoomTempGap;
+    const int r = firstBlank(g);
+    IndoorTestDocument::type(g, r, 1, QStringLiteral("倉庫"));
+    IndoorTestDocument::type(g, r, 2, QStringLiteral("( TO - tr ) * 0.5"));
+    calc.setExpression(QStringLiteral("( TO - tr ) * 0.5"));
+    EXPECT_EQ(g->TextMatrix(r, 2), calc.FormattedExpression()) << "an accepted formula is shown formatted";
+    IndoorTestDocument::type(g, r, 3, QStringLiteral("to *"));
+    EXPECT_EQ(g->TextMatrix(r, 3), QStringLiteral("to *")) << "a rejected formula keeps its text";
+    ASSERT_TRUE(page->update());
+    const auto rows = IndoorDataTables::Load(doc.document().rs非空調室条件_隣室温度差係数, IndoorDataTables::TempGap());
+    EXPECT_EQ(rows.constLast().Texts[2], QStringLiteral("to *"));
+    page.reset();
+    EXPECT_EQ(calc.Variable(QStringLiteral("to")), QStringLiteral("0")) << "unload clears the variables";
+}
+
+TEST(frm屋内データTest, SchedulesAreCreatedRenamedAndRatedInTheModel)
+{
+    IndoorTestDocument doc;
+    clsIndoorHeatSchedules& schedules = doc.schedules();
+    const int count = schedules.Count();
+    ASSERT_GE(count, 2);
+    Page page(doc);
+    page->SelectTab(3);
+    FlexGrid* list = page->fgIndoorHeatScheduleList;
+    EXPECT_EQ(list->TextMatrix(2, 1), schedules.ItemByIndex(1)->Name());
+
+    // A name typed into the first blank row appends a schedule.
+    const int blank = firstBlank(list);
+    IndoorTestDocument::type(list, blank, 1, QStringLiteral("新スケジュール"));
+    ASSERT_EQ(schedules.Count(), count + 1);
+    auto created = schedules.ItemByIndex(count + 1);
+    EXPECT_EQ(created->Name(), QStringLiteral("新スケジュール"));
+    EXPECT_EQ(list->RowData(blank).toInt(), created->ID());
+    created->SetActiveTimeIndex(0);
+    EXPECT_EQ(created->LightRateText(), QStringLiteral("1"));
+
+    // An empty name over an existing schedule is undone.
+    IndoorTestDocument::type(list, blank, 1, QString());
+    EXPECT_EQ(list->TextMatrix(blank, 1), QStringLiteral("新スケジュール"));
+
+    // A rate above 1 becomes 1; the chart follows the model.
+    list->setRow(blank);
+    page->ShowCurrentSchedule();
+    IndoorTestDocument::type(page->fgIndoorHeatScheduleData, 2, 5, QStringLiteral("1.5"));
+    IndoorTestDocument::type(page->fgIndoorHeatScheduleData, 3, 5, QStringLiteral("0.3"));
+    created->SetActiveTimeIndex(4);
+    EXPECT_EQ(created->LightRateText(), QStringLiteral("1"));
+    EXPECT_DOUBLE_EQ(modUtilityMath::ValDouble(created->HumanRateText()), 0.3);
+    EXPECT_DOUBLE_EQ(page->ChartSeries(1)->at(4).y(), 0.3);
+    page->DrawScheduleChart(created, 3);
+    EXPECT_EQ(page->HighlightedSeries(), 1);
+    EXPECT_TRUE(page->ChartSeries(1)->pointsVisible());
+}
+
+TEST(frm屋内データTest, RowsInUseAreNotDeletedAndOthersAfterConfirmation)
+{
+    IndoorTestDocument doc;
+    clsIndoorHeatSchedules& schedules = doc.schedules();
+    auto used = schedules.ItemByIndex(2);
+    auto common = ProjectModel::Current().RoomCommons->NewItem();
+    common->SetName(QStringLiteral("事務室"));
+    common->RoomCondition()->SetIndoorHeatScheduleID(used->ID());
+    ProjectModel::Current().RoomCommons->Update(common);
+
+    Page page(doc);
+    page->SelectTab(3);
+    FlexGrid* list = page->fgIndoorHeatScheduleList;
+    struct Case {
+        const char* name;
+        int row1, row2;
+        bool cut;
+        QList<MessageBoxService::Result> answers;
+        bool cancelled;
+        QString message;
+    };
+    const QString refused = QStringLiteral("'") + used->Name() +
+                            QStringLiteral("' は共通室内条件で使用されていますので、削除できません。");
+    const Case cases[] = {
+        {"a range holding a used schedule is refused as a whole", 2, 4, false, {}, true, refused},
+        {"unused rows are deleted after Yes", 4, 4, false, {MessageBoxService::Yes}, false,
+         QStringLiteral("選択した行を削除します。")},
+        {"No keeps them", 4, 4, true, {MessageBoxService::No}, true, QStringLiteral("選択した行を切り取ります。")},
+        {"blank rows go without a question", 90, 91, false, {}, false, QString()},
+    };
+    for (const Case& c : cases) {
+        doc.messages.Answer({});
+        for (auto a : c.answers)
+            doc.messages.Answer({a});
+        const int before = int(doc.messages.Messages().size());
+        bool cancel = false;
+        page->QueryDeleteRows(list, c.row1, c.row2, cancel, c.cut);
+        EXPECT_EQ(cancel, c.cancelled) << c.name;
+        if (c.message.isEmpty())
+            EXPECT_EQ(doc.messages.Messages().size(), before) << c.name;
+        else
+            EXPECT_EQ(doc.messages.Messages().constLast().prompt, c.message) << c.name;
+    }
+}
