@@ -32,6 +32,10 @@
 //                           reference-point captions
 //   frm設計条件Weather.cpp  ETD regional correction, weather-page layout by
 //                           the autumn switch, grid colours
+//   frm設計条件Climate.cpp  the climate-data families: load of a data set
+//                           into the grids, write to the document and the
+//                           user data, hourly temperatures from the daily
+//                           pattern, the controls following the selection
 //   frm設計条件Input.cpp    input handlers: azimuth correction, calculation
 //                           grid and hour picker, autumn and calculation-type
 //                           options, soil, name boxes
@@ -46,6 +50,7 @@
 
 #include "app/DocumentPage.h"
 #include "pages/design/AreaMapProjection.h"
+#include "pages/design/ClimateFamilyRecords.h"
 #include "pages/design/DesignConditionItems.h"
 
 #include <QString>
@@ -72,6 +77,7 @@ class clsEditManager;
 class clsGraphic;
 class clsPopupMenu;
 class frm計算時刻の選択;
+class AirTempRecord;
 
 // Without the meta-object macro: moc cannot read the class's name; signals
 // of the controls are taken with lambdas.
@@ -157,6 +163,26 @@ public:
     void ArrangeWeatherDataPage();
     void ApplyGridColors();
     int AirTempCalcType() const;
+
+    // --- Climate-data families (frm設計条件Climate.cpp) ---
+    // Loads data set ID (0 document, 1-99999 master, from 100000 user) into
+    // the family's grids and sets its controls from its combo's selection.
+    void LoadClimateFamily(int Family, std::int32_t ID);
+    void LoadAirTemp(std::int32_t ID);
+    void LoadSunPosition(std::int32_t ID);
+    // Writes the family's grids under DataID: 0 the document, else the user
+    // data.
+    void WriteClimateFamily(int Family, std::int32_t DataID);
+    void LoadAllClimateFamilies(const std::array<std::int32_t, FamilyCount>& IDs);
+    void WriteAllClimateFamiliesToDocument();
+    // The hourly temperatures and humidities of fgAirTempTime from the
+    // daily values and patterns.
+    void CalcHourlyFromDailyPattern();
+    // Edit button, name box and cell locks of a family after a load.
+    void ApplyFamilyControls(int Family);
+    AirTempRecord AirTempFromControls() const;
+    FlexGrid* FamilyGrid(int Family) const;
+    static const ClimateFamilyLayout* FamilyLayout(int Family);
 
     // --- Input handlers (frm設計条件Input.cpp) ---
     void ApplyConditionsTab();
@@ -283,6 +309,8 @@ private:
     // Selects the entry of Combo whose item data is ID (none when absent).
     static void SelectItemData(QComboBox* Combo, std::int32_t ID);
     void SetHelp(int ContextID);
+    void PutValues(FlexGrid* Grid, const ClimateValues& Values);
+    static ClimateValues TakeValues(const FlexGrid* Grid, const ClimateFamilyLayout& Layout);
 
     // The items read by the last LoadDesignConditions (the document's own
     // sources for ApplyAreaPoint(0)).

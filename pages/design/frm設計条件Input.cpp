@@ -89,6 +89,17 @@ void frm設計条件::ConnectHandlers()
     // follow (the data of the family loads with the climate-data families).
     for (int f = 0; f < FamilyCount; ++f) {
         QObject::connect(cboFamily[f], qOverload<int>(&QComboBox::activated), this, [this, f](int) {
+            const std::int32_t id = modUtilityControl::GetItemData(cboFamily[f]);
+            if (cboFamily[f]->property("Tag").toString() != QString::number(id)) {
+                // The hourly grid shows the hourly set only under that method.
+                if (f != FamilyAirTempTime || AirTempCalcType() == 2)
+                    LoadClimateFamily(f, id);
+                else
+                    ApplyFamilyControls(f);
+                if (f == FamilyAirTemp && AirTempCalcType() == 1)
+                    CalcHourlyFromDailyPattern();
+            }
+            cboFamily[f]->setProperty("Tag", QString::number(id));
             RefreshAreaPointCaptions();
             if (f == FamilyAirTemp || f == FamilyAirTempTime)
                 UpdateETDAreaRevise(false, 1);
@@ -232,6 +243,13 @@ void frm設計条件::optAirTempCalcType_Click()
         QComboBox* combo = cboFamily[type == 1 ? FamilyAirTemp : FamilyAirTempTime];
         if (combo->currentIndex() < 0)
             SelectItemData(combo, SiteAirTempAreaPointID());
+    }
+    if (type == 1) {
+        CalcHourlyFromDailyPattern();
+    } else if (type == 2) {
+        const std::int32_t id = modUtilityControl::GetItemData(cboFamily[FamilyAirTempTime]);
+        LoadClimateFamily(FamilyAirTempTime, id);
+        cboFamily[FamilyAirTempTime]->setProperty("Tag", QString::number(id));
     }
     UpdateETDAreaRevise(false, 1);
     RefreshAreaPointCaptions();

@@ -66,7 +66,10 @@ void frm設計条件::ApplyAreaPoint(std::int32_t AreaPointID)
             }
             rs.Close();
         }
-        // The families' data sets load with the climate-data families.
+        std::array<std::int32_t, FamilyCount> ids{};
+        for (int f = 0; f < FamilyCount; ++f)
+            ids[size_t(f)] = modUtilityControl::GetItemData(cboFamily[f]);
+        LoadAllClimateFamilies(ids);
         UpdateETDAreaRevise(false, 0);
     } else {
         const DesignConditionItems& items = m_loadedItems;

@@ -121,6 +121,10 @@ void frm設計条件::LoadDesignConditions()
         txtEawdLoadDataInformation->setText(EawdLoadDataInformation.ToString());
 
         ApplyAreaPoint(0);
+        // The document's own climate data, whatever set each family names.
+        LoadAllClimateFamilies({});
+        for (int f = 0; f < FamilyCount; ++f)
+            cboFamily[f]->setProperty("Tag", QString::number(modUtilityControl::GetItemData(cboFamily[f])));
 
         // Soil: the stored kind, else the first entry; the user's own value
         // kept with the entry "(ユーザー設定)".
@@ -255,6 +259,7 @@ void frm設計条件::SaveDesignConditions()
             rooms->SetInnerSHIncreaseCoefficient(i + 1, modUtilityMath::ValDouble(items.SHIncrease[size_t(i)]));
     }
     items.Save(general);
+    WriteAllClimateFamiliesToDocument();
     m_loadedItems = items;
     if (clsRooms* rooms = ProjectModel::Current().Rooms.get())
         rooms->SetLoadCalcNeedFlag(true);

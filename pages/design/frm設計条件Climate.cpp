@@ -1,0 +1,281 @@
+// frm設計条件: the seven climate-data families of page 2: loading a data set
+// into the family's grids, writing the grids into the document (DataID 0)
+// or the user data, the hourly temperatures from the daily pattern, and the
+// controls that follow the family's combo selection.
+#include "pages/design/frm設計条件.h"
+
+#include "pages/design/AirTempHourly.h"
+#include "pages/design/AirTempRecord.h"
+#include "pages/design/ClimateFamilyRecords.h"
+#include "pages/design/GridEventLock.h"
+#include "pages/design/GridRedrawOff.h"
+#include "data/modUtilityMath.h"
+#include "platform/widgets/FlexGrid.h"
+#include "ui/clsEditFlexGrid.h"
+#include "ui/modUtilityControl.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPalette>
+
+namespace {
+
+// Rows and columns of fgDayPatternBase1 / fgDayPatternBase2.
+constexpr int RowSummer = 2, RowAutumn = 3, RowWinter = 4;
+constexpr int ColMin = 2, ColMax = 3, ColPattern = 4, ColHumidity = 5;
+
+double num(const QString& text)
+{
+    return modUtilityMath::ValDouble(text);
+}
+
+} // namespace
+
+const ClimateFamilyLayout* frm設計条件::FamilyLayout(int Family)
+{
+    switch (Family) {
+    case FamilyAirTempTime:
+        return &ClimateFamilyLayout::AirTempTime();
+    case FamilyGlassSunlight:
+        return &ClimateFamilyLayout::GlassSunlight();
+    case FamilySunPosition:
+        return &ClimateFamilyLayout::SunPosition();
+    case FamilyETD:
+        return &ClimateFamilyLayout::ETD();
+    case FamilyGroundTemp:
+        return &ClimateFamilyLayout::GroundTemp();
+    case FamilyDirStoreHeat:
+        return &ClimateFamilyLayout::DirStoreHeat();
+    default:
+        return nullptr;
+    }
+}
+
+FlexGrid* frm設計条件::FamilyGrid(int Family) const
+{
+    switch (Family) {
+    case FamilyAirTemp:
+        return fgDayPatternBase1;
+    case FamilyAirTempTime:
+        return fgAirTempTime;
+    case FamilyGlassSunlight:
+        return fgGlassSunlight;
+    case FamilySunPosition:
+        return fgSunPosition;
+    case FamilyETD:
+        return fgETD;
+    case FamilyGroundTemp:
+        return fgGroundTemp;
+    case FamilyDirStoreHeat:
+        return fgDirStoreHeat;
+    default:
+        return nullptr;
+    }
+}
+
+void frm設計条件::PutValues(FlexGrid* Grid, const ClimateValues& Values)
+{
+    clsEditFlexGrid* w = Wrapper(Grid);
+    GridRedrawOff redraw(w);
+    for (int r = 0; r < Values.size(); ++r) {
+        const int row = Grid->FixedRows() + r;
+        if (row >= Grid->Rows())
+            break;
+        for (int c = 0; c < Values[r].size(); ++c) {
+            const int col = Grid->FixedCols() + c;
+            if (col < Grid->Cols())
+                Grid->setTextMatrix(row, col, Values[r][c]);
+        }
+    }
+}
+
+ClimateValues frm設計条件::TakeValues(const FlexGrid* Grid, const ClimateFamilyLayout& Layout)
+{
+    ClimateValues values = ClimateFamilyRecords::Empty(Layout);
+    for (int r = 0; r < values.size(); ++r)
+        for (int c = 0; c < values[r].size(); ++c)
+            values[r][c] = Grid->TextMatrix(Grid->FixedRows() + r, Grid->FixedCols() + c);
+    return values;
+}
+
+void frm設計条件::LoadClimateFamily(int Family, std::int32_t ID)
+{
+    switch (Family) {
+    case FamilyAirTemp:
+        LoadAirTemp(ID);
+        return;
+    case FamilySunPosition:
+        LoadSunPosition(ID);
+        return;
+    default:
+        break;
+    }
+    const ClimateFamilyLayout* layout = FamilyLayout(Family);
+    if (!layout)
+        return;
+    GridEventLock lock(mclsEditManager.get());
+    PutValues(FamilyGrid(Family), ClimateFamilyRecords::LoadSet(*layout, ID));
+    ApplyFamilyControls(Family);
+}
+
+void frm設計条件::WriteClimateFamily(int Family, std::int32_t DataID)
+{
+    if (Family == FamilyAirTemp) {
+        AirTempFromControls().WriteSet(DataID);
+        return;
+    }
+    if (const ClimateFamilyLayout* layout = FamilyLayout(Family))
+        ClimateFamilyRecords::WriteSet(*layout, DataID, TakeValues(FamilyGrid(Family), *layout));
+    if (Family == FamilySunPosition) {
+        const ClimateFamilyLayout& angle = ClimateFamilyLayout::SunAngle();
+        ClimateFamilyRecords::WriteSet(angle, DataID, TakeValues(fgSunAngle, angle));
+    }
+}
+
+void frm設計条件::LoadAllClimateFamilies(const std::array<std::int32_t, FamilyCount>& IDs)
+{
+    for (int f = 0; f < FamilyCount; ++f) {
+        const std::int32_t id = IDs[size_t(f)];
+        // The hourly grid keeps the document's rows, or the hourly set under
+        // the hourly method; the other methods derive it.
+        if (f != FamilyAirTempTime || id == 0 || AirTempCalcType() == 2)
+            LoadClimateFamily(f, id);
+        else
+            ApplyFamilyControls(f);
+        cboFamily[f]->setProperty("Tag", QString::number(id));
+    }
+    if (AirTempCalcType() == 1)
+        CalcHourlyFromDailyPattern();
+}
+
+void frm設計条件::WriteAllClimateFamiliesToDocument()
+{
+    for (int f = 0; f < FamilyCount; ++f)
+        WriteClimateFamily(f, 0);
+}
+
+void frm設計条件::LoadSunPosition(std::int32_t ID)
+{
+    GridEventLock lock(mclsEditManager.get());
+    PutValues(fgSunPosition, ClimateFamilyRecords::LoadSet(ClimateFamilyLayout::SunPosition(), ID));
+    ApplyFamilyControls(FamilySunPosition);
+    // The tangents of the document's or a master set are read as stored.
+    PutValues(fgSunAngle, ClimateFamilyRecords::LoadSet(ClimateFamilyLayout::SunAngle(), ID));
+}
+
+void frm設計条件::LoadAirTemp(std::int32_t ID)
+{
+    GridEventLock lock(mclsEditManager.get());
+    const AirTempRecord r = AirTempRecord::LoadSet(ID, AirTempDataType);
+    clsEditFlexGrid* w = Wrapper(fgDayPatternBase1);
+    GridRedrawOff redraw(w);
+    for (int row = fgDayPatternBase1->FixedRows(); row < fgDayPatternBase1->Rows(); ++row)
+        for (int col = fgDayPatternBase1->FixedCols(); col < fgDayPatternBase1->Cols(); ++col)
+            fgDayPatternBase1->setTextMatrix(row, col, QString());
+    for (int row = fgDayPatternBase2->FixedRows(); row < fgDayPatternBase2->Rows(); ++row)
+        fgDayPatternBase2->setTextMatrix(row, 1, QString());
+    auto put = [this](int row, int col, const QString& text) { fgDayPatternBase1->setTextMatrix(row, col, text); };
+    put(RowSummer, ColMin, r.MinDB1);
+    put(RowSummer, ColMax, r.MaxDB1);
+    put(RowSummer, ColHumidity, r.X1);
+    put(RowAutumn, ColHumidity, r.X2);
+    put(RowWinter, ColMin, r.MinDB3);
+    put(RowWinter, ColMax, r.MaxDB3);
+    put(RowWinter, ColHumidity, r.X3);
+    if (w) {
+        w->setCellItemData(RowSummer, ColPattern, r.Found ? r.PatternDB1 : 1);
+        w->setCellItemData(RowWinter, ColPattern, r.Found ? r.PatternDB3 : 1);
+    }
+    fgDayPatternBase2->setTextMatrix(1, 1, r.MonthMaxDB8);
+    fgDayPatternBase2->setTextMatrix(2, 1, r.MonthMaxDB10);
+    // The document's correction cells are also stored with the page's
+    // items: a document without its own record keeps them.
+    if (ID != 0 || r.Found) {
+        fgETDAreaRevise->setTextMatrix(2, 2, r.MonthAvgDB8);
+        fgETDAreaRevise->setTextMatrix(2, 3, r.MonthAvgDB10);
+    }
+    txtMonthAvgMinDB->setText(r.MonthAvgMinDB);
+    ApplyFamilyControls(FamilyAirTemp);
+}
+
+AirTempRecord frm設計条件::AirTempFromControls() const
+{
+    AirTempRecord r;
+    const clsEditFlexGrid* w = const_cast<frm設計条件*>(this)->Wrapper(fgDayPatternBase1);
+    auto at = [this](int row, int col) { return fgDayPatternBase1->TextMatrix(row, col); };
+    r.MinDB1 = at(RowSummer, ColMin);
+    r.MaxDB1 = at(RowSummer, ColMax);
+    r.X1 = at(RowSummer, ColHumidity);
+    r.X2 = at(RowAutumn, ColHumidity);
+    r.MinDB3 = at(RowWinter, ColMin);
+    r.MaxDB3 = at(RowWinter, ColMax);
+    r.X3 = at(RowWinter, ColHumidity);
+    r.PatternDB1 = w ? w->CellItemData(RowSummer, ColPattern) : 1;
+    r.PatternDB3 = w ? w->CellItemData(RowWinter, ColPattern) : 1;
+    r.MonthMaxDB8 = fgDayPatternBase2->TextMatrix(1, 1);
+    r.MonthMaxDB10 = fgDayPatternBase2->TextMatrix(2, 1);
+    r.MonthAvgDB8 = fgETDAreaRevise->TextMatrix(2, 2);
+    r.MonthAvgDB10 = fgETDAreaRevise->TextMatrix(2, 3);
+    r.MonthAvgMinDB = txtMonthAvgMinDB->text();
+    return r;
+}
+
+void frm設計条件::CalcHourlyFromDailyPattern()
+{
+    clsEditFlexGrid* dw = Wrapper(fgDayPatternBase1);
+    clsEditFlexGrid* w = Wrapper(fgAirTempTime);
+    if (w)
+        w->EventLock();
+    {
+        GridRedrawOff redraw(w);
+        auto pattern = [&](int row, int season) -> const std::array<double, 24>* {
+            const int k = dw ? dw->CellItemData(row, ColPattern) : 0;
+            return k >= 1 && k <= 4 ? &DayPatterns[season][k - 1].Values : nullptr;
+        };
+        auto cell = [this](int row, int col) { return num(fgDayPatternBase1->TextMatrix(row, col)); };
+        const AirTempHourly::Hours summer =
+            AirTempHourly::Temperatures(cell(RowSummer, ColMin), cell(RowSummer, ColMax), pattern(RowSummer, 0));
+        const AirTempHourly::Hours winter =
+            AirTempHourly::Temperatures(cell(RowWinter, ColMin), cell(RowWinter, ColMax), pattern(RowWinter, 1));
+        const AirTempHourly::Hours autumn = AirTempHourly::Autumn(
+            summer, num(fgDayPatternBase2->TextMatrix(1, 1)), num(fgDayPatternBase2->TextMatrix(2, 1)));
+        const AirTempHourly::Hours rows[6] = {summer,
+                                              AirTempHourly::Humidity(cell(RowSummer, ColHumidity)),
+                                              autumn,
+                                              AirTempHourly::Humidity(cell(RowAutumn, ColHumidity)),
+                                              winter,
+                                              AirTempHourly::Humidity(cell(RowWinter, ColHumidity))};
+        const int fr = fgAirTempTime->FixedRows();
+        const int fc = fgAirTempTime->FixedCols();
+        for (int r = 0; r < 6 && fr + r < fgAirTempTime->Rows(); ++r)
+            for (int h = 0; h < 24 && fc + h < fgAirTempTime->Cols(); ++h)
+                fgAirTempTime->setTextMatrix(fr + r, fc + h, rows[r][size_t(h)]);
+    }
+    if (w)
+        w->EventUnlock();
+}
+
+void frm設計条件::ApplyFamilyControls(int Family)
+{
+    QComboBox* combo = cboFamily[Family];
+    QLineEdit* name = txtFamily[Family];
+    const bool selected = combo->currentIndex() >= 0;
+    // The hourly grid's cells follow the calculation method instead.
+    FlexGrid* grid = Family == FamilyAirTempTime ? nullptr : FamilyGrid(Family);
+    if (clsEditFlexGrid* w = grid ? Wrapper(grid) : nullptr) {
+        if (grid->Rows() > grid->FixedRows() && grid->Cols() > grid->FixedCols())
+            w->setCellLocked(grid->FixedRows(), grid->FixedCols(), grid->Rows() - 1, grid->Cols() - 1, selected);
+        // Of the autumn row only the humidity is ever typed.
+        if (Family == FamilyAirTemp)
+            w->setCellLocked(RowAutumn, ColMin, RowAutumn, ColPattern, true);
+    }
+    if (Family == FamilyAirTemp) {
+        if (clsEditFlexGrid* w2 = Wrapper(fgDayPatternBase2))
+            w2->setCellLocked(fgDayPatternBase2->FixedRows(), 1, fgDayPatternBase2->Rows() - 1, 1, selected);
+    }
+    name->setReadOnly(selected);
+    name->setBackgroundRole(selected ? QPalette::Button : QPalette::Base);
+    name->setAutoFillBackground(true);
+    if (selected)
+        name->setText(combo->currentText());
+}
