@@ -9,7 +9,8 @@
 TEST(DocumentPageFactory, PagesOneToEightExistWithTheirHelpContexts)
 {
     FakeMainWindow main;
-    const int helpContexts[] = {18, 18, 32, 38, 49, 51, 64, 68};
+    // The rooms page ends its load on its selected tab (53: walls).
+    const int helpContexts[] = {18, 18, 32, 38, 49, 53, 64, 68};
     for (int page = 1; page <= 8; ++page) {
         auto created = DocumentPageFactory::Create(page, main.Window());
         ASSERT_NE(created, nullptr) << page;

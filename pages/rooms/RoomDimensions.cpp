@@ -1,0 +1,76 @@
+#include "pages/rooms/RoomDimensions.h"
+
+#include "calc/clsExpressionCalc.h"
+#include "data/modUtilityMath.h"
+#include "model/clsRoom.h"
+#include "model/clsRooms.h"
+#include "pages/conditions/RoomConditionEntry.h"
+
+RoomDimensions::SpaceResult RoomDimensions::EvaluateSpace(clsExpressionCalc& Calc, const QString& Text)
+{
+    SpaceResult r;
+    Calc.ClearVariables();
+    Calc.setExpression(Text);
+    r.Expression = Calc.FormattedExpression();
+    r.ErrorCode = Calc.ErrorCode();
+    const double value = Calc.Value();
+    r.Acceptable = r.ErrorCode == 0 && value >= 0.0 && value <= 9999.9;
+    if (r.Acceptable)
+    {
+        // Plain decimal text, as the number prints: 25, 25.5.
+        QString text = QString::number(modUtilityMath::RoundOff(value, 1), 'f', 1);
+        if (text.endsWith(QStringLiteral(".0")))
+            text.chop(2);
+        r.Space = text;
+    }
+    return r;
+}
+
+RoomDimensions::SpaceResult RoomDimensions::ApplySpaceExpression(clsRoom& Room, clsExpressionCalc& Calc, const QString& Text)
+{
+    SpaceResult r = EvaluateSpace(Calc, Text);
+    Room.SetSpaceExpression(r.Expression);
+    Room.SetSpace(r.Space);
+    return r;
+}
+
+bool RoomDimensions::ApplyIdenticalRooms(clsRoom& Room, const QString& Text)
+{
+    const QString plain = PlainNumber(Text);
+    if (plain == Room.IdenticalRooms())
+        return true;
+    if (RoomConditionEntry::Value(plain) == 0.0)
+        return false;
+    Room.SetIdenticalRooms(plain);
+    return true;
+}
+
+void RoomDimensions::ApplyFloorHeight(clsRoom& Room, const QString& Text)
+{
+    Room.SetFloorHeight(PlainNumber(Text));
+}
+
+void RoomDimensions::ApplyCeilingHeight(clsRoom& Room, const QString& Text)
+{
+    Room.SetCeilingHeight(PlainNumber(Text));
+}
+
+void RoomDimensions::ApplyVolume(clsRoom& Room, const QString& Text)
+{
+    Room.SetVolume(PlainNumber(Text));
+}
+
+QString RoomDimensions::NewRoomNumber(const clsRooms& Rooms, const QString& Typed, const clsRoom* Above)
+{
+    if (!Typed.isEmpty())
+        return Typed.trimmed();
+    QString number = Above ? Above->Number() : QString();
+    if (number.isEmpty())
+        number = QStringLiteral("001");
+    return Rooms.GetUniqueNumber(number);
+}
+
+QString RoomDimensions::PlainNumber(const QString& Text)
+{
+    return RoomConditionEntry::PlainNumberText(Text.trimmed());
+}

@@ -1,0 +1,183 @@
+#pragma once
+// Document page 6, "室登録": the editor of the document's rooms (clsRooms).
+// Two views: the list view, one row per room in fgList (number, name, floor,
+// dimensions, common template, the 53 condition items, zone data), and the
+// page view, the room of the current list row in the names grid and, under a
+// tab bar, its walls, its indoor conditions and its directional heat
+// storage, with the list beside them showing number, name and floor.
+//
+// The list always ends with a blank row (while it has room for one): typing
+// a name there makes a new room, numbered as typed or after the room above,
+// which also gives it its floor and heights. Every accepted entry goes into
+// the room at once (RoomDimensions for the header values, RoomConditionEntry
+// for the condition items) and marks the document modified. Row commands
+// of the list copy, paste, cut and delete rooms; the collection order
+// follows the row order.
+//
+// The view state (general items 701-704 and 707: view, list column group,
+// room of the current row, Enter move of the list, selected tab) is read at
+// load and written on DataUpdate, which does not mark the document modified.
+//
+// The tabs are a QTabBar over frames shown and hidden, so that the edit
+// manager sees its controls in a stable order.
+//
+// Source files: frm室登録.cpp the frame, load, views, navigation and view
+// state; frm室登録Grids.cpp the grid set-up and display; frm室登録Entry.cpp
+// the cell-change handling and the row commands.
+//
+// No meta-object macro: moc cannot read the class's name; signals are
+// connected to lambdas.
+
+#include "app/DocumentPage.h"
+
+#include <QMetaType>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+class FlexGrid;
+class QAction;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QScrollArea;
+class QSplitter;
+class QTabBar;
+class QToolBar;
+class QWidget;
+class clsEditFlexGrid;
+class clsEditManager;
+class clsPopupMenu;
+class clsRoom;
+class clsRooms;
+
+Q_DECLARE_METATYPE(std::shared_ptr<clsRoom>)
+
+class frm室登録 : public DocumentPage
+{
+public:
+    // List columns.
+    static constexpr int ColNumber = 1, ColName = 2, ColFloor = 3, ColSpaceExpression = 4, ColSpace = 5,
+                         ColFloorHeight = 6, ColCeilingHeight = 7, ColVolume = 8, ColIdenticalRooms = 9,
+                         ColConditionClass = 10, ColZone = 73, ColDepth = 74, ColAdvanceHour = 75,
+                         ColPerimeterRoom = 76, ListCols = 77;
+    // The list column of condition item 1-53.
+    static int ItemColumn(std::int32_t Item) { return Item + 19; }
+
+    explicit frm室登録(QWidget* parent = nullptr);
+    ~frm室登録() override;
+
+    void Load() override;
+    void Unload() override;
+    void DataUpdate(bool& Cancel) override;
+    void MasterDataChanged() override {}
+    void EnvironmentColorChanged() override;
+
+    // --- Controls ---
+    QToolBar* tlbToolBar = nullptr;
+    QAction* tbPageView = nullptr;
+    QAction* tbListView = nullptr;
+    QAction* tbEnterRight = nullptr;
+    QAction* tbEnterDown = nullptr;
+    QWidget* fraDrawListTitles = nullptr;
+    QComboBox* cboDrawListTitles = nullptr;
+    QWidget* fraCellExp = nullptr;
+    QLabel* lblCellExpNormal = nullptr;
+    QLabel* lblCellExpLock = nullptr;
+    QLabel* lblCellExpRefer = nullptr;
+    QSplitter* splPane = nullptr;
+    QWidget* fraPage = nullptr;
+    FlexGrid* fgRoomNames = nullptr;
+    QTabBar* tabPageRoom = nullptr;
+    std::array<QWidget*, 3> fraPageRoom{};
+    FlexGrid* fgWallList = nullptr;
+    QComboBox* cboRoomClass = nullptr;
+    QScrollArea* vptRoomCondition = nullptr;
+    std::array<FlexGrid*, 7> ConditionGrids{};
+    FlexGrid* fgRoomDirHeatStore = nullptr;
+    std::array<QPushButton*, 2> cmdNavi{};
+    FlexGrid* fgList = nullptr;
+
+    // --- State ---
+    int ViewMode() const { return m_viewMode; }
+    const std::shared_ptr<clsRoom>& CurrentRoom() const { return m_current; }
+    clsEditManager* EditManager() const { return mclsEditManager; }
+    clsEditFlexGrid* Wrapper(const FlexGrid* Grid) const;
+
+    // --- Procedures ---
+    std::int32_t GetRowID(int Row) const;
+    void SetRowID(int Row, std::int32_t ID);
+    std::shared_ptr<clsRoom> GetRowRoom(int Row) const;
+    std::shared_ptr<clsRoom> GetNearestRoomAbove(int Row) const;
+    void EnsureBlankRow();
+    void LockRowItems(int Row);
+    void ShowCurrentItem(int Row);
+    void ShowColumnGroup(int Group);
+    bool SetViewMode(int Mode);
+    void UpdateNaviButtons();
+    int ViewColumn(int ViewKind, int ListColumn) const;
+    void ToolButtonClick(int Button);
+    void TabClick(int Tab);
+    void NaviClick(int Index);
+
+    // Display.
+    void ShowCurrentRoom();
+    void ShowRoomRow(int Row, const std::shared_ptr<clsRoom>& Room);
+    void ShowRoomVolume(FlexGrid* Grid, int Row, const clsRoom& Room);
+    void ShowListRowCondition(int Row, const clsRoom& Room);
+
+    // Rooms.
+    std::shared_ptr<clsRoom> NewRoom(int Row, const QString& Number, const QString& Name);
+    void InsertRoom(int Row, const std::shared_ptr<clsRoom>& Room);
+
+    // The grid of an item in the page view.
+    FlexGrid* PageGridOfItem(std::int32_t Item) const;
+
+private:
+    // Frame (frm室登録.cpp).
+    void BuildControls();
+    void LoadPage();
+    bool CommitActiveEdit();
+    void SaveViewState();
+    void SetColors();
+    void PlaceCellLegend();
+    void ConnectEvents();
+    void PopupMenuShow();
+
+    // Grids (frm室登録Grids.cpp).
+    void InitColumnMap();
+    void InitListGrid();
+    void InitPageGrids();
+    void SetChoiceCell(FlexGrid* Grid, int Row, int Col, std::int32_t ID);
+    void ShowSpaceExpression(FlexGrid* Grid, int Row, int Col, const QString& Text, bool Error);
+    void ShowHeatStoreCells(FlexGrid* Grid, int Row, const clsRoom& Room);
+
+    // Entry (frm室登録Entry.cpp).
+    void ListCellChanged(int Row, int Col);
+    void NamesCellChanged(int Row, int Col);
+    void ConditionCellChanged(FlexGrid* Grid, int Row, int Col);
+    void HeatStoreCellChanged(FlexGrid* Grid, int Row, int Col, clsRoom& Room);
+    void ApplyItem(FlexGrid* Grid, int Row, std::int32_t Item, clsRoom& Room);
+    void RefreshGroup(int Group, FlexGrid* Grid, int Row, const clsRoom& Room);
+    void RoomClassChosen();
+    bool ApplyHeaderColumn(FlexGrid* Grid, int Row, int ListColumn, clsRoom& Room);
+    void ConnectRowEvents();
+    void QueryDeleteRows(int Row1, int Row2, bool& Cancel, bool IsCutMode);
+    void BeforeDeleteRows(int Row1, int Row2);
+    void AfterDeleteRows();
+    void BeforeCopyRow(int Row, QVariant& RowData);
+    void AfterPasteRows(int Row1, int Row2, const QList<QVariant>& RowDatas);
+    void SetModified();
+    std::int32_t ItemOfCell(const FlexGrid* Grid, int Col) const;
+
+    clsRooms* Rooms() const;
+
+    int m_viewMode = 0;
+    std::shared_ptr<clsRoom> m_current;
+    clsEditManager* mclsEditManager = nullptr;
+    clsPopupMenu* mPopupMenu = nullptr;
+    // Page-grid column of each list column 0-76.
+    std::array<int, ListCols> m_columnMap{};
+    bool m_loaded = false;
+};

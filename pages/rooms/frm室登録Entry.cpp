@@ -1,0 +1,395 @@
+// The page's answer to a changed cell of the list, the names grid, the
+// condition grids and the heat-storage grid; the template combo; new rooms
+// from typed names; the row commands of the list (delete, cut, copy, paste).
+#include "pages/rooms/frm室登録.h"
+
+#include "calc/ProjectModel.h"
+#include "calc/clsExpressionCalc.h"
+#include "calc/clsSeriesSet.h"
+#include "calc/clsSeriesSets.h"
+#include "data/clsDataAccess.h"
+#include "data/clsDataDocument.h"
+#include "model/clsRoom.h"
+#include "model/clsRoomCondition.h"
+#include "model/clsRooms.h"
+#include "pages/conditions/RoomConditionCells.h"
+#include "pages/conditions/RoomConditionEntry.h"
+#include "pages/conditions/RoomConditionLayout.h"
+#include "pages/rooms/RoomDimensions.h"
+#include "platform/MessageBoxService.h"
+#include "platform/widgets/FlexGrid.h"
+#include "ui/clsEditFlexGrid.h"
+#include "ui/clsEditManager.h"
+#include "ui/modProjectModuleWidgets.h"
+#include "ui/modUtilityControl.h"
+
+#include <QComboBox>
+
+namespace {
+
+QString U(const char* Utf8)
+{
+    return QString::fromUtf8(Utf8);
+}
+
+} // namespace
+
+void frm室登録::SetModified()
+{
+    if (clsDataDocument* document = clsDataDocument::Current())
+        document->DataAccess().SetModified(true);
+}
+
+std::int32_t frm室登録::ItemOfCell(const FlexGrid* Grid, int Col) const
+{
+    if (Grid == fgList)
+        return Col >= 20 && Col <= 72 ? Col - 19 : 0;
+    for (int g = 0; g < RoomConditionLayout::GroupCount; ++g) {
+        if (ConditionGrids[size_t(g)] != Grid)
+            continue;
+        const auto& group = RoomConditionLayout::GroupOf(g);
+        for (std::int32_t item = group.FirstItem; item <= group.LastItem; ++item)
+            if (RoomConditionLayout::Item(item).PageColumn == Col)
+                return item;
+    }
+    return 0;
+}
+
+// The header values 3-9 of a room, shared by the list (list columns) and the
+// names grid (its columns through the column map). False when the column is
+// no header value.
+bool frm室登録::ApplyHeaderColumn(FlexGrid* Grid, int Row, int ListColumn, clsRoom& Room)
+{
+    const int kind = Grid == fgList ? 2 : 1;
+    const int col = ViewColumn(kind, ListColumn);
+    const QString text = Grid->TextMatrix(Row, col);
+    switch (ListColumn) {
+    case ColFloor: Room.SetFloorName(text); return true;
+    case ColSpaceExpression: {
+        clsExpressionCalc* calc = ProjectModel::Current().ExpressionCalc.get();
+        if (calc == nullptr)
+            return true;
+        const auto r = RoomDimensions::ApplySpaceExpression(Room, *calc, text);
+        clsEditFlexGrid* w = Wrapper(Grid);
+        w->EventLock();
+        ShowSpaceExpression(Grid, Row, col, Room.SpaceExpression(), !r.Acceptable);
+        w->SetCellText(Row, ViewColumn(kind, ColSpace), Room.Space());
+        w->EventUnlock();
+        ShowRoomVolume(Grid, Row, Room);
+        return true;
+    }
+    case ColFloorHeight: RoomDimensions::ApplyFloorHeight(Room, text); return true;
+    case ColCeilingHeight:
+        RoomDimensions::ApplyCeilingHeight(Room, text);
+        ShowRoomVolume(Grid, Row, Room);
+        return true;
+    case ColVolume:
+        RoomDimensions::ApplyVolume(Room, text);
+        ShowRoomVolume(Grid, Row, Room);
+        return true;
+    case ColIdenticalRooms:
+        if (!RoomDimensions::ApplyIdenticalRooms(Room, text)) {
+            clsEditFlexGrid* w = Wrapper(Grid);
+            w->EventLock();
+            w->SetCellText(Row, col, Room.IdenticalRooms());
+            w->EventUnlock();
+        }
+        return true;
+    default: return false;
+    }
+}
+
+void frm室登録::ListCellChanged(int Row, int Col)
+{
+    clsEditFlexGrid* w = Wrapper(fgList);
+    if (w == nullptr || !w->EventEnabled() || Row < fgList->FixedRows())
+        return;
+    std::shared_ptr<clsRoom> room = GetRowRoom(Row);
+    const QString text = fgList->TextMatrix(Row, Col);
+    if (Col == ColNumber) {
+        if (room)
+            room->SetNumber(text);
+    } else if (Col == ColName) {
+        if (room) {
+            if (text != room->Name())
+                room->SetName(text);
+        } else if (!text.trimmed().isEmpty()) {
+            room = NewRoom(Row, fgList->TextMatrix(Row, ColNumber), text);
+            ShowRoomRow(Row, room);
+            EnsureBlankRow();
+            ShowCurrentItem(fgList->Row());
+        }
+    } else if (room && ApplyHeaderColumn(fgList, Row, Col, *room)) {
+    } else if (room && Col == ColConditionClass) {
+        const std::int32_t id = w->CellItemData(Row, Col);
+        if (id != room->ConditionClassID()) {
+            room->SetConditionClassID(id);
+            room->InvalidateCalcValues();
+            ShowListRowCondition(Row, *room);
+        }
+    } else if (const std::int32_t item = ItemOfCell(fgList, Col); item != 0 && room) {
+        ApplyItem(fgList, Row, item, *room);
+    } else if (room && Col >= ColZone && Col <= ColAdvanceHour) {
+        HeatStoreCellChanged(fgList, Row, Col, *room);
+    }
+    if (room && m_viewMode == 1 && Col <= ColFloor && room == m_current)
+        ShowCurrentRoom();
+    SetModified();
+}
+
+void frm室登録::NamesCellChanged(int Row, int Col)
+{
+    clsEditFlexGrid* w = Wrapper(fgRoomNames);
+    if (w == nullptr || !w->EventEnabled() || Row != fgRoomNames->FixedRows())
+        return;
+    const QString text = fgRoomNames->TextMatrix(Row, Col);
+    if (Col == 0) {
+        if (m_current)
+            m_current->SetNumber(text);
+    } else if (Col == 1) {
+        if (!m_current) {
+            m_current = NewRoom(fgList->Row(), fgRoomNames->TextMatrix(Row, 0), text);
+            ShowCurrentRoom();
+            ShowRoomRow(fgList->Row(), m_current);
+            EnsureBlankRow();
+        } else {
+            m_current->SetName(text);
+        }
+    } else if (m_current) {
+        ApplyHeaderColumn(fgRoomNames, Row, Col + 1, *m_current);
+    }
+    if (m_current)
+        ShowRoomRow(fgList->Row(), m_current);
+    SetModified();
+}
+
+void frm室登録::ConditionCellChanged(FlexGrid* Grid, int Row, int Col)
+{
+    clsEditFlexGrid* w = Wrapper(Grid);
+    if (w == nullptr || !w->EventEnabled() || Row != Grid->FixedRows() || !m_current)
+        return;
+    if (const std::int32_t item = ItemOfCell(Grid, Col); item != 0)
+        ApplyItem(Grid, Row, item, *m_current);
+    SetModified();
+    ShowRoomRow(fgList->Row(), m_current);
+}
+
+void frm室登録::HeatStoreCellChanged(FlexGrid* Grid, int Row, int Col, clsRoom& Room)
+{
+    const int kind = Grid == fgList ? 2 : 1;
+    const QString text = Grid->TextMatrix(Row, Col);
+    if (Col == ViewColumn(kind, ColZone)) {
+        const std::int32_t id = Wrapper(Grid)->CellItemData(Row, Col);
+        if (id != Room.DirHeatStoreZoneID())
+            Room.SetDirHeatStoreZoneID(id);
+    } else if (Col == ViewColumn(kind, ColDepth)) {
+        const QString plain = RoomDimensions::PlainNumber(text);
+        if (plain != Room.DirHeatStoreDepth())
+            Room.SetDirHeatStoreDepth(plain);
+    } else if (Col == ViewColumn(kind, ColAdvanceHour)) {
+        Room.SetDirHeatStoreAdvanceHour(RoomDimensions::PlainNumber(text));
+    }
+}
+
+void frm室登録::ApplyItem(FlexGrid* Grid, int Row, std::int32_t Item, clsRoom& Room)
+{
+    clsRoomCondition& c = *Room.RoomCondition();
+    clsEditFlexGrid* w = Wrapper(Grid);
+    const int col = ViewColumn(Grid == fgList ? 2 : 1, ItemColumn(Item));
+    RoomConditionEntry::Result r;
+    if (RoomConditionEntry::IsChoiceItem(Item))
+        r = RoomConditionEntry::ApplyChoice(c, Item, w->CellItemData(Row, col));
+    else
+        r = RoomConditionEntry::ApplyText(c, Item, Grid->TextMatrix(Row, col));
+    if (r.RefreshHuman)
+        RefreshGroup(RoomConditionLayout::GroupHuman, Grid, Row, Room);
+    w->EventLock();
+    if (r.WriteBack)
+        w->SetCellText(Row, col, r.Text);
+    if (r.DerivedItem != 0)
+        w->SetCellText(Row, ViewColumn(Grid == fgList ? 2 : 1, ItemColumn(r.DerivedItem)), r.DerivedText);
+    w->EventUnlock();
+    if (r.RefreshDraft)
+        RefreshGroup(RoomConditionLayout::GroupDraft, Grid, Row, Room);
+    if (r.RefreshLight)
+        RefreshGroup(RoomConditionLayout::GroupLight, Grid, Row, Room);
+    if (r.RefreshFreshAir || r.RefreshHeatExchange)
+        RefreshGroup(RoomConditionLayout::GroupFreshAir, Grid, Row, Room);
+}
+
+void frm室登録::RefreshGroup(int Group, FlexGrid* Grid, int Row, const clsRoom& Room)
+{
+    const clsRoomCondition& c = *Room.RoomCondition();
+    FlexGrid* g = Grid == fgList ? fgList : ConditionGrids[size_t(Group)];
+    const int row = Grid == fgList ? Row : g->FixedRows();
+    const int kind = g == fgList ? 2 : 1;
+    clsEditFlexGrid* w = Wrapper(g);
+    auto apply = [&](const RoomConditionCells::States& states) {
+        w->EventLock();
+        for (const auto& s : states) {
+            const int col = ViewColumn(kind, ItemColumn(s.Item));
+            if (w->CellLocked(row, col) != s.Locked)
+                w->setCellLocked(row, col, s.Locked);
+            if (s.WriteText)
+                w->SetCellText(row, col, s.Text);
+        }
+        w->EventUnlock();
+    };
+    switch (Group) {
+    case RoomConditionLayout::GroupDraft: apply(RoomConditionCells::Draft(c)); break;
+    case RoomConditionLayout::GroupLight: apply(RoomConditionCells::Light(c)); break;
+    case RoomConditionLayout::GroupHuman: apply(RoomConditionCells::Human(c)); break;
+    case RoomConditionLayout::GroupFreshAir:
+        apply(RoomConditionCells::FreshAir(c));
+        apply(RoomConditionCells::HeatExchange(c));
+        break;
+    default: break;
+    }
+}
+
+// The template picked in the page view's combo.
+void frm室登録::RoomClassChosen()
+{
+    if (!m_current || cboRoomClass->currentIndex() < 0)
+        return;
+    const std::int32_t id = modUtilityControl::GetItemData(cboRoomClass);
+    if (id != m_current->ConditionClassID()) {
+        m_current->SetConditionClassID(id);
+        m_current->InvalidateCalcValues();
+        ShowCurrentRoom();
+        ShowRoomRow(fgList->Row(), m_current);
+    }
+    SetModified();
+}
+
+// ===================================================================== rooms
+
+std::shared_ptr<clsRoom> frm室登録::NewRoom(int Row, const QString& Number, const QString& Name)
+{
+    clsRooms* rooms = Rooms();
+    std::shared_ptr<clsRoom> room = rooms->NewItem();
+    room->SetConditionClassID(1);
+    room->SetIdenticalRooms(QStringLiteral("1"));
+    room->SetDirHeatStoreAdvanceHour(QStringLiteral("2"));
+    const std::shared_ptr<clsRoom> above = GetNearestRoomAbove(Row - 1);
+    room->SetNumber(RoomDimensions::NewRoomNumber(*rooms, Number, above.get()));
+    room->SetName(Name);
+    if (above) {
+        room->SetFloorName(above->FloorName());
+        room->SetFloorHeight(above->FloorHeight());
+        room->SetCeilingHeight(above->CeilingHeight());
+    }
+    if (clsSeriesSets* series = ProjectModel::Current().SeriesSets.get())
+        if (auto leaf = series->FirstLeaf())
+            room->SetSeriesID(0, leaf->ID());
+    InsertRoom(Row, room);
+    return room;
+}
+
+void frm室登録::InsertRoom(int Row, const std::shared_ptr<clsRoom>& Room)
+{
+    std::int32_t before = -1;
+    for (int r = Row + 1; r < fgList->Rows(); ++r)
+        if (const std::int32_t id = GetRowID(r); id > 0) {
+            before = id;
+            break;
+        }
+    Rooms()->Update(Room, before, -1);
+    SetRowID(Row, Room->ID());
+}
+
+// ============================================================== row commands
+
+void frm室登録::ConnectRowEvents()
+{
+    clsEditFlexGrid* w = Wrapper(fgList);
+    connect(w, &clsEditFlexGrid::AfterInsertRows, this, [this](int r1, int r2) {
+        for (int r = r1; r <= r2; ++r)
+            LockRowItems(r);
+        ShowCurrentItem(fgList->Row());
+    });
+    connect(w, &clsEditFlexGrid::QueryDeleteRows, this,
+            [this](int r1, int r2, bool& cancel, bool cut) { QueryDeleteRows(r1, r2, cancel, cut); });
+    connect(w, &clsEditFlexGrid::BeforeDeleteRows, this, [this](int r1, int r2) { BeforeDeleteRows(r1, r2); });
+    connect(w, &clsEditFlexGrid::AfterDeleteRows, this, [this] { AfterDeleteRows(); });
+    connect(w, &clsEditFlexGrid::BeforeCopyRow, this,
+            [this](int row, bool&, QString&, QVariant& data) { BeforeCopyRow(row, data); });
+    connect(w, &clsEditFlexGrid::AfterPasteRows, this,
+            [this](int r1, int r2, QList<QVariant>& datas, int) { AfterPasteRows(r1, r2, datas); });
+}
+
+void frm室登録::QueryDeleteRows(int Row1, int Row2, bool& Cancel, bool IsCutMode)
+{
+    bool any = false;
+    for (int r = Row1; r <= Row2 && !any; ++r)
+        any = GetRowRoom(r) != nullptr;
+    if (!any)
+        return;
+    const auto answer = MsgBox(IsCutMode ? U("選択した行を切り取ります。") : U("選択した行を削除します。"),
+                               MessageBoxService::YesNo | MessageBoxService::Exclamation |
+                                   MessageBoxService::DefaultButton1);
+    if (answer != MessageBoxService::Yes)
+        Cancel = true;
+    fgList->setFocus();
+}
+
+void frm室登録::BeforeDeleteRows(int Row1, int Row2)
+{
+    clsRooms* rooms = Rooms();
+    for (int r = Row1; r <= Row2; ++r) {
+        const std::int32_t id = GetRowID(r);
+        if (id == 0)
+            continue;
+        // Rooms naming this one as their perimeter room lose the link and
+        // their depth.
+        for (const auto& other : *rooms) {
+            bool ok = false;
+            if (other->DirHeatStorePerimeterRoomIDs().toInt(&ok) == id && ok) {
+                other->SetDirHeatStorePerimeterRoomIDs(QString());
+                other->SetDirHeatStoreDepth(QString());
+            }
+        }
+        if (rooms->Item(id))
+            rooms->Remove(id);
+    }
+}
+
+void frm室登録::AfterDeleteRows()
+{
+    SetModified();
+    EnsureBlankRow();
+    // The perimeter-room cells of the remaining rooms follow the removal.
+    clsEditFlexGrid* w = Wrapper(fgList);
+    w->EventLock();
+    for (int r = fgList->FixedRows(); r < fgList->Rows(); ++r)
+        if (auto room = GetRowRoom(r))
+            ShowHeatStoreCells(fgList, r, *room);
+    w->EventUnlock();
+    ShowCurrentItem(fgList->Row());
+}
+
+void frm室登録::BeforeCopyRow(int Row, QVariant& RowData)
+{
+    RowData = QVariant();
+    if (auto room = GetRowRoom(Row))
+        RowData = QVariant::fromValue(room->Clone());
+}
+
+void frm室登録::AfterPasteRows(int Row1, int Row2, const QList<QVariant>& RowDatas)
+{
+    for (int r = Row1; r <= Row2; ++r) {
+        const int i = r - Row1;
+        if (i >= RowDatas.size() || !RowDatas.at(i).canConvert<std::shared_ptr<clsRoom>>())
+            continue;
+        const auto copied = RowDatas.at(i).value<std::shared_ptr<clsRoom>>();
+        if (!copied)
+            continue;
+        auto clone = copied->Clone();
+        clone->SetID(0);
+        InsertRoom(r, clone);
+        ShowRoomRow(r, clone);
+    }
+    SetModified();
+    EnsureBlankRow();
+    ShowCurrentItem(fgList->Row());
+}

@@ -1,0 +1,71 @@
+// The rooms page "室登録" on the fixture document: the list view and the page
+// view with each of its three tabs.
+#include "Gallery.h"
+
+#include "calc/ProjectModel.h"
+#include "calc/clsExpressionCalc.h"
+#include "model/clsRooms.h"
+#include "pages/rooms/frm室登録.h"
+#include "platform/widgets/FlexGrid.h"
+#include "support/FixtureBuilding.h"
+
+#include <QAction>
+#include <QTabBar>
+
+namespace {
+
+QImage grabRoomsPage(GalleryContext& C, int View, int Tab)
+{
+    const QString document = C.FixtureDocument();
+    if (document.isEmpty())
+        return QImage();
+    FixtureBuilding building(C.ProgramFolder());
+    if (!building.Open(document))
+        return C.Fail(building.Error());
+    // The page works on the program's model: lend it the fixture's.
+    ProjectModel& m = ProjectModel::Current();
+    ProjectModel& f = building.Model();
+    auto swapModels = [&] {
+        std::swap(m.IndoorHeatSchedules, f.IndoorHeatSchedules);
+        std::swap(m.Walls, f.Walls);
+        std::swap(m.RoomCommons, f.RoomCommons);
+        std::swap(m.Rooms, f.Rooms);
+        std::swap(m.SeriesSets, f.SeriesSets);
+        std::swap(m.ExpressionCalc, f.ExpressionCalc);
+    };
+    swapModels();
+    if (!m.ExpressionCalc)
+        m.ExpressionCalc = std::make_unique<clsExpressionCalc>();
+    QImage picture;
+    {
+        frm室登録 page;
+    page.resize(1280, 760);
+    page.Load();
+    (View == 1 ? page.tbPageView : page.tbListView)->setChecked(true);
+    page.ToolButtonClick(View);
+    if (View == 1) {
+        page.fgList->setRow(page.fgList->FixedRows());
+        page.ShowCurrentItem(page.fgList->Row());
+        page.tabPageRoom->setCurrentIndex(Tab - 1);
+        page.TabClick(Tab);
+    }
+    picture = GalleryContext::GrabShown(page);
+    page.hide();
+    page.Unload();
+    }
+    swapModels();
+    return picture;
+}
+
+void registerViews(Gallery& G)
+{
+    G.Add(QStringLiteral("rooms-list"), [](GalleryContext& C) { return grabRoomsPage(C, 2, 1); });
+    const char* tabs[] = {"walls", "conditions", "heat-storage"};
+    for (int tab = 1; tab <= 3; ++tab)
+        G.Add(QStringLiteral("rooms-page-%1-%2").arg(tab).arg(QLatin1String(tabs[tab - 1])),
+              [tab](GalleryContext& C) { return grabRoomsPage(C, 1, tab); });
+}
+
+const GalleryRegistration registration(registerViews);
+
+} // namespace
