@@ -166,7 +166,7 @@ frmファイル出力::frmファイル出力(QWidget* parent, Services S)
     layout->addWidget(range);
     layout->addWidget(items, 1);
     layout->addLayout(bottom);
-    resize(440, 440);
+    resize(440, 530);
 
     for (QPushButton* b : {cmdFolderRef, cmdPrintRoomSelect, cmdPrintSeriesSelect, cmdPrintItemAllSelect,
                            cmdPrintItemAllDeSelect, cmdPrint, cmdClose})
