@@ -5,6 +5,7 @@
 #include "app/frmCredit.h"
 #include "app/frmMain.h"
 #include "data/clsRegistry.h"
+#include "output/modOutputServices.h"
 #include "platform/widgets/QtMessageBoxService.h"
 
 #include <QApplication>
@@ -41,6 +42,9 @@ std::unique_ptr<frmMain> Main(const QString& CommandLine)
 
     auto main = std::make_unique<frmMain>(clsRegistry::Program());
     main->setCommandLine(CommandLine);
+    frmMain::Services services;
+    modOutputServices::AddFileOutput(services);
+    main->setServices(std::move(services));
     clsUpdateCheckClient::Application app{AppVersion::Title(), std::int16_t(AppVersion::Major),
                                           std::int16_t(AppVersion::Minor), std::int16_t(AppVersion::Revision)};
     main->setUpdateCheckClient(std::make_unique<clsUpdateCheckClient>(

@@ -1,0 +1,137 @@
+#include "output/PrintHourPickerDialog.h"
+
+#include "platform/MessageBoxService.h"
+#include "ui/modHelp.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+PrintHourPickerDialog::PrintHourPickerDialog(QWidget* parent, bool Heating)
+    : QDialog(parent)
+{
+    setWindowTitle(Heating ? QStringLiteral("暖房 出力時刻指定") : QStringLiteral("冷房 出力時刻指定"));
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    modHelp::SetHelpContext(this, Heating ? 76 : 75);
+
+    mList = new QListWidget(this);
+    mList->setObjectName(QStringLiteral("lvwList"));
+    mList->setViewMode(QListView::ListMode);
+    mList->setFlow(QListView::TopToBottom);
+    mList->setWrapping(true);
+    mList->setResizeMode(QListView::Adjust);
+    mOk = new QPushButton(QStringLiteral("OK"), this);
+    mCancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    mOk->setDefault(true);
+
+    auto* layout = new QVBoxLayout(this);
+    if (Heating) {
+        optCalcTimeSelect[0] = new QRadioButton(QStringLiteral("最大時刻"), this);
+        optCalcTimeSelect[1] = new QRadioButton(QStringLiteral("時刻指定"), this);
+        layout->addWidget(optCalcTimeSelect[0]);
+        layout->addWidget(optCalcTimeSelect[1]);
+        auto* frame = new QGroupBox(this);
+        auto* inner = new QVBoxLayout(frame);
+        inner->addWidget(mList);
+        layout->addWidget(frame, 1);
+        for (QRadioButton* o : optCalcTimeSelect)
+            connect(o, &QRadioButton::toggled, this, [this](bool on) {
+                if (on)
+                    optionChanged();
+            });
+    } else {
+        layout->addWidget(mList, 1);
+        layout->addWidget(new QLabel(QStringLiteral("時刻は4時刻まで指定可能です"), this));
+        layout->addWidget(new QLabel(QStringLiteral("※最大時刻は時刻の指定に関係なく必ず出力されます"), this));
+    }
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(mOk);
+    buttons->addWidget(mCancel);
+    layout->addLayout(buttons);
+    resize(Heating ? 317 : 311, Heating ? 249 : 241);
+
+    connect(mOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    connect(mCancel, &QPushButton::clicked, this, [this] { reject(); });
+    connect(mList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { mList->setCurrentItem(item); });
+    showHours();
+}
+
+bool PrintHourPickerDialog::ShowModal(QWidget* Owner)
+{
+    if (Owner && parentWidget() != Owner)
+        setParent(Owner, windowFlags());
+    mOK = false;
+    exec();
+    return mOK;
+}
+
+void PrintHourPickerDialog::showHours()
+{
+    const QSignalBlocker block(mList);
+    mList->clear();
+    for (const PrintHourList::Hour& h : mHours.Hours) {
+        auto* item = new QListWidgetItem(PrintHourList::ItemText(h.Value), mList);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(h.Ticked ? Qt::Checked : Qt::Unchecked);
+    }
+}
+
+void PrintHourPickerDialog::readTicks()
+{
+    for (int i = 0; i < mList->count() && i < int(mHours.Hours.size()); ++i)
+        mHours.Hours[std::size_t(i)].Ticked = mList->item(i)->checkState() == Qt::Checked;
+}
+
+void PrintHourPickerDialog::FillTimeList(const QString& CalcHours)
+{
+    mHours.Fill(CalcHours);
+    showHours();
+}
+
+QString PrintHourPickerDialog::TimeList()
+{
+    readTicks();
+    return mHours.TimeList();
+}
+
+void PrintHourPickerDialog::SetTimeList(const QString& List)
+{
+    mHours.SetTimeList(List);
+    showHours();
+    if (optCalcTimeSelect[0]) {
+        const bool any = mHours.TickedCount() > 0;
+        optCalcTimeSelect[any ? 1 : 0]->setChecked(true);
+        optionChanged();
+    }
+}
+
+void PrintHourPickerDialog::optionChanged()
+{
+    if (!optCalcTimeSelect[0])
+        return;
+    const bool maxHour = optCalcTimeSelect[0]->isChecked();
+    if (maxHour) {
+        const QSignalBlocker block(mList);
+        for (int i = 0; i < mList->count(); ++i)
+            mList->item(i)->setCheckState(Qt::Unchecked);
+    }
+    mList->setEnabled(!maxHour);
+    mList->setBackgroundRole(maxHour ? QPalette::Button : QPalette::Base);
+}
+
+void PrintHourPickerDialog::cmdOk_Click()
+{
+    readTicks();
+    const QString warning = mHours.CountWarning();
+    if (!warning.isEmpty()) {
+        MsgBox(warning, MessageBoxService::OKOnly | MessageBoxService::Exclamation);
+        return;
+    }
+    mOK = true;
+    accept();
+}
