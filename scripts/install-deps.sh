@@ -10,7 +10,7 @@ packages=(
   qt6-base-dev qt6-charts-dev qt6-svg-dev libqt6opengl6-dev
   libsqlite3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  libxlsxwriter-dev
+  libxlsxwriter-dev zlib1g-dev
   locales fonts-noto-cjk
   xvfb xauth poppler-utils
   python3
