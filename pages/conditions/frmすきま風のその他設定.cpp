@@ -26,7 +26,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStackedLayout>
 #include <QVBoxLayout>
 
 namespace {
@@ -76,14 +75,15 @@ frmすきま風のその他設定::frmすきま風のその他設定(QWidget* pa
     options->addWidget(optCalcType[1]);
     options->addStretch(1);
     windows->addLayout(options);
-    auto* stack = new QStackedLayout;
+    // The grid of the chosen method is shown in the frame, the other hidden
+    // (a hidden widget takes no room in the layout).
     fgWindow1 = new FlexGrid(fra0);
     fgWindow2 = new FlexGrid(fra0);
     fgWindow1->setObjectName(QStringLiteral("fgWindow1"));
     fgWindow2->setObjectName(QStringLiteral("fgWindow2"));
-    stack->addWidget(fgWindow1);
-    stack->addWidget(fgWindow2);
-    windows->addLayout(stack);
+    windows->addWidget(fgWindow1);
+    windows->addWidget(fgWindow2);
+    fgWindow2->hide();
     layout->addWidget(fra0);
 
     auto* fra1 = new QGroupBox(U("扉開閉法"), this);
