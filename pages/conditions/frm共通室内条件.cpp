@@ -390,6 +390,9 @@ void frm共通室内条件::SetViewMode(int Mode)
     if (Mode == m_viewMode)
         return;
     m_viewMode = Mode;
+    // The view buttons follow the view, whoever changed it.
+    if (QAction* button = Mode == 1 ? tbPageView : Mode == 2 ? tbListView : nullptr)
+        button->setChecked(true);
     if (Mode == 1) {
         fgList->setRowSel(fgList->Row());
         ShowCurrentItem(fgList->Row());
