@@ -8,6 +8,7 @@
 // folder; the data files come from the program folder (this program's
 // folder).
 
+#include "BenchDocuments.h"
 #include "app/clsFileOperation.h"
 #include "app/frmMain.h"
 #include "app/modMain.h"
@@ -34,7 +35,7 @@
 
 namespace {
 
-constexpr int kRooms = 1000;
+constexpr int kRooms = BenchDocuments::ThousandRooms;
 
 struct Application
 {
@@ -96,9 +97,7 @@ bool dataFilesPresent()
     return true;
 }
 
-// The 1,000-room document of the document benchmark: each room with its
-// room-list entry, room row, indoor condition, 8 wall entries, 2 window
-// infiltration rows and 96 hourly load rows.
+// The 1,000-room benchmark document, packed once per run.
 QString largeDocument()
 {
     static QString packed;
@@ -107,53 +106,9 @@ QString largeDocument()
     Environment& env = environment();
     const QString database = env.dir.filePath(QStringLiteral("large.db"));
     const QString target = env.dir.filePath(QStringLiteral("large.qvkel"));
-    if (!QFile::copy(programFolder() + QStringLiteral("/KelDocument.qvdat"), database))
+    qint64 rows = 0;
+    if (!BenchDocuments::WriteThousandRoomDatabase(programFolder(), database, rows))
         return QString();
-    QFile::setPermissions(database, QFile::ReadOwner | QFile::WriteOwner);
-    {
-        DaoDatabase db = DaoDatabase::Open(database, true);
-        DaoRecordset list = db.OpenRecordset(QStringLiteral("室管理"));
-        DaoRecordset rooms = db.OpenRecordset(QStringLiteral("室"));
-        DaoRecordset conditions = db.OpenRecordset(QStringLiteral("室内条件"));
-        DaoRecordset walls = db.OpenRecordset(QStringLiteral("室壁体"));
-        DaoRecordset windows = db.OpenRecordset(QStringLiteral("室すきま風_窓"));
-        DaoRecordset loads = db.OpenRecordset(QStringLiteral("室負荷"));
-        auto add = [](DaoRecordset& rs, const QList<QPair<QString, DaoValue>>& values) {
-            rs.AddNew();
-            for (const auto& v : values)
-                rs.SetValue(v.first, v.second);
-            rs.Update();
-        };
-        for (int room = 1; room <= kRooms; ++room) {
-            const QString number = QString::number(100 + room);
-            add(list, {{QStringLiteral("DataTypeID"), 2}, {QStringLiteral("Order"), room},
-                       {QStringLiteral("Name"), number + QStringLiteral(" 事務室")}});
-            add(rooms, {{QStringLiteral("RoomID"), room}, {QStringLiteral("Number"), number},
-                        {QStringLiteral("Name"), QStringLiteral("事務室")}, {QStringLiteral("FloorName"), QStringLiteral("1F")},
-                        {QStringLiteral("Space"), QStringLiteral("48.6")}, {QStringLiteral("CeilingHeight"), QStringLiteral("2.7")},
-                        {QStringLiteral("SeriesIDs"), QStringLiteral("2,2,2,2,2,2,2,2,2,2,2,2,2,2,2")},
-                        {QStringLiteral("LoadMaxTimes1"), QStringLiteral("14,14")}, {QStringLiteral("LoadCalcNeedFlag"), false}});
-            add(conditions, {{QStringLiteral("RoomID"), room}, {QStringLiteral("AirConditioningTime1"), QStringLiteral("8")},
-                             {QStringLiteral("AirConditioningTime2"), QStringLiteral("18")},
-                             {QStringLiteral("RoomTempDB1"), QStringLiteral("26.0")}, {QStringLiteral("RoomTempRH1"), QStringLiteral("50")},
-                             {QStringLiteral("HumanDensity"), QStringLiteral("0.2")}, {QStringLiteral("LoadCalcNeedFlag"), false}});
-            for (int w = 1; w <= 8; ++w)
-                add(walls, {{QStringLiteral("RoomID"), room}, {QStringLiteral("Order"), w}, {QStringLiteral("DirectionID"), 3 + w % 8},
-                            {QStringLiteral("WallID"), w}, {QStringLiteral("Height"), QStringLiteral("3.5")},
-                            {QStringLiteral("Width"), QStringLiteral("7.2")}, {QStringLiteral("Space"), QStringLiteral("25.2")}});
-            for (int w = 1; w <= 2; ++w)
-                add(windows, {{QStringLiteral("RoomID"), room}, {QStringLiteral("CalcTypeID"), 1}, {QStringLiteral("Order"), w},
-                              {QStringLiteral("Value1"), QStringLiteral("1.2")}, {QStringLiteral("Quantity"), QStringLiteral("2")}});
-            for (int slot = 0; slot <= 1; ++slot)
-                for (int season = 1; season <= (slot == 0 ? 3 : 1); ++season)
-                    for (int hour = 1; hour <= 24; ++hour)
-                        add(loads, {{QStringLiteral("RoomID"), room}, {QStringLiteral("SeriesIndex"), slot},
-                                    {QStringLiteral("SeasonID"), season}, {QStringLiteral("Time"), hour},
-                                    {QStringLiteral("Glass"), 1000 + hour * 37}, {QStringLiteral("OuterWall"), 400 + hour},
-                                    {QStringLiteral("InnerTotalSH"), 4200 + hour * 41}});
-        }
-        db.Close();
-    }
     if (!clsFileAccess().DatabaseToFile(database, target, nullptr))
         return QString();
     packed = target;
