@@ -28,7 +28,7 @@ QStringList L(std::initializer_list<const char*> Texts)
 using LK = RoomConditionLayout::ListKind;
 using G = RoomConditionLayout::Group;
 
-const RoomConditionLayout::GroupSpec kGroups[] = {
+const RoomConditionLayout::GroupLayout kGroups[] = {
     {"fgRoomAirConditioning", "計算条件", "計算条件", 1, 5, 2, 6},
     {"fgRoomTemp", "室内温湿度", "室内温湿度", 6, 14, 3, 10},
     {"fgRoomDraft", "すきま風", "すきま風", 15, 20, 2, 6},
@@ -38,13 +38,13 @@ const RoomConditionLayout::GroupSpec kGroups[] = {
     {"fgRoomFreshAir", "外気量・全熱交換器", "外気量\n・\n全熱交換器", 47, 53, 3, 8},
 };
 
-std::vector<RoomConditionLayout::ItemSpec> buildItems()
+std::vector<RoomConditionLayout::ItemLayout> buildItems()
 {
-    std::vector<RoomConditionLayout::ItemSpec> v;
+    std::vector<RoomConditionLayout::ItemLayout> v;
     auto add = [&](std::int32_t item, G group, int pageCol, QStringList listHeaders, QStringList pageHeaders,
                    const char* format, LK list, int listWidth, bool listLeft, int pageWidth, bool pageLeft,
                    bool autumn = false) {
-        RoomConditionLayout::ItemSpec s{item,
+        RoomConditionLayout::ItemLayout s{item,
                                         group,
                                         pageCol,
                                         std::move(listHeaders),
@@ -202,20 +202,20 @@ QString scheduleList()
 
 } // namespace
 
-const RoomConditionLayout::GroupSpec& RoomConditionLayout::GroupOf(int Group)
+const RoomConditionLayout::GroupLayout& RoomConditionLayout::GroupOf(int Group)
 {
     if (Group < 0 || Group >= GroupCount)
         throw std::out_of_range("condition group");
     return kGroups[Group];
 }
 
-const std::vector<RoomConditionLayout::ItemSpec>& RoomConditionLayout::Items()
+const std::vector<RoomConditionLayout::ItemLayout>& RoomConditionLayout::Items()
 {
-    static const std::vector<ItemSpec> items = buildItems();
+    static const std::vector<ItemLayout> items = buildItems();
     return items;
 }
 
-const RoomConditionLayout::ItemSpec& RoomConditionLayout::Item(std::int32_t Item)
+const RoomConditionLayout::ItemLayout& RoomConditionLayout::Item(std::int32_t Item)
 {
     if (Item < 1 || Item > 53)
         throw std::out_of_range("condition item");
@@ -286,11 +286,11 @@ QString RoomConditionLayout::ListFactor(ListKind List, int Index)
 {
     if (List != ListKind::LightDelay && List != ListKind::LightRemove)
         return QString();
-    const ComboListSpec spec = ParseComboList(ListText(List));
-    if (Index < 0 || Index >= spec.Items.size())
+    const auto parsed = ParseComboList(ListText(List));
+    if (Index < 0 || Index >= parsed.Items.size())
         return QString();
     // The factor is the part of the entry that reads as a number.
-    const ComboListItem& item = spec.Items.at(Index);
+    const ComboListItem& item = parsed.Items.at(Index);
     QStringList parts = {item.Text};
     parts += item.Columns;
     for (const QString& part : parts) {

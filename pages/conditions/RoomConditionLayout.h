@@ -51,7 +51,7 @@ public:
         GroupCount
     };
 
-    struct GroupSpec {
+    struct GroupLayout {
         const char* GridName;     // the page grid's control name
         const char* Caption;      // view-combo text and list header row 0
         const char* PanelCaption; // the caption panel over column 0
@@ -61,7 +61,7 @@ public:
         int Cols;      // of the page grid (column 0 fixed)
     };
 
-    struct ItemSpec {
+    struct ItemLayout {
         std::int32_t Item;
         Group GroupIndex;
         int PageColumn;
@@ -78,11 +78,11 @@ public:
     };
 
     // Groups 0-6.
-    static const GroupSpec& GroupOf(int Group);
+    static const GroupLayout& GroupOf(int Group);
     // Item 1-53; std::out_of_range for another number.
-    static const ItemSpec& Item(std::int32_t Item);
+    static const ItemLayout& Item(std::int32_t Item);
     // Items 1-53 in order (item 20 included).
-    static const std::vector<ItemSpec>& Items();
+    static const std::vector<ItemLayout>& Items();
     // The group of an item.
     static Group GroupOfItem(std::int32_t Item) { return Item_(Item).GroupIndex; }
 
@@ -109,5 +109,5 @@ public:
     static QString ListFactor(ListKind List, int Index);
 
 private:
-    static const ItemSpec& Item_(std::int32_t Item) { return RoomConditionLayout::Item(Item); }
+    static const ItemLayout& Item_(std::int32_t Item) { return RoomConditionLayout::Item(Item); }
 };

@@ -159,8 +159,8 @@ void frm共通室内条件::LightFactorValidate(FlexGrid* Grid, int Row, int Col
     const int index = Grid->ComboIndex();
     if (index < 0)
         return;
-    const ComboListSpec spec = ParseComboList(RoomConditionLayout::ListText(list));
-    if (index >= spec.Items.size() || spec.Items.at(index).Text != Grid->EditText())
+    const auto parsed = ParseComboList(RoomConditionLayout::ListText(list));
+    if (index >= parsed.Items.size() || parsed.Items.at(index).Text != Grid->EditText())
         return;
     const QString factor = RoomConditionLayout::ListFactor(list, index);
     if (!factor.isEmpty())

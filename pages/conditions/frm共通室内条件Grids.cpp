@@ -36,10 +36,10 @@ int px(int twips)
 void frm共通室内条件::InitColumnMap()
 {
     m_columnMap.fill(0);
-    for (const auto& spec : RoomConditionLayout::Items()) {
-        const int col = RoomConditionLayout::CommonListColumn(spec.Item);
+    for (const auto& itemDef : RoomConditionLayout::Items()) {
+        const int col = RoomConditionLayout::CommonListColumn(itemDef.Item);
         if (col > 0)
-            m_columnMap[size_t(col)] = spec.PageColumn;
+            m_columnMap[size_t(col)] = itemDef.PageColumn;
     }
     m_columnMap[1] = 0;
 }
@@ -67,16 +67,16 @@ void frm共通室内条件::InitListGrid()
     g->setMergeCol(1, true);
     for (int r = 0; r < 4; ++r)
         g->setTextMatrix(r, 1, U("共通室内条件名"));
-    for (const auto& spec : RoomConditionLayout::Items()) {
-        const int col = ViewColumn(2, RoomConditionLayout::CommonListColumn(spec.Item));
+    for (const auto& itemDef : RoomConditionLayout::Items()) {
+        const int col = ViewColumn(2, RoomConditionLayout::CommonListColumn(itemDef.Item));
         if (col <= 1)
             continue;
-        g->setTextMatrix(0, col, spec.ListGroupCaption);
+        g->setTextMatrix(0, col, itemDef.ListGroupCaption);
         for (int r = 1; r < 4; ++r)
-            g->setTextMatrix(r, col, RoomConditionLayout::HeaderText(spec.ListHeaders, r - 1, 3));
+            g->setTextMatrix(r, col, RoomConditionLayout::HeaderText(itemDef.ListHeaders, r - 1, 3));
         g->setMergeCol(col, true);
-        g->setColWidth(col, spec.ListWidth);
-        g->setColAlignment(col, spec.ListLeft ? FlexGrid::AlignLeft : FlexGrid::AlignCenter);
+        g->setColWidth(col, itemDef.ListWidth);
+        g->setColAlignment(col, itemDef.ListLeft ? FlexGrid::AlignLeft : FlexGrid::AlignCenter);
     }
     g->setRowHeight(3, 2 * 285);
     GridHeaderFit::FitColumns(g);
@@ -87,14 +87,14 @@ void frm共通室内条件::InitListGrid()
     w->setKeepSelectionVisible(true);
     w->setCursorHeaderHighlight(2);
     w->setMaxDataRows(100);
-    for (const auto& spec : RoomConditionLayout::Items()) {
-        const int col = ViewColumn(2, RoomConditionLayout::CommonListColumn(spec.Item));
+    for (const auto& itemDef : RoomConditionLayout::Items()) {
+        const int col = ViewColumn(2, RoomConditionLayout::CommonListColumn(itemDef.Item));
         if (col <= 1)
             continue;
-        if (!spec.NumberFormat.isEmpty())
-            w->setColNumberFormat(col, spec.NumberFormat);
-        if (spec.List != RoomConditionLayout::ListKind::None)
-            g->setColComboList(col, RoomConditionLayout::ListText(spec.List));
+        if (!itemDef.NumberFormat.isEmpty())
+            w->setColNumberFormat(col, itemDef.NumberFormat);
+        if (itemDef.List != RoomConditionLayout::ListKind::None)
+            g->setColComboList(col, RoomConditionLayout::ListText(itemDef.List));
     }
     mclsEditManager->FlexGridsEventUnlock();
 }
@@ -138,20 +138,20 @@ void frm共通室内条件::InitPageGrids()
         for (std::int32_t item = group.FirstItem; item <= group.LastItem; ++item) {
             if (item == 20)
                 continue;
-            const auto& spec = RoomConditionLayout::Item(item);
-            const int col = spec.PageColumn;
+            const auto& itemDef = RoomConditionLayout::Item(item);
+            const int col = itemDef.PageColumn;
             for (int r = 0; r < group.FixedRows; ++r)
-                g->setTextMatrix(r, col, RoomConditionLayout::HeaderText(spec.PageHeaders, r, group.FixedRows));
+                g->setTextMatrix(r, col, RoomConditionLayout::HeaderText(itemDef.PageHeaders, r, group.FixedRows));
             g->setMergeCol(col, true);
-            g->setColWidth(col, spec.PageWidth);
-            g->setColAlignment(col, spec.PageLeft ? FlexGrid::AlignLeft : FlexGrid::AlignCenter);
-            if (!spec.NumberFormat.isEmpty())
-                w->setColNumberFormat(col, spec.NumberFormat);
+            g->setColWidth(col, itemDef.PageWidth);
+            g->setColAlignment(col, itemDef.PageLeft ? FlexGrid::AlignLeft : FlexGrid::AlignCenter);
+            if (!itemDef.NumberFormat.isEmpty())
+                w->setColNumberFormat(col, itemDef.NumberFormat);
             // Each page grid has one data row, so its lists are column lists:
             // a cell holds the chosen entry's ID and shows the entry's text.
-            if (spec.List != RoomConditionLayout::ListKind::None)
-                g->setColComboList(col, RoomConditionLayout::ListText(spec.List));
-            if (spec.Autumn && !AutumnSwitch)
+            if (itemDef.List != RoomConditionLayout::ListKind::None)
+                g->setColComboList(col, RoomConditionLayout::ListText(itemDef.List));
+            if (itemDef.Autumn && !AutumnSwitch)
                 g->setColHidden(col, true);
         }
         w->setDisabledLook(false);
@@ -193,14 +193,14 @@ void frm共通室内条件::ShowListRowItems(int Row, const clsRoomCommon& RoomC
     clsEditFlexGrid* w = Wrapper(fgList);
     const clsRoomCondition& c = *RoomCommon.RoomCondition();
     w->EventLock();
-    for (const auto& spec : RoomConditionLayout::Items()) {
-        const int col = ViewColumn(2, RoomConditionLayout::CommonListColumn(spec.Item));
+    for (const auto& itemDef : RoomConditionLayout::Items()) {
+        const int col = ViewColumn(2, RoomConditionLayout::CommonListColumn(itemDef.Item));
         if (col <= 1)
             continue;
-        if (RoomConditionEntry::IsChoiceItem(spec.Item))
-            SetChoiceCell(fgList, Row, col, RoomConditionEntry::ItemID(c, spec.Item));
+        if (RoomConditionEntry::IsChoiceItem(itemDef.Item))
+            SetChoiceCell(fgList, Row, col, RoomConditionEntry::ItemID(c, itemDef.Item));
         else
-            w->SetCellText(Row, col, RoomConditionEntry::ItemText(c, spec.Item));
+            w->SetCellText(Row, col, RoomConditionEntry::ItemText(c, itemDef.Item));
     }
     RefreshGroup(RoomConditionLayout::GroupDraft, fgList, Row, RoomCommon);
     RefreshGroup(RoomConditionLayout::GroupLight, fgList, Row, RoomCommon);
@@ -233,15 +233,15 @@ void frm共通室内条件::ShowPageItem()
             Wrapper(g)->setCellLocked(row, g->FixedCols(), row, g->Cols() - 1, false);
         }
         fgRoomNames->setTextMatrix(1, ViewColumn(1, 1), t.Name());
-        for (const auto& spec : RoomConditionLayout::Items()) {
-            if (spec.Item == 20)
+        for (const auto& itemDef : RoomConditionLayout::Items()) {
+            if (itemDef.Item == 20)
                 continue;
-            FlexGrid* g = ConditionGrids[size_t(spec.GroupIndex)];
+            FlexGrid* g = ConditionGrids[size_t(itemDef.GroupIndex)];
             const int row = g->FixedRows();
-            if (RoomConditionEntry::IsChoiceItem(spec.Item))
-                SetChoiceCell(g, row, spec.PageColumn, RoomConditionEntry::ItemID(c, spec.Item));
+            if (RoomConditionEntry::IsChoiceItem(itemDef.Item))
+                SetChoiceCell(g, row, itemDef.PageColumn, RoomConditionEntry::ItemID(c, itemDef.Item));
             else
-                Wrapper(g)->SetCellText(row, spec.PageColumn, RoomConditionEntry::ItemText(c, spec.Item));
+                Wrapper(g)->SetCellText(row, itemDef.PageColumn, RoomConditionEntry::ItemText(c, itemDef.Item));
         }
         for (int group : {RoomConditionLayout::GroupDraft, RoomConditionLayout::GroupLight,
                           RoomConditionLayout::GroupHuman, RoomConditionLayout::GroupFreshAir}) {

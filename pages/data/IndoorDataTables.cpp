@@ -29,10 +29,10 @@ void EmptyTable(DaoRecordset& Table)
 
 } // namespace
 
-const Spec& HumanHeat()
+const TableLayout& HumanHeat()
 {
-    static const Spec spec = [] {
-        Spec s{U("人体発生熱"), {QStringLiteral("Name"), QStringLiteral("Example")}};
+    static const TableLayout layout = [] {
+        TableLayout s{U("人体発生熱"), {QStringLiteral("Name"), QStringLiteral("Example")}};
         // Column (season - 1) x 8 + (step - 1) x 2 + 3 holds SH, the next LH.
         for (int season = 1; season <= 3; ++season)
             for (int step = 1; step <= 4; ++step) {
@@ -41,25 +41,25 @@ const Spec& HumanHeat()
             }
         return s;
     }();
-    return spec;
+    return layout;
 }
 
-const Spec& TempGap()
+const TableLayout& TempGap()
 {
-    static const Spec spec{U("非空調室条件_隣室温度差係数"),
+    static const TableLayout layout{U("非空調室条件_隣室温度差係数"),
                            {QStringLiteral("Name"), QStringLiteral("Expression1"), QStringLiteral("Expression2")}};
-    return spec;
+    return layout;
 }
 
-const Spec& RoomTemp()
+const TableLayout& RoomTemp()
 {
-    static const Spec spec{U("非空調室条件_隣室温度"),
+    static const TableLayout layout{U("非空調室条件_隣室温度"),
                            {QStringLiteral("Name"), QStringLiteral("AdjoiningRoomTemp1"),
                             QStringLiteral("AdjoiningRoomTemp2"), QStringLiteral("AdjoiningRoomTemp3")}};
-    return spec;
+    return layout;
 }
 
-QList<Row> Load(const DaoRecordset& Table, const Spec& Spec)
+QList<Row> Load(const DaoRecordset& Table, const TableLayout& TableLayout)
 {
     QList<Row> rows;
     DaoRecordset rs = Table.Clone();
@@ -69,7 +69,7 @@ QList<Row> Load(const DaoRecordset& Table, const Spec& Spec)
         while (!rs.Eof()) {
             Row row;
             row.ID = rs.Value(QStringLiteral("ID")).ToLong();
-            for (const QString& field : Spec.Fields) {
+            for (const QString& field : TableLayout.Fields) {
                 const DaoValue v = rs.Value(field);
                 row.Texts << (v.IsNull() ? QString() : v.ToText());
             }
@@ -81,13 +81,13 @@ QList<Row> Load(const DaoRecordset& Table, const Spec& Spec)
     return rows;
 }
 
-void WriteRecord(DaoRecordset& Table, const Spec& Spec, const Row& Row)
+void WriteRecord(DaoRecordset& Table, const TableLayout& TableLayout, const Row& Row)
 {
-    for (int i = 0; i < Spec.Fields.size(); ++i)
-        Table.SetValue(Spec.Fields[i], DaoValue(i < Row.Texts.size() ? Row.Texts[i] : QString()));
+    for (int i = 0; i < TableLayout.Fields.size(); ++i)
+        Table.SetValue(TableLayout.Fields[i], DaoValue(i < Row.Texts.size() ? Row.Texts[i] : QString()));
 }
 
-bool Store(const DaoRecordset& Table, const Spec& Spec, QList<Row>& Rows)
+bool Store(const DaoRecordset& Table, const TableLayout& TableLayout, QList<Row>& Rows)
 {
     bool changed = false;
     DaoRecordset rs = Table.Clone();
@@ -103,14 +103,14 @@ bool Store(const DaoRecordset& Table, const Spec& Spec, QList<Row>& Rows)
         if (found) {
             const DaoValue stored = rs.Value(QStringLiteral("Order"));
             bool same = !stored.IsNull() && stored.ToLong() == order;
-            for (int i = 0; same && i < Spec.Fields.size(); ++i) {
-                const DaoValue v = rs.Value(Spec.Fields[i]);
+            for (int i = 0; same && i < TableLayout.Fields.size(); ++i) {
+                const DaoValue v = rs.Value(TableLayout.Fields[i]);
                 same = !v.IsNull() && v.ToText() == (i < row.Texts.size() ? row.Texts[i] : QString());
             }
             if (!same) {
                 rs.Edit();
                 rs.SetValue(QStringLiteral("Order"), order);
-                WriteRecord(rs, Spec, row);
+                WriteRecord(rs, TableLayout, row);
                 rs.Update();
                 changed = true;
             }
@@ -118,7 +118,7 @@ bool Store(const DaoRecordset& Table, const Spec& Spec, QList<Row>& Rows)
             rs.AddNew();
             row.ID = rs.Value(QStringLiteral("ID")).ToLong();
             rs.SetValue(QStringLiteral("Order"), order);
-            WriteRecord(rs, Spec, row);
+            WriteRecord(rs, TableLayout, row);
             rs.Update();
             changed = true;
         }
@@ -139,10 +139,10 @@ bool Store(const DaoRecordset& Table, const Spec& Spec, QList<Row>& Rows)
     return changed;
 }
 
-int Register(const DaoRecordset& UserTable, const DaoRecordset& MasterTable, const Spec& Spec,
+int Register(const DaoRecordset& UserTable, const DaoRecordset& MasterTable, const TableLayout& TableLayout,
              const QList<Row>& Rows)
 {
-    const QList<Row> master = Load(MasterTable, Spec);
+    const QList<Row> master = Load(MasterTable, TableLayout);
     DaoRecordset user = UserTable.Clone();
     EmptyTable(user);
     user.SetIndex(QStringLiteral("Main"));
@@ -154,7 +154,7 @@ int Register(const DaoRecordset& UserTable, const DaoRecordset& MasterTable, con
         bool equal = false;
         for (const Row& m : master) {
             equal = true;
-            for (int i = 0; equal && i < Spec.Fields.size(); ++i)
+            for (int i = 0; equal && i < TableLayout.Fields.size(); ++i)
                 equal = m.Texts.value(i) == row.Texts.value(i);
             if (equal)
                 break;
@@ -162,7 +162,7 @@ int Register(const DaoRecordset& UserTable, const DaoRecordset& MasterTable, con
         if (!equal) {
             user.AddNew();
             user.SetValue(QStringLiteral("Order"), order);
-            WriteRecord(user, Spec, row);
+            WriteRecord(user, TableLayout, row);
             user.Update();
             ++written;
         }

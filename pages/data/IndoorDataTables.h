@@ -5,7 +5,7 @@
 // registration of the rows as user data.
 //
 // A row is the record ID (0: no record yet) and the texts of the grid's data
-// columns 1..n, which map one to one onto Spec::Fields. Every field of these
+// columns 1..n, which map one to one onto TableLayout::Fields. Every field of these
 // tables is a text field, so cell texts are stored unchanged (a blank cell as
 // the empty text).
 //
@@ -29,7 +29,7 @@ class clsIndoorHeatSchedules;
 
 namespace IndoorDataTables {
 
-struct Spec {
+struct TableLayout {
     QString Table;
     // The fields of data columns 1, 2, 3 ...
     QStringList Fields;
@@ -40,23 +40,23 @@ struct Row {
     QStringList Texts;
 };
 
-const Spec& HumanHeat();
-const Spec& TempGap();
-const Spec& RoomTemp();
+const TableLayout& HumanHeat();
+const TableLayout& TempGap();
+const TableLayout& RoomTemp();
 
 // The table's records in Order.
-QList<Row> Load(const DaoRecordset& Table, const Spec& Spec);
+QList<Row> Load(const DaoRecordset& Table, const TableLayout& TableLayout);
 
 // Writes one row's texts into the record being edited.
-void WriteRecord(DaoRecordset& Table, const Spec& Spec, const Row& Row);
+void WriteRecord(DaoRecordset& Table, const TableLayout& TableLayout, const Row& Row);
 
 // Stores the rows as described above; returns true when any record was
 // added, deleted or had a value changed.
-bool Store(const DaoRecordset& Table, const Spec& Spec, QList<Row>& Rows);
+bool Store(const DaoRecordset& Table, const TableLayout& TableLayout, QList<Row>& Rows);
 
 // Replaces the user-data table by the named rows that differ from every
 // master record; returns the number of records written.
-int Register(const DaoRecordset& UserTable, const DaoRecordset& MasterTable, const Spec& Spec,
+int Register(const DaoRecordset& UserTable, const DaoRecordset& MasterTable, const TableLayout& TableLayout,
              const QList<Row>& Rows);
 
 // Replaces the user's schedules by the document's schedules that equal no

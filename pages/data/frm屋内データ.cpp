@@ -505,9 +505,9 @@ void frm屋内データ::Unload()
     m_shown.reset();
 }
 
-void frm屋内データ::LoadTable(FlexGrid* Grid, const IndoorDataTables::Spec& Spec, const DaoRecordset& Table)
+void frm屋内データ::LoadTable(FlexGrid* Grid, const IndoorDataTables::TableLayout& TableLayout, const DaoRecordset& Table)
 {
-    const QList<IndoorDataTables::Row> rows = IndoorDataTables::Load(Table, Spec);
+    const QList<IndoorDataTables::Row> rows = IndoorDataTables::Load(Table, TableLayout);
     clsEditFlexGrid* w = Wrapper(Grid);
     // More records than the designed rows grow the grid (no blank row then).
     if (rows.size() > w->MaxDataRows()) {
@@ -635,7 +635,7 @@ void frm屋内データ::DataUpdate(bool& Cancel)
     }
 }
 
-QList<IndoorDataTables::Row> frm屋内データ::TableRows(FlexGrid* Grid, const IndoorDataTables::Spec& Spec,
+QList<IndoorDataTables::Row> frm屋内データ::TableRows(FlexGrid* Grid, const IndoorDataTables::TableLayout& TableLayout,
                                                      bool NamedOnly) const
 {
     QList<IndoorDataTables::Row> rows;
@@ -643,7 +643,7 @@ QList<IndoorDataTables::Row> frm屋内データ::TableRows(FlexGrid* Grid, const
     for (int r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
         IndoorDataTables::Row row;
         row.ID = Grid->RowData(r).toInt();
-        for (int c = 1; c <= Spec.Fields.size(); ++c)
+        for (int c = 1; c <= TableLayout.Fields.size(); ++c)
             row.Texts << Grid->TextMatrix(r, c);
         if (NamedOnly ? row.Texts.value(0).isEmpty() : (row.ID == 0 && !w->RowHasData(r)))
             continue;
@@ -652,11 +652,11 @@ QList<IndoorDataTables::Row> frm屋内データ::TableRows(FlexGrid* Grid, const
     return rows;
 }
 
-void frm屋内データ::StoreTable(FlexGrid* Grid, const IndoorDataTables::Spec& Spec, const DaoRecordset& Table,
+void frm屋内データ::StoreTable(FlexGrid* Grid, const IndoorDataTables::TableLayout& TableLayout, const DaoRecordset& Table,
                               bool InvalidateRooms)
 {
-    QList<IndoorDataTables::Row> rows = TableRows(Grid, Spec, false);
-    const bool changed = IndoorDataTables::Store(Table, Spec, rows);
+    QList<IndoorDataTables::Row> rows = TableRows(Grid, TableLayout, false);
+    const bool changed = IndoorDataTables::Store(Table, TableLayout, rows);
     // The rows keep the IDs of the records they were written to.
     int i = 0;
     clsEditFlexGrid* w = Wrapper(Grid);

@@ -120,9 +120,9 @@ private:
     void InitControls();
     void ConnectEvents();
     void LoadData();
-    void LoadTable(FlexGrid* Grid, const IndoorDataTables::Spec& Spec, const class DaoRecordset& Table);
-    QList<IndoorDataTables::Row> TableRows(FlexGrid* Grid, const IndoorDataTables::Spec& Spec, bool NamedOnly) const;
-    void StoreTable(FlexGrid* Grid, const IndoorDataTables::Spec& Spec, const class DaoRecordset& Table,
+    void LoadTable(FlexGrid* Grid, const IndoorDataTables::TableLayout& TableLayout, const class DaoRecordset& Table);
+    QList<IndoorDataTables::Row> TableRows(FlexGrid* Grid, const IndoorDataTables::TableLayout& TableLayout, bool NamedOnly) const;
+    void StoreTable(FlexGrid* Grid, const IndoorDataTables::TableLayout& TableLayout, const class DaoRecordset& Table,
                     bool InvalidateRooms);
     void LoadScheduleList();
     void ApplyAutumnColumns();

@@ -145,8 +145,8 @@ void frm室登録::InitColumnMap()
         m_columnMap[size_t(c)] = c - 1;
     for (int c = 11; c <= 19; ++c)
         m_columnMap[size_t(c)] = c - 10;
-    for (const auto& spec : RoomConditionLayout::Items())
-        m_columnMap[size_t(ItemColumn(spec.Item))] = spec.PageColumn;
+    for (const auto& itemDef : RoomConditionLayout::Items())
+        m_columnMap[size_t(ItemColumn(itemDef.Item))] = itemDef.PageColumn;
     for (int c = 73; c <= 76; ++c)
         m_columnMap[size_t(c)] = c - 72;
 }
@@ -173,18 +173,18 @@ void frm室登録::InitListGrid()
     g->setColWidth(0, 405);
     for (const auto& c : kRoomColumns)
         setColumn(g, w, c, 4);
-    for (const auto& spec : RoomConditionLayout::Items()) {
-        const int col = ItemColumn(spec.Item);
-        g->setTextMatrix(0, col, spec.ListGroupCaption);
+    for (const auto& itemDef : RoomConditionLayout::Items()) {
+        const int col = ItemColumn(itemDef.Item);
+        g->setTextMatrix(0, col, itemDef.ListGroupCaption);
         for (int r = 1; r < 4; ++r)
-            g->setTextMatrix(r, col, RoomConditionLayout::HeaderText(spec.ListHeaders, r - 1, 3));
+            g->setTextMatrix(r, col, RoomConditionLayout::HeaderText(itemDef.ListHeaders, r - 1, 3));
         g->setMergeCol(col, true);
-        g->setColWidth(col, spec.ListWidth);
-        g->setColAlignment(col, spec.ListLeft ? FlexGrid::AlignLeft : FlexGrid::AlignCenter);
-        if (!spec.NumberFormat.isEmpty())
-            w->setColNumberFormat(col, spec.NumberFormat);
-        if (spec.List != RoomConditionLayout::ListKind::None)
-            g->setColComboList(col, roomListText(spec.List));
+        g->setColWidth(col, itemDef.ListWidth);
+        g->setColAlignment(col, itemDef.ListLeft ? FlexGrid::AlignLeft : FlexGrid::AlignCenter);
+        if (!itemDef.NumberFormat.isEmpty())
+            w->setColNumberFormat(col, itemDef.NumberFormat);
+        if (itemDef.List != RoomConditionLayout::ListKind::None)
+            g->setColComboList(col, roomListText(itemDef.List));
     }
     g->setColComboList(ColConditionClass, templateList());
     g->setColComboList(ColZone, modDataConstants::ConstantComboList(1011));
@@ -271,18 +271,18 @@ void frm室登録::InitPageGrids()
         }
         g->setMergeCol(0, true);
         for (std::int32_t item = group.FirstItem; item <= group.LastItem; ++item) {
-            const auto& spec = RoomConditionLayout::Item(item);
-            const int col = spec.PageColumn;
+            const auto& itemDef = RoomConditionLayout::Item(item);
+            const int col = itemDef.PageColumn;
             for (int r = 0; r < group.FixedRows; ++r)
-                g->setTextMatrix(r, col, RoomConditionLayout::HeaderText(spec.PageHeaders, r, group.FixedRows));
+                g->setTextMatrix(r, col, RoomConditionLayout::HeaderText(itemDef.PageHeaders, r, group.FixedRows));
             g->setMergeCol(col, true);
-            g->setColWidth(col, spec.PageWidth);
-            g->setColAlignment(col, spec.PageLeft ? FlexGrid::AlignLeft : FlexGrid::AlignCenter);
-            if (!spec.NumberFormat.isEmpty())
-                w->setColNumberFormat(col, spec.NumberFormat);
-            if (spec.List != RoomConditionLayout::ListKind::None)
-                g->setColComboList(col, roomListText(spec.List));
-            if (spec.Autumn && !AutumnSwitch)
+            g->setColWidth(col, itemDef.PageWidth);
+            g->setColAlignment(col, itemDef.PageLeft ? FlexGrid::AlignLeft : FlexGrid::AlignCenter);
+            if (!itemDef.NumberFormat.isEmpty())
+                w->setColNumberFormat(col, itemDef.NumberFormat);
+            if (itemDef.List != RoomConditionLayout::ListKind::None)
+                g->setColComboList(col, roomListText(itemDef.List));
+            if (itemDef.Autumn && !AutumnSwitch)
                 g->setColHidden(col, true);
         }
         w->setDisabledLook(false);
@@ -376,12 +376,12 @@ void frm室登録::ShowListRowCondition(int Row, const clsRoom& Room)
     clsEditFlexGrid* w = Wrapper(fgList);
     const clsRoomCondition& c = *Room.RoomCondition();
     w->EventLock();
-    for (const auto& spec : RoomConditionLayout::Items()) {
-        const int col = ItemColumn(spec.Item);
-        if (RoomConditionEntry::IsChoiceItem(spec.Item))
-            SetChoiceCell(fgList, Row, col, RoomConditionEntry::ItemID(c, spec.Item));
-        else if (spec.Item != 20)
-            w->SetCellText(Row, col, RoomConditionEntry::ItemText(c, spec.Item));
+    for (const auto& itemDef : RoomConditionLayout::Items()) {
+        const int col = ItemColumn(itemDef.Item);
+        if (RoomConditionEntry::IsChoiceItem(itemDef.Item))
+            SetChoiceCell(fgList, Row, col, RoomConditionEntry::ItemID(c, itemDef.Item));
+        else if (itemDef.Item != 20)
+            w->SetCellText(Row, col, RoomConditionEntry::ItemText(c, itemDef.Item));
     }
     for (int group : {RoomConditionLayout::GroupDraft, RoomConditionLayout::GroupLight, RoomConditionLayout::GroupHuman,
                       RoomConditionLayout::GroupFreshAir})
@@ -473,13 +473,13 @@ void frm室登録::ShowCurrentRoom()
         cboRoomClass->setCurrentIndex(modUtilityControl::FindItemData(cboRoomClass, room.ConditionClassID()));
 
         const clsRoomCondition& c = *room.RoomCondition();
-        for (const auto& spec : RoomConditionLayout::Items()) {
-            FlexGrid* g = ConditionGrids[size_t(spec.GroupIndex)];
+        for (const auto& itemDef : RoomConditionLayout::Items()) {
+            FlexGrid* g = ConditionGrids[size_t(itemDef.GroupIndex)];
             const int row = g->FixedRows();
-            if (RoomConditionEntry::IsChoiceItem(spec.Item))
-                SetChoiceCell(g, row, spec.PageColumn, RoomConditionEntry::ItemID(c, spec.Item));
-            else if (spec.Item != 20)
-                Wrapper(g)->SetCellText(row, spec.PageColumn, RoomConditionEntry::ItemText(c, spec.Item));
+            if (RoomConditionEntry::IsChoiceItem(itemDef.Item))
+                SetChoiceCell(g, row, itemDef.PageColumn, RoomConditionEntry::ItemID(c, itemDef.Item));
+            else if (itemDef.Item != 20)
+                Wrapper(g)->SetCellText(row, itemDef.PageColumn, RoomConditionEntry::ItemText(c, itemDef.Item));
         }
         for (int group : {RoomConditionLayout::GroupDraft, RoomConditionLayout::GroupLight,
                           RoomConditionLayout::GroupHuman, RoomConditionLayout::GroupFreshAir}) {

@@ -10,13 +10,13 @@
 
 namespace {
 
-struct ButtonSpec
+struct ButtonDef
 {
     QMessageBox::StandardButton button;
     MessageBoxService::Result result;
 };
 
-std::vector<ButtonSpec> buttonsOf(int set)
+std::vector<ButtonDef> buttonsOf(int set)
 {
     using S = QMessageBox;
     using R = MessageBoxService;
@@ -53,25 +53,25 @@ MessageBoxService::Result QtMessageBoxService::Show(const QString& prompt, int s
     const int set = style & 0x0F;
     const int icon = style & 0x70;
     const int defaultIndex = (style & 0x300) >> 8;
-    const std::vector<ButtonSpec> buttons = buttonsOf(set);
+    const std::vector<ButtonDef> buttons = buttonsOf(set);
 
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title.isEmpty() ? AppTitle() : title);
     box.setText(prompt);
     box.setIcon(iconOf(icon));
     QMessageBox::StandardButtons standard;
-    for (const ButtonSpec& b : buttons)
+    for (const ButtonDef& b : buttons)
         standard |= b.button;
     box.setStandardButtons(standard);
     const size_t def = size_t(defaultIndex) < buttons.size() ? size_t(defaultIndex) : 0;
     box.setDefaultButton(buttons[def].button);
     // Escape: Cancel where offered, else No, else the single button.
     QMessageBox::StandardButton escape = QMessageBox::NoButton;
-    for (const ButtonSpec& b : buttons)
+    for (const ButtonDef& b : buttons)
         if (b.result == Cancel)
             escape = b.button;
     if (escape == QMessageBox::NoButton)
-        for (const ButtonSpec& b : buttons)
+        for (const ButtonDef& b : buttons)
             if (b.result == No)
                 escape = b.button;
     if (escape == QMessageBox::NoButton && buttons.size() == 1)
@@ -85,11 +85,11 @@ MessageBoxService::Result QtMessageBoxService::Show(const QString& prompt, int s
     QApplication::restoreOverrideCursor();
 
     const QMessageBox::StandardButton chosen = box.standardButton(box.clickedButton());
-    for (const ButtonSpec& b : buttons)
+    for (const ButtonDef& b : buttons)
         if (b.button == chosen)
             return b.result;
     // Closed without a button: the escape answer, else the safe one.
-    for (const ButtonSpec& b : buttons)
+    for (const ButtonDef& b : buttons)
         if (b.button == escape)
             return b.result;
     return buttons.front().result;

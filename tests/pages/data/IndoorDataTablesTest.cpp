@@ -29,18 +29,18 @@ Row named(const QString& name, std::int32_t id = 0)
 TEST(IndoorDataTablesTest, StoreKeepsIdsWritesOrderAndDeletesDroppedRecords)
 {
     IndoorTestDocument doc;
-    const auto& spec = IndoorDataTables::TempGap();
+    const auto& layout = IndoorDataTables::TempGap();
     DaoRecordset& table = doc.document().rs非空調室条件_隣室温度差係数;
-    QList<Row> loaded = IndoorDataTables::Load(table, spec);
+    QList<Row> loaded = IndoorDataTables::Load(table, layout);
     ASSERT_GE(loaded.size(), 2) << "the master data supplies unconditioned rooms";
 
     // Second record first, first dropped, one new row at the end.
     QList<Row> rows{loaded[1], named(QStringLiteral("新しい隣室"))};
     rows[0].Texts[1] = QStringLiteral("(to-tr)*0.5");
-    EXPECT_TRUE(IndoorDataTables::Store(table, spec, rows));
+    EXPECT_TRUE(IndoorDataTables::Store(table, layout, rows));
     EXPECT_NE(rows[1].ID, 0) << "the new row carries its record's ID";
 
-    const QList<Row> stored = IndoorDataTables::Load(table, spec);
+    const QList<Row> stored = IndoorDataTables::Load(table, layout);
     ASSERT_EQ(stored.size(), 2);
     EXPECT_EQ(stored[0].ID, loaded[1].ID);
     EXPECT_EQ(stored[0].Texts[1], QStringLiteral("(to-tr)*0.5"));
@@ -48,43 +48,43 @@ TEST(IndoorDataTablesTest, StoreKeepsIdsWritesOrderAndDeletesDroppedRecords)
     EXPECT_EQ(stored[1].Texts[0], QStringLiteral("新しい隣室"));
 
     // A second store of the same rows adds nothing and changes nothing.
-    EXPECT_FALSE(IndoorDataTables::Store(table, spec, rows));
-    EXPECT_EQ(IndoorDataTables::Load(table, spec).size(), 2);
+    EXPECT_FALSE(IndoorDataTables::Store(table, layout, rows));
+    EXPECT_EQ(IndoorDataTables::Load(table, layout).size(), 2);
 }
 
 TEST(IndoorDataTablesTest, StoreOfNoRowsEmptiesTheTableAndBlankCellsStoreEmptyTexts)
 {
     IndoorTestDocument doc;
-    const auto& spec = IndoorDataTables::RoomTemp();
+    const auto& layout = IndoorDataTables::RoomTemp();
     DaoRecordset& table = doc.document().rs非空調室条件_隣室温度;
     QList<Row> rows{Row{0, {QStringLiteral("倉庫"), QString(), QString(), QString()}}};
-    IndoorDataTables::Store(table, spec, rows);
-    const QList<Row> stored = IndoorDataTables::Load(table, spec);
+    IndoorDataTables::Store(table, layout, rows);
+    const QList<Row> stored = IndoorDataTables::Load(table, layout);
     ASSERT_EQ(stored.size(), 1);
     EXPECT_EQ(stored[0].Texts, (QStringList{QStringLiteral("倉庫"), QString(), QString(), QString()}));
     QList<Row> none;
-    EXPECT_TRUE(IndoorDataTables::Store(table, spec, none));
-    EXPECT_TRUE(IndoorDataTables::Load(table, spec).isEmpty());
+    EXPECT_TRUE(IndoorDataTables::Store(table, layout, none));
+    EXPECT_TRUE(IndoorDataTables::Load(table, layout).isEmpty());
 }
 
 TEST(IndoorDataTablesTest, RegisterDropsRowsEqualToTheMasterAndReplacesEarlierUserRows)
 {
     IndoorTestDocument doc;
-    const auto& spec = IndoorDataTables::HumanHeat();
-    QList<Row> rows = IndoorDataTables::Load(doc.document().rs人体発生熱, spec);
+    const auto& layout = IndoorDataTables::HumanHeat();
+    QList<Row> rows = IndoorDataTables::Load(doc.document().rs人体発生熱, layout);
     ASSERT_FALSE(rows.isEmpty());
     DaoRecordset& user = clsDataUser::Current()->rs人体発生熱;
     DaoRecordset& master = clsDataMaster::Current()->rs人体発生熱;
 
-    EXPECT_EQ(IndoorDataTables::Register(user, master, spec, rows), 0);
-    EXPECT_TRUE(IndoorDataTables::Load(user, spec).isEmpty()) << "every row equals a master row";
+    EXPECT_EQ(IndoorDataTables::Register(user, master, layout, rows), 0);
+    EXPECT_TRUE(IndoorDataTables::Load(user, layout).isEmpty()) << "every row equals a master row";
 
     rows[0].Texts[2] = QStringLiteral("99");
-    rows << Row{0, QStringList(spec.Fields.size(), QString())}; // no name: skipped
+    rows << Row{0, QStringList(layout.Fields.size(), QString())}; // no name: skipped
     rows << named(QStringLiteral("独自の作業"));
     for (int pass = 0; pass < 2; ++pass) {
-        EXPECT_EQ(IndoorDataTables::Register(user, master, spec, rows), 2);
-        EXPECT_EQ(names(IndoorDataTables::Load(user, spec)),
+        EXPECT_EQ(IndoorDataTables::Register(user, master, layout, rows), 2);
+        EXPECT_EQ(names(IndoorDataTables::Load(user, layout)),
                   (QStringList{rows[0].Texts[0], QStringLiteral("独自の作業")}))
             << "pass " << pass;
     }

@@ -157,7 +157,7 @@ TEST_F(RoomsPage, DimensionsInTheListFollowTheRulesAndMarkTheDocument)
 // DataUpdate and reopened equal the same rooms built through the model.
 TEST_F(RoomsPage, RoomsEnteredThroughThePageReopenEqualToRoomsBuiltThroughTheModel)
 {
-    struct Spec {
+    struct RoomInput {
         const char* Number;
         const char* Name;
         const char* Floor;
@@ -167,14 +167,14 @@ TEST_F(RoomsPage, RoomsEnteredThroughThePageReopenEqualToRoomsBuiltThroughTheMod
         const char* SummerDB; // own value, or "" to follow the template
     };
     // Numbers as their cells show them after the entry.
-    const Spec specs[] = {{"101", "事務室A", "1F", "12*8", "2.70", "1", "27.0"},
+    const RoomInput roomInputs[] = {{"101", "事務室A", "1F", "12*8", "2.70", "1", "27.0"},
                           {"102", "会議室", "1F", "6*5.5", "2.60", "2", ""},
                           {"201", "役員室", "2F", "4.5*4", "2.80", "1", "25.0"}};
 
     open();
     showList();
     for (int i = 0; i < 2; ++i) {
-        const Spec& s = specs[i];
+        const RoomInput& s = roomInputs[i];
         type(i + 1, P::ColNumber, T(s.Number));
         type(i + 1, P::ColName, T(s.Name));
         type(i + 1, P::ColFloor, T(s.Floor));
@@ -190,7 +190,7 @@ TEST_F(RoomsPage, RoomsEnteredThroughThePageReopenEqualToRoomsBuiltThroughTheMod
     page->fgList->setRow(row(3));
     ASSERT_EQ(page->CurrentRoom(), nullptr);
     FlexGrid* names = page->fgRoomNames;
-    const Spec& s = specs[2];
+    const RoomInput& s = roomInputs[2];
     names->setTextMatrix(1, 0, T(s.Number));
     names->setTextMatrix(1, 1, T(s.Name));
     ASSERT_NE(page->CurrentRoom(), nullptr);
@@ -211,7 +211,7 @@ TEST_F(RoomsPage, RoomsEnteredThroughThePageReopenEqualToRoomsBuiltThroughTheMod
     expected.SetRoomCommons(ProjectModel::Current().RoomCommons.get());
     ASSERT_EQ(doc.Rooms().Count(), 3);
     for (int i = 0; i < 3; ++i) {
-        const Spec& e = specs[i];
+        const RoomInput& e = roomInputs[i];
         auto want = expected.NewItem();
         want->SetNumber(T(e.Number));
         want->SetName(T(e.Name));
@@ -233,14 +233,14 @@ TEST_F(RoomsPage, RoomsEnteredThroughThePageReopenEqualToRoomsBuiltThroughTheMod
         EXPECT_EQ(got->Volume(), want->Volume());
         EXPECT_EQ(got->IdenticalRooms(), want->IdenticalRooms());
         EXPECT_EQ(got->ConditionClassID(), want->ConditionClassID());
-        for (const auto& spec : RoomConditionLayout::Items()) {
-            EXPECT_EQ(got->RoomCondition()->IsInherited(spec.Item), want->RoomCondition()->IsInherited(spec.Item))
-                << spec.Item;
+        for (const auto& itemDef : RoomConditionLayout::Items()) {
+            EXPECT_EQ(got->RoomCondition()->IsInherited(itemDef.Item), want->RoomCondition()->IsInherited(itemDef.Item))
+                << itemDef.Item;
             // Item 20 (door-and-window infiltration) is edited in its dialog.
-            if (!RoomConditionEntry::IsChoiceItem(spec.Item) && spec.Item != 20)
-                EXPECT_EQ(RoomConditionEntry::ItemText(*got->RoomCondition(), spec.Item),
-                          RoomConditionEntry::ItemText(*want->RoomCondition(), spec.Item))
-                    << spec.Item;
+            if (!RoomConditionEntry::IsChoiceItem(itemDef.Item) && itemDef.Item != 20)
+                EXPECT_EQ(RoomConditionEntry::ItemText(*got->RoomCondition(), itemDef.Item),
+                          RoomConditionEntry::ItemText(*want->RoomCondition(), itemDef.Item))
+                    << itemDef.Item;
         }
     }
 
