@@ -5,6 +5,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/SubClassControl.h"
 #include "ui/clsEditFlexGrid.h"
+#include "ui/clsPopupMenu.h"
 #include "ui/modEditFlexGrid.h"
 #include "ui/modUtilityConvert.h"
 
@@ -1018,4 +1019,23 @@ QString clsEditManager::ControlValuesText(bool Reset)
         }
     });
     return text;
+}
+
+void clsEditManager::AddPopupMenuCommands(clsPopupMenu& Menu) const
+{
+    Menu.Add(1, CutCaption(), CutEnabled(), false, true, QStringLiteral("Cut"));
+    Menu.Add(2, CopyCaption(), CopyEnabled(), false, true, QStringLiteral("Copy"));
+    if (InsertPasteEnabled())
+        Menu.Add(3, InsertPasteCaption(), true, false, true, QStringLiteral("Paste"));
+    else
+        Menu.Add(3, PasteCaption(), PasteEnabled(), false, true, QStringLiteral("Paste"));
+    if (InsertRowEnabled()) {
+        Menu.Add(4, QStringLiteral("-"));
+        Menu.Add(5, InsertRowCaption(), true, false, true, QStringLiteral("InsertRow"));
+    }
+    Menu.Add(6, QStringLiteral("-"));
+    if (ClearEnabled() || !DeleteEnabled())
+        Menu.Add(7, ClearCaption(), ClearEnabled(), false, true, QStringLiteral("Clear"));
+    if (DeleteEnabled())
+        Menu.Add(8, DeleteCaption(), true, false, true, QStringLiteral("Delete"));
 }

@@ -46,6 +46,7 @@ class QLineEdit;
 class QWidget;
 class SubClassControl;
 class clsEditFlexGrid;
+class clsPopupMenu;
 
 class clsEditManager : public QObject
 {
@@ -158,6 +159,12 @@ public:
     // The recomputation itself; run by EditMenuRefresh.
     void StateRefresh();
     bool OwnerIsActive() const;
+    // Adds the edit commands of the current state to a page's pop-up menu:
+    // cut, copy, paste (or insert-paste), insert row when it applies, then
+    // clear and delete, each tagged with its command key ("Cut", "Copy",
+    // "Paste", "InsertRow", "Clear", "Delete"). Clear is left out when only
+    // Delete applies.
+    void AddPopupMenuCommands(clsPopupMenu& Menu) const;
 
     // --- Edit commands on the active control ---
 

@@ -146,21 +146,7 @@ void frm設計条件::ShowPopupMenu()
 {
     clsEditManager& m = *mclsEditManager;
     mPopupMenu->Clear();
-    mPopupMenu->Add(0, m.CutCaption(), m.CutEnabled(), false, true, QStringLiteral("Cut"));
-    mPopupMenu->Add(0, m.CopyCaption(), m.CopyEnabled(), false, true, QStringLiteral("Copy"));
-    if (m.InsertPasteEnabled())
-        mPopupMenu->Add(0, m.InsertPasteCaption(), true, false, true, QStringLiteral("Paste"));
-    else
-        mPopupMenu->Add(0, m.PasteCaption(), m.PasteEnabled(), false, true, QStringLiteral("Paste"));
-    if (m.InsertRowEnabled()) {
-        mPopupMenu->Add(0, QStringLiteral("-"));
-        mPopupMenu->Add(0, m.InsertRowCaption(), true, false, true, QStringLiteral("InsertRow"));
-    }
-    mPopupMenu->Add(0, QStringLiteral("-"));
-    if (!(m.DeleteEnabled() && !m.ClearEnabled()))
-        mPopupMenu->Add(0, m.ClearCaption(), m.ClearEnabled(), false, true, QStringLiteral("Clear"));
-    if (m.DeleteEnabled())
-        mPopupMenu->Add(0, m.DeleteCaption(), true, false, true, QStringLiteral("Delete"));
+    m.AddPopupMenuCommands(*mPopupMenu);
     if (isVisible())
         mPopupMenu->Show();
 }

@@ -642,20 +642,6 @@ void frm室登録::PopupMenuShow()
     clsEditManager* m = mclsEditManager;
     m->StateRefresh();
     mPopupMenu->Clear();
-    mPopupMenu->Add(1, m->CutCaption(), m->CutEnabled(), false, true, QStringLiteral("Cut"));
-    mPopupMenu->Add(2, m->CopyCaption(), m->CopyEnabled(), false, true, QStringLiteral("Copy"));
-    if (m->InsertPasteEnabled())
-        mPopupMenu->Add(3, m->InsertPasteCaption(), true, false, true, QStringLiteral("Paste"));
-    else
-        mPopupMenu->Add(3, m->PasteCaption(), m->PasteEnabled(), false, true, QStringLiteral("Paste"));
-    if (m->InsertRowEnabled()) {
-        mPopupMenu->Add(4, QStringLiteral("-"));
-        mPopupMenu->Add(5, m->InsertRowCaption(), true, false, true, QStringLiteral("InsertRow"));
-    }
-    mPopupMenu->Add(6, QStringLiteral("-"));
-    if (!(m->DeleteEnabled() && !m->ClearEnabled()))
-        mPopupMenu->Add(7, m->ClearCaption(), m->ClearEnabled(), false, true, QStringLiteral("Clear"));
-    if (m->DeleteEnabled())
-        mPopupMenu->Add(8, m->DeleteCaption(), true, false, true, QStringLiteral("Delete"));
+    m->AddPopupMenuCommands(*mPopupMenu);
     mPopupMenu->Show(-1, -1);
 }
