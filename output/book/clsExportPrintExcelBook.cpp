@@ -212,6 +212,9 @@ void clsExportPrintExcelBook::buildEntry(std::int32_t Kind, bool Selected)
         PrintCoverSheet(Selected);
     else if (Kind == 2)
         PrintOrientationSheet(Selected);
+    else if (buildCatalogueEntry(Kind, Selected) || buildEnvelopeEntry(Kind, Selected)
+             || buildCalcSheetEntry(Kind, Selected) || buildListEntry(Kind, Selected))
+        return;
     else
         PrintTitleOnlySheet(*report, Selected);
 }

@@ -198,6 +198,25 @@ private:
     void PrintTitleOnlySheet(const Report& report, bool Selected);
     void deleteSheet(const QString& name);
 
+    // The builders of the other reports, by group, each group in its own
+    // source file. Each returns false when Kind is not one of its group's.
+
+    // Kinds 6-9, 14 and 22-25: catalogue, climate-data and indoor-data sheets
+    // (clsExportPrintExcelBookCatalogue.cpp).
+    bool buildCatalogueEntry(std::int32_t Kind, bool Selected);
+
+    // Kinds 3-5: glass and wall loads and the sunlit share of glass
+    // (clsExportPrintExcelBookEnvelope.cpp).
+    bool buildEnvelopeEntry(std::int32_t Kind, bool Selected);
+
+    // Kinds 10 and 11: the heat-load calculation sheets
+    // (clsExportPrintExcelBookCalcSheet.cpp).
+    bool buildCalcSheetEntry(std::int32_t Kind, bool Selected);
+
+    // Kinds 12, 13 and 15-21: load lists, templates, room input sheets and
+    // infiltration (clsExportPrintExcelBookLists.cpp).
+    bool buildListEntry(std::int32_t Kind, bool Selected);
+
     BookPrinters* m_printers;
     std::unique_ptr<SystemBookPrinters> m_systemPrinters;
     QString m_templatePath;
