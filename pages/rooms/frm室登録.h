@@ -134,6 +134,11 @@ public:
     // The grid of an item in the page view.
     FlexGrid* PageGridOfItem(std::int32_t Item) const;
 
+    // --- Walls and windows (frm室登録Walls.cpp) ---
+
+    // --- Common-condition reference, zones and perimeter rooms
+    // (frm室登録Reference.cpp, frm室登録Zones.cpp) ---
+
 private:
     // Frame (frm室登録.cpp).
     void BuildControls();
@@ -170,6 +175,11 @@ private:
     void AfterPasteRows(int Row1, int Row2, const QList<QVariant>& RowDatas);
     void SetModified();
     std::int32_t ItemOfCell(const FlexGrid* Grid, int Col) const;
+
+    // Walls and windows (frm室登録Walls.cpp).
+
+    // Common-condition reference, zones and perimeter rooms
+    // (frm室登録Reference.cpp, frm室登録Zones.cpp).
 
     clsRooms* Rooms() const;
 
