@@ -56,7 +56,10 @@ class Listener final : public PrintBookListener
 {
 public:
     void CurrentPrintTitleChange(const QString& Title) override { titles << Title; }
+    void PrintCancelCheck(bool& Cancel) override { Cancel = ++checks == cancelAt; }
     QStringList titles;
+    int checks = 0;
+    int cancelAt = -1;
 };
 
 PrintItemEntries entries(std::initializer_list<int> wanted)
@@ -488,6 +491,23 @@ TEST_F(BookLists, RoomRegistrationCopiesOfTenRoomsWithTheirFields)
     EXPECT_TRUE(linked);
 }
 
+TEST_F(BookLists, RoomRegistrationCancelledKeepsTheRoomsBuilt)
+{
+    for (const auto& r : rooms())
+        r->SetPrintSelect(true);
+    // Checks: before each of the 16 first entries, then before each room;
+    // the third room is cancelled.
+    listener.cancelAt = 16 + 3;
+    ASSERT_TRUE(runBook(entries({16}))) << messages.toStdString();
+    EXPECT_EQ(sheetNames(), QStringList({"室登録 1-2"}));
+    EXPECT_EQ(sheet(QStringLiteral("室登録 1-2")).RowBreaks().size(), 1u);
+    listener.cancelAt = 16 + 1;
+    listener.checks = 0;
+    ASSERT_TRUE(runBook(entries({16})));
+    EXPECT_EQ(sheetNames(), QStringList({"室登録"})) << "cancelled before the first room: the empty template page";
+    EXPECT_EQ(text(sheet(QStringLiteral("室登録")), 2, 2), "");
+}
+
 TEST_F(BookLists, RoomListsOneRowPerRoomAndPerWallEntry)
 {
     AutumnSwitch = true;
@@ -517,7 +537,9 @@ TEST_F(BookLists, RoomListsOneRowPerRoomAndPerWallEntry)
     for (const auto& r : rooms())
         entriesTotal += std::max(1, r->RoomWalls()->Count());
     EXPECT_EQ(bodyColumn(walls, 33, 4, 33, 5).size(), entriesTotal);
-    EXPECT_EQ(bodyColumn(walls, 33, 4, 33, 1).size(), 40);
+    EXPECT_EQ(bodyColumn(walls, 33, 4, 33, 1).size(), 40) << "a room continued on the next page has no room fields there";
+    EXPECT_EQ(text(walls, 1, 1), QStringLiteral("室登録一覧 壁体 [1/%1]").arg(walls.RowBreaks().size() + 1))
+        << "the pages counted first are the pages written";
     EXPECT_EQ(text(walls, 4, 1), first.Number());
     EXPECT_EQ(text(walls, 5, 1), "");
 }
@@ -546,6 +568,12 @@ TEST_F(BookLists, CommonConditionsTwoToAPageTheFirstTemplateFirst)
             EXPECT_EQ(text(s, 30, 3), c->Name()) << "the second template 28 rows lower";
         }
     }
+    // The autumn variant under the plain name, with the autumn temperatures.
+    AutumnSwitch = true;
+    ASSERT_TRUE(runBook(entries({15})));
+    EXPECT_EQ(sheetNames(), QStringList{"共通室内条件"});
+    EXPECT_EQ(listener.titles.last(), "共通室内条件 (秋期)");
+    EXPECT_EQ(text(sheet(QStringLiteral("共通室内条件")), 7, 3), office.RoomCondition()->RoomTempDB(2));
 }
 
 TEST_F(BookLists, InfiltrationBlocksClearAllRowsAndLongRoomsContinue)
