@@ -454,11 +454,11 @@ TEST_F(BookLists, RoomRegistrationCopiesOfTenRoomsWithTheirFields)
             ++printed;
         }
     PrintItemEntries items = entries({16});
-    items[15].Count = 12;
+    items[15].Count = 40;
     ASSERT_TRUE(runBook(items)) << messages.toStdString();
     EXPECT_EQ(sheetNames(), QStringList({"室登録 1-10", "室登録 11-12"}));
     EXPECT_TRUE(listener.titles.contains(QStringLiteral("室登録 1-2")));
-    EXPECT_EQ(progress.Max(), 12 + 4);
+    EXPECT_EQ(progress.Max(), 40 + 4);
     EXPECT_EQ(progress.Updates(), 1 + 1 + 12 + 1 + 1 + 1) << "start, template, 12 rooms, the entry, end, final";
 
     const BookSheet& s = sheet(QStringLiteral("室登録 1-10"));
