@@ -263,10 +263,13 @@ TEST_F(BookLists, RoomLoadListValuesOfTheSystemsSlotAndTheFootnote)
     const BookSheet& s = sheet(QStringLiteral("室負荷一覧"));
     EXPECT_EQ(s.RowBreaks().size(), 1u) << "each system starts on a page of its own";
     EXPECT_EQ(text(s, 1, 1), "室負荷一覧");
-    EXPECT_EQ(text(s, 3, 8), "12時");
-    EXPECT_EQ(text(s, 3, 12), "14時");
-    EXPECT_EQ(text(s, 3, 16), "");
+    EXPECT_EQ(text(s, 5, 9), "12時");
+    EXPECT_EQ(text(s, 5, 10), "14時");
+    EXPECT_EQ(text(s, 5, 11), "");
     EXPECT_EQ(text(s, 4, 30), "指定");
+    for (int r = 3; r <= 5; ++r)
+        for (int c = 1; c <= 34; ++c)
+            EXPECT_EQ(text(s, ListHeight + r, c), text(s, r, c)) << "the captions of page 2, row " << r << " column " << c;
     // The south office 102: its perimeter slot on page 1, its interior slot
     // on page 2; both marked as split, the note once on each page.
     clsRoom& office = room(QStringLiteral("102"));
@@ -284,10 +287,10 @@ TEST_F(BookLists, RoomLoadListValuesOfTheSystemsSlotAndTheFootnote)
         load.SetActiveSeriesIndex(slot);
         load.SetActiveSeasonID(1);
         load.SetActiveTime(14);
-        EXPECT_EQ(number(s, row, 12), load.RoomInnerTotal(1)) << "14時 room sensible";
-        EXPECT_EQ(number(s, row, 15), load.TotalLoad(3)) << "14時 total";
+        EXPECT_EQ(number(s, row, 10), load.RoomInnerTotal(1)) << "14時 room sensible";
+        EXPECT_EQ(number(s, row, 25), load.TotalLoad(3)) << "14時 total";
         load.SetActiveTime(peak);
-        EXPECT_EQ(number(s, row, 24), peak);
+        EXPECT_EQ(number(s, row, 8), peak);
         EXPECT_EQ(number(s, row, 28), load.TotalLoad(3)) << "total at the slot's peak";
         EXPECT_EQ(number(s, row, 29),
                   modUtilityMath::RoundOff(load.TotalLoad(3) / modUtilityMath::ValDouble(office.Space()), 0));
@@ -368,12 +371,16 @@ TEST_F(BookLists, SystemSummaryBranchWalkPagingAndTotalsOfAThreeLevelTree)
         EXPECT_EQ(text(s, p * SummaryHeight + 2, 3), QStringLiteral("%1 [%2/%3]").arg(root.Name()).arg(p + 1).arg(rootPages))
             << "the first pass counted the pages the second wrote";
         EXPECT_EQ(text(s, p * SummaryHeight + 2, 1), "") << "no caption for the building";
-        EXPECT_EQ(text(s, p * SummaryHeight + 3, 24), "建物最大");
+        EXPECT_EQ(text(s, p * SummaryHeight + 4, 12), "建物最大");
+        for (int r = 3; r <= 6; ++r)
+            for (int c = 1; c <= 32; ++c)
+                EXPECT_EQ(text(s, p * SummaryHeight + r, c), text(s, r, c))
+                    << "the captions of page " << p + 1 << ", row " << r << " column " << c;
         EXPECT_EQ(text(s, p * SummaryHeight + 1, 1), "熱負荷集計表");
         EXPECT_EQ(text(s, p * SummaryHeight + 37, 1), p + 1 == rootPages ? "合　計" : "") << "the total on the last page";
     }
     EXPECT_EQ(text(s, rootPages * SummaryHeight + 2, 1), "系統名");
-    EXPECT_EQ(text(s, rootPages * SummaryHeight + 3, 24), "系統最大");
+    EXPECT_EQ(text(s, rootPages * SummaryHeight + 4, 12), "系統最大");
 
     // The rows in tree order, a blank row after each group, rooms 202 three
     // times.
@@ -397,13 +404,13 @@ TEST_F(BookLists, SystemSummaryBranchWalkPagingAndTotalsOfAThreeLevelTree)
         clsSeriesSetLoad& load = P.SeriesSetLoad();
         load.SetActiveSeasonID(1);
         load.SetActiveTime(14);
-        EXPECT_DOUBLE_EQ(number(s, totalRow, 12), load.RoomInnerTotal(1));
-        EXPECT_DOUBLE_EQ(number(s, totalRow, 15), load.TotalLoad(3));
+        EXPECT_DOUBLE_EQ(number(s, totalRow, 9), load.RoomInnerTotal(1));
+        EXPECT_DOUBLE_EQ(number(s, totalRow, 24), load.TotalLoad(3));
         load.SetActiveTime(peak);
         EXPECT_DOUBLE_EQ(number(s, totalRow, 27), load.TotalLoad(3));
         EXPECT_DOUBLE_EQ(number(s, totalRow, 28), modUtilityMath::RoundOff(load.TotalLoad(3) / P.RoomSpace(), 0));
         EXPECT_DOUBLE_EQ(number(s, totalRow, 4), P.RoomSpace());
-        EXPECT_EQ(text(s, totalRow - 33, 24), QStringLiteral("%1時").arg(peak));
+        EXPECT_EQ(text(s, totalRow - 32, 12), QStringLiteral("%1時").arg(peak));
     };
     check(root, rootPages * SummaryHeight - 1);
     check(ahu, pages * SummaryHeight - 1);
@@ -421,8 +428,8 @@ TEST_F(BookLists, SystemSummaryBranchWalkPagingAndTotalsOfAThreeLevelTree)
     EXPECT_NEAR(sum, load.TotalLoad(3), 0.5);
     // Heating: no heating print hour, so the caption of the maximum and each
     // system's own winter peak.
-    EXPECT_EQ(text(s, 3, 29), "建物最大");
-    EXPECT_EQ(text(s, 4, 29), QStringLiteral("%1時").arg(root.LoadMaxTime(3)));
+    EXPECT_EQ(text(s, 4, 29), "建物最大");
+    EXPECT_EQ(text(s, 5, 29), QStringLiteral("%1時").arg(root.LoadMaxTime(3)));
 }
 
 TEST_F(BookLists, SystemSummaryAutumnTwinAndWithoutSystems)
