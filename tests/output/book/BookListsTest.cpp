@@ -20,7 +20,9 @@
 #include "model/clsRoomCommon.h"
 #include "model/clsRoomCommons.h"
 #include "model/clsRoomCondition.h"
+#include "model/clsRoomWall.h"
 #include "model/clsRoomWalls.h"
+#include "model/clsWall.h"
 #include "model/clsRooms.h"
 #include "model/clsWalls.h"
 #include "output/book/BookRenderer.h"
@@ -496,6 +498,34 @@ TEST_F(BookLists, RoomRegistrationCopiesOfTenRoomsWithTheirFields)
         EXPECT_EQ(text(s, i * 55 + 55, 3), "[" + other.Number() + "] " + other.Name());
     }
     EXPECT_TRUE(linked);
+}
+
+TEST_F(BookLists, RoomRegistrationBlockOverflowTakesASecondPage)
+{
+    // The hall's one window and seven more: eight glass entries, two pages.
+    clsRoom& hall = room(QStringLiteral("101"));
+    hall.SetPrintSelect(true);
+    clsRoomWalls& walls = *hall.RoomWalls();
+    std::shared_ptr<clsRoomWall> window;
+    for (const auto& e : walls)
+        if (ProjectModel::Current().Walls->Item(e->WallID())->WallTypeID() == 2)
+            window = e;
+    ASSERT_TRUE(window);
+    for (int i = 2; i <= 8; ++i) {
+        auto added = walls.AddNew();
+        added->CopyFrom(*window);
+        added->SetWidth(QString::number(i));
+    }
+    ASSERT_TRUE(runBook(entries({16}))) << messages.toStdString();
+    const BookSheet& s = sheet(QStringLiteral("室登録 1"));
+    EXPECT_EQ(s.RowBreaks().size(), 1u);
+    EXPECT_EQ(text(s, 2, 5), hall.Name() + " [1/2]");
+    EXPECT_EQ(text(s, 55 + 2, 5), hall.Name() + " [2/2]");
+    EXPECT_EQ(text(s, 55 + 8, 8), "8") << "the eighth window first on page 2";
+    for (int r = 55 + 9; r <= 55 + 14; ++r)
+        EXPECT_EQ(text(s, r, 8), "") << "no rows of page 1 below it";
+    EXPECT_EQ(text(s, 55 + 17, 2), "") << "the exterior block of page 2 is empty";
+    EXPECT_EQ(text(s, 55 + 38, 3), text(s, 38, 3)) << "the conditions on both pages";
 }
 
 TEST_F(BookLists, RoomRegistrationCancelledKeepsTheRoomsBuilt)
