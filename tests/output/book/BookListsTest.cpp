@@ -445,6 +445,14 @@ TEST_F(BookLists, SystemSummaryAutumnTwinAndWithoutSystems)
     EXPECT_EQ(autumn.ColumnCount(), 28) << "no heating columns";
     EXPECT_EQ(bodyColumn(autumn, SummaryHeight, 7, 36, 3), roomsOf(system(QStringLiteral("3F インテリア"))))
         << "a leaf: its rooms, no system rows";
+    // A heating print hour: its caption and hour over the heating columns.
+    setPrintHours("", "8");
+    ASSERT_TRUE(runBook(entries({12})));
+    const BookSheet& summer = sheet(QStringLiteral("熱負荷集計表"));
+    EXPECT_EQ(text(summer, 4, 29), "指定時刻");
+    EXPECT_EQ(text(summer, 5, 29), "8時");
+    EXPECT_EQ(text(summer, 4, 8), "") << "no cooling print hour";
+    EXPECT_FALSE(text(summer, 5, 12).isEmpty()) << "the maximum hour all the same";
     system(QStringLiteral("3F インテリア")).SetPrintSelected(false);
     ASSERT_TRUE(runBook(entries({12})));
     EXPECT_EQ(text(sheet(QStringLiteral("熱負荷集計表")), 1, 1), "") << "nothing chosen: one empty page";
