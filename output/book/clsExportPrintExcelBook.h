@@ -216,6 +216,32 @@ private:
     // Kinds 12, 13 and 15-21: load lists, templates, room input sheets and
     // infiltration (clsExportPrintExcelBookLists.cpp).
     bool buildListEntry(std::int32_t Kind, bool Selected);
+    // Kind 13: the room-load list per system (summer, autumn twin).
+    void PrintRoomLoadList(bool Selected);
+    void BuildRoomLoadListSystem(std::int32_t Pass, class clsSeriesSet& System, const std::vector<std::int32_t>& RoomIDs,
+                                 std::int32_t RowFirst, std::int32_t RowLast, bool& Flushed);
+    // Kind 12: the heat-load summary per system with its branch of the tree.
+    void PrintSystemSummary(bool Selected);
+    void BuildSystemSummary(std::int32_t Season, class clsSeriesSet& SeriesSet, const std::vector<std::int32_t>& RoomIDs,
+                            std::int32_t FirstRow, std::int32_t LastRow, bool& Flushed);
+    // Kind 15: the common indoor-condition templates, two to a page.
+    void PrintCommonConditions(bool Selected);
+    // Kind 16: a registration page per printed room on copies of ten rooms.
+    void PrintRoomRegistration(bool Selected);
+    void BuildRoomRegistration(const class clsRoom& Room, std::int32_t GlassRows, std::int32_t ExteriorRows,
+                               std::int32_t InteriorRows);
+    // Kinds 17-20: the room lists (Kind picks the list).
+    void PrintRoomList(std::int32_t Kind, bool Selected);
+    // Kind 21: door and window infiltration rows of the rooms that use them.
+    void PrintInfiltrationSheet(bool Selected);
+    // The indoor-condition fields shared by kinds 15-19: Base 0 for a
+    // template block, 100 for a room.
+    void setConditionFields(const class clsRoomCondition& Condition, std::int32_t Base);
+    // A room's own fields of kinds 16-19 at the current row.
+    void setRoomFields(const class clsRoom& Room);
+    // The adjoining-room or ground text of an interior wall entry (kinds 16
+    // and 20); a null text for a kind that has none.
+    QString adjoiningText(const class clsRoomWall& Entry, std::int32_t WallTypeID) const;
 
     BookPrinters* m_printers;
     std::unique_ptr<SystemBookPrinters> m_systemPrinters;
