@@ -187,6 +187,7 @@ void frm印刷::buildWindow()
         l->setMinimumWidth(60);
         l->setAlignment(Qt::AlignCenter);
         l->setFrameShape(QFrame::StyledPanel);
+        l->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     }
     auto* roomGroup = new QButtonGroup(range);
     auto* seriesGroup = new QButtonGroup(range);
@@ -251,6 +252,7 @@ void frm印刷::buildWindow()
     }
     dateRow->addStretch(1);
     dateLayout->addLayout(dateRow);
+    dateLayout->addStretch(1);
 
     auto* margins = new QGroupBox(QStringLiteral("余白[mm]"), fraPage[1]);
     auto* marginGrid = new QGridLayout(margins);
@@ -308,7 +310,7 @@ void frm印刷::buildWindow()
     layout->addWidget(tabArea, 1);
     layout->addSpacing(8);
     layout->addLayout(bottom);
-    resize(640, 470);
+    resize(660, 540);
 
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);

@@ -265,6 +265,8 @@ void frm負荷確認::InitTabs()
     add(QStringLiteral("暖房負荷"), 3);
     tabPage->setCurrentIndex(0);
     tabPage->blockSignals(false);
+    // Tabs added while the page is hidden do not resize the strip by themselves.
+    tabPage->updateGeometry();
 }
 
 void frm負荷確認::InitTable()

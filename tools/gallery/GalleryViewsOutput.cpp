@@ -23,6 +23,7 @@
 #include "output/frm印刷系統指定.h"
 #include "support/FixtureBuilding.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTabBar>
@@ -75,6 +76,13 @@ QImage loadCheck(GalleryContext& C, int Tab, bool Chart, bool Autumn)
         return QImage();
     const bool savedAutumn = AutumnSwitch;
     AutumnSwitch = Autumn;
+    if (Autumn) {
+        // The fixture is computed without autumn: the page computes the
+        // flagged rooms with it when it opens.
+        clsDocumentGeneral general;
+        general.SetValueBoolean(212, true);
+        ProjectModel::Current().Rooms->SetLoadCalcNeedFlag(true);
+    }
     frm負荷確認 page;
     page.resize(1280, 760);
     page.Load();
@@ -107,6 +115,7 @@ void registerViews(Gallery& G)
         frm印刷 dialog;
         for (int kind : {1, 3, 10, 12})
             dialog.ReportItem(kind)->setCheckState(0, Qt::Checked);
+        dialog.lvwPrintItem->scrollToTop();
         const QImage picture = GalleryContext::GrabShown(dialog);
         dialog.hide();
         return picture;
