@@ -2,6 +2,8 @@
 
 #include "data/clsDocumentGeneral.h"
 
+#include <exception>
+
 namespace {
 
 // The leading number of a text, 0 when it has none.
@@ -36,7 +38,12 @@ PrintSettings PrintSettings::Load(clsDocumentGeneral& General)
     PrintSettings s;
     s.CoolingHours = General.ValueText(203);
     s.HeatingHours = General.ValueText(204);
-    const qint64 kind = leadingNumber(General.ValueText(1001));
+    qint64 kind = -1;
+    try {
+        kind = General.ValueLong(1001);
+    } catch (const std::exception&) {
+        // Beyond 32 bits: no kind of the dialog.
+    }
     s.DateKind = kind >= 0 && kind <= 2 ? int(kind) : -1;
     s.Year = General.ValueText(1002);
     s.Month = General.ValueText(1003);

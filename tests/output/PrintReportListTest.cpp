@@ -203,11 +203,13 @@ TEST(PrintSettings, RoundTripThroughTheGeneralItems)
     EXPECT_EQ(general.ValueText(1002), QStringLiteral("2024"));
     EXPECT_EQ(general.ValueText(1011), QString());
     // A kind the dialog does not know reads as none and is stored as 0.
-    general.SetValueText(1001, QStringLiteral("7"));
-    PrintSettings odd = PrintSettings::Load(general);
-    EXPECT_EQ(odd.DateKind, -1);
-    odd.Save(general);
-    EXPECT_EQ(general.ValueLong(1001), 0);
+    for (const char* stored : {"7", "-1"}) {
+        general.SetValueText(1001, QString::fromLatin1(stored));
+        PrintSettings odd = PrintSettings::Load(general);
+        EXPECT_EQ(odd.DateKind, -1) << stored;
+        odd.Save(general);
+        EXPECT_EQ(general.ValueLong(1001), 0);
+    }
 }
 
 TEST(PrintSettings, DateChecksWhenABoxIsLeft)

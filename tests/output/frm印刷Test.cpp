@@ -26,6 +26,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -137,6 +138,37 @@ TEST_F(PrintDialogTest, OpensWithNothingTickedAndTheDocumentsSettings)
     EXPECT_EQ(general.ValueLong(1001), 0);
     EXPECT_EQ(general.ValueText(1002), QStringLiteral("2023"));
     EXPECT_EQ(general.ValueText(204), QStringLiteral("8"));
+}
+
+TEST_F(PrintDialogTest, ClicksOnTheListToggleOnce)
+{
+    frm印刷 d(nullptr, services());
+    d.resize(660, 700);
+    d.show();
+    QTreeWidget* list = d.lvwPrintItem;
+    auto click = [list](int kind, bool onCheckBox) {
+        list->scrollToItem(list->topLevelItem(kind - 1));
+        const QRect r = list->visualItemRect(list->topLevelItem(kind - 1));
+        const QPoint at = onCheckBox ? QPoint(r.left() + 10, r.center().y()) : r.center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    };
+    click(2, false);
+    EXPECT_TRUE(d.ReportList().ItemOf(2).Ticked) << "a click on the row ticks it";
+    click(2, false);
+    EXPECT_FALSE(d.ReportList().ItemOf(2).Ticked);
+    click(14, true);
+    EXPECT_TRUE(d.ReportList().ItemOf(14).Ticked) << "a click on the check box toggles once";
+    click(14, true);
+    EXPECT_FALSE(d.ReportList().ItemOf(14).Ticked);
+    click(21, false);
+    click(21, true);
+    EXPECT_FALSE(d.ReportList().ItemOf(21).Ticked) << "a greyed report takes no tick";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, list->viewport()->height() - 3));
+    EXPECT_EQ(d.ReportList().TickedCount(), 0);
+    // Ctrl+A ticks every available report.
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(d.ReportList().TickedCount(), 25 - d.ReportList().GreyedCount());
+    d.hide();
 }
 
 TEST_F(PrintDialogTest, WithoutPrintersOnlyTheWorkbookAndPreviewRemain)
