@@ -27,6 +27,7 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -347,6 +348,34 @@ TEST_F(PrintDialogTest, PrintAndPreviewRunWithoutAFileName)
     d.cboPrinter->setCurrentIndex(0);
     d.ApplySelectedPrinter();
     EXPECT_EQ(PrinterChoice::Current(services().Printers), U("プリンタ2"));
+}
+
+TEST_F(PrintDialogTest, PreviewShowsTheDialogAgainAndClosingStoresTheSettings)
+{
+    frm印刷 d(nullptr, services());
+    tick(d, 1);
+    d.chkDocumentNamePrint->setChecked(true);
+    int showings = 0;
+    QTimer user;
+    user.setInterval(20);
+    QObject::connect(&user, &QTimer::timeout, &d, [&] {
+        if (!d.isVisible())
+            return;
+        ++showings;
+        if (showings == 1)
+            d.cmdPreview->click();
+        else
+            d.cmdClose->click();
+    });
+    user.start();
+    d.ShowModal();
+    user.stop();
+    EXPECT_EQ(showings, 2);
+    EXPECT_EQ(main.PrintRuns, 1);
+    EXPECT_EQ(main.LastMode, PrintRunMode::Preview);
+    EXPECT_TRUE(d.ReportList().ItemOf(1).Ticked) << "the choices stay for the second showing";
+    clsDocumentGeneral general;
+    EXPECT_TRUE(general.ValueBoolean(1011));
 }
 
 } // namespace

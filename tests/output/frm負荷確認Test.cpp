@@ -17,6 +17,7 @@
 #include "model/clsWall.h"
 #include "model/clsWalls.h"
 #include "platform/widgets/FlexGrid.h"
+#include "model/clsRoomTestModel.h"
 #include "support/FakeMainWindow.h"
 #include "support/FixtureBuilding.h"
 
@@ -236,6 +237,25 @@ TEST_F(LoadCheckPage, FlaggedRoomsAreComputedAtOpeningWhileBusy)
     EXPECT_EQ(main.Log, (QStringList{U("busy"), U("室負荷計算中... while busy"), U("idle")}));
     EXPECT_EQ(rooms().LoadCalcNeedCount(), 0);
     page.Unload();
+}
+
+TEST(LoadCheckPageWithoutRooms, ShowsAnEmptyListAndNoValues)
+{
+    RoomTestModel m;
+    ProjectModel::Current().Rooms = std::move(m.rooms);
+    {
+        FakeMainWindow main;
+        frm負荷確認 page;
+        page.Load();
+        EXPECT_EQ(page.lvwList->topLevelItemCount(), 0);
+        EXPECT_EQ(page.Room(), nullptr);
+        EXPECT_EQ(page.fgLoadTable->TextMatrix(4, 0), QString::fromUtf8("窓ガラス"));
+        EXPECT_TRUE(page.fgLoadTable->TextMatrix(4, 2).isEmpty());
+        EXPECT_EQ(page.BarSet(0)->count(), 0);
+        EXPECT_EQ(page.DryBulbLine()->count(), 0);
+        page.Unload();
+    }
+    ProjectModel::Current().Rooms.reset();
 }
 
 } // namespace
