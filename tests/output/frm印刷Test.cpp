@@ -343,6 +343,16 @@ TEST_F(PrintDialogTest, PrintAndPreviewRunWithoutAFileName)
         EXPECT_EQ(d.result(), QDialog::Accepted);
     }
     EXPECT_TRUE(messages.Messages().isEmpty()) << "a failed run asks nothing";
+    // The template compiled into the program is always there and free.
+    {
+        frm印刷::Services builtIn = services();
+        builtIn.TemplatePath.clear();
+        frm印刷 d(nullptr, builtIn);
+        tick(d, 1);
+        d.cmdPreview->click();
+        EXPECT_EQ(main.PrintRuns, 3);
+        EXPECT_TRUE(messages.Messages().isEmpty());
+    }
     // The printer picked stays the program's printer.
     frm印刷 d(nullptr, services());
     d.cboPrinter->setCurrentIndex(0);
