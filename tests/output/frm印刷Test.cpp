@@ -317,12 +317,18 @@ TEST_F(PrintDialogTest, NothingRunsWhenAFileIsMissingOrInUse)
     d.cmdPrintAndExcelOut->click();
     EXPECT_EQ(messages.Messages().size(), 1);
 
-    // The template gone.
-    QFile::remove(templateFile);
+    // The template held by another program, then gone.
+    ASSERT_TRUE(held.OpenReadDenyWrite(templateFile));
     d.cmdPrint->click();
     ASSERT_EQ(messages.Messages().size(), 2);
-    EXPECT_EQ(messages.Messages()[1].prompt,
+    EXPECT_EQ(messages.Messages()[1].prompt, "'" + templateFile + U("' は既に開いていますので出力できません。"));
+    held.Close();
+    QFile::remove(templateFile);
+    d.cmdPrint->click();
+    ASSERT_EQ(messages.Messages().size(), 3);
+    EXPECT_EQ(messages.Messages()[2].prompt,
               "'" + templateFile + U("' が存在しません。\r\n\r\nファイルを確認して下さい。"));
+    EXPECT_EQ(messages.Messages()[2].style, MessageBoxService::Exclamation);
     EXPECT_EQ(main.PrintRuns, 0);
     EXPECT_TRUE(opened.isEmpty());
 }
