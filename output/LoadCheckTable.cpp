@@ -80,6 +80,9 @@ void LoadCheckTable::Fill(clsRoom& Room, const clsWalls* Walls, int SeasonID,
 {
     m_values = {};
     m_series = {};
+    m_maxHour = 0;
+    if (!Room.RoomLoad())
+        return;
     clsRoomLoad& load = *Room.RoomLoad();
     load.SetActiveSeriesIndex(0);
     load.SetActiveSeasonID(SeasonID);

@@ -112,7 +112,13 @@ void registerViews(Gallery& G)
         OpenFixture fixture(C);
         if (!fixture)
             return QImage();
-        frm印刷 dialog;
+        // A machine with printers (the gallery's own has none).
+        frm印刷::Services services;
+        services.Printers.Names = [] {
+            return QStringList{QStringLiteral("事務所 LBP10"), QStringLiteral("事務所 LBP2"), QStringLiteral("PDF 出力")};
+        };
+        services.Printers.DefaultName = [] { return QStringLiteral("事務所 LBP2"); };
+        frm印刷 dialog(nullptr, services);
         for (int kind : {1, 3, 10, 12})
             dialog.ReportItem(kind)->setCheckState(0, Qt::Checked);
         dialog.lvwPrintItem->scrollToTop();
