@@ -230,6 +230,9 @@ void frm負荷確認::Unload()
     if (!m_loaded)
         return;
     m_loaded = false;
+    // The controls go after the page: none of them reaches it any more.
+    lvwList->disconnect(this);
+    tabPage->disconnect(this);
     clsRegistry& registry = clsRegistry::Program();
     const QList<int> sizes = splPane->sizes();
     if (!sizes.isEmpty())
