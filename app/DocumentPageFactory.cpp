@@ -1,6 +1,7 @@
 #include "app/DocumentPageFactory.h"
 
 #include "app/DocumentPage.h"
+#include "output/frm負荷確認.h"
 #include "pages/conditions/frm共通室内条件.h"
 #include "pages/constructions/frm窓ガラス壁体.h"
 #include "pages/data/frm屋内データ.h"
@@ -47,7 +48,7 @@ std::unique_ptr<DocumentPage> DocumentPageFactory::Create(int PageType, QWidget*
     // walls and windows, and a wall typed there would be lost.
     case 6: return placeholder("室登録", 51, parent);
     case 7: return std::make_unique<frm系統登録>(parent);
-    case 8: return placeholder("負荷確認", 68, parent);
+    case 8: return std::make_unique<frm負荷確認>(parent);
     default: return nullptr;
     }
 }

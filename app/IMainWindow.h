@@ -63,6 +63,9 @@ public:
     virtual void HideProgressBar() = 0;
     // Enables or disables the main window (menus, toolbars, page).
     virtual void SetFormEnabled(bool Enabled) = 0;
+    // The busy state of a run: no command, page switch, document change or
+    // close request is taken while it lasts.
+    virtual void SetBusy(bool Busy) { SetFormEnabled(!Busy); }
 
     // --- Runs ---
     virtual bool RunPrintExcelBook(const QString& BookFileName, bool PrintOut, PrintRunMode Mode,

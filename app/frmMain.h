@@ -195,7 +195,7 @@ public:
     void RefreshRecentFileMenu(int Count = 9);
 
     // Busy state of a run.
-    void SetBusy(bool Busy);
+    void SetBusy(bool Busy) override;
 
     // The per-user data folder ("<generic data>/Pravik/Kel/<version>").
     QString UserDataFolder() const;

@@ -43,6 +43,7 @@ std::unique_ptr<frmMain> Main(const QString& CommandLine)
     auto main = std::make_unique<frmMain>(clsRegistry::Program());
     main->setCommandLine(CommandLine);
     frmMain::Services services;
+    modOutputServices::AddPrintOutput(services);
     modOutputServices::AddFileOutput(services);
     main->setServices(std::move(services));
     clsUpdateCheckClient::Application app{AppVersion::Title(), std::int16_t(AppVersion::Major),

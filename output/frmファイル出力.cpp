@@ -3,6 +3,7 @@
 #include "app/IMainWindow.h"
 #include "calc/ProjectModel.h"
 #include "calc/clsSeriesSets.h"
+#include "data/clsRegistry.h"
 #include "data/clsDataAccess.h"
 #include "data/clsDataDocument.h"
 #include "data/clsDocumentGeneral.h"
@@ -209,11 +210,15 @@ frmファイル出力::frmファイル出力(QWidget* parent, Services S)
     });
 
     modHelp::SetHelpContext(this, 70);
+    clsRegistry::Program().LoadColumnWidths(this, QStringLiteral("PrintItemInfo"), lvwPrintItem->header());
     InitDialog();
     UpdateOutputButtons();
 }
 
-frmファイル出力::~frmファイル出力() = default;
+frmファイル出力::~frmファイル出力()
+{
+    clsRegistry::Program().SaveColumnWidths(this, QStringLiteral("PrintItemInfo"), lvwPrintItem->header());
+}
 
 void frmファイル出力::InitDialog()
 {

@@ -12,6 +12,9 @@
 // at the first use nothing is ticked. "指定" with a picker that was never
 // opened covers no room (system).
 //
+// The column layout of the list is kept in the setting "PrintItemInfo" of
+// the dialog's own key: read when it is made, written when it goes.
+//
 // The print flags that an output sets stay in the model; they are never
 // stored in the document. The print hours shown are the document's general
 // items 203 (cooling) and 204 (heating); this dialog does not change them.

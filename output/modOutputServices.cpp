@@ -4,9 +4,84 @@
 #include "calc/clsSeriesSet.h"
 #include "calc/clsSeriesSets.h"
 #include "output/clsExportFileOutput.h"
+#include "output/book/PrintBookListener.h"
+#include "output/book/clsExportPrintExcelBook.h"
 #include "output/frmファイル出力.h"
+#include "output/frm印刷.h"
+#include "output/frm印刷中.h"
+#include "ui/modUtilityFormWidgets.h"
+
+namespace {
+
+// The progress window as the main window's run sees it.
+class ProgressWindowOf final : public frmMain::ProgressWindow
+{
+public:
+    ProgressWindowOf(QWidget* Owner, const QString& Caption, const QString& Message)
+        : m_window(Owner)
+    {
+        m_window.WindowCaption(Caption);
+        m_window.PrintMessage(Message);
+        m_window.adjustSize();
+        modUtilityForm::CenterForm(&m_window, Owner, true);
+        m_window.show();
+    }
+    void SetPrintTitle(const QString& Title) override { m_window.PrintTitle(Title); }
+
+private:
+    frm印刷中 m_window;
+};
+
+// What the workbook run tells the main window.
+class BookListener final : public PrintBookListener
+{
+public:
+    BookListener(const std::function<bool()>& Cancel, const std::function<void(const QString&)>& Title,
+                 const std::function<void()>& BeforePreview)
+        : m_cancel(Cancel)
+        , m_title(Title)
+        , m_beforePreview(BeforePreview)
+    {
+    }
+    void CurrentPrintTitleChange(const QString& Title) override
+    {
+        if (m_title)
+            m_title(Title);
+    }
+    void PrintCancelCheck(bool& Cancel) override { Cancel = m_cancel && m_cancel(); }
+    void BoforePrintPreview() override
+    {
+        if (m_beforePreview)
+            m_beforePreview();
+    }
+
+private:
+    const std::function<bool()>& m_cancel;
+    const std::function<void(const QString&)>& m_title;
+    const std::function<void()>& m_beforePreview;
+};
+
+} // namespace
 
 namespace modOutputServices {
+
+void AddPrintOutput(frmMain::Services& S)
+{
+    S.PrintDialog = [](QWidget* Owner) {
+        frm印刷 dialog(Owner);
+        dialog.ShowModal();
+    };
+    S.OpenProgressWindow = [](QWidget* Owner, const QString& Caption, const QString& Message) {
+        return std::unique_ptr<frmMain::ProgressWindow>(std::make_unique<ProgressWindowOf>(Owner, Caption, Message));
+    };
+    S.PrintBook = [](const QString& BookFileName, bool PrintOut, PrintRunMode Mode, const PrintItemEntries& Entries,
+                     const QString& PrinterName, ProgressBar& Progress, const std::function<bool()>& Cancel,
+                     const std::function<void(const QString&)>& Title, const std::function<void()>& BeforePreview) {
+        BookListener listener(Cancel, Title, BeforePreview);
+        clsExportPrintExcelBook book;
+        return book.Run(BookFileName, PrintOut, Mode, Entries, PrinterName, listener, &Progress);
+    };
+}
 
 void AddFileOutput(frmMain::Services& S)
 {

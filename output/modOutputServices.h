@@ -1,12 +1,14 @@
 #pragma once
 // Puts the output windows and runs of this folder into the main window's
-// services: the file-output dialog and the file-output run (the room list
-// writer on the open document's model).
+// services: the print dialog, the progress window and the workbook run; the
+// file-output dialog and the file-output run (the room list writer on the
+// open document's model).
 
 #include "app/frmMain.h"
 
 namespace modOutputServices {
 
+void AddPrintOutput(frmMain::Services& S);
 void AddFileOutput(frmMain::Services& S);
 
 } // namespace modOutputServices

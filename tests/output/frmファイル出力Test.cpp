@@ -13,6 +13,7 @@
 #include "support/FakeMainWindow.h"
 
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -232,4 +233,14 @@ TEST(frm印刷室指定, ButtonsFollowTheTicks)
     frm印刷室指定 empty(nullptr, nullptr);
     EXPECT_FALSE(empty.AllSelectButton()->isEnabled());
     EXPECT_FALSE(empty.OkButton()->isEnabled());
+}
+
+TEST_F(FileOutputDialogTest, ListColumnLayoutIsKept)
+{
+    {
+        frmファイル出力 d(nullptr, services());
+        d.lvwPrintItem->header()->resizeSection(0, 321);
+    }
+    frmファイル出力 d(nullptr, services());
+    EXPECT_EQ(d.lvwPrintItem->header()->sectionSize(0), 321);
 }

@@ -1,16 +1,32 @@
-// The output windows on the fixture document: the file-output dialog and
-// the room and system pickers of the print range.
+// The output windows on the fixture document: the load check page (table
+// and chart of each season), the print dialog (both tabs), the progress
+// window, the file-output dialog, the room and system pickers of the print
+// range and the two print hour pickers.
 #include "Gallery.h"
 
 #include "calc/ProjectModel.h"
 #include "calc/clsSeriesSets.h"
 #include "model/clsRooms.h"
+#include "calc/AutumnSwitch.h"
+#include "data/clsDocumentGeneral.h"
+#include "model/clsIndoorHeatSchedules.h"
+#include "model/clsRoom.h"
+#include "model/clsRoomCommons.h"
+#include "model/clsWalls.h"
 #include "output/frmファイル出力.h"
+#include "output/frm印刷.h"
+#include "output/frm印刷中.h"
+#include "output/frm印刷時刻の選択_冷房.h"
+#include "output/frm印刷時刻の選択_暖房.h"
+#include "output/frm負荷確認.h"
 #include "output/frm印刷室指定.h"
 #include "output/frm印刷系統指定.h"
 #include "support/FixtureBuilding.h"
 
+#include <QComboBox>
+#include <QLabel>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTreeWidget>
 
 namespace {
@@ -31,26 +47,125 @@ public:
             building.reset();
             return;
         }
-        ProjectModel& program = ProjectModel::Current();
-        program.Rooms = std::move(building->Model().Rooms);
-        program.SeriesSets = std::move(building->Model().SeriesSets);
+        lend(building->Model(), ProjectModel::Current());
     }
     ~OpenFixture()
     {
-        if (!building)
-            return;
-        ProjectModel& program = ProjectModel::Current();
-        building->Model().SeriesSets = std::move(program.SeriesSets);
-        building->Model().Rooms = std::move(program.Rooms);
+        if (building)
+            lend(ProjectModel::Current(), building->Model());
     }
     explicit operator bool() const { return building != nullptr; }
 
 private:
+    static void lend(ProjectModel& from, ProjectModel& to)
+    {
+        to.IndoorHeatSchedules = std::move(from.IndoorHeatSchedules);
+        to.Walls = std::move(from.Walls);
+        to.RoomCommons = std::move(from.RoomCommons);
+        to.Rooms = std::move(from.Rooms);
+        to.SeriesSets = std::move(from.SeriesSets);
+    }
     std::unique_ptr<FixtureBuilding> building;
 };
 
+// The load check page of a south office for a season tab, as table or chart.
+QImage loadCheck(GalleryContext& C, int Tab, bool Chart, bool Autumn)
+{
+    OpenFixture fixture(C);
+    if (!fixture)
+        return QImage();
+    const bool savedAutumn = AutumnSwitch;
+    AutumnSwitch = Autumn;
+    if (Autumn) {
+        // The fixture is computed without autumn: the page computes the
+        // flagged rooms with it when it opens.
+        clsDocumentGeneral general;
+        general.SetValueBoolean(212, true);
+        ProjectModel::Current().Rooms->SetLoadCalcNeedFlag(true);
+    }
+    frm負荷確認 page;
+    page.resize(1280, 760);
+    page.Load();
+    for (int i = 0; i < page.lvwList->topLevelItemCount(); ++i)
+        if (page.lvwList->topLevelItem(i)->text(1).contains(QStringLiteral("事務室"))) {
+            page.lvwList->setCurrentItem(page.lvwList->topLevelItem(i));
+            break;
+        }
+    page.tabPage->setCurrentIndex(Tab);
+    page.optShowSelect[Chart ? 1 : 0]->setChecked(true);
+    const QImage picture = GalleryContext::GrabShown(page);
+    page.hide();
+    page.Unload();
+    AutumnSwitch = savedAutumn;
+    return picture;
+}
+
 void registerViews(Gallery& G)
 {
+    G.Add(QStringLiteral("output-load-check-summer-table"), [](GalleryContext& C) { return loadCheck(C, 0, false, false); });
+    G.Add(QStringLiteral("output-load-check-summer-chart"), [](GalleryContext& C) { return loadCheck(C, 0, true, false); });
+    G.Add(QStringLiteral("output-load-check-autumn-table"), [](GalleryContext& C) { return loadCheck(C, 1, false, true); });
+    G.Add(QStringLiteral("output-load-check-autumn-chart"), [](GalleryContext& C) { return loadCheck(C, 1, true, true); });
+    G.Add(QStringLiteral("output-load-check-winter-table"), [](GalleryContext& C) { return loadCheck(C, 1, false, false); });
+    G.Add(QStringLiteral("output-load-check-winter-chart"), [](GalleryContext& C) { return loadCheck(C, 1, true, false); });
+    G.Add(QStringLiteral("output-print-items"), [](GalleryContext& C) {
+        OpenFixture fixture(C);
+        if (!fixture)
+            return QImage();
+        // A machine with printers (the gallery's own has none).
+        frm印刷::Services services;
+        services.Printers.Names = [] {
+            return QStringList{QStringLiteral("事務所 LBP10"), QStringLiteral("事務所 LBP2"), QStringLiteral("PDF 出力")};
+        };
+        services.Printers.DefaultName = [] { return QStringLiteral("事務所 LBP2"); };
+        frm印刷 dialog(nullptr, services);
+        for (int kind : {1, 3, 10, 12})
+            dialog.ReportItem(kind)->setCheckState(0, Qt::Checked);
+        dialog.lvwPrintItem->scrollToTop();
+        const QImage picture = GalleryContext::GrabShown(dialog);
+        dialog.hide();
+        return picture;
+    });
+    G.Add(QStringLiteral("output-print-options"), [](GalleryContext& C) {
+        OpenFixture fixture(C);
+        if (!fixture)
+            return QImage();
+        frm印刷 dialog;
+        dialog.tabPage->setCurrentIndex(1);
+        dialog.optPrintRoomSelect[1]->setChecked(true);
+        dialog.cboDateClass->setCurrentIndex(1);
+        const QImage picture = GalleryContext::GrabShown(dialog);
+        dialog.hide();
+        return picture;
+    });
+    G.Add(QStringLiteral("output-progress"), [](GalleryContext&) {
+        frm印刷中 window;
+        window.WindowCaption(QStringLiteral("Excel出力"));
+        window.PrintMessage(QStringLiteral("Excelファイル作成中です。\r\nしばらくお待ちください! "));
+        window.PrintTitle(QStringLiteral("熱負荷計算書"));
+        window.PrintPage(frm印刷中::PageText(3, 12));
+        const QImage picture = GalleryContext::GrabShown(window);
+        window.hide();
+        return picture;
+    });
+    G.Add(QStringLiteral("output-hour-picker-cooling"), [](GalleryContext&) {
+        frm印刷時刻の選択_冷房 picker;
+        picker.FillTimeList(QStringLiteral("8,9,10,11,12,13,14,15,16,17,18"));
+        picker.SetMaxSelectCount(4);
+        picker.SetTimeList(QStringLiteral("9,12,14,16"));
+        const QImage picture = GalleryContext::GrabShown(picker);
+        picker.hide();
+        return picture;
+    });
+    G.Add(QStringLiteral("output-hour-picker-heating"), [](GalleryContext&) {
+        frm印刷時刻の選択_暖房 picker;
+        picker.FillTimeList(QStringLiteral("6,7,8,9,10"));
+        picker.SetMaxSelectCount(1);
+        picker.SetTimeList(QStringLiteral("8"));
+        const QImage picture = GalleryContext::GrabShown(picker);
+        picker.hide();
+        return picture;
+    });
     G.Add(QStringLiteral("output-file-output"), [](GalleryContext& C) {
         OpenFixture fixture(C);
         if (!fixture)

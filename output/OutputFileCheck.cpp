@@ -1,0 +1,37 @@
+#include "output/OutputFileCheck.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace OutputFileCheck {
+
+QString LockFileName(const QString& Path)
+{
+    const QFileInfo info(Path);
+    return info.dir().filePath(QStringLiteral(".~lock.") + info.fileName() + QLatin1Char('#'));
+}
+
+bool IsFileAvailable(const QString& Path)
+{
+    if (QFileInfo::exists(LockFileName(Path)))
+        return false;
+    const QByteArray native = QFile::encodeName(Path);
+    const int fd = ::open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    // Would an exclusive lock over the whole file conflict with anyone's?
+    struct flock probe = {};
+    probe.l_type = F_WRLCK;
+    probe.l_whence = SEEK_SET;
+    probe.l_start = 0;
+    probe.l_len = 0;
+    const bool asked = ::fcntl(fd, F_OFD_GETLK, &probe) == 0;
+    ::close(fd);
+    return asked && probe.l_type == F_UNLCK;
+}
+
+} // namespace OutputFileCheck

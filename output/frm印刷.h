@@ -1,0 +1,174 @@
+#pragma once
+// The print dialog ("印刷・Excelファイル出力"): the user picks the reports,
+// the printer, the rooms and systems, the print hours, the cover date, the
+// margins and the project-name switch, and prints, previews or writes the
+// book of calculation sheets. The run itself is the main window's
+// (IMainWindow::RunPrintExcelBook); the dialog only builds its 25 entries.
+//
+// Life: created new for each use; ShowModal shows it until it unloads:
+// "閉じる" and the close box unload it, and so do "印刷", "Excel出力..." and
+// "Excel出力＋印刷..." after their run (whatever the result). "印刷プレビュー"
+// hides it during the run and shows it again afterwards. Unloading drops the
+// pickers and stores the settings and the list's column layout. It always
+// opens on "出力項目" with no report ticked and "すべて" for rooms and
+// systems.
+//
+// Settings: the general items of PrintSettings, stored before every run and
+// at unload, never touching the modified flag; "PrintItemInfo" (column
+// layout) in the dialog's own key; "ExportFolder" in Main, read and written
+// back unchanged.
+//
+// Range: "すべて" parks the rooms' (systems') own print flags and flags them
+// all; "指定" brings the parked flags back. The pickers are created at first
+// use and kept, hidden, until the dialog unloads; they are preset from the
+// flags and set them on OK. Every closing of a picker re-evaluates the
+// availability of the reports.
+//
+// Output checks: the book's template must exist and be free; the workbook
+// file chosen in the save dialog (default name: document name + the
+// options' name suffix + ".xlsx") must not be open in another program
+// (OutputFileCheck). After a workbook run that went through the dialog
+// offers to open the file.
+//
+// Printers: without any, the printer list shows
+// "OSにプリンタがインストールされていません。" disabled, and the two
+// commands that print ("印刷", "Excel出力＋印刷...") stay disabled; a
+// workbook file and a preview need no printer.
+//
+// Sources, by area: frm印刷.cpp (window, list, settings, ranges, pickers),
+// frm印刷Run.cpp (the output buttons and their checks).
+
+#include "output/PrintReportList.h"
+#include "output/PrinterChoice.h"
+
+#include <QDialog>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+
+class PrintHourPickerDialog;
+class PrintPickerDialog;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabBar;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class frm印刷 final : public QDialog
+{
+public:
+    struct Services
+    {
+        // The printers (the system's unless replaced).
+        PrinterChoice::Source Printers;
+        // Shows a room or system picker modally; true when it ended with OK.
+        std::function<bool(PrintPickerDialog& Picker, QWidget* Owner)> ShowPicker;
+        // Shows an hour picker modally; true when it ended with OK.
+        std::function<bool(PrintHourPickerDialog& Picker, QWidget* Owner)> ShowHourPicker;
+        // Opens a written file with the desktop's program for it
+        // (QDesktopServices unless replaced).
+        std::function<void(const QString& Path)> OpenFile;
+        // The template of the book ("" : the one compiled into the program).
+        QString TemplatePath;
+    };
+
+    explicit frm印刷(QWidget* parent = nullptr, Services S = {});
+    ~frm印刷() override;
+
+    // Shows the dialog modally until it unloads (a preview shows it again).
+    void ShowModal();
+    // Stores the settings and the column layout, drops the pickers; once.
+    void Unload();
+
+    // The controls, for tests and the gallery.
+    QTabBar* tabPage = nullptr;
+    std::array<QFrame*, 2> fraPage{};
+    QComboBox* cboPrinter = nullptr;
+    QTreeWidget* lvwPrintItem = nullptr;
+    QPushButton* cmdPrintItemAllSelect = nullptr;
+    QPushButton* cmdPrintItemAllDeSelect = nullptr;
+    QCheckBox* chkDocumentNamePrint = nullptr;
+    QLabel* lblPrintRoomCount = nullptr;
+    QLabel* lblPrintSeriesCount = nullptr;
+    std::array<QRadioButton*, 2> optPrintRoomSelect{};
+    std::array<QRadioButton*, 2> optPrintSeriesSelect{};
+    QPushButton* cmdPrintRoomSelect = nullptr;
+    QPushButton* cmdPrintSeriesSelect = nullptr;
+    std::array<QLabel*, 2> lblPrintTime{};
+    QPushButton* cmdPrintTimeCool = nullptr;
+    QPushButton* cmdPrintTimeHeat = nullptr;
+    QComboBox* cboDateClass = nullptr;
+    std::array<QLineEdit*, 3> txtDate{};
+    std::array<QSpinBox*, 6> txtMargin{};
+    QPushButton* cmdPreview = nullptr;
+    QPushButton* cmdPrintAndExcelOut = nullptr;
+    QPushButton* cmdExcelOut = nullptr;
+    QPushButton* cmdPrint = nullptr;
+    QPushButton* cmdClose = nullptr;
+
+    const PrintReportList& ReportList() const { return m_list; }
+    PrintPickerDialog* RoomPicker() const { return mRoomPicker.get(); }
+    PrintPickerDialog* SeriesPicker() const { return mSeriesPicker.get(); }
+    // The item of a report kind.
+    QTreeWidgetItem* ReportItem(int Kind) const;
+
+    // Commands (the buttons' handlers).
+    void cmdPrintRoomSelect_Click();
+    void cmdPrintSeriesSelect_Click();
+    void cmdPrintTimeCool_Click();
+    void cmdPrintTimeHeat_Click();
+    void cmdPrint_Click();
+    void cmdExcelOut_Click();
+    void cmdPrintAndExcelOut_Click();
+    void cmdPreview_Click();
+    void ApplySelectedPrinter();
+    // Leaving a date box (0 year, 1 month, 2 day): its range check.
+    void txtDate_Validate(int Index);
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    // frm印刷.cpp
+    void buildWindow();
+    void FillPrinterList();
+    void LoadPrintSettings();
+    void SavePrintSettings();
+    void UpdateOutputButtons();
+    void UpdatePrintItemAvailability();
+    void showItems();
+    void tabPage_Click();
+    void cboDateClass_Click();
+    void rangeChanged(bool Rooms);
+    void pickerClosed(bool Rooms, bool OK);
+    bool hasPrinter() const;
+
+    // frm印刷Run.cpp
+    bool RunOutput(PrintRunMode Mode, const QString& FileName);
+    QString GetTemplatePath();
+    QString GetOutputFileName();
+    QString ShowSaveDialog();
+    void excelOut(PrintRunMode Mode);
+
+    Services m_services;
+    PrintReportList m_list;
+    std::unique_ptr<PrintPickerDialog> mRoomPicker;
+    std::unique_ptr<PrintPickerDialog> mSeriesPicker;
+    // The parked print flags by room (system) ID, while "すべて" is chosen.
+    std::map<std::int32_t, bool> mSavedRooms;
+    std::map<std::int32_t, bool> mSavedSeriesSets;
+    std::array<QString, 2> mPrintTimeTag;
+    QString mExportFolder;
+    bool mItemCheckHandled = false;
+    bool mShowAgain = false;
+    bool mUnloaded = false;
+    bool mFilling = false;
+};

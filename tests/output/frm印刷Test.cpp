@@ -1,0 +1,397 @@
+// The print dialog against real widgets: what it shows when it opens, the
+// range options and the room picker, the output buttons with their checks,
+// the save dialog and the hand-over of the run, with scripted pickers,
+// printers, messages and file dialogs and a recording main window.
+
+#include "output/frm印刷.h"
+#include "output/PrintPickerDialog.h"
+#include "output/PrintHourPickerDialog.h"
+
+#include "calc/AutumnSwitch.h"
+#include "calc/ProjectModel.h"
+#include "data/clsDocumentGeneral.h"
+#include "data/clsRegistry.h"
+#include "model/clsRoomTestModel.h"
+#include "platform/FileShareLock.h"
+#include "platform/ScriptedMessageBox.h"
+#include "support/FakeMainWindow.h"
+#include "support/ScriptedFileDialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+class PrintDialogTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        for (int i = 1; i <= 3; ++i)
+            ids.push_back(m.AddRoom(QString::number(100 + i), QStringLiteral("室%1").arg(i), QStringLiteral("1F"))->ID());
+        // Only the first room has a window.
+        RoomTestModel::AddWall(*m.rooms->Item(ids[0]), m.wallOfKind[WallTypeWindowGlass], 5);
+        ProjectModel::Current().Walls = std::move(m.walls);
+        ProjectModel::Current().Rooms = std::move(m.rooms);
+        templateFile = dir.filePath(QStringLiteral("PrintBook.xml"));
+        QFile f(templateFile);
+        f.open(QIODevice::WriteOnly);
+        f.close();
+    }
+    void TearDown() override
+    {
+        ProjectModel::Current().Rooms.reset();
+        ProjectModel::Current().Walls.reset();
+        PrinterChoice::SetCurrent(QString());
+        AutumnSwitch = false;
+    }
+
+    frm印刷::Services services(QStringList printers = {U("プリンタ10"), U("プリンタ2")})
+    {
+        frm印刷::Services s;
+        s.Printers.Names = [printers] { return printers; };
+        s.Printers.DefaultName = [printers] { return printers.isEmpty() ? QString() : printers.first(); };
+        s.ShowPicker = [this](PrintPickerDialog& p, QWidget*) { return picker ? picker(p) : false; };
+        s.ShowHourPicker = [this](PrintHourPickerDialog& p, QWidget*) { return hourPicker ? hourPicker(p) : false; };
+        s.OpenFile = [this](const QString& path) { opened << path; };
+        s.TemplatePath = templateFile;
+        return s;
+    }
+    static void tick(frm印刷& d, int kind) { d.ReportItem(kind)->setCheckState(0, Qt::Checked); }
+    clsRooms& rooms() { return *ProjectModel::Current().Rooms; }
+
+    RoomTestModel m;
+    std::vector<int> ids;
+    FakeMainWindow main;
+    ScriptedMessageBox messages;
+    ScriptedFileDialog files;
+    QTemporaryDir dir;
+    QString templateFile;
+    std::function<bool(PrintPickerDialog&)> picker;
+    std::function<bool(PrintHourPickerDialog&)> hourPicker;
+    QStringList opened;
+};
+
+TEST_F(PrintDialogTest, OpensWithNothingTickedAndTheDocumentsSettings)
+{
+    {
+        clsDocumentGeneral general;
+        general.SetValueText(203, QString());
+        general.SetValueText(204, QStringLiteral("8"));
+        general.SetValueText(1001, QStringLiteral("1"));
+        general.SetValueText(1002, QStringLiteral("2023"));
+        general.SetValueText(1005, QStringLiteral("15"));
+        general.SetValueText(1011, QStringLiteral("1"));
+    }
+    frm印刷 d(nullptr, services());
+    EXPECT_EQ(d.windowTitle(), U("印刷・Excelファイル出力"));
+    ASSERT_EQ(d.lvwPrintItem->topLevelItemCount(), 25);
+    EXPECT_EQ(d.ReportItem(11)->text(0), U("２４時刻熱負荷計算書"));
+    EXPECT_EQ(d.ReportList().TickedCount(), 0);
+    EXPECT_TRUE(d.fraPage[0]->isVisibleTo(&d));
+    EXPECT_FALSE(d.fraPage[1]->isVisibleTo(&d));
+    EXPECT_TRUE(d.cmdPrintItemAllSelect->isEnabled());
+    for (QPushButton* b : {d.cmdPrintItemAllDeSelect, d.cmdPrint, d.cmdExcelOut, d.cmdPrintAndExcelOut, d.cmdPreview})
+        EXPECT_FALSE(b->isEnabled()) << b->text().toStdString();
+    EXPECT_EQ(d.lblPrintRoomCount->text(), "3/3");
+    EXPECT_FALSE(d.cmdPrintRoomSelect->isEnabled());
+    EXPECT_EQ(d.lblPrintTime[0]->text(), U("最大時刻"));
+    EXPECT_EQ(d.lblPrintTime[1]->text(), U("8時"));
+    EXPECT_EQ(d.cboDateClass->currentText(), U("手入力"));
+    EXPECT_EQ(d.txtDate[0]->text(), QStringLiteral("2023"));
+    EXPECT_TRUE(d.txtDate[0]->isEnabled());
+    EXPECT_EQ(d.txtMargin[0]->value(), 15);
+    EXPECT_TRUE(d.chkDocumentNamePrint->isChecked());
+    // Printers in natural order, the default one chosen.
+    ASSERT_EQ(d.cboPrinter->count(), 2);
+    EXPECT_EQ(d.cboPrinter->itemText(0), U("プリンタ2"));
+    EXPECT_EQ(d.cboPrinter->currentText(), U("プリンタ10"));
+
+    // A greyed item keeps no tick; Ctrl+A-like "すべて選択" skips it.
+    EXPECT_TRUE(d.ReportList().ItemOf(21).Greyed);
+    tick(d, 21);
+    EXPECT_EQ(d.ReportItem(21)->checkState(0), Qt::Unchecked);
+    d.cmdPrintItemAllSelect->click();
+    EXPECT_FALSE(d.cmdPrintItemAllSelect->isEnabled());
+    EXPECT_TRUE(d.cmdPrint->isEnabled());
+    EXPECT_EQ(d.ReportItem(21)->checkState(0), Qt::Unchecked);
+
+    // The system date shows today and keeps the entered date stored.
+    d.cboDateClass->setCurrentIndex(0);
+    EXPECT_FALSE(d.txtDate[0]->isEnabled());
+    EXPECT_EQ(d.txtDate[0]->text(), QDate::currentDate().toString(QStringLiteral("yyyy")));
+    d.Unload();
+    clsDocumentGeneral general;
+    EXPECT_EQ(general.ValueLong(1001), 0);
+    EXPECT_EQ(general.ValueText(1002), QStringLiteral("2023"));
+    EXPECT_EQ(general.ValueText(204), QStringLiteral("8"));
+}
+
+TEST_F(PrintDialogTest, ClicksOnTheListToggleOnce)
+{
+    frm印刷 d(nullptr, services());
+    d.resize(660, 700);
+    d.show();
+    QTreeWidget* list = d.lvwPrintItem;
+    auto click = [list](int kind, bool onCheckBox) {
+        list->scrollToItem(list->topLevelItem(kind - 1));
+        const QRect r = list->visualItemRect(list->topLevelItem(kind - 1));
+        const QPoint at = onCheckBox ? QPoint(r.left() + 10, r.center().y()) : r.center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    };
+    click(2, false);
+    EXPECT_TRUE(d.ReportList().ItemOf(2).Ticked) << "a click on the row ticks it";
+    click(2, false);
+    EXPECT_FALSE(d.ReportList().ItemOf(2).Ticked);
+    click(14, true);
+    EXPECT_TRUE(d.ReportList().ItemOf(14).Ticked) << "a click on the check box toggles once";
+    click(14, true);
+    EXPECT_FALSE(d.ReportList().ItemOf(14).Ticked);
+    click(21, false);
+    click(21, true);
+    EXPECT_FALSE(d.ReportList().ItemOf(21).Ticked) << "a greyed report takes no tick";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, QPoint(5, list->viewport()->height() - 3));
+    EXPECT_EQ(d.ReportList().TickedCount(), 0);
+    // Ctrl+A ticks every available report.
+    QTest::keyClick(list, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(d.ReportList().TickedCount(), 25 - d.ReportList().GreyedCount());
+    d.hide();
+}
+
+TEST_F(PrintDialogTest, WithoutPrintersOnlyTheWorkbookAndPreviewRemain)
+{
+    frm印刷 d(nullptr, services({}));
+    ASSERT_EQ(d.cboPrinter->count(), 1);
+    EXPECT_EQ(d.cboPrinter->currentText(), U("OSにプリンタがインストールされていません。"));
+    EXPECT_FALSE(d.cboPrinter->isEnabled());
+    tick(d, 1);
+    EXPECT_TRUE(d.cmdExcelOut->isEnabled());
+    EXPECT_TRUE(d.cmdPreview->isEnabled());
+    EXPECT_FALSE(d.cmdPrint->isEnabled());
+    EXPECT_FALSE(d.cmdPrintAndExcelOut->isEnabled());
+}
+
+TEST_F(PrintDialogTest, ChosenRoomsDecideTheReportsAndComeBackAfterAll)
+{
+    picker = [this](PrintPickerDialog& p) {
+        EXPECT_TRUE(p.IsTicked(ids[0])); // preset from the flags
+        p.SetTicked(ids[0], false);      // the room with the window goes
+        return true;
+    };
+    frm印刷 d(nullptr, services());
+    EXPECT_FALSE(d.ReportList().ItemOf(4).Greyed);
+    tick(d, 4);
+    d.optPrintRoomSelect[1]->click();
+    EXPECT_TRUE(d.cmdPrintRoomSelect->isEnabled());
+    d.cmdPrintRoomSelect->click();
+    EXPECT_EQ(d.lblPrintRoomCount->text(), "2/3");
+    EXPECT_FALSE(rooms().Item(ids[0])->PrintSelect());
+    EXPECT_TRUE(d.ReportList().ItemOf(4).Greyed);
+    EXPECT_FALSE(d.ReportList().ItemOf(4).Ticked);
+
+    // "すべて" flags every room; "指定" brings the chosen ones back.
+    d.optPrintRoomSelect[0]->click();
+    EXPECT_EQ(d.lblPrintRoomCount->text(), "3/3");
+    EXPECT_TRUE(rooms().Item(ids[0])->PrintSelect());
+    EXPECT_FALSE(d.ReportList().ItemOf(4).Greyed);
+    EXPECT_FALSE(d.ReportList().ItemOf(4).Ticked) << "available again, still unticked";
+    d.optPrintRoomSelect[1]->click();
+    EXPECT_EQ(d.lblPrintRoomCount->text(), "2/3");
+    EXPECT_FALSE(rooms().Item(ids[0])->PrintSelect());
+
+    // A cancelled picker changes no flag but re-evaluates.
+    rooms().Item(ids[0])->SetPrintSelect(true);
+    picker = [](PrintPickerDialog&) { return false; };
+    d.cmdPrintRoomSelect->click();
+    EXPECT_FALSE(d.ReportList().ItemOf(4).Greyed);
+}
+
+TEST_F(PrintDialogTest, HourPickersSetTheCaptionsAndTheStoredLists)
+{
+    {
+        clsDocumentGeneral general;
+        general.SetValueText(201, QStringLiteral("9,10,11,12,13,14,15,16"));
+        general.SetValueText(202, QStringLiteral("8,9,10"));
+    }
+    hourPicker = [](PrintHourPickerDialog& p) {
+        if (p.MaxSelectCount() == 4) {
+            EXPECT_EQ(p.Message(), U("冷房での選択数は $ です。範囲内になるように選択してください。"));
+            p.SetTimeList(QStringLiteral("10,14"));
+        } else {
+            p.SetTimeList(QStringLiteral("9"));
+        }
+        return true;
+    };
+    frm印刷 d(nullptr, services());
+    d.cmdPrintTimeCool_Click();
+    d.cmdPrintTimeHeat_Click();
+    EXPECT_EQ(d.lblPrintTime[0]->text(), U("10, 14時, 最大時刻"));
+    EXPECT_EQ(d.lblPrintTime[1]->text(), U("9時"));
+    d.Unload();
+    clsDocumentGeneral general;
+    EXPECT_EQ(general.ValueText(203), QStringLiteral("10,14"));
+    EXPECT_EQ(general.ValueText(204), QStringLiteral("9"));
+}
+
+TEST_F(PrintDialogTest, DateBoxesAreCheckedWhenLeft)
+{
+    frm印刷 d(nullptr, services());
+    d.cboDateClass->setCurrentIndex(1);
+    const std::tuple<int, const char*, const char*> cases[] = {
+        {0, "", "1900"}, {0, "2100", "2100"}, {1, "13", "12"}, {1, "0", "1"}, {2, "32", "31"},
+    };
+    for (const auto& [box, text, expected] : cases) {
+        d.txtDate[std::size_t(box)]->setText(U(text));
+        d.txtDate_Validate(box);
+        EXPECT_EQ(d.txtDate[std::size_t(box)]->text(), U(expected)) << box << text;
+    }
+}
+
+TEST_F(PrintDialogTest, WorkbookOutputHandsOverAndOffersTheFile)
+{
+    AutumnSwitch = true;
+    clsRegistry::Program().SaveFormSetting(nullptr, QStringLiteral("ExcelFileNameAddText"), U(" 熱負荷計算書"), true,
+                                           QStringLiteral("Option"));
+    const QString book = dir.filePath(U("物件1 熱負荷計算書.xlsx"));
+    files.Answer({book});
+    messages.Answer({MessageBoxService::Yes});
+    frm印刷 d(nullptr, services());
+    tick(d, 11);
+    d.chkDocumentNamePrint->setChecked(true);
+    d.cmdExcelOut->click();
+    ASSERT_EQ(files.Requests.size(), 1);
+    const auto& r = files.Requests[0].Req;
+    EXPECT_TRUE(files.Requests[0].Save);
+    EXPECT_EQ(r.Title, U("Excelファイルの保存"));
+    EXPECT_EQ(r.FileName, U("物件1 熱負荷計算書.xlsx"));
+    ASSERT_EQ(r.Filters.size(), 1);
+    EXPECT_EQ(r.Filters[0].second, QStringLiteral("*.xlsx"));
+    EXPECT_EQ(main.PrintRuns, 1);
+    EXPECT_EQ(main.LastMode, PrintRunMode::BookFile);
+    EXPECT_EQ(main.LastBookFileName, book);
+    EXPECT_EQ(main.LastEntries[10].Kind, 11);
+    EXPECT_EQ(main.LastEntries[10].Count, 6); // three rooms, autumn on
+    EXPECT_EQ(main.LastEntries[0].Count, 0);
+    ASSERT_EQ(messages.Messages().size(), 1);
+    EXPECT_EQ(messages.Messages()[0].prompt, U("出力したExcelファイルを表示しますか?"));
+    EXPECT_EQ(opened, QStringList{book});
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    clsDocumentGeneral general;
+    EXPECT_TRUE(general.ValueBoolean(1011)) << "settings stored before the run";
+}
+
+TEST_F(PrintDialogTest, NothingRunsWhenAFileIsMissingOrInUse)
+{
+    frm印刷 d(nullptr, services());
+    tick(d, 1);
+
+    // The workbook file is open in another program.
+    const QString book = dir.filePath(QStringLiteral("open.xlsx"));
+    QFile f(book);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    FileShareLock held;
+    ASSERT_TRUE(held.OpenReadDenyWrite(book));
+    files.Answer({book});
+    d.cmdExcelOut->click();
+    ASSERT_EQ(messages.Messages().size(), 1);
+    EXPECT_EQ(messages.Messages()[0].prompt, "'" + book + U("' は既に開いていますので出力できません。"));
+    held.Close();
+
+    // The save dialog cancelled: nothing, no message.
+    files.Answer({QString()});
+    d.cmdPrintAndExcelOut->click();
+    EXPECT_EQ(messages.Messages().size(), 1);
+
+    // The template held by another program, then gone.
+    ASSERT_TRUE(held.OpenReadDenyWrite(templateFile));
+    d.cmdPrint->click();
+    ASSERT_EQ(messages.Messages().size(), 2);
+    EXPECT_EQ(messages.Messages()[1].prompt, "'" + templateFile + U("' は既に開いていますので出力できません。"));
+    held.Close();
+    QFile::remove(templateFile);
+    d.cmdPrint->click();
+    ASSERT_EQ(messages.Messages().size(), 3);
+    EXPECT_EQ(messages.Messages()[2].prompt,
+              "'" + templateFile + U("' が存在しません。\r\n\r\nファイルを確認して下さい。"));
+    EXPECT_EQ(messages.Messages()[2].style, MessageBoxService::Exclamation);
+    EXPECT_EQ(main.PrintRuns, 0);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(PrintDialogTest, PrintAndPreviewRunWithoutAFileName)
+{
+    main.RunResult = false;
+    {
+        frm印刷 d(nullptr, services());
+        tick(d, 2);
+        d.cmdPreview->click();
+        EXPECT_EQ(main.LastMode, PrintRunMode::Preview);
+        EXPECT_TRUE(main.LastBookFileName.isEmpty());
+        EXPECT_EQ(d.result(), QDialog::Rejected) << "a preview does not end the dialog";
+        d.cmdPrint->click();
+        EXPECT_EQ(main.LastMode, PrintRunMode::Print);
+        EXPECT_EQ(main.PrintRuns, 2);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+    }
+    EXPECT_TRUE(messages.Messages().isEmpty()) << "a failed run asks nothing";
+    // The template compiled into the program is always there and free.
+    {
+        frm印刷::Services builtIn = services();
+        builtIn.TemplatePath.clear();
+        frm印刷 d(nullptr, builtIn);
+        tick(d, 1);
+        d.cmdPreview->click();
+        EXPECT_EQ(main.PrintRuns, 3);
+        EXPECT_TRUE(messages.Messages().isEmpty());
+    }
+    // The printer picked stays the program's printer.
+    frm印刷 d(nullptr, services());
+    d.cboPrinter->setCurrentIndex(0);
+    d.ApplySelectedPrinter();
+    EXPECT_EQ(PrinterChoice::Current(services().Printers), U("プリンタ2"));
+}
+
+TEST_F(PrintDialogTest, PreviewShowsTheDialogAgainAndClosingStoresTheSettings)
+{
+    frm印刷 d(nullptr, services());
+    tick(d, 1);
+    d.chkDocumentNamePrint->setChecked(true);
+    int showings = 0;
+    QTimer user;
+    user.setInterval(20);
+    QObject::connect(&user, &QTimer::timeout, &d, [&] {
+        if (!d.isVisible())
+            return;
+        ++showings;
+        if (showings == 1)
+            d.cmdPreview->click();
+        else
+            d.cmdClose->click();
+    });
+    user.start();
+    d.ShowModal();
+    user.stop();
+    EXPECT_EQ(showings, 2);
+    EXPECT_EQ(main.PrintRuns, 1);
+    EXPECT_EQ(main.LastMode, PrintRunMode::Preview);
+    EXPECT_TRUE(d.ReportList().ItemOf(1).Ticked) << "the choices stay for the second showing";
+    clsDocumentGeneral general;
+    EXPECT_TRUE(general.ValueBoolean(1011));
+}
+
+} // namespace
