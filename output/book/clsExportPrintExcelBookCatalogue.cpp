@@ -99,6 +99,9 @@ bool clsExportPrintExcelBook::buildCatalogueEntry(std::int32_t Kind, bool Select
     case 9:
         PrintWallList(Kind, Selected);
         return true;
+    case 14:
+        PrintWeatherDataSheet(Selected);
+        return true;
     case 22:
     case 23:
     case 24:

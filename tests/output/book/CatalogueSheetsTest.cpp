@@ -10,6 +10,7 @@
 #include "calc/AutumnSwitch.h"
 #include "calc/ProjectModel.h"
 #include "calc/clsExpressionCalc.h"
+#include "data/clsDocumentGeneral.h"
 #include "model/WallTypeID.h"
 #include "model/clsIndoorHeatSchedule.h"
 #include "model/clsIndoorHeatSchedules.h"
@@ -143,6 +144,7 @@ const QString Glass = QStringLiteral("窓ガラス一覧");
 const QString Eaves = QStringLiteral("庇一覧");
 const QString Outer = QStringLiteral("外壁一覧");
 const QString Inner = QStringLiteral("内壁一覧");
+const QString Weather = QStringLiteral("気象データ");
 const QString Human = QStringLiteral("屋内データ 人体発生熱");
 const QString Gap = QStringLiteral("屋内データ 非空調室条件 隣室温度差係数");
 const QString Adjoining = QStringLiteral("屋内データ 非空調室条件 隣室温度");
@@ -154,8 +156,9 @@ TEST_F(CatalogueSheets, ListsNotAskedForLeaveNoSheetAndEmptyListsOnePageWithThei
     EXPECT_EQ(sheetNames(), QStringList{QStringLiteral("表紙")}) << "every variant and twin deleted";
 
     AutumnSwitch = true;
-    ASSERT_TRUE(runBook({6, 7, 8, 9, 22, 23, 24, 25}));
-    EXPECT_EQ(sheetNames(), QStringList({Glass, Eaves, Outer, Inner, Human + QStringLiteral(" (秋期)"), Gap,
+    ASSERT_TRUE(runBook({6, 7, 8, 9, 14, 22, 23, 24, 25}));
+    EXPECT_EQ(sheetNames(), QStringList({Glass, Eaves, Outer, Inner, Weather, Weather + QStringLiteral(" (秋期)"),
+                                         Human + QStringLiteral(" (秋期)"), Gap,
                                          Adjoining + QStringLiteral(" (秋期)"), Schedules}))
         << "three-season lists under the plain names, autumn twins in place of the plain sheets";
     const struct
@@ -564,6 +567,60 @@ TEST_F(CatalogueSheets, SavedWorkbookAndPdfOfTheLists)
         all += bookcheck::pdfText(pdf, p);
     for (const char* word : {"OW-1", "材料2", "G-1", "E-1", "外表面熱伝達率", "屋内データ人体発生熱"})
         EXPECT_TRUE(all.contains(bookcheck::flat(QString::fromUtf8(word)))) << word;
+}
+
+TEST_F(CatalogueSheets, WeatherDataOfBothSeasonsAndTheEtdCorrection)
+{
+    const struct
+    {
+        bool autumn;
+        const char *corrected, *item311, *item313;
+        const char *f181, *f183;
+        bool blank185, blank187;
+    } cases[] = {
+        {false, "0", "27.5", "26", "", "月別平年気温(8月)[℃]", true, true},
+        {false, "1", "27.5", "", "補正する", "月別平年気温(8月)[℃]", false, true},
+        {true, "1", "27.5", "26", "補正する", "月別平年気温(10月)[℃]", true, false},
+    };
+    for (const auto& c : cases) {
+        AutumnSwitch = c.autumn;
+        {
+            clsDocumentGeneral general;
+            general.SetValueText(310, QString::fromLatin1(c.corrected));
+            general.SetValueText(311, QString::fromLatin1(c.item311));
+            general.SetValueText(312, QString());
+            general.SetValueText(313, QString::fromUtf8(c.item313));
+            general.SetValueText(314, QStringLiteral("20"));
+            general.SetValueText(353, QString());
+        }
+        ASSERT_TRUE(runBook({14}));
+        const QString sheet = c.autumn ? Weather + QStringLiteral(" (秋期)") : Weather;
+        EXPECT_EQ(sheetNames(), c.autumn ? QStringList({Weather, sheet}) : QStringList{Weather});
+        EXPECT_EQ(text(sheet, "A2"), "ガラス窓標準日射熱取得 [W/㎡]  （）") << "an empty family name";
+        EXPECT_EQ(text(sheet, "E43"), QString::fromUtf8(c.f181));
+        EXPECT_EQ(text(sheet, "J43"), QString::fromUtf8(c.f183));
+        EXPECT_EQ(text(sheet, "H43"), c.autumn ? "秋期" : "夏期");
+        EXPECT_EQ(at(sheet, "X43").IsEmpty(), c.blank185);
+        EXPECT_EQ(at(sheet, "X44").IsEmpty(), c.blank187);
+        if (!c.blank185)
+            EXPECT_DOUBLE_EQ(at(sheet, "X43").number, 27.5);
+        // Direction rows: ten in summer; shade, horizontal, SE, S, SW in autumn.
+        const QStringList expected = c.autumn ? QStringList{"日影", "水平", "SE", "S", "SW"}
+                                              : QStringList{"日影", "水平", "N", "NE", "E", "SE", "S", "SW", "W", "NW"};
+        QStringList solar, etd4;
+        for (int r = 5; r <= 14; ++r)
+            if (!text(sheet, QStringLiteral("A%1").arg(r).toLatin1().constData()).isEmpty())
+                solar << text(sheet, QStringLiteral("A%1").arg(r).toLatin1().constData());
+        for (int r = 32; r <= 41; ++r)
+            if (!text(sheet, QStringLiteral("Z%1").arg(r).toLatin1().constData()).isEmpty())
+                etd4 << text(sheet, QStringLiteral("Z%1").arg(r).toLatin1().constData());
+        EXPECT_EQ(solar, expected);
+        EXPECT_EQ(etd4, expected);
+        EXPECT_EQ(at(sheet, "P7").kind, BookValue::Kind::Number) << "19時 of horizontal";
+        EXPECT_EQ(at(sheet, "AX19").kind, BookValue::Kind::Number) << "24時 of shade, ETD type 2";
+        EXPECT_EQ(at(sheet, "AA45").kind, c.autumn ? BookValue::Kind::Empty : BookValue::Kind::Number)
+            << "ground temperatures on the summer sheet only";
+    }
 }
 
 } // namespace
