@@ -215,6 +215,9 @@ private:
     // Kinds 3-5: glass and wall loads and the sunlit share of glass
     // (clsExportPrintExcelBookEnvelope.cpp).
     bool buildEnvelopeEntry(std::int32_t Kind, bool Selected);
+    void PrintGlassWallLoadSheet(bool Selected);
+    void PrintGlassSolarSheet(bool Selected);
+    void PrintGlassSGSheet(bool Selected);
 
     // Kinds 10 and 11: the heat-load calculation sheets
     // (clsExportPrintExcelBookCalcSheet.cpp).

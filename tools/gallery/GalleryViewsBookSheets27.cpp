@@ -1,5 +1,5 @@
 // The calculation-sheet book of the fixture document: the first printed page
-// of the catalogue lists (window glass, eaves, outer and inner walls), of
+// of the envelope load sheets, of the catalogue lists (window glass, eaves, outer and inner walls), of
 // the climate data and of the four indoor-data lists, as the printer gets
 // them.
 #include "Gallery.h"
@@ -87,6 +87,9 @@ void registerViews(Gallery& G)
         int kind;
         const char* sheet;
     } views[] = {
+        {"book-glass-wall-loads", 3, "窓ガラス・壁体負荷"},
+        {"book-glass-solar", 4, "窓ガラス日射負荷"},
+        {"book-glass-sg", 5, "ガラス面日照面積率(SG)の算定"},
         {"book-glass-list", 6, "窓ガラス一覧"},
         {"book-eaves-list", 7, "庇一覧"},
         {"book-outer-walls", 8, "外壁一覧"},
