@@ -4,16 +4,21 @@
 // fourteen blocks with the blocks of the previous page cleared) and the
 // sunlit-ratio sheet (a page per eaves and direction, the eaves dimensions,
 // both sheets gone when no window has eaves).
+#include "BookFileCheck.h"
 #include "model/clsRoomTestModel.h"
 
 #include "calc/AutumnSwitch.h"
 #include "calc/ProjectModel.h"
 #include "output/book/BookPrinters.h"
+#include "output/book/BookRenderer.h"
 #include "output/book/PrintBookListener.h"
 #include "output/book/clsExportPrintExcelBook.h"
 #include "platform/ProgressBar.h"
 
 #include <gtest/gtest.h>
+
+#include <QJsonArray>
+#include <QTemporaryDir>
 
 #include <utility>
 
@@ -304,6 +309,49 @@ TEST_F(EnvelopeSheets, OneSgPagePerEavesAndDirection)
     ASSERT_EQ(rowsOf(SG), 80) << "E and W, the second E window adds no page";
     EXPECT_EQ(text(SG, "H2"), "E");
     EXPECT_EQ(text(SG, "H2", 2, 40), "W");
+}
+
+TEST_F(EnvelopeSheets, SavedWorkbookAndPdfOfTheEnvelopeAndClimateSheets)
+{
+    auto wall = construction(WallTypeOuterWall, QStringLiteral("OW-1"));
+    wall->SetETDWallTypeID(2);
+    walls().Update(wall);
+    auto eaves = construction(WallTypeEaves, QStringLiteral("庇A"));
+    auto glass = construction(WallTypeWindowGlass, QStringLiteral("G-1"));
+    glass->SetGlassTypeID(1);
+    walls().Update(glass);
+    auto a = room(QStringLiteral("101"), QStringLiteral("1"));
+    RoomTestModel::AddWall(*a, wall->ID(), 7);
+    RoomTestModel::AddWall(*a, glass->ID(), 7)->SetGlassRoofID(eaves->ID());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("外皮.xlsx"));
+    PrintItemEntries items;
+    for (int i = 0; i < 25; ++i)
+        items[size_t(i)] = {i + 1, (i + 1 >= 3 && i + 1 <= 5) || i + 1 == 14 ? 1 : 0};
+    ASSERT_TRUE(run.Run(file, false, PrintRunMode::BookFile, items, QStringLiteral("既定のプリンタ"), listener, &progress));
+
+    const QJsonObject workbook = bookcheck::readXlsx(file);
+    QStringList names;
+    for (const auto& s : workbook.value("sheets").toArray())
+        names << s.toObject().value("name").toString();
+    EXPECT_EQ(names, QStringList({WallLoads, Solar, SG, QStringLiteral("気象データ")}));
+    auto cell = [&](const QString& sheet, const char* ref) {
+        return bookcheck::sheetOf(workbook, sheet).value("cells").toObject().value(QString::fromLatin1(ref)).toObject();
+    };
+    EXPECT_EQ(cell(WallLoads, "D4").value("s").toString(), "G-1") << "glass before the outer wall";
+    EXPECT_EQ(cell(WallLoads, "D7").value("s").toString(), "OW-1");
+    EXPECT_DOUBLE_EQ(cell(WallLoads, "F7").value("n").toDouble(), 2.5);
+    EXPECT_EQ(cell(Solar, "G5").value("s").toString(), "庇A");
+    EXPECT_EQ(cell(SG, "B2").value("s").toString(), "庇A");
+    EXPECT_EQ(bookcheck::sheetOf(workbook, SG).value("pictures").toInt(), 1);
+    EXPECT_EQ(cell(QStringLiteral("気象データ"), "A5").value("s").toString(), "日影");
+
+    const QString pdf = dir.filePath(QStringLiteral("外皮.pdf"));
+    ASSERT_TRUE(BookRenderer::WritePdf(*run.FinishedBook(), pdf));
+    ASSERT_EQ(bookcheck::pdfPages(pdf), 4);
+    EXPECT_TRUE(bookcheck::pdfText(pdf, 1).contains(QStringLiteral("壁タイプ")));
+    EXPECT_TRUE(bookcheck::pdfText(pdf, 3).contains(QStringLiteral("日照面積率SG")));
+    EXPECT_TRUE(bookcheck::pdfText(pdf, 4).contains(QStringLiteral("ETDデータの基準気温")));
 }
 
 } // namespace
