@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -397,6 +398,41 @@ TEST_F(CatalogueSheets, InnerWallLegendTakesItsFifthSetIntoTheSecondColumn)
     EXPECT_EQ(text(Inner, "I5"), "αi6");
 }
 
+TEST_F(CatalogueSheets, LegendSetsBeyondItsRowsKeepTheirLabelsButNeverSpillBelowTheLegend)
+{
+    // A template whose inner-wall page holds five blocks: ten distinct sets,
+    // of which the legend's two columns of four rows take eight.
+    QFile builtIn(QStringLiteral(":/book/PrintBook.xml"));
+    ASSERT_TRUE(builtIn.open(QIODevice::ReadOnly));
+    QString xml = QString::fromUtf8(builtIn.readAll());
+    const QString sheetStart = QStringLiteral("<sheet name=\"内壁一覧\" orientation=\"portrait\" rows=\"53\"");
+    ASSERT_TRUE(xml.contains(sheetStart));
+    xml.replace(sheetStart, QStringLiteral("<sheet name=\"内壁一覧\" orientation=\"portrait\" rows=\"83\""));
+    const int from = xml.indexOf(QStringLiteral("<sheet name=\"内壁一覧\""));
+    const int mark = xml.indexOf(QStringLiteral("ref=\"C39\" style=\"cat-kind\">#35<"), from);
+    ASSERT_GT(mark, from);
+    xml.replace(mark, 9, QStringLiteral("ref=\"C69\""));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("PrintBook.xml"));
+    QFile own(path);
+    ASSERT_TRUE(own.open(QIODevice::WriteOnly));
+    own.write(xml.toUtf8());
+    own.close();
+    run.SetTemplatePath(path);
+
+    for (int i = 1; i <= 5; ++i)
+        layered(WallTypeInnerWall, QStringLiteral("IW-%1").arg(i), QString::number(i), QString::number(10 + i));
+    ASSERT_TRUE(runBook({9}));
+    EXPECT_EQ(pages(Inner, 83), 1);
+    EXPECT_EQ(text(Inner, "A7"), "αi4");
+    EXPECT_EQ(text(Inner, "I7"), "αi8");
+    for (const char* ref : {"A8", "B8", "I8", "J8", "A9", "I9"})
+        EXPECT_TRUE(at(Inner, ref).IsEmpty() || text(Inner, ref) == "内壁") << ref;
+    EXPECT_EQ(text(Inner, "D9"), "IW-1") << "the first block keeps its name";
+    EXPECT_EQ(text(Inner, "E71"), "αi9") << "the fifth block still names its sets";
+    EXPECT_EQ(text(Inner, "J72"), "αi10");
+}
+
 // Kinds 22-24: rows of the document tables.
 class IndoorTables : public CatalogueSheets
 {
@@ -602,8 +638,9 @@ TEST_F(CatalogueSheets, WeatherDataOfBothSeasonsAndTheEtdCorrection)
         EXPECT_EQ(text(sheet, "H43"), c.autumn ? "秋期" : "夏期");
         EXPECT_EQ(at(sheet, "X43").IsEmpty(), c.blank185);
         EXPECT_EQ(at(sheet, "X44").IsEmpty(), c.blank187);
-        if (!c.blank185)
+        if (!c.blank185) {
             EXPECT_DOUBLE_EQ(at(sheet, "X43").number, 27.5);
+        }
         // Direction rows: ten in summer; shade, horizontal, SE, S, SW in autumn.
         const QStringList expected = c.autumn ? QStringList{"日影", "水平", "SE", "S", "SW"}
                                               : QStringList{"日影", "水平", "N", "NE", "E", "SE", "S", "SW", "W", "NW"};
