@@ -285,6 +285,25 @@ TEST_F(CatalogueSheets, EavesDimensionsPackedPerShape)
     }
 }
 
+TEST_F(CatalogueSheets, EightEavesTakeTwoPagesAndThePreviousPageIsCleared)
+{
+    for (int i = 1; i <= 8; ++i) {
+        auto e = add(WallTypeEaves, QStringLiteral("E-%1").arg(i));
+        for (int k = 1; k <= 9; ++k)
+            e->SetGlassRoofValue(k, QStringLiteral("100"));
+        walls().Update(e);
+    }
+    ASSERT_TRUE(runBook({7}));
+    ASSERT_EQ(pages(Eaves, 46), 2) << "seven blocks a page";
+    EXPECT_EQ(text(Eaves, "A1"), "庇一覧 [1/2]");
+    EXPECT_EQ(text(Eaves, "A1", 2, 46), "庇一覧 [2/2]");
+    EXPECT_EQ(text(Eaves, "A4", 2, 46), "E-8");
+    EXPECT_EQ(text(Eaves, "I6", 2, 46), "100") << "vo2 of shape 1";
+    for (const char* ref : {"A10", "A13", "D10", "F15", "I12", "A40", "I42"})
+        EXPECT_TRUE(at(Eaves, ref, 2, 46).IsEmpty()) << ref;
+    EXPECT_EQ(sheet(Eaves).Pictures().size(), 8u);
+}
+
 TEST_F(CatalogueSheets, OuterWallBlocksLegendLayersAndBlankResistanceOfAnEmptyCoefficient)
 {
     auto roof = layered(WallTypeRoof, QStringLiteral("R-1"), QStringLiteral("23.0"), QStringLiteral("9"));
