@@ -204,10 +204,20 @@ private:
     // Kinds 6-9, 14 and 22-25: catalogue, climate-data and indoor-data sheets
     // (clsExportPrintExcelBookCatalogue.cpp).
     bool buildCatalogueEntry(std::int32_t Kind, bool Selected);
+    void PrintGlassList(bool Selected);
+    void PrintEavesList(bool Selected);
+    // Kinds 8 (outer) and 9 (inner).
+    void PrintWallList(std::int32_t Kind, bool Selected);
+    void PrintIndoorTableSheet(std::int32_t Kind, bool Selected);
+    void PrintHeatScheduleSheet(bool Selected);
+    void PrintWeatherDataSheet(bool Selected);
 
     // Kinds 3-5: glass and wall loads and the sunlit share of glass
     // (clsExportPrintExcelBookEnvelope.cpp).
     bool buildEnvelopeEntry(std::int32_t Kind, bool Selected);
+    void PrintGlassWallLoadSheet(bool Selected);
+    void PrintGlassSolarSheet(bool Selected);
+    void PrintGlassSGSheet(bool Selected);
 
     // Kinds 10 and 11: the heat-load calculation sheets
     // (clsExportPrintExcelBookCalcSheet.cpp).
