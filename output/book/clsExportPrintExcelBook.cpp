@@ -273,14 +273,19 @@ QString clsExportPrintExcelBook::informationText(const QString& field) const
 namespace {
 
 // ID -> Name of a document table walked in its "Order" index from order 0;
-// a Null name reads as an empty text.
-void addTableNames(CodeDictionary& names, const DaoRecordset& table)
+// a Null name reads as an empty text. With ReservedZero the entry 0 is the
+// dictionary's own ("(手入力)") and a row with ID 0 is passed over.
+void addTableNames(CodeDictionary& names, const DaoRecordset& table, bool ReservedZero = false)
 {
     DaoRecordset copy = table.Clone();
     copy.SetIndex(QStringLiteral("Order"));
     copy.Seek(QStringLiteral(">="), 0);
     while (!copy.NoMatch() && !copy.Eof()) {
         const std::int32_t id = std::int32_t(copy.Value(QStringLiteral("ID")).ToDouble());
+        if (ReservedZero && id == 0) {
+            copy.MoveNext();
+            continue;
+        }
         const DaoValue name = copy.Value(QStringLiteral("Name"));
         if (names.contains(id))
             throw BookError(457, QStringLiteral("%1 の ID %2 が重複しています。").arg(copy.Name()).arg(id));
@@ -313,7 +318,7 @@ void clsExportPrintExcelBook::PrepareBook()
 
     m_humanHeatNames.clear();
     m_humanHeatNames.insert(0, QStringLiteral("(手入力)"));
-    addTableNames(m_humanHeatNames, document->rs人体発生熱);
+    addTableNames(m_humanHeatNames, document->rs人体発生熱, true);
     m_adjoiningCoefficientNames.clear();
     addTableNames(m_adjoiningCoefficientNames, document->rs非空調室条件_隣室温度差係数);
     m_adjoiningTempNames.clear();

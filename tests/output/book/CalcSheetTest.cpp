@@ -9,6 +9,7 @@
 #include "calc/clsRoomLoad.h"
 #include "calc/clsSeriesSet.h"
 #include "calc/clsSeriesSets.h"
+#include "data/clsDataDocument.h"
 #include "data/clsDocumentGeneral.h"
 #include "data/modUtilityMath.h"
 #include "data/modUtilityString.h"
@@ -27,7 +28,9 @@
 #include "output/book/CalcSheetSlotWriter.h"
 #include "output/book/PrintBookListener.h"
 #include "output/book/clsExportPrintExcelBook.h"
+#include "platform/DaoRecordset.h"
 #include "platform/ProgressBar.h"
+#include "platform/ScriptedMessageBox.h"
 #include "support/CurrentProjectModel.h"
 #include "support/FixtureBuilding.h"
 
@@ -511,6 +514,25 @@ TEST_F(CalcSheets, TwentyFourHourRowsEqualTheStoredHours)
     EXPECT_EQ(autumn.RowCount(), 2 * autumnMap.height);
     EXPECT_EQ(autumnMap.at.count(200), 0u) << "the autumn sheet has no heating block";
     EXPECT_EQ(fieldAt(autumn, autumnMap, 1, 117, 0, 13).number, totalOf(r.RoomLoad()->Record(1, 2, 14), factor));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CalcSheets, OccupantHeatRowWithIdZeroLeavesTheHandEntryAlone)
+{
+    DaoRecordset rows = building->Document()->rs人体発生熱.Clone();
+    rows.AddNew();
+    rows.SetValue(QStringLiteral("ID"), DaoValue(0));
+    rows.SetValue(QStringLiteral("Order"), DaoValue(0));
+    rows.SetValue(QStringLiteral("Name"), DaoValue(T("事務作業 (旧)")));
+    rows.Update();
+    rows.Close();
+    ScriptedMessageBox box;
+    select({"209"});
+    EXPECT_TRUE(runKinds({1, 10}));
+    EXPECT_TRUE(box.Messages().isEmpty());
 }
 
 } // namespace
