@@ -265,7 +265,9 @@ void CalcSheetSlotWriter::heading(std::int32_t Page, std::int32_t Pages) const
     set(7, room.FloorHeight());
     set(8, room.CeilingHeight());
     set(9, room.Volume());
-    set(10, room.IdenticalRooms());
+    // The count that the system totals multiply by: the leading number of
+    // the text ("3室" counts 3, a text without a number 0).
+    set(10, modUtilityMath::ValLongClamped(room.IdenticalRooms()));
     set(11, condition.RoomTempDB(m_season));
     set(12, condition.RoomTempRH(m_season));
     set(13, condition.RoomTempX(m_season));

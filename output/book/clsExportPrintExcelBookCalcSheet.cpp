@@ -238,7 +238,7 @@ void clsExportPrintExcelBook::Build24HourPage(std::int32_t Pass, clsRoom& Room, 
     set(7, Room.FloorHeight());
     set(8, Room.CeilingHeight());
     set(9, Room.Volume());
-    set(10, Room.IdenticalRooms());
+    set(10, modUtilityMath::ValLongClamped(Room.IdenticalRooms()));
     set(21, condition.AirConditioningTime(1));
     set(22, condition.AirConditioningTime(2));
     set(31, condition.RoomTempDB(Pass));

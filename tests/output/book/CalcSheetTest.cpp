@@ -69,7 +69,12 @@ public:
         if (onTitle)
             onTitle(Title);
     }
-    void PrintCancelCheck(bool& Cancel) override { Cancel = ++checks == cancelAt; }
+    // Once pressed, the cancel button stays pressed for the rest of the run.
+    void PrintCancelCheck(bool& Cancel) override
+    {
+        ++checks;
+        Cancel = cancelAt > 0 && checks >= cancelAt;
+    }
     QStringList titles;
     std::function<void(const QString&)> onTitle;
     int checks = 0;
@@ -532,6 +537,48 @@ TEST_F(CalcSheets, OccupantHeatRowWithIdZeroLeavesTheHandEntryAlone)
     ScriptedMessageBox box;
     select({"209"});
     EXPECT_TRUE(runKinds({1, 10}));
+    EXPECT_TRUE(box.Messages().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CalcSheets, IdenticalRoomsShowTheCountTheSystemTotalsUse)
+{
+    const struct
+    {
+        const char* text;
+        double count;
+    } cases[] = {{"2", 2}, {"3室", 3}, {" 4.6", 5}, {"全室", 0}, {"", 0}};
+    const FieldMap map(QString::fromUtf8(Sheet));
+    const FieldMap hourMap(QString::fromUtf8(HourSheet));
+    select({"209"});
+    for (const auto& c : cases) {
+        room("209").SetIdenticalRooms(T(c.text));
+        ASSERT_TRUE(runKinds({10, 11})) << c.text;
+        EXPECT_EQ(fieldAt(sheet(T("熱負荷計算書 1")), map, 1, 10), BookValue::Number(c.count)) << c.text;
+        EXPECT_EQ(fieldAt(sheet(T("２４時刻熱負荷計算書 1")), hourMap, 1, 10), BookValue::Number(c.count)) << c.text;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CalcSheets, CancelStopsBeforeTheNextRoom)
+{
+    select({"209", "210", "211"});
+    // Checks 1-10 before the entries of kinds 1-10, 11 before room 209,
+    // 12 before room 210.
+    listener.cancelAt = 12;
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("book.xlsx"));
+    ScriptedMessageBox box;
+    EXPECT_FALSE(runKinds({10}, file));
+    EXPECT_TRUE(listener.titles.contains(T("熱負荷計算書 1")));
+    EXPECT_FALSE(listener.titles.contains(T("熱負荷計算書 1-2")));
+    EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(box.Messages().isEmpty());
 }
 
