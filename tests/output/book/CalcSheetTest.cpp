@@ -14,6 +14,7 @@
 #include "data/modUtilityMath.h"
 #include "data/modUtilityString.h"
 #include "model/RoomLoadZone.h"
+#include "model/WallTypeID.h"
 #include "model/clsRoom.h"
 #include "model/clsRoomCondition.h"
 #include "model/clsRoomWall.h"
@@ -580,6 +581,44 @@ TEST_F(CalcSheets, CancelStopsBeforeTheNextRoom)
     EXPECT_FALSE(listener.titles.contains(T("熱負荷計算書 1-2")));
     EXPECT_FALSE(QFile::exists(file));
     EXPECT_TRUE(box.Messages().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CalcSheets, NineWindowsTakeThreePagesWithTheTotalsOnTheLast)
+{
+    clsRoom& r = room("202");
+    std::shared_ptr<clsRoomWall> window;
+    for (const auto& entry : r.RoomWalls()->ItemEnum())
+        if (model().Walls->Item(entry->WallID())->WallTypeID() == WallTypeWindowGlass)
+            window = entry;
+    ASSERT_TRUE(window);
+    for (int i = 0; i < 8; ++i)
+        r.RoomWalls()->AddNew()->CopyFrom(*window);
+    select({"202"});
+    ASSERT_TRUE(runKinds({10}));
+    const FieldMap map(QString::fromUtf8(Sheet));
+    const BookSheet& s = sheet(T("熱負荷計算書 1"));
+    const int directions = modUtilityString::ListContains(r.SeriesIndexData(1).LoadZones, QStringLiteral(","), 3) ? 1 : 2;
+    const int first = directions == 1 ? 1 : 2; // the directions' slot's first page
+    ASSERT_EQ(s.RowCount(), 4 * map.height) << "three pages for the windows, one for the interior slot";
+    for (int k = 0; k < 3; ++k) {
+        SCOPED_TRACE(k);
+        const int page = first + k;
+        EXPECT_EQ(fieldAt(s, map, page, 2).text, T("事務室 (その%1) [%2/3]").arg(directions).arg(k + 1));
+        const int entries = k < 2 ? 4 : 1;
+        for (int e = 0; e < 4; ++e) {
+            EXPECT_EQ(fieldAt(s, map, page, 101, 2 * e).text, e < entries ? T("S") : QString()) << e;
+            EXPECT_EQ(fieldAt(s, map, page, 121, 2 * e).IsEmpty(), e >= entries) << e;
+        }
+        EXPECT_EQ(fieldAt(s, map, page, 201).IsEmpty(), k > 0) << "the outer wall on the first page";
+        EXPECT_EQ(fieldAt(s, map, page, 135).IsEmpty(), k < 2) << "the totals on the last page only";
+        EXPECT_EQ(fieldAt(s, map, page, 1221).IsEmpty(), k < 2);
+        EXPECT_FALSE(fieldAt(s, map, page, 1301).IsEmpty()) << "the outdoor air on every page";
+    }
+    expectNoMarkers(s);
 }
 
 } // namespace
