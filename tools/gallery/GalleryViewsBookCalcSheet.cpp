@@ -74,7 +74,7 @@ void registerViews(Gallery& G)
 {
     G.Add(QStringLiteral("book-calc-sheet"),
           [](GalleryContext& C) { return calcPage(C, 10, QStringLiteral("熱負荷計算書 1"), 0); });
-    G.Add(QStringLiteral("book-calc-sheet-interior"),
+    G.Add(QStringLiteral("book-calc-sheet-directions"),
           [](GalleryContext& C) { return calcPage(C, 10, QStringLiteral("熱負荷計算書 1"), 1); });
     G.Add(QStringLiteral("book-24-hour-sheet"),
           [](GalleryContext& C) { return calcPage(C, 11, QStringLiteral("２４時刻熱負荷計算書 1"), 0); });

@@ -622,3 +622,41 @@ TEST_F(CalcSheets, NineWindowsTakeThreePagesWithTheTotalsOnTheLast)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CalcSheets, SavedWorkbookAndPdfReadBackIndependently)
+{
+    AutumnSwitch = true;
+    select({"202", "209"});
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("calc.xlsx"));
+    ASSERT_TRUE(runKinds({10, 11}, file));
+    const QJsonObject workbook = bookcheck::readXlsx(file);
+    QStringList names;
+    for (const auto& s : workbook.value("sheets").toArray())
+        names << s.toObject().value("name").toString();
+    EXPECT_EQ(names, QStringList({"熱負荷計算書 1-2", "熱負荷計算書 (秋期) 1-2", "２４時刻熱負荷計算書 1-2",
+                                  "２４時刻熱負荷計算書 (秋期) 1-2"}));
+    const FieldMap map(QString::fromUtf8(Sheet));
+    const QJsonObject calc = bookcheck::sheetOf(workbook, T("熱負荷計算書 1-2"));
+    EXPECT_EQ(calc.value("breaks").toArray().size(), 2) << "three pages: two slots of 202, one of 209";
+    EXPECT_EQ(calc.value("orientation").toString(), "landscape");
+    const auto [row, column] = map.at.at(1);
+    const QString ref = ColumnLetters(column) + QString::number(2 * map.height + row);
+    EXPECT_EQ(calc.value("cells").toObject().value(ref).toObject().value("s").toString(), "209");
+    const auto [peakRow, peakColumn] = map.at.at(1225);
+    const QString peakRef = ColumnLetters(peakColumn) + QString::number(2 * map.height + peakRow);
+    const clsRoom& r = room("209");
+    EXPECT_EQ(calc.value("cells").toObject().value(peakRef).toObject().value("n").toDouble(),
+              totalOf(r.RoomLoad()->Record(0, 1, r.LoadMaxTime(0, 1)), rooms().InnerSHIncreaseCoefficient(1)));
+
+    const QString pdf = dir.filePath(QStringLiteral("calc.pdf"));
+    ASSERT_TRUE(BookRenderer::WritePdf(book(), pdf));
+    EXPECT_EQ(bookcheck::pdfPages(pdf), 3 + 3 + 3 + 3);
+    const QString text = bookcheck::pdfText(pdf, 3);
+    for (const char* expected : {"熱負荷計算書", "夏期", "事務室(内部)", "0.28×", "全熱合計"})
+        EXPECT_TRUE(text.contains(bookcheck::flat(T(expected)))) << expected << "\n" << text.toStdString();
+}
+
+} // namespace
