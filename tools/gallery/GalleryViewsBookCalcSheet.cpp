@@ -3,6 +3,8 @@
 // floor, whose load is split between the perimeter and the interior system.
 #include "Gallery.h"
 
+#include "calc/AutumnSwitch.h"
+
 #include "model/clsRoom.h"
 #include "model/clsRooms.h"
 #include "output/book/BookPrinters.h"
@@ -27,8 +29,9 @@ public:
     void Preview(const Book&, const QString&) override {}
 };
 
-// Page Page (0-based) of the sheet Sheet of the report Kind, for room 202.
-QImage calcPage(GalleryContext& C, int Kind, const QString& Sheet, int Page)
+// Page Page (0-based) of the sheet Sheet of the report Kind, for room 202;
+// with Autumn the book has its autumn sheets.
+QImage calcPage(GalleryContext& C, int Kind, const QString& Sheet, int Page, bool Autumn = false)
 {
     const QString document = C.FixtureDocument();
     if (document.isEmpty())
@@ -36,6 +39,13 @@ QImage calcPage(GalleryContext& C, int Kind, const QString& Sheet, int Page)
     FixtureBuilding building(C.ProgramFolder());
     if (!building.Open(document))
         return C.Fail(building.Error());
+    const bool autumn = AutumnSwitch;
+    AutumnSwitch = Autumn;
+    // The office's loads were computed without the autumn season.
+    if (Autumn && !building.Recalculate()) {
+        AutumnSwitch = autumn;
+        return C.Fail(building.Error());
+    }
     const CurrentProjectModel lent(building.Model());
     DaoRecordset& info = clsDataDocument::Current()->rsInformation;
     info.MoveFirst();
@@ -58,7 +68,9 @@ QImage calcPage(GalleryContext& C, int Kind, const QString& Sheet, int Page)
     NoPrinters printers;
     PrintBookListener listener;
     clsExportPrintExcelBook run(&printers);
-    if (!run.Run(QString(), false, PrintRunMode::BookFile, entries, QString(), listener))
+    const bool built = run.Run(QString(), false, PrintRunMode::BookFile, entries, QString(), listener);
+    AutumnSwitch = autumn;
+    if (!built)
         return C.Fail(QStringLiteral("the book could not be built"));
     const Book& book = *run.FinishedBook();
     const int index = book.IndexOf(Sheet);
@@ -76,6 +88,8 @@ void registerViews(Gallery& G)
           [](GalleryContext& C) { return calcPage(C, 10, QStringLiteral("熱負荷計算書 1"), 0); });
     G.Add(QStringLiteral("book-calc-sheet-directions"),
           [](GalleryContext& C) { return calcPage(C, 10, QStringLiteral("熱負荷計算書 1"), 1); });
+    G.Add(QStringLiteral("book-calc-sheet-autumn"),
+          [](GalleryContext& C) { return calcPage(C, 10, QStringLiteral("熱負荷計算書 (秋期) 1"), 1, true); });
     G.Add(QStringLiteral("book-24-hour-sheet"),
           [](GalleryContext& C) { return calcPage(C, 11, QStringLiteral("２４時刻熱負荷計算書 1"), 0); });
 }
