@@ -101,7 +101,9 @@ struct ThousandRooms
             auto wall = walls.NewItem();
             const bool glass = w % 2 == 0;
             wall->SetWallTypeID(glass ? WallTypeWindowGlass : WallTypeOuterWall);
-            wall->SetName(QStringLiteral("%1-%2").arg(glass ? QStringLiteral("G") : QStringLiteral("OW")).arg(w, 2, 10, QLatin1Char('0')));
+            wall->SetName(QStringLiteral("%1-%2")
+                              .arg(glass ? QStringLiteral("G") : QStringLiteral("OW"))
+                              .arg(w, 2, 10, QLatin1Char('0')));
             for (int season = 1; season <= 3; ++season) {
                 wall->SetK(season, glass ? QStringLiteral("4.5") : QStringLiteral("0.75"));
                 wall->SetSC(season, QStringLiteral("0.7"));

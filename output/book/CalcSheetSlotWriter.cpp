@@ -67,10 +67,11 @@ const clsWall& construction(const clsRoom& Room, std::int32_t Position, const cl
 {
     const std::shared_ptr<clsWall> wall = Walls.Item(Entry.WallID());
     if (!wall)
-        throw BookError(91, QStringLiteral("室 '%1' の %2 番目の壁体の構造体 (ID %3) が見つかりません。")
-                                .arg(roomText(Room))
-                                .arg(Position)
-                                .arg(Entry.WallID()));
+        throw BookError(91,
+            QStringLiteral("室 '%1' の %2 番目の壁体の構造体 (ID %3) が見つかりません。")
+                .arg(roomText(Room))
+                .arg(Position)
+                .arg(Entry.WallID()));
     return *wall;
 }
 
@@ -223,7 +224,8 @@ void CalcSheetSlotWriter::Write(std::int32_t Season, clsRoom& Room, std::int32_t
             ClearRepeats(engine);
         }
         heading(page, pages);
-        auto entries = [&](const std::vector<std::int32_t>& list, int perPage, int step, void (CalcSheetSlotWriter::*entry)(std::int32_t) const) {
+        auto entries = [&](const std::vector<std::int32_t>& list, int perPage, int step,
+                           void (CalcSheetSlotWriter::*entry)(std::int32_t) const) {
             engine.SetRowOffset(0);
             for (size_t i = size_t(page * perPage); i < list.size() && i < size_t((page + 1) * perPage); ++i) {
                 (this->*entry)(list[i]);
@@ -296,6 +298,10 @@ void CalcSheetSlotWriter::glassEntry(std::int32_t Position) const
     const clsWall& wall = construction(*m_room, Position, entry, *m_in.Walls);
     clsRoomLoad& load = *m_room->RoomLoad();
     const double area = num(entry.Space());
+    const auto deltaT = [&] { return entryDetail([&] { return QVariant(load.WallConductionDetail(entry).TempDiff); }); };
+    const auto conduction = [&] { return entryDetail([&] { return QVariant(load.WallConductionDetail(entry).Load); }); };
+    const auto gain = [&] { return entryDetail([&] { return QVariant(load.GlassSolarDetail(entry).Gain); }); };
+    const auto solar = [&] { return entryDetail([&] { return QVariant(load.GlassSolarDetail(entry).Load); }); };
     set(101, m_in.DirectionNames->value(entry.DirectionID()));
     set(102, wall.Name());
     set(103, NormalizeFormulaSigns(dimensionText(entry)));
@@ -310,15 +316,15 @@ void CalcSheetSlotWriter::glassEntry(std::int32_t Position) const
         set(123, wall.SC(m_season));
         set(124, RoundOff(num(wall.SC(m_season)) * net, 1));
     }
-    hourly(107, 0, [&] { return entryDetail([&] { return QVariant(load.WallConductionDetail(entry).TempDiff); }); });
-    hourly(112, 0, [&] { return entryDetail([&] { return QVariant(load.WallConductionDetail(entry).Load); }); });
-    hourly(125, 0, [&] { return entryDetail([&] { return QVariant(load.GlassSolarDetail(entry).Gain); }); });
-    hourly(130, 0, [&] { return entryDetail([&] { return QVariant(load.GlassSolarDetail(entry).Load); }); });
+    hourly(107, 0, deltaT);
+    hourly(112, 0, conduction);
+    hourly(125, 0, gain);
+    hourly(130, 0, solar);
     if (m_columns[5].Hour) {
         set(117, wall.K(3));
         set(118, RoundOff(num(wall.K(3)) * area, 1));
-        hourly(0, 119, [&] { return entryDetail([&] { return QVariant(load.WallConductionDetail(entry).TempDiff); }); });
-        hourly(0, 120, [&] { return entryDetail([&] { return QVariant(load.WallConductionDetail(entry).Load); }); });
+        hourly(0, 119, deltaT);
+        hourly(0, 120, conduction);
     }
 }
 
@@ -328,6 +334,8 @@ void CalcSheetSlotWriter::outerEntry(std::int32_t Position) const
     const clsWall& wall = construction(*m_room, Position, entry, *m_in.Walls);
     clsRoomLoad& load = *m_room->RoomLoad();
     const double area = num(entry.Space());
+    const auto deltaT = [&] { return entryDetail([&] { return QVariant(load.WallConductionDetail(entry).TempDiff); }); };
+    const auto conduction = [&] { return entryDetail([&] { return QVariant(load.WallConductionDetail(entry).Load); }); };
     set(201, m_in.DirectionNames->value(entry.DirectionID()));
     set(202, wall.Name());
     set(203, EtdTypeText(wall.ETDWallTypeID()));
@@ -340,13 +348,13 @@ void CalcSheetSlotWriter::outerEntry(std::int32_t Position) const
         set(206, wall.K(m_season));
         set(207, RoundOff(num(wall.K(m_season)) * area, 1));
     }
-    hourly(208, 0, [&] { return entryDetail([&] { return QVariant(load.WallConductionDetail(entry).TempDiff); }); });
-    hourly(213, 0, [&] { return entryDetail([&] { return QVariant(load.WallConductionDetail(entry).Load); }); });
+    hourly(208, 0, deltaT);
+    hourly(213, 0, conduction);
     if (m_columns[5].Hour) {
         set(218, wall.K(3));
         set(219, RoundOff(num(wall.K(3)) * area, 1));
-        hourly(0, 220, [&] { return entryDetail([&] { return QVariant(load.WallConductionDetail(entry).TempDiff); }); });
-        hourly(0, 221, [&] { return entryDetail([&] { return QVariant(load.WallConductionDetail(entry).Load); }); });
+        hourly(0, 220, deltaT);
+        hourly(0, 221, conduction);
     }
 }
 
@@ -356,6 +364,8 @@ void CalcSheetSlotWriter::innerEntry(std::int32_t Position) const
     const clsWall& wall = construction(*m_room, Position, entry, *m_in.Walls);
     clsRoomLoad& load = *m_room->RoomLoad();
     const double area = num(entry.Space());
+    const auto deltaT = [&] { return entryDetail([&] { return QVariant(load.WallConductionDetail(entry).TempDiff); }); };
+    const auto conduction = [&] { return entryDetail([&] { return QVariant(load.WallConductionDetail(entry).Load); }); };
     const std::int32_t kind = wall.WallTypeID();
     const bool ground = kind == WallTypeUndergroundWall || kind == WallTypeSlabOnGrade;
     bool kMode = true;
@@ -378,8 +388,8 @@ void CalcSheetSlotWriter::innerEntry(std::int32_t Position) const
             set(305, wall.K(m_season));
             set(306, RoundOff(num(wall.K(m_season)) * area, 1));
         }
-        hourly(307, 0, [&] { return entryDetail([&] { return QVariant(load.WallConductionDetail(entry).TempDiff); }); });
-        hourly(312, 0, [&] { return entryDetail([&] { return QVariant(load.WallConductionDetail(entry).Load); }); });
+        hourly(307, 0, deltaT);
+        hourly(312, 0, conduction);
     }
     if (m_columns[5].Hour) {
         if (kMode) {
@@ -393,8 +403,8 @@ void CalcSheetSlotWriter::innerEntry(std::int32_t Position) const
             set(317, k);
             set(318, RoundOff(area * k, 1));
         }
-        hourly(0, 319, [&] { return entryDetail([&] { return QVariant(load.WallConductionDetail(entry).TempDiff); }); });
-        hourly(0, 320, [&] { return entryDetail([&] { return QVariant(load.WallConductionDetail(entry).Load); }); });
+        hourly(0, 319, deltaT);
+        hourly(0, 320, conduction);
     }
 }
 
@@ -478,8 +488,8 @@ void CalcSheetSlotWriter::internalGains() const
                 continue;
             const double rate = RoundOff(num(condition.ApplianceWorkingRate(kind, i)) / 100, 2);
             const double value = num(condition.ApplianceValue(kind, i));
-            QString text = kind == 1 ? fmt(value, "#,##0.0") + QStringLiteral("W/㎡× ") + fmt(num(room.Space()), "#,##0.0")
-                                           + QStringLiteral("㎡× ")
+            QString text = kind == 1 ? fmt(value, "#,##0.0") + QStringLiteral("W/㎡× ")
+                                           + fmt(num(room.Space()), "#,##0.0") + QStringLiteral("㎡× ")
                                      : fmt(value, "#,##0") + QStringLiteral("W× ");
             text += fmt(rate, "#,##0.00") + QStringLiteral(" ＝ ") + fmt(load.ApplianceLoad(kind, i), "#,##0");
             set(kind == 1 ? 700 + i : 702 + i, text);

@@ -27,7 +27,10 @@
 // cleared. Every page written is flushed.
 //
 // Errors: BookError 91 for a wall entry whose construction is not in the
-// catalogue; errors of the load results end the run as they come.
+// catalogue; errors of the load results end the run as they come, except an
+// entry's conduction or solar value that the calculation inputs cannot give
+// (an outer wall whose construction has no ETD type), which stays blank. The
+// ETD type of such a wall prints as an empty text.
 
 #include "data/CodeTables.h"
 

@@ -319,7 +319,8 @@ TEST_F(CalcSheets, FormulaTextsOfAHandCheckedRoom)
     EXPECT_EQ(text(outer, 104), "18");
     EXPECT_EQ(text(outer, 204), "12.00×3.80－18.0");
     EXPECT_EQ(text(outer, 205), "27.6");
-    EXPECT_EQ(text(outer, 203), CalcSheetSlotWriter::EtdTypeText(model().Walls->Item(r.RoomWalls()->Item(1)->WallID())->ETDWallTypeID()));
+    EXPECT_EQ(text(outer, 203),
+        CalcSheetSlotWriter::EtdTypeText(model().Walls->Item(r.RoomWalls()->Item(1)->WallID())->ETDWallTypeID()));
     EXPECT_FALSE(text(outer, 203).isEmpty());
 
     // 0.28 x 194.4 x 0.2 = 10.886 -> 10.9 L/s; 10.9 x 3.6 = 39.24 -> 39.2 m³/h.
@@ -351,9 +352,11 @@ TEST_F(CalcSheets, EvaluationHoursOfTheColumns)
         bool winterColumn;
     };
     const Case cases[] = {
-        {"four cooling hours, one heating hour", "9,12,14,16", "9", 0, false, {"9時", "12時", "14時", "16時"}, true, "9時", true},
+        {"four cooling hours, one heating hour", "9,12,14,16", "9", 0, false, {"9時", "12時", "14時", "16時"}, true,
+            "9時", true},
         {"two cooling hours: the others blank", "10,15", "", 0, false, {"10時", "15時", "", ""}, true, nullptr, true},
-        {"cooling only: no winter column", "9,12,14,16", "9", 1, false, {"9時", "12時", "14時", "16時"}, true, "", false},
+        {"cooling only: no winter column", "9,12,14,16", "9", 1, false, {"9時", "12時", "14時", "16時"}, true, "",
+            false},
         {"heating only: no cooling columns", "9,12,14,16", "9", 2, false, {"", "", "", ""}, false, "9時", true},
         {"no recorded peak: the peak columns blank", "14", "", 0, true, {"14時", "", "", ""}, false, "", false},
     };
@@ -396,9 +399,10 @@ TEST_F(CalcSheets, TenRoomsToACopyInBothSeasons)
     // 209-211 interior (one slot).
     select({"201", "202", "203", "204", "205", "206", "207", "208", "209", "210", "211"});
     ASSERT_TRUE(runKinds({10, 11}));
-    EXPECT_EQ(sheetNames(), QStringList({"熱負荷計算書 1-10", "熱負荷計算書 11", "熱負荷計算書 (秋期) 1-10",
-                                         "熱負荷計算書 (秋期) 11", "２４時刻熱負荷計算書 1-10", "２４時刻熱負荷計算書 11",
-                                         "２４時刻熱負荷計算書 (秋期) 1-10", "２４時刻熱負荷計算書 (秋期) 11"}));
+    EXPECT_EQ(sheetNames(),
+        QStringList({"熱負荷計算書 1-10", "熱負荷計算書 11", "熱負荷計算書 (秋期) 1-10", "熱負荷計算書 (秋期) 11",
+            "２４時刻熱負荷計算書 1-10", "２４時刻熱負荷計算書 11", "２４時刻熱負荷計算書 (秋期) 1-10",
+            "２４時刻熱負荷計算書 (秋期) 11"}));
     EXPECT_TRUE(listener.titles.contains(T("熱負荷計算書 1-2"))) << "the copy is renamed as rooms are added";
     const FieldMap map(QString::fromUtf8(Sheet));
     const BookSheet& first = sheet(T("熱負荷計算書 1-10"));
@@ -494,7 +498,8 @@ TEST_F(CalcSheets, TwentyFourHourRowsEqualTheStoredHours)
     const double winterFactor = rooms().InnerSHIncreaseCoefficient(2);
     for (int slot = 1; slot <= 2; ++slot) {
         SCOPED_TRACE(slot);
-        const bool directions = modUtilityString::ListContains(r.SeriesIndexData(slot).LoadZones, QStringLiteral(","), 3);
+        const bool directions
+            = modUtilityString::ListContains(r.SeriesIndexData(slot).LoadZones, QStringLiteral(","), 3);
         EXPECT_EQ(fieldAt(s, map, slot, 2).text, T("事務室 (その%1)").arg(slot));
         for (int h = 1; h <= 24; ++h) {
             SCOPED_TRACE(h);
@@ -601,7 +606,8 @@ TEST_F(CalcSheets, NineWindowsTakeThreePagesWithTheTotalsOnTheLast)
     ASSERT_TRUE(runKinds({10}));
     const FieldMap map(QString::fromUtf8(Sheet));
     const BookSheet& s = sheet(T("熱負荷計算書 1"));
-    const int directions = modUtilityString::ListContains(r.SeriesIndexData(1).LoadZones, QStringLiteral(","), 3) ? 1 : 2;
+    const int directions
+        = modUtilityString::ListContains(r.SeriesIndexData(1).LoadZones, QStringLiteral(","), 3) ? 1 : 2;
     const int first = directions == 1 ? 1 : 2; // the directions' slot's first page
     ASSERT_EQ(s.RowCount(), 4 * map.height) << "three pages for the windows, one for the interior slot";
     for (int k = 0; k < 3; ++k) {
@@ -636,8 +642,9 @@ TEST_F(CalcSheets, SavedWorkbookAndPdfReadBackIndependently)
     QStringList names;
     for (const auto& s : workbook.value("sheets").toArray())
         names << s.toObject().value("name").toString();
-    EXPECT_EQ(names, QStringList({"熱負荷計算書 1-2", "熱負荷計算書 (秋期) 1-2", "２４時刻熱負荷計算書 1-2",
-                                  "２４時刻熱負荷計算書 (秋期) 1-2"}));
+    EXPECT_EQ(names,
+        QStringList({"熱負荷計算書 1-2", "熱負荷計算書 (秋期) 1-2", "２４時刻熱負荷計算書 1-2",
+            "２４時刻熱負荷計算書 (秋期) 1-2"}));
     const FieldMap map(QString::fromUtf8(Sheet));
     const QJsonObject calc = bookcheck::sheetOf(workbook, T("熱負荷計算書 1-2"));
     EXPECT_EQ(calc.value("breaks").toArray().size(), 2) << "three pages: two slots of 202, one of 209";
