@@ -222,6 +222,23 @@ private:
     // Kinds 10 and 11: the heat-load calculation sheets
     // (clsExportPrintExcelBookCalcSheet.cpp).
     bool buildCalcSheetEntry(std::int32_t Kind, bool Selected);
+    void PrintCalculationSheet(bool Selected);
+    void Print24HourSheet(bool Selected);
+    // Walks the rooms chosen for printing in collection order, in a summer
+    // pass and, with the autumn switch on, an autumn pass, ten rooms to a
+    // copy of the model sheet Title (its autumn twin in the autumn pass).
+    // A room that has no slot with a system is skipped. Each room's first
+    // slot goes on the page begun for the room, every further slot on a new
+    // page (NewPage, then ClearRepeats). Slot(season, room, slot index) fills
+    // and flushes the pages of one slot. Afterwards the model sheets are
+    // deleted, or, when the last pass wrote no room, kept as one empty page.
+    void perRoomSheets(const QString& Title, const std::function<void()>& ClearRepeats,
+                       const std::function<void(std::int32_t, class clsRoom&, std::int32_t)>& Slot);
+    void Build24HourPage(std::int32_t Pass, class clsRoom& Room, std::int32_t Slot, const QString& ZoneList,
+                         std::int32_t SeriesID, const QString& SystemName);
+    void Set24HourOutdoorRows(std::int32_t Pass, const class clsRoom& Room);
+    // The name of the system of a slot, "" when the tree has none.
+    static QString seriesName(std::int32_t SeriesID);
 
     // Kinds 12, 13 and 15-21: load lists, templates, room input sheets and
     // infiltration (clsExportPrintExcelBookLists.cpp).
