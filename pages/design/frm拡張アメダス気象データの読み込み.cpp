@@ -6,6 +6,7 @@
 #include "data/clsRegistry.h"
 #include "data/modUtilityMath.h"
 #include "platform/MessageBoxService.h"
+#include "platform/widgets/SystemColors.h"
 #include "ui/modBrowseForFolder.h"
 #include "ui/modHelp.h"
 #include "ui/modUtilityControl.h"
@@ -83,8 +84,12 @@ frm拡張アメダス気象データの読み込み::frm拡張アメダス気象
     txtFolderPath = new QLineEdit(this);
     txtFolderPath->setObjectName(QStringLiteral("txtFolderPath"));
     txtFolderPath->setReadOnly(true);
-    txtFolderPath->setAutoFillBackground(true);
-    txtFolderPath->setBackgroundRole(QPalette::Button);
+    {
+        QPalette pal = txtFolderPath->palette();
+        for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+            pal.setColor(g, QPalette::Base, SystemColors::ToQColor(SystemColors::ButtonFace));
+        txtFolderPath->setPalette(pal);
+    }
     cmdRefFolderPath = new QPushButton(QStringLiteral("参照..."), this);
     cmdRefFolderPath->setObjectName(QStringLiteral("cmdRefFolderPath"));
     folder->addWidget(txtFolderPath, 1);
@@ -133,13 +138,19 @@ frm拡張アメダス気象データの読み込み::frm拡張アメダス気象
 
     m_chart = new QChart;
     const char* const names[3] = {"冷房 (夏期)", "冷房 (秋期)", "暖房"};
-    auto* axisX = new QValueAxis(m_chart);
+    auto* axisX = new QValueAxis;
     axisX->setRange(1, 24);
     axisX->setTickCount(24);
     axisX->setLabelFormat(QStringLiteral("%d"));
     axisX->setTitleText(QStringLiteral("時刻"));
-    m_axisY = new QValueAxis(m_chart);
-    m_axisY->setLabelFormat(QStringLiteral("%.0f"));
+    m_axisY = new QValueAxis;
+    m_axisY->setLabelFormat(QStringLiteral("%d"));
+    // A first range as wide as the values' labels get, so that the layout
+    // leaves them room.
+    m_axisY->setRange(-10, 40);
+    m_axisY->setTickType(QValueAxis::TicksDynamic);
+    m_axisY->setTickAnchor(0);
+    m_axisY->setTickInterval(10);
     m_axisY->setTitleText(QStringLiteral("乾球温度 [℃]"));
     m_chart->addAxis(axisX, Qt::AlignBottom);
     m_chart->addAxis(m_axisY, Qt::AlignLeft);
@@ -153,7 +164,7 @@ frm拡張アメダス気象データの読み込み::frm拡張アメダス気象
     m_chart->legend()->setAlignment(Qt::AlignRight);
     chtTemperature = new QChartView(m_chart, this);
     chtTemperature->setObjectName(QStringLiteral("chtTemperature"));
-    chtTemperature->setMinimumSize(560, 260);
+    chtTemperature->setMinimumSize(560, 300);
     chtTemperature->setRenderHint(QPainter::Antialiasing);
     v->addWidget(chtTemperature, 1);
 
@@ -373,13 +384,14 @@ void frm拡張アメダス気象データの読み込み::DrawTemperatureChart()
         }
         TemperatureSeries[s]->replace(points);
     }
-    // Whole multiples of 5 degrees around the values.
-    lo = std::floor(lo / 5.0) * 5.0;
-    hi = std::ceil(hi / 5.0) * 5.0;
+    // Whole multiples of 10 degrees around the values, a line every 10
+    // (every 5 over a narrow range), so that the labels never crowd.
+    lo = std::floor(lo / 10.0) * 10.0;
+    hi = std::ceil(hi / 10.0) * 10.0;
     if (hi <= lo)
-        hi = lo + 5.0;
+        hi = lo + 10.0;
     m_axisY->setRange(lo, hi);
-    m_axisY->setTickCount(int((hi - lo) / 5.0) + 1);
+    m_axisY->setTickInterval(hi - lo > 20.0 ? 10.0 : 5.0);
     const QPalette::ColorRole back = complete ? QPalette::Base : QPalette::Button;
     m_chart->setBackgroundBrush(QApplication::palette().color(back));
     m_chart->setPlotAreaBackgroundVisible(false);

@@ -222,6 +222,9 @@ public:
     static QString AirTempCalcTypeCaption(int Type);
     // A family's combo chose an entry: by the user, a new ID loads.
     void cboFamily_Click(int Family, bool ByUser);
+    // A text box read-only with the button-face colour, or open with the
+    // window colour.
+    static void SetBoxLocked(QLineEdit* Box, bool Locked);
     // The lowest monthly normal from the document's design temperatures, or
     // from the set of the method in force.
     void ShowMonthAvgMinDB(bool FromDocument);

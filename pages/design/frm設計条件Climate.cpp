@@ -348,7 +348,5 @@ void frm設計条件::ApplyFamilyControls(int Family)
     cmdFamilyEdit[Family]->setEnabled(b.Edit);
     cmdFamilySave[Family]->setEnabled(b.Save);
     cmdFamilyDelete[Family]->setEnabled(b.Delete);
-    name->setReadOnly(selected);
-    name->setBackgroundRole(selected ? QPalette::Button : QPalette::Base);
-    name->setAutoFillBackground(true);
+    SetBoxLocked(name, selected);
 }

@@ -14,6 +14,7 @@
 #include "pages/design/frm拡張アメダス気象データの読み込み.h"
 #include "platform/MessageBoxService.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/SystemColors.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/modUtilityControl.h"
 
@@ -26,16 +27,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-namespace {
-
-void setLocked(QLineEdit* Box, bool Locked)
+void frm設計条件::SetBoxLocked(QLineEdit* Box, bool Locked)
 {
     Box->setReadOnly(Locked);
-    Box->setAutoFillBackground(true);
-    Box->setBackgroundRole(Locked ? QPalette::Button : QPalette::Base);
+    QPalette pal = Box->palette();
+    const QColor back = SystemColors::ToQColor(Locked ? SystemColors::ButtonFace : SystemColors::Window);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
+        pal.setColor(g, QPalette::Base, back);
+    Box->setPalette(pal);
 }
-
-} // namespace
 
 void frm設計条件::ApplyAirTempCalcType(int Method)
 {
@@ -57,7 +57,7 @@ void frm設計条件::ApplyAirTempCalcType(int Method)
         cmdFamilyDelete[f]->setEnabled(s->Button.Delete);
         modUtilityControl::SetControlEnabled(txtFamily[f], s->NameOn);
         if (s->ComboOn)
-            setLocked(txtFamily[f], s->NameLocked);
+            SetBoxLocked(txtFamily[f], s->NameLocked);
     }
     fgDayPatternBase1->setEnabled(m.DayPatternGridsEnabled);
     fgDayPatternBase2->setEnabled(m.DayPatternGridsEnabled);
@@ -80,7 +80,7 @@ void frm設計条件::ApplyAirTempCalcType(int Method)
         hourly->setCellLocked(fgAirTempTime->FixedRows(), fgAirTempTime->FixedCols(), fgAirTempTime->Rows() - 1,
                               fgAirTempTime->Cols() - 1, *m.AirTempTime.CellsLocked);
     if (Method >= 1 && Method <= 3) {
-        setLocked(txtMonthAvgMinDB, m.SiteNormalsLocked);
+        SetBoxLocked(txtMonthAvgMinDB, m.SiteNormalsLocked);
         ApplyETDAreaReviseCheck();
     }
     for (FlexGrid* g : {fgDayPatternBase1, fgDayPatternBase2, fgAirTempTime, fgETDAreaRevise})

@@ -24,15 +24,6 @@ constexpr int Yes = MessageBoxService::Yes;
 constexpr int AskStyle = MessageBoxService::YesNo | MessageBoxService::Exclamation;
 constexpr int TellStyle = MessageBoxService::OKOnly | MessageBoxService::Exclamation;
 
-// The name box's look: open with the window colour, or locked with the
-// button face.
-void setNameOpen(QLineEdit* Name, bool Open)
-{
-    Name->setReadOnly(!Open);
-    Name->setAutoFillBackground(true);
-    Name->setBackgroundRole(Open ? QPalette::Base : QPalette::Button);
-}
-
 void unlockAll(clsEditFlexGrid* Wrapper, const FlexGrid* Grid)
 {
     if (Wrapper && Grid->Rows() > Grid->FixedRows() && Grid->Cols() > Grid->FixedCols())
@@ -48,7 +39,7 @@ void frm設計条件::EnterEditMode(int Family)
     cboFamily[Family]->setCurrentIndex(-1);
     QLineEdit* name = txtFamily[Family];
     modUtilityControl::SetControlEnabled(name, true);
-    setNameOpen(name, true);
+    SetBoxLocked(name, false);
     cmdFamilyEdit[Family]->setEnabled(false);
     cmdFamilySave[Family]->setEnabled(clsDataUser::Current() != nullptr);
     cmdFamilyDelete[Family]->setEnabled(false);
@@ -68,11 +59,11 @@ void frm設計条件::EnterEditMode(int Family)
         unlockAll(Wrapper(FamilyGrid(Family)), FamilyGrid(Family));
         break;
     }
+    if (Family == FamilyAirTemp)
+        SetAirTempDataTypeEnabled(optAirTempCalcType[0]->isChecked());
     if (Family == FamilyAirTemp || Family == FamilyAirTempTime) {
         ApplyETDAreaReviseCheck();
-        txtMonthAvgMinDB->setReadOnly(false);
-        txtMonthAvgMinDB->setAutoFillBackground(true);
-        txtMonthAvgMinDB->setBackgroundRole(QPalette::Base);
+        SetBoxLocked(txtMonthAvgMinDB, false);
     }
     for (FlexGrid* g : {FamilyGrid(Family), fgDayPatternBase2, fgETDAreaRevise})
         if (clsEditFlexGrid* w = Wrapper(g))

@@ -131,6 +131,7 @@ void registerViews(Gallery& G)
         dialog.cboLocationNames->setCurrentIndex(2);
         dialog.cboLocationNames_Click();
         dialog.resize(760, 560);
+        GalleryContext::GrabShown(dialog);
         QImage picture = GalleryContext::GrabShown(dialog);
         dialog.hide();
         return picture;
