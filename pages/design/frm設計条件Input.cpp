@@ -100,7 +100,14 @@ void frm設計条件::ConnectHandlers()
         QObject::connect(g, &FlexGrid::AfterEdit, this, [this, g](int Row, int Col) { ClimateGrid_AfterEdit(g, Row, Col); });
     QObject::connect(fgDayPatternBase1, &FlexGrid::ChangeEdit, this, [this] { fgDayPatternBase1_ChangeEdit(); });
     QObject::connect(cboAirTempDataType, qOverload<int>(&QComboBox::activated), this, [this](int) {
-        AirTempDataType = modUtilityControl::GetItemData(cboAirTempDataType);
+        const std::int32_t type = modUtilityControl::GetItemData(cboAirTempDataType);
+        if (type == AirTempDataType)
+            return;
+        // The other statistics of the same location.
+        AirTempDataType = type;
+        LoadAirTemp(modUtilityControl::GetItemData(cboFamily[FamilyAirTemp]));
+        if (AirTempCalcType() == 1)
+            CalcHourlyFromDailyPattern();
         UpdateETDAreaRevise(false, 1);
     });
 }

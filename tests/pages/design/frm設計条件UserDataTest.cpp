@@ -452,3 +452,52 @@ TEST_F(DesignUserData, TheLowestMonthlyNormalFollowsTheSetOfTheMethodAndNeverAno
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DesignUserData, CombosListEachMasterLocationOnceThenTheUsersSetsAndRefillOneFamilyAlone)
+{
+    F& p = openPage();
+    // Glass solar gain keeps 30 rows per location: one entry each.
+    QComboBox* glass = p.cboFamily[F::FamilyGlassSunlight];
+    QList<int> ids;
+    for (int i = 0; i < glass->count(); ++i)
+        ids << glass->itemData(i).toInt();
+    ASSERT_GT(ids.size(), 1);
+    for (int i = 1; i < ids.size(); ++i)
+        EXPECT_LT(ids[i - 1], ids[i]);
+    // The heat-storage master table is empty: its combo lists nothing.
+    EXPECT_EQ(p.cboFamily[F::FamilyDirStoreHeat]->count(), 0);
+
+    // A user set follows the master entries; refilling the ETD family
+    // leaves the others as they are.
+    messages.Answer({Yes, Yes});
+    p.cmdEdit_Click(F::FamilyETD);
+    p.txtFamily[F::FamilyETD]->setText(S("自社"));
+    p.cmdSave_Click(F::FamilyETD);
+    QComboBox* etd = p.cboFamily[F::FamilyETD];
+    EXPECT_EQ(etd->itemData(etd->count() - 1).toInt(), 100000);
+    EXPECT_EQ(etd->itemText(etd->count() - 1), S("自社"));
+    glass->addItem(S("marker"), -1);
+    p.FillClimateDataCombos(F::FamilyETD + 1);
+    EXPECT_EQ(glass->itemText(glass->count() - 1), S("marker"));
+    p.FillClimateDataCombos(0);
+    EXPECT_EQ(glass->findText(S("marker")), -1);
+}
+
+TEST_F(DesignUserData, ChangingTheDataTypeReadsTheOtherStatisticsOfTheLocation)
+{
+    F& p = openPage();
+    const std::int32_t site = modUtilityControl::GetItemData(p.cboFamily[F::FamilyAirTemp]);
+    ASSERT_TRUE(p.cboAirTempDataType->isEnabled());
+    // The two statistics differ in the lowest monthly normal.
+    ASSERT_NE(AirTempRecord::LoadSet(site, 1).MonthAvgMinDB, AirTempRecord::LoadSet(site, 2).MonthAvgMinDB);
+    for (int type : {2, 1}) {
+        p.cboAirTempDataType->setCurrentIndex(modUtilityControl::FindItemData(p.cboAirTempDataType, type));
+        emit p.cboAirTempDataType->activated(p.cboAirTempDataType->currentIndex());
+        EXPECT_EQ(p.AirTempDataType, type);
+        EXPECT_EQ(p.txtMonthAvgMinDB->text(), AirTempRecord::LoadSet(site, type).MonthAvgMinDB) << type;
+    }
+}
+
+} // namespace
