@@ -6,6 +6,7 @@
 // fill the hourly grid.
 #include "DesignPageFixture.h"
 
+#include "calc/EawdTestFiles.h"
 #include "calc/ProjectModel.h"
 #include "calc/clsEawdPlanWeatherDayData.h"
 #include "pages/design/AirTempRecord.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -498,6 +500,53 @@ TEST_F(DesignUserData, ChangingTheDataTypeReadsTheOtherStatisticsOfTheLocation)
         EXPECT_EQ(p.AirTempDataType, type);
         EXPECT_EQ(p.txtMonthAvgMinDB->text(), AirTempRecord::LoadSet(site, type).MonthAvgMinDB) << type;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DesignUserData, AConfirmedImportFillsTheHourlyGridAndACancelledOneChangesNothing)
+{
+    using namespace EawdTestFiles;
+    QTemporaryDir weather;
+    Station s;
+    s.name = S("東京");
+    s.prefecture = S("東京都");
+    WriteFile(weather.filePath(S("EAD/StnInfo.dat")), StationLine(s) + "\r\n");
+    WriteFile(weather.filePath(S("PRO/DSK_IMG/RUZODO/Bin/DAC8100.wea")), Record([](int type, Day& d) {
+                  // Summer days 35.0 degrees at every hour, winter 0.5.
+                  for (QByteArray& t : d.T)
+                      t = type >= 7 ? "850" : "505";
+              }));
+    clsRegistry::Program().SaveFormSetting(nullptr, S("EawdFolder"), weather.path(), true, S("Option"));
+
+    F& p = openPage();
+    bool confirm = true;
+    p.RunEawdDialog = [&confirm](frm拡張アメダス気象データの読み込み& d) {
+        if (confirm)
+            d.cmdOk_Click();
+        else
+            d.cmdCancel_Click();
+    };
+    p.optAirTempCalcType[2]->click();
+    EXPECT_EQ(p.AirTempCalcType(), 3);
+    EXPECT_EQ(p.lblAirTempName->text(), S("設計用温湿度 (拡張アメダス気象データを使用):"));
+    FlexGrid* g = p.fgAirTempTime;
+    const int fr = g->FixedRows(), fc = g->FixedCols();
+    EXPECT_EQ(g->TextMatrix(fr, fc + 12).toDouble(), 35.0);
+    EXPECT_EQ(g->TextMatrix(fr + 2, fc).toDouble(), 35.0); // autumn: day type 11
+    EXPECT_EQ(g->TextMatrix(fr + 4, fc + 23).toDouble(), 0.5);
+    EXPECT_EQ(p.EawdLoadDataInformation.LocationName, S("東京"));
+    const QString summary = p.txtEawdLoadDataInformation->text();
+    EXPECT_TRUE(summary.contains(S("東京"))) << summary.toStdString();
+
+    // A cancelled second import leaves the grid and the summary.
+    confirm = false;
+    g->setTextMatrix(fr, fc, S("1.0"));
+    p.cmdLoadEawd_Click();
+    EXPECT_EQ(g->TextMatrix(fr, fc).toDouble(), 1.0);
+    EXPECT_EQ(p.txtEawdLoadDataInformation->text(), summary);
 }
 
 } // namespace
