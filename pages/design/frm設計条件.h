@@ -51,7 +51,14 @@
 // is applied only to a document without a district (item 102 missing or 0);
 // non-numeric cells of the ETD correction are refused with a message naming
 // the cell before anything is stored; the calculation defaults mark the
-// master data modified; an azimuth correction out of range is never stored.
+// master data modified; an azimuth correction out of range is never stored;
+// registering and deleting the user's climate sets are refused while no user
+// data file is open, and only the user's own sets are ever deleted; after a
+// confirmed change of the air-temperature method the hourly family takes its
+// own district reference; the relative azimuth of the apparent solar
+// altitude is reduced to a half circle, so north walls get their afternoon
+// sun; the lowest monthly normal of a user's hourly set is never looked up
+// among the daily sets, which are numbered on their own.
 
 #include "app/DocumentPage.h"
 #include "pages/design/AreaMapProjection.h"
