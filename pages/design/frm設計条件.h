@@ -37,8 +37,13 @@
 //                           user data, hourly temperatures from the daily
 //                           pattern, the controls following the selection
 //   frm設計条件Input.cpp    input handlers: azimuth correction, calculation
-//                           grid and hour picker, autumn and calculation-type
-//                           options, soil, name boxes
+//                           grid and hour picker, autumn option, soil, name
+//                           boxes, the edits of the climate-data grids
+//   frm設計条件UserData.cpp the families' edit mode and the user's own data
+//                           sets: Edit, register, Delete
+//   frm設計条件Method.cpp   the air-temperature method: its option, the
+//                           control states it sets, the lowest monthly
+//                           normal, the import of design weather days
 //
 // Sound behaviours beyond the letter of the design: grid event locks and
 // redraw switches are held by scope guards (an error during a load never
@@ -46,7 +51,14 @@
 // is applied only to a document without a district (item 102 missing or 0);
 // non-numeric cells of the ETD correction are refused with a message naming
 // the cell before anything is stored; the calculation defaults mark the
-// master data modified; an azimuth correction out of range is never stored.
+// master data modified; an azimuth correction out of range is never stored;
+// registering and deleting the user's climate sets are refused while no user
+// data file is open, and only the user's own sets are ever deleted; after a
+// confirmed change of the air-temperature method the hourly family takes its
+// own district reference; the relative azimuth of the apparent solar
+// altitude is reduced to a half circle, so north walls get their afternoon
+// sun; the lowest monthly normal of a user's hourly set is never looked up
+// among the daily sets, which are numbered on their own.
 
 #include "app/DocumentPage.h"
 #include "pages/design/AreaMapProjection.h"
@@ -77,7 +89,9 @@ class clsEditManager;
 class clsGraphic;
 class clsPopupMenu;
 class frm計算時刻の選択;
+class frm拡張アメダス気象データの読み込み;
 class AirTempRecord;
+class clsEawdPlanWeatherDayData;
 
 // Without the meta-object macro: moc cannot read the class's name; signals
 // of the controls are taken with lambdas.
@@ -170,6 +184,16 @@ public:
     void LoadClimateFamily(int Family, std::int32_t ID);
     void LoadAirTemp(std::int32_t ID);
     void LoadSunPosition(std::int32_t ID);
+    // The tangents of the apparent solar altitude: the document's stored
+    // ones for ID 0, a master set's while the azimuth correction is 0,
+    // computed otherwise.
+    void LoadSunAngle(std::int32_t ID);
+    // Recomputes fgSunAngle from fgSunPosition and the azimuth correction:
+    // Hour 0 all hours, 5-19 that hour's column only; with no correction
+    // and a master set selected its stored tangents are read instead.
+    void CalcApparentSolarAltitude(int Hour);
+    // The building's azimuth correction: the leading number of its box.
+    double AzimuthCorrection() const;
     // Writes the family's grids under DataID: 0 the document, else the user
     // data.
     void WriteClimateFamily(int Family, std::int32_t DataID);
@@ -183,6 +207,44 @@ public:
     AirTempRecord AirTempFromControls() const;
     FlexGrid* FamilyGrid(int Family) const;
     static const ClimateFamilyLayout* FamilyLayout(int Family);
+
+    // --- Edit mode and the user's data sets (frm設計条件UserData.cpp) ---
+    // No selection, the name box open, the family's values editable.
+    void EnterEditMode(int Family);
+    void cmdEdit_Click(int Family);
+    void cmdSave_Click(int Family);
+    void cmdDelete_Click(int Family);
+
+    // --- Air-temperature method (frm設計条件Method.cpp) ---
+    int GetAirTempCalcType() const { return AirTempCalcType(); }
+    void ApplyAirTempCalcType(int Method);
+    void SetAirTempDataTypeEnabled(bool Enabled);
+    // Whether the site's monthly normals and the lowest monthly normal are
+    // the document's own (typed): under method 3, or with no set selected
+    // in the method's family.
+    bool SiteNormalsOpen() const;
+    // Records the method applied (option 0's Tag), its caption and help.
+    void RecordAirTempCalcType(int Type);
+    // The caption over the hourly grid for a method.
+    static QString AirTempCalcTypeCaption(int Type);
+    // A family's combo chose an entry: by the user, a new ID loads.
+    void cboFamily_Click(int Family, bool ByUser);
+    // A text box read-only with the button-face colour, or open with the
+    // window colour.
+    static void SetBoxLocked(QLineEdit* Box, bool Locked);
+    // The lowest monthly normal from the document's design temperatures, or
+    // from the set of the method in force.
+    void ShowMonthAvgMinDB(bool FromDocument);
+    void cmdLoadEawd_Click();
+    // Runs the import dialog; true when it was confirmed and its days taken.
+    bool RunEawdImportDialog();
+    // The hourly grid from the three imported design days.
+    void FillAirTempTimeFromEawd();
+    // The import dialog is run through this function (tests replace it).
+    std::function<void(frm拡張アメダス気象データの読み込み&)> RunEawdDialog;
+    std::shared_ptr<clsEawdPlanWeatherDayData> EawdSummerDayData;
+    std::shared_ptr<clsEawdPlanWeatherDayData> EawdAutumnDayData;
+    std::shared_ptr<clsEawdPlanWeatherDayData> EawdWinterDayData;
 
     // --- Input handlers (frm設計条件Input.cpp) ---
     void ApplyConditionsTab();
@@ -198,6 +260,11 @@ public:
     void chkGroundIntermittentRunning_Click();
     void fgCalcCondition_CellButtonClick(int Row, int Col);
     void fgCalcCondition_AfterEdit(int Row, int Col);
+    // The end of a cell edit in a climate-data grid: the family enters its
+    // edit mode, the value is pulled into its range and derived values
+    // follow.
+    void ClimateGrid_AfterEdit(FlexGrid* Grid, int Row, int Col);
+    void fgDayPatternBase1_ChangeEdit();
     void ShowPopupMenu();
     // The calculation-hour picker is run through this function (tests
     // replace it); it shows the dialog modally and returns when it closed.
@@ -248,6 +315,10 @@ public:
     // Page 2.
     QComboBox* cboFamily[FamilyCount] = {}; // cboAirTemp ... cboDirStoreHeat
     QLineEdit* txtFamily[FamilyCount] = {}; // txtAirTemp ... txtDirStoreHeat
+    QPushButton* cmdFamilyEdit[FamilyCount] = {};   // cmdAirTempEdit ...
+    QPushButton* cmdFamilySave[FamilyCount] = {};   // cmdAirTempSave ... (register)
+    QPushButton* cmdFamilyDelete[FamilyCount] = {}; // cmdAirTempDelete ...
+    QPushButton* cmdLoadEawd = nullptr;
     QGroupBox* fraAirTempAreaPoint = nullptr;
     QGroupBox* fraAirTempTimeAreaPoint = nullptr;
     QRadioButton* optAirTempCalcType[3] = {};
@@ -296,7 +367,14 @@ private:
     void ShapeCalcCondition();
     void ShapeGrids();
     void FillAreaPointList();
-    void FillClimateDataCombos();
+public:
+    // Refills the family combos: Start 0 all, 1-7 only family Start - 1.
+    void FillClimateDataCombos(int Start = 0);
+    // The reference set of a family named by the selected weather district
+    // (0 when none).
+    std::int32_t SiteReferenceID(int Family) const;
+
+private:
     void FillDayPatterns();
     void FillSoilList();
     void GenerateGridRows();

@@ -6,7 +6,10 @@
 
 #include "pages/design/AirTempHourly.h"
 #include "pages/design/AirTempRecord.h"
+#include "pages/design/ClimateControlStates.h"
 #include "pages/design/ClimateFamilyRecords.h"
+#include "pages/design/ApparentSolarAltitude.h"
+#include "data/clsDataUser.h"
 #include "pages/design/GridEventLock.h"
 #include "pages/design/GridRedrawOff.h"
 #include "data/modUtilityMath.h"
@@ -17,6 +20,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPalette>
+#include <QPushButton>
+#include <QRadioButton>
 
 namespace {
 
@@ -156,11 +161,71 @@ void frm設計条件::WriteAllClimateFamiliesToDocument()
 
 void frm設計条件::LoadSunPosition(std::int32_t ID)
 {
+    {
+        GridEventLock lock(mclsEditManager.get());
+        PutValues(fgSunPosition, ClimateFamilyRecords::LoadSet(ClimateFamilyLayout::SunPosition(), ID));
+        ApplyFamilyControls(FamilySunPosition);
+    }
+    LoadSunAngle(ID);
+}
+
+double frm設計条件::AzimuthCorrection() const
+{
+    return num(txtDirAngleRevision->text());
+}
+
+void frm設計条件::LoadSunAngle(std::int32_t ID)
+{
+    // The document keeps the tangents that were on screen; a master set's
+    // are stored for an unturned building; a user's set is always computed
+    // from its sun positions.
+    const bool read = ID == 0 || (ID < ClimateFamilyRecords::FirstUserID && AzimuthCorrection() == 0.0);
+    if (!read) {
+        CalcApparentSolarAltitude(0);
+        return;
+    }
     GridEventLock lock(mclsEditManager.get());
-    PutValues(fgSunPosition, ClimateFamilyRecords::LoadSet(ClimateFamilyLayout::SunPosition(), ID));
-    ApplyFamilyControls(FamilySunPosition);
-    // The tangents of the document's or a master set are read as stored.
-    PutValues(fgSunAngle, ClimateFamilyRecords::LoadSet(ClimateFamilyLayout::SunAngle(), ID));
+    const ClimateFamilyLayout& angle = ClimateFamilyLayout::SunAngle();
+    PutValues(fgSunAngle, ClimateFamilyRecords::LoadSet(angle, ID));
+}
+
+void frm設計条件::CalcApparentSolarAltitude(int Hour)
+{
+    if (Hour != 0 && (Hour < 5 || Hour > 19))
+        return;
+    const double correction = AzimuthCorrection();
+    const std::int32_t selected = modUtilityControl::GetItemData(cboFamily[FamilySunPosition]);
+    if (correction == 0.0 && cboFamily[FamilySunPosition]->currentIndex() >= 0 && selected >= 1 &&
+        selected < ClimateFamilyRecords::FirstUserID) {
+        LoadSunAngle(selected);
+        return;
+    }
+    clsEditFlexGrid* w = Wrapper(fgSunAngle);
+    if (w)
+        w->EventLock();
+    {
+        GridRedrawOff redraw(w);
+        const int fromHour = Hour == 0 ? 5 : Hour;
+        const int toHour = Hour == 0 ? 19 : Hour;
+        for (int r = fgSunAngle->FixedRows(); r + 1 < fgSunAngle->Rows(); r += 2) {
+            const int season = RowKey(fgSunAngle, r, 0);
+            const int direction = RowKey(fgSunAngle, r, 1);
+            const int positionRow = fgSunPosition->FixedRows() + (season - 1) * 2;
+            if (season < 1 || positionRow + 1 >= fgSunPosition->Rows())
+                continue;
+            for (int h = fromHour; h <= toHour; ++h) {
+                const int c = fgSunAngle->FixedCols() + h - 5;
+                const int cp = fgSunPosition->FixedCols() + h - 5;
+                const double altitude = num(fgSunPosition->TextMatrix(positionRow, cp));
+                const double azimuth = num(fgSunPosition->TextMatrix(positionRow + 1, cp));
+                const auto t = ApparentSolarAltitude::Tangents(altitude, azimuth, direction, correction);
+                fgSunAngle->setTextMatrix(r, c, t ? ApparentSolarAltitude::Text(t->first) : QString());
+                fgSunAngle->setTextMatrix(r + 1, c, t ? ApparentSolarAltitude::Text(t->second) : QString());
+            }
+        }
+    }
+    if (w)
+        w->EventUnlock();
 }
 
 void frm設計条件::LoadAirTemp(std::int32_t ID)
@@ -194,7 +259,10 @@ void frm設計条件::LoadAirTemp(std::int32_t ID)
         fgETDAreaRevise->setTextMatrix(2, 2, r.MonthAvgDB8);
         fgETDAreaRevise->setTextMatrix(2, 3, r.MonthAvgDB10);
     }
-    txtMonthAvgMinDB->setText(r.MonthAvgMinDB);
+    if (ID == 0 || AirTempCalcType() == 1)
+        txtMonthAvgMinDB->setText(r.MonthAvgMinDB);
+    else
+        ShowMonthAvgMinDB(false);
     ApplyFamilyControls(FamilyAirTemp);
 }
 
@@ -260,22 +328,25 @@ void frm設計条件::ApplyFamilyControls(int Family)
     QComboBox* combo = cboFamily[Family];
     QLineEdit* name = txtFamily[Family];
     const bool selected = combo->currentIndex() >= 0;
-    // The hourly grid's cells follow the calculation method instead.
-    FlexGrid* grid = Family == FamilyAirTempTime ? nullptr : FamilyGrid(Family);
-    if (clsEditFlexGrid* w = grid ? Wrapper(grid) : nullptr) {
-        if (grid->Rows() > grid->FixedRows() && grid->Cols() > grid->FixedCols())
-            w->setCellLocked(grid->FixedRows(), grid->FixedCols(), grid->Rows() - 1, grid->Cols() - 1, selected);
-        // Of the autumn row only the humidity is ever typed.
-        if (Family == FamilyAirTemp)
-            w->setCellLocked(RowAutumn, ColMin, RowAutumn, ColPattern, true);
-    }
-    if (Family == FamilyAirTemp) {
-        if (clsEditFlexGrid* w2 = Wrapper(fgDayPatternBase2))
-            w2->setCellLocked(fgDayPatternBase2->FixedRows(), 1, fgDayPatternBase2->Rows() - 1, 1, selected);
-    }
-    name->setReadOnly(selected);
-    name->setBackgroundRole(selected ? QPalette::Button : QPalette::Base);
-    name->setAutoFillBackground(true);
     if (selected)
         name->setText(combo->currentText());
+    // The two design-temperature families follow the method in force.
+    if (Family == FamilyAirTemp || Family == FamilyAirTempTime) {
+        ApplyAirTempCalcType(AirTempCalcType());
+        if (Family == FamilyAirTemp)
+            SetAirTempDataTypeEnabled(optAirTempCalcType[0]->isChecked());
+        return;
+    }
+    FlexGrid* grid = FamilyGrid(Family);
+    if (clsEditFlexGrid* w = Wrapper(grid)) {
+        if (grid->Rows() > grid->FixedRows() && grid->Cols() > grid->FixedCols())
+            w->setCellLocked(grid->FixedRows(), grid->FixedCols(), grid->Rows() - 1, grid->Cols() - 1, selected);
+        w->RefreshColors();
+    }
+    const ClimateControlStates::Buttons b = ClimateControlStates::ButtonsFor(
+        {selected, selected ? modUtilityControl::GetItemData(combo) : 0}, clsDataUser::Current() != nullptr);
+    cmdFamilyEdit[Family]->setEnabled(b.Edit);
+    cmdFamilySave[Family]->setEnabled(b.Save);
+    cmdFamilyDelete[Family]->setEnabled(b.Delete);
+    SetBoxLocked(name, selected);
 }

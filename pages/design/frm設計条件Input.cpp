@@ -85,30 +85,29 @@ void frm設計条件::ConnectHandlers()
         if (m_loaded)
             UpdateETDAreaRevise(false, 2);
     });
-    // A data set chosen by the user: the captions and the ETD correction
-    // follow (the data of the family loads with the climate-data families).
+    // A data set chosen by the user loads; one chosen by code (load,
+    // district, refill) does not.
     for (int f = 0; f < FamilyCount; ++f) {
-        QObject::connect(cboFamily[f], qOverload<int>(&QComboBox::activated), this, [this, f](int) {
-            const std::int32_t id = modUtilityControl::GetItemData(cboFamily[f]);
-            if (cboFamily[f]->property("Tag").toString() != QString::number(id)) {
-                // The hourly grid shows the hourly set only under that method.
-                if (f != FamilyAirTempTime || AirTempCalcType() == 2)
-                    LoadClimateFamily(f, id);
-                else
-                    ApplyFamilyControls(f);
-                if (f == FamilyAirTemp && AirTempCalcType() == 1)
-                    CalcHourlyFromDailyPattern();
-            }
-            cboFamily[f]->setProperty("Tag", QString::number(id));
-            RefreshAreaPointCaptions();
-            if (f == FamilyAirTemp || f == FamilyAirTempTime)
-                UpdateETDAreaRevise(false, 1);
-            else if (f == FamilyETD)
-                UpdateETDAreaRevise(false, 2);
-        });
+        QObject::connect(cboFamily[f], qOverload<int>(&QComboBox::activated), this,
+                         [this, f](int) { cboFamily_Click(f, true); });
+        QObject::connect(cmdFamilyEdit[f], &QPushButton::clicked, this, [this, f] { cmdEdit_Click(f); });
+        QObject::connect(cmdFamilySave[f], &QPushButton::clicked, this, [this, f] { cmdSave_Click(f); });
+        QObject::connect(cmdFamilyDelete[f], &QPushButton::clicked, this, [this, f] { cmdDelete_Click(f); });
     }
+    QObject::connect(cmdLoadEawd, &QPushButton::clicked, this, [this] { cmdLoadEawd_Click(); });
+    for (FlexGrid* g : {fgDayPatternBase1, fgDayPatternBase2, fgAirTempTime, fgGlassSunlight, fgSunPosition, fgETD,
+                        fgETDAreaRevise, fgGroundTemp, fgDirStoreHeat})
+        QObject::connect(g, &FlexGrid::AfterEdit, this, [this, g](int Row, int Col) { ClimateGrid_AfterEdit(g, Row, Col); });
+    QObject::connect(fgDayPatternBase1, &FlexGrid::ChangeEdit, this, [this] { fgDayPatternBase1_ChangeEdit(); });
     QObject::connect(cboAirTempDataType, qOverload<int>(&QComboBox::activated), this, [this](int) {
-        AirTempDataType = modUtilityControl::GetItemData(cboAirTempDataType);
+        const std::int32_t type = modUtilityControl::GetItemData(cboAirTempDataType);
+        if (type == AirTempDataType)
+            return;
+        // The other statistics of the same location.
+        AirTempDataType = type;
+        LoadAirTemp(modUtilityControl::GetItemData(cboFamily[FamilyAirTemp]));
+        if (AirTempCalcType() == 1)
+            CalcHourlyFromDailyPattern();
         UpdateETDAreaRevise(false, 1);
     });
 }
@@ -162,8 +161,11 @@ bool frm設計条件::txtDirAngleRevision_Validate()
     if (txtDirAngleRevision->text() != formatted)
         txtDirAngleRevision->setText(formatted);
     DrawOrientation();
-    // The apparent solar altitude follows the azimuth with the sun-position
-    // family.
+    // The apparent solar altitude follows the turned walls.
+    if (m_loaded && txtDirAngleRevision->property("Applied").toString() != formatted) {
+        txtDirAngleRevision->setProperty("Applied", formatted);
+        CalcApparentSolarAltitude(0);
+    }
     return true;
 }
 
@@ -182,18 +184,109 @@ void frm設計条件::txtMonthAvgMinDB_Change()
 {
     // The lowest monthly normal is a value of the design temperatures:
     // typing it makes them the document's own data set.
-    if (AirTempCalcType() == 1) {
-        cboFamily[FamilyAirTemp]->setCurrentIndex(-1);
-        modUtilityControl::SetControlEnabled(txtFamily[FamilyAirTemp], true);
-        if (clsEditFlexGrid* w = Wrapper(fgETDAreaRevise))
-            w->setCellLocked(2, 2, 2, 3, !chkETDAreaRevise->isChecked());
+    switch (AirTempCalcType()) {
+    case 1:
+        EnterEditMode(FamilyAirTemp);
+        break;
+    case 2:
+        EnterEditMode(FamilyAirTempTime);
+        break;
+    default:
+        break;
     }
-    // The data type applies to a master data set only.
-    const bool master = modUtilityControl::GetItemData(cboFamily[FamilyAirTemp]) >= 1 &&
-                        modUtilityControl::GetItemData(cboFamily[FamilyAirTemp]) <= 99999;
-    const bool enable = optAirTempCalcType[0]->isChecked() && master;
-    fraDayPatternBase3->setEnabled(enable);
-    cboAirTempDataType->setEnabled(enable);
+    SetAirTempDataTypeEnabled(optAirTempCalcType[0]->isChecked());
+}
+
+void frm設計条件::cboFamily_Click(int Family, bool ByUser)
+{
+    QComboBox* combo = cboFamily[Family];
+    const std::int32_t id = modUtilityControl::GetItemData(combo);
+    if (ByUser && combo->property("Tag").toString() != QString::number(id)) {
+        // The hourly grid shows the hourly set only under that method.
+        if (Family != FamilyAirTempTime || AirTempCalcType() == 2)
+            LoadClimateFamily(Family, id);
+        else
+            ApplyFamilyControls(Family);
+        if (Family == FamilyAirTemp) {
+            if (AirTempCalcType() == 1)
+                CalcHourlyFromDailyPattern();
+            SetAirTempDataTypeEnabled(optAirTempCalcType[0]->isChecked());
+        } else if (Family == FamilyAirTempTime) {
+            ShowMonthAvgMinDB(false);
+        }
+    }
+    combo->setProperty("Tag", QString::number(id));
+    RefreshAreaPointCaptions();
+    if (Family == FamilyAirTemp || Family == FamilyAirTempTime)
+        UpdateETDAreaRevise(false, 1);
+    else if (Family == FamilyETD)
+        UpdateETDAreaRevise(false, 2);
+}
+
+void frm設計条件::ClimateGrid_AfterEdit(FlexGrid* Grid, int Row, int Col)
+{
+    clsEditFlexGrid* w = Wrapper(Grid);
+    if (!w || !w->EventEnabled())
+        return;
+    // The value pulled into its range; a bound is written as its plain
+    // number.
+    auto clamp = [Grid, Row, Col](double Lo, double Hi) {
+        const QString text = Grid->TextMatrix(Row, Col);
+        const QString clamped = modDesignConditions::ClampToRange(text, Lo, Hi);
+        if (clamped != text)
+            Grid->setTextMatrix(Row, Col, clamped);
+    };
+    const int firstHour = Grid->FixedCols();
+    if (Grid == fgDayPatternBase1) {
+        EnterEditMode(FamilyAirTemp);
+        if (Col == 2 || Col == 3)
+            clamp(-50, 50);
+        else if (Col == 5)
+            clamp(0, 0.1);
+        CalcHourlyFromDailyPattern();
+    } else if (Grid == fgDayPatternBase2) {
+        EnterEditMode(FamilyAirTemp);
+        if (Col == 1)
+            clamp(-50, 50);
+        CalcHourlyFromDailyPattern();
+    } else if (Grid == fgAirTempTime) {
+        EnterEditMode(FamilyAirTempTime);
+        // Temperature rows, then humidity rows, by the row's type key.
+        if (RowKey(Grid, Row, 2) == 2)
+            clamp(0, 0.1);
+        else
+            clamp(-50, 50);
+    } else if (Grid == fgGlassSunlight) {
+        EnterEditMode(FamilyGlassSunlight);
+    } else if (Grid == fgSunPosition) {
+        EnterEditMode(FamilySunPosition);
+        CalcApparentSolarAltitude(Col - firstHour + 5);
+    } else if (Grid == fgETD) {
+        EnterEditMode(FamilyETD);
+    } else if (Grid == fgETDAreaRevise) {
+        if (Row == 2) {
+            if (AirTempCalcType() == 1)
+                EnterEditMode(FamilyAirTemp);
+            SetAirTempDataTypeEnabled(optAirTempCalcType[0]->isChecked());
+        }
+        if (Col == 2 || Col == 3)
+            clamp(-50, 50);
+    } else if (Grid == fgGroundTemp) {
+        EnterEditMode(FamilyGroundTemp);
+        if (Col == 1)
+            clamp(-50, 50);
+    } else if (Grid == fgDirStoreHeat) {
+        EnterEditMode(FamilyDirStoreHeat);
+    }
+}
+
+void frm設計条件::fgDayPatternBase1_ChangeEdit()
+{
+    clsEditFlexGrid* w = Wrapper(fgDayPatternBase1);
+    if (!w || !w->EventEnabled())
+        return;
+    if (IsActiveControl(fgDayPatternBase1) && fgDayPatternBase1->Col() == 4)
+        CalcHourlyFromDailyPattern();
 }
 
 void frm設計条件::txtMonthAvgMinDB_Validate()
@@ -232,28 +325,6 @@ void frm設計条件::optCalcAutumn_Click()
 {
     AutumnSwitch = optCalcAutumn[0]->isChecked();
     ArrangeWeatherDataPage();
-}
-
-void frm設計条件::optAirTempCalcType_Click()
-{
-    if (!m_loaded)
-        return;
-    const int type = AirTempCalcType();
-    if (type == 1 || type == 2) {
-        QComboBox* combo = cboFamily[type == 1 ? FamilyAirTemp : FamilyAirTempTime];
-        if (combo->currentIndex() < 0)
-            SelectItemData(combo, SiteAirTempAreaPointID());
-    }
-    if (type == 1) {
-        CalcHourlyFromDailyPattern();
-    } else if (type == 2) {
-        const std::int32_t id = modUtilityControl::GetItemData(cboFamily[FamilyAirTempTime]);
-        LoadClimateFamily(FamilyAirTempTime, id);
-        cboFamily[FamilyAirTempTime]->setProperty("Tag", QString::number(id));
-    }
-    UpdateETDAreaRevise(false, 1);
-    RefreshAreaPointCaptions();
-    ApplyWeatherDataTab();
 }
 
 void frm設計条件::chkGroundIntermittentRunning_Click()

@@ -7,6 +7,8 @@
 #include "data/clsDataUser.h"
 #include "data/modDataConstants.h"
 #include "data/modUtilityMath.h"
+#include "data/modProjectModule.h"
+#include "pages/design/ClimateUserData.h"
 #include "pages/design/JapanMapView.h"
 #include "pages/design/modDesignConditions.h"
 #include "platform/widgets/FlexGrid.h"
@@ -312,11 +314,22 @@ QWidget* frm設計条件::BuildPage2()
     auto sourceRow = [this](int family, QWidget* parent) {
         auto* box = new QGroupBox(QStringLiteral("参照地点"), parent);
         auto* h = new QHBoxLayout(box);
+        const QString name = QString::fromUtf8(FamilyNames[family]);
         cboFamily[family]->setParent(box);
         txtFamily[family]->setParent(box);
+        h->addWidget(label(QStringLiteral("参照地点:"), box));
         h->addWidget(cboFamily[family]);
-        h->addWidget(label(QStringLiteral("名称:"), box));
+        h->addWidget(label(QStringLiteral("地点:"), box));
         h->addWidget(txtFamily[family]);
+        cmdFamilyEdit[family] = new QPushButton(QStringLiteral("編集..."), box);
+        cmdFamilyEdit[family]->setObjectName(QStringLiteral("cmd%1Edit").arg(name));
+        cmdFamilySave[family] = new QPushButton(QStringLiteral("ユーザーデータ登録..."), box);
+        cmdFamilySave[family]->setObjectName(QStringLiteral("cmd%1Save").arg(name));
+        cmdFamilyDelete[family] = new QPushButton(QStringLiteral("削除..."), box);
+        cmdFamilyDelete[family]->setObjectName(QStringLiteral("cmd%1Delete").arg(name));
+        h->addWidget(cmdFamilyEdit[family]);
+        h->addWidget(cmdFamilySave[family]);
+        h->addWidget(cmdFamilyDelete[family]);
         h->addStretch();
         return box;
     };
@@ -336,9 +349,15 @@ QWidget* frm設計条件::BuildPage2()
         txtEawdLoadDataInformation = new QLineEdit(method);
         txtEawdLoadDataInformation->setObjectName(QStringLiteral("txtEawdLoadDataInformation"));
         txtEawdLoadDataInformation->setReadOnly(true);
-        m->addWidget(txtEawdLoadDataInformation, 1, 0, 1, 3);
+        cmdLoadEawd = new QPushButton(QStringLiteral("読み込み..."), method);
+        cmdLoadEawd->setObjectName(QStringLiteral("cmdLoadEawd"));
+        auto* eawd = new QHBoxLayout;
+        eawd->addWidget(label(QStringLiteral("データ情報:"), method));
+        eawd->addWidget(txtEawdLoadDataInformation, 1);
+        eawd->addWidget(cmdLoadEawd);
+        m->addLayout(eawd, 1, 0, 1, 3);
         t->addWidget(method);
-        auto* sources = new QHBoxLayout;
+        auto* sources = new QVBoxLayout;
         fraAirTempAreaPoint = sourceRow(FamilyAirTemp, fraPageAreaData[0]);
         fraAirTempTimeAreaPoint = sourceRow(FamilyAirTempTime, fraPageAreaData[0]);
         sources->addWidget(fraAirTempAreaPoint);
@@ -730,43 +749,55 @@ void frm設計条件::FillAreaPointList()
     cboAreaPoint->setCurrentIndex(-1);
 }
 
-void frm設計条件::FillClimateDataCombos()
+void frm設計条件::FillClimateDataCombos(int Start)
 {
-    // Every family offers the master locations; the data sets the user
-    // registered follow with their own names.
+    // Every family offers the master locations that its own master table
+    // holds, one entry per location in ascending order, then the data sets
+    // the user registered with their own names.
     clsDataMaster* master = clsDataMaster::Current();
     clsDataUser* user = clsDataUser::Current();
-    const DaoRecordset* userLists[FamilyCount] = {};
-    if (user) {
-        userLists[0] = &user->rs設計用温湿度地区;
-        userLists[1] = &user->rs設計用温湿度時刻別地区;
-        userLists[2] = &user->rsガラス窓標準日射熱取得地区;
-        userLists[3] = &user->rs太陽位置地区;
-        userLists[4] = &user->rs実効温度差ETD地区;
-        userLists[5] = &user->rs設計用地中温度地区;
-        userLists[6] = &user->rs方位蓄熱負荷の特性値地区;
+    const DaoRecordset* masterTables[FamilyCount] = {};
+    if (master) {
+        masterTables[0] = &master->rs設計用温湿度;
+        masterTables[1] = &master->rs設計用温湿度時刻別;
+        masterTables[2] = &master->rsガラス窓標準日射熱取得;
+        masterTables[3] = &master->rs太陽位置;
+        masterTables[4] = &master->rs実効温度差ETD;
+        masterTables[5] = &master->rs設計用地中温度;
+        masterTables[6] = &master->rs方位蓄熱負荷の特性値;
     }
-    for (int f = 0; f < FamilyCount; ++f) {
+    const int first = Start >= 1 && Start <= FamilyCount ? Start - 1 : 0;
+    const int last = Start >= 1 && Start <= FamilyCount ? Start - 1 : FamilyCount - 1;
+    for (int f = first; f <= last; ++f) {
         QComboBox* c = cboFamily[f];
         const QSignalBlocker blocker(c);
         c->clear();
-        if (master) {
+        if (masterTables[f]) {
             CloneGuard points{master->rs地点.Clone()};
-            points.rs.SetIndex(Main);
-            points.rs.Seek(QStringLiteral(">="), 0);
-            while (!points.rs.Eof()) {
-                c->addItem(points.rs.Value(QStringLiteral("Name")).ToText(),
-                           points.rs.Value(QStringLiteral("AreaPointID")).ToLong());
-                points.rs.MoveNext();
+            CloneGuard rows{masterTables[f]->Clone()};
+            rows.rs.SetIndex(Main);
+            std::int32_t previous = 0;
+            for (;;) {
+                rows.rs.Seek(QStringLiteral(">="), previous + 1);
+                if (rows.rs.NoMatch() || rows.rs.Eof())
+                    break;
+                const std::int32_t id = rows.rs.Value(QStringLiteral("AreaPointID")).ToLong();
+                if (id <= previous)
+                    break;
+                c->addItem(modProjectModule::GetAreaPointName(id, &points.rs), id);
+                previous = id;
             }
         }
-        if (userLists[f]) {
-            CloneGuard list{userLists[f]->Clone()};
-            list.rs.SetIndex(Main);
-            list.rs.Seek(QStringLiteral(">="), 0);
-            while (!list.rs.Eof()) {
-                c->addItem(list.rs.Value(QStringLiteral("Name")).ToText(), list.rs.Value(QStringLiteral("ID")).ToLong());
-                list.rs.MoveNext();
+        if (user) {
+            if (DaoRecordset* table = ClimateUserData::ListTable(*user, f)) {
+                CloneGuard list{table->Clone()};
+                list.rs.SetIndex(Main);
+                list.rs.Seek(QStringLiteral(">="), ClimateFamilyRecords::FirstUserID);
+                while (!list.rs.NoMatch() && !list.rs.Eof()) {
+                    c->addItem(list.rs.Value(QStringLiteral("Name")).ToText(),
+                               list.rs.Value(QStringLiteral("ID")).ToLong());
+                    list.rs.MoveNext();
+                }
             }
         }
         c->setCurrentIndex(-1);

@@ -143,14 +143,19 @@ void frm設計条件::RefreshAreaPointCaptions()
 
 std::int32_t frm設計条件::SiteAirTempAreaPointID() const
 {
+    return SiteReferenceID(FamilyAirTemp);
+}
+
+std::int32_t frm設計条件::SiteReferenceID(int Family) const
+{
     clsDataMaster* master = clsDataMaster::Current();
-    if (!master)
+    if (!master || Family < 0 || Family >= FamilyCount)
         return 0;
     const std::int32_t site = modUtilityControl::GetItemData(cboAreaPoint);
     DaoRecordset rs = master->rs気象地区.Clone();
     rs.SetIndex(QStringLiteral("Main"));
     rs.Seek(QStringLiteral("="), site);
-    const std::int32_t id = rs.NoMatch() ? 0 : rs.Value(QStringLiteral("AirTempAreaPointID")).ToLong();
+    const std::int32_t id = rs.NoMatch() ? 0 : rs.Value(QString::fromUtf8(ReferenceFields[Family])).ToLong();
     rs.Close();
     return id;
 }

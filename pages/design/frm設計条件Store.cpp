@@ -24,6 +24,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTabBar>
@@ -94,6 +95,12 @@ void frm設計条件::LoadDesignConditions()
 
         txtAreaName->setText(items.AreaName);
         txtDirAngleRevision->setText(items.DirAngleRevision);
+        {
+            // The correction the stored tangents were computed with.
+            QString applied;
+            modDesignConditions::AcceptAzimuthCorrection(items.DirAngleRevision, applied);
+            txtDirAngleRevision->setProperty("Applied", applied);
+        }
         DrawOrientation();
 
         clsEditFlexGrid* calc = Wrapper(fgCalcCondition);
@@ -125,6 +132,8 @@ void frm設計条件::LoadDesignConditions()
         LoadAllClimateFamilies({});
         for (int f = 0; f < FamilyCount; ++f)
             cboFamily[f]->setProperty("Tag", QString::number(modUtilityControl::GetItemData(cboFamily[f])));
+        optAirTempCalcType[0]->setProperty("Tag", QString::number(AirTempCalcType()));
+        lblAirTempName->setText(AirTempCalcTypeCaption(AirTempCalcType()));
 
         // Soil: the stored kind, else the first entry; the user's own value
         // kept with the entry "(ユーザー設定)".

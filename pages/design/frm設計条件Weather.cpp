@@ -113,9 +113,7 @@ void frm設計条件::ApplyETDAreaReviseCheck()
     if (clsEditFlexGrid* w = Wrapper(fgETDAreaRevise)) {
         // The site's normals are typed only for the document's own design
         // temperatures; the ETD city's only for the document's own ETD data.
-        const bool siteOwn = AirTempCalcType() != 3 &&
-                             modUtilityControl::GetItemData(cboFamily[AirTempCalcType() == 2 ? FamilyAirTempTime
-                                                                                            : FamilyAirTemp]) == 0;
+        const bool siteOwn = SiteNormalsOpen();
         const bool cityOwn = modUtilityControl::GetItemData(cboFamily[FamilyETD]) == 0;
         w->setCellLocked(2, 2, 2, 3, !(on && siteOwn));
         w->setCellLocked(3, 2, 3, 3, !(on && cityOwn));

@@ -88,6 +88,16 @@ QString ClampMonthAvgMinDB(const QString& Text)
     return Text;
 }
 
+QString ClampToRange(const QString& Text, double Lo, double Hi)
+{
+    const double v = leadingNumber(Text);
+    if (v > Hi)
+        return QString::number(Hi);
+    if (v < Lo)
+        return QString::number(Lo);
+    return Text;
+}
+
 QString ClampHeatingContribution(const QString& Text)
 {
     return leadingNumber(Text) > 100.0 ? QStringLiteral("100") : Text;

@@ -46,6 +46,12 @@ bool AcceptAzimuthCorrection(const QString& Text, QString& Formatted);
 // value above 50 gives "50", below −50 "-50"; values inside keep the text.
 QString ClampMonthAvgMinDB(const QString& Text);
 
+// A typed climate value pulled back into Lo..Hi (bounds allowed): above Hi
+// the text becomes Hi's plain number text ("50", "0.1"), below Lo Lo's
+// ("-50", "0"); otherwise the text stays. The value is the leading number
+// of the text; an empty text is 0 and therefore stays when 0 is allowed.
+QString ClampToRange(const QString& Text, double Lo, double Hi);
+
 // A heating contribution of internal heat (percent) above 100 becomes "100";
 // other texts are kept.
 QString ClampHeatingContribution(const QString& Text);

@@ -1,15 +1,27 @@
 // The design-conditions page of the fixture document: page 1 (design
 // conditions) on each of its tabs, page 2 (climate data) on each of its
-// tabs, and the calculation-hour picker opened from the calculation
-// conditions.
+// tabs, the climate data as the user edits them (edit mode, the hourly
+// method), the calculation-hour picker opened from the calculation
+// conditions and the weather-day import dialog on a synthetic Expanded
+// AMeDAS folder.
 #include "Gallery.h"
 #include "GalleryMainWindow.h"
 
 #include "app/frmMain.h"
+#include "data/clsRegistry.h"
+#include "pages/design/frm拡張アメダス気象データの読み込み.h"
 #include "pages/design/frm計算時刻の選択.h"
 #include "pages/design/frm設計条件.h"
 
+#include <QComboBox>
+#include <QRadioButton>
 #include <QTabBar>
+
+#include <cmath>
+
+// The byte-by-byte writer of synthetic weather files that the reader's
+// tests use.
+#include "calc/EawdTestFiles.cpp"
 
 namespace {
 
@@ -47,6 +59,83 @@ void registerViews(Gallery& G)
                   return main.Grab();
               });
     }
+
+    // The user's edits: a family in its edit mode (nothing selected, the name
+    // box and the cells open, register offered) on the temperature tab and on
+    // the ground-temperature tab; the hourly method.
+    const struct {
+        const char* name;
+        int tab;
+        int family;
+        int method;
+    } editViews[] = {
+        {"design-climate-edit-mode-temperature", 0, frm設計条件::FamilyAirTemp, 1},
+        {"design-climate-edit-mode-ground", 4, frm設計条件::FamilyGroundTemp, 1},
+        {"design-climate-hourly-method", 0, -1, 2},
+    };
+    for (const auto& v : editViews) {
+        G.Add(QLatin1String(v.name), [v](GalleryContext& C) {
+            GalleryMainWindow main(C);
+            if (!main)
+                return QImage();
+            auto* page = main.ShowPage<frm設計条件>(2);
+            if (!page)
+                return C.Fail(QStringLiteral("the climate-data page was not shown"));
+            page->tabPageAreaData->setCurrentIndex(v.tab);
+            if (v.method != page->AirTempCalcType())
+                page->optAirTempCalcType[v.method - 1]->click();
+            if (v.family >= 0)
+                page->EnterEditMode(v.family);
+            return main.Grab();
+        });
+    }
+
+    // The import dialog on a folder of three stations.
+    G.Add(QStringLiteral("design-weather-day-import"), [](GalleryContext& C) {
+        using namespace EawdTestFiles;
+        const QString folder = C.WorkFolder() + QStringLiteral("/eawd");
+        auto station = [](const char* number, const char* name, const char* prefecture) {
+            Station s;
+            s.number = number;
+            s.name = QString::fromUtf8(name);
+            s.prefecture = QString::fromUtf8(prefecture);
+            return StationLine(s) + "\r\n";
+        };
+        WriteFile(folder + QStringLiteral("/EAD/StnInfo.dat"),
+                  station("001", "稚内", "北海道") + station("002", "札幌", "北海道") + station("003", "東京", "東京都"));
+        // Day curves shaped like real days: coolest at 5 o'clock, warmest at
+        // 14; summer around 30, autumn 24, winter 2 degrees.
+        auto record = [](double summer, double autumn, double winter) {
+            return Record([=](int type, Day& d) {
+                const double base = type <= 6 ? winter : type == 11 ? autumn : summer;
+                for (int h = 0; h < 24; ++h) {
+                    const double swing = 4.0 * std::cos((h + 1 - 14) * 3.14159265 / 12.0);
+                    const int tenths = int(std::lround((base + swing + 50.0) * 10.0));
+                    d.T[size_t(h)] = QByteArray::number(tenths).rightJustified(3, '0');
+                }
+                if (type == 11) {
+                    d.month = "10";
+                    d.day = "03";
+                } else if (type <= 6) {
+                    d.month = "01";
+                    d.day = "24";
+                }
+            });
+        };
+        WriteFile(folder + QStringLiteral("/PRO/DSK_IMG/RUZODO/Bin/DAC8100.wea"),
+                  record(26, 19, -6) + record(29, 22, -3) + record(32, 25, 3));
+        clsRegistry::Program().SaveFormSetting(nullptr, QStringLiteral("EawdFolder"), folder, true,
+                                               QStringLiteral("Option"));
+        frm拡張アメダス気象データの読み込み dialog;
+        dialog.Load();
+        dialog.cboLocationNames->setCurrentIndex(2);
+        dialog.cboLocationNames_Click();
+        dialog.resize(760, 560);
+        GalleryContext::GrabShown(dialog);
+        QImage picture = GalleryContext::GrabShown(dialog);
+        dialog.hide();
+        return picture;
+    });
 
     // The picker of the cooling hours (first row of the calculation
     // conditions), as its cell button opens it.

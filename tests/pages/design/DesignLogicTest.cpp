@@ -80,6 +80,30 @@ TEST(Clamps, MonthlyNormalAndHeatingContributionsAreCorrectedSilently)
     EXPECT_EQ(ClampHeatingContribution(S("0")), S("0"));
 }
 
+TEST(Clamps, ClimateValuesArePulledToTheirBoundsWrittenAsPlainNumbers)
+{
+    const struct {
+        const char* typed;
+        double lo, hi;
+        const char* kept;
+    } cases[] = {
+        {"60", -50, 50, "50"},
+        {"-55", -50, 50, "-50"},
+        {"50", -50, 50, "50"},
+        {"-50", -50, 50, "-50"},
+        {"0.15", 0, 0.1, "0.1"},
+        {"-0.002", 0, 0.1, "0"},
+        {"0.1", 0, 0.1, "0.1"},
+        // an empty cell counts as 0, inside both ranges: not corrected
+        {"", 0, 0.1, ""},
+        {"", -50, 50, ""},
+        // the leading number decides
+        {"75abc", -50, 50, "50"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClampToRange(S(c.typed), c.lo, c.hi), S(c.kept)) << c.typed << " in " << c.lo << ".." << c.hi;
+}
+
 TEST(CalcTimeSelection, TimeListChecksTheHoursOfTheListOnly)
 {
     CalcTimeSelection s;
