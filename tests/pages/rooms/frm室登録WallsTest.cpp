@@ -1,0 +1,359 @@
+// The walls and windows of the rooms page: entries made through the picker
+// (scripted) and typed dimensions, areas with the windows of a direction
+// subtracted, the perimeter mode of underground walls with its question,
+// the "set and next" entry of several rows, rooms that are only looked at
+// staying unchanged, rooms with more than 100 walls, and numbers shown with
+// thousands separators read back whole.
+#include "RoomsTestDocument.h"
+
+#include "data/clsDocumentGeneral.h"
+#include "model/clsRoomWall.h"
+#include "model/clsRoomWalls.h"
+#include "model/clsWall.h"
+#include "model/clsWalls.h"
+#include "pages/constructions/frm窓ガラス壁体の選択.h"
+#include "pages/rooms/RoomDimensions.h"
+#include "pages/rooms/RoomWallAreas.h"
+#include "pages/rooms/frm室登録.h"
+#include "platform/DaoRecordset.h"
+#include "platform/widgets/FlexGrid.h"
+#include "ui/clsEditFlexGrid.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QString T(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QString K(int id)
+{
+    return QStringLiteral("K%1").arg(id);
+}
+
+using P = frm室登録;
+using Dialog = frm窓ガラス壁体の選択;
+
+class RoomWalls : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(doc.masterOpened);
+        ASSERT_TRUE(doc.documentOpened);
+        attachCatalogue();
+        auto add = [](int kind, const char* name) {
+            clsWalls& walls = *ProjectModel::Current().Walls;
+            auto w = walls.NewItem();
+            w->SetWallTypeID(kind);
+            w->SetName(T(name));
+            walls.Update(w);
+            return w->ID();
+        };
+        eave = add(1, "庇1");
+        glass = add(2, "G-1");
+        outer = add(3, "OW-1");
+        outer2 = add(3, "OW-2");
+        under = add(8, "UW-1");
+        // A ground-temperature row, so that depths can be chosen.
+        DaoRecordset& ground = doc.Document().rs設計用地中温度;
+        DaoRecordset probe = ground.Clone();
+        probe.SetIndex(T("Main"));
+        probe.Seek(T("="), 0);
+        if (probe.NoMatch()) {
+            ground.AddNew();
+            ground.SetValue(T("DataID"), 0);
+            ground.SetValue(T("Value1"), T("16.5"));
+            ground.Update();
+        }
+        clsRooms& rooms = doc.Rooms();
+        for (const char* number : {"101", "102"}) {
+            auto room = rooms.NewItem();
+            room->SetNumber(T(number));
+            room->SetName(T("事務室"));
+            rooms.Update(room);
+        }
+        doc.Document().DataAccess().SetModified(false);
+    }
+    void TearDown() override
+    {
+        close();
+        ProjectModel::Current().Walls.reset();
+    }
+
+    static void attachCatalogue()
+    {
+        ProjectModel& m = ProjectModel::Current();
+        if (!m.Walls) {
+            m.Walls = std::make_unique<clsWalls>();
+            m.Walls->Load();
+        }
+        m.Rooms->SetWalls(m.Walls.get());
+    }
+    void open()
+    {
+        close();
+        page = std::make_unique<frm室登録>(doc.main.Window());
+        page->Load();
+        page->tbPageView->setChecked(true);
+        page->ToolButtonClick(1);
+        page->fgList->setRow(page->fgList->FixedRows());
+        ASSERT_NE(page->CurrentRoom(), nullptr);
+    }
+    void close()
+    {
+        if (page) {
+            page->Unload();
+            page.reset();
+        }
+    }
+    bool modified() const { return doc.Document().DataAccess().Modified(); }
+
+    // Opens the picker on a row and runs the script in it.
+    void pick(int row, int col, const std::function<void(Dialog&)>& script)
+    {
+        page->WallDialogScript = script;
+        page->fgWallList->setRow(row);
+        page->WallButtonClick(row, col);
+        page->WallDialogScript = nullptr;
+    }
+    // One registration of a direction and a construction, then OK.
+    void enter(int row, int dir, int wall, const std::function<void(Dialog&)>& more = {})
+    {
+        pick(row, 1, [&](Dialog& d) {
+            d.ClickItem(d.lvwDirList, K(dir));
+            d.ClickItem(d.lvwWallList, K(wall));
+            if (more)
+                more(d);
+            d.OkClick();
+        });
+    }
+    void type(int row, int col, const char* text) { page->fgWallList->setTextMatrix(row, col, T(text)); }
+    QString cell(int row, int col) const { return page->fgWallList->TextMatrix(row, col); }
+    clsRoomWalls& roomWalls() const { return *page->CurrentRoom()->RoomWalls(); }
+
+    RoomsTestDocument doc;
+    std::unique_ptr<frm室登録> page;
+    int eave = 0, glass = 0, outer = 0, outer2 = 0, under = 0;
+};
+
+} // namespace
+
+TEST(RoomWallAreaRules, AreasAndTotals)
+{
+    const struct {
+        const char *Width, *Height, *Area;
+    } areas[] = {{"2", "3", "6"}, {"2", "", "0"}, {"", "", ""}, {"1.25", "1.1", "1.4"}, {"1500", "2", "3000"}};
+    for (const auto& a : areas)
+        EXPECT_EQ(RoomWallAreas::AreaOf(T(a.Width), T(a.Height)), T(a.Area)) << a.Width << " x " << a.Height;
+    const struct {
+        int Kind, Ground;
+        const char *Space, *Total;
+    } totals[] = {{2, 0, "6", "6.0 ㎡"},         {3, 0, "", "0.0 ㎡"},   {3, 0, "1500", "1,500.0 ㎡"},
+                  {8, 0, "42.5", "42.5 ｍ"},     {9, 3, "42.5", "42.5 ㎡"}, {6, 0, "abc", "0.0 ㎡"}};
+    for (const auto& t : totals)
+        EXPECT_EQ(RoomWallAreas::WallAreaText(t.Kind, t.Ground, T(t.Space)), T(t.Total)) << t.Kind << " " << t.Space;
+}
+
+// Two south windows of 5 and 3 m² and a south outer wall of 20 m² that
+// subtracts them: 20 - (5 + 3) = 12.0.
+TEST_F(RoomWalls, WindowAreasOfADirectionAreSubtractedFromOneOuterWall)
+{
+    open();
+    const int subtract = 1, keep = 2;
+    enter(1, 7, glass);
+    type(1, P::WallColArea, "5");
+    enter(2, 7, glass);
+    type(2, P::WallColWidth, "1");
+    type(2, P::WallColHeight, "3");
+    enter(3, 7, outer, [&](Dialog& d) { d.ClickItem(d.lvwOuterWallGlassCalcList, K(subtract)); });
+    type(3, P::WallColArea, "20");
+
+    struct Row {
+        int Row;
+        const char *Area, *Subtracted, *Total;
+    };
+    auto expectRows = [&](std::initializer_list<Row> rows) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.Row);
+            EXPECT_EQ(RoomDimensions::PlainNumber(cell(r.Row, P::WallColArea)), T(r.Area));
+            EXPECT_EQ(cell(r.Row, P::WallColGlassSpace), T(r.Subtracted));
+            EXPECT_EQ(cell(r.Row, P::WallColTotal), T(r.Total));
+        }
+    };
+    expectRows({{1, "5.0", "", "5.0 ㎡"}, {2, "3.0", "", "3.0 ㎡"}, {3, "20.0", "8.0", "12.0 ㎡"}});
+    ASSERT_EQ(roomWalls().Count(), 3);
+    EXPECT_EQ(roomWalls().Item(3)->Space(), T("12"));
+    EXPECT_EQ(roomWalls().Item(1)->Space(), T("5.0"));
+    EXPECT_TRUE(modified());
+
+    // A second south outer wall cannot subtract too; the row being edited
+    // does not count against itself.
+    pick(4, 1, [&](Dialog& d) {
+        d.ClickItem(d.lvwDirList, K(7));
+        d.ClickItem(d.lvwWallList, K(outer2));
+        EXPECT_TRUE(d.lvwOuterWallGlassCalcList->topLevelItem(0)->isDisabled());
+    });
+    pick(3, 1, [&](Dialog& d) { EXPECT_FALSE(d.lvwOuterWallGlassCalcList->topLevelItem(0)->isDisabled()); });
+
+    // Windows larger than the wall: nothing is left of it.
+    type(1, P::WallColArea, "25");
+    expectRows({{3, "20.0", "28.0", "0.0 ㎡"}});
+    // Not subtracting: the wall keeps its gross area.
+    pick(3, 1, [&](Dialog& d) {
+        d.ClickItem(d.lvwOuterWallGlassCalcList, K(keep));
+        d.OkClick();
+    });
+    expectRows({{3, "20.0", "", "20.0 ㎡"}});
+    EXPECT_EQ(roomWalls().Item(3)->Space(), T("20"));
+}
+
+TEST_F(RoomWalls, PerimeterModeAsksThenEmptiesAndLocksTheDimensions)
+{
+    open();
+    enter(1, 0, under, [](Dialog& d) { d.ClickItem(d.lvwGroundList, K(1)); });
+    type(1, P::WallColWidth, "10");
+    type(1, P::WallColHeight, "3");
+    EXPECT_EQ(cell(1, P::WallColTotal), T("30.0 ㎡"));
+    EXPECT_EQ(cell(1, P::WallColSpecial), T("地中深さ  1 ｍ"));
+
+    auto toPerimeter = [&] {
+        pick(1, 4, [](Dialog& d) {
+            d.ClickItem(d.lvwGroundList, K(0));
+            d.OkClick();
+        });
+    };
+    doc.messages.Answer({MessageBoxService::Cancel});
+    toPerimeter();
+    ASSERT_EQ(doc.messages.Messages().size(), 1);
+    EXPECT_TRUE(doc.messages.Messages().last().prompt.startsWith(T("(外気接周長計算) に変更します。")));
+    EXPECT_EQ(cell(1, P::WallColWidth), T("10.00"));
+    EXPECT_EQ(roomWalls().Item(1)->GroundTempID(), 1);
+
+    doc.messages.Answer({MessageBoxService::OK});
+    toPerimeter();
+    clsEditFlexGrid& grid = *page->Wrapper(page->fgWallList);
+    EXPECT_EQ(cell(1, P::WallColWidth), QString());
+    EXPECT_EQ(cell(1, P::WallColHeight), QString());
+    EXPECT_TRUE(grid.CellLocked(1, P::WallColWidth));
+    EXPECT_EQ(cell(1, P::WallColTotal), T("30.0 ｍ"));
+    EXPECT_EQ(cell(1, P::WallColSpecial), T("(外気接周長計算)"));
+    EXPECT_EQ(roomWalls().Item(1)->GroundTempID(), 0);
+    EXPECT_EQ(roomWalls().Item(1)->SpaceSubTotal(), T("30.0"));
+
+    // Registering the same entry again asks nothing and changes nothing.
+    const qsizetype asked = doc.messages.Messages().size();
+    toPerimeter();
+    EXPECT_EQ(doc.messages.Messages().size(), asked);
+}
+
+TEST_F(RoomWalls, SetAndNextFillsRowAfterRowUntilTheLastRow)
+{
+    open();
+    pick(1, 1, [&](Dialog& d) {
+        EXPECT_TRUE(d.ContinuousMode());
+        d.ClickItem(d.lvwDirList, K(5));
+        d.ClickItem(d.lvwWallList, K(glass));
+        d.OkClick();
+        d.OkClick();
+        d.ClickItem(d.lvwDirList, K(9));
+        d.ClickItem(d.lvwWallList, K(glass));
+        d.OkClick();
+        EXPECT_TRUE(d.isVisible());
+    });
+    ASSERT_EQ(roomWalls().Count(), 3);
+    EXPECT_EQ(roomWalls().Item(2)->DirectionID(), 5);
+    EXPECT_EQ(roomWalls().Item(3)->DirectionID(), 9);
+    EXPECT_EQ(cell(3, P::WallColDirection), T(" W"));
+    // Closed after registrations: the cursor stands in the width cell of the
+    // row it was opened on.
+    EXPECT_EQ(page->fgWallList->Row(), 1);
+    EXPECT_EQ(page->fgWallList->Col(), P::WallColWidth);
+
+    // The last data row: no continuous mode; one OK closes.
+    pick(100, 1, [&](Dialog& d) {
+        EXPECT_FALSE(d.ContinuousMode());
+        d.OkClick();
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(roomWalls().Count(), 4);
+    // Reaching the last row in continuous mode ends it.
+    pick(99, 1, [&](Dialog& d) {
+        EXPECT_TRUE(d.ContinuousMode());
+        d.OkClick();
+        EXPECT_FALSE(d.ContinuousMode());
+        d.OkClick();
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(roomWalls().Count(), 5);
+}
+
+// Moving between rooms stores nothing and marks nothing; an edit is stored
+// into its room when the page leaves it.
+TEST_F(RoomWalls, LookingAtRoomsChangesNothingAndEditsAreCommittedOnLeaving)
+{
+    auto first = doc.Rooms().ItemByIndex(1);
+    auto entry = first->RoomWalls()->AddNew();
+    entry->SetDirectionID(7);
+    entry->SetWallID(outer);
+    entry->SetSpaceSubTotal(T("12"));
+    entry->SetSpace(T("12"));
+    ProjectModel::Current().Walls->Save();
+    doc.SaveAndReopen();
+    attachCatalogue();
+    ASSERT_TRUE(ProjectModel::Current().Walls->Item(outer));
+    doc.Document().DataAccess().SetModified(false);
+    for (const auto& room : doc.Rooms())
+        room->SetChanged(false);
+
+    open();
+    EXPECT_EQ(cell(1, P::WallColTotal), T("12.0 ㎡"));
+    page->NaviClick(1);
+    page->NaviClick(0);
+    bool cancel = true;
+    page->DataUpdate(cancel);
+    EXPECT_FALSE(modified());
+    for (const auto& room : doc.Rooms())
+        EXPECT_FALSE(room->Changed()) << room->Number().toStdString();
+
+    type(1, P::WallColArea, "1500");
+    EXPECT_EQ(cell(1, P::WallColArea), T("1,500.0"));
+    EXPECT_EQ(cell(1, P::WallColTotal), T("1,500.0 ㎡"));
+    page->NaviClick(1);
+    EXPECT_TRUE(modified());
+    auto reread = doc.Rooms().ItemByIndex(1);
+    ASSERT_EQ(reread->RoomWalls()->Count(), 1);
+    EXPECT_EQ(reread->RoomWalls()->Item(1)->SpaceSubTotal(), T("1500.0"));
+    EXPECT_EQ(reread->RoomWalls()->Item(1)->Space(), T("1500"));
+}
+
+// A room with more walls than the grid's 100 rows shows them all and keeps
+// them all when it is stored again.
+TEST_F(RoomWalls, MoreThanAHundredWallsAreNeverDropped)
+{
+    auto first = doc.Rooms().ItemByIndex(1);
+    for (int i = 0; i < 120; ++i) {
+        auto entry = first->RoomWalls()->AddNew();
+        entry->SetDirectionID(3 + i % 8);
+        entry->SetWallID(glass);
+        entry->SetSpaceSubTotal(QString::number(i + 1));
+        entry->SetSpace(QString::number(i + 1));
+    }
+    open();
+    EXPECT_EQ(page->fgWallList->Rows() - page->fgWallList->FixedRows(), 120);
+    EXPECT_EQ(cell(120, P::WallColTotal), T("120.0 ㎡"));
+    type(120, P::WallColArea, "7");
+    page->NaviClick(1);
+    ASSERT_EQ(first->RoomWalls()->Count(), 120);
+    EXPECT_EQ(first->RoomWalls()->Item(120)->SpaceSubTotal(), T("7.0"));
+    // The next room has the usual 100 rows.
+    EXPECT_EQ(page->fgWallList->Rows() - page->fgWallList->FixedRows(), 100);
+}
