@@ -257,13 +257,13 @@ void frm窓ガラス壁体の選択::buildControls()
     }
     lvwUnAirConRoomTempGapList = newList(fraUnAirConRoomPage[0], "lvwUnAirConRoomTempGapList",
                                          {"非空調室", "温度差Δt(冷房)[℃]", "温度差Δt(暖房)[℃]"});
-    lvwUnAirConRoomTempGapList->setColumnWidth(0, 1800 / 15);
+    lvwUnAirConRoomTempGapList->setColumnWidth(0, 2700 / 15);
     lvwUnAirConRoomTempGapList->setColumnWidth(1, 1800 / 15);
     lvwUnAirConRoomTempGapList->setColumnWidth(2, 1800 / 15);
     fraUnAirConRoomPage[0]->layout()->addWidget(lvwUnAirConRoomTempGapList);
     lvwUnAirConRoomTempList = newList(fraUnAirConRoomPage[1], "lvwUnAirConRoomTempList",
                                       {"隣室", "隣室温度(夏)[℃]", "隣室温度(秋)[℃]", "隣室温度(冬)[℃]"});
-    lvwUnAirConRoomTempList->setColumnWidth(0, 1800 / 15);
+    lvwUnAirConRoomTempList->setColumnWidth(0, 2700 / 15);
     for (int c = 1; c < 4; ++c)
         lvwUnAirConRoomTempList->setColumnWidth(c, 1500 / 15);
     fraUnAirConRoomPage[1]->layout()->addWidget(lvwUnAirConRoomTempList);

@@ -273,10 +273,12 @@ void frm室登録::ShowRoomWalls()
         ShowWallRow(first + n - 1, walls->Item(n), nullptr);
     for (int r = first + count; r < fgWallList->Rows(); ++r)
         SetWallRowEmpty(r);
-    fgWallList->Select(first, WallColDirection);
-    fgWallList->ShowCell(first, WallColDirection);
     w->ResetCellColors();
     w->SetDataRowHeight(315);
+    fgWallList->Select(first, WallColDirection);
+    // Scrolled to the top (a hidden grid has no room to show a cell in).
+    fgWallList->setTopRow(first);
+    fgWallList->setLeftCol(fgWallList->FixedCols());
     w->SetRedraw(true);
     w->EventUnlock();
     m_wallGridChanged = keepChanged;
