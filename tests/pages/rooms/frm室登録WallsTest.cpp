@@ -7,6 +7,8 @@
 #include "RoomsTestDocument.h"
 
 #include "data/clsDocumentGeneral.h"
+#include "data/modUtilityMath.h"
+#include "model/WallTypeID.h"
 #include "model/clsRoomWall.h"
 #include "model/clsRoomWalls.h"
 #include "model/clsWall.h"
@@ -25,7 +27,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -356,4 +361,182 @@ TEST_F(RoomWalls, MoreThanAHundredWallsAreNeverDropped)
     EXPECT_EQ(first->RoomWalls()->Item(120)->SpaceSubTotal(), T("7.0"));
     // The next room has the usual 100 rows.
     EXPECT_EQ(page->fgWallList->Rows() - page->fgWallList->FixedRows(), 100);
+}
+
+// ------------------------------------------------------------------------
+// Three rooms of the fixture office, built through the model, get their
+// walls and windows again through the page: the reopened document computes
+// the same loads as the rooms built through the model.
+
+#include "calc/clsRoomLoad.h"
+#include "calc/clsSeriesSets.h"
+#include "model/clsRoomCommons.h"
+#include "model/clsIndoorHeatSchedules.h"
+#include "support/FixtureBuilding.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+double total(const RoomLoadRecord& r)
+{
+    return double(r.InnerTotalSH) + r.InnerTotalLH + r.FreshAirSH + r.FreshAirLH;
+}
+
+// The hourly totals of slot 0, cooling and heating.
+std::vector<double> hourlyLoads(const clsRoom& Room)
+{
+    std::vector<double> loads;
+    for (int season : {1, 3})
+        for (int hour = 1; hour <= 24; ++hour)
+            loads.push_back(total(Room.RoomLoad()->Record(0, season, hour)));
+    return loads;
+}
+
+void swapModels(ProjectModel& A, ProjectModel& B)
+{
+    std::swap(A.IndoorHeatSchedules, B.IndoorHeatSchedules);
+    std::swap(A.Walls, B.Walls);
+    std::swap(A.RoomCommons, B.RoomCommons);
+    std::swap(A.Rooms, B.Rooms);
+    std::swap(A.SeriesSets, B.SeriesSets);
+    std::swap(A.ExpressionCalc, B.ExpressionCalc);
+}
+
+} // namespace
+
+TEST(RoomWallsOfTheOffice, WallsEnteredThroughThePageGiveTheLoadsOfTheModelsRooms)
+{
+    FixtureBuilding building(QStringLiteral(KEL_PROGRAM_DIR));
+    ASSERT_TRUE(building.Build()) << building.Error().toStdString();
+    ProjectModel& f = building.Model();
+    const clsWalls& catalogue = *f.Walls;
+    auto kindOf = [&](const clsRoomWall& w) {
+        const auto wall = catalogue.Item(w.WallID());
+        return wall ? wall->WallTypeID() : 0;
+    };
+    // The entrance hall (ground, eaves, inner walls), a room over a piloti
+    // and a room under the roof.
+    std::vector<std::shared_ptr<clsRoom>> chosen;
+    for (int wanted : {8, 5, 4}) {
+        for (const auto& room : *f.Rooms) {
+            bool has = false;
+            for (const auto& w : *room->RoomWalls())
+                has = has || kindOf(*w) == wanted;
+            if (has && std::find(chosen.begin(), chosen.end(), room) == chosen.end()) {
+                chosen.push_back(room);
+                break;
+            }
+        }
+    }
+    ASSERT_EQ(chosen.size(), 3u);
+    struct Expected {
+        std::int32_t ID;
+        std::vector<std::shared_ptr<clsRoomWall>> Walls;
+        std::vector<double> Loads;
+    };
+    std::vector<Expected> expected;
+    for (const auto& room : chosen) {
+        Expected e{room->ID(), {}, hourlyLoads(*room)};
+        // Partitions toward conditioned rooms (no neighbour entry) carry no
+        // load and have no item in the picker: they are left out.
+        for (const auto& w : *room->RoomWalls()) {
+            const int kind = kindOf(*w);
+            const bool partition = (kind == WallTypeInnerWall || kind == WallTypeCeilingFloor) &&
+                                   w->UnAirConRoomID(w->UnAirConRoomTypeIndex() == 0 ? 0 : 1) == 0;
+            if (!partition)
+                e.Walls.push_back(w->Clone());
+        }
+        expected.push_back(e);
+        room->RoomWalls()->Clear();
+    }
+
+    // The page on the fixture's model.
+    ProjectModel& m = ProjectModel::Current();
+    swapModels(m, f);
+    {
+        frm室登録 page;
+        page.Load();
+        page.tbPageView->setChecked(true);
+        page.ToolButtonClick(1);
+        FlexGrid* grid = page.fgWallList;
+        for (const Expected& e : expected) {
+            int listRow = -1;
+            for (int r = page.fgList->FixedRows(); r < page.fgList->Rows(); ++r)
+                if (page.GetRowID(r) == e.ID)
+                    listRow = r;
+            ASSERT_GE(listRow, 0);
+            page.fgList->setRow(listRow);
+            ASSERT_EQ(page.CurrentRoom()->ID(), e.ID);
+            int row = grid->FixedRows();
+            for (const auto& w : e.Walls) {
+                const int kind = kindOf(*w);
+                page.WallDialogScript = [&](Dialog& d) {
+                    d.ClickItem(d.lvwDirList, K(w->DirectionID()));
+                    d.ClickItem(d.lvwWallList, K(w->WallID()));
+                    if (kind == WallTypeWindowGlass)
+                        d.ClickItem(d.lvwGlassRoofList, K(w->GlassRoofID()));
+                    if (kind == WallTypeInnerWall || kind == WallTypeCeilingFloor) {
+                        d.SelectUnAirTab(w->UnAirConRoomTypeIndex() + 1);
+                        d.ClickItem(w->UnAirConRoomTypeIndex() == 0 ? d.lvwUnAirConRoomTempGapList
+                                                                    : d.lvwUnAirConRoomTempList,
+                                    K(w->UnAirConRoomID(w->UnAirConRoomTypeIndex())));
+                    }
+                    if (kind == WallTypeUndergroundWall || kind == WallTypeSlabOnGrade)
+                        d.ClickItem(d.lvwGroundList, K(w->GroundTempID()));
+                    if (kind == WallTypeOuterWall || kind == WallTypeRoof || kind == WallTypePilotiFloor)
+                        EXPECT_TRUE(d.ClickItem(d.lvwOuterWallGlassCalcList, K(w->OuterWallGlassCalcID() == 1 ? 1 : 2)));
+                    d.OkClick();
+                };
+                grid->setRow(row);
+                page.WallButtonClick(row, P::WallColDirection);
+                page.WallDialogScript = nullptr;
+                const bool perimeter = RoomWallAreas::IsPerimeterMode(kind, w->GroundTempID());
+                if (!perimeter && !w->Width().isEmpty() && !w->Height().isEmpty()) {
+                    grid->setTextMatrix(row, P::WallColWidth, w->Width());
+                    grid->setTextMatrix(row, P::WallColHeight, w->Height());
+                } else {
+                    grid->setTextMatrix(row, P::WallColArea, w->SpaceSubTotal());
+                }
+                ++row;
+            }
+        }
+        bool cancel = true;
+        page.DataUpdate(cancel);
+        ASSERT_FALSE(cancel);
+        page.Unload();
+    }
+    swapModels(m, f);
+
+    // Save, reopen, compute.
+    f.Walls->Save();
+    f.RoomCommons->Save();
+    f.Rooms->Save();
+    f.SeriesSets->Save();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("office.qvkel"));
+    ASSERT_TRUE(building.Save(file)) << building.Error().toStdString();
+    ASSERT_TRUE(building.Open(file)) << building.Error().toStdString();
+    ASSERT_TRUE(building.Recalculate()) << building.Error().toStdString();
+    for (const Expected& e : expected) {
+        const auto room = building.Model().Rooms->Item(e.ID);
+        ASSERT_TRUE(room);
+        SCOPED_TRACE(room->Number().toStdString());
+        ASSERT_EQ(room->RoomWalls()->Count(), std::int32_t(e.Walls.size()));
+        for (std::size_t i = 0; i < e.Walls.size(); ++i) {
+            const auto got = room->RoomWalls()->Item(std::int32_t(i + 1));
+            auto show = [](const clsRoomWall& w) {
+                return QStringLiteral("%1/%2/%3/%4/%5/%6/%7/%8 %9")
+                    .arg(w.DirectionID()).arg(w.WallID()).arg(w.GlassRoofID()).arg(w.UnAirConRoomTypeIndex())
+                    .arg(w.UnAirConRoomID(0)).arg(w.UnAirConRoomID(1)).arg(w.GroundTempID())
+                    .arg(w.OuterWallGlassCalcID()).arg(w.Space()).toStdString();
+            };
+            EXPECT_FALSE(RoomWallAreas::ChoiceDiffers(*got, *e.Walls[i])) << i << " " << show(*got) << " want " << show(*e.Walls[i]);
+            EXPECT_DOUBLE_EQ(modUtilityMath::ValDouble(got->Space()), modUtilityMath::ValDouble(e.Walls[i]->Space())) << i;
+        }
+        const std::vector<double> loads = hourlyLoads(*room);
+        ASSERT_EQ(loads.size(), e.Loads.size());
+        for (std::size_t i = 0; i < loads.size(); ++i)
+            EXPECT_NEAR(loads[i], e.Loads[i], 1e-6 * std::max(1.0, std::abs(e.Loads[i]))) << i;
+    }
 }
