@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QSplitter>
 #include <QTabBar>
 #include <QTreeWidget>
 
@@ -349,4 +350,22 @@ TEST_F(RoomWallPicker, AnInstanceUsedHiddenNeverGreysAndLoadingNothingKeepsTheCh
     EXPECT_FALSE(dlg.lvwOuterWallGlassCalcList->topLevelItem(0)->isDisabled());
     // The rule list starts on its first item.
     EXPECT_EQ(dlg.SpecialText(), T("窓ガラス面積を差引く"));
+}
+
+// Settings are stored at the end only by an instance that was shown.
+TEST_F(RoomWallPicker, OnlyAShownInstanceStoresItsSettings)
+{
+    auto stored = [] {
+        frm窓ガラス壁体の選択 probe;
+        return clsRegistry::Program().GetFormSettingLong(&probe, QStringLiteral("PaneWidth1"), -1);
+    };
+    { frm窓ガラス壁体の選択 hidden; }
+    EXPECT_EQ(stored(), -1);
+    {
+        frm窓ガラス壁体の選択 shown;
+        shown.show();
+        shown.sprPane->setSizes({150, 200, 300});
+        shown.CancelClick();
+    }
+    EXPECT_EQ(stored(), 150 * 15);
 }

@@ -20,9 +20,11 @@
 #include "platform/DaoRecordset.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditFlexGrid.h"
+#include "ui/modEditFlexGrid.h"
 
 #include <QAction>
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -338,6 +340,61 @@ TEST_F(RoomWalls, LookingAtRoomsChangesNothingAndEditsAreCommittedOnLeaving)
     ASSERT_EQ(reread->RoomWalls()->Count(), 1);
     EXPECT_EQ(reread->RoomWalls()->Item(1)->SpaceSubTotal(), T("1500.0"));
     EXPECT_EQ(reread->RoomWalls()->Item(1)->Space(), T("1500"));
+}
+
+// Copied wall rows paste as walls of the room; deleting a row with a wall
+// asks first; the room's walls follow the rows.
+TEST_F(RoomWalls, RowCommandsCopyPasteAndDeleteWalls)
+{
+    modEditFlexGrid::CopyRowsClear();
+    open();
+    enter(1, 7, glass);
+    type(1, P::WallColArea, "4");
+    enter(2, 7, outer, [&](Dialog& d) { d.ClickItem(d.lvwOuterWallGlassCalcList, K(1)); });
+    type(2, P::WallColArea, "20");
+    clsEditFlexGrid& grid = *page->Wrapper(page->fgWallList);
+    auto selectRow = [&](int r) { page->fgWallList->Select(r, 1, r, page->fgWallList->Cols() - 1); };
+
+    selectRow(1);
+    ASSERT_TRUE(grid.Copy(false));
+    selectRow(4);
+    ASSERT_TRUE(grid.Paste());
+    ASSERT_EQ(roomWalls().Count(), 3);
+    EXPECT_EQ(roomWalls().Item(3)->WallID(), glass);
+    EXPECT_EQ(cell(4, P::WallColDirection), T(" S"));
+    // The pasted window is subtracted too: 20 - (4 + 4).
+    EXPECT_EQ(cell(2, P::WallColTotal), T("12.0 ㎡"));
+
+    selectRow(1);
+    doc.messages.Answer({MessageBoxService::No});
+    grid.Delete(false);
+    EXPECT_EQ(doc.messages.Messages().last().prompt, T("選択した行を削除します。"));
+    EXPECT_EQ(roomWalls().Count(), 3);
+    doc.messages.Answer({MessageBoxService::Yes});
+    grid.Delete(false);
+    ASSERT_EQ(roomWalls().Count(), 2);
+    EXPECT_EQ(roomWalls().Item(1)->WallID(), outer);
+    EXPECT_EQ(cell(1, P::WallColTotal), T("16.0 ㎡"));
+    EXPECT_EQ(page->fgWallList->Rows() - page->fgWallList->FixedRows(), 100);
+}
+
+// Enter in the area column goes on to the next row's width, or to the first
+// column of an empty next row; on the last row it stays.
+TEST_F(RoomWalls, EnterInTheAreaColumnMovesToTheNextRow)
+{
+    open();
+    enter(1, 7, glass);
+    enter(2, 7, glass);
+    FlexGrid* g = page->fgWallList;
+    const struct {
+        int Row, WantRow, WantCol;
+    } cases[] = {{1, 2, P::WallColWidth}, {2, 3, P::WallColDirection}, {100, 100, P::WallColArea}};
+    for (const auto& c : cases) {
+        g->Select(c.Row, P::WallColArea);
+        QTest::keyClick(g, Qt::Key_Return);
+        EXPECT_EQ(g->Row(), c.WantRow) << c.Row;
+        EXPECT_EQ(g->Col(), c.WantCol) << c.Row;
+    }
 }
 
 // A room with more walls than the grid's 100 rows shows them all and keeps
