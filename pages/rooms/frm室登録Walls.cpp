@@ -474,7 +474,6 @@ void frm室登録::WallRegist(bool& Cancel)
         entry->SetSpace(old->Space());
     }
     ShowWallRow(row, entry, mfrm窓ガラス壁体の選択);
-    // A new or changed entry opens its dimension cells.
     Wrapper(fgWallList)->setDataChanged(true);
     StoreRoomWalls(0);
     SetModified();
