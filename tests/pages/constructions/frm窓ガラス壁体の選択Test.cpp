@@ -10,9 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabBar>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <functional>
@@ -368,4 +370,33 @@ TEST_F(RoomWallPicker, OnlyAShownInstanceStoresItsSettings)
         shown.CancelClick();
     }
     EXPECT_EQ(stored(), 150 * 15);
+}
+
+// Right and Left move between the direction, construction and condition
+// lists; PageType picks the list that gets the focus.
+TEST_F(RoomWallPicker, ArrowKeysAndPageTypeMoveTheFocusBetweenTheLists)
+{
+    frm窓ガラス壁体の選択 dlg;
+    dlg.ClickItem(dlg.lvwDirList, K(7));
+    dlg.ClickItem(dlg.lvwWallList, K(outer1->ID()));
+    dlg.SetPageType(4);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    EXPECT_TRUE(dlg.lvwOuterWallGlassCalcList->hasFocus());
+    const struct {
+        QTreeWidget* From;
+        Qt::Key Key;
+        QTreeWidget* To;
+    } moves[] = {{dlg.lvwOuterWallGlassCalcList, Qt::Key_Left, dlg.lvwWallList},
+                 {dlg.lvwWallList, Qt::Key_Left, dlg.lvwDirList},
+                 {dlg.lvwDirList, Qt::Key_Right, dlg.lvwWallList},
+                 {dlg.lvwWallList, Qt::Key_Right, dlg.lvwOuterWallGlassCalcList}};
+    for (const auto& m : moves) {
+        m.From->setFocus();
+        QTest::keyClick(m.From, m.Key);
+        EXPECT_TRUE(m.To->hasFocus()) << m.From->objectName().toStdString() << " " << int(m.Key);
+    }
+    dlg.SetPageType(2);
+    EXPECT_TRUE(dlg.lvwWallList->hasFocus());
+    dlg.CancelClick();
 }
