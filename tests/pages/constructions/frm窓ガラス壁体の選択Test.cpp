@@ -204,8 +204,9 @@ TEST_F(RoomWallPicker, StoreWritesTheItemsOfTheConstructionsKind)
         if (want.UnAirConRoomTypeIndex == 1)
             want.UnAirConRoomID[1] = tempId;
         EXPECT_EQ(entry.GetData(), want);
-        if (c.GlassRoofText)
+        if (c.GlassRoofText) {
             EXPECT_EQ(dlg.GlassRoofText(), T(c.GlassRoofText));
+        }
         EXPECT_EQ(dlg.SpecialText(), T(c.SpecialText));
 
         // Loaded into a second, hidden instance, the entry gives the same texts.

@@ -541,8 +541,9 @@ TEST(RoomWallsOfTheOffice, WallsEnteredThroughThePageGiveTheLoadsOfTheModelsRoom
                     }
                     if (kind == WallTypeUndergroundWall || kind == WallTypeSlabOnGrade)
                         d.ClickItem(d.lvwGroundList, K(w->GroundTempID()));
-                    if (kind == WallTypeOuterWall || kind == WallTypeRoof || kind == WallTypePilotiFloor)
+                    if (kind == WallTypeOuterWall || kind == WallTypeRoof || kind == WallTypePilotiFloor) {
                         EXPECT_TRUE(d.ClickItem(d.lvwOuterWallGlassCalcList, K(w->OuterWallGlassCalcID() == 1 ? 1 : 2)));
+                    }
                     d.OkClick();
                 };
                 grid->setRow(row);
