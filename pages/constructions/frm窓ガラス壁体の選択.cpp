@@ -157,7 +157,7 @@ void selectFirst(QTreeWidget* List)
 
 const char* const kSettingLists[] = {"DirList", "WallList", "GlassRoofList", "UnAirConRoomTempGapList",
                                      "UnAirConRoomTempList", "GroundList", "OuterWallList"};
-constexpr int kPaneWidths[] = {1800, 3600}; // twips, designed widths of the first two panes
+constexpr int kPaneWidths[] = {1800, 4200}; // twips, designed widths of the first two panes
 
 } // namespace
 
@@ -171,7 +171,7 @@ frm窓ガラス壁体の選択::frm窓ガラス壁体の選択(QWidget* Owner)
     modHelp::SetHelpContext(this, 54);
 
     clsRegistry& registry = clsRegistry::Program();
-    resize(11400 / 15, 6000 / 15);
+    resize(13200 / 15, 6000 / 15);
     registry.LoadWindowPosition(this, QString(), nullptr, true);
     QList<int> sizes;
     int used = 0;
@@ -222,7 +222,7 @@ void frm窓ガラス壁体の選択::buildControls()
     lvwDirList = newList(sprPane, "lvwDirList", {"方位"});
     lvwDirList->header()->setStretchLastSection(true);
     lvwWallList = newList(sprPane, "lvwWallList", {"記号", "種類"});
-    lvwWallList->setColumnWidth(0, 2100 / 15);
+    lvwWallList->setColumnWidth(0, 2700 / 15);
     lvwWallList->setColumnWidth(1, 1200 / 15);
 
     fraSpecialPane = new QWidget(sprPane);
