@@ -259,6 +259,7 @@ void frm室登録::Load()
     InitPageGrids();
     ConnectEvents();
     ConnectRowEvents();
+    InitWalls();
     if (IMainWindow* main = IMainWindow::Current())
         main->setEditManager(mclsEditManager);
     SetColors();
@@ -340,6 +341,7 @@ void frm室登録::Unload()
         mclsEditManager->TermClass();
     if (mPopupMenu)
         mPopupMenu->TermClass();
+    TermWalls();
     m_current.reset();
 }
 
@@ -453,6 +455,7 @@ void frm室登録::ShowCurrentItem(int Row)
 {
     if (m_viewMode != 1)
         return;
+    CommitRoomWalls();
     m_current = GetRowRoom(Row);
     ShowCurrentRoom();
 }
@@ -504,6 +507,7 @@ bool frm室登録::SetViewMode(int Mode)
         if (isVisible())
             fgList->setFocus();
     } else {
+        CommitRoomWalls();
         fraPage->setVisible(false);
         fraDrawListTitles->setVisible(true);
         ShowColumnGroup(modUtilityControl::GetItemData(cboDrawListTitles));
@@ -590,6 +594,8 @@ void frm室登録::DataUpdate(bool& Cancel)
         Cancel = true;
         return;
     }
+    if (m_viewMode == 1)
+        CommitRoomWalls();
     SaveViewState();
 }
 

@@ -135,6 +135,39 @@ public:
     FlexGrid* PageGridOfItem(std::int32_t Item) const;
 
     // --- Walls and windows (frm室登録Walls.cpp) ---
+    // The wall grid's columns: the texts the picker gives (1-4), width,
+    // height, area (or perimeter), the subtracted window area and the total
+    // (5-9), and hidden the eight IDs of the entry (10-17) and its net area
+    // (18).
+    static constexpr int WallColDirection = 1, WallColWall = 2, WallColGlassRoof = 3, WallColSpecial = 4,
+                         WallColWidth = 5, WallColHeight = 6, WallColArea = 7, WallColGlassSpace = 8,
+                         WallColTotal = 9, WallColDirectionID = 10, WallColWallID = 11, WallColGroundTempID = 16,
+                         WallColGlassCalcID = 17, WallColSpace = 18;
+    // The picker shown from the wall grid, and the hidden one that gives the
+    // grid's texts; both live while the page is loaded.
+    class frm窓ガラス壁体の選択* WallDialog() const { return mfrm窓ガラス壁体の選択; }
+    // Replaces the modal show of the picker (tests script the dialog
+    // through it; the dialog is shown, then the script runs, then a dialog
+    // still open is cancelled).
+    std::function<void(class frm窓ガラス壁体の選択&)> WallDialogScript;
+    // A copy of the entry a wall row holds, nullptr for an empty row.
+    std::shared_ptr<class clsRoomWall> GetRowWall(int Row) const;
+    // Shows an entry in a row with the texts of Dialog, or of the hidden
+    // picker loaded with it when Dialog is nullptr.
+    void ShowWallRow(int Row, const std::shared_ptr<class clsRoomWall>& Wall, class frm窓ガラス壁体の選択* Dialog);
+    void SetWallRowEmpty(int Row);
+    // Fills the wall grid from the shown room (as many rows as it has walls,
+    // at least 100).
+    void ShowRoomWalls();
+    // The pop-up button of a wall cell: opens the picker on the row.
+    void WallButtonClick(int Row, int Col);
+    bool ShowWallSelectDialog(int Row, int Col);
+    // Rebuilds the shown room's walls from the grid; Row is the row whose
+    // dimensions changed, 0 after a change of whole rows.
+    void StoreRoomWalls(int Row);
+    // Stores the shown room when its wall grid changed since it was shown.
+    void CommitRoomWalls();
+    bool WallGridChanged() const { return m_wallGridChanged; }
 
     // --- Common-condition reference, zones and perimeter rooms
     // (frm室登録Reference.cpp, frm室登録Zones.cpp) ---
@@ -177,6 +210,21 @@ private:
     std::int32_t ItemOfCell(const FlexGrid* Grid, int Col) const;
 
     // Walls and windows (frm室登録Walls.cpp).
+    void InitWalls();
+    void TermWalls();
+    void WallCellChanged(int Row, int Col);
+    void WallKeyDown(int& KeyCode, int Shift);
+    void WallRegist(bool& Cancel);
+    void WallMoveNext();
+    void SetOuterWallGlassCalcFlg();
+    void OuterWallGlassCalcCheck(bool& Result);
+    std::int32_t WallKindOf(std::int32_t WallID) const;
+    class frm窓ガラス壁体の選択* mfrm窓ガラス壁体の選択 = nullptr;
+    class frm窓ガラス壁体の選択* m_wallTexts = nullptr;
+    std::array<bool, 10> m_outerWallGlassCalcFlags{};
+    bool m_wallGridChanged = false;
+    // The room whose walls the wall grid shows.
+    std::shared_ptr<clsRoom> m_wallRoom;
 
     // Common-condition reference, zones and perimeter rooms
     // (frm室登録Reference.cpp, frm室登録Zones.cpp).

@@ -423,7 +423,6 @@ void frm室登録::ShowCurrentRoom()
     mclsEditManager->FlexGridsEventLock();
     clsEditFlexGrid* names = Wrapper(fgRoomNames);
     const int nr = fgRoomNames->FixedRows();
-    clsEditFlexGrid* walls = Wrapper(fgWallList);
     if (!m_current) {
         for (int c = 0; c < fgRoomNames->Cols(); ++c)
             fgRoomNames->setTextMatrix(nr, c, QString());
@@ -432,8 +431,7 @@ void frm室登録::ShowCurrentRoom()
         fgRoomNames->setTextMatrix(nr, 0, fgList->TextMatrix(fgList->Row(), ColNumber));
         for (QWidget* f : fraPageRoom)
             f->setEnabled(false);
-        walls->ClearData();
-        walls->setCellLocked(1, 1, fgWallList->Rows() - 1, fgWallList->Cols() - 1, true);
+        ShowRoomWalls();
         cboRoomClass->setEnabled(false);
         cboRoomClass->setCurrentIndex(-1);
         auto clear = [this](FlexGrid* g) {
@@ -467,8 +465,7 @@ void frm室登録::ShowCurrentRoom()
         names->setCellLocked(nr, 4, true);
         names->SetCellText(nr, 8, room.IdenticalRooms());
 
-        walls->ClearData();
-        walls->setCellLocked(1, 1, fgWallList->Rows() - 1, fgWallList->Cols() - 1, false);
+        ShowRoomWalls();
         cboRoomClass->setEnabled(true);
         cboRoomClass->setCurrentIndex(modUtilityControl::FindItemData(cboRoomClass, room.ConditionClassID()));
 

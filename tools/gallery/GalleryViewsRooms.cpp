@@ -69,3 +69,57 @@ void registerViews(Gallery& G)
 const GalleryRegistration registration(registerViews);
 
 } // namespace
+
+// ------------------------------------------------------------------------
+// The room-wall picker on the fixture catalogue: an outer wall facing south
+// with its window-area rule, and an inner wall with its unconditioned
+// neighbour.
+
+#include "model/WallTypeID.h"
+#include "model/clsWall.h"
+#include "model/clsWalls.h"
+#include "pages/constructions/frm窓ガラス壁体の選択.h"
+
+#include <QTreeWidget>
+
+namespace {
+
+QImage grabWallPicker(GalleryContext& C, int Direction, int Kind)
+{
+    const QString document = C.FixtureDocument();
+    if (document.isEmpty())
+        return QImage();
+    FixtureBuilding building(C.ProgramFolder());
+    if (!building.Open(document))
+        return C.Fail(building.Error());
+    ProjectModel& m = ProjectModel::Current();
+    ProjectModel& f = building.Model();
+    std::swap(m.Walls, f.Walls);
+    QImage picture;
+    {
+        frm窓ガラス壁体の選択 dlg;
+        dlg.SetContinuousMode(false);
+        dlg.ClickItem(dlg.lvwDirList, QStringLiteral("K%1").arg(Direction));
+        for (const auto& wall : m.Walls->ItemEnum())
+            if (wall->WallTypeID() == Kind) {
+                dlg.ClickItem(dlg.lvwWallList, QStringLiteral("K%1").arg(wall->ID()));
+                break;
+            }
+        picture = GalleryContext::GrabShown(dlg);
+        dlg.hide();
+    }
+    std::swap(m.Walls, f.Walls);
+    return picture;
+}
+
+void registerWallViews(Gallery& G)
+{
+    G.Add(QStringLiteral("room-wall-picker-outer-wall"),
+          [](GalleryContext& C) { return grabWallPicker(C, 7, WallTypeOuterWall); });
+    G.Add(QStringLiteral("room-wall-picker-inner-wall"),
+          [](GalleryContext& C) { return grabWallPicker(C, 0, WallTypeInnerWall); });
+}
+
+const GalleryRegistration wallRegistration(registerWallViews);
+
+} // namespace

@@ -1,0 +1,600 @@
+// The walls and windows of the rooms page: entries made through the picker
+// (scripted) and typed dimensions, areas with the windows of a direction
+// subtracted, the perimeter mode of underground walls with its question,
+// the "set and next" entry of several rows, rooms that are only looked at
+// staying unchanged, rooms with more than 100 walls, and numbers shown with
+// thousands separators read back whole.
+#include "RoomsTestDocument.h"
+
+#include "data/clsDocumentGeneral.h"
+#include "data/modUtilityMath.h"
+#include "model/WallTypeID.h"
+#include "model/clsRoomWall.h"
+#include "model/clsRoomWalls.h"
+#include "model/clsWall.h"
+#include "model/clsWalls.h"
+#include "pages/constructions/frm窓ガラス壁体の選択.h"
+#include "pages/rooms/RoomDimensions.h"
+#include "pages/rooms/RoomWallAreas.h"
+#include "pages/rooms/frm室登録.h"
+#include "platform/DaoRecordset.h"
+#include "platform/widgets/FlexGrid.h"
+#include "ui/clsEditFlexGrid.h"
+#include "ui/modEditFlexGrid.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace {
+
+QString T(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QString K(int id)
+{
+    return QStringLiteral("K%1").arg(id);
+}
+
+using P = frm室登録;
+using Dialog = frm窓ガラス壁体の選択;
+
+class RoomWalls : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(doc.masterOpened);
+        ASSERT_TRUE(doc.documentOpened);
+        attachCatalogue();
+        auto add = [](int kind, const char* name) {
+            clsWalls& walls = *ProjectModel::Current().Walls;
+            auto w = walls.NewItem();
+            w->SetWallTypeID(kind);
+            w->SetName(T(name));
+            walls.Update(w);
+            return w->ID();
+        };
+        eave = add(1, "庇1");
+        glass = add(2, "G-1");
+        outer = add(3, "OW-1");
+        outer2 = add(3, "OW-2");
+        under = add(8, "UW-1");
+        // A ground-temperature row, so that depths can be chosen.
+        DaoRecordset& ground = doc.Document().rs設計用地中温度;
+        DaoRecordset probe = ground.Clone();
+        probe.SetIndex(T("Main"));
+        probe.Seek(T("="), 0);
+        if (probe.NoMatch()) {
+            ground.AddNew();
+            ground.SetValue(T("DataID"), 0);
+            ground.SetValue(T("Value1"), T("16.5"));
+            ground.Update();
+        }
+        clsRooms& rooms = doc.Rooms();
+        for (const char* number : {"101", "102"}) {
+            auto room = rooms.NewItem();
+            room->SetNumber(T(number));
+            room->SetName(T("事務室"));
+            rooms.Update(room);
+        }
+        doc.Document().DataAccess().SetModified(false);
+    }
+    void TearDown() override
+    {
+        close();
+        ProjectModel::Current().Walls.reset();
+    }
+
+    static void attachCatalogue()
+    {
+        ProjectModel& m = ProjectModel::Current();
+        if (!m.Walls) {
+            m.Walls = std::make_unique<clsWalls>();
+            m.Walls->Load();
+        }
+        m.Rooms->SetWalls(m.Walls.get());
+    }
+    void open()
+    {
+        close();
+        page = std::make_unique<frm室登録>(doc.main.Window());
+        page->Load();
+        page->tbPageView->setChecked(true);
+        page->ToolButtonClick(1);
+        page->fgList->setRow(page->fgList->FixedRows());
+        ASSERT_NE(page->CurrentRoom(), nullptr);
+    }
+    void close()
+    {
+        if (page) {
+            page->Unload();
+            page.reset();
+        }
+    }
+    bool modified() const { return doc.Document().DataAccess().Modified(); }
+
+    // Opens the picker on a row and runs the script in it.
+    void pick(int row, int col, const std::function<void(Dialog&)>& script)
+    {
+        page->WallDialogScript = script;
+        page->fgWallList->setRow(row);
+        page->WallButtonClick(row, col);
+        page->WallDialogScript = nullptr;
+    }
+    // One registration of a direction and a construction, then OK.
+    void enter(int row, int dir, int wall, const std::function<void(Dialog&)>& more = {})
+    {
+        pick(row, 1, [&](Dialog& d) {
+            d.ClickItem(d.lvwDirList, K(dir));
+            d.ClickItem(d.lvwWallList, K(wall));
+            if (more)
+                more(d);
+            d.OkClick();
+        });
+    }
+    void type(int row, int col, const char* text) { page->fgWallList->setTextMatrix(row, col, T(text)); }
+    QString cell(int row, int col) const { return page->fgWallList->TextMatrix(row, col); }
+    clsRoomWalls& roomWalls() const { return *page->CurrentRoom()->RoomWalls(); }
+
+    RoomsTestDocument doc;
+    std::unique_ptr<frm室登録> page;
+    int eave = 0, glass = 0, outer = 0, outer2 = 0, under = 0;
+};
+
+} // namespace
+
+TEST(RoomWallAreaRules, AreasAndTotals)
+{
+    const struct {
+        const char *Width, *Height, *Area;
+    } areas[] = {{"2", "3", "6"}, {"2", "", "0"}, {"", "", ""}, {"1.25", "1.1", "1.4"}, {"1500", "2", "3000"}};
+    for (const auto& a : areas)
+        EXPECT_EQ(RoomWallAreas::AreaOf(T(a.Width), T(a.Height)), T(a.Area)) << a.Width << " x " << a.Height;
+    const struct {
+        int Kind, Ground;
+        const char *Space, *Total;
+    } totals[] = {{2, 0, "6", "6.0 ㎡"},         {3, 0, "", "0.0 ㎡"},   {3, 0, "1500", "1,500.0 ㎡"},
+                  {8, 0, "42.5", "42.5 ｍ"},     {9, 3, "42.5", "42.5 ㎡"}, {6, 0, "abc", "0.0 ㎡"}};
+    for (const auto& t : totals)
+        EXPECT_EQ(RoomWallAreas::WallAreaText(t.Kind, t.Ground, T(t.Space)), T(t.Total)) << t.Kind << " " << t.Space;
+}
+
+// Two south windows of 5 and 3 m² and a south outer wall of 20 m² that
+// subtracts them: 20 - (5 + 3) = 12.0.
+TEST_F(RoomWalls, WindowAreasOfADirectionAreSubtractedFromOneOuterWall)
+{
+    open();
+    const int subtract = 1, keep = 2;
+    enter(1, 7, glass);
+    type(1, P::WallColArea, "5");
+    enter(2, 7, glass);
+    type(2, P::WallColWidth, "1");
+    type(2, P::WallColHeight, "3");
+    enter(3, 7, outer, [&](Dialog& d) { d.ClickItem(d.lvwOuterWallGlassCalcList, K(subtract)); });
+    type(3, P::WallColArea, "20");
+
+    struct Row {
+        int Row;
+        const char *Area, *Subtracted, *Total;
+    };
+    auto expectRows = [&](std::initializer_list<Row> rows) {
+        for (const Row& r : rows) {
+            SCOPED_TRACE(r.Row);
+            EXPECT_EQ(RoomDimensions::PlainNumber(cell(r.Row, P::WallColArea)), T(r.Area));
+            EXPECT_EQ(cell(r.Row, P::WallColGlassSpace), T(r.Subtracted));
+            EXPECT_EQ(cell(r.Row, P::WallColTotal), T(r.Total));
+        }
+    };
+    expectRows({{1, "5.0", "", "5.0 ㎡"}, {2, "3.0", "", "3.0 ㎡"}, {3, "20.0", "8.0", "12.0 ㎡"}});
+    ASSERT_EQ(roomWalls().Count(), 3);
+    EXPECT_EQ(roomWalls().Item(3)->Space(), T("12"));
+    EXPECT_EQ(roomWalls().Item(1)->Space(), T("5.0"));
+    EXPECT_TRUE(modified());
+
+    // A second south outer wall cannot subtract too; the row being edited
+    // does not count against itself.
+    pick(4, 1, [&](Dialog& d) {
+        d.ClickItem(d.lvwDirList, K(7));
+        d.ClickItem(d.lvwWallList, K(outer2));
+        EXPECT_TRUE(d.lvwOuterWallGlassCalcList->topLevelItem(0)->isDisabled());
+    });
+    pick(3, 1, [&](Dialog& d) { EXPECT_FALSE(d.lvwOuterWallGlassCalcList->topLevelItem(0)->isDisabled()); });
+
+    // Windows larger than the wall: nothing is left of it.
+    type(1, P::WallColArea, "25");
+    expectRows({{3, "20.0", "28.0", "0.0 ㎡"}});
+    // Not subtracting: the wall keeps its gross area.
+    pick(3, 1, [&](Dialog& d) {
+        d.ClickItem(d.lvwOuterWallGlassCalcList, K(keep));
+        d.OkClick();
+    });
+    expectRows({{3, "20.0", "", "20.0 ㎡"}});
+    EXPECT_EQ(roomWalls().Item(3)->Space(), T("20"));
+}
+
+TEST_F(RoomWalls, PerimeterModeAsksThenEmptiesAndLocksTheDimensions)
+{
+    open();
+    enter(1, 0, under, [](Dialog& d) { d.ClickItem(d.lvwGroundList, K(1)); });
+    type(1, P::WallColWidth, "10");
+    type(1, P::WallColHeight, "3");
+    EXPECT_EQ(cell(1, P::WallColTotal), T("30.0 ㎡"));
+    EXPECT_EQ(cell(1, P::WallColSpecial), T("地中深さ  1 ｍ"));
+
+    auto toPerimeter = [&] {
+        pick(1, 4, [](Dialog& d) {
+            d.ClickItem(d.lvwGroundList, K(0));
+            d.OkClick();
+        });
+    };
+    doc.messages.Answer({MessageBoxService::Cancel});
+    toPerimeter();
+    ASSERT_EQ(doc.messages.Messages().size(), 1);
+    EXPECT_TRUE(doc.messages.Messages().last().prompt.startsWith(T("(外気接周長計算) に変更します。")));
+    EXPECT_EQ(cell(1, P::WallColWidth), T("10.00"));
+    EXPECT_EQ(roomWalls().Item(1)->GroundTempID(), 1);
+
+    doc.messages.Answer({MessageBoxService::OK});
+    toPerimeter();
+    clsEditFlexGrid& grid = *page->Wrapper(page->fgWallList);
+    EXPECT_EQ(cell(1, P::WallColWidth), QString());
+    EXPECT_EQ(cell(1, P::WallColHeight), QString());
+    EXPECT_TRUE(grid.CellLocked(1, P::WallColWidth));
+    EXPECT_EQ(cell(1, P::WallColTotal), T("30.0 ｍ"));
+    EXPECT_EQ(cell(1, P::WallColSpecial), T("(外気接周長計算)"));
+    EXPECT_EQ(roomWalls().Item(1)->GroundTempID(), 0);
+    EXPECT_EQ(roomWalls().Item(1)->SpaceSubTotal(), T("30.0"));
+
+    // Registering the same entry again asks nothing and changes nothing.
+    const qsizetype asked = doc.messages.Messages().size();
+    toPerimeter();
+    EXPECT_EQ(doc.messages.Messages().size(), asked);
+}
+
+TEST_F(RoomWalls, SetAndNextFillsRowAfterRowUntilTheLastRow)
+{
+    open();
+    pick(1, 1, [&](Dialog& d) {
+        EXPECT_TRUE(d.ContinuousMode());
+        d.ClickItem(d.lvwDirList, K(5));
+        d.ClickItem(d.lvwWallList, K(glass));
+        d.OkClick();
+        d.OkClick();
+        d.ClickItem(d.lvwDirList, K(9));
+        d.ClickItem(d.lvwWallList, K(glass));
+        d.OkClick();
+        EXPECT_TRUE(d.isVisible());
+    });
+    ASSERT_EQ(roomWalls().Count(), 3);
+    EXPECT_EQ(roomWalls().Item(2)->DirectionID(), 5);
+    EXPECT_EQ(roomWalls().Item(3)->DirectionID(), 9);
+    EXPECT_EQ(cell(3, P::WallColDirection), T(" W"));
+    // Closed after registrations: the cursor stands in the width cell of the
+    // row it was opened on.
+    EXPECT_EQ(page->fgWallList->Row(), 1);
+    EXPECT_EQ(page->fgWallList->Col(), P::WallColWidth);
+
+    // The last data row: no continuous mode; one OK closes.
+    pick(100, 1, [&](Dialog& d) {
+        EXPECT_FALSE(d.ContinuousMode());
+        d.OkClick();
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(roomWalls().Count(), 4);
+    // Reaching the last row in continuous mode ends it.
+    pick(99, 1, [&](Dialog& d) {
+        EXPECT_TRUE(d.ContinuousMode());
+        d.OkClick();
+        EXPECT_FALSE(d.ContinuousMode());
+        d.OkClick();
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(roomWalls().Count(), 5);
+}
+
+// Moving between rooms stores nothing and marks nothing; an edit is stored
+// into its room when the page leaves it.
+TEST_F(RoomWalls, LookingAtRoomsChangesNothingAndEditsAreCommittedOnLeaving)
+{
+    auto first = doc.Rooms().ItemByIndex(1);
+    auto entry = first->RoomWalls()->AddNew();
+    entry->SetDirectionID(7);
+    entry->SetWallID(outer);
+    entry->SetSpaceSubTotal(T("12"));
+    entry->SetSpace(T("12"));
+    ProjectModel::Current().Walls->Save();
+    doc.SaveAndReopen();
+    attachCatalogue();
+    ASSERT_TRUE(ProjectModel::Current().Walls->Item(outer));
+    doc.Document().DataAccess().SetModified(false);
+    for (const auto& room : doc.Rooms())
+        room->SetChanged(false);
+
+    open();
+    EXPECT_EQ(cell(1, P::WallColTotal), T("12.0 ㎡"));
+    page->NaviClick(1);
+    page->NaviClick(0);
+    bool cancel = true;
+    page->DataUpdate(cancel);
+    EXPECT_FALSE(modified());
+    for (const auto& room : doc.Rooms())
+        EXPECT_FALSE(room->Changed()) << room->Number().toStdString();
+
+    type(1, P::WallColArea, "1500");
+    EXPECT_EQ(cell(1, P::WallColArea), T("1,500.0"));
+    EXPECT_EQ(cell(1, P::WallColTotal), T("1,500.0 ㎡"));
+    page->NaviClick(1);
+    EXPECT_TRUE(modified());
+    auto reread = doc.Rooms().ItemByIndex(1);
+    ASSERT_EQ(reread->RoomWalls()->Count(), 1);
+    EXPECT_EQ(reread->RoomWalls()->Item(1)->SpaceSubTotal(), T("1500.0"));
+    EXPECT_EQ(reread->RoomWalls()->Item(1)->Space(), T("1500"));
+}
+
+// Copied wall rows paste as walls of the room; deleting a row with a wall
+// asks first; the room's walls follow the rows.
+TEST_F(RoomWalls, RowCommandsCopyPasteAndDeleteWalls)
+{
+    modEditFlexGrid::CopyRowsClear();
+    open();
+    enter(1, 7, glass);
+    type(1, P::WallColArea, "4");
+    enter(2, 7, outer, [&](Dialog& d) { d.ClickItem(d.lvwOuterWallGlassCalcList, K(1)); });
+    type(2, P::WallColArea, "20");
+    clsEditFlexGrid& grid = *page->Wrapper(page->fgWallList);
+    auto selectRow = [&](int r) { page->fgWallList->Select(r, 1, r, page->fgWallList->Cols() - 1); };
+
+    selectRow(1);
+    ASSERT_TRUE(grid.Copy(false));
+    selectRow(4);
+    ASSERT_TRUE(grid.Paste());
+    ASSERT_EQ(roomWalls().Count(), 3);
+    EXPECT_EQ(roomWalls().Item(3)->WallID(), glass);
+    EXPECT_EQ(cell(4, P::WallColDirection), T(" S"));
+    // The pasted window is subtracted too: 20 - (4 + 4).
+    EXPECT_EQ(cell(2, P::WallColTotal), T("12.0 ㎡"));
+
+    selectRow(1);
+    doc.messages.Answer({MessageBoxService::No});
+    grid.Delete(false);
+    EXPECT_EQ(doc.messages.Messages().last().prompt, T("選択した行を削除します。"));
+    EXPECT_EQ(roomWalls().Count(), 3);
+    doc.messages.Answer({MessageBoxService::Yes});
+    grid.Delete(false);
+    ASSERT_EQ(roomWalls().Count(), 2);
+    EXPECT_EQ(roomWalls().Item(1)->WallID(), outer);
+    EXPECT_EQ(cell(1, P::WallColTotal), T("16.0 ㎡"));
+    EXPECT_EQ(page->fgWallList->Rows() - page->fgWallList->FixedRows(), 100);
+}
+
+// Enter in the area column goes on to the next row's width, or to the first
+// column of an empty next row; on the last row it stays.
+TEST_F(RoomWalls, EnterInTheAreaColumnMovesToTheNextRow)
+{
+    open();
+    enter(1, 7, glass);
+    enter(2, 7, glass);
+    FlexGrid* g = page->fgWallList;
+    const struct {
+        int Row, WantRow, WantCol;
+    } cases[] = {{1, 2, P::WallColWidth}, {2, 3, P::WallColDirection}, {100, 100, P::WallColArea}};
+    for (const auto& c : cases) {
+        g->Select(c.Row, P::WallColArea);
+        QTest::keyClick(g, Qt::Key_Return);
+        EXPECT_EQ(g->Row(), c.WantRow) << c.Row;
+        EXPECT_EQ(g->Col(), c.WantCol) << c.Row;
+    }
+}
+
+// A room with more walls than the grid's 100 rows shows them all and keeps
+// them all when it is stored again.
+TEST_F(RoomWalls, MoreThanAHundredWallsAreNeverDropped)
+{
+    auto first = doc.Rooms().ItemByIndex(1);
+    for (int i = 0; i < 120; ++i) {
+        auto entry = first->RoomWalls()->AddNew();
+        entry->SetDirectionID(3 + i % 8);
+        entry->SetWallID(glass);
+        entry->SetSpaceSubTotal(QString::number(i + 1));
+        entry->SetSpace(QString::number(i + 1));
+    }
+    open();
+    EXPECT_EQ(page->fgWallList->Rows() - page->fgWallList->FixedRows(), 120);
+    EXPECT_EQ(cell(120, P::WallColTotal), T("120.0 ㎡"));
+    type(120, P::WallColArea, "7");
+    page->NaviClick(1);
+    ASSERT_EQ(first->RoomWalls()->Count(), 120);
+    EXPECT_EQ(first->RoomWalls()->Item(120)->SpaceSubTotal(), T("7.0"));
+    // The next room has the usual 100 rows.
+    EXPECT_EQ(page->fgWallList->Rows() - page->fgWallList->FixedRows(), 100);
+}
+
+// ------------------------------------------------------------------------
+// Three rooms of the fixture office, built through the model, get their
+// walls and windows again through the page: the reopened document computes
+// the same loads as the rooms built through the model.
+
+#include "calc/clsRoomLoad.h"
+#include "calc/clsSeriesSets.h"
+#include "model/clsRoomCommons.h"
+#include "model/clsIndoorHeatSchedules.h"
+#include "support/FixtureBuilding.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+double total(const RoomLoadRecord& r)
+{
+    return double(r.InnerTotalSH) + r.InnerTotalLH + r.FreshAirSH + r.FreshAirLH;
+}
+
+// The hourly totals of slot 0, cooling and heating.
+std::vector<double> hourlyLoads(const clsRoom& Room)
+{
+    std::vector<double> loads;
+    for (int season : {1, 3})
+        for (int hour = 1; hour <= 24; ++hour)
+            loads.push_back(total(Room.RoomLoad()->Record(0, season, hour)));
+    return loads;
+}
+
+void swapModels(ProjectModel& A, ProjectModel& B)
+{
+    std::swap(A.IndoorHeatSchedules, B.IndoorHeatSchedules);
+    std::swap(A.Walls, B.Walls);
+    std::swap(A.RoomCommons, B.RoomCommons);
+    std::swap(A.Rooms, B.Rooms);
+    std::swap(A.SeriesSets, B.SeriesSets);
+    std::swap(A.ExpressionCalc, B.ExpressionCalc);
+}
+
+} // namespace
+
+TEST(RoomWallsOfTheOffice, WallsEnteredThroughThePageGiveTheLoadsOfTheModelsRooms)
+{
+    FixtureBuilding building(QStringLiteral(KEL_PROGRAM_DIR));
+    ASSERT_TRUE(building.Build()) << building.Error().toStdString();
+    ProjectModel& f = building.Model();
+    const clsWalls& catalogue = *f.Walls;
+    auto kindOf = [&](const clsRoomWall& w) {
+        const auto wall = catalogue.Item(w.WallID());
+        return wall ? wall->WallTypeID() : 0;
+    };
+    // The entrance hall (ground, eaves, inner walls), a room over a piloti
+    // and a room under the roof.
+    std::vector<std::shared_ptr<clsRoom>> chosen;
+    for (int wanted : {8, 5, 4}) {
+        for (const auto& room : *f.Rooms) {
+            bool has = false;
+            for (const auto& w : *room->RoomWalls())
+                has = has || kindOf(*w) == wanted;
+            if (has && std::find(chosen.begin(), chosen.end(), room) == chosen.end()) {
+                chosen.push_back(room);
+                break;
+            }
+        }
+    }
+    ASSERT_EQ(chosen.size(), 3u);
+    struct Expected {
+        std::int32_t ID;
+        std::vector<std::shared_ptr<clsRoomWall>> Walls;
+        std::vector<double> Loads;
+    };
+    std::vector<Expected> expected;
+    for (const auto& room : chosen) {
+        Expected e{room->ID(), {}, hourlyLoads(*room)};
+        // Partitions toward conditioned rooms (no neighbour entry) carry no
+        // load and have no item in the picker: they are left out.
+        for (const auto& w : *room->RoomWalls()) {
+            const int kind = kindOf(*w);
+            const bool partition = (kind == WallTypeInnerWall || kind == WallTypeCeilingFloor) &&
+                                   w->UnAirConRoomID(w->UnAirConRoomTypeIndex() == 0 ? 0 : 1) == 0;
+            if (!partition)
+                e.Walls.push_back(w->Clone());
+        }
+        expected.push_back(e);
+        room->RoomWalls()->Clear();
+    }
+
+    // The page on the fixture's model.
+    ProjectModel& m = ProjectModel::Current();
+    swapModels(m, f);
+    {
+        frm室登録 page;
+        page.Load();
+        page.tbPageView->setChecked(true);
+        page.ToolButtonClick(1);
+        FlexGrid* grid = page.fgWallList;
+        for (const Expected& e : expected) {
+            int listRow = -1;
+            for (int r = page.fgList->FixedRows(); r < page.fgList->Rows(); ++r)
+                if (page.GetRowID(r) == e.ID)
+                    listRow = r;
+            ASSERT_GE(listRow, 0);
+            page.fgList->setRow(listRow);
+            ASSERT_EQ(page.CurrentRoom()->ID(), e.ID);
+            int row = grid->FixedRows();
+            for (const auto& w : e.Walls) {
+                const int kind = kindOf(*w);
+                page.WallDialogScript = [&](Dialog& d) {
+                    d.ClickItem(d.lvwDirList, K(w->DirectionID()));
+                    d.ClickItem(d.lvwWallList, K(w->WallID()));
+                    if (kind == WallTypeWindowGlass)
+                        d.ClickItem(d.lvwGlassRoofList, K(w->GlassRoofID()));
+                    if (kind == WallTypeInnerWall || kind == WallTypeCeilingFloor) {
+                        d.SelectUnAirTab(w->UnAirConRoomTypeIndex() + 1);
+                        d.ClickItem(w->UnAirConRoomTypeIndex() == 0 ? d.lvwUnAirConRoomTempGapList
+                                                                    : d.lvwUnAirConRoomTempList,
+                                    K(w->UnAirConRoomID(w->UnAirConRoomTypeIndex())));
+                    }
+                    if (kind == WallTypeUndergroundWall || kind == WallTypeSlabOnGrade)
+                        d.ClickItem(d.lvwGroundList, K(w->GroundTempID()));
+                    if (kind == WallTypeOuterWall || kind == WallTypeRoof || kind == WallTypePilotiFloor) {
+                        EXPECT_TRUE(d.ClickItem(d.lvwOuterWallGlassCalcList, K(w->OuterWallGlassCalcID() == 1 ? 1 : 2)));
+                    }
+                    d.OkClick();
+                };
+                grid->setRow(row);
+                page.WallButtonClick(row, P::WallColDirection);
+                page.WallDialogScript = nullptr;
+                const bool perimeter = RoomWallAreas::IsPerimeterMode(kind, w->GroundTempID());
+                if (!perimeter && !w->Width().isEmpty() && !w->Height().isEmpty()) {
+                    grid->setTextMatrix(row, P::WallColWidth, w->Width());
+                    grid->setTextMatrix(row, P::WallColHeight, w->Height());
+                } else {
+                    grid->setTextMatrix(row, P::WallColArea, w->SpaceSubTotal());
+                }
+                ++row;
+            }
+        }
+        bool cancel = true;
+        page.DataUpdate(cancel);
+        ASSERT_FALSE(cancel);
+        page.Unload();
+    }
+    swapModels(m, f);
+
+    // Save, reopen, compute.
+    f.Walls->Save();
+    f.RoomCommons->Save();
+    f.Rooms->Save();
+    f.SeriesSets->Save();
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("office.qvkel"));
+    ASSERT_TRUE(building.Save(file)) << building.Error().toStdString();
+    ASSERT_TRUE(building.Open(file)) << building.Error().toStdString();
+    ASSERT_TRUE(building.Recalculate()) << building.Error().toStdString();
+    for (const Expected& e : expected) {
+        const auto room = building.Model().Rooms->Item(e.ID);
+        ASSERT_TRUE(room);
+        SCOPED_TRACE(room->Number().toStdString());
+        ASSERT_EQ(room->RoomWalls()->Count(), std::int32_t(e.Walls.size()));
+        for (std::size_t i = 0; i < e.Walls.size(); ++i) {
+            const auto got = room->RoomWalls()->Item(std::int32_t(i + 1));
+            auto show = [](const clsRoomWall& w) {
+                return QStringLiteral("%1/%2/%3/%4/%5/%6/%7/%8 %9")
+                    .arg(w.DirectionID()).arg(w.WallID()).arg(w.GlassRoofID()).arg(w.UnAirConRoomTypeIndex())
+                    .arg(w.UnAirConRoomID(0)).arg(w.UnAirConRoomID(1)).arg(w.GroundTempID())
+                    .arg(w.OuterWallGlassCalcID()).arg(w.Space()).toStdString();
+            };
+            EXPECT_FALSE(RoomWallAreas::ChoiceDiffers(*got, *e.Walls[i])) << i << " " << show(*got) << " want " << show(*e.Walls[i]);
+            EXPECT_DOUBLE_EQ(modUtilityMath::ValDouble(got->Space()), modUtilityMath::ValDouble(e.Walls[i]->Space())) << i;
+        }
+        const std::vector<double> loads = hourlyLoads(*room);
+        ASSERT_EQ(loads.size(), e.Loads.size());
+        for (std::size_t i = 0; i < loads.size(); ++i)
+            EXPECT_NEAR(loads[i], e.Loads[i], 1e-6 * std::max(1.0, std::abs(e.Loads[i]))) << i;
+    }
+}
