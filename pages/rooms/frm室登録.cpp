@@ -14,6 +14,7 @@
 #include "pages/conditions/RoomConditionLayout.h"
 #include "platform/ImageList.h"
 #include "platform/widgets/FlexGrid.h"
+#include "ui/OwnerMenuKey.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/clsPopupMenu.h"
@@ -259,6 +260,8 @@ void frm室登録::Load()
     InitPageGrids();
     ConnectEvents();
     ConnectRowEvents();
+    ConnectReferenceEvents();
+    ConnectZoneEvents();
     if (IMainWindow* main = IMainWindow::Current())
         main->setEditManager(mclsEditManager);
     SetColors();
@@ -385,8 +388,10 @@ void frm室登録::ConnectEvents()
         connect(Wrapper(g), &clsEditFlexGrid::PupupMenuShow, this, [this](int, int) { PopupMenuShow(); });
     for (FlexGrid* g : ConditionGrids)
         connect(Wrapper(g), &clsEditFlexGrid::PupupMenuShow, this, [this](int, int) { PopupMenuShow(); });
-    connect(mPopupMenu, &clsPopupMenu::Click, this, [](int, const QString& tag, int) {
-        if (IMainWindow* main = IMainWindow::Current())
+    connect(mPopupMenu, &clsPopupMenu::Click, this, [this](int, const QString& tag, int) {
+        if (tag == OwnerMenuKey::CommonConditionReference)
+            SetReference(qobject_cast<FlexGrid*>(mclsEditManager->ActiveControl()));
+        else if (IMainWindow* main = IMainWindow::Current())
             main->CommandDo(tag);
     });
     connect(mclsEditManager, &clsEditManager::AfterEditPasteClick, this, [this](QWidget* ctrl) {
@@ -643,5 +648,6 @@ void frm室登録::PopupMenuShow()
     m->StateRefresh();
     mPopupMenu->Clear();
     m->AddPopupMenuCommands(*mPopupMenu);
+    AddReferenceMenuEntry();
     mPopupMenu->Show(-1, -1);
 }

@@ -259,7 +259,9 @@ void frm室登録::InitPageGrids()
         const auto& group = RoomConditionLayout::GroupOf(gi);
         FlexGrid* g = ConditionGrids[size_t(gi)];
         clsEditFlexGrid* w = Wrapper(g);
-        g->setCols(group.Cols);
+        // The infiltration grid of a room also shows its door-and-window
+        // infiltration (item 20), in a column of its own at the end.
+        g->setCols(gi == RoomConditionLayout::GroupDraft ? group.Cols + 1 : group.Cols);
         g->setFixedCols(1);
         g->setRows(group.FixedRows + 1);
         g->setFixedRows(group.FixedRows);
@@ -359,16 +361,13 @@ void frm室登録::ShowHeatStoreCells(FlexGrid* Grid, int Row, const clsRoom& Ro
     SetChoiceCell(Grid, Row, ViewColumn(kind, ColZone), Room.DirHeatStoreZoneID());
     w->SetCellText(Row, ViewColumn(kind, ColDepth), Room.DirHeatStoreDepth());
     w->SetCellText(Row, ViewColumn(kind, ColAdvanceHour), Room.DirHeatStoreAdvanceHour());
-    // The perimeter room: "[number] name" of a room that still exists.
-    QString perimeter;
-    bool ok = false;
-    const int id = Room.DirHeatStorePerimeterRoomIDs().toInt(&ok);
-    if (ok && id > 0)
-        if (clsRooms* rooms = Rooms())
-            if (auto other = rooms->Item(id))
-                perimeter = QStringLiteral("[") + other->Number() + QStringLiteral("] ") + other->Name();
-    Grid->setTextMatrix(Row, ViewColumn(kind, ColPerimeterRoom), perimeter);
-    w->setCellLocked(Row, ViewColumn(kind, ColPerimeterRoom), true);
+    // The locks by zone and the perimeter room, on the collection's room:
+    // an interior room takes its depth from its perimeter room here.
+    clsRooms* rooms = Rooms();
+    if (auto room = rooms ? rooms->Item(Room.ID()) : nullptr) {
+        SetZoneCellLocks(Grid, Row, *room);
+        ShowPerimeterRoom(Grid, Row, *room);
+    }
 }
 
 void frm室登録::ShowListRowCondition(int Row, const clsRoom& Room)
@@ -387,6 +386,7 @@ void frm室登録::ShowListRowCondition(int Row, const clsRoom& Room)
                       RoomConditionLayout::GroupFreshAir})
         RefreshGroup(group, fgList, Row, Room);
     w->EventUnlock();
+    RefreshListRowReferenceColors(Row, Room);
 }
 
 void frm室登録::ShowRoomRow(int Row, const std::shared_ptr<clsRoom>& Room)
@@ -486,6 +486,7 @@ void frm室登録::ShowCurrentRoom()
             FlexGrid* g = ConditionGrids[size_t(group)];
             RefreshGroup(group, g, g->FixedRows(), room);
         }
+        RefreshPageReferenceColors(room);
         ShowHeatStoreCells(fgRoomDirHeatStore, 1, room);
     }
     mclsEditManager->FlexGridsEventUnlock();
