@@ -14,6 +14,7 @@
 #include "pages/conditions/RoomConditionLayout.h"
 #include "platform/ImageList.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/SystemColors.h"
 #include "ui/OwnerMenuKey.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
@@ -620,14 +621,16 @@ void frm室登録::EnvironmentColorChanged()
 
 void frm室登録::PlaceCellLegend()
 {
+    // A style sheet: the tool bar's style does not fill a label's palette.
     auto paint = [](QLabel* l, const QColor& c) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::Window, c);
-        l->setPalette(p);
+        l->setStyleSheet(QStringLiteral("QLabel { background-color: %1; border: 1px solid black; }").arg(c.name()));
     };
     paint(lblCellExpNormal, palette().color(QPalette::Base));
-    paint(lblCellExpLock, modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignProtectedCell).Color);
-    paint(lblCellExpRefer, modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignCommonCondition).Color);
+    // Option colours are colour values (red in the low byte), not QRgb.
+    paint(lblCellExpLock, SystemColors::ToQColor(
+                              modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignProtectedCell).Color));
+    paint(lblCellExpRefer, SystemColors::ToQColor(
+                               modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignCommonCondition).Color));
 }
 
 void frm室登録::SetColors()
