@@ -210,6 +210,7 @@ private:
     void ConnectZoneEvents();
     void HeatStoreButtonClick(FlexGrid* Grid, int Row, int Col);
     int FindRoomRow(std::int32_t RoomID) const;
+    void ChoiceEditChanged(FlexGrid* Grid);
 
     clsRooms* Rooms() const;
 

@@ -10,6 +10,7 @@
 #include "model/clsRoom.h"
 #include "model/clsRooms.h"
 #include "pages/conditions/RoomConditionEntry.h"
+#include "pages/conditions/RoomConditionLayout.h"
 #include "pages/rooms/frmペリメータ室の選択.h"
 #include "platform/MessageBoxService.h"
 #include "platform/widgets/FlexGrid.h"
@@ -48,6 +49,25 @@ void frm室登録::ConnectZoneEvents()
     for (FlexGrid* g : {fgList, fgRoomDirHeatStore})
         connect(Wrapper(g), &clsEditFlexGrid::PupupButtonClick, this,
                 [this, g](int row, int col) { HeatStoreButtonClick(g, row, col); });
+    for (FlexGrid* g : {fgList, fgRoomDirHeatStore, ConditionGrids[RoomConditionLayout::GroupDraft],
+                        ConditionGrids[RoomConditionLayout::GroupHuman], ConditionGrids[RoomConditionLayout::GroupFreshAir]})
+        connect(g, &FlexGrid::ChangeEdit, this, [this, g] { ChoiceEditChanged(g); });
+}
+
+// An entry chosen in the open list of a zone cell, an infiltration method,
+// a work state or a heat-exchanger use applies at once, as a change of the
+// cell (the cell's item data reads the open list): a zone change asks its
+// questions as soon as the zone is chosen.
+void frm室登録::ChoiceEditChanged(FlexGrid* Grid)
+{
+    clsEditFlexGrid* w = Wrapper(Grid);
+    if (Grid->EditWindow() == nullptr || w == nullptr || !w->EventEnabled())
+        return;
+    const int row = Grid->EditRow(), col = Grid->EditCol();
+    const std::int32_t item = ItemOfCell(Grid, col);
+    const bool choice = item == 15 || item == 32 || item == 49;
+    if (choice || col == ViewColumn(Grid == fgList ? 2 : 1, ColZone))
+        emit Grid->CellChanged(row, col);
 }
 
 int frm室登録::FindRoomRow(std::int32_t RoomID) const
@@ -155,8 +175,15 @@ bool frm室登録::ConfirmZoneChange(FlexGrid* Grid, int Row, clsRoom& Room)
         return yes;
     };
     auto refuse = [&] {
+        const int zone = ViewColumn(kind, ColZone);
         w->EventLock();
-        SetChoiceCell(Grid, Row, ViewColumn(kind, ColZone), Room.DirHeatStoreZoneID());
+        SetChoiceCell(Grid, Row, zone, Room.DirHeatStoreZoneID());
+        // An open list shows the old zone again too, so that closing it
+        // changes nothing.
+        if (Grid->EditWindow() != nullptr && Grid->EditRow() == Row && Grid->EditCol() == zone)
+            for (int i = 0; i < Grid->ComboCount(); ++i)
+                if (Grid->ComboData(i) == Room.DirHeatStoreZoneID())
+                    Grid->setComboIndex(i);
         w->EventUnlock();
         return false;
     };

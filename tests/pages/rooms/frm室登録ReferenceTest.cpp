@@ -239,6 +239,33 @@ TEST_F(RoomReference, ClearingTheInfiltrationMethodCellBringsTheTemplatesMethodB
     EXPECT_TRUE(pageReference(16));
 }
 
+// A method chosen in the open list applies at once, with its locks.
+TEST_F(RoomReference, AnInfiltrationMethodChosenInTheOpenListAppliesAtOnce)
+{
+    auto room = addRoom(QStringLiteral("101"), T("事務室"));
+    open();
+    page->setParent(nullptr);
+    page->resize(1200, 800);
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    showPage();
+    go(1);
+    FlexGrid* draft = grid(15);
+    draft->setFocus();
+    draft->Select(draft->FixedRows(), col(15));
+    draft->EditCell();
+    ASSERT_NE(draft->EditWindow(), nullptr);
+    const std::int32_t before = room->RoomCondition()->DraftCalcTypeID();
+    for (int i = 0; i < draft->ComboCount(); ++i)
+        if (draft->ComboData(i) == 2 && before != 2)
+            draft->setComboIndex(i);
+    EXPECT_EQ(room->RoomCondition()->DraftCalcTypeID(), 2);
+    EXPECT_FALSE(room->RoomCondition()->IsInherited(15));
+    EXPECT_FALSE(pageLocked(20));
+    EXPECT_TRUE(pageLocked(16));
+}
+
 // The door-and-window cell opens its dialog only under method 2; a
 // confirmed dialog shows the volumes, a cancelled one changes nothing.
 TEST_F(RoomReference, TheDoorAndWindowCellOpensTheInfiltrationDialogUnderMethodTwo)

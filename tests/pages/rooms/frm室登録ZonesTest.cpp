@@ -12,6 +12,7 @@
 #include "pages/rooms/frmペリメータ室の選択.h"
 
 #include <QPushButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -168,6 +169,40 @@ TEST_F(RoomZones, APerimeterRoomTurningInteriorAsksForEachLinkedRoomAndClearsOnl
     chooseZone(4, 2);
     EXPECT_EQ(doc.messages.Messages().size(), asked);
     EXPECT_EQ(lone->DirHeatStoreZoneID(), 2);
+}
+
+// A zone chosen in the open list asks at once; after No the list shows the
+// old zone, so that closing it asks nothing more.
+TEST_F(RoomZones, AZoneChosenInTheOpenListAsksAtOnce)
+{
+    threeRooms();
+    open();
+    page->setParent(nullptr);
+    page->resize(1200, 800);
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    showPage();
+    go(1);
+    FlexGrid* g = page->fgRoomDirHeatStore;
+    g->setFocus();
+    g->Select(1, 1);
+    g->EditCell();
+    ASSERT_NE(g->EditWindow(), nullptr);
+    int interior = -1;
+    for (int i = 0; i < g->ComboCount(); ++i)
+        if (g->ComboData(i) == 2)
+            interior = i;
+    ASSERT_GE(interior, 0);
+    doc.messages.Answer({MessageBoxService::Yes, MessageBoxService::No});
+    g->setComboIndex(interior);
+    EXPECT_EQ(doc.messages.Messages().size(), 2);
+    EXPECT_EQ(g->ComboData(g->ComboIndex()), 1);
+    ASSERT_TRUE(g->CommitEdit());
+    EXPECT_EQ(doc.messages.Messages().size(), 2);
+    EXPECT_EQ(perimeter->DirHeatStoreZoneID(), 1);
+    EXPECT_EQ(page->Wrapper(g)->CellItemData(1, 1), 1);
+    EXPECT_EQ(interiors[0]->DirHeatStorePerimeterRoomIDs(), QString::number(perimeter->ID()));
 }
 
 // The picker from the page view: only perimeter rooms are offered, the
