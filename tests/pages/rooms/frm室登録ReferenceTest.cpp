@@ -10,10 +10,12 @@
 #include "pages/conditions/frmすきま風のその他設定.h"
 #include "ui/OwnerMenuKey.h"
 #include "ui/clsEditManager.h"
+#include "ui/clsPopupMenu.h"
 #include "ui/modProjectModuleWidgets.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
 #include <QTest>
 
 #include <map>
@@ -210,6 +212,60 @@ TEST_F(RoomReference, TheListResetsSelectedRowsAndFollowsTheSelectionInTheEditMe
     b->RoomCondition()->SetRoomTempRH(1, QStringLiteral("40"));
     m->EditMenuRefresh();
     EXPECT_FALSE(m->OwnerMenuEnabled(OwnerMenuKey::CommonConditionReference));
+}
+
+// The grid pop-up menu of the condition grids ends with the command; the
+// heat-storage grid's has none.
+TEST_F(RoomReference, TheConditionGridsPopupMenuEndsWithTheReferenceCommand)
+{
+    auto room = addRoom(QStringLiteral("101"), T("事務室"));
+    open();
+    page->setParent(nullptr);
+    page->resize(1200, 800);
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    showPage();
+    go(1);
+    typePage(40, QStringLiteral("80"));
+    ASSERT_FALSE(room->RoomCondition()->IsInherited(40));
+
+    QStringList captions;
+    QList<bool> enabled;
+    bool choose = true; // the last entry, else none
+    const auto previous = clsPopupMenu::SetMenuTracker([&](QMenu& menu, const QPoint&) -> QAction* {
+        captions.clear();
+        enabled.clear();
+        for (QAction* a : menu.actions()) {
+            captions << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            enabled << a->isEnabled();
+        }
+        return menu.actions().isEmpty() || !choose ? nullptr : menu.actions().last();
+    });
+    FlexGrid* g = grid(40);
+    g->setFocus();
+    g->Select(g->FixedRows(), col(39), g->FixedRows(), col(40));
+    QApplication::processEvents();
+    doc.ClearModified();
+    emit wrapper(g).PupupMenuShow(g->FixedRows(), col(40));
+    QApplication::processEvents();
+    ASSERT_GE(captions.size(), 2);
+    EXPECT_EQ(captions.at(captions.size() - 2), QStringLiteral("-"));
+    EXPECT_EQ(captions.last(), T("共通室内条件の参照設定"));
+    EXPECT_TRUE(enabled.last());
+    EXPECT_TRUE(room->RoomCondition()->IsInherited(40));
+    EXPECT_TRUE(doc.Modified());
+
+    page->tabPageRoom->setCurrentIndex(2);
+    page->TabClick(3);
+    page->fgRoomDirHeatStore->setFocus();
+    QApplication::processEvents();
+    captions.clear();
+    choose = false;
+    emit wrapper(page->fgRoomDirHeatStore).PupupMenuShow(1, 2);
+    QApplication::processEvents();
+    EXPECT_FALSE(captions.contains(T("共通室内条件の参照設定")));
+    clsPopupMenu::SetMenuTracker(previous);
 }
 
 // Clearing the infiltration method brings the template's method back with
