@@ -17,6 +17,7 @@
 #include "pages/conditions/RoomConditionLayout.h"
 #include "pages/rooms/RoomDimensions.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/SystemColors.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/modProjectModuleWidgets.h"
@@ -338,8 +339,8 @@ void frm室登録::SetChoiceCell(FlexGrid* Grid, int Row, int Col, std::int32_t 
 void frm室登録::ShowSpaceExpression(FlexGrid* Grid, int Row, int Col, const QString& Text, bool Error)
 {
     Grid->setTextMatrix(Row, Col, Text);
-    const QColor color = Error ? modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignErrorText).Color
-                               : Grid->palette().color(QPalette::Text);
+    // Cell colours are colour values (red in the low byte; 0 the grid's own).
+    const qint32 color = Error ? modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignErrorText).Color : 0;
     Grid->setCell(FlexGrid::CellForeColor, Row, Col, color);
 }
 
@@ -349,8 +350,7 @@ void frm室登録::ShowRoomVolume(FlexGrid* Grid, int Row, const clsRoom& Room)
     const int col = ViewColumn(Grid == fgList ? 2 : 1, ColVolume);
     w->EventLock();
     w->SetCellText(Row, col, Room.Volume());
-    Grid->setCell(FlexGrid::CellForeColor, Row, col,
-                  Room.VolumeEditFlag() ? QColor(0, 0, 255) : Grid->palette().color(QPalette::Text));
+    Grid->setCell(FlexGrid::CellForeColor, Row, col, Room.VolumeEditFlag() ? SystemColors::Rgb(0, 0, 255) : 0);
     w->EventUnlock();
 }
 

@@ -11,6 +11,7 @@
 #include "ui/OwnerMenuKey.h"
 #include "ui/clsEditManager.h"
 #include "ui/clsPopupMenu.h"
+#include "platform/widgets/SystemColors.h"
 #include "ui/modProjectModuleWidgets.h"
 
 #include <QApplication>
@@ -38,7 +39,8 @@ protected:
     // The option colours as the program starts with them.
     void SetUp() override
     {
-        for (int design : {modProjectModule::ObjectDesignProtectedCell, modProjectModule::ObjectDesignCommonCondition}) {
+        for (int design : {modProjectModule::ObjectDesignProtectedCell, modProjectModule::ObjectDesignErrorText,
+                           modProjectModule::ObjectDesignCommonCondition}) {
             saved[design] = modProjectModule::CurrentObjectDesign(design);
             modProjectModule::CurrentObjectDesign(design) = modProjectModule::DefaultObjectDesigns()[size_t(design - 1)];
         }
@@ -361,6 +363,24 @@ TEST_F(RoomReference, TheDoorAndWindowCellOpensTheInfiltrationDialogUnderMethodT
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(pageCell(20), T("[冷] 1,500.0  [暖] 67.0"));
     EXPECT_EQ(page->fgList->TextMatrix(row(1), P::ItemColumn(20)), T("[冷] 1,500.0  [暖] 67.0"));
+}
+
+// Text colours set beside the reference colour: a floor-area formula that
+// cannot be evaluated in the error colour, a typed volume in blue.
+TEST_F(RoomReference, AFailedFormulaAndATypedVolumeShowTheirTextColours)
+{
+    addRoom(QStringLiteral("101"), T("事務室"));
+    open();
+    showList();
+    const auto fore = [&](int col) { return page->fgList->Cell(FlexGrid::CellForeColor, row(1), col).toInt(); };
+    page->fgList->setTextMatrix(row(1), P::ColSpaceExpression, QStringLiteral("5-10"));
+    EXPECT_EQ(fore(P::ColSpaceExpression),
+              modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignErrorText).Color);
+    page->fgList->setTextMatrix(row(1), P::ColSpaceExpression, QStringLiteral("10*5"));
+    EXPECT_NE(fore(P::ColSpaceExpression),
+              modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignErrorText).Color);
+    page->fgList->setTextMatrix(row(1), P::ColVolume, QStringLiteral("150"));
+    EXPECT_EQ(fore(P::ColVolume), SystemColors::Rgb(0, 0, 255));
 }
 
 } // namespace
