@@ -12,6 +12,7 @@
 #include "model/clsRooms.h"
 #include "model/clsWall.h"
 #include "model/clsWalls.h"
+#include "pages/conditions/RoomConditionEntry.h"
 #include "platform/ImageList.h"
 #include "platform/widgets/NumberFormat.h"
 #include "ui/modHelp.h"
@@ -149,8 +150,9 @@ void frmペリメータ室の選択::LoadRooms(std::int32_t RoomID)
             item->setText(1, room->Name());
             item->setText(2, room->FloorName());
             const QString depth = room->DirHeatStoreDepth();
-            item->setText(3, depth.trimmed().isEmpty() ? QString()
-                                                       : NumberFormat::Apply(depth.toDouble(), QStringLiteral("##0.0")));
+            item->setText(3, depth.trimmed().isEmpty()
+                                 ? QString()
+                                 : NumberFormat::Apply(RoomConditionEntry::Value(depth), QStringLiteral("##0.0")));
             item->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
             item->setText(4, WindowDirections(*room));
             item->setData(0, KeyRole, modProjectModule::MakeKey(room->ID(), QStringLiteral("K")));

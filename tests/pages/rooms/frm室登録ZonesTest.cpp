@@ -78,6 +78,11 @@ TEST_F(RoomZones, InteriorRoomsShowAndKeepTheDepthOfTheirPerimeterRoom)
         EXPECT_EQ(interiors[size_t(n - 2)]->DirHeatStoreDepth(), QStringLiteral("6.0")) << n;
     }
     EXPECT_TRUE(doc.Modified());
+
+    // A depth typed with a thousands separator reads back whole.
+    page->fgList->setTextMatrix(row(1), P::ColDepth, QStringLiteral("1,234.5"));
+    EXPECT_EQ(perimeter->DirHeatStoreDepth(), QStringLiteral("1234.5"));
+    EXPECT_EQ(interiors[1]->DirHeatStoreDepth(), QStringLiteral("1234.5"));
 }
 
 // A link to a room that no longer exists shows as no link.
