@@ -1,7 +1,7 @@
 // The perimeter rooms of the rooms page on the fixture document: the
 // perimeter-room picker "ペリメータ室の選択", opened for the first room with no
-// perimeter room chosen, and the heat-storage tab of the first interior room,
-// whose depth is its perimeter room's.
+// perimeter room chosen, the heat-storage tab of the first interior room,
+// whose depth is its perimeter room's, and the list's infiltration group.
 #include "Gallery.h"
 
 #include "calc/ProjectModel.h"
@@ -14,7 +14,10 @@
 #include "support/FixtureBuilding.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QTabBar>
+
+#include <functional>
 
 namespace {
 
@@ -48,7 +51,9 @@ QImage grabPerimeterPicker(GalleryContext& C)
     return picture.isNull() ? C.Fail(QStringLiteral("the fixture has no rooms")) : picture;
 }
 
-QImage grabInteriorRoom(GalleryContext& C)
+// The page on the fixture with the program's model lent the fixture's;
+// Show sets the page up before the picture is taken.
+QImage grabRoomsPage(GalleryContext& C, const std::function<bool(frm室登録&)>& Show, int Height)
 {
     const QString document = C.FixtureDocument();
     if (document.isEmpty())
@@ -72,30 +77,49 @@ QImage grabInteriorRoom(GalleryContext& C)
     QImage picture;
     {
         frm室登録 page;
-        page.resize(1280, 400);
+        page.resize(1280, Height);
         page.Load();
-        page.tbPageView->setChecked(true);
-        page.ToolButtonClick(1);
-        for (int r = page.fgList->FixedRows(); r < page.fgList->Rows(); ++r)
-            if (auto room = page.GetRowRoom(r); room && room->DirHeatStoreZoneID() == 2) {
-                page.fgList->setRow(r);
-                page.ShowCurrentItem(r);
-                break;
-            }
-        page.tabPageRoom->setCurrentIndex(2);
-        page.TabClick(3);
-        if (page.CurrentRoom() && page.CurrentRoom()->DirHeatStoreZoneID() == 2)
+        if (Show(page))
             picture = GalleryContext::GrabShown(page);
         page.hide();
         page.Unload();
     }
     swapModels();
-    return picture.isNull() ? C.Fail(QStringLiteral("the fixture has no interior room")) : picture;
+    return picture.isNull() ? C.Fail(QStringLiteral("the fixture has no room for this view")) : picture;
+}
+
+bool showInteriorRoom(frm室登録& page)
+{
+    page.tbPageView->setChecked(true);
+    page.ToolButtonClick(1);
+    for (int r = page.fgList->FixedRows(); r < page.fgList->Rows(); ++r)
+        if (auto room = page.GetRowRoom(r); room && room->DirHeatStoreZoneID() == 2) {
+            page.fgList->setRow(r);
+            page.ShowCurrentItem(r);
+            break;
+        }
+    page.tabPageRoom->setCurrentIndex(2);
+    page.TabClick(3);
+    return page.CurrentRoom() && page.CurrentRoom()->DirHeatStoreZoneID() == 2;
+}
+
+// The list's infiltration group, the door-and-window column included.
+bool showListInfiltration(frm室登録& page)
+{
+    page.tbListView->setChecked(true);
+    page.ToolButtonClick(2);
+    page.cboDrawListTitles->setCurrentIndex(4);
+    page.ShowColumnGroup(4);
+    page.fgList->setTopRow(page.fgList->FixedRows());
+    return true;
 }
 
 void registerViews(Gallery& G)
 {
-    G.Add(QStringLiteral("rooms-page-3-heat-storage-interior"), [](GalleryContext& C) { return grabInteriorRoom(C); });
+    G.Add(QStringLiteral("rooms-page-3-heat-storage-interior"),
+          [](GalleryContext& C) { return grabRoomsPage(C, showInteriorRoom, 400); });
+    G.Add(QStringLiteral("rooms-list-infiltration"),
+          [](GalleryContext& C) { return grabRoomsPage(C, showListInfiltration, 500); });
     G.Add(QStringLiteral("rooms-perimeter-picker"), [](GalleryContext& C) { return grabPerimeterPicker(C); });
 }
 
