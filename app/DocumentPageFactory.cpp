@@ -7,6 +7,7 @@
 #include "pages/data/frm屋内データ.h"
 #include "pages/data/frm系統登録.h"
 #include "pages/design/frm設計条件.h"
+#include "pages/rooms/frm室登録.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -44,9 +45,7 @@ std::unique_ptr<DocumentPage> DocumentPageFactory::Create(int PageType, QWidget*
     case 3: return std::make_unique<frm屋内データ>(parent);
     case 4: return std::make_unique<frm窓ガラス壁体>(parent);
     case 5: return std::make_unique<frm共通室内条件>(parent);
-    // The rooms page is not offered yet: it cannot show or store a room's
-    // walls and windows, and a wall typed there would be lost.
-    case 6: return placeholder("室登録", 51, parent);
+    case 6: return std::make_unique<frm室登録>(parent);
     case 7: return std::make_unique<frm系統登録>(parent);
     case 8: return std::make_unique<frm負荷確認>(parent);
     default: return nullptr;

@@ -92,7 +92,8 @@ std::vector<RoomConditionLayout::ItemLayout> buildItems()
     add(19, G::GroupDraft, 5, L({"すきま風量 [L/s]", "暖房時"}), L({"すきま風量 [L/s]", "暖房時"}), "###,##0.0",
         LK::None, 900, false, 1020, false);
     // Door and window infiltration: shown by the rooms page only.
-    add(20, G::GroupDraft, 6, L({"扉・窓すきま風量\r\n[L/s]"}), L({"扉・窓すきま風量 [L/s]"}), "", LK::None, 1200,
+    // Wide enough for "[冷] 1,234.5  [暖] 1,234.5".
+    add(20, G::GroupDraft, 6, L({"扉・窓すきま風量\r\n[L/s]"}), L({"扉・窓すきま風量 [L/s]"}), "", LK::None, 2040,
         false, 2040, false);
     // Lighting of the two lamp kinds.
     const char* lamps[] = {"蛍光灯", "白熱灯・省エネルギー型蛍光灯"};

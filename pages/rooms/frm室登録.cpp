@@ -14,6 +14,8 @@
 #include "pages/conditions/RoomConditionLayout.h"
 #include "platform/ImageList.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/SystemColors.h"
+#include "ui/OwnerMenuKey.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/clsPopupMenu.h"
@@ -260,6 +262,8 @@ void frm室登録::Load()
     ConnectEvents();
     ConnectRowEvents();
     InitWalls();
+    ConnectReferenceEvents();
+    ConnectZoneEvents();
     if (IMainWindow* main = IMainWindow::Current())
         main->setEditManager(mclsEditManager);
     SetColors();
@@ -387,8 +391,10 @@ void frm室登録::ConnectEvents()
         connect(Wrapper(g), &clsEditFlexGrid::PupupMenuShow, this, [this](int, int) { PopupMenuShow(); });
     for (FlexGrid* g : ConditionGrids)
         connect(Wrapper(g), &clsEditFlexGrid::PupupMenuShow, this, [this](int, int) { PopupMenuShow(); });
-    connect(mPopupMenu, &clsPopupMenu::Click, this, [](int, const QString& tag, int) {
-        if (IMainWindow* main = IMainWindow::Current())
+    connect(mPopupMenu, &clsPopupMenu::Click, this, [this](int, const QString& tag, int) {
+        if (tag == OwnerMenuKey::CommonConditionReference)
+            SetReference(qobject_cast<FlexGrid*>(mclsEditManager->ActiveControl()));
+        else if (IMainWindow* main = IMainWindow::Current())
             main->CommandDo(tag);
     });
     connect(mclsEditManager, &clsEditManager::AfterEditPasteClick, this, [this](QWidget* ctrl) {
@@ -621,14 +627,16 @@ void frm室登録::EnvironmentColorChanged()
 
 void frm室登録::PlaceCellLegend()
 {
+    // A style sheet: the tool bar's style does not fill a label's palette.
     auto paint = [](QLabel* l, const QColor& c) {
-        QPalette p = l->palette();
-        p.setColor(QPalette::Window, c);
-        l->setPalette(p);
+        l->setStyleSheet(QStringLiteral("QLabel { background-color: %1; border: 1px solid black; }").arg(c.name()));
     };
     paint(lblCellExpNormal, palette().color(QPalette::Base));
-    paint(lblCellExpLock, modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignProtectedCell).Color);
-    paint(lblCellExpRefer, modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignCommonCondition).Color);
+    // Option colours are colour values (red in the low byte), not QRgb.
+    paint(lblCellExpLock, SystemColors::ToQColor(
+                              modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignProtectedCell).Color));
+    paint(lblCellExpRefer, SystemColors::ToQColor(
+                               modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignCommonCondition).Color));
 }
 
 void frm室登録::SetColors()
@@ -649,5 +657,6 @@ void frm室登録::PopupMenuShow()
     m->StateRefresh();
     mPopupMenu->Clear();
     m->AddPopupMenuCommands(*mPopupMenu);
+    AddReferenceMenuEntry();
     mPopupMenu->Show(-1, -1);
 }

@@ -171,6 +171,28 @@ public:
 
     // --- Common-condition reference, zones and perimeter rooms
     // (frm室登録Reference.cpp, frm室登録Zones.cpp) ---
+    // The reference command "共通室内条件の参照設定" on the selection of
+    // Grid (the list or a condition grid; any other grid: false, nothing).
+    bool CanSetReference(FlexGrid* Grid) const;
+    void SetReference(FlexGrid* Grid);
+    // The reference colour of the condition cells of a list row, of the
+    // condition grids.
+    void RefreshListRowReferenceColors(int Row, const clsRoom& Room);
+    void RefreshPageReferenceColors(const clsRoom& Room);
+    // The infiltration settings dialog for Room's condition, shown from Row
+    // of Grid; true when it was confirmed.
+    bool ShowDraftOtherDialog(FlexGrid* Grid, int Row, clsRoom& Room);
+    // Zone, depth and perimeter-room cells of Row of Grid (the heat-storage
+    // grid or the list) for Room.
+    void ShowPerimeterRoom(FlexGrid* Grid, int Row, clsRoom& Room);
+    void SetZoneCellLocks(FlexGrid* Grid, int Row, clsRoom& Room);
+    bool ConfirmZoneChange(FlexGrid* Grid, int Row, clsRoom& Room);
+    void PropagateDepth(FlexGrid* Grid, int Row, clsRoom& Room);
+    bool PickPerimeterRoom(FlexGrid* Grid, int Row, clsRoom& Room);
+    // How the infiltration settings dialog and the perimeter-room picker are
+    // shown (default: exec); tests answer them here.
+    std::function<void(QWidget& Dialog)> DraftOtherDialogShow;
+    std::function<void(QWidget& Dialog)> PerimeterPickerShow;
 
 private:
     // Frame (frm室登録.cpp).
@@ -228,6 +250,15 @@ private:
 
     // Common-condition reference, zones and perimeter rooms
     // (frm室登録Reference.cpp, frm室登録Zones.cpp).
+    void ConnectReferenceEvents();
+    void ReferenceEditMenu();
+    void AddReferenceMenuEntry();
+    void AfterDeleteConditionCells(FlexGrid* Grid, int Row1, int Col1, int Row2, int Col2);
+    void DraftButtonClick(FlexGrid* Grid, int Row, int Col);
+    void ConnectZoneEvents();
+    void HeatStoreButtonClick(FlexGrid* Grid, int Row, int Col);
+    int FindRoomRow(std::int32_t RoomID) const;
+    void ChoiceEditChanged(FlexGrid* Grid);
 
     clsRooms* Rooms() const;
 

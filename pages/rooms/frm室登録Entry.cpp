@@ -12,9 +12,9 @@
 #include "model/clsRoom.h"
 #include "model/clsRoomCondition.h"
 #include "model/clsRooms.h"
-#include "pages/conditions/RoomConditionCells.h"
 #include "pages/conditions/RoomConditionEntry.h"
 #include "pages/conditions/RoomConditionLayout.h"
+#include "pages/rooms/RoomConditionReference.h"
 #include "pages/rooms/RoomDimensions.h"
 #include "platform/MessageBoxService.h"
 #include "platform/widgets/FlexGrid.h"
@@ -180,12 +180,17 @@ void frm室登録::HeatStoreCellChanged(FlexGrid* Grid, int Row, int Col, clsRoo
     const QString text = Grid->TextMatrix(Row, Col);
     if (Col == ViewColumn(kind, ColZone)) {
         const std::int32_t id = Wrapper(Grid)->CellItemData(Row, Col);
-        if (id != Room.DirHeatStoreZoneID())
+        if (id != Room.DirHeatStoreZoneID() && ConfirmZoneChange(Grid, Row, Room)) {
             Room.SetDirHeatStoreZoneID(id);
+            ShowPerimeterRoom(Grid, Row, Room);
+            SetZoneCellLocks(Grid, Row, Room);
+        }
     } else if (Col == ViewColumn(kind, ColDepth)) {
         const QString plain = RoomDimensions::PlainNumber(text);
-        if (plain != Room.DirHeatStoreDepth())
+        if (plain != Room.DirHeatStoreDepth()) {
             Room.SetDirHeatStoreDepth(plain);
+            PropagateDepth(Grid, Row, Room);
+        }
     } else if (Col == ViewColumn(kind, ColAdvanceHour)) {
         Room.SetDirHeatStoreAdvanceHour(RoomDimensions::PlainNumber(text));
     }
@@ -200,7 +205,7 @@ void frm室登録::ApplyItem(FlexGrid* Grid, int Row, std::int32_t Item, clsRoom
     if (RoomConditionEntry::IsChoiceItem(Item))
         r = RoomConditionEntry::ApplyChoice(c, Item, w->CellItemData(Row, col));
     else
-        r = RoomConditionEntry::ApplyText(c, Item, Grid->TextMatrix(Row, col));
+        r = RoomConditionReference::ApplyText(c, Item, Grid->TextMatrix(Row, col));
     if (r.RefreshHuman)
         RefreshGroup(RoomConditionLayout::GroupHuman, Grid, Row, Room);
     w->EventLock();
@@ -215,6 +220,10 @@ void frm室登録::ApplyItem(FlexGrid* Grid, int Row, std::int32_t Item, clsRoom
         RefreshGroup(RoomConditionLayout::GroupLight, Grid, Row, Room);
     if (r.RefreshFreshAir || r.RefreshHeatExchange)
         RefreshGroup(RoomConditionLayout::GroupFreshAir, Grid, Row, Room);
+    if (Grid == fgList)
+        RefreshListRowReferenceColors(Row, Room);
+    else
+        RefreshPageReferenceColors(Room);
 }
 
 void frm室登録::RefreshGroup(int Group, FlexGrid* Grid, int Row, const clsRoom& Room)
@@ -230,18 +239,28 @@ void frm室登録::RefreshGroup(int Group, FlexGrid* Grid, int Row, const clsRoo
             const int col = ViewColumn(kind, ItemColumn(s.Item));
             if (w->CellLocked(row, col) != s.Locked)
                 w->setCellLocked(row, col, s.Locked);
-            if (s.WriteText)
+            if (s.WriteText && s.Item == 20)
+                g->setTextMatrix(row, col, s.Text);
+            else if (s.WriteText)
                 w->SetCellText(row, col, s.Text);
         }
         w->EventUnlock();
     };
     switch (Group) {
-    case RoomConditionLayout::GroupDraft: apply(RoomConditionCells::Draft(c)); break;
-    case RoomConditionLayout::GroupLight: apply(RoomConditionCells::Light(c)); break;
-    case RoomConditionLayout::GroupHuman: apply(RoomConditionCells::Human(c)); break;
+    case RoomConditionLayout::GroupDraft: {
+        // The door-and-window cell changes only through its button.
+        const int other = ViewColumn(kind, ItemColumn(20));
+        w->setCellButton(row, other, true);
+        w->setCellButtonOnly(row, other, true);
+        w->setCellReadOnly(row, other, true);
+        apply(RoomConditionReference::Draft(c));
+        break;
+    }
+    case RoomConditionLayout::GroupLight: apply(RoomConditionReference::Light(c)); break;
+    case RoomConditionLayout::GroupHuman: apply(RoomConditionReference::Human(c)); break;
     case RoomConditionLayout::GroupFreshAir:
-        apply(RoomConditionCells::FreshAir(c));
-        apply(RoomConditionCells::HeatExchange(c));
+        apply(RoomConditionReference::FreshAir(c));
+        apply(RoomConditionReference::HeatExchange(c));
         break;
     default: break;
     }
@@ -252,13 +271,11 @@ void frm室登録::RoomClassChosen()
 {
     if (!m_current || cboRoomClass->currentIndex() < 0)
         return;
-    const std::int32_t id = modUtilityControl::GetItemData(cboRoomClass);
-    if (id != m_current->ConditionClassID()) {
-        m_current->SetConditionClassID(id);
-        m_current->InvalidateCalcValues();
-        ShowCurrentRoom();
-        ShowRoomRow(fgList->Row(), m_current);
-    }
+    // The template the room has already changes nothing.
+    if (!RoomConditionReference::ChooseTemplate(*m_current, modUtilityControl::GetItemData(cboRoomClass)))
+        return;
+    ShowCurrentRoom();
+    ShowRoomRow(fgList->Row(), m_current);
     SetModified();
 }
 

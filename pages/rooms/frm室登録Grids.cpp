@@ -17,6 +17,7 @@
 #include "pages/conditions/RoomConditionLayout.h"
 #include "pages/rooms/RoomDimensions.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/SystemColors.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/modProjectModuleWidgets.h"
@@ -259,7 +260,9 @@ void frm室登録::InitPageGrids()
         const auto& group = RoomConditionLayout::GroupOf(gi);
         FlexGrid* g = ConditionGrids[size_t(gi)];
         clsEditFlexGrid* w = Wrapper(g);
-        g->setCols(group.Cols);
+        // The infiltration grid of a room also shows its door-and-window
+        // infiltration (item 20), in a column of its own at the end.
+        g->setCols(gi == RoomConditionLayout::GroupDraft ? group.Cols + 1 : group.Cols);
         g->setFixedCols(1);
         g->setRows(group.FixedRows + 1);
         g->setFixedRows(group.FixedRows);
@@ -336,8 +339,8 @@ void frm室登録::SetChoiceCell(FlexGrid* Grid, int Row, int Col, std::int32_t 
 void frm室登録::ShowSpaceExpression(FlexGrid* Grid, int Row, int Col, const QString& Text, bool Error)
 {
     Grid->setTextMatrix(Row, Col, Text);
-    const QColor color = Error ? modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignErrorText).Color
-                               : Grid->palette().color(QPalette::Text);
+    // Cell colours are colour values (red in the low byte; 0 the grid's own).
+    const qint32 color = Error ? modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignErrorText).Color : 0;
     Grid->setCell(FlexGrid::CellForeColor, Row, Col, color);
 }
 
@@ -347,8 +350,7 @@ void frm室登録::ShowRoomVolume(FlexGrid* Grid, int Row, const clsRoom& Room)
     const int col = ViewColumn(Grid == fgList ? 2 : 1, ColVolume);
     w->EventLock();
     w->SetCellText(Row, col, Room.Volume());
-    Grid->setCell(FlexGrid::CellForeColor, Row, col,
-                  Room.VolumeEditFlag() ? QColor(0, 0, 255) : Grid->palette().color(QPalette::Text));
+    Grid->setCell(FlexGrid::CellForeColor, Row, col, Room.VolumeEditFlag() ? SystemColors::Rgb(0, 0, 255) : 0);
     w->EventUnlock();
 }
 
@@ -359,16 +361,13 @@ void frm室登録::ShowHeatStoreCells(FlexGrid* Grid, int Row, const clsRoom& Ro
     SetChoiceCell(Grid, Row, ViewColumn(kind, ColZone), Room.DirHeatStoreZoneID());
     w->SetCellText(Row, ViewColumn(kind, ColDepth), Room.DirHeatStoreDepth());
     w->SetCellText(Row, ViewColumn(kind, ColAdvanceHour), Room.DirHeatStoreAdvanceHour());
-    // The perimeter room: "[number] name" of a room that still exists.
-    QString perimeter;
-    bool ok = false;
-    const int id = Room.DirHeatStorePerimeterRoomIDs().toInt(&ok);
-    if (ok && id > 0)
-        if (clsRooms* rooms = Rooms())
-            if (auto other = rooms->Item(id))
-                perimeter = QStringLiteral("[") + other->Number() + QStringLiteral("] ") + other->Name();
-    Grid->setTextMatrix(Row, ViewColumn(kind, ColPerimeterRoom), perimeter);
-    w->setCellLocked(Row, ViewColumn(kind, ColPerimeterRoom), true);
+    // The locks by zone and the perimeter room, on the collection's room:
+    // an interior room takes its depth from its perimeter room here.
+    clsRooms* rooms = Rooms();
+    if (auto room = rooms ? rooms->Item(Room.ID()) : nullptr) {
+        SetZoneCellLocks(Grid, Row, *room);
+        ShowPerimeterRoom(Grid, Row, *room);
+    }
 }
 
 void frm室登録::ShowListRowCondition(int Row, const clsRoom& Room)
@@ -387,6 +386,7 @@ void frm室登録::ShowListRowCondition(int Row, const clsRoom& Room)
                       RoomConditionLayout::GroupFreshAir})
         RefreshGroup(group, fgList, Row, Room);
     w->EventUnlock();
+    RefreshListRowReferenceColors(Row, Room);
 }
 
 void frm室登録::ShowRoomRow(int Row, const std::shared_ptr<clsRoom>& Room)
@@ -483,6 +483,7 @@ void frm室登録::ShowCurrentRoom()
             FlexGrid* g = ConditionGrids[size_t(group)];
             RefreshGroup(group, g, g->FixedRows(), room);
         }
+        RefreshPageReferenceColors(room);
         ShowHeatStoreCells(fgRoomDirHeatStore, 1, room);
     }
     mclsEditManager->FlexGridsEventUnlock();

@@ -10,8 +10,8 @@ TEST(DocumentPageFactory, PagesOneToEightExistWithTheirHelpContexts)
 {
     FakeMainWindow main;
     // The indoor-data page ends its load on its selected tab (33: occupant
-    // heat).
-    const int helpContexts[] = {18, 18, 33, 38, 49, 51, 64, 68};
+    // heat), the rooms page on its page view's selected tab (53: walls).
+    const int helpContexts[] = {18, 18, 33, 38, 49, 53, 64, 68};
     for (int page = 1; page <= 8; ++page) {
         auto created = DocumentPageFactory::Create(page, main.Window());
         ASSERT_NE(created, nullptr) << page;

@@ -1,0 +1,128 @@
+// The perimeter rooms of the rooms page on the fixture document: the
+// perimeter-room picker "ペリメータ室の選択", opened for the first room with no
+// perimeter room chosen, the heat-storage tab of the first interior room,
+// whose depth is its perimeter room's, and the list's infiltration group.
+#include "Gallery.h"
+
+#include "calc/ProjectModel.h"
+#include "calc/clsExpressionCalc.h"
+#include "model/clsRoom.h"
+#include "model/clsRooms.h"
+#include "pages/rooms/frmペリメータ室の選択.h"
+#include "pages/rooms/frm室登録.h"
+#include "platform/widgets/FlexGrid.h"
+#include "support/FixtureBuilding.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QTabBar>
+
+#include <functional>
+
+namespace {
+
+QImage grabPerimeterPicker(GalleryContext& C)
+{
+    const QString document = C.FixtureDocument();
+    if (document.isEmpty())
+        return QImage();
+    FixtureBuilding building(C.ProgramFolder());
+    if (!building.Open(document))
+        return C.Fail(building.Error());
+    // The picker lists the rooms of the program's model: lend it the
+    // fixture's.
+    ProjectModel& m = ProjectModel::Current();
+    ProjectModel& f = building.Model();
+    auto swapModels = [&] {
+        std::swap(m.Walls, f.Walls);
+        std::swap(m.RoomCommons, f.RoomCommons);
+        std::swap(m.Rooms, f.Rooms);
+    };
+    swapModels();
+    QImage picture;
+    if (m.Rooms && m.Rooms->Count() > 0) {
+        frmペリメータ室の選択 picker;
+        picker.LoadRooms(m.Rooms->ItemByIndex(1)->ID());
+        picker.SetPerimeterRoomID(0);
+        picture = GalleryContext::GrabShown(picker);
+        picker.hide();
+    }
+    swapModels();
+    return picture.isNull() ? C.Fail(QStringLiteral("the fixture has no rooms")) : picture;
+}
+
+// The page on the fixture with the program's model lent the fixture's;
+// Show sets the page up before the picture is taken.
+QImage grabRoomsPage(GalleryContext& C, const std::function<bool(frm室登録&)>& Show, int Height)
+{
+    const QString document = C.FixtureDocument();
+    if (document.isEmpty())
+        return QImage();
+    FixtureBuilding building(C.ProgramFolder());
+    if (!building.Open(document))
+        return C.Fail(building.Error());
+    ProjectModel& m = ProjectModel::Current();
+    ProjectModel& f = building.Model();
+    auto swapModels = [&] {
+        std::swap(m.IndoorHeatSchedules, f.IndoorHeatSchedules);
+        std::swap(m.Walls, f.Walls);
+        std::swap(m.RoomCommons, f.RoomCommons);
+        std::swap(m.Rooms, f.Rooms);
+        std::swap(m.SeriesSets, f.SeriesSets);
+        std::swap(m.ExpressionCalc, f.ExpressionCalc);
+    };
+    swapModels();
+    if (!m.ExpressionCalc)
+        m.ExpressionCalc = std::make_unique<clsExpressionCalc>();
+    QImage picture;
+    {
+        frm室登録 page;
+        page.resize(1280, Height);
+        page.Load();
+        if (Show(page))
+            picture = GalleryContext::GrabShown(page);
+        page.hide();
+        page.Unload();
+    }
+    swapModels();
+    return picture.isNull() ? C.Fail(QStringLiteral("the fixture has no room for this view")) : picture;
+}
+
+bool showInteriorRoom(frm室登録& page)
+{
+    page.tbPageView->setChecked(true);
+    page.ToolButtonClick(1);
+    for (int r = page.fgList->FixedRows(); r < page.fgList->Rows(); ++r)
+        if (auto room = page.GetRowRoom(r); room && room->DirHeatStoreZoneID() == 2) {
+            page.fgList->setRow(r);
+            page.ShowCurrentItem(r);
+            break;
+        }
+    page.tabPageRoom->setCurrentIndex(2);
+    page.TabClick(3);
+    return page.CurrentRoom() && page.CurrentRoom()->DirHeatStoreZoneID() == 2;
+}
+
+// The list's infiltration group, the door-and-window column included.
+bool showListInfiltration(frm室登録& page)
+{
+    page.tbListView->setChecked(true);
+    page.ToolButtonClick(2);
+    page.cboDrawListTitles->setCurrentIndex(4);
+    page.ShowColumnGroup(4);
+    page.fgList->setTopRow(page.fgList->FixedRows());
+    return true;
+}
+
+void registerViews(Gallery& G)
+{
+    G.Add(QStringLiteral("rooms-page-3-heat-storage-interior"),
+          [](GalleryContext& C) { return grabRoomsPage(C, showInteriorRoom, 400); });
+    G.Add(QStringLiteral("rooms-list-infiltration"),
+          [](GalleryContext& C) { return grabRoomsPage(C, showListInfiltration, 500); });
+    G.Add(QStringLiteral("rooms-perimeter-picker"), [](GalleryContext& C) { return grabPerimeterPicker(C); });
+}
+
+const GalleryRegistration registration(registerViews);
+
+} // namespace
