@@ -4,7 +4,6 @@
 #include "platform/widgets/SystemColors.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <QPainter>
 
 namespace {
@@ -14,12 +13,15 @@ constexpr int kStrip = kIconSize + 3;
 
 } // namespace
 
-GridCellIconDelegate::GridCellIconDelegate(FlexGrid* Grid) : QStyledItemDelegate(Grid), m_grid(Grid) {}
+GridCellIconDelegate::GridCellIconDelegate(FlexGrid* Grid, IconOf Icon)
+    : QStyledItemDelegate(Grid), m_grid(Grid), m_icon(std::move(Icon))
+{
+}
 
 void GridCellIconDelegate::paint(QPainter* Painter, const QStyleOptionViewItem& Option, const QModelIndex& Index) const
 {
     const int row = Index.row(), col = Index.column();
-    const QIcon icon = m_grid->Cell(FlexGrid::CellData, row, col).value<QIcon>();
+    const QIcon icon = m_icon && row >= m_grid->FixedRows() ? m_icon(row) : QIcon();
     const QRect rect = Option.rect;
     if (icon.isNull() || rect.width() <= kStrip) {
         m_grid->paintDataCell(Painter, rect, row, col);

@@ -25,6 +25,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -57,7 +58,7 @@ frmマスターデータ::frmマスターデータ(QWidget* Owner)
     setObjectName(QStringLiteral("frmマスターデータ"));
     setWindowTitle(U("マスターデータ"));
     setSizeGripEnabled(false);
-    resize(1040, 640);
+    resize(1320, 680);
     BuildControls();
 }
 
@@ -245,6 +246,10 @@ void frmマスターデータ::Load()
     if (IMainWindow* main = IMainWindow::Current())
         if (const ImageList* images = main->ImageListNamed(QStringLiteral("ilsToolButton")))
             modUtilityOther::SetToolbarImages(tlbToolBar, *images);
+    // Buttons without a picture in the list take the program's command icons.
+    for (QAction* a : tlbToolBar->actions())
+        if (a->icon().isNull())
+            a->setIcon(QIcon(QStringLiteral(":/icons/cmd-") + a->objectName().toLower() + QStringLiteral(".svg")));
     for (QWidget* f : fraPage) {
         f->setBackgroundRole(QPalette::Button);
         f->setAutoFillBackground(true);

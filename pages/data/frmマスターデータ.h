@@ -40,6 +40,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QIcon>
 
 #include <array>
 #include <functional>
@@ -147,6 +148,10 @@ private:
     void LoadData();
     void SetMaterialPictureIcon(int Row, const QString& PictureFileTitle);
     void SetGlassIcon(int Row);
+    // The icons the name cells show: the window glass for a named glass
+    // class, a material's picture.
+    QIcon GlassIcon(int Row) const;
+    QIcon MaterialIcon(int Row) const;
     void CalcCorrectedSC(int Row, int Col);
     bool AddBlankRow(FlexGrid* Grid);
     void LockBlankRow(FlexGrid* Grid, int Row);
@@ -164,6 +169,8 @@ private:
     std::unique_ptr<MaterialPicturePicker> m_picker;
     std::unique_ptr<clsExpressionCalc> m_savedCalc;
     QHash<QString, bool> m_itemEnabled;
+    mutable QIcon m_glassIcon;
+    mutable QHash<QString, QIcon> m_materialIcons;
     bool m_loaded = false;
     bool m_firstActivation = false;
     bool m_dataChanged = false;

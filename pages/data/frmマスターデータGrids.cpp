@@ -21,6 +21,7 @@
 #include "platform/widgets/SystemColors.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
+#include "ui/modProjectModuleWidgets.h"
 
 #include <QAbstractItemModel>
 #include <QIcon>
@@ -116,7 +117,7 @@ void frmマスターデータ::InitGrids()
     g->setHeaderClickSelect(2);
     g->setMaxDataRows(MasterDataTables::MaxDataRows);
     fgGlassClass->setColComboList(MasterDataTables::GlassType, modDataConstants::ConstantComboList(1002));
-    fgGlassClass->setItemDelegateForColumn(MasterDataTables::GlassName, new GridCellIconDelegate(fgGlassClass));
+    fgGlassClass->setItemDelegateForColumn(MasterDataTables::GlassName, new GridCellIconDelegate(fgGlassClass, [this](int Row) { return GlassIcon(Row); }));
 
     setUp(fgMaterial, 1, 1);
     clsEditFlexGrid* m = Wrapper(fgMaterial);
@@ -125,7 +126,7 @@ void frmマスターデータ::InitGrids()
     m->setMaxDataRows(MasterDataTables::MaxDataRows);
     fgMaterial->setColDataType(MasterDataTables::MaterialGroundFlag, FlexGrid::DataTypeBoolean);
     fgMaterial->setColComboList(MasterDataTables::MaterialPicture, QStringLiteral("..."));
-    fgMaterial->setItemDelegateForColumn(MasterDataTables::MaterialName, new GridCellIconDelegate(fgMaterial));
+    fgMaterial->setItemDelegateForColumn(MasterDataTables::MaterialName, new GridCellIconDelegate(fgMaterial, [this](int Row) { return MaterialIcon(Row); }));
 }
 
 // ==================================================================== load
@@ -187,10 +188,6 @@ void frmマスターデータ::LoadData()
                 g->setRowData(r, row.ID);
                 for (int i = 0; i < row.Texts.size(); ++i)
                     g->setTextMatrix(r, i + 1, row.Texts[i]);
-                if (g == fgGlassClass)
-                    SetGlassIcon(r);
-                else
-                    SetMaterialPictureIcon(r, row.Texts.value(MasterDataTables::MaterialPicture - 1));
                 if (row.Supplied || !userWritable) {
                     w->setCellLocked(r, 1, r, last, true);
                 } else if (g == fgGlassClass) {
@@ -244,27 +241,44 @@ void frmマスターデータ::OpenUserRow(FlexGrid* Grid, int Row)
         w->setCellButtonOnly(Row, MasterDataTables::MaterialPicture, true);
 }
 
-void frmマスターデータ::SetGlassIcon(int Row)
+QIcon frmマスターデータ::GlassIcon(int Row) const
 {
-    QIcon icon;
-    if (IMainWindow* main = IMainWindow::Current())
-        if (const ImageList* images = main->ImageListNamed(QStringLiteral("ilsBmpIcon16")))
-            if (images->Exists(U("窓ガラス")))
-                icon = QIcon(QPixmap::fromImage(images->Picture(U("窓ガラス"))));
-    fgGlassClass->setCell(FlexGrid::CellData, Row, MasterDataTables::GlassName, icon.isNull() ? QVariant() : QVariant(icon));
+    if (fgGlassClass->TextMatrix(Row, MasterDataTables::GlassName).isEmpty())
+        return QIcon();
+    if (m_glassIcon.isNull()) {
+        if (IMainWindow* main = IMainWindow::Current())
+            if (const ImageList* images = main->ImageListNamed(QStringLiteral("ilsBmpIcon16")))
+                if (images->Exists(U("窓ガラス")))
+                    m_glassIcon = QIcon(QPixmap::fromImage(images->Picture(U("窓ガラス"))));
+        // Without the main window's picture, the window-glass construction's.
+        if (m_glassIcon.isNull())
+            m_glassIcon = modProjectModule::WallTypeIcon(2);
+    }
+    return m_glassIcon;
 }
 
-void frmマスターデータ::SetMaterialPictureIcon(int Row, const QString& PictureFileTitle)
+QIcon frmマスターデータ::MaterialIcon(int Row) const
 {
-    clsEditFlexGrid* w = Wrapper(fgMaterial);
-    w->EventLock();
-    QIcon icon;
-    if (!PictureFileTitle.isEmpty())
-        if (IMainWindow* main = IMainWindow::Current())
-            icon = main->GetWallMaterialIcon(PictureFileTitle);
-    fgMaterial->setCell(FlexGrid::CellData, Row, MasterDataTables::MaterialName,
-                        icon.isNull() ? QVariant() : QVariant(icon));
-    w->EventUnlock();
+    const QString name = fgMaterial->TextMatrix(Row, MasterDataTables::MaterialPicture);
+    if (name.isEmpty())
+        return QIcon();
+    auto it = m_materialIcons.find(name);
+    if (it == m_materialIcons.end()) {
+        IMainWindow* main = IMainWindow::Current();
+        it = m_materialIcons.insert(name, main ? main->GetWallMaterialIcon(name) : QIcon());
+    }
+    return it.value();
+}
+
+void frmマスターデータ::SetGlassIcon(int)
+{
+    fgGlassClass->viewport()->update();
+}
+
+void frmマスターデータ::SetMaterialPictureIcon(int, const QString&)
+{
+    // The name cell draws the icon of the row's picture cell.
+    fgMaterial->viewport()->update();
 }
 
 void frmマスターデータ::CalcCorrectedSC(int Row, int Col)

@@ -17,7 +17,9 @@
 #include "ui/clsEditFlexGrid.h"
 #include "ui/modHelp.h"
 
+#include <QApplication>
 #include <QTabBar>
+#include <QTest>
 
 namespace {
 
@@ -462,4 +464,51 @@ TEST(frmマスターデータTest, AReadOnlyUserFileKeepsItsRowsLockedAndOnlyDis
     rs.Seek(QStringLiteral("="), 1000);
     EXPECT_EQ(rs.Value(QStringLiteral("AirTempAreaPointID")).ToLong(), 1001);
     rs.Close();
+}
+
+TEST(frmマスターデータTest, EditMenuFollowsTheGridAndTheCloseBoxActsAsClose)
+{
+    MasterDataTestFiles files;
+    FakeMainWindow main;
+    ScriptedMessageBox messages;
+    Dialog d;
+    EXPECT_FALSE(d->mnuFileCancel->isEnabled());
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.dialog.get()));
+    d->SelectTab(2);
+    FlexGrid* g = d->fgGlassClass;
+    const int r = typeGlass(g, "一枚目");
+    g->setFocus();
+    QApplication::processEvents();
+
+    // Whole user rows: Delete is the action of the Delete key.
+    selectRows(g, r, r);
+    d->RefreshEditMenu();
+    EXPECT_FALSE(d->mnuEditDelete->isVisible());
+    EXPECT_TRUE(d->mnuEditClearOrDelete->isEnabled());
+    EXPECT_EQ(d->mnuEditClearOrDelete->text(), U("削除(&D)"));
+    messages.Answer({MessageBoxService::No});
+    d->CommandDo(QStringLiteral("Delete"));
+    EXPECT_EQ(prompts(messages), QStringList{U("選択した行を削除します。")});
+    d->CommandDo(QStringLiteral("delete"));
+    EXPECT_EQ(messages.Messages().size(), 1) << "keys compare exactly";
+
+    // A cell of a user row: Clear, with Delete beside it disabled.
+    type(g, r, 2, U("補足"));
+    g->Select(r, 2);
+    d->RefreshEditMenu();
+    EXPECT_EQ(d->mnuEditClearOrDelete->text(), U("クリア(&L)"));
+    EXPECT_TRUE(d->mnuEditDelete->isVisible());
+    EXPECT_FALSE(d->mnuEditDelete->isEnabled());
+    d->CommandDo(QStringLiteral("Clear"));
+    EXPECT_EQ(g->TextMatrix(r, 2), QString());
+
+    // The close box runs Close: the save question, then the dialog hides.
+    messages.Answer({MessageBoxService::Cancel});
+    d->close();
+    EXPECT_TRUE(d->isVisible()) << "Cancel keeps the dialog";
+    messages.Answer({MessageBoxService::No});
+    d->close();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(d->DataChanged());
 }
