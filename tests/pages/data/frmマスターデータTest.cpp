@@ -512,3 +512,52 @@ TEST(frmマスターデータTest, EditMenuFollowsTheGridAndTheCloseBoxActsAsClo
     EXPECT_FALSE(d->isVisible());
     EXPECT_TRUE(d->DataChanged());
 }
+
+TEST(frmマスターデータTest, AFullGridHasNoBlankRowAndMoreStoredRowsThanItsLimitAreAllShown)
+{
+    MasterDataTestFiles files;
+    FakeMainWindow main;
+    ScriptedMessageBox messages;
+    const int supplied = int(files.master().rs壁体材料.RecordCount());
+    ASSERT_LT(supplied, MasterDataTables::MaxDataRows);
+    auto store = [&](int count) {
+        QList<MasterDataTables::Row> rows;
+        for (int i = 0; i < count; ++i)
+            rows << MasterDataTables::Row{0, false, {QStringLiteral("M%1").arg(i), QStringLiteral("1"), QString(),
+                                                     QStringLiteral("False"), QString()}};
+        MasterDataTables::SaveUserRows(files.user().rs壁体材料, MasterDataTables::Materials(), rows);
+    };
+    store(MasterDataTables::MaxDataRows - supplied);
+    {
+        Dialog d;
+        FlexGrid* m = d->fgMaterial;
+        EXPECT_EQ(m->Rows() - 1, MasterDataTables::MaxDataRows);
+        EXPECT_FALSE(m->TextMatrix(lastRow(m), 1).isEmpty()) << "no blank row at the limit";
+    }
+    // A user file with more rows than the limit loses none of them on a save.
+    store(MasterDataTables::MaxDataRows - supplied + 2);
+    Dialog d;
+    FlexGrid* m = d->fgMaterial;
+    EXPECT_EQ(m->Rows() - 1, MasterDataTables::MaxDataRows + 2);
+    type(m, lastRow(m), 2, QStringLiteral("2"));
+    messages.Answer({MessageBoxService::Yes});
+    EXPECT_TRUE(d->CloseClick());
+    EXPECT_EQ(files.user().rs壁体材料.RecordCount(), MasterDataTables::MaxDataRows - supplied + 2);
+}
+
+TEST(frmマスターデータTest, ADataFileErrorIsReportedAndTheDialogStaysOpen)
+{
+    MasterDataTestFiles files;
+    FakeMainWindow main;
+    ScriptedMessageBox messages;
+    Dialog d;
+    typeGlass(d->fgGlassClass, "一枚目");
+    files.user().Database().Close();
+    messages.Answer({MessageBoxService::Yes});
+    EXPECT_FALSE(d->CloseClick());
+    ASSERT_EQ(messages.Messages().size(), 2);
+    EXPECT_TRUE(messages.Messages()[1].prompt.startsWith(U("データファイルの処理中にエラーが発生しました。")));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(d->DataChanged());
+    EXPECT_FALSE(files.user().DataAccess().Modified());
+}
