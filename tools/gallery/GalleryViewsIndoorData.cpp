@@ -92,6 +92,19 @@ void registerMasterDataViews(Gallery& G)
             frmマスターデータ dialog(main.Window());
             dialog.Load();
             dialog.SelectTab(tab);
+            // A user row typed into the blank row, as the user enters one.
+            auto enter = [](FlexGrid* g, const QList<std::pair<int, const char*>>& cells) {
+                const int r = g->Rows() - 1;
+                for (const auto& [col, text] : cells)
+                    g->setTextMatrix(r, col, QString::fromUtf8(text));
+                g->Select(r, 1);
+                g->ShowCell(g->Rows() - 1, 1);
+            };
+            if (tab == 2)
+                enter(dialog.fgGlassClass, {{1, "Low-E 複層ガラス (例)"}, {2, "ユーザー登録"}, {8, "0.95"}, {5, "0.85"},
+                                            {6, "0.50"}, {7, "0.60"}, {12, "2.60"}, {13, "2.20"}});
+            if (tab == 3)
+                enter(dialog.fgMaterial, {{1, "杉板 (例)"}, {2, "0.12"}, {5, "wood.svg"}});
             const QImage picture = GalleryContext::GrabShown(dialog);
             dialog.hide();
             dialog.Unload();
