@@ -27,7 +27,9 @@
 // and the dialog stays open, before any question. Then the question (Yes,
 // No, Cancel); Yes writes the districts into the master data and the user
 // rows into the user data, each file in one batch, and marks both files
-// modified. A read-only master-data file: nothing is asked or written (the
+// modified. When a write fails, what the save had written is put back (the
+// table engine has no rollback), so that a save changes both files or
+// neither. A read-only master-data file: nothing is asked or written (the
 // caption says " [読み取り専用]" and the first activation tells). A
 // read-only user-data file: the glass and material rows are shown locked
 // (they cannot be saved), the first activation tells, and only the

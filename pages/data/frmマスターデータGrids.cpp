@@ -47,7 +47,14 @@ class Batch
 {
 public:
     explicit Batch(DaoDatabase Database) : m_db(std::move(Database)) { m_db.BeginBatch(); }
-    ~Batch() { m_db.EndBatch(); }
+    ~Batch()
+    {
+        try {
+            m_db.EndBatch();
+        } catch (...) {
+            // A database closed meanwhile has no batch to end.
+        }
+    }
     Batch(const Batch&) = delete;
     Batch& operator=(const Batch&) = delete;
 
@@ -578,23 +585,8 @@ bool frmマスターデータ::SaveData()
 void frmマスターデータ::WriteData()
 {
     clsDataMaster* master = clsDataMaster::Current();
-    {
-        QList<MasterDataTables::DistrictRow> districts;
-        for (int r = fgAreaPoint->FixedRows(); r < fgAreaPoint->Rows(); ++r) {
-            MasterDataTables::DistrictRow d;
-            d.AreaPointID = fgAreaPoint->RowData(r).toInt();
-            for (int c = 1; c < fgAreaPoint->Cols(); ++c)
-                d.Sites << fgAreaPoint->TextMatrix(r, c);
-            districts << d;
-        }
-        Batch batch(master->Database());
-        MasterDataTables::SaveDistricts(master->rs気象地区, districts);
-    }
-    if (!UserDataWritable())
-        return;
-    clsDataUser* user = clsDataUser::Current();
-    Batch batch(user->Database());
-    auto save = [this](FlexGrid* g, const DaoRecordset& table) {
+    clsDataUser* user = UserDataWritable() ? clsDataUser::Current() : nullptr;
+    auto rowsOf = [this](FlexGrid* g) {
         QList<MasterDataTables::Row> rows;
         for (int r = g->FixedRows(); r < g->Rows(); ++r) {
             MasterDataTables::Row row;
@@ -604,12 +596,63 @@ void frmマスターデータ::WriteData()
                 row.Texts << g->TextMatrix(r, c);
             rows << row;
         }
-        MasterDataTables::SaveUserRows(table, LayoutOf(g, *this), rows);
-        // The rows keep the IDs of their records for the next save.
+        return rows;
+    };
+    QList<MasterDataTables::DistrictRow> districts;
+    for (int r = fgAreaPoint->FixedRows(); r < fgAreaPoint->Rows(); ++r) {
+        MasterDataTables::DistrictRow d;
+        d.AreaPointID = fgAreaPoint->RowData(r).toInt();
+        for (int c = 1; c < fgAreaPoint->Cols(); ++c)
+            d.Sites << fgAreaPoint->TextMatrix(r, c);
+        districts << d;
+    }
+    QList<MasterDataTables::Row> glass = rowsOf(fgGlassClass);
+    QList<MasterDataTables::Row> materials = rowsOf(fgMaterial);
+
+    // What the tables hold now, to be put back when a write fails: a save
+    // changes both files or neither.
+    DaoRecordset points = master->rs地点.Clone();
+    DaoRecordset prefectures = master->rs都道府県.Clone();
+    const auto districtsBefore = MasterDataTables::LoadDistricts(master->rs気象地区, points, prefectures);
+    points.Close();
+    prefectures.Close();
+    QList<MasterDataTables::Row> glassBefore, materialsBefore;
+    if (user) {
+        glassBefore = MasterDataTables::LoadRows(user->rsガラス種別, MasterDataTables::GlassClasses(), false);
+        materialsBefore = MasterDataTables::LoadRows(user->rs壁体材料, MasterDataTables::Materials(), false);
+    }
+    try {
+        {
+            Batch batch(master->Database());
+            MasterDataTables::SaveDistricts(master->rs気象地区, districts);
+        }
+        if (user) {
+            Batch batch(user->Database());
+            MasterDataTables::SaveUserRows(user->rsガラス種別, MasterDataTables::GlassClasses(), glass);
+            MasterDataTables::SaveUserRows(user->rs壁体材料, MasterDataTables::Materials(), materials);
+        }
+    } catch (...) {
+        try {
+            MasterDataTables::SaveDistricts(master->rs気象地区, districtsBefore);
+        } catch (...) {
+        }
+        if (user) {
+            try {
+                MasterDataTables::SaveUserRows(user->rsガラス種別, MasterDataTables::GlassClasses(), glassBefore);
+                MasterDataTables::SaveUserRows(user->rs壁体材料, MasterDataTables::Materials(), materialsBefore);
+            } catch (...) {
+            }
+        }
+        throw;
+    }
+    // The rows keep the IDs of their records for the next save.
+    auto keepIds = [](FlexGrid* g, const QList<MasterDataTables::Row>& rows) {
         for (int i = 0; i < rows.size(); ++i)
             if (!rows[i].Supplied && rows[i].HasData())
                 g->setRowData(g->FixedRows() + i, rows[i].ID);
     };
-    save(fgGlassClass, user->rsガラス種別);
-    save(fgMaterial, user->rs壁体材料);
+    if (user) {
+        keepIds(fgGlassClass, glass);
+        keepIds(fgMaterial, materials);
+    }
 }

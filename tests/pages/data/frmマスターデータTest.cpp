@@ -552,6 +552,7 @@ TEST(frmマスターデータTest, ADataFileErrorIsReportedAndTheDialogStaysOpen
     ScriptedMessageBox messages;
     Dialog d;
     typeGlass(d->fgGlassClass, "一枚目");
+    d->fgAreaPoint->setTextMatrix(1, 1, QString());
     files.user().Database().Close();
     messages.Answer({MessageBoxService::Yes});
     EXPECT_FALSE(d->CloseClick());
@@ -560,4 +561,10 @@ TEST(frmマスターデータTest, ADataFileErrorIsReportedAndTheDialogStaysOpen
     EXPECT_TRUE(d->isVisible());
     EXPECT_FALSE(d->DataChanged());
     EXPECT_FALSE(files.user().DataAccess().Modified());
+    DaoRecordset rs = files.master().rs気象地区.Clone();
+    rs.SetIndex(QStringLiteral("Main"));
+    rs.Seek(QStringLiteral("="), 1000);
+    EXPECT_EQ(rs.Value(QStringLiteral("AirTempAreaPointID")).ToLong(), 1000) << "the districts are put back";
+    rs.Close();
+    EXPECT_FALSE(files.master().DataAccess().Modified());
 }
