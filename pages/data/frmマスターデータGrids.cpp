@@ -301,7 +301,7 @@ void frmマスターデータ::CalcCorrectedSC(int Row, int Col)
 void frmマスターデータ::ColorSiteCell(int Row, int Col)
 {
     const QString text = fgAreaPoint->TextMatrix(Row, Col);
-    const bool own = !text.isEmpty() && modUtilityMath::ValDouble(text) == fgAreaPoint->RowData(Row).toDouble();
+    const bool own = !text.isEmpty() && modUtilityMath::ValLongClamped(text) == fgAreaPoint->RowData(Row).toInt();
     fgAreaPoint->setCell(FlexGrid::CellForeColor, Row, Col,
                          QVariant(own ? SystemColors::WindowText : SystemColors::Rgb(0, 128, 192)));
 }
