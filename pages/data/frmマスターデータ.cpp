@@ -338,6 +338,8 @@ bool frmマスターデータ::CloseClick()
     m_closing = false;
     if (!close)
         return false;
+    // An activation still queued must not clear the flag any more.
+    m_firstActivation = false;
     m_dataChanged = true;
     accept();
     return true;
