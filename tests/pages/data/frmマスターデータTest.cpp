@@ -385,11 +385,31 @@ TEST(frmマスターデータTest, ACopiedSuppliedRowPastesAsANewUserRow)
     EXPECT_TRUE(d.w(g)->CellLocked(blank, 9));
     EXPECT_EQ(g->TextMatrix(lastRow(g), 1), QString()) << "a blank row still follows";
 
+    // A row whose coefficients break the bounds (as a stored row may):
+    // pasted, they are clamped and the corrected ones computed again.
+    d.w(g)->EventLock();
+    g->setTextMatrix(blank, 5, QStringLiteral("1.5"));
+    g->setTextMatrix(blank, 8, QStringLiteral("0.9"));
+    g->setTextMatrix(blank, 9, QStringLiteral("9.99"));
+    d.w(g)->EventUnlock();
+    selectRows(g, blank, blank);
+    ASSERT_TRUE(d.w(g)->Copy(false));
+    const int second = lastRow(g);
+    selectRows(g, second, second);
+    ASSERT_TRUE(d.w(g)->Paste());
+    EXPECT_EQ(g->TextMatrix(second, 5), QStringLiteral("1.00"));
+    EXPECT_EQ(g->TextMatrix(second, 9), QStringLiteral("0.90"));
+
     messages.Answer({MessageBoxService::Yes});
+    d.w(g)->EventLock();
+    g->setTextMatrix(blank, 5, QStringLiteral("1"));
+    g->setTextMatrix(blank, 9, QStringLiteral("0.90"));
+    d.w(g)->EventUnlock();
     EXPECT_TRUE(d->CloseClick());
     const auto user = MasterDataTables::LoadRows(files.user().rsガラス種別, MasterDataTables::GlassClasses(), false);
-    ASSERT_EQ(user.size(), 1);
+    ASSERT_EQ(user.size(), 2);
     EXPECT_EQ(user[0].Texts[3], QStringLiteral("1"));
+    EXPECT_EQ(user[1].Texts[8], QStringLiteral("0.90"));
 }
 
 TEST(frmマスターデータTest, ThePictureCellTakesThePickersChoice)
