@@ -19,7 +19,8 @@
 // it; user records that no row keeps are deleted. Supplied rows are skipped
 // whatever they hold: the master's records are never written, and their
 // IDs are never looked up in the user table. Cell texts go to text
-// fields unchanged; GlassTypeID is read as a whole number and GroundFlag as
+// fields unchanged, except that numbers lose their thousands separators
+// (a reader of the leading number would stop at one); GlassTypeID is read as a whole number and GroundFlag as
 // a Boolean (empty: false). The texts are expected to have passed
 // MasterDataCheck; errors of the table engine propagate as DaoError.
 //

@@ -4,7 +4,8 @@
 // district takes each climate family from) and of the user's glass classes
 // and wall materials (tabs "ガラス種別" and "壁体材料": the supplied rows of
 // the master data, locked, followed by the user's rows of the user data and
-// one blank row for a new entry, at most 100 rows). Modal, with its own menu
+// one blank row for a new entry, at most 100 rows; a user file with more
+// rows shows them all, so that a save drops none). Modal, with its own menu
 // bar (ファイル, 編集), edit toolbar and status bar.
 //
 // Files: frmマスターデータ.cpp the frame (controls, load, activation, close,
