@@ -124,7 +124,9 @@ void frmマスターデータ::InitGrids()
     g->setHeaderClickSelect(2);
     g->setMaxDataRows(MasterDataTables::MaxDataRows);
     fgGlassClass->setColComboList(MasterDataTables::GlassType, modDataConstants::ConstantComboList(1002));
-    fgGlassClass->setItemDelegateForColumn(MasterDataTables::GlassName, new GridCellIconDelegate(fgGlassClass, [this](int Row) { return GlassIcon(Row); }));
+    fgGlassClass->setItemDelegateForColumn(
+        MasterDataTables::GlassName,
+        new GridCellIconDelegate(fgGlassClass, [this](int Row) { return GlassIcon(Row); }));
 
     setUp(fgMaterial, 1, 1);
     clsEditFlexGrid* m = Wrapper(fgMaterial);
@@ -133,7 +135,9 @@ void frmマスターデータ::InitGrids()
     m->setMaxDataRows(MasterDataTables::MaxDataRows);
     fgMaterial->setColDataType(MasterDataTables::MaterialGroundFlag, FlexGrid::DataTypeBoolean);
     fgMaterial->setColComboList(MasterDataTables::MaterialPicture, QStringLiteral("..."));
-    fgMaterial->setItemDelegateForColumn(MasterDataTables::MaterialName, new GridCellIconDelegate(fgMaterial, [this](int Row) { return MaterialIcon(Row); }));
+    fgMaterial->setItemDelegateForColumn(
+        MasterDataTables::MaterialName,
+        new GridCellIconDelegate(fgMaterial, [this](int Row) { return MaterialIcon(Row); }));
 }
 
 // ==================================================================== load
@@ -292,9 +296,9 @@ void frmマスターデータ::CalcCorrectedSC(int Row, int Col)
 {
     clsEditFlexGrid* w = Wrapper(fgGlassClass);
     w->EventLock();
+    const QString reference = fgGlassClass->TextMatrix(Row, MasterDataTables::GlassSCReference);
     fgGlassClass->setTextMatrix(Row, Col + 4,
-                                MasterDataCheck::CorrectedSC(fgGlassClass->TextMatrix(Row, Col),
-                                                             fgGlassClass->TextMatrix(Row, MasterDataTables::GlassSCReference)));
+                                MasterDataCheck::CorrectedSC(fgGlassClass->TextMatrix(Row, Col), reference));
     w->EventUnlock();
 }
 
