@@ -15,9 +15,12 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/SystemColors.h"
 #include "ui/clsEditFlexGrid.h"
+#include "ui/clsPopupMenu.h"
 #include "ui/modHelp.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTabBar>
 #include <QTest>
 
@@ -512,6 +515,26 @@ TEST(frmマスターデータTest, EditMenuFollowsTheGridAndTheCloseBoxActsAsClo
     EXPECT_EQ(prompts(messages), QStringList{U("選択した行を削除します。")});
     d->CommandDo(QStringLiteral("delete"));
     EXPECT_EQ(messages.Messages().size(), 1) << "keys compare exactly";
+
+    // The pop-up menu lists the edit commands and runs the chosen one.
+    QStringList items;
+    const auto previous = clsPopupMenu::SetMenuTracker([&items](QMenu& menu, const QPoint&) -> QAction* {
+        QAction* chosen = nullptr;
+        for (QAction* a : menu.actions()) {
+            items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            if (a->text() == U("削除(&D)"))
+                chosen = a;
+        }
+        return chosen;
+    });
+    messages.Answer({MessageBoxService::No});
+    emit d.w(g)->PupupMenuShow(r, 1);
+    clsPopupMenu::SetMenuTracker(previous);
+    QApplication::processEvents(); // the chosen command is posted
+    EXPECT_EQ(items.first(), U("切り取り(&T)"));
+    EXPECT_TRUE(items.contains(U("削除(&D)")));
+    EXPECT_EQ(prompts(messages).last(), U("選択した行を削除します。"));
+    EXPECT_EQ(messages.Messages().size(), 2);
 
     // A cell of a user row: Clear, with Delete beside it disabled.
     type(g, r, 2, U("補足"));
