@@ -90,7 +90,8 @@ public:
         std::function<void(QWidget* Owner)> PrintDialog;
         // The file-output dialog.
         std::function<void(QWidget* Owner)> FileOutputDialog;
-        // The master-data dialog; true when it saved changes.
+        // The master-data dialog; true when its data may have changed (it
+        // closed without a cancelled save question).
         std::function<bool(QWidget* Owner)> MasterDataDialog;
         // The workbook run: true when it completed. Cancel asks whether the
         // user cancelled (it reads the main window's cancel flag); Title

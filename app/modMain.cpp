@@ -4,6 +4,7 @@
 #include "app/clsUpdateCheckClient.h"
 #include "app/frmCredit.h"
 #include "app/frmMain.h"
+#include "app/modMasterDataDialog.h"
 #include "data/clsRegistry.h"
 #include "output/modOutputServices.h"
 #include "platform/widgets/QtMessageBoxService.h"
@@ -45,6 +46,7 @@ std::unique_ptr<frmMain> Main(const QString& CommandLine)
     frmMain::Services services;
     modOutputServices::AddPrintOutput(services);
     modOutputServices::AddFileOutput(services);
+    services.MasterDataDialog = modMasterDataDialog::Run;
     main->setServices(std::move(services));
     clsUpdateCheckClient::Application app{AppVersion::Title(), std::int16_t(AppVersion::Major),
                                           std::int16_t(AppVersion::Minor), std::int16_t(AppVersion::Revision)};

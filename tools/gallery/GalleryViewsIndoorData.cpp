@@ -1,17 +1,22 @@
 // The indoor data page (document page 3) on the fixture document: one
 // picture per tab and sub-tab, the schedule tab with its chart and one
-// profile emphasised.
+// profile emphasised; and the master-data dialog, one picture per tab.
 #include "Gallery.h"
+#include "GalleryMainWindow.h"
 
+#include "app/frmMain.h"
 #include "calc/ProjectModel.h"
 #include "calc/clsExpressionCalc.h"
 #include "model/clsIndoorHeatSchedules.h"
+#include "pages/data/frmマスターデータ.h"
 #include "pages/data/frm屋内データ.h"
 #include "platform/widgets/FlexGrid.h"
 #include "support/FixtureBuilding.h"
 #include "support/FakeMainWindow.h"
 
 #include <QTabBar>
+
+#include <functional>
 
 namespace {
 
@@ -37,8 +42,24 @@ void registerViews(Gallery& G)
             FixtureBuilding building(C.ProgramFolder());
             if (!building.Open(document))
                 return C.Fail(building.Error());
-            if (!ProjectModel::Current().ExpressionCalc)
-                ProjectModel::Current().ExpressionCalc = std::make_unique<clsExpressionCalc>();
+            // The page works on the program's model: lend it the fixture's.
+            ProjectModel& m = ProjectModel::Current();
+            ProjectModel& f = building.Model();
+            auto swapModels = [&] {
+                std::swap(m.IndoorHeatSchedules, f.IndoorHeatSchedules);
+                std::swap(m.Walls, f.Walls);
+                std::swap(m.RoomCommons, f.RoomCommons);
+                std::swap(m.Rooms, f.Rooms);
+                std::swap(m.SeriesSets, f.SeriesSets);
+                std::swap(m.ExpressionCalc, f.ExpressionCalc);
+            };
+            swapModels();
+            struct Lend {
+                std::function<void()> back;
+                ~Lend() { back(); }
+            } lend{swapModels};
+            if (!m.ExpressionCalc)
+                m.ExpressionCalc = std::make_unique<clsExpressionCalc>();
             FakeMainWindow main;
             frm屋内データ page;
             page.resize(1180, 760);
@@ -60,6 +81,39 @@ void registerViews(Gallery& G)
     }
 }
 
+void registerMasterDataViews(Gallery& G)
+{
+    const char* names[] = {"master-data-1-districts", "master-data-2-glass-classes", "master-data-3-materials"};
+    for (int tab = 1; tab <= 3; ++tab) {
+        G.Add(QLatin1String(names[tab - 1]), [tab](GalleryContext& C) {
+            GalleryMainWindow main(C);
+            if (!main)
+                return QImage();
+            frmマスターデータ dialog(main.Window());
+            dialog.Load();
+            dialog.SelectTab(tab);
+            // A user row typed into the blank row, as the user enters one.
+            auto enter = [](FlexGrid* g, const QList<std::pair<int, const char*>>& cells) {
+                const int r = g->Rows() - 1;
+                for (const auto& [col, text] : cells)
+                    g->setTextMatrix(r, col, QString::fromUtf8(text));
+                g->Select(r, 1);
+                g->ShowCell(g->Rows() - 1, 1);
+            };
+            if (tab == 2)
+                enter(dialog.fgGlassClass, {{1, "Low-E 複層ガラス (例)"}, {2, "ユーザー登録"}, {8, "0.95"}, {5, "0.85"},
+                                            {6, "0.50"}, {7, "0.60"}, {12, "2.60"}, {13, "2.20"}});
+            if (tab == 3)
+                enter(dialog.fgMaterial, {{1, "杉板 (例)"}, {2, "0.12"}, {5, "wood.svg"}});
+            const QImage picture = GalleryContext::GrabShown(dialog);
+            dialog.hide();
+            dialog.Unload();
+            return picture;
+        });
+    }
+}
+
 const GalleryRegistration registration(registerViews);
+const GalleryRegistration masterDataRegistration(registerMasterDataViews);
 
 } // namespace

@@ -1,0 +1,16 @@
+#pragma once
+// The master-data dialog as the main window's Tool command runs it: created
+// and loaded with the hourglass shown, shown modally with the main window
+// as owner, unloaded after it closed. Its wall-material pictures are chosen
+// in the constructions editor's picture picker, made at the first use and
+// kept while the dialog lives.
+
+class QWidget;
+
+namespace modMasterDataDialog {
+
+// Runs the dialog; true when it closed without a cancelled save question
+// (its data may have changed, the open page is told).
+bool Run(QWidget* Owner);
+
+} // namespace modMasterDataDialog

@@ -1,0 +1,181 @@
+#pragma once
+// The master-data dialog ("マスターデータ"): maintenance of the weather
+// districts of the master data (tab "気象地区一覧": which supplied site each
+// district takes each climate family from) and of the user's glass classes
+// and wall materials (tabs "ガラス種別" and "壁体材料": the supplied rows of
+// the master data, locked, followed by the user's rows of the user data and
+// one blank row for a new entry, at most 100 rows; a user file with more
+// rows shows them all, so that a save drops none). Modal, with its own menu
+// bar (ファイル, 編集), edit toolbar and status bar.
+//
+// Files: frmマスターデータ.cpp the frame (controls, load, activation, close,
+// tabs, menus, toolbar, pop-up menu); frmマスターデータGrids.cpp the grids
+// (set-up, load, save, cell and row rules, the picture cell). The rows as
+// texts, their load and save: MasterDataTables; the value rules:
+// MasterDataCheck.
+//
+// Row kinds: a row whose first editable column is locked is a supplied row;
+// it cannot be deleted, cut or inserted at and is never written. Every
+// district row counts as supplied (its site columns stay editable).
+//
+// Life cycle: the opener creates the dialog, calls Load, shows it modally,
+// reads DataChanged and calls Unload (or destroys it). Close ("閉じる(&C)",
+// the close box, Esc) asks to save when something changed and hides the
+// dialog unless the question is cancelled; DataChanged is then true.
+//
+// Saving: every user row and district row is checked first; the first fault
+// is named in a message with its tab, row and column, that cell is selected
+// and the dialog stays open, before any question. Then the question (Yes,
+// No, Cancel); Yes writes the districts into the master data and the user
+// rows into the user data, each file in one batch, and marks both files
+// modified. When a write fails, what the save had written is put back (the
+// table engine has no rollback), so that a save changes both files or
+// neither. A read-only master-data file: nothing is asked or written (the
+// caption says " [読み取り専用]" and the first activation tells). A
+// read-only user-data file: the glass and material rows are shown locked
+// (they cannot be saved), the first activation tells, and only the
+// districts are written. An error of a data file is reported and the dialog
+// stays open with its edits.
+//
+// The shared formula evaluator: Load sets the sample variables "to" = 32
+// and "tr" = 26 on it and Unload gives it back its variables as they were at
+// Load, so that an open indoor-data page keeps evaluating with its own.
+
+#include <QDialog>
+#include <QHash>
+#include <QIcon>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class FlexGrid;
+class MaterialPicturePicker;
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QTabBar;
+class QToolBar;
+class clsEditFlexGrid;
+class clsEditManager;
+class clsExpressionCalc;
+class clsPopupMenu;
+
+// Without the meta-object macro: moc cannot read the class's name.
+class frmマスターデータ : public QDialog
+{
+public:
+    using PickerFactory = std::function<std::unique_ptr<MaterialPicturePicker>(QWidget* Owner)>;
+
+    explicit frmマスターデータ(QWidget* Owner = nullptr);
+    ~frmマスターデータ() override;
+
+    // The picture picker, made at its first use (none: the picture button
+    // does nothing).
+    void setPickerFactory(PickerFactory Factory) { m_pickerFactory = std::move(Factory); }
+
+    void Load();
+    void Unload();
+    // True after every close that was not cancelled in the save question.
+    bool DataChanged() const { return m_dataChanged; }
+
+    // --- Controls (public for the tests and the gallery) ---
+    QMenuBar* mnuBar = nullptr;
+    QToolBar* tlbToolBar = nullptr;
+    QStatusBar* stb = nullptr;
+    QTabBar* tabPage = nullptr;
+    std::array<QWidget*, 3> fraPage{};
+    FlexGrid* fgAreaPoint = nullptr;
+    FlexGrid* fgGlassClass = nullptr;
+    FlexGrid* fgMaterial = nullptr;
+    QLabel* lblGlassClass = nullptr;
+    QAction* mnuFileCancel = nullptr;
+    QAction* mnuFileClose = nullptr;
+    QAction* mnuEditCut = nullptr;
+    QAction* mnuEditCopy = nullptr;
+    QAction* mnuEditPaste = nullptr;
+    QAction* mnuEditInsertRow = nullptr;
+    QAction* mnuEditClear = nullptr;
+    QAction* mnuEditClearOrDelete = nullptr;
+    QAction* mnuEditDelete = nullptr;
+    QAction* mnuEditModify = nullptr;
+
+    clsEditManager* EditManager() const { return mclsEditManager; }
+    clsEditFlexGrid* Wrapper(const FlexGrid* Grid) const;
+
+    // Selects tab 1-3 as a click does.
+    void SelectTab(int Index);
+    // The edit command of a key ("Cut", "Copy", "Paste", "InsertRow",
+    // "Clear", "Delete") when its menu item is enabled; other keys nothing.
+    void CommandDo(const QString& Key);
+    // Recomputes the edit commands for the active control and sets the
+    // Edit menu and the toolbar.
+    void RefreshEditMenu();
+    // The Close command; false when the dialog stays open.
+    bool CloseClick();
+    // Checks and saves (see above); false when the dialog must stay open.
+    bool SaveData();
+    // The first activation (also run by the window's activation).
+    void FirstActivate();
+
+    // --- Grid rules (run by the grids' events) ---
+    void CellChanged(FlexGrid* Grid, int Row, int Col);
+    void QueryDeleteRows(FlexGrid* Grid, int Row1, int Row2, bool& Cancel, bool IsCutMode);
+    void BeforeInsertRows(FlexGrid* Grid, int Row1, int Row2, bool& Cancel);
+    void AfterInsertRows(FlexGrid* Grid, int Row1, int Row2);
+    void AfterDeleteRows(FlexGrid* Grid);
+    void AfterPasteRows(FlexGrid* Grid, int Row1, int Row2);
+    void PopupButtonClick(FlexGrid* Grid, int Row, int Col);
+    // A supplied row (its first editable cell locked).
+    bool IsSuppliedRow(FlexGrid* Grid, int Row) const;
+
+protected:
+    bool event(QEvent* Event) override;
+    void closeEvent(QCloseEvent* Event) override;
+    void reject() override;
+
+private:
+    void BuildControls();
+    void BuildMenus();
+    void ConnectEvents();
+    void SetGridColors();
+    void PopupMenuShow();
+    void ApplyEditMenu();
+    void MenuItemClick(const QString& Key);
+
+    // frmマスターデータGrids.cpp
+    void InitGrids();
+    void LoadData();
+    void SetMaterialPictureIcon(int Row, const QString& PictureFileTitle);
+    void SetGlassIcon(int Row);
+    // The icons the name cells show: the window glass for a named glass
+    // class, a material's picture.
+    QIcon GlassIcon(int Row) const;
+    QIcon MaterialIcon(int Row) const;
+    void CalcCorrectedSC(int Row, int Col);
+    bool AddBlankRow(FlexGrid* Grid);
+    void LockBlankRow(FlexGrid* Grid, int Row);
+    void OpenUserRow(FlexGrid* Grid, int Row);
+    void ColorSiteCell(int Row, int Col);
+    void ShowMaterialPictureSelect(int Row, int Col);
+    // The first faulty cell of the grids, reported; false when one was found.
+    bool CheckRows();
+    void WriteData();
+    bool UserDataWritable() const;
+
+    clsEditManager* mclsEditManager = nullptr;
+    clsPopupMenu* mPopupMenu = nullptr;
+    PickerFactory m_pickerFactory;
+    std::unique_ptr<MaterialPicturePicker> m_picker;
+    std::unique_ptr<clsExpressionCalc> m_savedCalc;
+    QHash<QString, bool> m_itemEnabled;
+    mutable QIcon m_glassIcon;
+    mutable QHash<QString, QIcon> m_materialIcons;
+    bool m_loaded = false;
+    bool m_firstActivation = false;
+    bool m_dataChanged = false;
+    bool m_closing = false;
+};

@@ -1,0 +1,613 @@
+// The master-data dialog on copies of the shipped master data and the empty
+// user data: loading, the editing rules of supplied and user rows, the
+// computed coefficients, the check before the save question, the save, the
+// read-only files and the picture cell.
+#include "MasterDataTestFiles.h"
+#include "support/FakeMainWindow.h"
+
+#include "calc/ProjectModel.h"
+#include "calc/clsExpressionCalc.h"
+#include "data/clsDataAccess.h"
+#include "pages/data/MasterDataTables.h"
+#include "pages/data/MaterialPicturePicker.h"
+#include "pages/data/frmマスターデータ.h"
+#include "platform/ScriptedMessageBox.h"
+#include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/SystemColors.h"
+#include "ui/clsEditFlexGrid.h"
+#include "ui/clsPopupMenu.h"
+#include "ui/modHelp.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QTabBar>
+#include <QTest>
+
+namespace {
+
+QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
+
+// Answers the picture picker from a script and records what it was shown.
+struct ScriptedPicker : MaterialPicturePicker {
+    bool Pick(const QPoint&, QString& Name) override
+    {
+        Shown << Name;
+        if (Answer.isEmpty())
+            return false;
+        Name = Answer;
+        return true;
+    }
+    QString Answer;
+    QStringList Shown;
+};
+
+struct Dialog {
+    explicit Dialog(ScriptedPicker* picker = nullptr)
+    {
+        if (!ProjectModel::Current().ExpressionCalc)
+            ProjectModel::Current().ExpressionCalc = std::make_unique<clsExpressionCalc>();
+        dialog = std::make_unique<frmマスターデータ>();
+        if (picker)
+            dialog->setPickerFactory([picker](QWidget*) {
+                // The dialog owns what the factory gives; hand it a forwarder.
+                struct Forward : MaterialPicturePicker {
+                    ScriptedPicker* p;
+                    explicit Forward(ScriptedPicker* P) : p(P) {}
+                    bool Pick(const QPoint& At, QString& Name) override { return p->Pick(At, Name); }
+                };
+                return std::make_unique<Forward>(picker);
+            });
+        dialog->Load();
+        dialog->show();
+        dialog->FirstActivate();
+    }
+    ~Dialog()
+    {
+        if (dialog)
+            dialog->Unload();
+    }
+    frmマスターデータ* operator->() const { return dialog.get(); }
+    clsEditFlexGrid* w(FlexGrid* g) const { return dialog->Wrapper(g); }
+    std::unique_ptr<frmマスターデータ> dialog;
+};
+
+void type(FlexGrid* g, int row, int col, const QString& text)
+{
+    g->Select(row, col);
+    g->EditCell();
+    g->setEditText(text);
+    g->CommitEdit();
+}
+
+int lastRow(FlexGrid* g) { return g->Rows() - 1; }
+
+void selectRows(FlexGrid* g, int r1, int r2) { g->Select(r1, g->FixedCols(), r2, g->Cols() - 1); }
+
+// Types a complete glass class into the blank last row; returns its row.
+int typeGlass(FlexGrid* g, const char* name)
+{
+    const int r = lastRow(g);
+    type(g, r, 1, U(name));
+    type(g, r, 8, QStringLiteral("0.95"));
+    type(g, r, 5, QStringLiteral("0.85"));
+    type(g, r, 6, QStringLiteral("0.5"));
+    type(g, r, 7, QStringLiteral("0.6"));
+    type(g, r, 12, QStringLiteral("5.8"));
+    type(g, r, 13, QStringLiteral("4.2"));
+    return r;
+}
+
+QStringList prompts(const ScriptedMessageBox& m)
+{
+    QStringList out;
+    for (const auto& s : m.Messages())
+        out << s.prompt;
+    return out;
+}
+
+} // namespace
+
+TEST(frmマスターデータTest, LoadsDistrictsAndSuppliedRowsLockedBeforeOneBlankRow)
+{
+    MasterDataTestFiles files;
+    FakeMainWindow main;
+    ScriptedMessageBox messages;
+    Dialog d;
+    EXPECT_EQ(d->windowTitle(), U("マスターデータ"));
+    EXPECT_TRUE(messages.Messages().isEmpty()) << "no notice for writable files";
+
+    FlexGrid* a = d->fgAreaPoint;
+    ASSERT_EQ(a->Rows() - 1, files.master().rs気象地区.RecordCount());
+    EXPECT_EQ(a->TextMatrix(1, 0), U("札幌 (北海道)"));
+    EXPECT_EQ(a->RowData(1).toInt(), 1000);
+    EXPECT_TRUE(d.w(a)->CellLocked(1, 0));
+    EXPECT_FALSE(d.w(a)->CellLocked(1, 1)) << "site columns stay editable";
+    EXPECT_TRUE(a->ColComboList(1).startsWith(U("#1000;札幌|")));
+    EXPECT_EQ(a->ColComboList(7), QString()) << "a family table without records";
+    // District 1001 takes its ETD values from Sapporo: shown in blue.
+    EXPECT_EQ(a->Cell(FlexGrid::CellForeColor, 2, 1).toInt(), SystemColors::WindowText);
+    EXPECT_EQ(a->Cell(FlexGrid::CellForeColor, 2, 5).toInt(), SystemColors::Rgb(0, 128, 192));
+
+    FlexGrid* g = d->fgGlassClass;
+    const int supplied = int(files.master().rsガラス種別.RecordCount());
+    ASSERT_EQ(g->Rows(), 3 + supplied + 1);
+    EXPECT_TRUE(d.w(g)->CellLocked(3, 1));
+    EXPECT_TRUE(d.w(g)->CellLocked(3, 13));
+    EXPECT_EQ(g->DisplayText(3, 4), U("透明・熱線吸収ガラス"));
+    const int blank = lastRow(g);
+    EXPECT_FALSE(d.w(g)->CellLocked(blank, 1)) << "the blank row takes a name";
+    EXPECT_TRUE(d.w(g)->CellLocked(blank, 2)) << "and nothing else";
+
+    FlexGrid* m = d->fgMaterial;
+    ASSERT_EQ(m->Rows(), 1 + files.master().rs壁体材料.RecordCount() + 1);
+    EXPECT_TRUE(d.w(m)->CellLocked(1, 5)) << "a supplied picture cannot be changed";
+    EXPECT_TRUE(d.w(m)->CellButtonOnly(lastRow(m), 5));
+
+    d->SelectTab(2);
+    EXPECT_TRUE(d->fraPage[1]->isVisible());
+    EXPECT_FALSE(d->fraPage[0]->isVisible());
+    EXPECT_EQ(modHelp::HelpContext(d.dialog.get()), 80);
+}
+
+TEST(frmマスターデータTest, TypingIntoTheBlankRowOpensItAndCoefficientsFollowTheirRules)
+{
+    MasterDataTestFiles files;
+    FakeMainWindow main;
+    ScriptedMessageBox messages;
+    Dialog d;
+    FlexGrid* g = d->fgGlassClass;
+    const int r = lastRow(g);
+    type(g, r, 1, U("Low-E 複層"));
+    EXPECT_EQ(g->TextMatrix(r, 4), QStringLiteral("1")) << "the glass kind defaults to 1";
+    EXPECT_FALSE(d.w(g)->CellLocked(r, 5));
+    EXPECT_TRUE(d.w(g)->CellLocked(r, 9)) << "the corrected coefficients are computed";
+    ASSERT_EQ(lastRow(g), r + 1) << "a new blank row follows";
+    EXPECT_TRUE(d.w(g)->CellLocked(r + 1, 2));
+
+    struct Case {
+        int col;
+        const char* typed;
+        const char* shown;
+        int sc;
+        const char* corrected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {8, "0.95", "0.95", 9, "0.00", "the reference first: no base yet"},
+        {5, "0.85", "0.85", 9, "0.81", "0.85 x 0.95 = 0.8075 rounds to 0.81"},
+        {6, "1.2", "1.00", 10, "0.95", "a base above 1 becomes 1"},
+        {7, "0.6", "0.60", 11, "0.57", "0.57 exactly"},
+        {8, "1.5", "1.00", 9, "0.85", "a reference above 1 becomes 1 and every column follows"},
+    };
+    for (const Case& c : cases) {
+        type(g, r, c.col, U(c.typed));
+        EXPECT_EQ(g->DisplayText(r, c.col), U(c.shown)) << c.why;
+        EXPECT_EQ(g->TextMatrix(r, c.sc), U(c.corrected)) << c.why;
+    }
+    EXPECT_EQ(g->TextMatrix(r, 10), QStringLiteral("1.00"));
+
+    // A material whose name was cleared cannot be flagged as ground.
+    FlexGrid* m = d->fgMaterial;
+    const int mr = lastRow(m);
+    type(m, mr, 1, U("杉板"));
+    EXPECT_FALSE(d.w(m)->CellLocked(mr, 2));
+    EXPECT_TRUE(d.w(m)->CellButtonOnly(mr, 5)) << "the picture is chosen, not typed";
+    EXPECT_EQ(lastRow(m), mr + 1);
+    type(m, mr, 1, QString());
+    m->setTextMatrix(mr, 4, QStringLiteral("True"));
+    EXPECT_EQ(m->TextMatrix(mr, 4), QStringLiteral("False"));
+}
+
+TEST(frmマスターデータTest, CloseSavesUserRowsAndDistrictsAndGivesTheEvaluatorBack)
+{
+    MasterDataTestFiles files;
+    FakeMainWindow main;
+    ScriptedMessageBox messages;
+    clsExpressionCalc& calc = *(ProjectModel::Current().ExpressionCalc = std::make_unique<clsExpressionCalc>());
+    calc.setVariable(QStringLiteral("to"), QStringLiteral("35"));
+    calc.setVariable(QStringLiteral("x"), QStringLiteral("7"));
+    {
+        Dialog d;
+        EXPECT_EQ(calc.Variable(QStringLiteral("tr")), QStringLiteral("26"));
+        FlexGrid* a = d->fgAreaPoint;
+        a->setTextMatrix(2, 1, QString());
+        EXPECT_EQ(a->Cell(FlexGrid::CellForeColor, 2, 1).toInt(), SystemColors::Rgb(0, 128, 192));
+        FlexGrid* g = d->fgGlassClass;
+        const int r = typeGlass(g, "一枚目");
+        typeGlass(g, "二枚目");
+        FlexGrid* m = d->fgMaterial;
+        const int mr = lastRow(m);
+        type(m, mr, 1, U("杉板"));
+        type(m, mr, 2, QStringLiteral("0.12"));
+
+        messages.Answer({MessageBoxService::Yes});
+        EXPECT_TRUE(d->CloseClick());
+        EXPECT_EQ(prompts(messages), QStringList{U("マスター・ユーザーデータの内容が変更されています。\r\n\r\n変更を保存しますか？")});
+        EXPECT_TRUE(d->DataChanged());
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_GE(g->RowData(r).toInt(), 100000) << "the new row keeps its record";
+    }
+    EXPECT_EQ(calc.Variable(QStringLiteral("to")), QStringLiteral("35")) << "the evaluator is left as it was";
+    EXPECT_EQ(calc.Variable(QStringLiteral("x")), QStringLiteral("7"));
+    EXPECT_EQ(calc.Variable(QStringLiteral("tr")), QStringLiteral("0"));
+
+    EXPECT_TRUE(files.master().DataAccess().Modified());
+    EXPECT_TRUE(files.user().DataAccess().Modified());
+    DaoRecordset rs = files.master().rs気象地区.Clone();
+    rs.SetIndex(QStringLiteral("Main"));
+    rs.Seek(QStringLiteral("="), 1001);
+    EXPECT_EQ(rs.Value(QStringLiteral("AirTempAreaPointID")).ToLong(), 0) << "an emptied site is stored as 0";
+    rs.Close();
+    const auto glass = MasterDataTables::LoadRows(files.user().rsガラス種別, MasterDataTables::GlassClasses(), false);
+    ASSERT_EQ(glass.size(), 2);
+    EXPECT_EQ(glass[0].Texts[0], U("一枚目"));
+    EXPECT_EQ(glass[0].Texts[8], QStringLiteral("0.81"));
+    EXPECT_EQ(glass[1].Texts[0], U("二枚目"));
+    const auto materials = MasterDataTables::LoadRows(files.user().rs壁体材料, MasterDataTables::Materials(), false);
+    ASSERT_EQ(materials.size(), 1);
+    EXPECT_EQ(materials[0].Texts[3], QStringLiteral("False"));
+    EXPECT_EQ(MasterDataTables::LoadRows(files.master().rsガラス種別, MasterDataTables::GlassClasses(), true).size(),
+              files.master().rsガラス種別.RecordCount())
+        << "nothing is copied into the master data";
+
+    // Reopened, the user rows follow the supplied ones.
+    Dialog again;
+    FlexGrid* g = again->fgGlassClass;
+    const int first = 3 + int(files.master().rsガラス種別.RecordCount());
+    EXPECT_EQ(g->TextMatrix(first, 1), U("一枚目"));
+    EXPECT_FALSE(again.w(g)->CellLocked(first, 1));
+    EXPECT_TRUE(again.w(g)->CellLocked(first, 9));
+}
+
+TEST(frmマスターデータTest, AFaultyRowIsNamedBeforeTheQuestionAndTheDialogStaysOpen)
+{
+    MasterDataTestFiles files;
+    FakeMainWindow main;
+    ScriptedMessageBox messages;
+    Dialog d;
+    FlexGrid* g = d->fgGlassClass;
+    const int r = lastRow(g);
+    type(g, r, 1, U("名前だけ"));
+    EXPECT_FALSE(d->CloseClick());
+    ASSERT_EQ(messages.Messages().size(), 1) << "no save question";
+    EXPECT_EQ(messages.Messages()[0].prompt,
+              U("ガラス種別 の %1 行目「遮へい係数 SC （基準値補正前） ブラインドなし」: 数値を入力してください。")
+                  .arg(r - 2));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(d->DataChanged());
+    EXPECT_EQ(d->tabPage->currentIndex(), 1);
+    EXPECT_EQ(g->Row(), r);
+    EXPECT_EQ(g->Col(), 5);
+    EXPECT_EQ(files.user().rsガラス種別.RecordCount(), 0);
+}
+
+TEST(frmマスターデータTest, TheSaveQuestionsAnswers)
+{
+    MasterDataTestFiles files;
+    FakeMainWindow main;
+    ScriptedMessageBox messages;
+    {
+        Dialog d;
+        EXPECT_TRUE(d->CloseClick()) << "nothing changed: no question";
+        EXPECT_TRUE(messages.Messages().isEmpty());
+        EXPECT_TRUE(d->DataChanged());
+    }
+    Dialog d;
+    typeGlass(d->fgGlassClass, "一枚目");
+    messages.Answer({MessageBoxService::Cancel});
+    EXPECT_FALSE(d->CloseClick());
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(d->DataChanged());
+    messages.Answer({MessageBoxService::No});
+    EXPECT_TRUE(d->CloseClick());
+    EXPECT_TRUE(d->DataChanged()) << "the page is told after No as well";
+    EXPECT_EQ(files.user().rsガラス種別.RecordCount(), 0);
+    EXPECT_FALSE(files.master().DataAccess().Modified());
+}
+
+TEST(frmマスターデータTest, SuppliedRowsCannotBeDeletedCutOrInsertedAt)
+{
+    MasterDataTestFiles files;
+    FakeMainWindow main;
+    ScriptedMessageBox messages;
+    Dialog d;
+    FlexGrid* g = d->fgGlassClass;
+    const int first = typeGlass(g, "一枚目");
+    typeGlass(g, "二枚目");
+    const int rows = g->Rows();
+
+    // A selection reaching a supplied row goes as a whole or not at all.
+    selectRows(g, first - 1, first);
+    d.w(g)->Delete(false);
+    selectRows(g, first - 1, first);
+    d.w(g)->Copy(true);
+    g->Select(first - 1, 2);
+    d.w(g)->InsertRows(1);
+    EXPECT_EQ(prompts(messages), (QStringList{U("初期供給データは削除できません。"), U("初期供給データは切り取りできません。"),
+                                              U("初期供給データ行間は挿入できません。")}));
+    EXPECT_EQ(g->Rows(), rows);
+    EXPECT_EQ(g->TextMatrix(first, 1), U("一枚目"));
+
+    // User rows: asked first; No keeps them.
+    messages.Answer({MessageBoxService::No, MessageBoxService::Yes});
+    selectRows(g, first, first);
+    d.w(g)->Delete(false);
+    EXPECT_EQ(g->TextMatrix(first, 1), U("一枚目"));
+    selectRows(g, first, first);
+    d.w(g)->Delete(false);
+    EXPECT_EQ(prompts(messages).mid(3), (QStringList{U("選択した行を削除します。"), U("選択した行を削除します。")}));
+    EXPECT_EQ(g->TextMatrix(first, 1), U("二枚目"));
+
+    // The blank row goes without a question and comes back at once.
+    const int asked = int(messages.Messages().size());
+    selectRows(g, lastRow(g), lastRow(g));
+    d.w(g)->Delete(false);
+    EXPECT_EQ(messages.Messages().size(), asked);
+    EXPECT_EQ(g->TextMatrix(lastRow(g), 1), QString());
+    EXPECT_EQ(g->TextMatrix(lastRow(g) - 1, 1), U("二枚目"));
+    EXPECT_TRUE(d.w(g)->CellLocked(lastRow(g), 2));
+
+    // Inserting at a user row gives a new blank row there.
+    g->Select(first, 2);
+    d.w(g)->InsertRows(1);
+    EXPECT_EQ(g->TextMatrix(first + 1, 1), U("二枚目"));
+    EXPECT_TRUE(d.w(g)->CellLocked(first, 2));
+    EXPECT_FALSE(d.w(g)->CellLocked(first, 1));
+
+    // Every district counts as supplied.
+    FlexGrid* a = d->fgAreaPoint;
+    const int districts = a->Rows();
+    a->Select(2, 1);
+    d.w(a)->InsertRows(1);
+    EXPECT_EQ(a->Rows(), districts);
+    EXPECT_EQ(prompts(messages).last(), U("初期供給データ行間は挿入できません。"));
+    bool cancel = false;
+    d->QueryDeleteRows(a, 1, 1, cancel, true);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(prompts(messages).last(), U("初期供給データは切り取りできません。"));
+}
+
+TEST(frmマスターデータTest, ACopiedSuppliedRowPastesAsANewUserRow)
+{
+    MasterDataTestFiles files;
+    FakeMainWindow main;
+    ScriptedMessageBox messages;
+    Dialog d;
+    FlexGrid* g = d->fgGlassClass;
+    const int blank = lastRow(g);
+    selectRows(g, 3, 3);
+    ASSERT_TRUE(d.w(g)->Copy(false));
+    selectRows(g, blank, blank);
+    ASSERT_TRUE(d.w(g)->Paste());
+    EXPECT_EQ(g->TextMatrix(blank, 1), g->TextMatrix(3, 1));
+    EXPECT_EQ(g->TextMatrix(blank, 4), QStringLiteral("1")) << "the pasted kind name becomes its code";
+    EXPECT_FALSE(g->RowData(blank).isValid()) << "a new record";
+    EXPECT_FALSE(d.w(g)->CellLocked(blank, 1)) << "the row belongs to the user";
+    EXPECT_FALSE(d.w(g)->CellLocked(blank, 5));
+    EXPECT_TRUE(d.w(g)->CellLocked(blank, 9));
+    EXPECT_EQ(g->TextMatrix(lastRow(g), 1), QString()) << "a blank row still follows";
+
+    // A row whose coefficients break the bounds (as a stored row may):
+    // pasted, they are clamped and the corrected ones computed again.
+    d.w(g)->EventLock();
+    g->setTextMatrix(blank, 5, QStringLiteral("1.5"));
+    g->setTextMatrix(blank, 8, QStringLiteral("0.9"));
+    g->setTextMatrix(blank, 9, QStringLiteral("9.99"));
+    d.w(g)->EventUnlock();
+    selectRows(g, blank, blank);
+    ASSERT_TRUE(d.w(g)->Copy(false));
+    const int second = lastRow(g);
+    selectRows(g, second, second);
+    ASSERT_TRUE(d.w(g)->Paste());
+    EXPECT_EQ(g->TextMatrix(second, 5), QStringLiteral("1.00"));
+    EXPECT_EQ(g->TextMatrix(second, 9), QStringLiteral("0.90"));
+
+    messages.Answer({MessageBoxService::Yes});
+    d.w(g)->EventLock();
+    g->setTextMatrix(blank, 5, QStringLiteral("1"));
+    g->setTextMatrix(blank, 9, QStringLiteral("0.90"));
+    d.w(g)->EventUnlock();
+    EXPECT_TRUE(d->CloseClick());
+    const auto user = MasterDataTables::LoadRows(files.user().rsガラス種別, MasterDataTables::GlassClasses(), false);
+    ASSERT_EQ(user.size(), 2);
+    EXPECT_EQ(user[0].Texts[3], QStringLiteral("1"));
+    EXPECT_EQ(user[1].Texts[8], QStringLiteral("0.90"));
+}
+
+TEST(frmマスターデータTest, ThePictureCellTakesThePickersChoice)
+{
+    MasterDataTestFiles files;
+    FakeMainWindow main;
+    ScriptedMessageBox messages;
+    ScriptedPicker picker;
+    Dialog d(&picker);
+    FlexGrid* m = d->fgMaterial;
+    const int r = lastRow(m);
+    d->PopupButtonClick(m, r, 5);
+    EXPECT_TRUE(picker.Shown.isEmpty()) << "the blank row's button does nothing";
+    type(m, r, 1, U("杉板"));
+    type(m, r, 2, QStringLiteral("0.12"));
+    m->setTextMatrix(r, 5, QString());
+    d.w(m)->setDataChanged(false);
+
+    picker.Answer = QStringLiteral("wood.svg");
+    d->PopupButtonClick(m, r, 5);
+    EXPECT_EQ(m->TextMatrix(r, 5), QStringLiteral("wood.svg"));
+    EXPECT_TRUE(d.w(m)->DataChanged());
+    picker.Answer.clear();
+    d->PopupButtonClick(m, r, 5);
+    EXPECT_EQ(picker.Shown.last(), QStringLiteral("wood.svg")) << "the cell's picture is preselected";
+    EXPECT_EQ(m->TextMatrix(r, 5), QStringLiteral("wood.svg")) << "Cancel writes nothing";
+
+    picker.Answer = QStringLiteral("metal.svg");
+    const QString supplied = m->TextMatrix(1, 5);
+    d->PopupButtonClick(m, 1, 5);
+    EXPECT_EQ(m->TextMatrix(1, 5), supplied) << "a supplied row's picture never changes";
+}
+
+TEST(frmマスターデータTest, AReadOnlyMasterFileIsSaidOnceAndNothingIsWritten)
+{
+    MasterDataTestFiles files(true, false);
+    FakeMainWindow main;
+    ScriptedMessageBox messages;
+    Dialog d;
+    EXPECT_EQ(d->windowTitle(), U("マスターデータ [読み取り専用]"));
+    d->FirstActivate();
+    EXPECT_EQ(prompts(messages), QStringList{U("マスターデータは読み取り専用になっています。\r\n変更点は保存されません。")});
+    typeGlass(d->fgGlassClass, "一枚目");
+    EXPECT_TRUE(d->CloseClick());
+    EXPECT_EQ(messages.Messages().size(), 1) << "no question";
+    EXPECT_TRUE(d->DataChanged());
+    EXPECT_EQ(files.user().rsガラス種別.RecordCount(), 0);
+    EXPECT_FALSE(files.master().DataAccess().Modified());
+}
+
+TEST(frmマスターデータTest, AReadOnlyUserFileKeepsItsRowsLockedAndOnlyDistrictsAreSaved)
+{
+    MasterDataTestFiles files(false, true);
+    FakeMainWindow main;
+    ScriptedMessageBox messages;
+    Dialog d;
+    EXPECT_EQ(prompts(messages),
+              QStringList{U("ユーザーデータは読み取り専用になっています。\r\nガラス種別と壁体材料は変更できません。")});
+    FlexGrid* g = d->fgGlassClass;
+    EXPECT_EQ(g->Rows(), 3 + files.master().rsガラス種別.RecordCount()) << "no blank row";
+    selectRows(g, lastRow(g), lastRow(g));
+    d.w(g)->InsertRows(1);
+    EXPECT_EQ(prompts(messages).last(), U("ユーザーデータは読み取り専用のため、変更できません。"));
+
+    d->fgAreaPoint->setTextMatrix(1, 1, QStringLiteral("1001"));
+    messages.Answer({MessageBoxService::Yes});
+    EXPECT_TRUE(d->CloseClick());
+    EXPECT_TRUE(files.master().DataAccess().Modified());
+    EXPECT_FALSE(files.user().DataAccess().Modified()) << "the read-only file is not marked for writing";
+    DaoRecordset rs = files.master().rs気象地区.Clone();
+    rs.SetIndex(QStringLiteral("Main"));
+    rs.Seek(QStringLiteral("="), 1000);
+    EXPECT_EQ(rs.Value(QStringLiteral("AirTempAreaPointID")).ToLong(), 1001);
+    rs.Close();
+}
+
+TEST(frmマスターデータTest, EditMenuFollowsTheGridAndTheCloseBoxActsAsClose)
+{
+    MasterDataTestFiles files;
+    FakeMainWindow main;
+    ScriptedMessageBox messages;
+    Dialog d;
+    EXPECT_FALSE(d->mnuFileCancel->isEnabled());
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.dialog.get()));
+    d->SelectTab(2);
+    FlexGrid* g = d->fgGlassClass;
+    const int r = typeGlass(g, "一枚目");
+    g->setFocus();
+    QApplication::processEvents();
+
+    // Whole user rows: Delete is the action of the Delete key.
+    selectRows(g, r, r);
+    d->RefreshEditMenu();
+    EXPECT_FALSE(d->mnuEditDelete->isVisible());
+    EXPECT_TRUE(d->mnuEditClearOrDelete->isEnabled());
+    EXPECT_EQ(d->mnuEditClearOrDelete->text(), U("削除(&D)"));
+    messages.Answer({MessageBoxService::No});
+    d->CommandDo(QStringLiteral("Delete"));
+    EXPECT_EQ(prompts(messages), QStringList{U("選択した行を削除します。")});
+    d->CommandDo(QStringLiteral("delete"));
+    EXPECT_EQ(messages.Messages().size(), 1) << "keys compare exactly";
+
+    // The pop-up menu lists the edit commands and runs the chosen one.
+    QStringList items;
+    const auto previous = clsPopupMenu::SetMenuTracker([&items](QMenu& menu, const QPoint&) -> QAction* {
+        QAction* chosen = nullptr;
+        for (QAction* a : menu.actions()) {
+            items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+            if (a->text() == U("削除(&D)"))
+                chosen = a;
+        }
+        return chosen;
+    });
+    messages.Answer({MessageBoxService::No});
+    emit d.w(g)->PupupMenuShow(r, 1);
+    clsPopupMenu::SetMenuTracker(previous);
+    QApplication::processEvents(); // the chosen command is posted
+    EXPECT_EQ(items.first(), U("切り取り(&T)"));
+    EXPECT_TRUE(items.contains(U("削除(&D)")));
+    EXPECT_EQ(prompts(messages).last(), U("選択した行を削除します。"));
+    EXPECT_EQ(messages.Messages().size(), 2);
+
+    // A cell of a user row: Clear, with Delete beside it disabled.
+    type(g, r, 2, U("補足"));
+    g->Select(r, 2);
+    d->RefreshEditMenu();
+    EXPECT_EQ(d->mnuEditClearOrDelete->text(), U("クリア(&L)"));
+    EXPECT_TRUE(d->mnuEditDelete->isVisible());
+    EXPECT_FALSE(d->mnuEditDelete->isEnabled());
+    d->CommandDo(QStringLiteral("Clear"));
+    EXPECT_EQ(g->TextMatrix(r, 2), QString());
+
+    // The close box runs Close: the save question, then the dialog hides.
+    messages.Answer({MessageBoxService::Cancel});
+    d->close();
+    EXPECT_TRUE(d->isVisible()) << "Cancel keeps the dialog";
+    messages.Answer({MessageBoxService::No});
+    d->close();
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(d->DataChanged());
+}
+
+TEST(frmマスターデータTest, AFullGridHasNoBlankRowAndMoreStoredRowsThanItsLimitAreAllShown)
+{
+    MasterDataTestFiles files;
+    FakeMainWindow main;
+    ScriptedMessageBox messages;
+    const int supplied = int(files.master().rs壁体材料.RecordCount());
+    ASSERT_LT(supplied, MasterDataTables::MaxDataRows);
+    auto store = [&](int count) {
+        QList<MasterDataTables::Row> rows;
+        for (int i = 0; i < count; ++i)
+            rows << MasterDataTables::Row{0, false, {QStringLiteral("M%1").arg(i), QStringLiteral("1"), QString(),
+                                                     QStringLiteral("False"), QString()}};
+        MasterDataTables::SaveUserRows(files.user().rs壁体材料, MasterDataTables::Materials(), rows);
+    };
+    store(MasterDataTables::MaxDataRows - supplied);
+    {
+        Dialog d;
+        FlexGrid* m = d->fgMaterial;
+        EXPECT_EQ(m->Rows() - 1, MasterDataTables::MaxDataRows);
+        EXPECT_FALSE(m->TextMatrix(lastRow(m), 1).isEmpty()) << "no blank row at the limit";
+    }
+    // A user file with more rows than the limit loses none of them on a save.
+    store(MasterDataTables::MaxDataRows - supplied + 2);
+    Dialog d;
+    FlexGrid* m = d->fgMaterial;
+    EXPECT_EQ(m->Rows() - 1, MasterDataTables::MaxDataRows + 2);
+    type(m, lastRow(m), 2, QStringLiteral("2"));
+    messages.Answer({MessageBoxService::Yes});
+    EXPECT_TRUE(d->CloseClick());
+    EXPECT_EQ(files.user().rs壁体材料.RecordCount(), MasterDataTables::MaxDataRows - supplied + 2);
+}
+
+TEST(frmマスターデータTest, ADataFileErrorIsReportedAndTheDialogStaysOpen)
+{
+    MasterDataTestFiles files;
+    FakeMainWindow main;
+    ScriptedMessageBox messages;
+    Dialog d;
+    typeGlass(d->fgGlassClass, "一枚目");
+    d->fgAreaPoint->setTextMatrix(1, 1, QString());
+    files.user().Database().Close();
+    messages.Answer({MessageBoxService::Yes});
+    EXPECT_FALSE(d->CloseClick());
+    ASSERT_EQ(messages.Messages().size(), 2);
+    EXPECT_TRUE(messages.Messages()[1].prompt.startsWith(U("データファイルの処理中にエラーが発生しました。")));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(d->DataChanged());
+    EXPECT_FALSE(files.user().DataAccess().Modified());
+    DaoRecordset rs = files.master().rs気象地区.Clone();
+    rs.SetIndex(QStringLiteral("Main"));
+    rs.Seek(QStringLiteral("="), 1000);
+    EXPECT_EQ(rs.Value(QStringLiteral("AirTempAreaPointID")).ToLong(), 1000) << "the districts are put back";
+    rs.Close();
+    EXPECT_FALSE(files.master().DataAccess().Modified());
+}
