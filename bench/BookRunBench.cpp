@@ -101,6 +101,8 @@ struct ThousandRooms
             auto wall = walls.NewItem();
             const bool glass = w % 2 == 0;
             wall->SetWallTypeID(glass ? WallTypeWindowGlass : WallTypeOuterWall);
+            if (glass)
+                wall->SetGlassTypeID(1);
             wall->SetName(QStringLiteral("%1-%2")
                               .arg(glass ? QStringLiteral("G") : QStringLiteral("OW"))
                               .arg(w, 2, 10, QLatin1Char('0')));
