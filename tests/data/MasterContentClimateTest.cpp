@@ -427,7 +427,11 @@ TEST(MasterContentClimate, ApparentAltitudeTangentsFollowFromTheSunPositions)
         ASSERT_LT(rz, sun.rows.size());
         for (int h = 5; h <= 19; ++h) {
             const QString f = QString("Value%1").arg(h);
-            const double H = sun.number(ra, f), g = sun.number(rz, f) - 45.0 * double(d - 7);
+            const double H = sun.number(ra, f);
+            // the sun's azimuth relative to the wall, within (-180, 180]
+            double g = std::remainder(sun.number(rz, f) - 45.0 * double(d - 7), 360.0);
+            if (g == -180.0)
+                g = 180.0;
             const bool faces = H > 0 && H < 90 && g > -90 && g < 90;
             EXPECT_EQ(ang.text(r, f).isEmpty(), !faces) << id << " " << d << " " << h;
             EXPECT_EQ(ang.text(r + 1, f).isEmpty(), !faces);

@@ -533,3 +533,25 @@ TEST(MasterContent, IndoorDataRowsAreUsable)
                 EXPECT_TRUE(c.isDigit() || QString("+-*/^(). ").contains(c)) << f.text(r, e).toStdString();
         }
 }
+
+// The apparent-altitude tangents of a wall are given for the hours the sun
+// stands in front of it: a north wall sees the summer sun early in the
+// morning and again in the evening, never at noon.
+TEST(MasterContent, NorthWallsGetTheirMorningAndEveningSun)
+{
+    const Table t = loadTable("見掛けの太陽高度の正接と方位角");
+    bool found = false;
+    for (size_t r = 0; r < t.rows.size(); ++r) {
+        if (t.integer(r, "AreaPointID") != 13000 || t.integer(r, "SeasonID") != 1 || t.integer(r, "DirectionID") != 3
+            || t.integer(r, "AngleTypeID") != 1)
+            continue;
+        found = true;
+        EXPECT_FALSE(t.text(r, "Value6").isEmpty());
+        EXPECT_TRUE(t.text(r, "Value12").isEmpty());
+        for (const char* evening : {"Value17", "Value18"}) {
+            EXPECT_FALSE(t.text(r, evening).isEmpty()) << evening;
+            EXPECT_GT(t.number(r, evening), 0.0) << evening;
+        }
+    }
+    EXPECT_TRUE(found);
+}

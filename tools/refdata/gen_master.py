@@ -682,7 +682,13 @@ def main():
                 for k in range(15):
                     hh = float(dec(alts[k], 2))
                     aa = float(dec(azs[k], 2))
+                    # Azimuth of the sun relative to the wall, reduced to
+                    # (-180, 180] so that a north wall gets its evening sun.
                     g = aa - 45 * (dcode - 7)
+                    while g > 180:
+                        g -= 360
+                    while g <= -180:
+                        g += 360
                     if 0 < hh < 90 and -90 < g < 90:
                         pi = 3.1415926536
                         phi.append(dec(math.tan(hh * pi / 180) / math.cos(g * pi / 180), 2))

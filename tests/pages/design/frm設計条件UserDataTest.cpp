@@ -240,21 +240,22 @@ TEST_F(DesignUserData, DeletingASunPositionSetEmptiesBothOfItsTables)
 {
     F& p = openPage();
     const int f = F::FamilySunPosition;
-    // The master's tangents as stored give the summer north wall no sun at
-    // 17 o'clock; a user's set computes them, the afternoon sun included.
+    // The summer north wall has the evening sun at 17 o'clock, in the
+    // master's tangents as stored and in the ones a user's set computes.
     FlexGrid* angle = p.fgSunAngle;
     const int north = angle->FixedRows();
     const int c17 = angle->FixedCols() + 17 - 5;
     const double azimuth17 = p.fgSunPosition->TextMatrix(p.fgSunPosition->FixedRows() + 1,
                                                          p.fgSunPosition->FixedCols() + 17 - 5).toDouble();
     ASSERT_GT(azimuth17, 90.0);
-    EXPECT_EQ(angle->TextMatrix(north, c17), QString());
+    const QString master17 = angle->TextMatrix(north, c17);
+    EXPECT_FALSE(master17.isEmpty());
     messages.Answer({Yes, Yes});
     p.cmdEdit_Click(f);
     p.txtFamily[f]->setText(S("自社"));
     p.cmdSave_Click(f);
     EXPECT_EQ(modUtilityControl::GetItemData(p.cboFamily[f]), 100000);
-    EXPECT_FALSE(angle->TextMatrix(north, c17).isEmpty());
+    EXPECT_EQ(angle->TextMatrix(north, c17), master17);
     EXPECT_EQ(rowsOf(user->rs太陽位置, S("DataID"), 100000), 4);
     EXPECT_EQ(rowsOf(user->rs見掛けの太陽高度の正接と方位角, S("DataID"), 100000), 22);
     messages.Answer({Yes});
