@@ -1634,7 +1634,8 @@ void FlexGrid::fixedMouseMove(QMouseEvent* e, int row, int col)
 {
     if (!m_dragSelecting || !(e->buttons() & Qt::LeftButton))
         return;
-    if (col >= 0 && col < m_fixedCols && row >= m_fixedRows && row != m_rowSel)
+    // A row drag goes on over the frozen cells beside the row headers.
+    if (col >= 0 && col < m_fixedCols + FrozenCols() && row >= m_fixedRows && row != m_rowSel)
         setSelectionEnd(row, Cols() - 1);
     else if (row >= 0 && row < m_fixedRows && col >= m_fixedCols && col != m_colSel)
         setSelectionEnd(Rows() - 1, col);

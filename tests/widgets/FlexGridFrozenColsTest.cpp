@@ -133,6 +133,15 @@ TEST_F(FlexGridFrozenColsTest, FrozenCellsAreSelectedAndEditedLikeOthers)
     mouse(QEvent::MouseButtonRelease, gridPoint(5, 2), Qt::NoButton, grid->viewport());
     grid->GetSelection(r1, c1, r2, c2);
     EXPECT_EQ(QRect(QPoint(c1, r1), QPoint(c2, r2)), QRect(QPoint(2, 4), QPoint(8, 5)));
+
+    // A drag down the row headers goes on over the frozen cells beside them.
+    QWidget* rowHeaders = grid->verticalHeader()->viewport();
+    const QPoint header2 = rowHeaders->mapTo(grid, QPoint(3, grid->verticalHeader()->sectionViewportPosition(2) + 3));
+    mouse(QEvent::MouseButtonPress, header2);
+    mouse(QEvent::MouseMove, gridPoint(4, 2), Qt::LeftButton, rowHeaders);
+    mouse(QEvent::MouseButtonRelease, gridPoint(4, 2), Qt::NoButton, rowHeaders);
+    grid->GetSelection(r1, c1, r2, c2);
+    EXPECT_EQ(QRect(QPoint(c1, r1), QPoint(c2, r2)), QRect(QPoint(1, 2), QPoint(11, 4)));
 }
 
 TEST_F(FlexGridFrozenColsTest, ArrowKeysCrossIntoAndOutOfTheFrozenColumns)
