@@ -1,6 +1,7 @@
 #include "platform/widgets/FlexGridHeader.h"
 
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/SystemColors.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -104,8 +105,11 @@ void FlexGridHeader::paintEvent(QPaintEvent*)
             rows << r;
             rowSpans << qMakePair(sectionViewportPosition(r), sectionSize(r));
         }
-        // The frozen columns: data cells, right of the fixed ones.
+        // The frozen columns: data cells, right of the fixed ones, on the
+        // grid's background below the last row.
         const int height = viewport()->height();
+        if (m_grid->FrozenCols() > 0)
+            p.fillRect(QRect(x, 0, viewport()->width() - x, height), SystemColors::ToQColor(m_grid->BackColorBkg()));
         for (int c = m_grid->FixedCols(); c < m_grid->FixedCols() + m_grid->FrozenCols(); ++c) {
             if (m_grid->ColHidden(c))
                 continue;
