@@ -56,6 +56,8 @@ void frm共通室内条件::InitListGrid()
     FlexGrid* g = fgList;
     g->setCols(54);
     g->setFixedCols(1);
+    // The name stays in view when the list scrolls sideways.
+    g->setFrozenCols(1);
     g->setRows(4 + 1);
     g->setFixedRows(4);
     g->setMergeCells(2);

@@ -234,6 +234,9 @@ void frm窓ガラス壁体::SetListRow(int Row, const clsWall* Wall)
     clsEditFlexGrid* w = Wrapper(fgList);
     w->EventLock();
     SetRowWallID(Row, Wall->ID());
+    // The kind's icon before the symbol; a cell keeps the icon it has.
+    if (fgList->CellPicture(Row, 1).isNull())
+        fgList->setCellPicture(Row, 1, modProjectModule::WallTypeIcon(Wall->WallTypeID()));
     fgList->setTextMatrix(Row, 1, Wall->Name());
     w->EventUnlock();
 }

@@ -79,10 +79,18 @@ void frm窓ガラス壁体::CalcLayerResistance(int Row, bool RecalcU)
         CalcWallUValues();
 }
 
-void frm窓ガラス壁体::SetLayerRowIcon(int, const QString&)
+void frm窓ガラス壁体::SetLayerRowIcon(int Row, const QString& PictureFileTitle)
 {
-    // The grid draws no pictures in its cells: the material picture shows in
-    // the section drawing and by its name in the picture column.
+    // The material picture's icon before the material name; none for a
+    // layer without a picture.
+    clsEditFlexGrid* w = Wrapper(fgWallMaterials);
+    if (w)
+        w->EventLock();
+    IMainWindow* main = IMainWindow::Current();
+    fgWallMaterials->setCellPicture(
+        Row, 2, PictureFileTitle.isEmpty() || !main ? QIcon() : main->GetWallMaterialIcon(PictureFileTitle));
+    if (w)
+        w->EventUnlock();
 }
 
 void frm窓ガラス壁体::LayerCellEdited(int Row, int Col)

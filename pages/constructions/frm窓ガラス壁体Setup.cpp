@@ -347,6 +347,7 @@ void frm窓ガラス壁体::BuildLayerArea()
     fgWallMaterials->setColHidden(8, true);
     fgWallMaterials->setColComboList(2, QStringLiteral("|..."));
     fgWallMaterials->setColComboList(6, QStringLiteral("|..."));
+    fgWallMaterials->setFrozenCols(3);
     row->addSpacing(4);
     row->addWidget(fgWallMaterials, 0, Qt::AlignLeft | Qt::AlignTop);
     row->addStretch();

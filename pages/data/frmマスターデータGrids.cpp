@@ -9,7 +9,6 @@
 #include "data/clsDataUser.h"
 #include "data/modDataConstants.h"
 #include "data/modUtilityMath.h"
-#include "pages/data/GridCellIconDelegate.h"
 #include "pages/data/MasterDataCheck.h"
 #include "pages/data/MasterDataTables.h"
 #include "pages/data/MaterialPicturePicker.h"
@@ -124,9 +123,12 @@ void frmマスターデータ::InitGrids()
     g->setHeaderClickSelect(2);
     g->setMaxDataRows(MasterDataTables::MaxDataRows);
     fgGlassClass->setColComboList(MasterDataTables::GlassType, modDataConstants::ConstantComboList(1002));
-    fgGlassClass->setItemDelegateForColumn(
-        MasterDataTables::GlassName,
-        new GridCellIconDelegate(fgGlassClass, [this](int Row) { return GlassIcon(Row); }));
+    // A named glass class shows the window-glass icon before its name,
+    // whichever way the name came (typed, pasted, loaded).
+    connect(fgGlassClass, &FlexGrid::CellChanged, this, [this](int Row, int Col) {
+        if (Col == MasterDataTables::GlassName && Row >= fgGlassClass->FixedRows())
+            fgGlassClass->setCellPicture(Row, Col, GlassIcon(Row));
+    });
 
     setUp(fgMaterial, 1, 1);
     clsEditFlexGrid* m = Wrapper(fgMaterial);
@@ -135,9 +137,11 @@ void frmマスターデータ::InitGrids()
     m->setMaxDataRows(MasterDataTables::MaxDataRows);
     fgMaterial->setColDataType(MasterDataTables::MaterialGroundFlag, FlexGrid::DataTypeBoolean);
     fgMaterial->setColComboList(MasterDataTables::MaterialPicture, QStringLiteral("..."));
-    fgMaterial->setItemDelegateForColumn(
-        MasterDataTables::MaterialName,
-        new GridCellIconDelegate(fgMaterial, [this](int Row) { return MaterialIcon(Row); }));
+    // The material name shows the icon of the row's picture.
+    connect(fgMaterial, &FlexGrid::CellChanged, this, [this](int Row, int Col) {
+        if (Col == MasterDataTables::MaterialPicture && Row >= fgMaterial->FixedRows())
+            fgMaterial->setCellPicture(Row, MasterDataTables::MaterialName, MaterialIcon(Row));
+    });
 }
 
 // ==================================================================== load
@@ -281,15 +285,14 @@ QIcon frmマスターデータ::MaterialIcon(int Row) const
     return it.value();
 }
 
-void frmマスターデータ::SetGlassIcon(int)
+void frmマスターデータ::SetGlassIcon(int Row)
 {
-    fgGlassClass->viewport()->update();
+    fgGlassClass->setCellPicture(Row, MasterDataTables::GlassName, GlassIcon(Row));
 }
 
-void frmマスターデータ::SetMaterialPictureIcon(int, const QString&)
+void frmマスターデータ::SetMaterialPictureIcon(int Row, const QString&)
 {
-    // The name cell draws the icon of the row's picture cell.
-    fgMaterial->viewport()->update();
+    fgMaterial->setCellPicture(Row, MasterDataTables::MaterialName, MaterialIcon(Row));
 }
 
 void frmマスターデータ::CalcCorrectedSC(int Row, int Col)

@@ -166,6 +166,8 @@ void frm室登録::InitListGrid()
     clsEditFlexGrid* w = Wrapper(g);
     g->setCols(ListCols);
     g->setFixedCols(1);
+    // Room number, name and floor stay in view when the list scrolls sideways.
+    g->setFrozenCols(ColFloor);
     g->setRows(4 + 1);
     g->setFixedRows(4);
     g->setMergeCells(2);

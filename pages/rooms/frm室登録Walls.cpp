@@ -29,6 +29,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
+#include "ui/modProjectModuleWidgets.h"
 
 #include <QMetaType>
 
@@ -189,10 +190,13 @@ void frm室登録::ShowWallRow(int Row, const std::shared_ptr<clsRoomWall>& Wall
     const std::int32_t kind = WallKindOf(wall.WallID());
     const std::int32_t dir = wall.DirectionID();
     fgWallList->setTextMatrix(Row, WallColDirection, dir != 0 ? Dialog->DirText() : QString());
+    fgWallList->setCellPicture(Row, WallColWall, modProjectModule::WallTypeIcon(kind));
     fgWallList->setTextMatrix(Row, WallColWall, Dialog->WallText());
     w->setCellLocked(Row, WallColWall, false);
+    const bool eave = kind == WallTypeWindowGlass && wall.GlassRoofID() != 0;
+    fgWallList->setCellPicture(Row, WallColGlassRoof, eave ? modProjectModule::WallTypeIcon(WallTypeEaves) : QIcon());
     if (kind == WallTypeWindowGlass) {
-        fgWallList->setTextMatrix(Row, WallColGlassRoof, wall.GlassRoofID() != 0 ? Dialog->GlassRoofText() : QString());
+        fgWallList->setTextMatrix(Row, WallColGlassRoof, eave ? Dialog->GlassRoofText() : QString());
         if (wall.GlassRoofID() != 0 || (dir != 1 && dir != 2))
             w->setCellLocked(Row, WallColGlassRoof, false);
     } else {
@@ -237,6 +241,8 @@ void frm室登録::SetWallRowEmpty(int Row)
     w->EventLock();
     for (int c = WallColDirection; c < fgWallList->Cols(); ++c)
         fgWallList->setTextMatrix(Row, c, QString());
+    fgWallList->setCellPicture(Row, WallColWall, QIcon());
+    fgWallList->setCellPicture(Row, WallColGlassRoof, QIcon());
     w->setCellLocked(Row, WallColDirection, Row, WallColSpecial, !m_current);
     w->setCellLocked(Row, WallColWidth, Row, WallColTotal, true);
     w->setCellButton(Row, WallColDirection, Row, WallColSpecial, true);

@@ -314,10 +314,33 @@ void FlexGrid::setFixedCols(int cols)
     if (cols == m_fixedCols)
         return;
     const int old = m_fixedCols;
+    const int oldLeft = m_fixedCols + FrozenCols();
     m_fixedCols = cols;
-    for (int c = std::min(old, cols); c < std::max(old, cols); ++c)
+    const int left = m_fixedCols + FrozenCols();
+    for (int c = std::min(old, cols); c < std::max(oldLeft, left); ++c)
         syncColSection(c);
     clampCursor();
+    refreshHeaders();
+}
+
+int FlexGrid::FrozenCols() const
+{
+    return std::clamp(m_frozenCols, 0, std::max(0, Cols() - m_fixedCols));
+}
+
+void FlexGrid::setFrozenCols(int cols)
+{
+    cols = std::max(0, cols);
+    if (cols == m_frozenCols)
+        return;
+    // An open editor lives in the part of its cell; it is closed first.
+    if (m_editor)
+        CommitEdit();
+    const int oldLeft = m_fixedCols + FrozenCols();
+    m_frozenCols = cols;
+    const int left = m_fixedCols + FrozenCols();
+    for (int c = m_fixedCols; c < std::max(oldLeft, left); ++c)
+        syncColSection(c);
     refreshHeaders();
 }
 
@@ -339,7 +362,8 @@ void FlexGrid::syncColSection(int col)
 {
     if (col < 0 || col >= Cols())
         return;
-    const bool hidden = col < m_fixedCols || m_colsData[size_t(col)].hidden;
+    // Fixed and frozen columns are drawn left of the scrolling cells.
+    const bool hidden = col < m_fixedCols + FrozenCols() || m_colsData[size_t(col)].hidden;
     if (m_hHeader->isSectionHidden(col) != hidden)
         m_hHeader->setSectionHidden(col, hidden);
     if (!hidden) {
@@ -361,7 +385,7 @@ void FlexGrid::syncSections()
 void FlexGrid::refreshHeaders()
 {
     m_hHeader->setVisible(m_fixedRows > 0 && FixedRowsHeightPx() > 0);
-    m_vHeader->setVisible(m_fixedCols > 0 && FixedColsWidthPx() > 0);
+    m_vHeader->setVisible(FixedColsWidthPx() + FrozenColsWidthPx() > 0);
     m_hHeader->setStretchLastSection(m_extendLastCol);
     updateGeometries();
     updateAll();
@@ -401,6 +425,15 @@ int FlexGrid::FixedColsWidthPx() const
 {
     int w = 0;
     for (int c = 0; c < m_fixedCols && c < Cols(); ++c)
+        if (!m_colsData[size_t(c)].hidden)
+            w += ColWidthPx(c);
+    return w;
+}
+
+int FlexGrid::FrozenColsWidthPx() const
+{
+    int w = 0;
+    for (int c = m_fixedCols; c < m_fixedCols + FrozenCols(); ++c)
         if (!m_colsData[size_t(c)].hidden)
             w += ColWidthPx(c);
     return w;
@@ -552,6 +585,10 @@ void FlexGrid::setLeftCol(int col)
 {
     if (col < m_fixedCols || col >= Cols())
         return;
+    if (IsFrozenCol(col)) {
+        horizontalScrollBar()->setValue(0);
+        return;
+    }
     horizontalScrollBar()->setValue(m_hHeader->sectionPosition(col));
 }
 
@@ -701,6 +738,32 @@ void FlexGrid::setCell(CellSetting setting, int row1, int col1, int row2, int co
         updateAll();
 }
 
+QIcon FlexGrid::CellPicture(int row, int col) const
+{
+    return validCell(row, col) ? m_rowsData[size_t(row)].cells[size_t(col)].picture : QIcon();
+}
+
+void FlexGrid::setCellPicture(int row, int col, const QIcon& picture)
+{
+    if (!validCell(row, col))
+        return;
+    QIcon& own = m_rowsData[size_t(row)].cells[size_t(col)].picture;
+    if (own.isNull() && picture.isNull())
+        return;
+    own = picture;
+    notifyCellChanged(row, col);
+}
+
+QSize FlexGrid::pictureSize(const QIcon& picture, int cellHeight) const
+{
+    const QList<QSize> sizes = picture.availableSizes();
+    QSize size = sizes.isEmpty() ? QSize(16, 16) : sizes.first();
+    const int room = std::max(0, cellHeight - 2);
+    if (size.height() > room && size.height() > 0)
+        size = QSize(size.width() * room / size.height(), room);
+    return size;
+}
+
 bool FlexGrid::CellChecked(int row, int col) const
 {
     return isTrueText(TextMatrix(row, col));
@@ -799,7 +862,7 @@ void FlexGrid::setColWidth(int col, int twips)
         return;
     m_colsData[size_t(col)].width = twips;
     syncColSection(col);
-    if (col < m_fixedCols)
+    if (col < m_fixedCols + FrozenCols())
         refreshHeaders();
 }
 
@@ -831,7 +894,7 @@ void FlexGrid::setColHidden(int col, bool hidden)
         CommitEdit();
     m_colsData[size_t(col)].hidden = hidden;
     syncColSection(col);
-    if (col < m_fixedCols)
+    if (col < m_fixedCols + FrozenCols())
         refreshHeaders();
 }
 
@@ -1268,6 +1331,13 @@ void FlexGrid::paintDataCell(QPainter* p, const QRect& rect, int row, int col) c
     QRect textRect = rect.adjusted(3, 0, -3, 0);
     if (hasDropButton(row, col))
         textRect.setRight(buttonRect(rect).left() - 2);
+    if (!cell.picture.isNull() && c.dataType != DataTypeBoolean) {
+        const QSize size = pictureSize(cell.picture, rect.height());
+        const QRect at(rect.left() + 2, rect.top() + (rect.height() - size.height()) / 2, size.width(),
+                       size.height());
+        cell.picture.paint(p, at);
+        textRect.setLeft(at.right() + 3);
+    }
     if (c.dataType == DataTypeBoolean) {
         QStyleOptionButton opt;
         const int s = std::min(13, rect.height() - 2);
@@ -1389,9 +1459,62 @@ void FlexGrid::paintFixedArea(QPainter* p, const QList<int>& rows, const QList<i
 void FlexGrid::cellAt(const QPoint& pos, int& row, int& col) const
 {
     row = m_vHeader->logicalIndexAt(pos.y());
-    col = m_hHeader->logicalIndexAt(pos.x());
+    col = -1;
+    if (pos.x() >= 0) {
+        col = m_hHeader->logicalIndexAt(pos.x());
+    } else {
+        // The frozen cells end at the viewport's left edge.
+        int x = -FrozenColsWidthPx();
+        for (int c = m_fixedCols; c < m_fixedCols + FrozenCols() && col < 0; ++c) {
+            if (m_colsData[size_t(c)].hidden)
+                continue;
+            const int w = ColWidthPx(c);
+            if (pos.x() >= x && pos.x() < x + w)
+                col = c;
+            x += w;
+        }
+    }
     if (row < 0 || col < 0)
         row = col = -1;
+}
+
+QRect FlexGrid::visualRect(const QModelIndex& index) const
+{
+    if (!index.isValid() || !IsFrozenCol(index.column()))
+        return QTableView::visualRect(index);
+    const int row = index.row(), col = index.column();
+    if (row < m_fixedRows || m_vHeader->isSectionHidden(row) || m_colsData[size_t(col)].hidden)
+        return QRect();
+    int x = -FrozenColsWidthPx();
+    for (int c = m_fixedCols; c < col; ++c)
+        if (!m_colsData[size_t(c)].hidden)
+            x += ColWidthPx(c);
+    return QRect(x, m_vHeader->sectionViewportPosition(row), ColWidthPx(col), m_vHeader->sectionSize(row));
+}
+
+QModelIndex FlexGrid::indexAt(const QPoint& point) const
+{
+    int row, col;
+    cellAt(point, row, col);
+    return row >= 0 ? m_model->index(row, col) : QModelIndex();
+}
+
+void FlexGrid::frozenMouseEvent(QMouseEvent* e)
+{
+    const QPointF at = viewport()->mapFromGlobal(e->globalPosition());
+    QMouseEvent moved(e->type(), at, e->globalPosition(), e->button(), e->buttons(), e->modifiers(),
+                      e->pointingDevice());
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        if (!m_focusInside)
+            setFocus(Qt::MouseFocusReason);
+        mousePressEvent(&moved);
+        break;
+    case QEvent::MouseMove: mouseMoveEvent(&moved); break;
+    case QEvent::MouseButtonRelease: mouseReleaseEvent(&moved); break;
+    case QEvent::MouseButtonDblClick: mouseDoubleClickEvent(&moved); break;
+    default: break;
+    }
 }
 
 void FlexGrid::mousePressEvent(QMouseEvent* e)
@@ -1511,7 +1634,8 @@ void FlexGrid::fixedMouseMove(QMouseEvent* e, int row, int col)
 {
     if (!m_dragSelecting || !(e->buttons() & Qt::LeftButton))
         return;
-    if (col >= 0 && col < m_fixedCols && row >= m_fixedRows && row != m_rowSel)
+    // A row drag goes on over the frozen cells beside the row headers.
+    if (col >= 0 && col < m_fixedCols + FrozenCols() && row >= m_fixedRows && row != m_rowSel)
         setSelectionEnd(row, Cols() - 1);
     else if (row >= 0 && row < m_fixedRows && col >= m_fixedCols && col != m_colSel)
         setSelectionEnd(Rows() - 1, col);
@@ -1708,7 +1832,24 @@ void FlexGrid::scrollContentsBy(int dx, int dy)
     QTableView::scrollContentsBy(dx, dy);
     m_vHeader->viewport()->update();
     m_hHeader->viewport()->update();
+    updateEditorGeometry();
     emit AfterScroll();
+}
+
+bool FlexGrid::viewportEvent(QEvent* e)
+{
+    // Whatever repaints the cells repaints the frozen ones beside them.
+    if (e->type() == QEvent::Paint && FrozenCols() > 0)
+        m_vHeader->viewport()->update();
+    return QTableView::viewportEvent(e);
+}
+
+void FlexGrid::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight, const QList<int>& roles)
+{
+    QTableView::dataChanged(topLeft, bottomRight, roles);
+    if (FrozenCols() > 0 && topLeft.column() < m_fixedCols + FrozenCols()
+        && bottomRight.column() >= m_fixedCols)
+        m_vHeader->viewport()->update();
 }
 
 void FlexGrid::resizeEvent(QResizeEvent* e)
@@ -1747,9 +1888,12 @@ void FlexGrid::startEdit(const QString* initialText)
         return;
     const bool isCombo = !list.isEmpty() && list != QStringLiteral("|...");
     const QString text = TextMatrix(row, col);
+    // The editor of a frozen cell lives in the part that draws the frozen
+    // cells, so that it stays with its cell when the grid scrolls.
+    QWidget* editorParent = IsFrozenCol(col) ? m_vHeader->viewport() : viewport();
     if (isCombo) {
         const ComboListSpec parsed = ParseComboList(list);
-        auto* combo = new QComboBox(viewport());
+        auto* combo = new QComboBox(editorParent);
         combo->setEditable(parsed.Editable);
         bool withData = false;
         for (const ComboListItem& item : parsed.Items) {
@@ -1783,7 +1927,7 @@ void FlexGrid::startEdit(const QString* initialText)
         m_editCombo = combo;
         m_editor = combo;
     } else {
-        auto* line = new QLineEdit(viewport());
+        auto* line = new QLineEdit(editorParent);
         line->setFrame(false);
         line->setText(initialText ? *initialText : text);
         line->setCursorPosition(int(line->text().size()));
@@ -1812,6 +1956,9 @@ void FlexGrid::updateEditorGeometry()
         return;
     QRect r = visualRect(m_model->index(m_editRow, m_editCol));
     r.adjust(0, 0, -1, -1);
+    QWidget* parent = m_editor->parentWidget();
+    if (parent != viewport())
+        r.moveTopLeft(parent->mapFrom(this, viewport()->mapTo(this, r.topLeft())));
     m_editor->setGeometry(r);
 }
 

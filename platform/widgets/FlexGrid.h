@@ -30,9 +30,21 @@
 //
 // A check-box cell (ColDataType 11) holds "True" or "False" (also read: "-1"
 // and any non-zero number as checked).
+//
+// Frozen columns (FrozenCols) are the first non-fixed columns: they stay at
+// the left, beside the fixed columns, when the grid scrolls sideways, but
+// are ordinary cells to select and edit. They are drawn in the area left of
+// the scrolling cells, so their visualRect lies at negative x in viewport
+// coordinates; indexAt answers for such points too.
+//
+// A cell picture (CellPicture) is drawn at the left of the cell, vertically
+// centred, and the text moves right by its width. It belongs to the cell
+// (it follows its row through inserts, removals and sorts) and is no part
+// of the cell's text.
 
 #include "platform/widgets/ComboListSpec.h"
 
+#include <QIcon>
 #include <QTableView>
 #include <QVariant>
 
@@ -72,6 +84,11 @@ public:
     void setFixedRows(int rows);
     int FixedCols() const { return m_fixedCols; }
     void setFixedCols(int cols);
+    // Non-fixed columns that stay in view when the grid scrolls sideways;
+    // at most the non-fixed columns there are.
+    int FrozenCols() const;
+    void setFrozenCols(int cols);
+    bool IsFrozenCol(int col) const { return col >= m_fixedCols && col < m_fixedCols + FrozenCols(); }
 
     // --- Cursor, selection, scrolling ---
     int Row() const { return m_row; }
@@ -114,6 +131,11 @@ public:
     {
         setCell(setting, row, col, row, col, value);
     }
+    // Picture of a data cell; a null icon removes it. A picture made from a
+    // pixmap is drawn at the pixmap's size, any other at 16 x 16 pixels, and
+    // never taller than the cell.
+    QIcon CellPicture(int row, int col) const;
+    void setCellPicture(int row, int col, const QIcon& picture);
     // Checked state of a check-box cell.
     bool CellChecked(int row, int col) const;
     // Inserts a row (at the end when index < 0) whose cells take the
@@ -258,8 +280,13 @@ public:
     // Fixed sizes in pixels (the header areas).
     int FixedRowsHeightPx() const;
     int FixedColsWidthPx() const;
+    int FrozenColsWidthPx() const;
     int RowHeightPx(int row) const;
     int ColWidthPx(int col) const;
+
+    // Also for frozen cells (left of the viewport, at negative x).
+    QRect visualRect(const QModelIndex& index) const override;
+    QModelIndex indexAt(const QPoint& point) const override;
 
     // Painting of one cell (used by the grid's parts).
     void paintDataCell(QPainter* painter, const QRect& rect, int row, int col) const;
@@ -270,6 +297,10 @@ public:
     void fixedMouseMove(QMouseEvent* event, int row, int col);
     void fixedMouseRelease(QMouseEvent* event);
     void fixedMouseDoubleClick(QMouseEvent* event, int row, int col);
+    // A mouse event over a frozen cell, in the coordinates of the part that
+    // received it: handled as a press, move, release or double click in the
+    // cells.
+    void frozenMouseEvent(QMouseEvent* event);
     bool canResizeColumns() const { return m_allowUserResizing == 1 || m_allowUserResizing == 3; }
     bool canResizeRows() const { return m_allowUserResizing == 2 || m_allowUserResizing == 3; }
 
@@ -321,6 +352,9 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+    void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                     const QList<int>& roles = QList<int>()) override;
 
 private:
     struct CellRec {
@@ -328,6 +362,7 @@ private:
         qint32 back = 0;
         qint32 fore = 0;
         QVariant data;
+        QIcon picture;
     };
     struct RowRec {
         std::vector<CellRec> cells;
@@ -360,6 +395,7 @@ private:
     bool hasDropButton(int row, int col) const;
     QRect buttonRect(const QRect& cellRect) const;
     void syncSections();
+    QSize pictureSize(const QIcon& picture, int cellHeight) const;
     void syncRowSection(int row);
     void syncColSection(int col);
     void refreshHeaders();
@@ -393,6 +429,7 @@ private:
     std::vector<ColRec> m_colsData;
     int m_fixedRows = 0;
     int m_fixedCols = 0;
+    int m_frozenCols = 0; // as set; FrozenCols() keeps it within the columns
     int m_row = 1, m_col = 1, m_rowSel = 1, m_colSel = 1;
     int m_mouseRow = -1, m_mouseCol = -1;
     int m_defaultRowHeight = 0;  // twips

@@ -20,7 +20,7 @@ void FlexGridCorner::cellAt(const QPoint& pos, int& row, int& col) const
         y += h;
     }
     int x = 0;
-    for (int c = 0; c < m_grid->FixedCols(); ++c) {
+    for (int c = 0; c < m_grid->FixedCols() + m_grid->FrozenCols(); ++c) {
         if (m_grid->ColHidden(c))
             continue;
         const int w = m_grid->ColWidthPx(c);
@@ -46,7 +46,7 @@ void FlexGridCorner::paintEvent(QPaintEvent*)
         y += m_grid->RowHeightPx(r);
     }
     int x = 0;
-    for (int c = 0; c < m_grid->FixedCols(); ++c) {
+    for (int c = 0; c < m_grid->FixedCols() + m_grid->FrozenCols(); ++c) {
         if (m_grid->ColHidden(c))
             continue;
         cols << c;

@@ -1,6 +1,6 @@
 #pragma once
 // The fixed cells where the fixed rows and the fixed columns of a FlexGrid
-// meet (top left).
+// meet (top left), and the fixed-row cells above the frozen columns.
 
 #include <QWidget>
 

@@ -1,6 +1,7 @@
 #include "platform/widgets/FlexGridHeader.h"
 
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/SystemColors.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,7 +20,7 @@ QSize FlexGridHeader::sizeHint() const
 {
     if (orientation() == Qt::Horizontal)
         return QSize(100, m_grid->FixedRowsHeightPx());
-    return QSize(m_grid->FixedColsWidthPx(), 100);
+    return QSize(m_grid->FixedColsWidthPx() + m_grid->FrozenColsWidthPx(), 100);
 }
 
 void FlexGridHeader::cellAt(const QPoint& pos, int& row, int& col) const
@@ -42,7 +43,7 @@ void FlexGridHeader::cellAt(const QPoint& pos, int& row, int& col) const
     } else {
         row = logicalIndexAt(pos.y());
         int x = 0;
-        for (int c = 0; c < m_grid->FixedCols(); ++c) {
+        for (int c = 0; c < m_grid->FixedCols() + m_grid->FrozenCols(); ++c) {
             if (m_grid->ColHidden(c))
                 continue;
             const int w = m_grid->ColWidthPx(c);
@@ -104,14 +105,37 @@ void FlexGridHeader::paintEvent(QPaintEvent*)
             rows << r;
             rowSpans << qMakePair(sectionViewportPosition(r), sectionSize(r));
         }
+        // The frozen columns: data cells, right of the fixed ones, on the
+        // grid's background below the last row.
+        const int height = viewport()->height();
+        if (m_grid->FrozenCols() > 0)
+            p.fillRect(QRect(x, 0, viewport()->width() - x, height), SystemColors::ToQColor(m_grid->BackColorBkg()));
+        for (int c = m_grid->FixedCols(); c < m_grid->FixedCols() + m_grid->FrozenCols(); ++c) {
+            if (m_grid->ColHidden(c))
+                continue;
+            const int w = m_grid->ColWidthPx(c);
+            for (qsizetype i = 0; i < rows.size(); ++i) {
+                const auto& [y, h] = rowSpans.at(i);
+                if (y + h > 0 && y < height)
+                    m_grid->paintDataCell(&p, QRect(x, y, w, h), rows.at(i), c);
+            }
+            x += w;
+        }
     }
     m_grid->paintFixedArea(&p, rows, cols, rowSpans, colSpans);
+}
+
+bool FlexGridHeader::frozenAt(const QPoint& pos) const
+{
+    return orientation() == Qt::Vertical && m_grid->FrozenCols() > 0 && pos.x() >= m_grid->FixedColsWidthPx();
 }
 
 int FlexGridHeader::handleAt(const QPoint& pos) const
 {
     const bool allowed = orientation() == Qt::Horizontal ? m_grid->canResizeColumns() : m_grid->canResizeRows();
     if (!allowed)
+        return -1;
+    if (frozenAt(pos))
         return -1;
     const int at = orientation() == Qt::Horizontal ? pos.x() : pos.y();
     const int section = logicalIndexAt(at);
@@ -148,6 +172,12 @@ void FlexGridHeader::mousePressEvent(QMouseEvent* e)
         }
         return;
     }
+    if (frozenAt(e->position().toPoint())) {
+        m_forwarding = true;
+        m_grid->frozenMouseEvent(e);
+        return;
+    }
+    m_forwarding = false;
     int row, col;
     cellAt(e->position().toPoint(), row, col);
     m_grid->fixedMousePress(e, row, col);
@@ -157,6 +187,10 @@ void FlexGridHeader::mouseMoveEvent(QMouseEvent* e)
 {
     if (m_resizing >= 0 || e->buttons() == Qt::NoButton) {
         QHeaderView::mouseMoveEvent(e);
+        return;
+    }
+    if (m_forwarding) {
+        m_grid->frozenMouseEvent(e);
         return;
     }
     int row, col;
@@ -173,11 +207,21 @@ void FlexGridHeader::mouseReleaseEvent(QMouseEvent* e)
         emit userResized(section);
         return;
     }
+    if (m_forwarding) {
+        m_forwarding = false;
+        m_grid->frozenMouseEvent(e);
+        return;
+    }
     m_grid->fixedMouseRelease(e);
 }
 
 void FlexGridHeader::mouseDoubleClickEvent(QMouseEvent* e)
 {
+    if (frozenAt(e->position().toPoint())) {
+        m_forwarding = true;
+        m_grid->frozenMouseEvent(e);
+        return;
+    }
     int row, col;
     cellAt(e->position().toPoint(), row, col);
     m_grid->fixedMouseDoubleClick(e, row, col);

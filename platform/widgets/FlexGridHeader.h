@@ -4,6 +4,8 @@
 // (rows); the header paints the fixed cells of every data column (row),
 // merging header cells with equal texts, and passes mouse presses on to the
 // grid. Column (row) boundaries may be dragged when the grid allows it.
+// The vertical header also draws the grid's frozen columns right of the
+// fixed ones; mouse events over them go to the grid as events on cells.
 
 #include <QHeaderView>
 
@@ -33,7 +35,10 @@ protected:
 
 private:
     int handleAt(const QPoint& pos) const;
+    // Whether a point lies over the frozen columns.
+    bool frozenAt(const QPoint& pos) const;
 
     FlexGrid* m_grid;
     int m_resizing = -1;
+    bool m_forwarding = false; // a press over a frozen cell: its moves and release follow
 };

@@ -1,4 +1,5 @@
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/SystemColors.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,7 @@ protected:
             QTest::keyClick(target, c.toLatin1());
         }
     }
+    QRect cellRect(int row, int col) const { return grid->visualRect(grid->model()->index(row, col)); }
     QPoint cellCenter(int row, int col) const
     {
         return grid->visualRect(grid->model()->index(row, col)).center();
@@ -363,3 +365,60 @@ TEST_F(FlexGridTest, InputMethodStartsEditing)
 }
 
 } // namespace
+
+namespace {
+
+// The leftmost x in a band of an image where a pixel is near a colour; -1
+// without one.
+int leftmostNear(const QImage& image, const QRect& band, const QColor& colour)
+{
+    for (int x = band.left(); x <= band.right(); ++x)
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                    + std::abs(c.blue() - colour.blue())
+                < 120)
+                return x;
+        }
+    return -1;
+}
+
+} // namespace
+
+// A picture stands at the left of its cell, vertically centred, and pushes
+// the text right; the cell's text does not change.
+TEST_F(FlexGridTest, CellPicturesStandBeforeTheText)
+{
+    QPixmap red(10, 10);
+    red.fill(Qt::red);
+    grid->setColWidth(1, 1500);
+    grid->setColWidth(2, 1500);
+    for (int col : {1, 2}) {
+        grid->setTextMatrix(3, col, "WW");
+        grid->setCell(FlexGrid::CellForeColor, 3, col, SystemColors::Rgb(0, 0, 255));
+    }
+    grid->setCellPicture(3, 2, QIcon(red));
+    grid->Select(1, 1);
+    grid->clearFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(grid->TextMatrix(3, 2), "WW");
+    EXPECT_FALSE(grid->CellPicture(3, 2).isNull());
+
+    const QImage shot = grid->viewport()->grab().toImage();
+    const QRect plain = cellRect(3, 1), pictured = cellRect(3, 2);
+    const int textPlain = leftmostNear(shot, plain.adjusted(0, 1, -1, -1), Qt::blue) - plain.left();
+    const int textPictured = leftmostNear(shot, pictured.adjusted(0, 1, -1, -1), Qt::blue) - pictured.left();
+    EXPECT_GE(textPictured, textPlain + 10);
+    const int pictureLeft = leftmostNear(shot, pictured.adjusted(0, 1, -1, -1), Qt::red) - pictured.left();
+    EXPECT_GE(pictureLeft, 0);
+    EXPECT_LT(pictureLeft, 5);
+    EXPECT_EQ(shot.pixelColor(pictured.left() + pictureLeft + 5, pictured.center().y()), QColor(Qt::red));
+    EXPECT_EQ(leftmostNear(shot, plain.adjusted(0, 1, -1, -1), Qt::red), -1);
+
+    // The picture belongs to its row; a null icon takes it away.
+    grid->RemoveItem(2);
+    EXPECT_FALSE(grid->CellPicture(2, 2).isNull());
+    EXPECT_TRUE(grid->CellPicture(3, 2).isNull());
+    grid->setCellPicture(2, 2, QIcon());
+    EXPECT_TRUE(grid->CellPicture(2, 2).isNull());
+}

@@ -14,7 +14,8 @@
 
 namespace {
 
-QImage grabRoomsPage(GalleryContext& C, int View, int Tab)
+// LeftCol > 0: the list scrolled sideways to that column once shown.
+QImage grabRoomsPage(GalleryContext& C, int View, int Tab, int LeftCol = 0)
 {
     const QString document = C.FixtureDocument();
     if (document.isEmpty())
@@ -49,6 +50,11 @@ QImage grabRoomsPage(GalleryContext& C, int View, int Tab)
         page.tabPageRoom->setCurrentIndex(Tab - 1);
         page.TabClick(Tab);
     }
+    if (LeftCol > 0) {
+        GalleryContext::GrabShown(page);
+        page.fgList->Select(page.fgList->FixedRows() + 2, LeftCol);
+        page.fgList->setLeftCol(LeftCol);
+    }
     picture = GalleryContext::GrabShown(page);
     page.hide();
     page.Unload();
@@ -60,6 +66,7 @@ QImage grabRoomsPage(GalleryContext& C, int View, int Tab)
 void registerViews(Gallery& G)
 {
     G.Add(QStringLiteral("rooms-list"), [](GalleryContext& C) { return grabRoomsPage(C, 2, 1); });
+    G.Add(QStringLiteral("rooms-list-scrolled"), [](GalleryContext& C) { return grabRoomsPage(C, 2, 1, 25); });
     const char* tabs[] = {"walls", "conditions", "heat-storage"};
     for (int tab = 1; tab <= 3; ++tab)
         G.Add(QStringLiteral("rooms-page-%1-%2").arg(tab).arg(QLatin1String(tabs[tab - 1])),

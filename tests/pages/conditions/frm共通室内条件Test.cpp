@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include <gtest/gtest.h>
 
@@ -185,6 +186,26 @@ TEST_F(CommonConditionsPage, AutumnColumnsStayHiddenWhileTheAutumnSwitchIsOff)
     EXPECT_FALSE(page->fgList->ColHidden(9));
     EXPECT_TRUE(page->ConditionGrids[RoomConditionLayout::GroupTemp]->ColHidden(4));
     EXPECT_TRUE(page->ConditionGrids[RoomConditionLayout::GroupHuman]->ColHidden(8));
+}
+
+// The template name stays in place when the list scrolls sideways.
+TEST_F(CommonConditionsPage, TheNameStaysInViewWhenTheListScrollsSideways)
+{
+    open();
+    showList();
+    page->resize(900, 600);
+    page->show();
+    QApplication::processEvents();
+    FlexGrid* g = page->fgList;
+    const QModelIndex name = g->model()->index(row(1), 1);
+    const QRect before = g->visualRect(name);
+    ASSERT_FALSE(before.isEmpty());
+    g->setLeftCol(30);
+    QApplication::processEvents();
+    EXPECT_GT(g->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(g->visualRect(name), before);
+    EXPECT_EQ(g->indexAt(before.center()), name);
+    page->hide();
 }
 
 struct EntryCase {

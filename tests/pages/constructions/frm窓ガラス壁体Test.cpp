@@ -18,6 +18,7 @@
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/clsPopupMenu.h"
+#include "ui/modProjectModuleWidgets.h"
 
 #include <gtest/gtest.h>
 
@@ -174,6 +175,47 @@ TEST_F(ConstructionsPage, ConstructionsOfEveryKindByEachRoute)
     // The page opens again on the kind shown last.
     EXPECT_EQ(page->CurrentWallTypeID, 9);
     EXPECT_EQ(page->txtWallName[4]->text(), page->fgList->TextMatrix(listRow(0), 1));
+}
+
+// A row of the list shows the icon of its construction's kind before the
+// symbol, also when the kind's list is shown again; blank rows show none.
+TEST_F(ConstructionsPage, ListRowsShowTheIconOfTheirKind)
+{
+    auto sameAs = [](const QIcon& icon, int kind) {
+        return !icon.isNull()
+               && icon.pixmap(16).toImage() == modProjectModule::WallTypeIcon(kind).pixmap(16).toImage();
+    };
+    page->tabPage->setCurrentIndex(2);
+    page->NewWallClick();
+    EXPECT_TRUE(sameAs(page->fgList->CellPicture(listRow(0), 1), 3));
+    EXPECT_TRUE(page->fgList->CellPicture(listRow(1), 1).isNull());
+    page->tabPage->setCurrentIndex(3);
+    EXPECT_TRUE(page->fgList->CellPicture(listRow(0), 1).isNull());
+    page->tabPage->setCurrentIndex(2);
+    EXPECT_TRUE(sameAs(page->fgList->CellPicture(listRow(0), 1), 3));
+}
+
+// The material name of a layer shows the icon of its picture; a layer
+// without a picture shows none.
+TEST_F(ConstructionsPage, LayerRowsShowTheIconOfTheirMaterialPicture)
+{
+    struct IconMainWindow : FakeMainWindow {
+        QIcon GetWallMaterialIcon(const QString& Title) const override
+        {
+            QPixmap p(16, 16);
+            p.fill(Title == QStringLiteral("tile.svg") ? Qt::red : Qt::gray);
+            return QIcon(p);
+        }
+    } main;
+    page->tabPage->setCurrentIndex(2);
+    page->NewWallClick();
+    const int row = layers()->FixedRows();
+    type(layers(), row, 6, T("tile.svg"));
+    const QIcon icon = layers()->CellPicture(row, 2);
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    type(layers(), row, 6, QString());
+    EXPECT_TRUE(layers()->CellPicture(row, 2).isNull());
 }
 
 TEST_F(ConstructionsPage, BlankSymbolsCreateNothingAndEmptiedCellsKeepTheSymbol)

@@ -446,6 +446,47 @@ TEST(frmマスターデータTest, ThePictureCellTakesThePickersChoice)
     EXPECT_EQ(m->TextMatrix(1, 5), supplied) << "a supplied row's picture never changes";
 }
 
+// The name cells show the glass icon and the icon of the material's
+// picture: loaded rows, typed rows and a picture chosen or taken away.
+TEST(frmマスターデータTest, NameCellsShowTheirIconsWhateverWayTheRowsCame)
+{
+    struct IconMainWindow : FakeMainWindow {
+        QIcon GetWallMaterialIcon(const QString& Title) const override
+        {
+            QPixmap p(16, 16);
+            p.fill(Title == QStringLiteral("wood.svg") ? Qt::red : Qt::gray);
+            return QIcon(p);
+        }
+    };
+    MasterDataTestFiles files;
+    IconMainWindow main;
+    ScriptedMessageBox messages;
+    ScriptedPicker picker;
+    Dialog d(&picker);
+    auto colourOf = [](const QIcon& icon) { return icon.pixmap(16).toImage().pixelColor(8, 8); };
+
+    FlexGrid* g = d->fgGlassClass;
+    EXPECT_FALSE(g->CellPicture(3, 1).isNull());
+    const int r = lastRow(g);
+    EXPECT_TRUE(g->CellPicture(r, 1).isNull());
+    type(g, r, 1, U("Low-E 複層"));
+    EXPECT_FALSE(g->CellPicture(r, 1).isNull());
+    type(g, r, 1, QString());
+    EXPECT_TRUE(g->CellPicture(r, 1).isNull());
+
+    FlexGrid* m = d->fgMaterial;
+    ASSERT_FALSE(m->TextMatrix(1, 5).isEmpty());
+    EXPECT_EQ(colourOf(m->CellPicture(1, 1)), QColor(Qt::gray));
+    const int mr = lastRow(m);
+    type(m, mr, 1, U("杉板"));
+    EXPECT_TRUE(m->CellPicture(mr, 1).isNull());
+    picker.Answer = QStringLiteral("wood.svg");
+    d->PopupButtonClick(m, mr, 5);
+    EXPECT_EQ(colourOf(m->CellPicture(mr, 1)), QColor(Qt::red));
+    m->setTextMatrix(mr, 5, QString());
+    EXPECT_TRUE(m->CellPicture(mr, 1).isNull());
+}
+
 TEST(frmマスターデータTest, AReadOnlyMasterFileIsSaidOnceAndNothingIsWritten)
 {
     MasterDataTestFiles files(true, false);

@@ -15,7 +15,9 @@
 #include "ui/clsEditFlexGrid.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QTabBar>
 
 #include <gtest/gtest.h>
@@ -297,6 +299,35 @@ TEST_F(RoomsPage, ListGroupsHideWallColumnsAndAutumnColumnsWhileAutumnIsOff)
     AutumnSwitch = true;
     page->ShowColumnGroup(0);
     EXPECT_FALSE(page->fgList->ColHidden(28));
+}
+
+// Room number, name and floor stay in place when the list scrolls sideways
+// and are shown in every view group.
+TEST_F(RoomsPage, NumberNameAndFloorStayInViewWhenTheListScrollsSideways)
+{
+    open();
+    showList();
+    page->resize(1000, 600);
+    page->show();
+    QApplication::processEvents();
+    FlexGrid* g = page->fgList;
+    auto rectOf = [&](int col) { return g->visualRect(g->model()->index(row(1), col)); };
+    const QRect number = rectOf(P::ColNumber), floor = rectOf(P::ColFloor);
+    ASSERT_FALSE(number.isEmpty());
+    g->setLeftCol(40);
+    QApplication::processEvents();
+    EXPECT_GT(g->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(rectOf(P::ColNumber), number);
+    EXPECT_EQ(rectOf(P::ColFloor), floor);
+    EXPECT_EQ(g->indexAt(floor.center()), g->model()->index(row(1), P::ColFloor));
+
+    page->ShowColumnGroup(5); // scrolls back to the leftmost column
+    EXPECT_EQ(g->horizontalScrollBar()->value(), 0);
+    page->ShowColumnGroup(11); // the page view's group: the three alone
+    for (int c = g->FixedCols(); c < g->Cols(); ++c)
+        EXPECT_EQ(g->ColHidden(c), c > P::ColFloor) << c;
+    EXPECT_EQ(rectOf(P::ColNumber), number);
+    page->hide();
 }
 
 TEST_F(RoomsPage, DeletingRoomRowsAsksAndClearsPerimeterLinksToThem)

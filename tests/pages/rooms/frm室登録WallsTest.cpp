@@ -21,6 +21,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/modEditFlexGrid.h"
+#include "ui/modProjectModuleWidgets.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -376,6 +377,33 @@ TEST_F(RoomWalls, RowCommandsCopyPasteAndDeleteWalls)
     EXPECT_EQ(roomWalls().Item(1)->WallID(), outer);
     EXPECT_EQ(cell(1, P::WallColTotal), T("16.0 ㎡"));
     EXPECT_EQ(page->fgWallList->Rows() - page->fgWallList->FixedRows(), 100);
+}
+
+// The construction cell shows the icon of its kind, the eave cell the eave
+// icon for a window with an eave only; a row that loses its entry loses them.
+TEST_F(RoomWalls, ConstructionAndEaveCellsShowTheKindIcons)
+{
+    open();
+    enter(1, 7, outer);
+    enter(2, 7, glass, [&](Dialog& d) { d.ClickItem(d.lvwGlassRoofList, K(eave)); });
+    enter(3, 7, glass);
+    FlexGrid* g = page->fgWallList;
+    auto same = [](const QIcon& a, const QIcon& b) {
+        return !a.isNull() && a.pixmap(16).toImage() == b.pixmap(16).toImage();
+    };
+    EXPECT_TRUE(same(g->CellPicture(1, P::WallColWall), modProjectModule::WallTypeIcon(3)));
+    EXPECT_TRUE(g->CellPicture(1, P::WallColGlassRoof).isNull());
+    EXPECT_TRUE(same(g->CellPicture(2, P::WallColWall), modProjectModule::WallTypeIcon(2)));
+    EXPECT_TRUE(same(g->CellPicture(2, P::WallColGlassRoof), modProjectModule::WallTypeIcon(1)));
+    EXPECT_FALSE(cell(2, P::WallColGlassRoof).isEmpty());
+    EXPECT_TRUE(g->CellPicture(3, P::WallColGlassRoof).isNull());
+
+    g->Select(2, 1, 2, g->Cols() - 1);
+    doc.messages.Answer({MessageBoxService::Yes});
+    page->Wrapper(g)->Delete(false);
+    EXPECT_TRUE(same(g->CellPicture(2, P::WallColWall), modProjectModule::WallTypeIcon(2)));
+    EXPECT_TRUE(g->CellPicture(2, P::WallColGlassRoof).isNull()); // the window without eave moved up
+    EXPECT_TRUE(g->CellPicture(3, P::WallColWall).isNull());
 }
 
 // Enter in the area column goes on to the next row's width, or to the first
