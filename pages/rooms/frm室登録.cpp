@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabBar>
 #include <QToolBar>
@@ -510,10 +511,15 @@ bool frm室登録::SetViewMode(int Mode)
         fraPage->setVisible(true);
         fraDrawListTitles->setVisible(false);
         ShowColumnGroup(11);
+        // Beside the page the list shows number, name and floor whole.
+        const int listWidth = fgList->FixedColsWidthPx() + fgList->FrozenColsWidthPx() + 2 * fgList->frameWidth()
+                              + fgList->verticalScrollBar()->sizeHint().width();
+        fgList->setMinimumWidth(listWidth);
         if (isVisible())
             fgList->setFocus();
     } else {
         CommitRoomWalls();
+        fgList->setMinimumWidth(0);
         fraPage->setVisible(false);
         fraDrawListTitles->setVisible(true);
         ShowColumnGroup(modUtilityControl::GetItemData(cboDrawListTitles));

@@ -90,9 +90,9 @@ const HeaderColumn kNameColumns[] = {
 
 const HeaderColumn kWallColumns[] = {
     {1, nullptr, "方位", 600, true, ""},
-    {2, nullptr, "記号", 1305, true, ""},
-    {3, nullptr, "庇", 1200, true, ""},
-    {4, nullptr, "壁体計算条件", 1890, true, ""},
+    {2, nullptr, "記号", 2700, true, ""},
+    {3, nullptr, "庇", 1800, true, ""},
+    {4, nullptr, "壁体計算条件", 2100, true, ""},
     {5, nullptr, "幅\r\n[m]", 765, false, "###0.00"},
     {6, nullptr, "高さ\r\n[m]", 585, false, "#0.00"},
     {7, nullptr, "面積[㎡]\r\n(周長[m])", 900, false, "###,##0.0"},
