@@ -56,6 +56,9 @@ GalleryMainWindow::GalleryMainWindow(GalleryContext& Context)
             return;
         }
     }
+    // The wall-material pictures, which the main window reads from its folder.
+    for (const QString& picture : QDir(Context.ProgramFolder()).entryList({QStringLiteral("*.svg")}, QDir::Files))
+        provide(Context.ProgramFolder(), picture);
     modMain::InitSettings();
     m_messages = std::make_unique<ScriptedMessageBox>();
     auto window = std::make_unique<frmMain>(clsRegistry::Program());
