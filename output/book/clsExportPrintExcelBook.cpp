@@ -227,6 +227,31 @@ void clsExportPrintExcelBook::deleteSheet(const QString& name)
     m_book->DeleteSheet(index);
 }
 
+bool clsExportPrintExcelBook::modelSheets(std::int32_t Kind, bool Selected, QString& Sheet, QString& Twin)
+{
+    Sheet = QString::fromUtf16(ReportOf(Kind)->Sheet);
+    Twin = BookTitles::AutumnTwin(Sheet);
+    if (Selected)
+        return true;
+    deleteSheet(Sheet);
+    deleteSheet(Twin);
+    return false;
+}
+
+void clsExportPrintExcelBook::keepSeasonSheet(const QString& Plain, const QString& Twin, bool Begin)
+{
+    if (AutumnSwitch) {
+        deleteSheet(Plain);
+        if (Begin)
+            m_engine->BeginSheet(Twin);
+        m_book->RenameSheet(m_book->IndexOf(Twin), Plain);
+    } else {
+        deleteSheet(Twin);
+        if (Begin)
+            m_engine->BeginSheet(Plain);
+    }
+}
+
 void clsExportPrintExcelBook::PrintTitleOnlySheet(const Report& report, bool Selected)
 {
     const QString plain = QString::fromUtf16(report.Sheet);

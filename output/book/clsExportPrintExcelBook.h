@@ -43,6 +43,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -197,6 +198,14 @@ private:
     // the page title (field 201) of each sheet in use.
     void PrintTitleOnlySheet(const Report& report, bool Selected);
     void deleteSheet(const QString& name);
+    // The model sheet of report Kind into Sheet and its autumn twin into
+    // Twin. When the report is not Selected both are deleted and the answer
+    // is false.
+    bool modelSheets(std::int32_t Kind, bool Selected, QString& Sheet, QString& Twin);
+    // Keeps one sheet of a report that prints one season only: with the
+    // autumn switch on the twin, renamed to Plain, otherwise Plain; the other
+    // is deleted. With Begin the kept sheet is begun (before the rename).
+    void keepSeasonSheet(const QString& Plain, const QString& Twin, bool Begin);
 
     // The builders of the other reports, by group, each group in its own
     // source file. Each returns false when Kind is not one of its group's.
@@ -218,6 +227,14 @@ private:
     void PrintGlassWallLoadSheet(bool Selected);
     void PrintGlassSolarSheet(bool Selected);
     void PrintGlassSGSheet(bool Selected);
+    // Fills Count blocks on the summer sheet Summer, already begun, and, with
+    // the autumn switch on, on its twin Autumn (deleted otherwise). As many
+    // blocks go to a page as fit between field 1 and field MarkField; each
+    // page carries its page title in TitleField, and a new page clears
+    // fields 1 to LastField of all but its first block. Fill(season, item
+    // index, block on the page) fills one block at its row offset.
+    void blockPages(const QString& Summer, const QString& Autumn, int TitleField, int MarkField, int LastField,
+                    std::int32_t Count, const std::function<void(std::int32_t, std::size_t, int)>& Fill);
 
     // Kinds 10 and 11: the heat-load calculation sheets
     // (clsExportPrintExcelBookCalcSheet.cpp).
@@ -249,6 +266,16 @@ private:
                                  std::int32_t RowFirst, std::int32_t RowLast, bool& Flushed);
     // Kind 12: the heat-load summary per system with its branch of the tree.
     void PrintSystemSummary(bool Selected);
+    // The sheets of a list by system: the model sheet of Kind in a summer
+    // pass and, with the autumn switch on, its twin in an autumn pass (deleted
+    // otherwise). With rooms and systems, Build(pass, system, room IDs, first
+    // row, last row, flushed) runs for each system chosen for printing, the
+    // rows being those of fields 11 and 100; without rooms the sheet's name
+    // goes to field 211. A pass whose builds flushed no page flushes one.
+    void systemListSheets(
+        std::int32_t Kind, bool Selected,
+        const std::function<void(std::int32_t, class clsSeriesSet&, const std::vector<std::int32_t>&, std::int32_t,
+                                 std::int32_t, bool&)>& Build);
     void BuildSystemSummary(std::int32_t Season, class clsSeriesSet& SeriesSet, const std::vector<std::int32_t>& RoomIDs,
                             std::int32_t FirstRow, std::int32_t LastRow, bool& Flushed);
     // Kind 15: the common indoor-condition templates, two to a page.

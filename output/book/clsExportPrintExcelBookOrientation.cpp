@@ -83,13 +83,9 @@ double clsExportPrintExcelBook::DirectionAzimuth(std::int32_t Index, double Corr
 
 void clsExportPrintExcelBook::PrintOrientationSheet(bool Selected)
 {
-    const QString summer = QString::fromUtf16(ReportOf(2)->Sheet);
-    const QString autumn = BookTitles::AutumnTwin(summer);
-    if (!Selected) {
-        deleteSheet(summer);
-        deleteSheet(autumn);
+    QString summer, autumn;
+    if (!modelSheets(2, Selected, summer, autumn))
         return;
-    }
     orientationPass(summer, 1);
     if (!AutumnSwitch)
         deleteSheet(autumn);

@@ -93,19 +93,10 @@ QString clsExportPrintExcelBook::adjoiningText(const clsRoomWall& Entry, std::in
 
 void clsExportPrintExcelBook::PrintRoomRegistration(bool Selected)
 {
-    const QString plain = QString::fromUtf16(ReportOf(16)->Sheet);
-    const QString twin = BookTitles::AutumnTwin(plain);
-    if (!Selected) {
-        deleteSheet(plain);
-        deleteSheet(twin);
+    QString plain, twin;
+    if (!modelSheets(16, Selected, plain, twin))
         return;
-    }
-    if (AutumnSwitch) {
-        deleteSheet(plain);
-        m_book->RenameSheet(m_book->IndexOf(twin), plain);
-    } else {
-        deleteSheet(twin);
-    }
+    keepSeasonSheet(plain, twin, false);
     const clsRooms* rooms = ProjectModel::Current().Rooms.get();
     std::vector<std::int32_t> ids;
     if (rooms)
@@ -298,15 +289,10 @@ void clsExportPrintExcelBook::PrintRoomList(std::int32_t Kind, bool Selected)
             deleteSheet(twin);
         return;
     }
-    if (hasTwin && AutumnSwitch) {
-        deleteSheet(plain);
-        m_engine->BeginSheet(twin);
-        m_book->RenameSheet(m_book->IndexOf(twin), plain);
-    } else {
-        if (hasTwin)
-            deleteSheet(twin);
+    if (hasTwin)
+        keepSeasonSheet(plain, twin, true);
+    else
         m_engine->BeginSheet(plain);
-    }
     const clsRooms* rooms = ProjectModel::Current().Rooms.get();
     if (!rooms || rooms->Count() == 0) {
         m_engine->SetField(201, false, plain);
