@@ -32,7 +32,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/ScriptedMessageBox.h"
 #include "platform/ProgressBar.h"
-#include "support/FixtureBuilding.h"
+#include "support/FixtureBuildingSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -85,29 +85,14 @@ void swapModels(ProjectModel& a, ProjectModel& b)
 }
 
 // The building is made and saved once; each test reopens the saved document.
-class BookLists : public ::testing::Test
+class BookLists : public FixtureBuildingSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder = new QTemporaryDir;
-        file = new QString(folder->filePath(QStringLiteral("office.qvkel")));
-        FixtureBuilding made(QStringLiteral(KEL_PROGRAM_DIR));
-        built = made.Build() && made.Save(*file);
-        error = new QString(made.Error());
-    }
-    static void TearDownTestSuite()
-    {
-        delete folder;
-        delete file;
-        delete error;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(built) << error->toStdString();
-        building = std::make_unique<FixtureBuilding>(QStringLiteral(KEL_PROGRAM_DIR));
-        ASSERT_TRUE(building->Open(*file)) << building->Error().toStdString();
+        FixtureBuildingSuite::SetUp();
+        if (HasFatalFailure())
+            return;
         swapModels(building->Model(), ProjectModel::Current());
         lent = true;
         AutumnSwitch = false;
@@ -191,12 +176,6 @@ protected:
         return texts;
     }
 
-    static inline QTemporaryDir* folder = nullptr;
-    static inline QString* file = nullptr;
-    static inline QString* error = nullptr;
-    static inline bool built = false;
-
-    std::unique_ptr<FixtureBuilding> building;
     bool lent = false;
     NoPrinters printers;
     Listener listener;
