@@ -1,9 +1,9 @@
 // The rooms page "室登録" on the fixture document: the list view and the page
 // view with each of its three tabs.
 #include "Gallery.h"
+#include "GalleryFixture.h"
 
 #include "calc/ProjectModel.h"
-#include "calc/clsExpressionCalc.h"
 #include "model/clsRooms.h"
 #include "pages/rooms/frm室登録.h"
 #include "platform/widgets/FlexGrid.h"
@@ -16,29 +16,12 @@ namespace {
 
 QImage grabRoomsPage(GalleryContext& C, int View, int Tab)
 {
-    const QString document = C.FixtureDocument();
-    if (document.isEmpty())
+    GalleryFixture fixture(C);
+    if (!fixture.Open())
         return QImage();
-    FixtureBuilding building(C.ProgramFolder());
-    if (!building.Open(document))
-        return C.Fail(building.Error());
     // The page works on the program's model: lend it the fixture's.
-    ProjectModel& m = ProjectModel::Current();
-    ProjectModel& f = building.Model();
-    auto swapModels = [&] {
-        std::swap(m.IndoorHeatSchedules, f.IndoorHeatSchedules);
-        std::swap(m.Walls, f.Walls);
-        std::swap(m.RoomCommons, f.RoomCommons);
-        std::swap(m.Rooms, f.Rooms);
-        std::swap(m.SeriesSets, f.SeriesSets);
-        std::swap(m.ExpressionCalc, f.ExpressionCalc);
-    };
-    swapModels();
-    if (!m.ExpressionCalc)
-        m.ExpressionCalc = std::make_unique<clsExpressionCalc>();
-    QImage picture;
-    {
-        frm室登録 page;
+    fixture.Lend();
+    frm室登録 page;
     page.resize(1280, 760);
     page.Load();
     (View == 1 ? page.tbPageView : page.tbListView)->setChecked(true);
@@ -49,11 +32,9 @@ QImage grabRoomsPage(GalleryContext& C, int View, int Tab)
         page.tabPageRoom->setCurrentIndex(Tab - 1);
         page.TabClick(Tab);
     }
-    picture = GalleryContext::GrabShown(page);
+    const QImage picture = GalleryContext::GrabShown(page);
     page.hide();
     page.Unload();
-    }
-    swapModels();
     return picture;
 }
 
@@ -86,14 +67,11 @@ namespace {
 
 QImage grabWallPicker(GalleryContext& C, int Direction, int Kind)
 {
-    const QString document = C.FixtureDocument();
-    if (document.isEmpty())
+    GalleryFixture fixture(C);
+    if (!fixture.Open())
         return QImage();
-    FixtureBuilding building(C.ProgramFolder());
-    if (!building.Open(document))
-        return C.Fail(building.Error());
     ProjectModel& m = ProjectModel::Current();
-    ProjectModel& f = building.Model();
+    ProjectModel& f = fixture.Building().Model();
     std::swap(m.Walls, f.Walls);
     QImage picture;
     {
