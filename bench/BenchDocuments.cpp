@@ -4,9 +4,29 @@
 #include "platform/DaoRecordset.h"
 #include "platform/DaoValue.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QList>
 #include <QPair>
+
+#include <filesystem>
+
+QString BenchDocuments::ProgramFolder()
+{
+    return QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
+}
+
+bool BenchDocuments::MakeGuiApplication()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "kel_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QApplication(argc, argv);
+    return true;
+}
 
 bool BenchDocuments::WriteThousandRoomDatabase(const QString& ProgramFolder, const QString& Database, qint64& Rows)
 {

@@ -26,28 +26,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <filesystem>
-
 namespace {
 
-struct Application
-{
-    Application()
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "kel_bench";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QApplication(argc, argv);
-    }
-} const application;
-
-QString programFolder()
-{
-    return QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
-}
+[[maybe_unused]] const bool application = BenchDocuments::MakeGuiApplication();
 
 // The main window with the 1,000-room document open, made once per run.
 struct RoomsWorld
@@ -66,14 +47,14 @@ struct RoomsWorld
         clsRegistry::SetStorageFile(HKEY_CURRENT_USER, dir.filePath(QStringLiteral("registry.ini")));
         modMain::InitSettings();
         for (const char* f : {"KelMaster.qvdat", "KelUserData.qvdat", "KelDocument.qvdat"})
-            if (!QFile::exists(programFolder() + QLatin1Char('/') + QLatin1String(f))) {
+            if (!QFile::exists(BenchDocuments::ProgramFolder() + QLatin1Char('/') + QLatin1String(f))) {
                 error = QStringLiteral("the data files are not in the program folder");
                 return;
             }
         const QString database = dir.filePath(QStringLiteral("rooms.db"));
         const QString packed = dir.filePath(QStringLiteral("rooms.qvkel"));
         qint64 rows = 0;
-        if (!BenchDocuments::WriteThousandRoomDatabase(programFolder(), database, rows) ||
+        if (!BenchDocuments::WriteThousandRoomDatabase(BenchDocuments::ProgramFolder(), database, rows) ||
             !clsFileAccess().DatabaseToFile(database, packed, nullptr)) {
             error = QStringLiteral("the 1,000-room document could not be built");
             return;

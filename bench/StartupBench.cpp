@@ -29,7 +29,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -37,24 +36,7 @@ namespace {
 
 constexpr int kRooms = BenchDocuments::ThousandRooms;
 
-struct Application
-{
-    Application()
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "kel_bench";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QApplication(argc, argv);
-    }
-} const application;
-
-QString programFolder()
-{
-    return QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
-}
+[[maybe_unused]] const bool application = BenchDocuments::MakeGuiApplication();
 
 double residentMegabytes()
 {
@@ -92,7 +74,7 @@ Environment& environment()
 bool dataFilesPresent()
 {
     for (const char* f : {"KelMaster.qvdat", "KelUserData.qvdat", "KelDocument.qvdat"})
-        if (!QFile::exists(programFolder() + QLatin1Char('/') + QLatin1String(f)))
+        if (!QFile::exists(BenchDocuments::ProgramFolder() + QLatin1Char('/') + QLatin1String(f)))
             return false;
     return true;
 }
@@ -107,7 +89,7 @@ QString largeDocument()
     const QString database = env.dir.filePath(QStringLiteral("large.db"));
     const QString target = env.dir.filePath(QStringLiteral("large.qvkel"));
     qint64 rows = 0;
-    if (!BenchDocuments::WriteThousandRoomDatabase(programFolder(), database, rows))
+    if (!BenchDocuments::WriteThousandRoomDatabase(BenchDocuments::ProgramFolder(), database, rows))
         return QString();
     if (!clsFileAccess().DatabaseToFile(database, target, nullptr))
         return QString();
