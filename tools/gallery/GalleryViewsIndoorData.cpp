@@ -14,7 +14,6 @@
 
 #include <QTabBar>
 
-
 namespace {
 
 struct View {

@@ -5,6 +5,8 @@
 // sunlit-ratio sheet (a page per eaves and direction, the eaves dimensions,
 // both sheets gone when no window has eaves).
 #include "BookFileCheck.h"
+#include "DefaultBookPrinters.h"
+#include "QuietPrintBookListener.h"
 #include "model/clsRoomTestModel.h"
 
 #include "calc/AutumnSwitch.h"
@@ -23,25 +25,6 @@
 #include <utility>
 
 namespace {
-
-class NoPrinters final : public BookPrinters
-{
-public:
-    bool HasPrinter(const QString&) const override { return true; }
-    QString DefaultPrinterName() const override { return QStringLiteral("既定のプリンタ"); }
-    QPageSize::PageSizeId PaperSize(const QString&) const override { return QPageSize::A4; }
-    bool PrintSheet(const Book&, int, const QString&) override { return true; }
-    void Preview(const Book&, const QString&) override {}
-};
-
-class QuietListener final : public PrintBookListener
-{
-public:
-    void CurrentPrintTitleChange(const QString&) override {}
-    void PrintCancelCheck(bool& Cancel) override { Cancel = false; }
-    void BoforePrintPreview() override {}
-    void BoforePrint() override {}
-};
 
 const QString WallLoads = QStringLiteral("窓ガラス・壁体負荷");
 const QString Solar = QStringLiteral("窓ガラス日射負荷");
@@ -140,8 +123,8 @@ protected:
     }
 
     RoomTestModel m;
-    NoPrinters printers;
-    QuietListener listener;
+    DefaultBookPrinters printers;
+    QuietPrintBookListener listener;
     RecordingProgressBar progress;
     clsExportPrintExcelBook run{&printers};
 };
