@@ -20,6 +20,15 @@ QString ProgramFolder();
 // QT_QPA_PLATFORM names one) when there is no application yet; true.
 bool MakeGuiApplication();
 
+// Points the home, data and temporary folders and the settings file of the
+// program into Folder and reads the settings, so that a benchmark of the
+// main window touches nothing of the user's.
+void UsePrivateEnvironment(const QString& Folder);
+
+// True when the data files (master data, user data and the empty document)
+// are in the program folder.
+bool DataFilesPresent();
+
 // Copies the empty document of ProgramFolder to Database and fills it;
 // Rows receives the number of rows written. False when the empty document is
 // missing.

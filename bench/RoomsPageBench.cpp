@@ -10,7 +10,6 @@
 #include "BenchDocuments.h"
 #include "app/clsFileOperation.h"
 #include "app/frmMain.h"
-#include "app/modMain.h"
 #include "data/clsDataAccess.h"
 #include "data/clsDataDocument.h"
 #include "data/clsFileAccess.h"
@@ -22,8 +21,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 namespace {
@@ -39,18 +36,11 @@ struct RoomsWorld
 
     RoomsWorld()
     {
-        QDir().mkpath(dir.filePath(QStringLiteral("home")));
-        QDir().mkpath(dir.filePath(QStringLiteral("tmp")));
-        qputenv("HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home/.local/share"))));
-        qputenv("TMPDIR", QFile::encodeName(dir.filePath(QStringLiteral("tmp"))));
-        clsRegistry::SetStorageFile(HKEY_CURRENT_USER, dir.filePath(QStringLiteral("registry.ini")));
-        modMain::InitSettings();
-        for (const char* f : {"KelMaster.qvdat", "KelUserData.qvdat", "KelDocument.qvdat"})
-            if (!QFile::exists(BenchDocuments::ProgramFolder() + QLatin1Char('/') + QLatin1String(f))) {
-                error = QStringLiteral("the data files are not in the program folder");
-                return;
-            }
+        BenchDocuments::UsePrivateEnvironment(dir.path());
+        if (!BenchDocuments::DataFilesPresent()) {
+            error = QStringLiteral("the data files are not in the program folder");
+            return;
+        }
         const QString database = dir.filePath(QStringLiteral("rooms.db"));
         const QString packed = dir.filePath(QStringLiteral("rooms.qvkel"));
         qint64 rows = 0;

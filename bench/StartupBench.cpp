@@ -11,7 +11,6 @@
 #include "BenchDocuments.h"
 #include "app/clsFileOperation.h"
 #include "app/frmMain.h"
-#include "app/modMain.h"
 #include "data/clsDataAccess.h"
 #include "data/clsDataDocument.h"
 #include "data/clsDataMaster.h"
@@ -25,8 +24,6 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <fstream>
@@ -55,13 +52,7 @@ struct Environment
     QTemporaryDir dir;
     Environment()
     {
-        QDir().mkpath(dir.filePath(QStringLiteral("home")));
-        QDir().mkpath(dir.filePath(QStringLiteral("tmp")));
-        qputenv("HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home/.local/share"))));
-        qputenv("TMPDIR", QFile::encodeName(dir.filePath(QStringLiteral("tmp"))));
-        clsRegistry::SetStorageFile(HKEY_CURRENT_USER, dir.filePath(QStringLiteral("registry.ini")));
-        modMain::InitSettings();
+        BenchDocuments::UsePrivateEnvironment(dir.path());
     }
 };
 
@@ -69,14 +60,6 @@ Environment& environment()
 {
     static Environment e;
     return e;
-}
-
-bool dataFilesPresent()
-{
-    for (const char* f : {"KelMaster.qvdat", "KelUserData.qvdat", "KelDocument.qvdat"})
-        if (!QFile::exists(BenchDocuments::ProgramFolder() + QLatin1Char('/') + QLatin1String(f)))
-            return false;
-    return true;
 }
 
 // The 1,000-room benchmark document, packed once per run.
@@ -100,7 +83,7 @@ QString largeDocument()
 void BM_StartupToShownWindowWithNewDocument(benchmark::State& state)
 {
     environment();
-    if (!dataFilesPresent()) {
+    if (!BenchDocuments::DataFilesPresent()) {
         state.SkipWithError("the data files are not in the program folder");
         return;
     }
@@ -124,7 +107,7 @@ BENCHMARK(BM_StartupToShownWindowWithNewDocument)->Unit(benchmark::kMillisecond)
 void BM_OpenThousandRoomDocument(benchmark::State& state)
 {
     environment();
-    if (!dataFilesPresent()) {
+    if (!BenchDocuments::DataFilesPresent()) {
         state.SkipWithError("the data files are not in the program folder");
         return;
     }
