@@ -4,6 +4,7 @@
 // fourteen blocks with the blocks of the previous page cleared) and the
 // sunlit-ratio sheet (a page per eaves and direction, the eaves dimensions,
 // both sheets gone when no window has eaves).
+#include "BookEntries.h"
 #include "BookFileCheck.h"
 #include "DefaultBookPrinters.h"
 #include "QuietPrintBookListener.h"
@@ -80,11 +81,8 @@ protected:
 
     bool runBook(std::initializer_list<int> kinds)
     {
-        PrintItemEntries items;
-        for (int i = 0; i < 25; ++i)
-            items[size_t(i)] = {i + 1, std::count(kinds.begin(), kinds.end(), i + 1) ? 1 : 0};
-        return run.Run(QString(), false, PrintRunMode::BookFile, items, QStringLiteral("既定のプリンタ"), listener,
-                       &progress);
+        return run.Run(QString(), false, PrintRunMode::BookFile, BookEntries(kinds), QStringLiteral("既定のプリンタ"),
+                       listener, &progress);
     }
     QStringList sheetNames() const
     {
