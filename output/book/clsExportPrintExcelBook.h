@@ -251,6 +251,15 @@ private:
     // deleted, or, when the last pass wrote no room, kept as one empty page.
     void perRoomSheets(const QString& Title, const std::function<void()>& ClearRepeats,
                        const std::function<void(std::int32_t, class clsRoom&, std::int32_t)>& Slot);
+    // Places the next printed room on the copies of the model sheet Model,
+    // m_roomsPerSheet rooms to a copy. While the current copy has room
+    // (OnCopy below that, Printed above 0): a new page of it, cleared by
+    // ClearRepeats, and the copy renamed for its rooms. Otherwise the current
+    // copy ends (OnCopy back to 0) and a copy named for the room begins after
+    // it, or after the model for the first room. BookError 9 when the model
+    // sheet is missing.
+    void nextRoomPlace(const QString& Model, std::int32_t Printed, std::int32_t& OnCopy,
+                       const std::function<void()>& ClearRepeats);
     void Build24HourPage(std::int32_t Pass, class clsRoom& Room, std::int32_t Slot, const QString& ZoneList,
                          std::int32_t SeriesID, const QString& SystemName);
     void Set24HourOutdoorRows(std::int32_t Pass, const class clsRoom& Room);

@@ -69,6 +69,31 @@ QString clsExportPrintExcelBook::seriesName(std::int32_t SeriesID)
     return set ? set->Name() : QString();
 }
 
+void clsExportPrintExcelBook::nextRoomPlace(const QString& Model, std::int32_t Printed, std::int32_t& OnCopy,
+                                            const std::function<void()>& ClearRepeats)
+{
+    if (Printed > 0 && OnCopy < m_roomsPerSheet) {
+        m_engine->NewPage();
+        ClearRepeats();
+        const QString name = BookTitles::RoomCopyName(Model, Printed - OnCopy + 1, Printed + 1);
+        m_book->RenameSheet(m_book->IndexOf(m_engine->CurrentSheet()->Name()), name);
+        m_listener->CurrentPrintTitleChange(name);
+        return;
+    }
+    if (OnCopy > 0) {
+        m_engine->EndSheet();
+        OnCopy = 0;
+    }
+    const int model = m_book->IndexOf(Model);
+    if (model < 0)
+        throw BookError(9, QStringLiteral("シート '%1' がありません。").arg(Model));
+    const int after = Printed == 0 ? model : m_book->IndexOf(m_engine->CurrentSheet()->Name());
+    const int copy = m_book->CopySheet(model, after);
+    const QString name = BookTitles::RoomCopyName(Model, Printed + 1, Printed + 1);
+    m_book->RenameSheet(copy, name);
+    m_engine->BeginSheet(name);
+}
+
 void clsExportPrintExcelBook::perRoomSheets(const QString& Title, const std::function<void()>& ClearRepeats,
                                             const std::function<void(std::int32_t, clsRoom&, std::int32_t)>& Slot)
 {
@@ -104,26 +129,7 @@ void clsExportPrintExcelBook::perRoomSheets(const QString& Title, const std::fun
             if (slotList.empty())
                 continue;
 
-            if (printed > 0 && onSheet < m_roomsPerSheet) {
-                m_engine->NewPage();
-                ClearRepeats();
-                const QString name = BookTitles::RoomCopyName(title, printed - onSheet + 1, printed + 1);
-                m_book->RenameSheet(m_book->IndexOf(m_engine->CurrentSheet()->Name()), name);
-                m_listener->CurrentPrintTitleChange(name);
-            } else {
-                if (onSheet > 0) {
-                    m_engine->EndSheet();
-                    onSheet = 0;
-                }
-                const int model = m_book->IndexOf(title);
-                if (model < 0)
-                    throw BookError(9, QStringLiteral("シート '%1' がありません。").arg(title));
-                const int after = printed == 0 ? model : m_book->IndexOf(m_engine->CurrentSheet()->Name());
-                const int copy = m_book->CopySheet(model, after);
-                const QString name = BookTitles::RoomCopyName(title, printed + 1, printed + 1);
-                m_book->RenameSheet(copy, name);
-                m_engine->BeginSheet(name);
-            }
+            nextRoomPlace(title, printed, onSheet, ClearRepeats);
             bool first = true;
             for (std::int32_t j : slotList) {
                 if (!first) {

@@ -105,7 +105,6 @@ void clsExportPrintExcelBook::PrintRoomRegistration(bool Selected)
 
     std::int32_t printed = 0;
     std::int32_t onCopy = 0;
-    QString copyName;
     for (const std::int32_t id : ids) {
         QCoreApplication::processEvents();
         const auto room = rooms->Item(id);
@@ -115,29 +114,13 @@ void clsExportPrintExcelBook::PrintRoomRegistration(bool Selected)
         m_listener->PrintCancelCheck(cancel);
         if (cancel)
             break;
-        if (onCopy < m_roomsPerSheet && printed > 0) {
-            m_engine->NewPage();
+        nextRoomPlace(plain, printed, onCopy, [this] {
             for (int m = 1; m <= 6; ++m) {
                 m_engine->ClearFields(11, 17, m, 0);
                 m_engine->ClearFields(21, 28, m, 0);
                 m_engine->ClearFields(31, 36, m, 0);
             }
-            const QString name = BookTitles::RoomCopyName(plain, printed - onCopy + 1, printed + 1);
-            m_book->RenameSheet(m_book->IndexOf(copyName), name);
-            copyName = name;
-            m_listener->CurrentPrintTitleChange(name);
-        } else {
-            if (onCopy > 0) {
-                m_engine->EndSheet();
-                onCopy = 0;
-            }
-            const int model = m_book->IndexOf(plain);
-            const int after = copyName.isEmpty() ? model : m_book->IndexOf(copyName);
-            const int copy = m_book->CopySheet(model, after);
-            copyName = BookTitles::RoomCopyName(plain, printed + 1, printed + 1);
-            m_book->RenameSheet(copy, copyName);
-            m_engine->BeginSheet(copyName);
-        }
+        });
         BuildRoomRegistration(*room, 7, 7, 7);
         ++printed;
         ++onCopy;
