@@ -238,6 +238,17 @@ bool clsExportPrintExcelBook::modelSheets(std::int32_t Kind, bool Selected, QStr
     return false;
 }
 
+bool clsExportPrintExcelBook::beginModelSheet(std::int32_t Kind, bool Selected, QString& Sheet)
+{
+    Sheet = QString::fromUtf16(ReportOf(Kind)->Sheet);
+    if (!Selected) {
+        deleteSheet(Sheet);
+        return false;
+    }
+    m_engine->BeginSheet(Sheet);
+    return true;
+}
+
 void clsExportPrintExcelBook::keepSeasonSheet(const QString& Plain, const QString& Twin, bool Begin)
 {
     if (AutumnSwitch) {

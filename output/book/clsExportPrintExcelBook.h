@@ -202,6 +202,10 @@ private:
     // Twin. When the report is not Selected both are deleted and the answer
     // is false.
     bool modelSheets(std::int32_t Kind, bool Selected, QString& Sheet, QString& Twin);
+    // The model sheet of report Kind, a report without an autumn twin, into
+    // Sheet and begun. When the report is not Selected the sheet is deleted
+    // and the answer is false.
+    bool beginModelSheet(std::int32_t Kind, bool Selected, QString& Sheet);
     // Keeps one sheet of a report that prints one season only: with the
     // autumn switch on the twin, renamed to Plain, otherwise Plain; the other
     // is deleted. With Begin the kept sheet is begun (before the rename).

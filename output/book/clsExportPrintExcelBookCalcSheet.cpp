@@ -166,12 +166,9 @@ void clsExportPrintExcelBook::perRoomSheets(const QString& Title, const std::fun
 
 void clsExportPrintExcelBook::PrintCalculationSheet(bool Selected)
 {
-    const QString title = QString::fromUtf16(ReportOf(10)->Sheet);
-    if (!Selected) {
-        deleteSheet(title);
-        deleteSheet(BookTitles::AutumnTwin(title));
+    QString title, twin;
+    if (!modelSheets(10, Selected, title, twin))
         return;
-    }
     CalcSheetSlotWriter::Inputs inputs;
     inputs.Engine = m_engine.get();
     inputs.Rooms = ProjectModel::Current().Rooms.get();
@@ -194,12 +191,9 @@ void clsExportPrintExcelBook::PrintCalculationSheet(bool Selected)
 
 void clsExportPrintExcelBook::Print24HourSheet(bool Selected)
 {
-    const QString title = QString::fromUtf16(ReportOf(11)->Sheet);
-    if (!Selected) {
-        deleteSheet(title);
-        deleteSheet(BookTitles::AutumnTwin(title));
+    QString title, twin;
+    if (!modelSheets(11, Selected, title, twin))
         return;
-    }
     perRoomSheets(
         title,
         [this] {

@@ -117,12 +117,9 @@ bool clsExportPrintExcelBook::buildCatalogueEntry(std::int32_t Kind, bool Select
 
 void clsExportPrintExcelBook::PrintGlassList(bool Selected)
 {
-    const QString title = QString::fromUtf16(ReportOf(6)->Sheet);
-    if (!Selected) {
-        deleteSheet(title);
+    QString title;
+    if (!beginModelSheet(6, Selected, title))
         return;
-    }
-    m_engine->BeginSheet(title);
     const clsWalls& walls = catalogue();
     const int count = walls.TypeCount(WallTypeWindowGlass);
     if (count == 0) {
@@ -192,12 +189,9 @@ void clsExportPrintExcelBook::PrintGlassList(bool Selected)
 
 void clsExportPrintExcelBook::PrintEavesList(bool Selected)
 {
-    const QString title = QString::fromUtf16(ReportOf(7)->Sheet);
-    if (!Selected) {
-        deleteSheet(title);
+    QString title;
+    if (!beginModelSheet(7, Selected, title))
         return;
-    }
-    m_engine->BeginSheet(title);
     const clsWalls& walls = catalogue();
     const int count = walls.TypeCount(WallTypeEaves);
     if (count == 0) {

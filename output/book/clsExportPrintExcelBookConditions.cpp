@@ -152,12 +152,9 @@ constexpr int WindowRows = 4;
 
 void clsExportPrintExcelBook::PrintInfiltrationSheet(bool Selected)
 {
-    const QString name = QString::fromUtf16(ReportOf(21)->Sheet);
-    if (!Selected) {
-        deleteSheet(name);
+    QString name;
+    if (!beginModelSheet(21, Selected, name))
         return;
-    }
-    m_engine->BeginSheet(name);
     const clsRooms* rooms = ProjectModel::Current().Rooms.get();
     if (!rooms || rooms->Count() == 0) {
         m_engine->SetField(51, false, name);

@@ -140,12 +140,9 @@ void clsExportPrintExcelBook::PrintIndoorTableSheet(std::int32_t Kind, bool Sele
 
 void clsExportPrintExcelBook::PrintHeatScheduleSheet(bool Selected)
 {
-    const QString title = QString::fromUtf16(ReportOf(25)->Sheet);
-    if (!Selected) {
-        deleteSheet(title);
+    QString title;
+    if (!beginModelSheet(25, Selected, title))
         return;
-    }
-    m_engine->BeginSheet(title);
     const clsIndoorHeatSchedules* schedules = ProjectModel::Current().IndoorHeatSchedules.get();
     const int count = schedules ? schedules->Count() : 0;
     const int pages = std::max(1, (count + SchedulesPerPage - 1) / SchedulesPerPage);
