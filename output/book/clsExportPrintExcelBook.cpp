@@ -238,6 +238,16 @@ bool clsExportPrintExcelBook::modelSheets(std::int32_t Kind, bool Selected, QStr
     return false;
 }
 
+void clsExportPrintExcelBook::nextBlockPage(int PerPage, int BlockRows, int LastField, int TitleField,
+                                            const QString& Title, int Pages)
+{
+    m_engine->FlushPage();
+    m_engine->NewPage();
+    for (int b = 1; b < PerPage; ++b)
+        m_engine->ClearFields(1, LastField, b * BlockRows, 0);
+    m_engine->SetField(TitleField, false, BookTitles::PageTitle(Title, m_engine->PageCount(), Pages));
+}
+
 bool clsExportPrintExcelBook::beginModelSheet(std::int32_t Kind, bool Selected, QString& Sheet)
 {
     Sheet = QString::fromUtf16(ReportOf(Kind)->Sheet);

@@ -210,6 +210,10 @@ private:
     // autumn switch on the twin, renamed to Plain, otherwise Plain; the other
     // is deleted. With Begin the kept sheet is begun (before the rename).
     void keepSeasonSheet(const QString& Plain, const QString& Twin, bool Begin);
+    // Flushes the page of a sheet of blocks and begins the next: fields 1 to
+    // LastField of blocks 1 to PerPage - 1 (BlockRows rows apart) are
+    // cleared, and TitleField gets Title with the page's number of Pages.
+    void nextBlockPage(int PerPage, int BlockRows, int LastField, int TitleField, const QString& Title, int Pages);
 
     // The builders of the other reports, by group, each group in its own
     // source file. Each returns false when Kind is not one of its group's.

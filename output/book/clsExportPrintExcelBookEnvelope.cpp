@@ -189,11 +189,7 @@ void clsExportPrintExcelBook::blockPages(const QString& Summer, const QString& A
         int onPage = 0;
         for (std::size_t i = 0; i < std::size_t(Count); ++i) {
             if (onPage == perPage) {
-                m_engine->FlushPage();
-                m_engine->NewPage();
-                for (int b = 1; b < perPage; ++b)
-                    m_engine->ClearFields(1, LastField, b * BlockRows, 0);
-                m_engine->SetField(TitleField, false, BookTitles::PageTitle(title, m_engine->PageCount(), pages));
+                nextBlockPage(perPage, BlockRows, LastField, TitleField, title, pages);
                 onPage = 0;
             }
             m_engine->SetRowOffset(onPage * BlockRows);
