@@ -23,6 +23,7 @@
 #include "data/modUtilityString.h"
 #include "model/clsRooms.h"
 #include "platform/DaoError.h"
+#include "platform/DaoValue.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProgressBar.h"
 
@@ -225,6 +226,22 @@ void clsExportPrintExcelBook::deleteSheet(const QString& name)
     if (index < 0)
         throw BookError(9, QStringLiteral("シート '%1' がありません。").arg(name));
     m_book->DeleteSheet(index);
+}
+
+QVariant clsExportPrintExcelBook::tableValue(const DaoValue& Value, bool NumberTexts)
+{
+    if (Value.IsNull())
+        return QVariant();
+    if (Value.IsNumber())
+        return Value.ToDouble();
+    const QString text = Value.ToText();
+    if (NumberTexts) {
+        bool number = false;
+        const double v = text.trimmed().toDouble(&number);
+        if (number)
+            return v;
+    }
+    return text;
 }
 
 bool clsExportPrintExcelBook::modelSheets(std::int32_t Kind, bool Selected, QString& Sheet, QString& Twin)

@@ -40,6 +40,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <array>
 #include <cstdint>
@@ -48,6 +49,7 @@
 #include <vector>
 
 class BookPrinters;
+class DaoValue;
 class PrintBookListener;
 class ProgressBar;
 class SystemBookPrinters;
@@ -170,6 +172,12 @@ public:
     // Rank of a direction in the envelope sheets' order: N to NW (3-10) by
     // code, then horizontal (2), shade (1) and none (0).
     static std::int32_t DirectionRank(std::int32_t DirectionID);
+
+    // A table value as a cell shows it: Null blank, numbers as numbers and
+    // other values as texts; with NumberTexts a text that holds just a
+    // number (tables that store their values as texts) as that number, so
+    // that the cell's number format applies.
+    static QVariant tableValue(const DaoValue& Value, bool NumberTexts);
 
 private:
     // Print hours of cooling (0) and heating (1).

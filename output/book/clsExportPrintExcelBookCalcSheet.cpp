@@ -37,16 +37,10 @@ clsRooms& rooms()
 // number, so that the cell's format applies; Null blank.
 QVariant designValue(const DaoValue& value)
 {
-    if (value.IsNull())
+    const QVariant shown = clsExportPrintExcelBook::tableValue(value, true);
+    if (shown.typeId() == QMetaType::QString && shown.toString().trimmed().isEmpty())
         return QVariant();
-    if (value.IsNumber())
-        return value.ToDouble();
-    const QString text = value.ToText();
-    bool number = false;
-    const double v = text.trimmed().toDouble(&number);
-    if (number)
-        return v;
-    return text.trimmed().isEmpty() ? QVariant() : QVariant(text);
+    return shown;
 }
 
 } // namespace

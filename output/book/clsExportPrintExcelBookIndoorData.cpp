@@ -29,15 +29,6 @@
 
 namespace {
 
-QVariant tableValue(const DaoValue& value)
-{
-    if (value.IsNull())
-        return QVariant();
-    if (value.IsNumber())
-        return value.ToDouble();
-    return value.ToText();
-}
-
 constexpr int ScheduleBlockRows = 8;
 constexpr int SchedulesPerPage = 6;
 
@@ -96,7 +87,7 @@ void clsExportPrintExcelBook::PrintIndoorTableSheet(std::int32_t Kind, bool Sele
         if (m_engine->RowOffset() >= rowsPerPage) {
             nextBlockPage(rowsPerPage, 1, lastField, 201, plain, pages);
         }
-        auto value = [&](const QString& column) { return tableValue(rows.Value(column)); };
+        auto value = [&](const QString& column) { return tableValue(rows.Value(column), false); };
         m_engine->SetField(1, true, value(QStringLiteral("Name")));
         if (Kind == 22) {
             m_engine->SetField(2, true, value(QStringLiteral("Example")));
