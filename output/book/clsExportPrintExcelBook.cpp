@@ -171,9 +171,7 @@ void clsExportPrintExcelBook::execute(const QString& FileName, PrintRunMode Mode
 
     for (size_t i = 0; i < Items.size(); ++i) {
         QCoreApplication::processEvents();
-        bool cancel = false;
-        m_listener->PrintCancelCheck(cancel);
-        if (cancel) {
+        if (cancelRequested()) {
             cancelled = true;
             return;
         }
@@ -242,6 +240,13 @@ QVariant clsExportPrintExcelBook::tableValue(const DaoValue& Value, bool NumberT
             return v;
     }
     return text;
+}
+
+bool clsExportPrintExcelBook::cancelRequested()
+{
+    bool cancel = false;
+    m_listener->PrintCancelCheck(cancel);
+    return cancel;
 }
 
 bool clsExportPrintExcelBook::modelSheets(std::int32_t Kind, bool Selected, QString& Sheet, QString& Twin)

@@ -192,6 +192,8 @@ private:
     void CloseBook();
     void buildEntry(std::int32_t Kind, bool Selected);
     void advance();
+    // True when the listener asks the run to stop.
+    bool cancelRequested();
     void sheetFinished(BookSheet& sheet);
     QString informationText(const QString& field) const;
 

@@ -110,9 +110,7 @@ void clsExportPrintExcelBook::perRoomSheets(const QString& Title, const std::fun
             const std::shared_ptr<clsRoom> room = collection->Item(id);
             if (!room || !room->PrintSelect())
                 continue;
-            bool cancel = false;
-            m_listener->PrintCancelCheck(cancel);
-            if (cancel)
+            if (cancelRequested())
                 break;
             advance();
             std::vector<std::int32_t> slotList;

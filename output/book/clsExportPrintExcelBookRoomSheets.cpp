@@ -110,9 +110,7 @@ void clsExportPrintExcelBook::PrintRoomRegistration(bool Selected)
         const auto room = rooms->Item(id);
         if (!room || !room->PrintSelect())
             continue;
-        bool cancel = false;
-        m_listener->PrintCancelCheck(cancel);
-        if (cancel)
+        if (cancelRequested())
             break;
         nextRoomPlace(plain, printed, onCopy, [this] {
             for (int m = 1; m <= 6; ++m) {
