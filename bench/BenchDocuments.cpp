@@ -1,12 +1,55 @@
 #include "BenchDocuments.h"
 
+#include "app/modMain.h"
+#include "data/clsRegistry.h"
 #include "platform/DaoDatabase.h"
 #include "platform/DaoRecordset.h"
 #include "platform/DaoValue.h"
 
+#include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QList>
 #include <QPair>
+
+#include <filesystem>
+
+QString BenchDocuments::ProgramFolder()
+{
+    return QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
+}
+
+bool BenchDocuments::MakeGuiApplication()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "kel_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance())
+        new QApplication(argc, argv);
+    return true;
+}
+
+void BenchDocuments::UsePrivateEnvironment(const QString& Folder)
+{
+    const QDir dir(Folder);
+    QDir().mkpath(dir.filePath(QStringLiteral("home")));
+    QDir().mkpath(dir.filePath(QStringLiteral("tmp")));
+    qputenv("HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home/.local/share"))));
+    qputenv("TMPDIR", QFile::encodeName(dir.filePath(QStringLiteral("tmp"))));
+    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, dir.filePath(QStringLiteral("registry.ini")));
+    modMain::InitSettings();
+}
+
+bool BenchDocuments::DataFilesPresent()
+{
+    for (const char* f : {"KelMaster.qvdat", "KelUserData.qvdat", "KelDocument.qvdat"})
+        if (!QFile::exists(ProgramFolder() + QLatin1Char('/') + QLatin1String(f)))
+            return false;
+    return true;
+}
 
 bool BenchDocuments::WriteThousandRoomDatabase(const QString& ProgramFolder, const QString& Database, qint64& Rows)
 {

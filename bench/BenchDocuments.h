@@ -1,8 +1,10 @@
 #pragma once
-// The benchmark document of 1,000 rooms, shared by the benchmarks of the
-// packed document and of the main window: each room with its room-list
-// entry, room row, indoor condition, 8 wall entries, 2 window infiltration
-// rows and 96 hourly load rows, written into a copy of the empty document.
+// What the benchmarks share: the program folder, the application that
+// windows and rendering need, and the benchmark document of 1,000 rooms
+// (the benchmarks of the packed document, the main window and the book):
+// each room with its room-list entry, room row, indoor condition, 8 wall
+// entries, 2 window infiltration rows and 96 hourly load rows, written into
+// a copy of the empty document.
 
 #include <QString>
 #include <QtGlobal>
@@ -10,6 +12,22 @@
 namespace BenchDocuments {
 
 constexpr int ThousandRooms = 1000;
+
+// The folder of the benchmark program, where the build puts the data files.
+QString ProgramFolder();
+
+// Makes the widget application (on the offscreen platform unless
+// QT_QPA_PLATFORM names one) when there is no application yet; true.
+bool MakeGuiApplication();
+
+// Points the home, data and temporary folders and the settings file of the
+// program into Folder and reads the settings, so that a benchmark of the
+// main window touches nothing of the user's.
+void UsePrivateEnvironment(const QString& Folder);
+
+// True when the data files (master data, user data and the empty document)
+// are in the program folder.
+bool DataFilesPresent();
 
 // Copies the empty document of ProgramFolder to Database and fills it;
 // Rows receives the number of rows written. False when the empty document is

@@ -2,6 +2,7 @@
 // sheet of 40-row pages with 36 item rows of 12 fields each): building the
 // pages through the page engine, rendering them to PDF and saving the
 // workbook file.
+#include "BenchDocuments.h"
 #include "output/book/BookPageEngine.h"
 #include "output/book/BookRenderer.h"
 #include "output/book/BookTemplateReader.h"
@@ -10,7 +11,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 namespace {
@@ -20,19 +20,7 @@ constexpr int ItemRows = 36;
 constexpr int Columns = 12;
 
 // Rendering needs a GUI application (fonts); made before any benchmark runs.
-struct GuiApplication
-{
-    GuiApplication()
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "kel_bench";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QApplication(argc, argv); // widgets too: the start-up bench builds the main window
-    }
-} const guiApplication;
+[[maybe_unused]] const bool guiApplication = BenchDocuments::MakeGuiApplication();
 
 QByteArray listTemplate()
 {

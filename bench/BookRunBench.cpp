@@ -24,32 +24,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 
-#include <filesystem>
 #include <memory>
 
 namespace {
 
-struct GuiApplication
-{
-    GuiApplication()
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "kel_bench";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QApplication(argc, argv);
-    }
-} const guiApplication;
-
-QString programFolder()
-{
-    return QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
-}
+[[maybe_unused]] const bool guiApplication = BenchDocuments::MakeGuiApplication();
 
 class NoPrinters final : public BookPrinters
 {
@@ -74,12 +55,12 @@ struct ThousandRooms
         const QString database = dir.filePath(QStringLiteral("large.db"));
         const QString document = dir.filePath(QStringLiteral("large.qvkel"));
         qint64 rows = 0;
-        if (!BenchDocuments::WriteThousandRoomDatabase(programFolder(), database, rows)
+        if (!BenchDocuments::WriteThousandRoomDatabase(BenchDocuments::ProgramFolder(), database, rows)
             || !clsFileAccess().DatabaseToFile(database, document, nullptr)) {
             error = QStringLiteral("the 1,000-room document could not be built");
             return;
         }
-        building = std::make_unique<FixtureBuilding>(programFolder());
+        building = std::make_unique<FixtureBuilding>(BenchDocuments::ProgramFolder());
         if (!building->Open(document)) {
             error = building->Error();
             building.reset();
@@ -128,6 +109,16 @@ ThousandRooms& document()
     return rooms;
 }
 
+// The document when it is open; null, with the benchmark skipped, when not.
+ThousandRooms* openDocument(benchmark::State& state)
+{
+    ThousandRooms& doc = document();
+    if (doc.lent)
+        return &doc;
+    state.SkipWithError(doc.error.toStdString().c_str());
+    return nullptr;
+}
+
 // The print dialog's request for every kind: the per-room kinds count their
 // rooms.
 PrintItemEntries everyKind()
@@ -164,11 +155,10 @@ void countPages(benchmark::State& state, const Book& book)
 
 void BM_BookAllKindsThousandRoomsXlsx(benchmark::State& state)
 {
-    ThousandRooms& doc = document();
-    if (!doc.lent) {
-        state.SkipWithError(doc.error.toStdString().c_str());
+    ThousandRooms* opened = openDocument(state);
+    if (!opened)
         return;
-    }
+    ThousandRooms& doc = *opened;
     NoPrinters printers;
     for (auto _ : state) {
         clsExportPrintExcelBook run(&printers);
@@ -183,11 +173,10 @@ BENCHMARK(BM_BookAllKindsThousandRoomsXlsx)->Unit(benchmark::kMillisecond)->Iter
 
 void BM_BookAllKindsThousandRoomsPdf(benchmark::State& state)
 {
-    ThousandRooms& doc = document();
-    if (!doc.lent) {
-        state.SkipWithError(doc.error.toStdString().c_str());
+    ThousandRooms* opened = openDocument(state);
+    if (!opened)
         return;
-    }
+    ThousandRooms& doc = *opened;
     NoPrinters printers;
     for (auto _ : state) {
         clsExportPrintExcelBook run(&printers);

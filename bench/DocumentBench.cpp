@@ -21,7 +21,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <filesystem>
 #include <string>
 #include <variant>
 #include <vector>
@@ -29,11 +28,6 @@
 namespace {
 
 constexpr int kRooms = BenchDocuments::ThousandRooms;
-
-QString programFolder()
-{
-    return QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
-}
 
 struct LargeDocument
 {
@@ -47,7 +41,7 @@ struct LargeDocument
     {
         database = dir.filePath(QStringLiteral("large.db"));
         packed = dir.filePath(QStringLiteral("large.qvkel"));
-        if (!BenchDocuments::WriteThousandRoomDatabase(programFolder(), database, rows))
+        if (!BenchDocuments::WriteThousandRoomDatabase(BenchDocuments::ProgramFolder(), database, rows))
             return;
         clsFileAccess().DatabaseToFile(database, packed, nullptr);
         bytes = QFile(packed).size();

@@ -3,20 +3,14 @@
 // system-load runs over every room. The data files come from the program
 // folder (the folder of this program).
 
+#include "BenchDocuments.h"
 #include "support/FixtureBuilding.h"
 
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 namespace {
-
-QString programFolder()
-{
-    return QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
-}
 
 // The building's document, made once.
 struct SavedOffice
@@ -27,7 +21,7 @@ struct SavedOffice
 
     SavedOffice()
     {
-        FixtureBuilding building(programFolder());
+        FixtureBuilding building(BenchDocuments::ProgramFolder());
         const QString path = dir.filePath(QStringLiteral("office.qvkel"));
         if (building.Build() && building.Save(path))
             file = path;
@@ -48,7 +42,7 @@ void BM_OpenOfficeDocument(benchmark::State& state)
         state.SkipWithError(qPrintable(saved().error));
         return;
     }
-    FixtureBuilding building(programFolder());
+    FixtureBuilding building(BenchDocuments::ProgramFolder());
     for (auto _ : state) {
         if (!building.Open(saved().file)) {
             state.SkipWithError(qPrintable(building.Error()));
@@ -65,7 +59,7 @@ void BM_RecalculateOffice(benchmark::State& state)
         state.SkipWithError(qPrintable(saved().error));
         return;
     }
-    FixtureBuilding building(programFolder());
+    FixtureBuilding building(BenchDocuments::ProgramFolder());
     if (!building.Open(saved().file)) {
         state.SkipWithError(qPrintable(building.Error()));
         return;

@@ -10,7 +10,6 @@
 #include "BenchDocuments.h"
 #include "app/clsFileOperation.h"
 #include "app/frmMain.h"
-#include "app/modMain.h"
 #include "data/clsDataAccess.h"
 #include "data/clsDataDocument.h"
 #include "data/clsFileAccess.h"
@@ -22,32 +21,11 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
-
-#include <filesystem>
 
 namespace {
 
-struct Application
-{
-    Application()
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "kel_bench";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QApplication(argc, argv);
-    }
-} const application;
-
-QString programFolder()
-{
-    return QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
-}
+[[maybe_unused]] const bool application = BenchDocuments::MakeGuiApplication();
 
 // The main window with the 1,000-room document open, made once per run.
 struct RoomsWorld
@@ -58,22 +36,15 @@ struct RoomsWorld
 
     RoomsWorld()
     {
-        QDir().mkpath(dir.filePath(QStringLiteral("home")));
-        QDir().mkpath(dir.filePath(QStringLiteral("tmp")));
-        qputenv("HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home/.local/share"))));
-        qputenv("TMPDIR", QFile::encodeName(dir.filePath(QStringLiteral("tmp"))));
-        clsRegistry::SetStorageFile(HKEY_CURRENT_USER, dir.filePath(QStringLiteral("registry.ini")));
-        modMain::InitSettings();
-        for (const char* f : {"KelMaster.qvdat", "KelUserData.qvdat", "KelDocument.qvdat"})
-            if (!QFile::exists(programFolder() + QLatin1Char('/') + QLatin1String(f))) {
-                error = QStringLiteral("the data files are not in the program folder");
-                return;
-            }
+        BenchDocuments::UsePrivateEnvironment(dir.path());
+        if (!BenchDocuments::DataFilesPresent()) {
+            error = QStringLiteral("the data files are not in the program folder");
+            return;
+        }
         const QString database = dir.filePath(QStringLiteral("rooms.db"));
         const QString packed = dir.filePath(QStringLiteral("rooms.qvkel"));
         qint64 rows = 0;
-        if (!BenchDocuments::WriteThousandRoomDatabase(programFolder(), database, rows) ||
+        if (!BenchDocuments::WriteThousandRoomDatabase(BenchDocuments::ProgramFolder(), database, rows) ||
             !clsFileAccess().DatabaseToFile(database, packed, nullptr)) {
             error = QStringLiteral("the 1,000-room document could not be built");
             return;

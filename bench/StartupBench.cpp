@@ -11,7 +11,6 @@
 #include "BenchDocuments.h"
 #include "app/clsFileOperation.h"
 #include "app/frmMain.h"
-#include "app/modMain.h"
 #include "data/clsDataAccess.h"
 #include "data/clsDataDocument.h"
 #include "data/clsDataMaster.h"
@@ -25,11 +24,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
 
-#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -37,24 +33,7 @@ namespace {
 
 constexpr int kRooms = BenchDocuments::ThousandRooms;
 
-struct Application
-{
-    Application()
-    {
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-            qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "kel_bench";
-        static char* argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QApplication(argc, argv);
-    }
-} const application;
-
-QString programFolder()
-{
-    return QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
-}
+[[maybe_unused]] const bool application = BenchDocuments::MakeGuiApplication();
 
 double residentMegabytes()
 {
@@ -73,13 +52,7 @@ struct Environment
     QTemporaryDir dir;
     Environment()
     {
-        QDir().mkpath(dir.filePath(QStringLiteral("home")));
-        QDir().mkpath(dir.filePath(QStringLiteral("tmp")));
-        qputenv("HOME", QFile::encodeName(dir.filePath(QStringLiteral("home"))));
-        qputenv("XDG_DATA_HOME", QFile::encodeName(dir.filePath(QStringLiteral("home/.local/share"))));
-        qputenv("TMPDIR", QFile::encodeName(dir.filePath(QStringLiteral("tmp"))));
-        clsRegistry::SetStorageFile(HKEY_CURRENT_USER, dir.filePath(QStringLiteral("registry.ini")));
-        modMain::InitSettings();
+        BenchDocuments::UsePrivateEnvironment(dir.path());
     }
 };
 
@@ -87,14 +60,6 @@ Environment& environment()
 {
     static Environment e;
     return e;
-}
-
-bool dataFilesPresent()
-{
-    for (const char* f : {"KelMaster.qvdat", "KelUserData.qvdat", "KelDocument.qvdat"})
-        if (!QFile::exists(programFolder() + QLatin1Char('/') + QLatin1String(f)))
-            return false;
-    return true;
 }
 
 // The 1,000-room benchmark document, packed once per run.
@@ -107,7 +72,7 @@ QString largeDocument()
     const QString database = env.dir.filePath(QStringLiteral("large.db"));
     const QString target = env.dir.filePath(QStringLiteral("large.qvkel"));
     qint64 rows = 0;
-    if (!BenchDocuments::WriteThousandRoomDatabase(programFolder(), database, rows))
+    if (!BenchDocuments::WriteThousandRoomDatabase(BenchDocuments::ProgramFolder(), database, rows))
         return QString();
     if (!clsFileAccess().DatabaseToFile(database, target, nullptr))
         return QString();
@@ -118,7 +83,7 @@ QString largeDocument()
 void BM_StartupToShownWindowWithNewDocument(benchmark::State& state)
 {
     environment();
-    if (!dataFilesPresent()) {
+    if (!BenchDocuments::DataFilesPresent()) {
         state.SkipWithError("the data files are not in the program folder");
         return;
     }
@@ -142,7 +107,7 @@ BENCHMARK(BM_StartupToShownWindowWithNewDocument)->Unit(benchmark::kMillisecond)
 void BM_OpenThousandRoomDocument(benchmark::State& state)
 {
     environment();
-    if (!dataFilesPresent()) {
+    if (!BenchDocuments::DataFilesPresent()) {
         state.SkipWithError("the data files are not in the program folder");
         return;
     }

@@ -292,14 +292,27 @@ void CalcSheetSlotWriter::heading(std::int32_t Page, std::int32_t Pages) const
         set(31, hourText(m_columns[5].Hour));
 }
 
+void CalcSheetSlotWriter::kAndArea(const clsWall& Wall, std::int32_t Season, double Area, int Field) const
+{
+    set(Field, Wall.K(Season));
+    set(Field + 1, RoundOff(num(Wall.K(Season)) * Area, 1));
+}
+
+void CalcSheetSlotWriter::conductionHours(const clsRoomWall& Entry, int DeltaT, int Load, int WinterDeltaT,
+                                          int WinterLoad) const
+{
+    clsRoomLoad& load = *m_room->RoomLoad();
+    hourly(DeltaT, WinterDeltaT,
+           [&] { return entryDetail([&] { return QVariant(load.WallConductionDetail(Entry).TempDiff); }); });
+    hourly(Load, WinterLoad, [&] { return entryDetail([&] { return QVariant(load.WallConductionDetail(Entry).Load); }); });
+}
+
 void CalcSheetSlotWriter::glassEntry(std::int32_t Position) const
 {
     const clsRoomWall& entry = *m_room->RoomWalls()->Item(Position);
     const clsWall& wall = construction(*m_room, Position, entry, *m_in.Walls);
     clsRoomLoad& load = *m_room->RoomLoad();
     const double area = num(entry.Space());
-    const auto deltaT = [&] { return entryDetail([&] { return QVariant(load.WallConductionDetail(entry).TempDiff); }); };
-    const auto conduction = [&] { return entryDetail([&] { return QVariant(load.WallConductionDetail(entry).Load); }); };
     const auto gain = [&] { return entryDetail([&] { return QVariant(load.GlassSolarDetail(entry).Gain); }); };
     const auto solar = [&] { return entryDetail([&] { return QVariant(load.GlassSolarDetail(entry).Load); }); };
     set(101, m_in.DirectionNames->value(entry.DirectionID()));
@@ -311,20 +324,16 @@ void CalcSheetSlotWriter::glassEntry(std::int32_t Position) const
                  + FormatText(wall.NetGlassRate(), QStringLiteral("#,##0.00")));
     set(122, net);
     if (m_room->RoomCondition()->AirConditioningTypeID() != 2) {
-        set(105, wall.K(m_season));
-        set(106, RoundOff(num(wall.K(m_season)) * area, 1));
+        kAndArea(wall, m_season, area, 105);
         set(123, wall.SC(m_season));
         set(124, RoundOff(num(wall.SC(m_season)) * net, 1));
     }
-    hourly(107, 0, deltaT);
-    hourly(112, 0, conduction);
+    conductionHours(entry, 107, 112, 0, 0);
     hourly(125, 0, gain);
     hourly(130, 0, solar);
     if (m_columns[5].Hour) {
-        set(117, wall.K(3));
-        set(118, RoundOff(num(wall.K(3)) * area, 1));
-        hourly(0, 119, deltaT);
-        hourly(0, 120, conduction);
+        kAndArea(wall, 3, area, 117);
+        conductionHours(entry, 0, 0, 119, 120);
     }
 }
 
@@ -332,10 +341,7 @@ void CalcSheetSlotWriter::outerEntry(std::int32_t Position) const
 {
     const clsRoomWall& entry = *m_room->RoomWalls()->Item(Position);
     const clsWall& wall = construction(*m_room, Position, entry, *m_in.Walls);
-    clsRoomLoad& load = *m_room->RoomLoad();
     const double area = num(entry.Space());
-    const auto deltaT = [&] { return entryDetail([&] { return QVariant(load.WallConductionDetail(entry).TempDiff); }); };
-    const auto conduction = [&] { return entryDetail([&] { return QVariant(load.WallConductionDetail(entry).Load); }); };
     set(201, m_in.DirectionNames->value(entry.DirectionID()));
     set(202, wall.Name());
     set(203, EtdTypeText(wall.ETDWallTypeID()));
@@ -344,17 +350,12 @@ void CalcSheetSlotWriter::outerEntry(std::int32_t Position) const
         dimensions += QStringLiteral("－") + FormatText(entry.OuterWallGlassSpace(), QStringLiteral("#,##0.0"));
     set(204, NormalizeFormulaSigns(dimensions));
     set(205, entry.Space());
-    if (m_room->RoomCondition()->AirConditioningTypeID() != 2) {
-        set(206, wall.K(m_season));
-        set(207, RoundOff(num(wall.K(m_season)) * area, 1));
-    }
-    hourly(208, 0, deltaT);
-    hourly(213, 0, conduction);
+    if (m_room->RoomCondition()->AirConditioningTypeID() != 2)
+        kAndArea(wall, m_season, area, 206);
+    conductionHours(entry, 208, 213, 0, 0);
     if (m_columns[5].Hour) {
-        set(218, wall.K(3));
-        set(219, RoundOff(num(wall.K(3)) * area, 1));
-        hourly(0, 220, deltaT);
-        hourly(0, 221, conduction);
+        kAndArea(wall, 3, area, 218);
+        conductionHours(entry, 0, 0, 220, 221);
     }
 }
 
@@ -362,10 +363,7 @@ void CalcSheetSlotWriter::innerEntry(std::int32_t Position) const
 {
     const clsRoomWall& entry = *m_room->RoomWalls()->Item(Position);
     const clsWall& wall = construction(*m_room, Position, entry, *m_in.Walls);
-    clsRoomLoad& load = *m_room->RoomLoad();
     const double area = num(entry.Space());
-    const auto deltaT = [&] { return entryDetail([&] { return QVariant(load.WallConductionDetail(entry).TempDiff); }); };
-    const auto conduction = [&] { return entryDetail([&] { return QVariant(load.WallConductionDetail(entry).Load); }); };
     const std::int32_t kind = wall.WallTypeID();
     const bool ground = kind == WallTypeUndergroundWall || kind == WallTypeSlabOnGrade;
     bool kMode = true;
@@ -384,17 +382,13 @@ void CalcSheetSlotWriter::innerEntry(std::int32_t Position) const
         }
     }
     if (!ground) {
-        if (m_room->RoomCondition()->AirConditioningTypeID() != 2) {
-            set(305, wall.K(m_season));
-            set(306, RoundOff(num(wall.K(m_season)) * area, 1));
-        }
-        hourly(307, 0, deltaT);
-        hourly(312, 0, conduction);
+        if (m_room->RoomCondition()->AirConditioningTypeID() != 2)
+            kAndArea(wall, m_season, area, 305);
+        conductionHours(entry, 307, 312, 0, 0);
     }
     if (m_columns[5].Hour) {
         if (kMode) {
-            set(317, wall.K(3));
-            set(318, RoundOff(num(wall.K(3)) * area, 1));
+            kAndArea(wall, 3, area, 317);
         } else {
             const clsLoadConditionData* conditions = m_in.Rooms->LoadConditionData();
             if (!conditions)
@@ -403,8 +397,7 @@ void CalcSheetSlotWriter::innerEntry(std::int32_t Position) const
             set(317, k);
             set(318, RoundOff(area * k, 1));
         }
-        hourly(0, 319, deltaT);
-        hourly(0, 320, conduction);
+        conductionHours(entry, 0, 0, 319, 320);
     }
 }
 

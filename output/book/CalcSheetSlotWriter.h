@@ -44,7 +44,9 @@
 
 class BookPageEngine;
 class clsRoom;
+class clsRoomWall;
 class clsRooms;
+class clsWall;
 class clsWalls;
 
 class CalcSheetSlotWriter
@@ -119,6 +121,13 @@ private:
     void set(int Field, const QVariant& Value) const;
 
     void heading(std::int32_t Page, std::int32_t Pages) const;
+    // K of Wall in Season into Field and K × Area (one decimal) into
+    // Field + 1.
+    void kAndArea(const clsWall& Wall, std::int32_t Season, double Area, int Field) const;
+    // The hourly temperature difference and conduction load of Entry, by
+    // hourly(): DeltaT and Load for the cooling and peak columns, WinterDeltaT
+    // and WinterLoad for the winter column.
+    void conductionHours(const clsRoomWall& Entry, int DeltaT, int Load, int WinterDeltaT, int WinterLoad) const;
     void glassEntry(std::int32_t Position) const;
     void outerEntry(std::int32_t Position) const;
     void innerEntry(std::int32_t Position) const;

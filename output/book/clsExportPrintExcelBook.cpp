@@ -23,6 +23,7 @@
 #include "data/modUtilityString.h"
 #include "model/clsRooms.h"
 #include "platform/DaoError.h"
+#include "platform/DaoValue.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProgressBar.h"
 
@@ -170,9 +171,7 @@ void clsExportPrintExcelBook::execute(const QString& FileName, PrintRunMode Mode
 
     for (size_t i = 0; i < Items.size(); ++i) {
         QCoreApplication::processEvents();
-        bool cancel = false;
-        m_listener->PrintCancelCheck(cancel);
-        if (cancel) {
+        if (cancelRequested()) {
             cancelled = true;
             return;
         }
@@ -225,6 +224,75 @@ void clsExportPrintExcelBook::deleteSheet(const QString& name)
     if (index < 0)
         throw BookError(9, QStringLiteral("シート '%1' がありません。").arg(name));
     m_book->DeleteSheet(index);
+}
+
+QVariant clsExportPrintExcelBook::tableValue(const DaoValue& Value, bool NumberTexts)
+{
+    if (Value.IsNull())
+        return QVariant();
+    if (Value.IsNumber())
+        return Value.ToDouble();
+    const QString text = Value.ToText();
+    if (NumberTexts) {
+        bool number = false;
+        const double v = text.trimmed().toDouble(&number);
+        if (number)
+            return v;
+    }
+    return text;
+}
+
+bool clsExportPrintExcelBook::cancelRequested()
+{
+    bool cancel = false;
+    m_listener->PrintCancelCheck(cancel);
+    return cancel;
+}
+
+bool clsExportPrintExcelBook::modelSheets(std::int32_t Kind, bool Selected, QString& Sheet, QString& Twin)
+{
+    Sheet = QString::fromUtf16(ReportOf(Kind)->Sheet);
+    Twin = BookTitles::AutumnTwin(Sheet);
+    if (Selected)
+        return true;
+    deleteSheet(Sheet);
+    deleteSheet(Twin);
+    return false;
+}
+
+void clsExportPrintExcelBook::nextBlockPage(int PerPage, int BlockRows, int LastField, int TitleField,
+                                            const QString& Title, int Pages)
+{
+    m_engine->FlushPage();
+    m_engine->NewPage();
+    for (int b = 1; b < PerPage; ++b)
+        m_engine->ClearFields(1, LastField, b * BlockRows, 0);
+    m_engine->SetField(TitleField, false, BookTitles::PageTitle(Title, m_engine->PageCount(), Pages));
+}
+
+bool clsExportPrintExcelBook::beginModelSheet(std::int32_t Kind, bool Selected, QString& Sheet)
+{
+    Sheet = QString::fromUtf16(ReportOf(Kind)->Sheet);
+    if (!Selected) {
+        deleteSheet(Sheet);
+        return false;
+    }
+    m_engine->BeginSheet(Sheet);
+    return true;
+}
+
+void clsExportPrintExcelBook::keepSeasonSheet(const QString& Plain, const QString& Twin, bool Begin)
+{
+    if (AutumnSwitch) {
+        deleteSheet(Plain);
+        if (Begin)
+            m_engine->BeginSheet(Twin);
+        m_book->RenameSheet(m_book->IndexOf(Twin), Plain);
+    } else {
+        deleteSheet(Twin);
+        if (Begin)
+            m_engine->BeginSheet(Plain);
+    }
 }
 
 void clsExportPrintExcelBook::PrintTitleOnlySheet(const Report& report, bool Selected)

@@ -40,13 +40,16 @@
 
 #include <QDate>
 #include <QString>
+#include <QVariant>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class BookPrinters;
+class DaoValue;
 class PrintBookListener;
 class ProgressBar;
 class SystemBookPrinters;
@@ -170,6 +173,12 @@ public:
     // code, then horizontal (2), shade (1) and none (0).
     static std::int32_t DirectionRank(std::int32_t DirectionID);
 
+    // A table value as a cell shows it: Null blank, numbers as numbers and
+    // other values as texts; with NumberTexts a text that holds just a
+    // number (tables that store their values as texts) as that number, so
+    // that the cell's number format applies.
+    static QVariant tableValue(const DaoValue& Value, bool NumberTexts);
+
 private:
     // Print hours of cooling (0) and heating (1).
     struct PrintHours
@@ -183,6 +192,8 @@ private:
     void CloseBook();
     void buildEntry(std::int32_t Kind, bool Selected);
     void advance();
+    // True when the listener asks the run to stop.
+    bool cancelRequested();
     void sheetFinished(BookSheet& sheet);
     QString informationText(const QString& field) const;
 
@@ -197,6 +208,22 @@ private:
     // the page title (field 201) of each sheet in use.
     void PrintTitleOnlySheet(const Report& report, bool Selected);
     void deleteSheet(const QString& name);
+    // The model sheet of report Kind into Sheet and its autumn twin into
+    // Twin. When the report is not Selected both are deleted and the answer
+    // is false.
+    bool modelSheets(std::int32_t Kind, bool Selected, QString& Sheet, QString& Twin);
+    // The model sheet of report Kind, a report without an autumn twin, into
+    // Sheet and begun. When the report is not Selected the sheet is deleted
+    // and the answer is false.
+    bool beginModelSheet(std::int32_t Kind, bool Selected, QString& Sheet);
+    // Keeps one sheet of a report that prints one season only: with the
+    // autumn switch on the twin, renamed to Plain, otherwise Plain; the other
+    // is deleted. With Begin the kept sheet is begun (before the rename).
+    void keepSeasonSheet(const QString& Plain, const QString& Twin, bool Begin);
+    // Flushes the page of a sheet of blocks and begins the next: fields 1 to
+    // LastField of blocks 1 to PerPage - 1 (BlockRows rows apart) are
+    // cleared, and TitleField gets Title with the page's number of Pages.
+    void nextBlockPage(int PerPage, int BlockRows, int LastField, int TitleField, const QString& Title, int Pages);
 
     // The builders of the other reports, by group, each group in its own
     // source file. Each returns false when Kind is not one of its group's.
@@ -218,6 +245,14 @@ private:
     void PrintGlassWallLoadSheet(bool Selected);
     void PrintGlassSolarSheet(bool Selected);
     void PrintGlassSGSheet(bool Selected);
+    // Fills Count blocks on the summer sheet Summer, already begun, and, with
+    // the autumn switch on, on its twin Autumn (deleted otherwise). As many
+    // blocks go to a page as fit between field 1 and field MarkField; each
+    // page carries its page title in TitleField, and a new page clears
+    // fields 1 to LastField of all but its first block. Fill(season, item
+    // index, block on the page) fills one block at its row offset.
+    void blockPages(const QString& Summer, const QString& Autumn, int TitleField, int MarkField, int LastField,
+                    std::int32_t Count, const std::function<void(std::int32_t, std::size_t, int)>& Fill);
 
     // Kinds 10 and 11: the heat-load calculation sheets
     // (clsExportPrintExcelBookCalcSheet.cpp).
@@ -234,6 +269,15 @@ private:
     // deleted, or, when the last pass wrote no room, kept as one empty page.
     void perRoomSheets(const QString& Title, const std::function<void()>& ClearRepeats,
                        const std::function<void(std::int32_t, class clsRoom&, std::int32_t)>& Slot);
+    // Places the next printed room on the copies of the model sheet Model,
+    // m_roomsPerSheet rooms to a copy. While the current copy has room
+    // (OnCopy below that, Printed above 0): a new page of it, cleared by
+    // ClearRepeats, and the copy renamed for its rooms. Otherwise the current
+    // copy ends (OnCopy back to 0) and a copy named for the room begins after
+    // it, or after the model for the first room. BookError 9 when the model
+    // sheet is missing.
+    void nextRoomPlace(const QString& Model, std::int32_t Printed, std::int32_t& OnCopy,
+                       const std::function<void()>& ClearRepeats);
     void Build24HourPage(std::int32_t Pass, class clsRoom& Room, std::int32_t Slot, const QString& ZoneList,
                          std::int32_t SeriesID, const QString& SystemName);
     void Set24HourOutdoorRows(std::int32_t Pass, const class clsRoom& Room);
@@ -249,6 +293,16 @@ private:
                                  std::int32_t RowFirst, std::int32_t RowLast, bool& Flushed);
     // Kind 12: the heat-load summary per system with its branch of the tree.
     void PrintSystemSummary(bool Selected);
+    // The sheets of a list by system: the model sheet of Kind in a summer
+    // pass and, with the autumn switch on, its twin in an autumn pass (deleted
+    // otherwise). With rooms and systems, Build(pass, system, room IDs, first
+    // row, last row, flushed) runs for each system chosen for printing, the
+    // rows being those of fields 11 and 100; without rooms the sheet's name
+    // goes to field 211. A pass whose builds flushed no page flushes one.
+    void systemListSheets(
+        std::int32_t Kind, bool Selected,
+        const std::function<void(std::int32_t, class clsSeriesSet&, const std::vector<std::int32_t>&, std::int32_t,
+                                 std::int32_t, bool&)>& Build);
     void BuildSystemSummary(std::int32_t Season, class clsSeriesSet& SeriesSet, const std::vector<std::int32_t>& RoomIDs,
                             std::int32_t FirstRow, std::int32_t LastRow, bool& Flushed);
     // Kind 15: the common indoor-condition templates, two to a page.

@@ -37,16 +37,10 @@ clsRooms& rooms()
 // number, so that the cell's format applies; Null blank.
 QVariant designValue(const DaoValue& value)
 {
-    if (value.IsNull())
+    const QVariant shown = clsExportPrintExcelBook::tableValue(value, true);
+    if (shown.typeId() == QMetaType::QString && shown.toString().trimmed().isEmpty())
         return QVariant();
-    if (value.IsNumber())
-        return value.ToDouble();
-    const QString text = value.ToText();
-    bool number = false;
-    const double v = text.trimmed().toDouble(&number);
-    if (number)
-        return v;
-    return text.trimmed().isEmpty() ? QVariant() : QVariant(text);
+    return shown;
 }
 
 } // namespace
@@ -67,6 +61,31 @@ QString clsExportPrintExcelBook::seriesName(std::int32_t SeriesID)
     const clsSeriesSets* sets = ProjectModel::Current().SeriesSets.get();
     const auto set = sets ? sets->Item(SeriesID) : nullptr;
     return set ? set->Name() : QString();
+}
+
+void clsExportPrintExcelBook::nextRoomPlace(const QString& Model, std::int32_t Printed, std::int32_t& OnCopy,
+                                            const std::function<void()>& ClearRepeats)
+{
+    if (Printed > 0 && OnCopy < m_roomsPerSheet) {
+        m_engine->NewPage();
+        ClearRepeats();
+        const QString name = BookTitles::RoomCopyName(Model, Printed - OnCopy + 1, Printed + 1);
+        m_book->RenameSheet(m_book->IndexOf(m_engine->CurrentSheet()->Name()), name);
+        m_listener->CurrentPrintTitleChange(name);
+        return;
+    }
+    if (OnCopy > 0) {
+        m_engine->EndSheet();
+        OnCopy = 0;
+    }
+    const int model = m_book->IndexOf(Model);
+    if (model < 0)
+        throw BookError(9, QStringLiteral("シート '%1' がありません。").arg(Model));
+    const int after = Printed == 0 ? model : m_book->IndexOf(m_engine->CurrentSheet()->Name());
+    const int copy = m_book->CopySheet(model, after);
+    const QString name = BookTitles::RoomCopyName(Model, Printed + 1, Printed + 1);
+    m_book->RenameSheet(copy, name);
+    m_engine->BeginSheet(name);
 }
 
 void clsExportPrintExcelBook::perRoomSheets(const QString& Title, const std::function<void()>& ClearRepeats,
@@ -91,9 +110,7 @@ void clsExportPrintExcelBook::perRoomSheets(const QString& Title, const std::fun
             const std::shared_ptr<clsRoom> room = collection->Item(id);
             if (!room || !room->PrintSelect())
                 continue;
-            bool cancel = false;
-            m_listener->PrintCancelCheck(cancel);
-            if (cancel)
+            if (cancelRequested())
                 break;
             advance();
             std::vector<std::int32_t> slotList;
@@ -104,26 +121,7 @@ void clsExportPrintExcelBook::perRoomSheets(const QString& Title, const std::fun
             if (slotList.empty())
                 continue;
 
-            if (printed > 0 && onSheet < m_roomsPerSheet) {
-                m_engine->NewPage();
-                ClearRepeats();
-                const QString name = BookTitles::RoomCopyName(title, printed - onSheet + 1, printed + 1);
-                m_book->RenameSheet(m_book->IndexOf(m_engine->CurrentSheet()->Name()), name);
-                m_listener->CurrentPrintTitleChange(name);
-            } else {
-                if (onSheet > 0) {
-                    m_engine->EndSheet();
-                    onSheet = 0;
-                }
-                const int model = m_book->IndexOf(title);
-                if (model < 0)
-                    throw BookError(9, QStringLiteral("シート '%1' がありません。").arg(title));
-                const int after = printed == 0 ? model : m_book->IndexOf(m_engine->CurrentSheet()->Name());
-                const int copy = m_book->CopySheet(model, after);
-                const QString name = BookTitles::RoomCopyName(title, printed + 1, printed + 1);
-                m_book->RenameSheet(copy, name);
-                m_engine->BeginSheet(name);
-            }
+            nextRoomPlace(title, printed, onSheet, ClearRepeats);
             bool first = true;
             for (std::int32_t j : slotList) {
                 if (!first) {
@@ -160,12 +158,9 @@ void clsExportPrintExcelBook::perRoomSheets(const QString& Title, const std::fun
 
 void clsExportPrintExcelBook::PrintCalculationSheet(bool Selected)
 {
-    const QString title = QString::fromUtf16(ReportOf(10)->Sheet);
-    if (!Selected) {
-        deleteSheet(title);
-        deleteSheet(BookTitles::AutumnTwin(title));
+    QString title, twin;
+    if (!modelSheets(10, Selected, title, twin))
         return;
-    }
     CalcSheetSlotWriter::Inputs inputs;
     inputs.Engine = m_engine.get();
     inputs.Rooms = ProjectModel::Current().Rooms.get();
@@ -188,12 +183,9 @@ void clsExportPrintExcelBook::PrintCalculationSheet(bool Selected)
 
 void clsExportPrintExcelBook::Print24HourSheet(bool Selected)
 {
-    const QString title = QString::fromUtf16(ReportOf(11)->Sheet);
-    if (!Selected) {
-        deleteSheet(title);
-        deleteSheet(BookTitles::AutumnTwin(title));
+    QString title, twin;
+    if (!modelSheets(11, Selected, title, twin))
         return;
-    }
     perRoomSheets(
         title,
         [this] {

@@ -117,12 +117,9 @@ bool clsExportPrintExcelBook::buildCatalogueEntry(std::int32_t Kind, bool Select
 
 void clsExportPrintExcelBook::PrintGlassList(bool Selected)
 {
-    const QString title = QString::fromUtf16(ReportOf(6)->Sheet);
-    if (!Selected) {
-        deleteSheet(title);
+    QString title;
+    if (!beginModelSheet(6, Selected, title))
         return;
-    }
-    m_engine->BeginSheet(title);
     const clsWalls& walls = catalogue();
     const int count = walls.TypeCount(WallTypeWindowGlass);
     if (count == 0) {
@@ -145,11 +142,7 @@ void clsExportPrintExcelBook::PrintGlassList(bool Selected)
             if (glass->WallTypeID() != WallTypeWindowGlass)
                 continue;
             if (onPage == perPage) {
-                m_engine->FlushPage();
-                m_engine->NewPage();
-                for (int b = 1; b < perPage; ++b)
-                    m_engine->ClearFields(1, 11, b * BlockRows, 0);
-                m_engine->SetField(20, false, BookTitles::PageTitle(title, m_engine->PageCount(), pages));
+                nextBlockPage(perPage, BlockRows, 11, 20, title, pages);
                 onPage = 0;
             }
             m_engine->SetRowOffset(onPage * BlockRows);
@@ -192,12 +185,9 @@ void clsExportPrintExcelBook::PrintGlassList(bool Selected)
 
 void clsExportPrintExcelBook::PrintEavesList(bool Selected)
 {
-    const QString title = QString::fromUtf16(ReportOf(7)->Sheet);
-    if (!Selected) {
-        deleteSheet(title);
+    QString title;
+    if (!beginModelSheet(7, Selected, title))
         return;
-    }
-    m_engine->BeginSheet(title);
     const clsWalls& walls = catalogue();
     const int count = walls.TypeCount(WallTypeEaves);
     if (count == 0) {
@@ -213,11 +203,7 @@ void clsExportPrintExcelBook::PrintEavesList(bool Selected)
             if (eaves->WallTypeID() != WallTypeEaves)
                 continue;
             if (onPage == perPage) {
-                m_engine->FlushPage();
-                m_engine->NewPage();
-                for (int b = 1; b < perPage; ++b)
-                    m_engine->ClearFields(1, 998, b * BlockRows, 0);
-                m_engine->SetField(141, false, BookTitles::PageTitle(title, m_engine->PageCount(), pages));
+                nextBlockPage(perPage, BlockRows, 998, 141, title, pages);
                 onPage = 0;
             }
             m_engine->SetRowOffset(onPage * BlockRows);

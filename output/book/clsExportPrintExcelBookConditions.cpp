@@ -98,21 +98,10 @@ void clsExportPrintExcelBook::setConditionFields(const clsRoomCondition& Conditi
 
 void clsExportPrintExcelBook::PrintCommonConditions(bool Selected)
 {
-    const QString plain = QString::fromUtf16(ReportOf(15)->Sheet);
-    const QString twin = BookTitles::AutumnTwin(plain);
-    if (!Selected) {
-        deleteSheet(plain);
-        deleteSheet(twin);
+    QString plain, twin;
+    if (!modelSheets(15, Selected, plain, twin))
         return;
-    }
-    if (AutumnSwitch) {
-        deleteSheet(plain);
-        m_engine->BeginSheet(twin);
-        m_book->RenameSheet(m_book->IndexOf(twin), plain);
-    } else {
-        deleteSheet(twin);
-        m_engine->BeginSheet(plain);
-    }
+    keepSeasonSheet(plain, twin, true);
     // The second block of a page stands this many rows below the first.
     constexpr int BlockRows = 28;
     auto block = [&](const clsRoomCommon& common) {
@@ -163,12 +152,9 @@ constexpr int WindowRows = 4;
 
 void clsExportPrintExcelBook::PrintInfiltrationSheet(bool Selected)
 {
-    const QString name = QString::fromUtf16(ReportOf(21)->Sheet);
-    if (!Selected) {
-        deleteSheet(name);
+    QString name;
+    if (!beginModelSheet(21, Selected, name))
         return;
-    }
-    m_engine->BeginSheet(name);
     const clsRooms* rooms = ProjectModel::Current().Rooms.get();
     if (!rooms || rooms->Count() == 0) {
         m_engine->SetField(51, false, name);

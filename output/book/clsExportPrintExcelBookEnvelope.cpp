@@ -166,15 +166,47 @@ bool clsExportPrintExcelBook::buildEnvelopeEntry(std::int32_t Kind, bool Selecte
     }
 }
 
+void clsExportPrintExcelBook::blockPages(const QString& Summer, const QString& Autumn, int TitleField, int MarkField,
+                                         int LastField, std::int32_t Count,
+                                         const std::function<void(std::int32_t, std::size_t, int)>& Fill)
+{
+    int firstRow = 0, markRow = 0, column = 0;
+    m_engine->FindField(1, firstRow, column);
+    m_engine->FindField(MarkField, markRow, column);
+    const int perPage = std::max(1, (markRow - firstRow) / BlockRows + 1);
+    const int pages = std::max(1, (Count + perPage - 1) / perPage);
+
+    for (std::int32_t s = 1; s <= 2; ++s) {
+        if (s == 2) {
+            if (!AutumnSwitch) {
+                deleteSheet(Autumn);
+                break;
+            }
+            m_engine->BeginSheet(Autumn);
+        }
+        const QString title = s == 1 ? Summer : Autumn;
+        m_engine->SetField(TitleField, false, BookTitles::PageTitle(title, 1, pages));
+        int onPage = 0;
+        for (std::size_t i = 0; i < std::size_t(Count); ++i) {
+            if (onPage == perPage) {
+                nextBlockPage(perPage, BlockRows, LastField, TitleField, title, pages);
+                onPage = 0;
+            }
+            m_engine->SetRowOffset(onPage * BlockRows);
+            Fill(s, i, onPage);
+            ++onPage;
+        }
+        m_engine->SetRowOffset(0);
+        m_engine->FlushPage();
+        m_engine->EndSheet();
+    }
+}
+
 void clsExportPrintExcelBook::PrintGlassWallLoadSheet(bool Selected)
 {
-    const QString summer = QString::fromUtf16(ReportOf(3)->Sheet);
-    const QString autumn = BookTitles::AutumnTwin(summer);
-    if (!Selected) {
-        deleteSheet(summer);
-        deleteSheet(autumn);
+    QString summer, autumn;
+    if (!modelSheets(3, Selected, summer, autumn))
         return;
-    }
     m_engine->BeginSheet(summer);
     const clsRooms* rooms = ProjectModel::Current().Rooms.get();
     std::vector<RoomWallItem> items;
@@ -188,94 +220,60 @@ void clsExportPrintExcelBook::PrintGlassWallLoadSheet(bool Selected)
         m_engine->EndSheet();
         return;
     }
-    int firstRow = 0, markRow = 0, column = 0;
-    m_engine->FindField(1, firstRow, column);
-    m_engine->FindField(75, markRow, column);
-    const int perPage = std::max(1, (markRow - firstRow) / BlockRows + 1);
-    const int pages = std::max(1, (n + perPage - 1) / perPage);
-
-    for (std::int32_t s = 1; s <= 2; ++s) {
-        if (s == 2) {
-            if (!AutumnSwitch) {
-                deleteSheet(autumn);
-                break;
-            }
-            m_engine->BeginSheet(autumn);
+    blockPages(summer, autumn, 80, 75, 74, n, [&](std::int32_t s, std::size_t i, int) {
+        const RoomWallItem& item = items[i];
+        const auto [room, entry] = entryOf(*rooms, item.RoomID, item.WallIndex);
+        clsRoomLoad& load = *room->RoomLoad();
+        m_engine->SetField(1, true, item.FloorName);
+        m_engine->SetField(2, true, item.DirectionID == 0 ? QString() : m_directionNames.value(item.DirectionID));
+        m_engine->SetField(3, true, clsWalls::WallTypeName(item.WallTypeID));
+        m_engine->SetField(4, true, item.Name);
+        QString type;
+        if (item.ETDWallTypeID != 0) {
+            type = QStringLiteral("壁タイプ");
+            if (item.ETDWallTypeID >= 1 && item.ETDWallTypeID <= 4)
+                type += QStringLiteral("ⅠⅡⅢⅣ").at(item.ETDWallTypeID - 1);
         }
-        const QString title = s == 1 ? summer : autumn;
-        m_engine->SetField(80, false, BookTitles::PageTitle(title, 1, pages));
-        int onPage = 0;
-        for (const RoomWallItem& item : items) {
-            if (onPage == perPage) {
-                m_engine->FlushPage();
-                m_engine->NewPage();
-                for (int b = 1; b < perPage; ++b)
-                    m_engine->ClearFields(1, 74, b * BlockRows, 0);
-                m_engine->SetField(80, false, BookTitles::PageTitle(title, m_engine->PageCount(), pages));
-                onPage = 0;
-            }
-            m_engine->SetRowOffset(onPage * BlockRows);
-            const auto [room, entry] = entryOf(*rooms, item.RoomID, item.WallIndex);
-            clsRoomLoad& load = *room->RoomLoad();
-            m_engine->SetField(1, true, item.FloorName);
-            m_engine->SetField(2, true, item.DirectionID == 0 ? QString() : m_directionNames.value(item.DirectionID));
-            m_engine->SetField(3, true, clsWalls::WallTypeName(item.WallTypeID));
-            m_engine->SetField(4, true, item.Name);
-            QString type;
-            if (item.ETDWallTypeID != 0) {
-                type = QStringLiteral("壁タイプ");
-                if (item.ETDWallTypeID >= 1 && item.ETDWallTypeID <= 4)
-                    type += QStringLiteral("ⅠⅡⅢⅣ").at(item.ETDWallTypeID - 1);
-            }
-            if (item.WallTypeID == WallTypeInnerWall || item.WallTypeID == WallTypeCeilingFloor) {
-                if (item.UnAirConRoomTypeIndex == 0)
-                    type = QStringLiteral("隣室温度差係数：") + m_adjoiningCoefficientNames.value(item.UnAirConRoomID[0]);
-                else
-                    type = QStringLiteral("隣室温度：") + m_adjoiningTempNames.value(item.UnAirConRoomID[1]);
-            } else if (item.WallTypeID == WallTypeUndergroundWall || item.WallTypeID == WallTypeSlabOnGrade) {
-                type = groundText(item.GroundTempID);
-            }
-            m_engine->SetField(10, true, type);
-            const bool ground = item.WallTypeID == WallTypeUndergroundWall || item.WallTypeID == WallTypeSlabOnGrade;
-            const std::int32_t keepSeason = load.ActiveSeasonID();
-            const std::int32_t keepTime = load.ActiveTime();
-            if (!ground) {
-                m_engine->SetField(5, true, item.K[size_t(s - 1)]);
-                m_engine->SetField(6, true, item.RoomTempDB[size_t(s - 1)]);
-                load.SetActiveSeasonID(s);
-                for (std::int32_t h = 1; h <= 24; ++h) {
-                    load.SetActiveTime(h);
-                    m_engine->SetField(10 + h, true, load.WallConductionDetail(*entry).TempDiff);
-                }
-            }
-            if (s == 1) {
-                m_engine->SetField(41, true, item.K[2]);
-                m_engine->SetField(42, true, item.RoomTempDB[2]);
-                load.SetActiveSeasonID(3);
-                for (std::int32_t h = 1; h <= 24; ++h) {
-                    load.SetActiveTime(h);
-                    m_engine->SetField(50 + h, true, load.WallConductionDetail(*entry).TempDiff);
-                }
-            }
-            load.SetActiveSeasonID(keepSeason);
-            load.SetActiveTime(keepTime);
-            ++onPage;
+        if (item.WallTypeID == WallTypeInnerWall || item.WallTypeID == WallTypeCeilingFloor) {
+            if (item.UnAirConRoomTypeIndex == 0)
+                type = QStringLiteral("隣室温度差係数：") + m_adjoiningCoefficientNames.value(item.UnAirConRoomID[0]);
+            else
+                type = QStringLiteral("隣室温度：") + m_adjoiningTempNames.value(item.UnAirConRoomID[1]);
+        } else if (item.WallTypeID == WallTypeUndergroundWall || item.WallTypeID == WallTypeSlabOnGrade) {
+            type = groundText(item.GroundTempID);
         }
-        m_engine->SetRowOffset(0);
-        m_engine->FlushPage();
-        m_engine->EndSheet();
-    }
+        m_engine->SetField(10, true, type);
+        const bool ground = item.WallTypeID == WallTypeUndergroundWall || item.WallTypeID == WallTypeSlabOnGrade;
+        const std::int32_t keepSeason = load.ActiveSeasonID();
+        const std::int32_t keepTime = load.ActiveTime();
+        if (!ground) {
+            m_engine->SetField(5, true, item.K[size_t(s - 1)]);
+            m_engine->SetField(6, true, item.RoomTempDB[size_t(s - 1)]);
+            load.SetActiveSeasonID(s);
+            for (std::int32_t h = 1; h <= 24; ++h) {
+                load.SetActiveTime(h);
+                m_engine->SetField(10 + h, true, load.WallConductionDetail(*entry).TempDiff);
+            }
+        }
+        if (s == 1) {
+            m_engine->SetField(41, true, item.K[2]);
+            m_engine->SetField(42, true, item.RoomTempDB[2]);
+            load.SetActiveSeasonID(3);
+            for (std::int32_t h = 1; h <= 24; ++h) {
+                load.SetActiveTime(h);
+                m_engine->SetField(50 + h, true, load.WallConductionDetail(*entry).TempDiff);
+            }
+        }
+        load.SetActiveSeasonID(keepSeason);
+        load.SetActiveTime(keepTime);
+    });
 }
 
 void clsExportPrintExcelBook::PrintGlassSolarSheet(bool Selected)
 {
-    const QString summer = QString::fromUtf16(ReportOf(4)->Sheet);
-    const QString autumn = BookTitles::AutumnTwin(summer);
-    if (!Selected) {
-        deleteSheet(summer);
-        deleteSheet(autumn);
+    QString summer, autumn;
+    if (!modelSheets(4, Selected, summer, autumn))
         return;
-    }
     m_engine->BeginSheet(summer);
     clsRooms* rooms = ProjectModel::Current().Rooms.get();
     clsWalls* walls = ProjectModel::Current().Walls.get();
@@ -294,89 +292,60 @@ void clsExportPrintExcelBook::PrintGlassSolarSheet(bool Selected)
     const clsLoadConditionData& data = *m_loadConditionData;
     walls->CalcEavesSG(data);
 
-    int firstRow = 0, markRow = 0, column = 0;
-    m_engine->FindField(1, firstRow, column);
-    m_engine->FindField(91, markRow, column);
-    const int perPage = std::max(1, (markRow - firstRow) / BlockRows + 1);
-    const int pages = std::max(1, (n + perPage - 1) / perPage);
+    blockPages(summer, autumn, 141, 91, 90, n, [&](std::int32_t s, std::size_t i, int onPage) {
+        const RoomGlassItem& item = items[i];
+        const auto [room, entry] = entryOf(*rooms, item.RoomID, item.WallIndex);
+        const auto glass = walls->Item(item.WallID);
+        if (!glass)
+            throw BookError(9, QStringLiteral("室 %1 の壁体 %2: 窓ガラス %3 がありません。")
+                                   .arg(room->Number())
+                                   .arg(item.WallIndex)
+                                   .arg(item.WallID));
+        const auto eaves = item.GlassRoofID != 0 ? walls->Item(item.GlassRoofID) : nullptr;
+        m_engine->SetField(1, true, item.FloorName);
+        m_engine->SetField(2, true, item.DirectionID == 0 ? QString() : m_directionNames.value(item.DirectionID));
+        m_engine->SetField(3, true, item.Name);
+        m_engine->SetField(4, true, glass->GlassClassName());
+        m_engine->SetField(5, true, glass->GlassTypeID() == 1 ? QStringLiteral("透明") : QStringLiteral("反射"));
+        const bool blind = item.BlindState[size_t(s - 1)] && glass->BlindTypeID() != 0;
+        m_engine->SetField(6, true, blinds.value(blind ? glass->BlindTypeID() : 0));
+        m_engine->SetField(7, true, item.GlassRoofID != 0 ? item.EavesName : QString());
+        m_engine->SetField(11, true, modUtilityMath::ValDouble(glass->SC(s)));
 
-    for (std::int32_t s = 1; s <= 2; ++s) {
-        if (s == 2) {
-            if (!AutumnSwitch) {
-                deleteSheet(autumn);
-                break;
+        const bool validDirection = item.DirectionID >= 1 && item.DirectionID <= 10;
+        clsRoomLoad& load = *room->RoomLoad();
+        const std::int32_t keepSeason = load.ActiveSeasonID();
+        const std::int32_t keepTime = load.ActiveTime();
+        load.SetActiveSeasonID(s);
+        for (std::int32_t m = 4; m <= 18; ++m) {
+            m_engine->SetField(27 + m, true, eaves && validDirection ? eaves->EavesSG(s, item.DirectionID, m).SG : 1.0);
+            if (validDirection)
+                m_engine->SetField(47 + m, true, data.GlassSolarGain(glass->GlassTypeID() == 1 ? 1 : 2, s - 1,
+                                                                    item.DirectionID, m));
+            load.SetActiveTime(m + 1);
+            m_engine->SetField(67 + m, true, load.GlassSolarDetail(*entry).Gain);
+            if (onPage == 0) {
+                m_engine->SetField(97 + m, true, data.GlassSolarGain(1, s - 1, 1, m));
+                m_engine->SetField(117 + m, true, data.GlassSolarGain(2, s - 1, 1, m));
             }
-            m_engine->BeginSheet(autumn);
         }
-        const QString title = s == 1 ? summer : autumn;
-        m_engine->SetField(141, false, BookTitles::PageTitle(title, 1, pages));
-        int onPage = 0;
-        for (const RoomGlassItem& item : items) {
-            if (onPage == perPage) {
-                m_engine->FlushPage();
-                m_engine->NewPage();
-                for (int b = 1; b < perPage; ++b)
-                    m_engine->ClearFields(1, 90, b * BlockRows, 0);
-                m_engine->SetField(141, false, BookTitles::PageTitle(title, m_engine->PageCount(), pages));
-                onPage = 0;
-            }
-            m_engine->SetRowOffset(onPage * BlockRows);
-            const auto [room, entry] = entryOf(*rooms, item.RoomID, item.WallIndex);
-            const auto glass = walls->Item(item.WallID);
-            if (!glass)
-                throw BookError(9, QStringLiteral("室 %1 の壁体 %2: 窓ガラス %3 がありません。")
-                                       .arg(room->Number())
-                                       .arg(item.WallIndex)
-                                       .arg(item.WallID));
-            const auto eaves = item.GlassRoofID != 0 ? walls->Item(item.GlassRoofID) : nullptr;
-            m_engine->SetField(1, true, item.FloorName);
-            m_engine->SetField(2, true, item.DirectionID == 0 ? QString() : m_directionNames.value(item.DirectionID));
-            m_engine->SetField(3, true, item.Name);
-            m_engine->SetField(4, true, glass->GlassClassName());
-            m_engine->SetField(5, true, glass->GlassTypeID() == 1 ? QStringLiteral("透明") : QStringLiteral("反射"));
-            const bool blind = item.BlindState[size_t(s - 1)] && glass->BlindTypeID() != 0;
-            m_engine->SetField(6, true, blinds.value(blind ? glass->BlindTypeID() : 0));
-            m_engine->SetField(7, true, item.GlassRoofID != 0 ? item.EavesName : QString());
-            m_engine->SetField(11, true, modUtilityMath::ValDouble(glass->SC(s)));
-
-            const bool validDirection = item.DirectionID >= 1 && item.DirectionID <= 10;
-            clsRoomLoad& load = *room->RoomLoad();
-            const std::int32_t keepSeason = load.ActiveSeasonID();
-            const std::int32_t keepTime = load.ActiveTime();
-            load.SetActiveSeasonID(s);
-            for (std::int32_t m = 4; m <= 18; ++m) {
-                m_engine->SetField(27 + m, true, eaves && validDirection ? eaves->EavesSG(s, item.DirectionID, m).SG : 1.0);
-                if (validDirection)
-                    m_engine->SetField(47 + m, true, data.GlassSolarGain(glass->GlassTypeID() == 1 ? 1 : 2, s - 1,
-                                                                        item.DirectionID, m));
-                load.SetActiveTime(m + 1);
-                m_engine->SetField(67 + m, true, load.GlassSolarDetail(*entry).Gain);
-                if (onPage == 0) {
-                    m_engine->SetField(97 + m, true, data.GlassSolarGain(1, s - 1, 1, m));
-                    m_engine->SetField(117 + m, true, data.GlassSolarGain(2, s - 1, 1, m));
-                }
-            }
-            load.SetActiveSeasonID(keepSeason);
-            load.SetActiveTime(keepTime);
-            ++onPage;
-        }
-        m_engine->SetRowOffset(0);
-        m_engine->FlushPage();
-        m_engine->EndSheet();
-    }
+        load.SetActiveSeasonID(keepSeason);
+        load.SetActiveTime(keepTime);
+    });
 }
 
 void clsExportPrintExcelBook::PrintGlassSGSheet(bool Selected)
 {
-    const QString summer = QString::fromUtf16(ReportOf(5)->Sheet);
-    const QString autumn = BookTitles::AutumnTwin(summer);
+    QString summer, autumn;
+    if (!modelSheets(5, Selected, summer, autumn))
+        return;
     clsRooms* rooms = ProjectModel::Current().Rooms.get();
     clsWalls* walls = ProjectModel::Current().Walls.get();
     std::vector<GlassEavesItem> items;
     std::int32_t n = 0;
-    if (Selected && rooms && walls)
+    if (rooms && walls)
         CollectGlassEaves(*rooms, items, n);
-    if (!Selected || n == 0) {
+    if (n == 0) {
         deleteSheet(summer);
         deleteSheet(autumn);
         return;

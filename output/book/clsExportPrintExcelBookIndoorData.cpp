@@ -29,15 +29,6 @@
 
 namespace {
 
-QVariant tableValue(const DaoValue& value)
-{
-    if (value.IsNull())
-        return QVariant();
-    if (value.IsNumber())
-        return value.ToDouble();
-    return value.ToText();
-}
-
 constexpr int ScheduleBlockRows = 8;
 constexpr int SchedulesPerPage = 6;
 
@@ -94,13 +85,9 @@ void clsExportPrintExcelBook::PrintIndoorTableSheet(std::int32_t Kind, bool Sele
     m_engine->SetRowOffset(0);
     for (; count > 0 && !rows.NoMatch() && !rows.Eof(); rows.MoveNext()) {
         if (m_engine->RowOffset() >= rowsPerPage) {
-            m_engine->FlushPage();
-            m_engine->NewPage();
-            for (int offset = 1; offset < rowsPerPage; ++offset)
-                m_engine->ClearFields(1, lastField, offset, 0);
-            m_engine->SetField(201, false, BookTitles::PageTitle(plain, m_engine->PageCount(), pages));
+            nextBlockPage(rowsPerPage, 1, lastField, 201, plain, pages);
         }
-        auto value = [&](const QString& column) { return tableValue(rows.Value(column)); };
+        auto value = [&](const QString& column) { return tableValue(rows.Value(column), false); };
         m_engine->SetField(1, true, value(QStringLiteral("Name")));
         if (Kind == 22) {
             m_engine->SetField(2, true, value(QStringLiteral("Example")));
@@ -140,23 +127,16 @@ void clsExportPrintExcelBook::PrintIndoorTableSheet(std::int32_t Kind, bool Sele
 
 void clsExportPrintExcelBook::PrintHeatScheduleSheet(bool Selected)
 {
-    const QString title = QString::fromUtf16(ReportOf(25)->Sheet);
-    if (!Selected) {
-        deleteSheet(title);
+    QString title;
+    if (!beginModelSheet(25, Selected, title))
         return;
-    }
-    m_engine->BeginSheet(title);
     const clsIndoorHeatSchedules* schedules = ProjectModel::Current().IndoorHeatSchedules.get();
     const int count = schedules ? schedules->Count() : 0;
     const int pages = std::max(1, (count + SchedulesPerPage - 1) / SchedulesPerPage);
     m_engine->SetField(201, false, BookTitles::PageTitle(title, 1, pages));
     for (int i = 0; i < count; ++i) {
         if (i > 0 && i % SchedulesPerPage == 0) {
-            m_engine->FlushPage();
-            m_engine->NewPage();
-            for (int b = 1; b < SchedulesPerPage; ++b)
-                m_engine->ClearFields(1, 131, b * ScheduleBlockRows, 0);
-            m_engine->SetField(201, false, BookTitles::PageTitle(title, m_engine->PageCount(), pages));
+            nextBlockPage(SchedulesPerPage, ScheduleBlockRows, 131, 201, title, pages);
         }
         m_engine->SetRowOffset((i % SchedulesPerPage) * ScheduleBlockRows);
         // A copy, so that choosing the hours leaves the document's schedule

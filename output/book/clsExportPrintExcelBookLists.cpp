@@ -89,15 +89,14 @@ bool clsExportPrintExcelBook::buildListEntry(std::int32_t Kind, bool Selected)
 
 // --- Kind 13: room-load list -------------------------------------------------
 
-void clsExportPrintExcelBook::PrintRoomLoadList(bool Selected)
+void clsExportPrintExcelBook::systemListSheets(
+    std::int32_t Kind, bool Selected,
+    const std::function<void(std::int32_t, clsSeriesSet&, const std::vector<std::int32_t>&, std::int32_t, std::int32_t,
+                             bool&)>& Build)
 {
-    const QString summer = QString::fromUtf16(ReportOf(13)->Sheet);
-    const QString autumn = BookTitles::AutumnTwin(summer);
-    if (!Selected) {
-        deleteSheet(summer);
-        deleteSheet(autumn);
+    QString summer, autumn;
+    if (!modelSheets(Kind, Selected, summer, autumn))
         return;
-    }
     ProjectModel& model = ProjectModel::Current();
     const bool haveRooms = model.Rooms && model.Rooms->Count() > 0;
     const bool haveSystems = model.SeriesSets && model.SeriesSets->Count() > 0;
@@ -115,13 +114,12 @@ void clsExportPrintExcelBook::PrintRoomLoadList(bool Selected)
         m_engine->BeginSheet(sheet);
         bool flushed = false;
         if (haveRooms && haveSystems) {
-            int rowFirst = 1, rowLast = 1, column = 1;
-            m_engine->FindField(11, rowFirst, column);
-            m_engine->FindField(100, rowLast, column);
+            int firstRow = 1, lastRow = 1, column = 1;
+            m_engine->FindField(11, firstRow, column);
+            m_engine->FindField(100, lastRow, column);
             for (const auto& system : *model.SeriesSets)
-                if (system->ID() >= 0 && system->PrintSelected())
-                    BuildRoomLoadListSystem(pass, *model.SeriesSets->Item(system->ID()), roomIDs, rowFirst, rowLast,
-                                            flushed);
+                if (system->PrintSelected())
+                    Build(pass, *system, roomIDs, firstRow, lastRow, flushed);
         } else if (!haveRooms) {
             m_engine->SetField(211, false, sheet);
         }
@@ -129,6 +127,17 @@ void clsExportPrintExcelBook::PrintRoomLoadList(bool Selected)
             m_engine->FlushPage();
         m_engine->EndSheet();
     }
+}
+
+void clsExportPrintExcelBook::PrintRoomLoadList(bool Selected)
+{
+    systemListSheets(13, Selected,
+                     [this](std::int32_t pass, clsSeriesSet& system, const std::vector<std::int32_t>& roomIDs,
+                            std::int32_t firstRow, std::int32_t lastRow, bool& flushed) {
+                         if (system.ID() >= 0)
+                             BuildRoomLoadListSystem(pass, *ProjectModel::Current().SeriesSets->Item(system.ID()),
+                                                     roomIDs, firstRow, lastRow, flushed);
+                     });
 }
 
 void clsExportPrintExcelBook::BuildRoomLoadListSystem(std::int32_t Pass, clsSeriesSet& System,
@@ -279,43 +288,11 @@ std::int32_t SeriesSetLevel(const clsSeriesSets& Systems, const clsSeriesSet& Sy
 
 void clsExportPrintExcelBook::PrintSystemSummary(bool Selected)
 {
-    const QString summer = QString::fromUtf16(ReportOf(12)->Sheet);
-    const QString autumn = BookTitles::AutumnTwin(summer);
-    if (!Selected) {
-        deleteSheet(summer);
-        deleteSheet(autumn);
-        return;
-    }
-    ProjectModel& model = ProjectModel::Current();
-    const bool haveRooms = model.Rooms && model.Rooms->Count() > 0;
-    const bool haveSystems = model.SeriesSets && model.SeriesSets->Count() > 0;
-    std::vector<std::int32_t> roomIDs;
-    if (haveRooms)
-        for (const auto& room : *model.Rooms)
-            roomIDs.push_back(room->ID());
-
-    for (std::int32_t season = 1; season <= 2; ++season) {
-        const QString sheet = season == 1 ? summer : autumn;
-        if (season == 2 && !AutumnSwitch) {
-            deleteSheet(autumn);
-            break;
-        }
-        m_engine->BeginSheet(sheet);
-        bool flushed = false;
-        if (haveRooms && haveSystems) {
-            int firstRow = 1, lastRow = 1, column = 1;
-            m_engine->FindField(11, firstRow, column);
-            m_engine->FindField(100, lastRow, column);
-            for (const auto& system : *model.SeriesSets)
-                if (system->PrintSelected())
-                    BuildSystemSummary(season, *system, roomIDs, firstRow, lastRow, flushed);
-        } else if (!haveRooms) {
-            m_engine->SetField(211, false, sheet);
-        }
-        if (!flushed)
-            m_engine->FlushPage();
-        m_engine->EndSheet();
-    }
+    systemListSheets(12, Selected,
+                     [this](std::int32_t season, clsSeriesSet& system, const std::vector<std::int32_t>& roomIDs,
+                            std::int32_t firstRow, std::int32_t lastRow, bool& flushed) {
+                         BuildSystemSummary(season, system, roomIDs, firstRow, lastRow, flushed);
+                     });
 }
 
 void clsExportPrintExcelBook::BuildSystemSummary(std::int32_t Season, clsSeriesSet& SeriesSet,

@@ -23,21 +23,11 @@
 
 namespace {
 
-// A table value as the sheet shows it: numbers and texts that hold just a
-// number (the climate tables store their values as texts) as numbers, so
-// that the cells' number formats apply; other texts as texts; Null blank.
+// A climate-table value as the sheet shows it (the climate tables store
+// their values as texts).
 QVariant cellValue(const DaoValue& value)
 {
-    if (value.IsNull())
-        return QVariant();
-    if (value.IsNumber())
-        return value.ToDouble();
-    const QString text = value.ToText();
-    bool number = false;
-    const double v = text.trimmed().toDouble(&number);
-    if (number)
-        return v;
-    return text;
+    return clsExportPrintExcelBook::tableValue(value, true);
 }
 
 // The row of a document or master table found by its Main key, or nothing
@@ -83,13 +73,9 @@ double clsExportPrintExcelBook::DirectionAzimuth(std::int32_t Index, double Corr
 
 void clsExportPrintExcelBook::PrintOrientationSheet(bool Selected)
 {
-    const QString summer = QString::fromUtf16(ReportOf(2)->Sheet);
-    const QString autumn = BookTitles::AutumnTwin(summer);
-    if (!Selected) {
-        deleteSheet(summer);
-        deleteSheet(autumn);
+    QString summer, autumn;
+    if (!modelSheets(2, Selected, summer, autumn))
         return;
-    }
     orientationPass(summer, 1);
     if (!AutumnSwitch)
         deleteSheet(autumn);

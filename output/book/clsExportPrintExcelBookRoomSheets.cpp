@@ -93,19 +93,10 @@ QString clsExportPrintExcelBook::adjoiningText(const clsRoomWall& Entry, std::in
 
 void clsExportPrintExcelBook::PrintRoomRegistration(bool Selected)
 {
-    const QString plain = QString::fromUtf16(ReportOf(16)->Sheet);
-    const QString twin = BookTitles::AutumnTwin(plain);
-    if (!Selected) {
-        deleteSheet(plain);
-        deleteSheet(twin);
+    QString plain, twin;
+    if (!modelSheets(16, Selected, plain, twin))
         return;
-    }
-    if (AutumnSwitch) {
-        deleteSheet(plain);
-        m_book->RenameSheet(m_book->IndexOf(twin), plain);
-    } else {
-        deleteSheet(twin);
-    }
+    keepSeasonSheet(plain, twin, false);
     const clsRooms* rooms = ProjectModel::Current().Rooms.get();
     std::vector<std::int32_t> ids;
     if (rooms)
@@ -114,39 +105,20 @@ void clsExportPrintExcelBook::PrintRoomRegistration(bool Selected)
 
     std::int32_t printed = 0;
     std::int32_t onCopy = 0;
-    QString copyName;
     for (const std::int32_t id : ids) {
         QCoreApplication::processEvents();
         const auto room = rooms->Item(id);
         if (!room || !room->PrintSelect())
             continue;
-        bool cancel = false;
-        m_listener->PrintCancelCheck(cancel);
-        if (cancel)
+        if (cancelRequested())
             break;
-        if (onCopy < m_roomsPerSheet && printed > 0) {
-            m_engine->NewPage();
+        nextRoomPlace(plain, printed, onCopy, [this] {
             for (int m = 1; m <= 6; ++m) {
                 m_engine->ClearFields(11, 17, m, 0);
                 m_engine->ClearFields(21, 28, m, 0);
                 m_engine->ClearFields(31, 36, m, 0);
             }
-            const QString name = BookTitles::RoomCopyName(plain, printed - onCopy + 1, printed + 1);
-            m_book->RenameSheet(m_book->IndexOf(copyName), name);
-            copyName = name;
-            m_listener->CurrentPrintTitleChange(name);
-        } else {
-            if (onCopy > 0) {
-                m_engine->EndSheet();
-                onCopy = 0;
-            }
-            const int model = m_book->IndexOf(plain);
-            const int after = copyName.isEmpty() ? model : m_book->IndexOf(copyName);
-            const int copy = m_book->CopySheet(model, after);
-            copyName = BookTitles::RoomCopyName(plain, printed + 1, printed + 1);
-            m_book->RenameSheet(copy, copyName);
-            m_engine->BeginSheet(copyName);
-        }
+        });
         BuildRoomRegistration(*room, 7, 7, 7);
         ++printed;
         ++onCopy;
@@ -298,15 +270,10 @@ void clsExportPrintExcelBook::PrintRoomList(std::int32_t Kind, bool Selected)
             deleteSheet(twin);
         return;
     }
-    if (hasTwin && AutumnSwitch) {
-        deleteSheet(plain);
-        m_engine->BeginSheet(twin);
-        m_book->RenameSheet(m_book->IndexOf(twin), plain);
-    } else {
-        if (hasTwin)
-            deleteSheet(twin);
+    if (hasTwin)
+        keepSeasonSheet(plain, twin, true);
+    else
         m_engine->BeginSheet(plain);
-    }
     const clsRooms* rooms = ProjectModel::Current().Rooms.get();
     if (!rooms || rooms->Count() == 0) {
         m_engine->SetField(201, false, plain);

@@ -15,13 +15,9 @@
 
 void clsExportPrintExcelBook::PrintWeatherDataSheet(bool Selected)
 {
-    const QString summer = QString::fromUtf16(ReportOf(14)->Sheet);
-    const QString autumn = BookTitles::AutumnTwin(summer);
-    if (!Selected) {
-        deleteSheet(summer);
-        deleteSheet(autumn);
+    QString summer, autumn;
+    if (!modelSheets(14, Selected, summer, autumn))
         return;
-    }
     clsDocumentGeneral& general = *m_general;
     const clsLoadConditionData& data = *m_loadConditionData;
     for (std::int32_t season = 1; season <= 2; ++season) {

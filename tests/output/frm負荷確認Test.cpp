@@ -19,14 +19,13 @@
 #include "platform/widgets/FlexGrid.h"
 #include "model/clsRoomTestModel.h"
 #include "support/FakeMainWindow.h"
-#include "support/FixtureBuilding.h"
+#include "support/FixtureBuildingSuite.h"
 
 #include <QBarSet>
 #include <QChart>
 #include <QLineSeries>
 #include <QRadioButton>
 #include <QTabBar>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -53,27 +52,14 @@ public:
     bool busy = false;
 };
 
-class LoadCheckPage : public ::testing::Test
+class LoadCheckPage : public FixtureBuildingSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder = new QTemporaryDir;
-        file = folder->filePath(QStringLiteral("office.qvkel"));
-        FixtureBuilding made(QStringLiteral(KEL_PROGRAM_DIR));
-        built = made.Build() && made.Save(file);
-        error = new QString(made.Error());
-    }
-    static void TearDownTestSuite()
-    {
-        delete folder;
-        delete error;
-    }
     void SetUp() override
     {
-        ASSERT_TRUE(built) << error->toStdString();
-        building = std::make_unique<FixtureBuilding>(QStringLiteral(KEL_PROGRAM_DIR));
-        ASSERT_TRUE(building->Open(file)) << building->Error().toStdString();
+        FixtureBuildingSuite::SetUp();
+        if (HasFatalFailure())
+            return;
         lend(building->Model(), ProjectModel::Current());
     }
     void TearDown() override
@@ -107,11 +93,6 @@ protected:
                 page.lvwList_ItemClick(page.lvwList->topLevelItem(i));
     }
 
-    static inline QTemporaryDir* folder = nullptr;
-    static inline QString file;
-    static inline bool built = false;
-    static inline QString* error = nullptr;
-    std::unique_ptr<FixtureBuilding> building;
 };
 
 TEST_F(LoadCheckPage, TableAndChartOfAComputedRoom)

@@ -1,41 +1,23 @@
 // The calculation-sheet book of the fixture document: the first printed page
 // of every sheet built so far (the cover and the orientation sheet), as the printer gets it.
 #include "Gallery.h"
+#include "GalleryBook.h"
+#include "GalleryFixture.h"
 
 #include "data/clsDataDocument.h"
 #include "data/clsDocumentGeneral.h"
-#include "output/book/BookPrinters.h"
-#include "output/book/BookRenderer.h"
-#include "output/book/PrintBookListener.h"
-#include "output/book/clsExportPrintExcelBook.h"
+#include "output/book/Book.h"
 #include "platform/DaoRecordset.h"
-#include "support/FixtureBuilding.h"
 
 namespace {
 
-// Lays the book out on A4 and neither prints nor previews.
-class NoPrinters final : public BookPrinters
-{
-public:
-    bool HasPrinter(const QString&) const override { return false; }
-    QString DefaultPrinterName() const override { return QString(); }
-    QPageSize::PageSizeId PaperSize(const QString&) const override { return QPageSize::A4; }
-    bool PrintSheet(const Book&, int, const QString&) override { return false; }
-    void Preview(const Book&, const QString&) override {}
-};
-
 // The fixture document opened as the program's, with the project's name,
 // the designer and the date of the cover.
-std::unique_ptr<FixtureBuilding> openFixture(GalleryContext& C)
+std::unique_ptr<GalleryFixture> openFixture(GalleryContext& C)
 {
-    const QString document = C.FixtureDocument();
-    if (document.isEmpty())
+    auto fixture = std::make_unique<GalleryFixture>(C);
+    if (!fixture->Open())
         return nullptr;
-    auto building = std::make_unique<FixtureBuilding>(C.ProgramFolder());
-    if (!building->Open(document)) {
-        C.Fail(building->Error());
-        return nullptr;
-    }
     DaoRecordset& info = clsDataDocument::Current()->rsInformation;
     info.MoveFirst();
     info.Edit();
@@ -47,29 +29,17 @@ std::unique_ptr<FixtureBuilding> openFixture(GalleryContext& C)
     general.SetValueText(1002, QStringLiteral("2025"));
     general.SetValueText(1003, QStringLiteral("4"));
     general.SetValueText(1004, QStringLiteral("1"));
-    return building;
+    return fixture;
 }
 
 // The first printed page of the sheet named Sheet in the book of every kind.
 QImage firstPage(GalleryContext& C, const QString& Sheet)
 {
-    const auto building = openFixture(C);
-    if (!building)
+    const auto fixture = openFixture(C);
+    if (!fixture)
         return QImage();
-    PrintItemEntries entries;
-    for (int i = 0; i < 25; ++i)
-        entries[size_t(i)] = {i + 1, 1};
-    NoPrinters printers;
-    PrintBookListener listener;
-    clsExportPrintExcelBook run(&printers);
-    if (!run.Run(QString(), false, PrintRunMode::BookFile, entries, QString(), listener))
-        return C.Fail(QStringLiteral("the book could not be built"));
-    const Book& book = *run.FinishedBook();
-    const int index = book.IndexOf(Sheet);
-    const auto pages = index < 0 ? decltype(BookRenderer::SheetPages(book, 0))() : BookRenderer::SheetPages(book, index);
-    if (pages.empty())
-        return C.Fail(QStringLiteral("the sheet %1 has no page").arg(Sheet));
-    return BookRenderer::PageImage(book, pages.front(), 100);
+    const auto book = GalleryBook::Build(C, GalleryBook::Entries());
+    return book ? GalleryBook::Page(C, *book, Sheet) : QImage();
 }
 
 void registerViews(Gallery& G)

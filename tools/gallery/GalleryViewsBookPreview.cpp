@@ -2,6 +2,8 @@
 // shows it in the preview, and its first page as the PDF file has it
 // (rendered back to a picture by poppler's pdftoppm).
 #include "Gallery.h"
+#include "GalleryBook.h"
+#include "GalleryFixture.h"
 
 #include "output/PrintItemEntry.h"
 #include "output/book/Book.h"
@@ -9,7 +11,6 @@
 #include "output/book/BookRenderer.h"
 #include "output/book/PrintBookListener.h"
 #include "output/book/clsExportPrintExcelBook.h"
-#include "support/FixtureBuilding.h"
 
 #include <QDir>
 #include <QProcess>
@@ -21,15 +22,10 @@ namespace {
 void registerViews(Gallery& G)
 {
     G.Add(QStringLiteral("book-preview"), [](GalleryContext& C) {
-        const QString document = C.FixtureDocument();
-        if (document.isEmpty())
+        GalleryFixture fixture(C);
+        if (!fixture.Open())
             return QImage();
-        FixtureBuilding building(C.ProgramFolder());
-        if (!building.Open(document))
-            return C.Fail(building.Error());
-        PrintItemEntries entries;
-        for (int i = 0; i < 25; ++i)
-            entries[size_t(i)] = {i + 1, 1};
+        const PrintItemEntries entries = GalleryBook::Entries();
         SystemBookPrinters printers;
         PrintBookListener listener;
         clsExportPrintExcelBook run(&printers);
@@ -41,15 +37,10 @@ void registerViews(Gallery& G)
         return picture;
     });
     G.Add(QStringLiteral("book-pdf-page-1"), [](GalleryContext& C) {
-        const QString document = C.FixtureDocument();
-        if (document.isEmpty())
+        GalleryFixture fixture(C);
+        if (!fixture.Open())
             return QImage();
-        FixtureBuilding building(C.ProgramFolder());
-        if (!building.Open(document))
-            return C.Fail(building.Error());
-        PrintItemEntries entries;
-        for (int i = 0; i < 25; ++i)
-            entries[size_t(i)] = {i + 1, 1};
+        const PrintItemEntries entries = GalleryBook::Entries();
         SystemBookPrinters printers;
         PrintBookListener listener;
         clsExportPrintExcelBook run(&printers);

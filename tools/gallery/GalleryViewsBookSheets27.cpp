@@ -3,80 +3,24 @@
 // the climate data and of the four indoor-data lists, as the printer gets
 // them.
 #include "Gallery.h"
+#include "GalleryBook.h"
+#include "GalleryFixture.h"
 
-#include "calc/ProjectModel.h"
-#include "data/clsDataDocument.h"
-#include "output/book/BookPrinters.h"
-#include "output/book/BookRenderer.h"
-#include "output/book/PrintBookListener.h"
-#include "output/book/clsExportPrintExcelBook.h"
-#include "model/clsIndoorHeatSchedules.h"
-#include "model/clsRoomCommons.h"
-#include "model/clsRooms.h"
-#include "model/clsWalls.h"
-#include "calc/clsExpressionCalc.h"
-#include "calc/clsSeriesSets.h"
-#include "support/FixtureBuilding.h"
-
-#include <utility>
+#include "output/book/Book.h"
 
 namespace {
 
-class NoPrinters final : public BookPrinters
-{
-public:
-    bool HasPrinter(const QString&) const override { return false; }
-    QString DefaultPrinterName() const override { return QString(); }
-    QPageSize::PageSizeId PaperSize(const QString&) const override { return QPageSize::A4; }
-    bool PrintSheet(const Book&, int, const QString&) override { return false; }
-    void Preview(const Book&, const QString&) override {}
-};
-
-// Lends the fixture's model to the program while the book is built, as the
-// main window's model is during a print run.
-class LentModel
-{
-public:
-    explicit LentModel(ProjectModel& Own) : m_own(Own) { swap(); }
-    ~LentModel() { swap(); }
-
-private:
-    void swap()
-    {
-        ProjectModel& program = ProjectModel::Current();
-        std::swap(program.IndoorHeatSchedules, m_own.IndoorHeatSchedules);
-        std::swap(program.Walls, m_own.Walls);
-        std::swap(program.RoomCommons, m_own.RoomCommons);
-        std::swap(program.Rooms, m_own.Rooms);
-        std::swap(program.SeriesSets, m_own.SeriesSets);
-        std::swap(program.ExpressionCalc, m_own.ExpressionCalc);
-    }
-    ProjectModel& m_own;
-};
-
+// The first page of Sheet in the book of the report Kind, with the
+// fixture's model lent to the program while the book is built, as the main
+// window's model is during a print run.
 QImage firstPage(GalleryContext& C, int Kind, const QString& Sheet)
 {
-    const QString document = C.FixtureDocument();
-    if (document.isEmpty())
+    GalleryFixture fixture(C);
+    if (!fixture.Open())
         return QImage();
-    FixtureBuilding building(C.ProgramFolder());
-    if (!building.Open(document))
-        return C.Fail(building.Error());
-    LentModel lent(building.Model());
-    PrintItemEntries entries;
-    for (int i = 0; i < 25; ++i)
-        entries[size_t(i)] = {i + 1, i + 1 == Kind ? 1 : 0};
-    NoPrinters printers;
-    PrintBookListener listener;
-    clsExportPrintExcelBook run(&printers);
-    if (!run.Run(QString(), false, PrintRunMode::BookFile, entries, QString(), listener))
-        return C.Fail(QStringLiteral("the book could not be built"));
-    const Book& book = *run.FinishedBook();
-    const int index = book.IndexOf(Sheet);
-    const auto pages = index < 0 ? decltype(BookRenderer::SheetPages(book, 0))() : BookRenderer::SheetPages(book, index);
-    if (pages.empty())
-        return C.Fail(QStringLiteral("the sheet %1 has no page").arg(Sheet));
-    return BookRenderer::PageImage(book, pages.front(), 100);
+    fixture.Lend();
+    const auto book = GalleryBook::Build(C, GalleryBook::Entries(Kind));
+    return book ? GalleryBook::Page(C, *book, Sheet) : QImage();
 }
 
 void registerViews(Gallery& G)

@@ -2,21 +2,17 @@
 // picture per tab and sub-tab, the schedule tab with its chart and one
 // profile emphasised; and the master-data dialog, one picture per tab.
 #include "Gallery.h"
+#include "GalleryFixture.h"
 #include "GalleryMainWindow.h"
 
 #include "app/frmMain.h"
-#include "calc/ProjectModel.h"
-#include "calc/clsExpressionCalc.h"
 #include "model/clsIndoorHeatSchedules.h"
 #include "pages/data/frmマスターデータ.h"
 #include "pages/data/frm屋内データ.h"
 #include "platform/widgets/FlexGrid.h"
-#include "support/FixtureBuilding.h"
 #include "support/FakeMainWindow.h"
 
 #include <QTabBar>
-
-#include <functional>
 
 namespace {
 
@@ -36,30 +32,11 @@ void registerViews(Gallery& G)
     };
     for (const View& v : views) {
         G.Add(QLatin1String(v.name), [v](GalleryContext& C) {
-            const QString document = C.FixtureDocument();
-            if (document.isEmpty())
+            GalleryFixture fixture(C);
+            if (!fixture.Open())
                 return QImage();
-            FixtureBuilding building(C.ProgramFolder());
-            if (!building.Open(document))
-                return C.Fail(building.Error());
             // The page works on the program's model: lend it the fixture's.
-            ProjectModel& m = ProjectModel::Current();
-            ProjectModel& f = building.Model();
-            auto swapModels = [&] {
-                std::swap(m.IndoorHeatSchedules, f.IndoorHeatSchedules);
-                std::swap(m.Walls, f.Walls);
-                std::swap(m.RoomCommons, f.RoomCommons);
-                std::swap(m.Rooms, f.Rooms);
-                std::swap(m.SeriesSets, f.SeriesSets);
-                std::swap(m.ExpressionCalc, f.ExpressionCalc);
-            };
-            swapModels();
-            struct Lend {
-                std::function<void()> back;
-                ~Lend() { back(); }
-            } lend{swapModels};
-            if (!m.ExpressionCalc)
-                m.ExpressionCalc = std::make_unique<clsExpressionCalc>();
+            fixture.Lend();
             FakeMainWindow main;
             frm屋内データ page;
             page.resize(1180, 760);

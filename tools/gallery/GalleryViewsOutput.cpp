@@ -3,6 +3,7 @@
 // window, the file-output dialog, the room and system pickers of the print
 // range and the two print hour pickers.
 #include "Gallery.h"
+#include "GalleryFixture.h"
 
 #include "calc/ProjectModel.h"
 #include "calc/clsSeriesSets.h"
@@ -31,49 +32,13 @@
 
 namespace {
 
-// The fixture document opened, its model lent to the program's model for
-// the life of the object.
-class OpenFixture
-{
-public:
-    explicit OpenFixture(GalleryContext& C)
-    {
-        const QString document = C.FixtureDocument();
-        if (document.isEmpty())
-            return;
-        building = std::make_unique<FixtureBuilding>(C.ProgramFolder());
-        if (!building->Open(document)) {
-            C.Fail(building->Error());
-            building.reset();
-            return;
-        }
-        lend(building->Model(), ProjectModel::Current());
-    }
-    ~OpenFixture()
-    {
-        if (building)
-            lend(ProjectModel::Current(), building->Model());
-    }
-    explicit operator bool() const { return building != nullptr; }
-
-private:
-    static void lend(ProjectModel& from, ProjectModel& to)
-    {
-        to.IndoorHeatSchedules = std::move(from.IndoorHeatSchedules);
-        to.Walls = std::move(from.Walls);
-        to.RoomCommons = std::move(from.RoomCommons);
-        to.Rooms = std::move(from.Rooms);
-        to.SeriesSets = std::move(from.SeriesSets);
-    }
-    std::unique_ptr<FixtureBuilding> building;
-};
-
 // The load check page of a south office for a season tab, as table or chart.
 QImage loadCheck(GalleryContext& C, int Tab, bool Chart, bool Autumn)
 {
-    OpenFixture fixture(C);
-    if (!fixture)
+    GalleryFixture fixture(C);
+    if (!fixture.Open())
         return QImage();
+    fixture.Lend();
     const bool savedAutumn = AutumnSwitch;
     AutumnSwitch = Autumn;
     if (Autumn) {
@@ -109,9 +74,10 @@ void registerViews(Gallery& G)
     G.Add(QStringLiteral("output-load-check-winter-table"), [](GalleryContext& C) { return loadCheck(C, 1, false, false); });
     G.Add(QStringLiteral("output-load-check-winter-chart"), [](GalleryContext& C) { return loadCheck(C, 1, true, false); });
     G.Add(QStringLiteral("output-print-items"), [](GalleryContext& C) {
-        OpenFixture fixture(C);
-        if (!fixture)
+        GalleryFixture fixture(C);
+        if (!fixture.Open())
             return QImage();
+        fixture.Lend();
         // A machine with printers (the gallery's own has none).
         frm印刷::Services services;
         services.Printers.Names = [] {
@@ -127,9 +93,10 @@ void registerViews(Gallery& G)
         return picture;
     });
     G.Add(QStringLiteral("output-print-options"), [](GalleryContext& C) {
-        OpenFixture fixture(C);
-        if (!fixture)
+        GalleryFixture fixture(C);
+        if (!fixture.Open())
             return QImage();
+        fixture.Lend();
         frm印刷 dialog;
         dialog.tabPage->setCurrentIndex(1);
         dialog.optPrintRoomSelect[1]->setChecked(true);
@@ -167,9 +134,10 @@ void registerViews(Gallery& G)
         return picture;
     });
     G.Add(QStringLiteral("output-file-output"), [](GalleryContext& C) {
-        OpenFixture fixture(C);
-        if (!fixture)
+        GalleryFixture fixture(C);
+        if (!fixture.Open())
             return QImage();
+        fixture.Lend();
         frmファイル出力 dialog;
         dialog.optPrintRoomSelect[1]->setChecked(true);
         const QImage picture = GalleryContext::GrabShown(dialog);
@@ -177,9 +145,10 @@ void registerViews(Gallery& G)
         return picture;
     });
     G.Add(QStringLiteral("output-room-picker"), [](GalleryContext& C) {
-        OpenFixture fixture(C);
-        if (!fixture)
+        GalleryFixture fixture(C);
+        if (!fixture.Open())
             return QImage();
+        fixture.Lend();
         frm印刷室指定 picker(nullptr, ProjectModel::Current().Rooms.get());
         if (picker.List()->topLevelItemCount() > 1)
             picker.List()->topLevelItem(1)->setCheckState(0, Qt::Checked);
@@ -188,9 +157,10 @@ void registerViews(Gallery& G)
         return picture;
     });
     G.Add(QStringLiteral("output-system-picker"), [](GalleryContext& C) {
-        OpenFixture fixture(C);
-        if (!fixture)
+        GalleryFixture fixture(C);
+        if (!fixture.Open())
             return QImage();
+        fixture.Lend();
         frm印刷系統指定 picker(nullptr, ProjectModel::Current().SeriesSets.get());
         picker.TickAll(true);
         const QImage picture = GalleryContext::GrabShown(picker);

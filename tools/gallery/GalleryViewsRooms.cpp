@@ -1,9 +1,9 @@
 // The rooms page "室登録" on the fixture document: the list view and the page
 // view with each of its three tabs.
 #include "Gallery.h"
+#include "GalleryFixture.h"
 
 #include "calc/ProjectModel.h"
-#include "calc/clsExpressionCalc.h"
 #include "model/clsRooms.h"
 #include "pages/rooms/frm室登録.h"
 #include "platform/widgets/FlexGrid.h"
@@ -17,29 +17,12 @@ namespace {
 // LeftCol > 0: the list scrolled sideways to that column once shown.
 QImage grabRoomsPage(GalleryContext& C, int View, int Tab, int LeftCol = 0)
 {
-    const QString document = C.FixtureDocument();
-    if (document.isEmpty())
+    GalleryFixture fixture(C);
+    if (!fixture.Open())
         return QImage();
-    FixtureBuilding building(C.ProgramFolder());
-    if (!building.Open(document))
-        return C.Fail(building.Error());
     // The page works on the program's model: lend it the fixture's.
-    ProjectModel& m = ProjectModel::Current();
-    ProjectModel& f = building.Model();
-    auto swapModels = [&] {
-        std::swap(m.IndoorHeatSchedules, f.IndoorHeatSchedules);
-        std::swap(m.Walls, f.Walls);
-        std::swap(m.RoomCommons, f.RoomCommons);
-        std::swap(m.Rooms, f.Rooms);
-        std::swap(m.SeriesSets, f.SeriesSets);
-        std::swap(m.ExpressionCalc, f.ExpressionCalc);
-    };
-    swapModels();
-    if (!m.ExpressionCalc)
-        m.ExpressionCalc = std::make_unique<clsExpressionCalc>();
-    QImage picture;
-    {
-        frm室登録 page;
+    fixture.Lend();
+    frm室登録 page;
     page.resize(1280, 760);
     page.Load();
     (View == 1 ? page.tbPageView : page.tbListView)->setChecked(true);
@@ -55,11 +38,9 @@ QImage grabRoomsPage(GalleryContext& C, int View, int Tab, int LeftCol = 0)
         page.fgList->Select(page.fgList->FixedRows() + 2, LeftCol);
         page.fgList->setLeftCol(LeftCol);
     }
-    picture = GalleryContext::GrabShown(page);
+    const QImage picture = GalleryContext::GrabShown(page);
     page.hide();
     page.Unload();
-    }
-    swapModels();
     return picture;
 }
 
@@ -93,14 +74,11 @@ namespace {
 
 QImage grabWallPicker(GalleryContext& C, int Direction, int Kind)
 {
-    const QString document = C.FixtureDocument();
-    if (document.isEmpty())
+    GalleryFixture fixture(C);
+    if (!fixture.Open())
         return QImage();
-    FixtureBuilding building(C.ProgramFolder());
-    if (!building.Open(document))
-        return C.Fail(building.Error());
     ProjectModel& m = ProjectModel::Current();
-    ProjectModel& f = building.Model();
+    ProjectModel& f = fixture.Building().Model();
     std::swap(m.Walls, f.Walls);
     QImage picture;
     {

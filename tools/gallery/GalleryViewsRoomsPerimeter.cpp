@@ -3,9 +3,9 @@
 // perimeter room chosen, the heat-storage tab of the first interior room,
 // whose depth is its perimeter room's, and the list's infiltration group.
 #include "Gallery.h"
+#include "GalleryFixture.h"
 
 #include "calc/ProjectModel.h"
-#include "calc/clsExpressionCalc.h"
 #include "model/clsRoom.h"
 #include "model/clsRooms.h"
 #include "pages/rooms/frmペリメータ室の選択.h"
@@ -23,12 +23,10 @@ namespace {
 
 QImage grabPerimeterPicker(GalleryContext& C)
 {
-    const QString document = C.FixtureDocument();
-    if (document.isEmpty())
+    GalleryFixture fixture(C);
+    if (!fixture.Open())
         return QImage();
-    FixtureBuilding building(C.ProgramFolder());
-    if (!building.Open(document))
-        return C.Fail(building.Error());
+    FixtureBuilding& building = fixture.Building();
     // The picker lists the rooms of the program's model: lend it the
     // fixture's.
     ProjectModel& m = ProjectModel::Current();
@@ -55,25 +53,10 @@ QImage grabPerimeterPicker(GalleryContext& C)
 // Show sets the page up before the picture is taken.
 QImage grabRoomsPage(GalleryContext& C, const std::function<bool(frm室登録&)>& Show, int Height)
 {
-    const QString document = C.FixtureDocument();
-    if (document.isEmpty())
+    GalleryFixture fixture(C);
+    if (!fixture.Open())
         return QImage();
-    FixtureBuilding building(C.ProgramFolder());
-    if (!building.Open(document))
-        return C.Fail(building.Error());
-    ProjectModel& m = ProjectModel::Current();
-    ProjectModel& f = building.Model();
-    auto swapModels = [&] {
-        std::swap(m.IndoorHeatSchedules, f.IndoorHeatSchedules);
-        std::swap(m.Walls, f.Walls);
-        std::swap(m.RoomCommons, f.RoomCommons);
-        std::swap(m.Rooms, f.Rooms);
-        std::swap(m.SeriesSets, f.SeriesSets);
-        std::swap(m.ExpressionCalc, f.ExpressionCalc);
-    };
-    swapModels();
-    if (!m.ExpressionCalc)
-        m.ExpressionCalc = std::make_unique<clsExpressionCalc>();
+    fixture.Lend();
     QImage picture;
     {
         frm室登録 page;
@@ -84,7 +67,6 @@ QImage grabRoomsPage(GalleryContext& C, const std::function<bool(frm室登録&)>
         page.hide();
         page.Unload();
     }
-    swapModels();
     return picture.isNull() ? C.Fail(QStringLiteral("the fixture has no room for this view")) : picture;
 }
 

@@ -3,6 +3,7 @@
 // building total, an air-handling system per storey and its perimeter and
 // interior systems), read back from the finished book; and the whole book of
 // every kind saved as a workbook file and a PDF and read back independently.
+#include "BookEntries.h"
 #include "BookFileCheck.h"
 
 #include "calc/AutumnSwitch.h"
@@ -32,7 +33,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/ScriptedMessageBox.h"
 #include "platform/ProgressBar.h"
-#include "support/FixtureBuilding.h"
+#include "support/FixtureBuildingSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -64,16 +65,6 @@ public:
     int cancelAt = -1;
 };
 
-PrintItemEntries entries(std::initializer_list<int> wanted)
-{
-    PrintItemEntries items;
-    for (int i = 0; i < 25; ++i) {
-        items[size_t(i)].Kind = i + 1;
-        items[size_t(i)].Count = std::count(wanted.begin(), wanted.end(), i + 1) ? 1 : 0;
-    }
-    return items;
-}
-
 // The fixture's model is the program's model while a test runs.
 void swapModels(ProjectModel& a, ProjectModel& b)
 {
@@ -85,29 +76,14 @@ void swapModels(ProjectModel& a, ProjectModel& b)
 }
 
 // The building is made and saved once; each test reopens the saved document.
-class BookLists : public ::testing::Test
+class BookLists : public FixtureBuildingSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        folder = new QTemporaryDir;
-        file = new QString(folder->filePath(QStringLiteral("office.qvkel")));
-        FixtureBuilding made(QStringLiteral(KEL_PROGRAM_DIR));
-        built = made.Build() && made.Save(*file);
-        error = new QString(made.Error());
-    }
-    static void TearDownTestSuite()
-    {
-        delete folder;
-        delete file;
-        delete error;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(built) << error->toStdString();
-        building = std::make_unique<FixtureBuilding>(QStringLiteral(KEL_PROGRAM_DIR));
-        ASSERT_TRUE(building->Open(*file)) << building->Error().toStdString();
+        FixtureBuildingSuite::SetUp();
+        if (HasFatalFailure())
+            return;
         swapModels(building->Model(), ProjectModel::Current());
         lent = true;
         AutumnSwitch = false;
@@ -191,12 +167,6 @@ protected:
         return texts;
     }
 
-    static inline QTemporaryDir* folder = nullptr;
-    static inline QString* file = nullptr;
-    static inline QString* error = nullptr;
-    static inline bool built = false;
-
-    std::unique_ptr<FixtureBuilding> building;
     bool lent = false;
     NoPrinters printers;
     Listener listener;
@@ -242,7 +212,7 @@ TEST_F(BookLists, RoomLoadListRowsPerIdenticalRoomByTheLeadingNumber)
     };
     for (const Case& c : cases)
         room(QString::fromLatin1(c.number)).SetIdenticalRooms(QString::fromUtf8(c.identical));
-    ASSERT_TRUE(runBook(entries({13}))) << messages.toStdString();
+    ASSERT_TRUE(runBook(BookEntries({13}))) << messages.toStdString();
     const BookSheet& s = sheet(QStringLiteral("室負荷一覧"));
     const QStringList numbers = bodyColumn(s, ListHeight, 6, 35, 2);
     for (const Case& c : cases)
@@ -261,7 +231,7 @@ TEST_F(BookLists, RoomLoadListValuesOfTheSystemsSlotAndTheFootnote)
     setPrintHours("12,14", "8");
     system(QStringLiteral("1F ペリメータ")).SetPrintSelected(true);
     system(QStringLiteral("1F インテリア")).SetPrintSelected(true);
-    ASSERT_TRUE(runBook(entries({13}))) << messages.toStdString();
+    ASSERT_TRUE(runBook(BookEntries({13}))) << messages.toStdString();
     const BookSheet& s = sheet(QStringLiteral("室負荷一覧"));
     EXPECT_EQ(s.RowBreaks().size(), 1u) << "each system starts on a page of its own";
     EXPECT_EQ(text(s, 1, 1), "室負荷一覧");
@@ -308,11 +278,11 @@ TEST_F(BookLists, RoomLoadListValuesOfTheSystemsSlotAndTheFootnote)
 TEST_F(BookLists, RoomLoadListWithoutSystemsOrNotWanted)
 {
     AutumnSwitch = true;
-    ASSERT_TRUE(runBook(entries({13})));
+    ASSERT_TRUE(runBook(BookEntries({13})));
     EXPECT_EQ(sheetNames(), QStringList({"室負荷一覧", "室負荷一覧 (秋期)"}));
     EXPECT_EQ(text(sheet(QStringLiteral("室負荷一覧")), 1, 1), "") << "rooms but no system chosen: one empty page";
     EXPECT_EQ(sheet(QStringLiteral("室負荷一覧")).RowCount(), ListHeight);
-    ASSERT_TRUE(runBook(entries({1})));
+    ASSERT_TRUE(runBook(BookEntries({1})));
     EXPECT_EQ(sheetNames(), QStringList{"表紙"});
 }
 
@@ -358,7 +328,7 @@ TEST_F(BookLists, SystemSummaryBranchWalkPagingAndTotalsOfAThreeLevelTree)
     swapModels(building->Model(), ProjectModel::Current());
     ASSERT_TRUE(building->Recalculate()) << building->Error().toStdString();
     swapModels(building->Model(), ProjectModel::Current());
-    ASSERT_TRUE(runBook(entries({12}))) << messages.toStdString();
+    ASSERT_TRUE(runBook(BookEntries({12}))) << messages.toStdString();
     const BookSheet& s = sheet(QStringLiteral("熱負荷集計表"));
     const int pages = int(s.RowBreaks().size()) + 1;
 
@@ -438,7 +408,7 @@ TEST_F(BookLists, SystemSummaryAutumnTwinAndWithoutSystems)
 {
     AutumnSwitch = true;
     system(QStringLiteral("3F インテリア")).SetPrintSelected(true);
-    ASSERT_TRUE(runBook(entries({12}))) << messages.toStdString();
+    ASSERT_TRUE(runBook(BookEntries({12}))) << messages.toStdString();
     EXPECT_EQ(sheetNames(), QStringList({"熱負荷集計表", "熱負荷集計表 (秋期)"}));
     const BookSheet& autumn = sheet(QStringLiteral("熱負荷集計表 (秋期)"));
     EXPECT_EQ(text(autumn, 1, 1), "熱負荷集計表 (秋期)");
@@ -447,14 +417,14 @@ TEST_F(BookLists, SystemSummaryAutumnTwinAndWithoutSystems)
         << "a leaf: its rooms, no system rows";
     // A heating print hour: its caption and hour over the heating columns.
     setPrintHours("", "8");
-    ASSERT_TRUE(runBook(entries({12})));
+    ASSERT_TRUE(runBook(BookEntries({12})));
     const BookSheet& summer = sheet(QStringLiteral("熱負荷集計表"));
     EXPECT_EQ(text(summer, 4, 29), "指定時刻");
     EXPECT_EQ(text(summer, 5, 29), "8時");
     EXPECT_EQ(text(summer, 4, 8), "") << "no cooling print hour";
     EXPECT_FALSE(text(summer, 5, 12).isEmpty()) << "the maximum hour all the same";
     system(QStringLiteral("3F インテリア")).SetPrintSelected(false);
-    ASSERT_TRUE(runBook(entries({12})));
+    ASSERT_TRUE(runBook(BookEntries({12})));
     EXPECT_EQ(text(sheet(QStringLiteral("熱負荷集計表")), 1, 1), "") << "nothing chosen: one empty page";
 }
 
@@ -470,7 +440,7 @@ TEST_F(BookLists, RoomRegistrationCopiesOfTenRoomsWithTheirFields)
             r->SetPrintSelect(true);
             ++printed;
         }
-    PrintItemEntries items = entries({16});
+    PrintItemEntries items = BookEntries({16});
     items[15].Count = 40;
     ASSERT_TRUE(runBook(items)) << messages.toStdString();
     EXPECT_EQ(sheetNames(), QStringList({"室登録 1-10", "室登録 11-12"}));
@@ -524,7 +494,7 @@ TEST_F(BookLists, RoomRegistrationBlockOverflowTakesASecondPage)
         added->CopyFrom(*window);
         added->SetWidth(QString::number(i));
     }
-    ASSERT_TRUE(runBook(entries({16}))) << messages.toStdString();
+    ASSERT_TRUE(runBook(BookEntries({16}))) << messages.toStdString();
     const BookSheet& s = sheet(QStringLiteral("室登録 1"));
     EXPECT_EQ(s.RowBreaks().size(), 1u);
     EXPECT_EQ(text(s, 2, 5), hall.Name() + " [1/2]");
@@ -543,12 +513,12 @@ TEST_F(BookLists, RoomRegistrationCancelledKeepsTheRoomsBuilt)
     // Checks: before each of the 16 first entries, then before each room;
     // the third room is cancelled.
     listener.cancelAt = 16 + 3;
-    ASSERT_TRUE(runBook(entries({16}))) << messages.toStdString();
+    ASSERT_TRUE(runBook(BookEntries({16}))) << messages.toStdString();
     EXPECT_EQ(sheetNames(), QStringList({"室登録 1-2"}));
     EXPECT_EQ(sheet(QStringLiteral("室登録 1-2")).RowBreaks().size(), 1u);
     listener.cancelAt = 16 + 1;
     listener.checks = 0;
-    ASSERT_TRUE(runBook(entries({16})));
+    ASSERT_TRUE(runBook(BookEntries({16})));
     EXPECT_EQ(sheetNames(), QStringList({"室登録"})) << "cancelled before the first room: the empty template page";
     EXPECT_EQ(text(sheet(QStringLiteral("室登録")), 2, 2), "");
 }
@@ -558,7 +528,7 @@ TEST_F(BookLists, RoomListsOneRowPerRoomAndPerWallEntry)
     AutumnSwitch = true;
     for (const auto& r : rooms())
         r->SetPrintSelect(true);
-    ASSERT_TRUE(runBook(entries({17, 18, 19, 20}))) << messages.toStdString();
+    ASSERT_TRUE(runBook(BookEntries({17, 18, 19, 20}))) << messages.toStdString();
     EXPECT_EQ(sheetNames(), QStringList({"室登録一覧 室寸法等", "室登録一覧 照明等", "室登録一覧 機器等", "室登録一覧 壁体"}));
     EXPECT_TRUE(listener.titles.contains(QStringLiteral("室登録一覧 室寸法等 (秋期)")));
     const BookSheet& dims = sheet(QStringLiteral("室登録一覧 室寸法等"));
@@ -591,7 +561,7 @@ TEST_F(BookLists, RoomListsOneRowPerRoomAndPerWallEntry)
 
 TEST_F(BookLists, CommonConditionsTwoToAPageTheFirstTemplateFirst)
 {
-    ASSERT_TRUE(runBook(entries({15}))) << messages.toStdString();
+    ASSERT_TRUE(runBook(BookEntries({15}))) << messages.toStdString();
     const BookSheet& s = sheet(QStringLiteral("共通室内条件"));
     const clsRoomCommons& commons = *ProjectModel::Current().RoomCommons;
     ASSERT_EQ(commons.Count(), 2);
@@ -615,7 +585,7 @@ TEST_F(BookLists, CommonConditionsTwoToAPageTheFirstTemplateFirst)
     }
     // The autumn variant under the plain name, with the autumn temperatures.
     AutumnSwitch = true;
-    ASSERT_TRUE(runBook(entries({15})));
+    ASSERT_TRUE(runBook(BookEntries({15})));
     EXPECT_EQ(sheetNames(), QStringList{"共通室内条件"});
     EXPECT_EQ(listener.titles.last(), "共通室内条件 (秋期)");
     EXPECT_EQ(text(sheet(QStringLiteral("共通室内条件")), 7, 3), office.RoomCondition()->RoomTempDB(2));
@@ -643,7 +613,7 @@ TEST_F(BookLists, InfiltrationBlocksClearAllRowsAndLongRoomsContinue)
             c.DraftDoorAdd(1, door);
         }
     }
-    ASSERT_TRUE(runBook(entries({21}))) << messages.toStdString();
+    ASSERT_TRUE(runBook(BookEntries({21}))) << messages.toStdString();
     const BookSheet& s = sheet(QStringLiteral("すきま風 扉開閉・窓面積法"));
     // Blocks: 101, 201 (two blocks), 202, 301 in collection order: five
     // blocks on two pages.
@@ -689,7 +659,7 @@ TEST_F(BookLists, OccupantHeatRowWithIdZeroKeepsTheHandEntry)
     table.Update();
     clsRoomCommon& office = *ProjectModel::Current().RoomCommons->Item(1);
     office.RoomCondition()->SetHumanWorkStateID(0);
-    ASSERT_TRUE(runBook(entries({15}))) << messages.toStdString();
+    ASSERT_TRUE(runBook(BookEntries({15}))) << messages.toStdString();
     EXPECT_EQ(text(sheet(QStringLiteral("共通室内条件")), 17, 3), "(手入力)");
 }
 

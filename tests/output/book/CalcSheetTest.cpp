@@ -33,7 +33,7 @@
 #include "platform/ProgressBar.h"
 #include "platform/ScriptedMessageBox.h"
 #include "support/CurrentProjectModel.h"
-#include "support/FixtureBuilding.h"
+#include "support/FixtureBuildingSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -114,31 +114,17 @@ const BookValue& fieldAt(const BookSheet& sheet, const FieldMap& map, int page, 
 }
 
 // The office is made and saved once; each test reopens the saved document.
-class CalcSheets : public ::testing::Test
+class CalcSheets : public FixtureBuildingSuite
 {
 protected:
     static constexpr const char* Sheet = "熱負荷計算書";
     static constexpr const char* HourSheet = "２４時刻熱負荷計算書";
 
-    static void SetUpTestSuite()
-    {
-        folder = new QTemporaryDir;
-        file = folder->filePath(QStringLiteral("office.qvkel"));
-        FixtureBuilding made(QStringLiteral(KEL_PROGRAM_DIR));
-        built = made.Build() && made.Save(file);
-        error = new QString(made.Error());
-    }
-    static void TearDownTestSuite()
-    {
-        delete folder;
-        delete error;
-    }
-
     void SetUp() override
     {
-        ASSERT_TRUE(built) << error->toStdString();
-        building = std::make_unique<FixtureBuilding>(QStringLiteral(KEL_PROGRAM_DIR));
-        ASSERT_TRUE(building->Open(file)) << building->Error().toStdString();
+        FixtureBuildingSuite::SetUp();
+        if (HasFatalFailure())
+            return;
         lent = std::make_unique<CurrentProjectModel>(building->Model());
         AutumnSwitch = false;
         rooms().SetPrintSelect(false);
@@ -195,11 +181,6 @@ protected:
                     << s.Name().toStdString() << " " << ColumnLetters(c).toStdString() << r;
     }
 
-    static inline QTemporaryDir* folder = nullptr;
-    static inline QString file;
-    static inline bool built = false;
-    static inline QString* error = nullptr;
-    std::unique_ptr<FixtureBuilding> building;
     std::unique_ptr<CurrentProjectModel> lent;
     NoPrinters printers;
     Listener listener;

@@ -4,7 +4,10 @@
 // areas of a new page cleared, layers and legends kept inside their block,
 // blanks in place of divisions by zero, and the sheets gone when a list is
 // not asked for.
+#include "BookEntries.h"
 #include "BookFileCheck.h"
+#include "DefaultBookPrinters.h"
+#include "QuietPrintBookListener.h"
 #include "model/ModelTestDocument.h"
 
 #include "calc/AutumnSwitch.h"
@@ -28,35 +31,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-class NoPrinters final : public BookPrinters
-{
-public:
-    bool HasPrinter(const QString&) const override { return true; }
-    QString DefaultPrinterName() const override { return QStringLiteral("既定のプリンタ"); }
-    QPageSize::PageSizeId PaperSize(const QString&) const override { return QPageSize::A4; }
-    bool PrintSheet(const Book&, int, const QString&) override { return true; }
-    void Preview(const Book&, const QString&) override {}
-};
-
-class QuietListener final : public PrintBookListener
-{
-public:
-    void CurrentPrintTitleChange(const QString&) override {}
-    void PrintCancelCheck(bool& Cancel) override { Cancel = false; }
-    void BoforePrintPreview() override {}
-    void BoforePrint() override {}
-};
-
-PrintItemEntries entries(std::initializer_list<int> wanted)
-{
-    PrintItemEntries items;
-    for (int i = 0; i < 25; ++i) {
-        items[size_t(i)].Kind = i + 1;
-        items[size_t(i)].Count = std::count(wanted.begin(), wanted.end(), i + 1) ? 1 : 0;
-    }
-    return items;
-}
 
 class CatalogueSheets : public ::testing::Test
 {
@@ -105,7 +79,7 @@ protected:
 
     bool runBook(std::initializer_list<int> kinds, const QString& file = QString())
     {
-        return run.Run(file, false, PrintRunMode::BookFile, entries(kinds), QStringLiteral("既定のプリンタ"), listener,
+        return run.Run(file, false, PrintRunMode::BookFile, BookEntries(kinds), QStringLiteral("既定のプリンタ"), listener,
                        &progress);
     }
     QStringList sheetNames() const
@@ -135,8 +109,8 @@ protected:
     int pages(const QString& name, int pageRows) const { return sheet(name).RowCount() / pageRows; }
 
     ModelTestDocument doc;
-    NoPrinters printers;
-    QuietListener listener;
+    DefaultBookPrinters printers;
+    QuietPrintBookListener listener;
     RecordingProgressBar progress;
     clsExportPrintExcelBook run{&printers};
 };

@@ -4,7 +4,10 @@
 // fourteen blocks with the blocks of the previous page cleared) and the
 // sunlit-ratio sheet (a page per eaves and direction, the eaves dimensions,
 // both sheets gone when no window has eaves).
+#include "BookEntries.h"
 #include "BookFileCheck.h"
+#include "DefaultBookPrinters.h"
+#include "QuietPrintBookListener.h"
 #include "model/clsRoomTestModel.h"
 
 #include "calc/AutumnSwitch.h"
@@ -23,25 +26,6 @@
 #include <utility>
 
 namespace {
-
-class NoPrinters final : public BookPrinters
-{
-public:
-    bool HasPrinter(const QString&) const override { return true; }
-    QString DefaultPrinterName() const override { return QStringLiteral("既定のプリンタ"); }
-    QPageSize::PageSizeId PaperSize(const QString&) const override { return QPageSize::A4; }
-    bool PrintSheet(const Book&, int, const QString&) override { return true; }
-    void Preview(const Book&, const QString&) override {}
-};
-
-class QuietListener final : public PrintBookListener
-{
-public:
-    void CurrentPrintTitleChange(const QString&) override {}
-    void PrintCancelCheck(bool& Cancel) override { Cancel = false; }
-    void BoforePrintPreview() override {}
-    void BoforePrint() override {}
-};
 
 const QString WallLoads = QStringLiteral("窓ガラス・壁体負荷");
 const QString Solar = QStringLiteral("窓ガラス日射負荷");
@@ -97,11 +81,8 @@ protected:
 
     bool runBook(std::initializer_list<int> kinds)
     {
-        PrintItemEntries items;
-        for (int i = 0; i < 25; ++i)
-            items[size_t(i)] = {i + 1, std::count(kinds.begin(), kinds.end(), i + 1) ? 1 : 0};
-        return run.Run(QString(), false, PrintRunMode::BookFile, items, QStringLiteral("既定のプリンタ"), listener,
-                       &progress);
+        return run.Run(QString(), false, PrintRunMode::BookFile, BookEntries(kinds), QStringLiteral("既定のプリンタ"),
+                       listener, &progress);
     }
     QStringList sheetNames() const
     {
@@ -140,8 +121,8 @@ protected:
     }
 
     RoomTestModel m;
-    NoPrinters printers;
-    QuietListener listener;
+    DefaultBookPrinters printers;
+    QuietPrintBookListener listener;
     RecordingProgressBar progress;
     clsExportPrintExcelBook run{&printers};
 };

@@ -2,6 +2,7 @@
 // sheets not asked for, events, cancel, progress, the printer question only
 // when printing, a refused print reported, the saved workbook and the
 // preview window.
+#include "BookEntries.h"
 #include "BookFileCheck.h"
 #include "model/ModelTestDocument.h"
 
@@ -61,18 +62,6 @@ public:
     int checks = 0;
     int cancelAt = -1;
 };
-
-// Entries of the print dialog: kinds 1-25 in order, Count 1 for the kinds
-// asked for.
-PrintItemEntries entries(std::initializer_list<int> wanted)
-{
-    PrintItemEntries items;
-    for (int i = 0; i < 25; ++i) {
-        items[size_t(i)].Kind = i + 1;
-        items[size_t(i)].Count = std::count(wanted.begin(), wanted.end(), i + 1) ? 1 : 0;
-    }
-    return items;
-}
 
 class BookRun : public ::testing::Test
 {
@@ -150,7 +139,7 @@ TEST_F(BookRun, CoverFieldsForEachDateChoice)
             general.SetValueText(1003, QString::fromLatin1(c.month));
             general.SetValueText(1004, QString::fromLatin1(c.day));
         }
-        ASSERT_TRUE(runBook(entries({1}))) << c.why;
+        ASSERT_TRUE(runBook(BookEntries({1}))) << c.why;
         EXPECT_EQ(cover("B31"), QString::fromUtf8(c.date)) << c.why;
     }
     EXPECT_EQ(cover("B15"), "○○ビル新築工事");
@@ -164,7 +153,7 @@ TEST_F(BookRun, EmptyOrNullProjectNameAndAuthorLeaveTheirFieldsBlank)
     const std::pair<DaoValue, DaoValue> cases[] = {{QString(), QString()}, {DaoValue(), DaoValue()}};
     for (const auto& [name, user] : cases) {
         setInformation(name, user);
-        ASSERT_TRUE(runBook(entries({1, 10})));
+        ASSERT_TRUE(runBook(BookEntries({1, 10})));
         EXPECT_EQ(cover("B15"), "");
         EXPECT_EQ(cover("B34"), "");
         EXPECT_TRUE(doc.messages().Messages().isEmpty());
@@ -174,7 +163,7 @@ TEST_F(BookRun, EmptyOrNullProjectNameAndAuthorLeaveTheirFieldsBlank)
 TEST_F(BookRun, EventsProgressAndSheetsInTemplateOrder)
 {
     AutumnSwitch = true;
-    ASSERT_TRUE(runBook(entries({13, 1, 8, 10}), PrintRunMode::Print, true));
+    ASSERT_TRUE(runBook(BookEntries({13, 1, 8, 10}), PrintRunMode::Print, true));
     EXPECT_EQ(sheetNames(), QStringList({"表紙", "外壁一覧", "熱負荷計算書", "熱負荷計算書 (秋期)", "室負荷一覧",
                                          "室負荷一覧 (秋期)"}));
     EXPECT_EQ(listener.events, QStringList({"print", "title 表紙", "title 外壁一覧", "title 熱負荷計算書",
@@ -192,7 +181,7 @@ TEST_F(BookRun, CancelStopsBeforeTheNextEntryAndSavesNothing)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("book.xlsx"));
     listener.cancelAt = 3;
-    EXPECT_FALSE(runBook(entries({1, 2, 3}), PrintRunMode::BookFile, false, file));
+    EXPECT_FALSE(runBook(BookEntries({1, 2, 3}), PrintRunMode::BookFile, false, file));
     EXPECT_EQ(listener.checks, 3);
     EXPECT_EQ(listener.events, QStringList({"title 表紙", "title 建物方位・太陽位置・温湿度条件"}));
     EXPECT_FALSE(QFile::exists(file));
@@ -225,7 +214,7 @@ TEST_F(BookRun, PrinterQuestionOnlyWhenPrinting)
             box.Answer({*c.answer});
         printers.printed.clear();
         const QString file = c.mode == PrintRunMode::BookFile ? dir.filePath(QStringLiteral("q.xlsx")) : QString();
-        EXPECT_EQ(runBook(entries({1}), c.mode, c.printOut, file, QStringLiteral("消えたプリンタ")), c.result) << c.why;
+        EXPECT_EQ(runBook(BookEntries({1}), c.mode, c.printOut, file, QStringLiteral("消えたプリンタ")), c.result) << c.why;
         EXPECT_EQ(box.Messages().size(), c.answer ? 1 : 0) << c.why;
         EXPECT_EQ(printers.printed.size(), c.printed) << c.why;
         if (c.answer) {
@@ -246,7 +235,7 @@ TEST_F(BookRun, RefusedPrintAndMissingTemplateAreReportedAsFailures)
     {
         ScriptedMessageBox box;
         printers.refuse = true;
-        EXPECT_FALSE(runBook(entries({1, 6}), PrintRunMode::Print, true));
+        EXPECT_FALSE(runBook(BookEntries({1, 6}), PrintRunMode::Print, true));
         ASSERT_EQ(box.Messages().size(), 1);
         EXPECT_EQ(box.Messages().front().prompt, "シート '表紙' を印刷できませんでした。 (482)");
         EXPECT_EQ(box.Messages().front().style, MessageBoxService::Critical);
@@ -255,7 +244,7 @@ TEST_F(BookRun, RefusedPrintAndMissingTemplateAreReportedAsFailures)
     {
         ScriptedMessageBox box;
         run.SetTemplatePath(QStringLiteral("/nonexistent/PrintBook.xml"));
-        EXPECT_FALSE(runBook(entries({1})));
+        EXPECT_FALSE(runBook(BookEntries({1})));
         ASSERT_EQ(box.Messages().size(), 1);
         EXPECT_TRUE(box.Messages().front().prompt.endsWith(" (53)"));
     }
@@ -263,7 +252,7 @@ TEST_F(BookRun, RefusedPrintAndMissingTemplateAreReportedAsFailures)
 
 TEST_F(BookRun, PreviewShowsAllRemainingSheetsAndSavesNothing)
 {
-    ASSERT_TRUE(runBook(entries({1, 6, 7}), PrintRunMode::Preview));
+    ASSERT_TRUE(runBook(BookEntries({1, 6, 7}), PrintRunMode::Preview));
     EXPECT_EQ(listener.events.last(), "preview");
     EXPECT_EQ(printers.previewed, QStringList({"表紙", "窓ガラス一覧", "庇一覧"}));
     EXPECT_TRUE(printers.printed.isEmpty());
@@ -279,7 +268,7 @@ TEST_F(BookRun, SavedWorkbookHoldsTheCoverAndTheHeaderOfTheOtherSheets)
     setInformation(QStringLiteral("R&D センター"), QStringLiteral("設計者"));
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("計算書.xlsx"));
-    ASSERT_TRUE(runBook(entries({1, 6, 25}), PrintRunMode::BookFile, false, file));
+    ASSERT_TRUE(runBook(BookEntries({1, 6, 25}), PrintRunMode::BookFile, false, file));
     const QJsonObject workbook = bookcheck::readXlsx(file);
     QStringList names;
     for (const auto& s : workbook.value("sheets").toArray())
@@ -296,7 +285,7 @@ TEST_F(BookRun, SavedWorkbookHoldsTheCoverAndTheHeaderOfTheOtherSheets)
 
 TEST_F(BookRun, CoverPdfShowsItsTexts)
 {
-    ASSERT_TRUE(runBook(entries({1})));
+    ASSERT_TRUE(runBook(BookEntries({1})));
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("cover.pdf"));
     ASSERT_TRUE(BookRenderer::WritePdf(*run.FinishedBook(), pdf));
@@ -319,7 +308,7 @@ TEST_F(BookRun, PreviewWindowOfTheSystemPrintersIsModalAndCloses)
         }
     });
     closer.start(50);
-    EXPECT_TRUE(previewRun.Run(QString(), false, PrintRunMode::Preview, entries({1}), QString(), listener, &progress));
+    EXPECT_TRUE(previewRun.Run(QString(), false, PrintRunMode::Preview, BookEntries({1}), QString(), listener, &progress));
     EXPECT_TRUE(shown);
     EXPECT_EQ(listener.events.last(), "preview");
 }
@@ -397,7 +386,7 @@ TEST_F(OrientationSheet, SummerSheetWithHourlyDataAndBlankHumidityOfMissingHours
     temps[1] = nullptr; // 2時 without a temperature
     setHourly(1, 1, temps);
     setHourly(1, 2, humidity);
-    ASSERT_TRUE(runBook(entries({2})));
+    ASSERT_TRUE(runBook(BookEntries({2})));
     EXPECT_EQ(sheetNames(), QStringList{Summer}) << "the autumn twin goes while the autumn switch is off";
 
     EXPECT_EQ(summer("B2").text, "○○ビル新築工事");
@@ -434,7 +423,7 @@ TEST_F(OrientationSheet, AutumnTwinCarriesItsSeasonOnly)
     humidity.fill("0.0120");
     setHourly(2, 1, temps);
     setHourly(2, 2, humidity);
-    ASSERT_TRUE(runBook(entries({2})));
+    ASSERT_TRUE(runBook(BookEntries({2})));
     const QString autumn = QStringLiteral("建物方位・太陽位置・温湿度条件 (秋期)");
     EXPECT_EQ(sheetNames(), QStringList({Summer, autumn}));
     EXPECT_DOUBLE_EQ(at(autumn, "C24").number, 27);
