@@ -124,6 +124,18 @@ void drawHeaderText(QPainter& painter, const QString& codes, const BookPage& pag
 
 } // namespace
 
+QFont FittingFont(const QFont& Font, const QString& Text, double Width, const QPaintDevice* Device)
+{
+    QFont font = Font;
+    for (int step = 0; step < 4 && Width > 0; ++step) {
+        const double width = QFontMetricsF(font, Device).horizontalAdvance(Text);
+        if (width <= Width)
+            break;
+        font.setPointSizeF(font.pointSizeF() * Width / width * 0.98);
+    }
+    return font;
+}
+
 QString HeaderText(const QString& codes, int page, int pages, double* fontSize)
 {
     QString text;
@@ -314,6 +326,10 @@ void PaintPage(QPainter& painter, const Book& book, const BookPage& page)
             }
             const QRectF inner = box.adjusted(1.5, 0.5, -1.5, -0.5);
             painter.save();
+            // Clipping a number would cut off its leading digits and print
+            // another value.
+            if (number && !style.Wrap)
+                painter.setFont(FittingFont(font, text, inner.width(), painter.device()));
             painter.setClipRect(box);
             painter.drawText(inner, flags, text);
             painter.restore();

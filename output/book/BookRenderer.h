@@ -19,6 +19,7 @@
 
 #include "output/book/Book.h"
 
+#include <QFont>
 #include <QImage>
 #include <QPageLayout>
 
@@ -66,5 +67,10 @@ QImage PageImage(const Book& book, const BookPage& page, int dotsPerInch = 150);
 // The text of a header or footer with its codes applied, and the font size
 // it asks for (0: none asked).
 QString HeaderText(const QString& codes, int page, int pages, double* fontSize = nullptr);
+
+// The font a number is drawn in within Width (painter units): Font itself
+// when the text fits, else Font made smaller until it does, so that a
+// number too wide for its cell is printed whole and never cut.
+QFont FittingFont(const QFont& Font, const QString& Text, double Width, const QPaintDevice* Device);
 
 } // namespace BookRenderer

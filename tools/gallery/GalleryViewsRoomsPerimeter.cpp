@@ -11,7 +11,6 @@
 #include "pages/rooms/frmペリメータ室の選択.h"
 #include "pages/rooms/frm室登録.h"
 #include "platform/widgets/FlexGrid.h"
-#include "support/FixtureBuilding.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -26,17 +25,10 @@ QImage grabPerimeterPicker(GalleryContext& C)
     GalleryFixture fixture(C);
     if (!fixture.Open())
         return QImage();
-    FixtureBuilding& building = fixture.Building();
     // The picker lists the rooms of the program's model: lend it the
     // fixture's.
+    fixture.Lend();
     ProjectModel& m = ProjectModel::Current();
-    ProjectModel& f = building.Model();
-    auto swapModels = [&] {
-        std::swap(m.Walls, f.Walls);
-        std::swap(m.RoomCommons, f.RoomCommons);
-        std::swap(m.Rooms, f.Rooms);
-    };
-    swapModels();
     QImage picture;
     if (m.Rooms && m.Rooms->Count() > 0) {
         frmペリメータ室の選択 picker;
@@ -45,7 +37,6 @@ QImage grabPerimeterPicker(GalleryContext& C)
         picture = GalleryContext::GrabShown(picker);
         picker.hide();
     }
-    swapModels();
     return picture.isNull() ? C.Fail(QStringLiteral("the fixture has no rooms")) : picture;
 }
 

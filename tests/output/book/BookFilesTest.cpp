@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetricsF>
 #include <QJsonArray>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -176,6 +177,21 @@ TEST(BookFilesTest, PagesFollowBreaksAndFitTheirPaper)
     const QImage image = BookRenderer::PageImage(book, pages[0], 72);
     EXPECT_EQ(image.size(), QSize(595, 842)) << "A4 portrait at 72 dots per inch";
     EXPECT_EQ(BookRenderer::HeaderText(QStringLiteral("&9件名：A&&B &P/&N"), 2, 3), "件名：A&B 2/3");
+}
+
+TEST(BookFilesTest, ANumberWiderThanItsCellIsDrawnSmallerNotCut)
+{
+    QImage paper(200, 100, QImage::Format_RGB32);
+    QFont font(QStringLiteral("Monospace"));
+    font.setPointSizeF(7);
+    const QString text = QStringLiteral("123456.7");
+    const double natural = QFontMetricsF(font, &paper).horizontalAdvance(text);
+    EXPECT_EQ(BookRenderer::FittingFont(font, text, natural + 5, &paper), font) << "a number that fits keeps its font";
+    for (const double width : {natural / 2, natural / 5}) {
+        const QFont fitted = BookRenderer::FittingFont(font, text, width, &paper);
+        EXPECT_LT(fitted.pointSizeF(), font.pointSizeF());
+        EXPECT_LE(QFontMetricsF(fitted, &paper).horizontalAdvance(text), width) << width;
+    }
 }
 
 } // namespace
