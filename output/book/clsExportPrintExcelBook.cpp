@@ -1,6 +1,6 @@
 // The report-book run: request loop, preparation of the look-ups, closing,
-// and the reports whose sheets hold their title page only. The cover sheet
-// is built in clsExportPrintExcelBookCover.cpp.
+// and the dispatch of each report to its builder (the cover in
+// clsExportPrintExcelBookCover.cpp, the others in their groups' files).
 #include "output/book/clsExportPrintExcelBook.h"
 
 #include "output/book/BookError.h"
@@ -204,18 +204,18 @@ void clsExportPrintExcelBook::sheetFinished(BookSheet& sheet)
 
 void clsExportPrintExcelBook::buildEntry(std::int32_t Kind, bool Selected)
 {
-    const Report* report = ReportOf(Kind);
-    if (!report)
+    if (!ReportOf(Kind))
         return;
-    if (Kind == 1)
+    if (Kind == 1) {
         PrintCoverSheet(Selected);
-    else if (Kind == 2)
+    } else if (Kind == 2) {
         PrintOrientationSheet(Selected);
-    else if (buildCatalogueEntry(Kind, Selected) || buildEnvelopeEntry(Kind, Selected)
-             || buildCalcSheetEntry(Kind, Selected) || buildListEntry(Kind, Selected))
-        return;
-    else
-        PrintTitleOnlySheet(*report, Selected);
+    } else {
+        // Every other kind belongs to exactly one group of builders.
+        [[maybe_unused]] const bool built = buildCatalogueEntry(Kind, Selected) || buildEnvelopeEntry(Kind, Selected)
+                                            || buildCalcSheetEntry(Kind, Selected) || buildListEntry(Kind, Selected);
+        Q_ASSERT(built);
+    }
 }
 
 void clsExportPrintExcelBook::deleteSheet(const QString& name)
@@ -292,34 +292,6 @@ void clsExportPrintExcelBook::keepSeasonSheet(const QString& Plain, const QStrin
         deleteSheet(Twin);
         if (Begin)
             m_engine->BeginSheet(Plain);
-    }
-}
-
-void clsExportPrintExcelBook::PrintTitleOnlySheet(const Report& report, bool Selected)
-{
-    const QString plain = QString::fromUtf16(report.Sheet);
-    QString twin;
-    if (report.Variant == Twin::Autumn)
-        twin = BookTitles::AutumnTwin(plain);
-    else if (report.Variant == Twin::AllSeasons)
-        twin = BookTitles::AllSeasons(plain);
-    if (!Selected) {
-        deleteSheet(plain);
-        if (!twin.isEmpty())
-            deleteSheet(twin);
-        return;
-    }
-    const bool withTwin = report.Variant == Twin::Autumn && AutumnSwitch;
-    QStringList sheets{plain};
-    if (withTwin)
-        sheets << twin;
-    else if (!twin.isEmpty())
-        deleteSheet(twin);
-    for (const QString& name : sheets) {
-        m_engine->BeginSheet(name);
-        m_engine->SetField(201, false, name);
-        m_engine->FlushPage();
-        m_engine->EndSheet();
     }
 }
 

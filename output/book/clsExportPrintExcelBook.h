@@ -204,9 +204,6 @@ private:
     // The hourly design temperature and humidity of a season into the
     // fields Base + hour, and the relative humidity and enthalpy from them.
     void hourlyDesignValues(std::int32_t Season, int TempBase, int HumidityBase, int RHBase, int EnthalpyBase);
-    // A report whose sheet is laid out as its title page only: one page with
-    // the page title (field 201) of each sheet in use.
-    void PrintTitleOnlySheet(const Report& report, bool Selected);
     void deleteSheet(const QString& name);
     // The model sheet of report Kind into Sheet and its autumn twin into
     // Twin. When the report is not Selected both are deleted and the answer
