@@ -12,6 +12,8 @@
 #include "calc/clsExpressionCalc.h"
 #include "data/clsDataAccess.h"
 #include "data/clsDataDocument.h"
+#include "data/clsDataMaster.h"
+#include "data/clsDataUser.h"
 #include "data/clsRegistry.h"
 #include "model/clsIndoorHeatSchedules.h"
 #include "model/clsRoomCommon.h"
@@ -29,6 +31,25 @@
 class PageTestDocument
 {
 public:
+    // An object opens the settings in a file of Dir and the shipped master
+    // and user data as the program's; its end closes them again. Declared
+    // after the world's other members, so that it opens last and closes
+    // first.
+    explicit PageTestDocument(const QTemporaryDir& Dir)
+    {
+        OpenSettings(Dir);
+        OpenDataFile<clsDataMaster>(Dir, "KelMaster.qvdat");
+        OpenDataFile<clsDataUser>(Dir, "KelUserData.qvdat");
+    }
+    ~PageTestDocument()
+    {
+        clsDataUser::SetCurrent(nullptr);
+        clsDataMaster::SetCurrent(nullptr);
+        CloseSettings();
+    }
+    PageTestDocument(const PageTestDocument&) = delete;
+    PageTestDocument& operator=(const PageTestDocument&) = delete;
+
     // The parts of the model a world builds and saves.
     struct ModelParts
     {

@@ -39,9 +39,6 @@ class ConstructionsTestDocument
 public:
     ConstructionsTestDocument()
     {
-        PageTestDocument::OpenSettings(dir);
-        PageTestDocument::OpenDataFile<clsDataMaster>(dir, "KelMaster.qvdat");
-        PageTestDocument::OpenDataFile<clsDataUser>(dir, "KelUserData.qvdat");
         savedAutumn = AutumnSwitch;
         AutumnSwitch = false;
         Rebuild();
@@ -55,9 +52,6 @@ public:
         ProjectModel::Current().Clear();
         ProjectModel::Current().Walls.reset();
         AutumnSwitch = savedAutumn;
-        clsDataUser::SetCurrent(nullptr);
-        clsDataMaster::SetCurrent(nullptr);
-        PageTestDocument::CloseSettings();
     }
 
     // The model read afresh from the open document.
@@ -104,6 +98,8 @@ public:
     ModelTestDocument file;
     // Installed after the document's own, so that it answers.
     ScriptedMessageBox messages;
+    // The settings, master and user data: opened last, closed first.
+    PageTestDocument dataFiles{dir};
 
 private:
     // The catalogue, the common templates and the rooms linked to both.

@@ -33,9 +33,6 @@ class IndoorTestDocument
 public:
     IndoorTestDocument()
     {
-        PageTestDocument::OpenSettings(dir);
-        PageTestDocument::OpenDataFile<clsDataMaster>(dir, "KelMaster.qvdat");
-        PageTestDocument::OpenDataFile<clsDataUser>(dir, "KelUserData.qvdat");
         newdocument::InitNewDocument(file.document(), *clsDataMaster::Current(), *clsDataUser::Current());
         savedAutumn = AutumnSwitch;
         AutumnSwitch = false;
@@ -49,9 +46,6 @@ public:
         ProjectModel::Current().IndoorHeatSchedules.reset();
         ProjectModel::Current().ExpressionCalc.reset();
         AutumnSwitch = savedAutumn;
-        clsDataUser::SetCurrent(nullptr);
-        clsDataMaster::SetCurrent(nullptr);
-        PageTestDocument::CloseSettings();
     }
 
     void Rebuild() { PageTestDocument::BuildModel(parts()); }
@@ -81,6 +75,8 @@ public:
     FakeMainWindow main;
     ModelTestDocument file;
     ScriptedMessageBox messages;
+    // The settings, master and user data: opened last, closed first.
+    PageTestDocument dataFiles{dir};
 
 private:
     // Schedules, the formula evaluator, the catalogue, the common templates
