@@ -5,10 +5,10 @@
 // with a first template when there is none, rooms linked to the templates),
 // the recording main window and scripted message boxes.
 
+#include "pages/PageTestDocument.h"
 #include "support/FakeMainWindow.h"
 
 #include "calc/ProjectModel.h"
-#include "data/DataFilesTestSupport.h"
 #include "data/clsDataAccess.h"
 #include "data/clsDataDocument.h"
 #include "data/clsDataMaster.h"
@@ -29,17 +29,8 @@ class ConditionsTestDocument
 public:
     ConditionsTestDocument()
     {
-        const QString masterCopy = dir.filePath(QStringLiteral("KelMaster.qvdat"));
-        QFile::copy(builtFile("KelMaster.qvdat"), masterCopy);
-        auto master = std::make_unique<clsDataMaster>();
-        masterOpened = master->DataAccess().FileOpen(masterCopy, false, false);
-        clsDataMaster::SetCurrent(std::move(master));
-
-        const QString templateCopy = dir.filePath(QStringLiteral("KelDocument.qvdat"));
-        QFile::copy(builtFile("KelDocument.qvdat"), templateCopy);
-        auto document = std::make_unique<clsDataDocument>();
-        documentOpened = document->DataAccess().FileOpen(QStringLiteral("物件1"), true, false, templateCopy);
-        clsDataDocument::SetCurrent(std::move(document));
+        PageTestDocument::OpenDataFile<clsDataMaster>(dir, "KelMaster.qvdat", masterOpened);
+        documentOpened = PageTestDocument::OpenNewDocument(dir);
         BuildModel();
         Document().DataAccess().SetModified(false);
     }
@@ -54,20 +45,10 @@ public:
     // The model of the open document, as a document load builds it.
     void BuildModel()
     {
-        ProjectModel& m = ProjectModel::Current();
-        m.Clear();
-        m.IndoorHeatSchedules = std::make_unique<clsIndoorHeatSchedules>();
-        m.IndoorHeatSchedules->Load(Document().rs室内発熱スケジュール, Document().rs室内発熱スケジュール詳細);
-        m.RoomCommons = std::make_unique<clsRoomCommons>();
-        m.RoomCommons->Load();
-        if (m.RoomCommons->Count() == 0) {
-            auto first = m.RoomCommons->NewItem();
-            first->SetName(QStringLiteral("事務室"));
-            m.RoomCommons->Update(first);
-        }
-        m.Rooms = std::make_unique<clsRooms>();
-        m.Rooms->SetRoomCommons(m.RoomCommons.get());
-        m.Rooms->Load();
+        PageTestDocument::ModelParts parts;
+        parts.schedules = true;
+        parts.firstTemplate = QStringLiteral("事務室");
+        PageTestDocument::BuildModel(parts);
     }
 
     // Saves the templates into the document and rebuilds the model from it.

@@ -7,8 +7,8 @@
 // file. SaveAndReopen stores the model, writes the document into a file,
 // opens that file and builds the model again, as File > Save and Open do.
 
-#include "data/DataFilesTestSupport.h"
 #include "model/ModelTestDocument.h"
+#include "pages/PageTestDocument.h"
 #include "support/FakeMainWindow.h"
 
 #include "calc/AutumnSwitch.h"
@@ -39,9 +39,6 @@ class ConstructionsTestDocument
 public:
     ConstructionsTestDocument()
     {
-        clsRegistry::SetStorageFile(HKEY_CURRENT_USER, dir.filePath(QStringLiteral("registry.ini")));
-        open<clsDataMaster>("KelMaster.qvdat");
-        open<clsDataUser>("KelUserData.qvdat");
         savedAutumn = AutumnSwitch;
         AutumnSwitch = false;
         Rebuild();
@@ -55,32 +52,14 @@ public:
         ProjectModel::Current().Clear();
         ProjectModel::Current().Walls.reset();
         AutumnSwitch = savedAutumn;
-        clsDataUser::SetCurrent(nullptr);
-        clsDataMaster::SetCurrent(nullptr);
-        clsRegistry::SetStorageFile(HKEY_CURRENT_USER, QString());
     }
 
     // The model read afresh from the open document.
-    void Rebuild()
-    {
-        ProjectModel& model = ProjectModel::Current();
-        model.Clear();
-        model.Walls = std::make_unique<clsWalls>();
-        model.RoomCommons = std::make_unique<clsRoomCommons>();
-        model.Rooms = std::make_unique<clsRooms>();
-        model.Walls->Load();
-        model.RoomCommons->Load();
-        model.Rooms->SetWalls(model.Walls.get());
-        model.Rooms->SetRoomCommons(model.RoomCommons.get());
-        model.Rooms->Load();
-    }
+    void Rebuild() { PageTestDocument::BuildModel(parts()); }
 
     bool SaveAndReopen()
     {
-        ProjectModel& model = ProjectModel::Current();
-        model.Walls->Save();
-        model.RoomCommons->Save();
-        model.Rooms->Save();
+        PageTestDocument::SaveModel(parts());
         if (!file.saveAndReopen())
             return false;
         Rebuild();
@@ -119,16 +98,16 @@ public:
     ModelTestDocument file;
     // Installed after the document's own, so that it answers.
     ScriptedMessageBox messages;
+    // The settings, master and user data: opened last, closed first.
+    PageTestDocument dataFiles{dir};
 
 private:
-    template <class DataFile>
-    void open(const char* name)
+    // The catalogue, the common templates and the rooms linked to both.
+    static PageTestDocument::ModelParts parts()
     {
-        const QString copy = dir.filePath(QLatin1String(name));
-        QFile::copy(builtFile(name), copy);
-        auto data = std::make_unique<DataFile>();
-        EXPECT_TRUE(data->DataAccess().FileOpen(copy, false, false)) << name;
-        DataFile::SetCurrent(std::move(data));
+        PageTestDocument::ModelParts p;
+        p.walls = true;
+        return p;
     }
 
     bool savedAutumn = false;

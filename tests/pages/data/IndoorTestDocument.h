@@ -5,8 +5,8 @@
 // rooms, formula evaluator) in the program's ProjectModel; a recording main
 // window and scripted message boxes.
 
-#include "data/DataFilesTestSupport.h"
 #include "model/ModelTestDocument.h"
+#include "pages/PageTestDocument.h"
 #include "support/FakeMainWindow.h"
 #include "support/NewDocumentSteps.h"
 
@@ -33,9 +33,6 @@ class IndoorTestDocument
 public:
     IndoorTestDocument()
     {
-        clsRegistry::SetStorageFile(HKEY_CURRENT_USER, dir.filePath(QStringLiteral("registry.ini")));
-        open<clsDataMaster>("KelMaster.qvdat");
-        open<clsDataUser>("KelUserData.qvdat");
         newdocument::InitNewDocument(file.document(), *clsDataMaster::Current(), *clsDataUser::Current());
         savedAutumn = AutumnSwitch;
         AutumnSwitch = false;
@@ -49,35 +46,13 @@ public:
         ProjectModel::Current().IndoorHeatSchedules.reset();
         ProjectModel::Current().ExpressionCalc.reset();
         AutumnSwitch = savedAutumn;
-        clsDataUser::SetCurrent(nullptr);
-        clsDataMaster::SetCurrent(nullptr);
-        clsRegistry::SetStorageFile(HKEY_CURRENT_USER, QString());
     }
 
-    void Rebuild()
-    {
-        ProjectModel& model = ProjectModel::Current();
-        model.Clear();
-        model.IndoorHeatSchedules = std::make_unique<clsIndoorHeatSchedules>();
-        model.IndoorHeatSchedules->Load(document().rs室内発熱スケジュール, document().rs室内発熱スケジュール詳細);
-        model.ExpressionCalc = std::make_unique<clsExpressionCalc>();
-        model.Walls = std::make_unique<clsWalls>();
-        model.RoomCommons = std::make_unique<clsRoomCommons>();
-        model.Rooms = std::make_unique<clsRooms>();
-        model.Walls->Load();
-        model.RoomCommons->Load();
-        model.Rooms->SetWalls(model.Walls.get());
-        model.Rooms->SetRoomCommons(model.RoomCommons.get());
-        model.Rooms->Load();
-    }
+    void Rebuild() { PageTestDocument::BuildModel(parts()); }
 
     bool SaveAndReopen()
     {
-        ProjectModel& model = ProjectModel::Current();
-        model.IndoorHeatSchedules->Save(document().rs室内発熱スケジュール, document().rs室内発熱スケジュール詳細);
-        model.Walls->Save();
-        model.RoomCommons->Save();
-        model.Rooms->Save();
+        PageTestDocument::SaveModel(parts());
         if (!file.saveAndReopen())
             return false;
         Rebuild();
@@ -100,16 +75,19 @@ public:
     FakeMainWindow main;
     ModelTestDocument file;
     ScriptedMessageBox messages;
+    // The settings, master and user data: opened last, closed first.
+    PageTestDocument dataFiles{dir};
 
 private:
-    template <class DataFile>
-    void open(const char* name)
+    // Schedules, the formula evaluator, the catalogue, the common templates
+    // and the rooms linked to both.
+    static PageTestDocument::ModelParts parts()
     {
-        const QString copy = dir.filePath(QLatin1String(name));
-        QFile::copy(builtFile(name), copy);
-        auto data = std::make_unique<DataFile>();
-        EXPECT_TRUE(data->DataAccess().FileOpen(copy, false, false)) << name;
-        DataFile::SetCurrent(std::move(data));
+        PageTestDocument::ModelParts p;
+        p.schedules = true;
+        p.expressionCalc = true;
+        p.walls = true;
+        return p;
     }
 
     bool savedAutumn = false;

@@ -6,6 +6,7 @@
 // every new room belongs whole. Messages are scripted (Messages).
 
 #include "../../model/ModelTestDocument.h"
+#include "pages/PageTestDocument.h"
 
 #include "calc/ProjectModel.h"
 #include "calc/clsSeriesSet.h"
@@ -49,21 +50,14 @@ public:
     bool saveAndReopen()
     {
         ProjectModel& model = ProjectModel::Current();
-        model.Walls->Save();
-        model.RoomCommons->Save();
-        model.Rooms->Save();
+        PageTestDocument::ModelParts parts;
+        parts.walls = true;
+        PageTestDocument::SaveModel(parts);
         model.SeriesSets->Save();
         model.Clear();
         if (!file.saveAndReopen())
             return false;
-        model.Walls = std::make_unique<clsWalls>();
-        model.RoomCommons = std::make_unique<clsRoomCommons>();
-        model.Rooms = std::make_unique<clsRooms>();
-        model.Walls->Load();
-        model.RoomCommons->Load();
-        model.Rooms->SetWalls(model.Walls.get());
-        model.Rooms->SetRoomCommons(model.RoomCommons.get());
-        model.Rooms->Load();
+        PageTestDocument::BuildModel(parts);
         model.SeriesSets = std::make_unique<clsSeriesSets>();
         model.SeriesSets->SetRooms(model.Rooms.get());
         model.SeriesSets->Load();

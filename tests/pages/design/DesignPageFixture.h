@@ -4,11 +4,11 @@
 // file, a recording main window and scripted message boxes: the setting in
 // which the design-conditions page and its logic are driven.
 
-#include "data/DataFilesTestSupport.h"
 #include "data/clsDataDocument.h"
 #include "data/clsDataUser.h"
 #include "data/clsDocumentGeneral.h"
 #include "data/clsRegistry.h"
+#include "pages/PageTestDocument.h"
 #include "platform/ScriptedMessageBox.h"
 #include "support/FakeMainWindow.h"
 
@@ -24,14 +24,10 @@ protected:
         savedTmp = qgetenv("TMPDIR");
         QDir().mkpath(dir.filePath(QStringLiteral("tmp")));
         qputenv("TMPDIR", QFile::encodeName(dir.filePath(QStringLiteral("tmp"))));
-        clsRegistry::SetStorageFile(HKEY_CURRENT_USER, dir.filePath(QStringLiteral("registry.ini")));
+        PageTestDocument::OpenSettings(dir);
         master = open<clsDataMaster>("KelMaster.qvdat");
         user = open<clsDataUser>("KelUserData.qvdat");
-        const QString templateCopy = dir.filePath(QStringLiteral("KelDocument.qvdat"));
-        QFile::copy(builtFile("KelDocument.qvdat"), templateCopy);
-        auto created = std::make_unique<clsDataDocument>();
-        ASSERT_TRUE(created->DataAccess().FileOpen(QStringLiteral("物件1"), true, false, templateCopy));
-        clsDataDocument::SetCurrent(std::move(created));
+        ASSERT_TRUE(PageTestDocument::OpenNewDocument(dir));
         document = clsDataDocument::Current();
     }
     void TearDown() override
@@ -39,19 +35,14 @@ protected:
         clsDataDocument::SetCurrent(nullptr);
         clsDataUser::SetCurrent(nullptr);
         clsDataMaster::SetCurrent(nullptr);
-        clsRegistry::SetStorageFile(HKEY_CURRENT_USER, QString());
+        PageTestDocument::CloseSettings();
         qputenv("TMPDIR", savedTmp);
     }
 
     template <class DataFile>
     DataFile* open(const char* name)
     {
-        const QString copy = dir.filePath(QLatin1String(name));
-        QFile::copy(builtFile(name), copy);
-        auto file = std::make_unique<DataFile>();
-        EXPECT_TRUE(file->DataAccess().FileOpen(copy, false, false)) << name;
-        DataFile::SetCurrent(std::move(file));
-        return DataFile::Current();
+        return PageTestDocument::OpenDataFile<DataFile>(dir, name);
     }
 
     static QString item(std::int32_t ID) { return clsDocumentGeneral().ValueText(ID); }
