@@ -13,6 +13,7 @@
 #include "model/clsRoomCommon.h"
 #include "model/clsRoomCommons.h"
 #include "model/clsRooms.h"
+#include "pages/conditions/ConditionPageToolBar.h"
 #include "pages/conditions/RoomConditionLayout.h"
 #include "platform/ImageList.h"
 #include "platform/widgets/FlexGrid.h"
@@ -75,41 +76,14 @@ void frm共通室内条件::BuildControls()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    tlbToolBar = new QToolBar(this);
-    tlbToolBar->setObjectName(QStringLiteral("tlbToolBar"));
-    tlbToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    auto* views = new QActionGroup(this);
-    tbPageView = tlbToolBar->addAction(U("ページ表示"));
-    tbListView = tlbToolBar->addAction(U("シート表示"));
-    tbPageView->setToolTip(U("ページ表示"));
-    tbListView->setToolTip(U("シート表示"));
-    for (QAction* a : {tbPageView, tbListView}) {
-        a->setCheckable(true);
-        views->addAction(a);
-    }
-    tlbToolBar->addSeparator();
-    auto* enters = new QActionGroup(this);
-    tbEnterRight = tlbToolBar->addAction(U("右方向"));
-    tbEnterDown = tlbToolBar->addAction(U("下方向"));
-    tbEnterRight->setToolTip(U("リターンキーを押した後に右方向に移動"));
-    tbEnterDown->setToolTip(U("リターンキーを押した後に下方向に移動"));
-    for (QAction* a : {tbEnterRight, tbEnterDown}) {
-        a->setCheckable(true);
-        enters->addAction(a);
-    }
-    fraDrawListTitles = new QWidget(tlbToolBar);
-    fraDrawListTitles->setObjectName(QStringLiteral("fraDrawListTitles"));
-    auto* titles = new QHBoxLayout(fraDrawListTitles);
-    titles->setContentsMargins(8, 0, 0, 0);
-    auto* lbl = new QLabel(U("表示項目:"), fraDrawListTitles);
-    lbl->setObjectName(QStringLiteral("lblDrawListTitles"));
-    cboDrawListTitles = new QComboBox(fraDrawListTitles);
-    cboDrawListTitles->setObjectName(QStringLiteral("cboDrawListTitles"));
-    cboDrawListTitles->setMinimumContentsLength(14);
-    titles->addWidget(lbl);
-    titles->addWidget(cboDrawListTitles);
-    QAction* titlesAction = tlbToolBar->addWidget(fraDrawListTitles);
-    titlesAction->setVisible(true);
+    ConditionPageToolBar bar(this, 14);
+    tlbToolBar = bar.ToolBar;
+    tbPageView = bar.PageView;
+    tbListView = bar.ListView;
+    tbEnterRight = bar.EnterRight;
+    tbEnterDown = bar.EnterDown;
+    fraDrawListTitles = bar.TitlesFrame;
+    cboDrawListTitles = bar.Titles;
     layout->addWidget(tlbToolBar);
 
     splPane = new QSplitter(Qt::Horizontal, this);
@@ -169,15 +143,7 @@ void frm共通室内条件::BuildControls()
 void frm共通室内条件::Load()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (IMainWindow* main = IMainWindow::Current()) {
-        if (const ImageList* images = main->ImageListNamed(QStringLiteral("ilsToolButton"))) {
-            const char* keys[] = {"ページ表示", "リスト表示", "EnterRight", "EnterDown"};
-            QAction* actions[] = {tbPageView, tbListView, tbEnterRight, tbEnterDown};
-            for (int i = 0; i < 4; ++i)
-                if (images->Exists(U(keys[i])))
-                    actions[i]->setIcon(QIcon(QPixmap::fromImage(images->Picture(U(keys[i])))));
-        }
-    }
+    ConditionPageToolBar::SetIcons(tbPageView, tbListView, tbEnterRight, tbEnterDown);
     mclsEditManager = new clsEditManager(this);
     mPopupMenu = new clsPopupMenu(this);
     mPopupMenu->InitClass();

@@ -6,6 +6,7 @@
 #include "calc/AutumnSwitch.h"
 #include "model/clsRoomCommon.h"
 #include "model/clsRoomCondition.h"
+#include "pages/conditions/ConditionGridStack.h"
 #include "pages/conditions/GridHeaderFit.h"
 #include "pages/conditions/RoomConditionEntry.h"
 #include "pages/conditions/RoomConditionLayout.h"
@@ -24,11 +25,6 @@ namespace {
 QString U(const char* Utf8)
 {
     return QString::fromUtf8(Utf8);
-}
-
-int px(int twips)
-{
-    return (twips + 7) / 15;
 }
 
 } // namespace
@@ -117,61 +113,8 @@ void frm共通室内条件::InitPageGrids()
     fgRoomNames->setScrollBars(0);
     fgRoomNames->setFixedSize(fgRoomNames->size());
 
-    int right = 0;
-    int top = 0;
-    for (int gi = 0; gi < RoomConditionLayout::GroupCount; ++gi) {
-        const auto& group = RoomConditionLayout::GroupOf(gi);
-        FlexGrid* g = ConditionGrids[size_t(gi)];
-        clsEditFlexGrid* w = Wrapper(g);
-        // The common-conditions page has no column for item 20.
-        const int cols = gi == RoomConditionLayout::GroupDraft ? 6 : group.Cols;
-        g->setCols(cols);
-        g->setFixedCols(1);
-        g->setRows(group.FixedRows + 1);
-        g->setFixedRows(group.FixedRows);
-        g->setMergeCells(2);
-        g->setColWidth(0, 1305);
-        for (int r = 0; r < group.FixedRows; ++r)
-            g->setMergeRow(r, true);
-        // The caption over the fixed column's header rows, merged.
-        for (int r = 0; r < group.FixedRows; ++r)
-            g->setTextMatrix(r, 0, QString::fromUtf8(group.PanelCaption));
-        g->setMergeCol(0, true);
-        for (std::int32_t item = group.FirstItem; item <= group.LastItem; ++item) {
-            if (item == 20)
-                continue;
-            const auto& itemDef = RoomConditionLayout::Item(item);
-            const int col = itemDef.PageColumn;
-            for (int r = 0; r < group.FixedRows; ++r)
-                g->setTextMatrix(r, col, RoomConditionLayout::HeaderText(itemDef.PageHeaders, r, group.FixedRows));
-            g->setMergeCol(col, true);
-            g->setColWidth(col, itemDef.PageWidth);
-            g->setColAlignment(col, itemDef.PageLeft ? FlexGrid::AlignLeft : FlexGrid::AlignCenter);
-            if (!itemDef.NumberFormat.isEmpty())
-                w->setColNumberFormat(col, itemDef.NumberFormat);
-            // Each page grid has one data row, so its lists are column lists:
-            // a cell holds the chosen entry's ID and shows the entry's text.
-            if (itemDef.List != RoomConditionLayout::ListKind::None)
-                g->setColComboList(col, RoomConditionLayout::ListText(itemDef.List));
-            if (itemDef.Autumn && !AutumnSwitch)
-                g->setColHidden(col, true);
-        }
-        w->setDisabledLook(false);
-        GridHeaderFit::FitColumns(g);
-        if (gi == RoomConditionLayout::GroupLight || gi == RoomConditionLayout::GroupHuman)
-            w->SetRowLines(1, 2);
-        else if (group.FixedRows >= 2)
-            w->SetRowLines(group.FixedRows - 1, 2);
-        g->setScrollBars(0);
-        w->AutoFitSize(3);
-        g->move(0, top);
-        top += g->height() + px(60);
-        g->setFixedSize(g->size());
-        right = std::max(right, g->x() + g->width());
-    }
-    vptRoomCondition->verticalScrollBar()->setValue(0);
-    FlexGrid* last = ConditionGrids.back();
-    vptRoomCondition->widget()->resize(right + 2, last->y() + last->height() + 2);
+    // The common-conditions page has no column for item 20.
+    ConditionGridStack::LayOut(ConditionGrids, *mclsEditManager, vptRoomCondition, false, RoomConditionLayout::ListText);
     mclsEditManager->FlexGridsEventUnlock();
 }
 

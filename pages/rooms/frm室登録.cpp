@@ -11,6 +11,7 @@
 #include "data/clsDocumentGeneral.h"
 #include "model/clsRoom.h"
 #include "model/clsRooms.h"
+#include "pages/conditions/ConditionPageToolBar.h"
 #include "pages/conditions/RoomConditionLayout.h"
 #include "platform/ImageList.h"
 #include "platform/widgets/FlexGrid.h"
@@ -42,16 +43,6 @@ namespace {
 QString U(const char* Utf8)
 {
     return QString::fromUtf8(Utf8);
-}
-
-QLabel* swatch(QWidget* parent, const char* name)
-{
-    auto* l = new QLabel(parent);
-    l->setObjectName(QString::fromLatin1(name));
-    l->setFixedSize(16, 14);
-    l->setAutoFillBackground(true);
-    l->setFrameShape(QFrame::Box);
-    return l;
 }
 
 } // namespace
@@ -86,62 +77,20 @@ void frm室登録::BuildControls()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
 
-    tlbToolBar = new QToolBar(this);
-    tlbToolBar->setObjectName(QStringLiteral("tlbToolBar"));
-    tlbToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    auto* views = new QActionGroup(this);
-    tbPageView = tlbToolBar->addAction(U("ページ表示"));
-    tbListView = tlbToolBar->addAction(U("シート表示"));
-    tbPageView->setToolTip(U("ページ表示"));
-    tbListView->setToolTip(U("シート表示"));
-    for (QAction* a : {tbPageView, tbListView}) {
-        a->setCheckable(true);
-        views->addAction(a);
-    }
-    tlbToolBar->addSeparator();
-    auto* enters = new QActionGroup(this);
-    tbEnterRight = tlbToolBar->addAction(U("右方向"));
-    tbEnterDown = tlbToolBar->addAction(U("下方向"));
-    tbEnterRight->setToolTip(U("リターンキーを押した後に右方向に移動"));
-    tbEnterDown->setToolTip(U("リターンキーを押した後に下方向に移動"));
-    for (QAction* a : {tbEnterRight, tbEnterDown}) {
-        a->setCheckable(true);
-        enters->addAction(a);
-    }
-    fraDrawListTitles = new QWidget(tlbToolBar);
-    fraDrawListTitles->setObjectName(QStringLiteral("fraDrawListTitles"));
-    auto* titles = new QHBoxLayout(fraDrawListTitles);
-    titles->setContentsMargins(8, 0, 0, 0);
-    auto* lbl = new QLabel(U("表示項目:"), fraDrawListTitles);
-    lbl->setObjectName(QStringLiteral("lblDrawListTitles"));
-    cboDrawListTitles = new QComboBox(fraDrawListTitles);
-    cboDrawListTitles->setObjectName(QStringLiteral("cboDrawListTitles"));
-    cboDrawListTitles->setMinimumContentsLength(18);
-    titles->addWidget(lbl);
-    titles->addWidget(cboDrawListTitles);
-    tlbToolBar->addWidget(fraDrawListTitles);
-
+    ConditionPageToolBar bar(this, 18);
     // The cell legend at the right end of the toolbar.
-    auto* spacer = new QWidget(tlbToolBar);
-    spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    tlbToolBar->addWidget(spacer);
-    fraCellExp = new QWidget(tlbToolBar);
-    fraCellExp->setObjectName(QStringLiteral("fraCellExp"));
-    auto* legend = new QHBoxLayout(fraCellExp);
-    legend->setContentsMargins(4, 0, 8, 0);
-    lblCellExpNormal = swatch(fraCellExp, "lblCellExpNormal");
-    lblCellExpLock = swatch(fraCellExp, "lblCellExpLock");
-    lblCellExpRefer = swatch(fraCellExp, "lblCellExpRefer");
-    const std::pair<QLabel*, const char*> entries[] = {
-        {lblCellExpNormal, "入力セル"}, {lblCellExpLock, "保護セル"}, {lblCellExpRefer, "共通室内条件参照セル"}};
-    for (const auto& [sw, text] : entries) {
-        legend->addWidget(sw);
-        auto* t = new QLabel(U(text), fraCellExp);
-        t->setObjectName(sw->objectName() + QStringLiteral("Text"));
-        legend->addWidget(t);
-        legend->addSpacing(6);
-    }
-    tlbToolBar->addWidget(fraCellExp);
+    bar.AddCellLegend();
+    tlbToolBar = bar.ToolBar;
+    tbPageView = bar.PageView;
+    tbListView = bar.ListView;
+    tbEnterRight = bar.EnterRight;
+    tbEnterDown = bar.EnterDown;
+    fraDrawListTitles = bar.TitlesFrame;
+    cboDrawListTitles = bar.Titles;
+    fraCellExp = bar.Legend;
+    lblCellExpNormal = bar.LegendNormal;
+    lblCellExpLock = bar.LegendLock;
+    lblCellExpRefer = bar.LegendRefer;
     layout->addWidget(tlbToolBar);
 
     splPane = new QSplitter(Qt::Horizontal, this);
@@ -240,15 +189,7 @@ void frm室登録::BuildControls()
 void frm室登録::Load()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (IMainWindow* main = IMainWindow::Current()) {
-        if (const ImageList* images = main->ImageListNamed(QStringLiteral("ilsToolButton"))) {
-            const char* keys[] = {"ページ表示", "リスト表示", "EnterRight", "EnterDown"};
-            QAction* actions[] = {tbPageView, tbListView, tbEnterRight, tbEnterDown};
-            for (int i = 0; i < 4; ++i)
-                if (images->Exists(U(keys[i])))
-                    actions[i]->setIcon(QIcon(QPixmap::fromImage(images->Picture(U(keys[i])))));
-        }
-    }
+    ConditionPageToolBar::SetIcons(tbPageView, tbListView, tbEnterRight, tbEnterDown);
     mclsEditManager = new clsEditManager(this);
     mPopupMenu = new clsPopupMenu(this);
     mPopupMenu->InitClass();

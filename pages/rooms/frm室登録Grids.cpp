@@ -12,6 +12,7 @@
 #include "model/clsRoomCommons.h"
 #include "model/clsRoomCondition.h"
 #include "model/clsRooms.h"
+#include "pages/conditions/ConditionGridStack.h"
 #include "pages/conditions/GridHeaderFit.h"
 #include "pages/conditions/RoomConditionEntry.h"
 #include "pages/conditions/RoomConditionLayout.h"
@@ -32,11 +33,6 @@ namespace {
 QString U(const char* Utf8)
 {
     return QString::fromUtf8(Utf8);
-}
-
-int px(int twips)
-{
-    return (twips + 7) / 15;
 }
 
 struct HeaderColumn {
@@ -255,57 +251,10 @@ void frm室登録::InitPageGrids()
             if (t->ID() != 1)
                 cboRoomClass->addItem(t->Name(), t->ID());
     }
-    // The condition grids, stacked.
-    int right = 0;
-    int top = 0;
-    for (int gi = 0; gi < RoomConditionLayout::GroupCount; ++gi) {
-        const auto& group = RoomConditionLayout::GroupOf(gi);
-        FlexGrid* g = ConditionGrids[size_t(gi)];
-        clsEditFlexGrid* w = Wrapper(g);
-        // The infiltration grid of a room also shows its door-and-window
-        // infiltration (item 20), in a column of its own at the end.
-        g->setCols(gi == RoomConditionLayout::GroupDraft ? group.Cols + 1 : group.Cols);
-        g->setFixedCols(1);
-        g->setRows(group.FixedRows + 1);
-        g->setFixedRows(group.FixedRows);
-        g->setMergeCells(2);
-        g->setColWidth(0, 1305);
-        for (int r = 0; r < group.FixedRows; ++r) {
-            g->setMergeRow(r, true);
-            g->setTextMatrix(r, 0, QString::fromUtf8(group.PanelCaption));
-        }
-        g->setMergeCol(0, true);
-        for (std::int32_t item = group.FirstItem; item <= group.LastItem; ++item) {
-            const auto& itemDef = RoomConditionLayout::Item(item);
-            const int col = itemDef.PageColumn;
-            for (int r = 0; r < group.FixedRows; ++r)
-                g->setTextMatrix(r, col, RoomConditionLayout::HeaderText(itemDef.PageHeaders, r, group.FixedRows));
-            g->setMergeCol(col, true);
-            g->setColWidth(col, itemDef.PageWidth);
-            g->setColAlignment(col, itemDef.PageLeft ? FlexGrid::AlignLeft : FlexGrid::AlignCenter);
-            if (!itemDef.NumberFormat.isEmpty())
-                w->setColNumberFormat(col, itemDef.NumberFormat);
-            if (itemDef.List != RoomConditionLayout::ListKind::None)
-                g->setColComboList(col, roomListText(itemDef.List));
-            if (itemDef.Autumn && !AutumnSwitch)
-                g->setColHidden(col, true);
-        }
-        w->setDisabledLook(false);
-        GridHeaderFit::FitColumns(g);
-        if (gi == RoomConditionLayout::GroupLight || gi == RoomConditionLayout::GroupHuman)
-            w->SetRowLines(1, 2);
-        else if (group.FixedRows >= 2)
-            w->SetRowLines(group.FixedRows - 1, 2);
-        g->setScrollBars(0);
-        w->AutoFitSize(3);
-        g->move(0, top);
-        top += g->height() + px(60);
-        g->setFixedSize(g->size());
-        right = std::max(right, g->x() + g->width());
-    }
-    vptRoomCondition->verticalScrollBar()->setValue(0);
-    FlexGrid* last = ConditionGrids.back();
-    vptRoomCondition->widget()->resize(right + 2, last->y() + last->height() + 2);
+    // The condition grids, stacked. The infiltration grid of a room also
+    // shows its door-and-window infiltration (item 20), in a column of its
+    // own at the end.
+    ConditionGridStack::LayOut(ConditionGrids, *mclsEditManager, vptRoomCondition, true, roomListText);
 
     // The heat-storage grid.
     {
