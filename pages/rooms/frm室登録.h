@@ -23,7 +23,9 @@
 //
 // Source files: frm室登録.cpp the frame, load, views, navigation and view
 // state; frm室登録Grids.cpp the grid set-up and display; frm室登録Entry.cpp
-// the cell-change handling and the row commands.
+// the cell-change handling and the row commands; frm室登録Walls.cpp the
+// walls and windows; frm室登録Reference.cpp the common-condition reference;
+// frm室登録Zones.cpp the zones and perimeter rooms.
 //
 // No meta-object macro: moc cannot read the class's name; signals are
 // connected to lambdas.
