@@ -13,10 +13,36 @@
 #include <QPair>
 
 #include <filesystem>
+#include <vector>
 
 QString BenchDocuments::ProgramFolder()
 {
     return QString::fromStdString(std::filesystem::read_symlink("/proc/self/exe").parent_path().string());
+}
+
+namespace {
+
+std::vector<std::function<void()>>& releases()
+{
+    static std::vector<std::function<void()>> list;
+    return list;
+}
+
+} // namespace
+
+void BenchDocuments::ReleaseAtEnd(std::function<void()> Release)
+{
+    releases().push_back(std::move(Release));
+}
+
+void BenchDocuments::ReleaseAll()
+{
+    std::vector<std::function<void()>>& list = releases();
+    while (!list.empty()) {
+        std::function<void()> release = std::move(list.back());
+        list.pop_back();
+        release();
+    }
 }
 
 bool BenchDocuments::MakeGuiApplication()

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace BenchDocuments {
 
 constexpr int ThousandRooms = 1000;
@@ -33,5 +35,14 @@ bool DataFilesPresent();
 // Rows receives the number of rows written. False when the empty document is
 // missing.
 bool WriteThousandRoomDatabase(const QString& ProgramFolder, const QString& Database, qint64& Rows);
+
+// Registers Release to run once the benchmarks have run, before the
+// program ends: a benchmark whose long-lived state holds windows or an open
+// document releases it there, while the application and Qt's own globals
+// still exist (static destructors run after Qt has torn those down).
+void ReleaseAtEnd(std::function<void()> Release);
+
+// Runs the registered releases, last registered first.
+void ReleaseAll();
 
 } // namespace BenchDocuments

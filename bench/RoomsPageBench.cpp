@@ -61,8 +61,19 @@ struct RoomsWorld
 
 RoomsWorld& world()
 {
-    static RoomsWorld w;
-    return w;
+    // Released at the end of the run, while the application still exists:
+    // a window destroyed by a static destructor outlives Qt's globals.
+    static RoomsWorld* w = [] {
+        auto* made = new RoomsWorld;
+        BenchDocuments::ReleaseAtEnd([made] {
+            if (made->window)
+                made->window->close();
+            delete made;
+            QCoreApplication::processEvents();
+        });
+        return made;
+    }();
+    return *w;
 }
 
 // Makes, loads and shows the rooms page in its page view, as the main

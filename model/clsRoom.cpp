@@ -754,27 +754,30 @@ void clsRoom::Save()
         rooms.SetValue(QStringLiteral("DirHeatStorePerimeterRoomIDs"), m_d.DirHeatStorePerimeterRoomIDs);
         rooms.SetValue(QStringLiteral("DirHeatStoreValues"), DirHeatStoreText(m_d.DirHeatStoreValues));
 
-        modModelRecord::DeleteOwnerRows(walls, QStringLiteral("RoomID"), m_d.ID);
+        std::vector<modModelRecord::OwnerRow> wallRows;
+        wallRows.reserve(std::size_t(m_d.RoomWalls->Count()));
         std::int32_t order = 0;
         for (const auto& entry : *m_d.RoomWalls) {
-            walls.AddNew();
-            walls.SetValue(QStringLiteral("RoomID"), m_d.ID);
-            walls.SetValue(QStringLiteral("Order"), ++order);
-            walls.SetValue(QStringLiteral("DirectionID"), entry->DirectionID());
-            walls.SetValue(QStringLiteral("WallID"), entry->WallID());
-            walls.SetValue(QStringLiteral("GlassRoofID"), entry->GlassRoofID());
-            walls.SetValue(QStringLiteral("UnAirConRoomTypeIndex"), entry->UnAirConRoomTypeIndex());
-            walls.SetValue(QStringLiteral("UnAirConRoomID1"), entry->UnAirConRoomID(0));
-            walls.SetValue(QStringLiteral("UnAirConRoomID2"), entry->UnAirConRoomID(1));
-            walls.SetValue(QStringLiteral("GroundTempID"), entry->GroundTempID());
-            walls.SetValue(QStringLiteral("OuterWallGlassCalcID"), entry->OuterWallGlassCalcID());
-            walls.SetValue(QStringLiteral("Height"), entry->Height());
-            walls.SetValue(QStringLiteral("Width"), entry->Width());
-            walls.SetValue(QStringLiteral("SpaceSubTotal"), entry->SpaceSubTotal());
-            walls.SetValue(QStringLiteral("OuterWallGlassSpace"), entry->OuterWallGlassSpace());
-            walls.SetValue(QStringLiteral("Space"), entry->Space());
-            walls.Update();
+            const clsRoomWall* wall = entry.get();
+            wallRows.push_back({{++order}, [wall](DaoRecordset& walls) {
+                                    walls.SetValue(QStringLiteral("DirectionID"), wall->DirectionID());
+                                    walls.SetValue(QStringLiteral("WallID"), wall->WallID());
+                                    walls.SetValue(QStringLiteral("GlassRoofID"), wall->GlassRoofID());
+                                    walls.SetValue(QStringLiteral("UnAirConRoomTypeIndex"),
+                                                   wall->UnAirConRoomTypeIndex());
+                                    walls.SetValue(QStringLiteral("UnAirConRoomID1"), wall->UnAirConRoomID(0));
+                                    walls.SetValue(QStringLiteral("UnAirConRoomID2"), wall->UnAirConRoomID(1));
+                                    walls.SetValue(QStringLiteral("GroundTempID"), wall->GroundTempID());
+                                    walls.SetValue(QStringLiteral("OuterWallGlassCalcID"),
+                                                   wall->OuterWallGlassCalcID());
+                                    walls.SetValue(QStringLiteral("Height"), wall->Height());
+                                    walls.SetValue(QStringLiteral("Width"), wall->Width());
+                                    walls.SetValue(QStringLiteral("SpaceSubTotal"), wall->SpaceSubTotal());
+                                    walls.SetValue(QStringLiteral("OuterWallGlassSpace"), wall->OuterWallGlassSpace());
+                                    walls.SetValue(QStringLiteral("Space"), wall->Space());
+                                }});
         }
+        modModelRecord::RewriteOwnerRows(walls, QStringLiteral("RoomID"), m_d.ID, {QStringLiteral("Order")}, wallRows);
 
         rooms.SetValue(QStringLiteral("ConditionClassID"), m_d.ConditionClassID);
         rooms.SetValue(QStringLiteral("SeriesIDs"),

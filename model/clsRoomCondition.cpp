@@ -1031,44 +1031,44 @@ void clsRoomCondition::Save()
     }
     rs.SetValue(QStringLiteral("DraftWindowCalcTypeID"), m_d.DraftWindowCalcTypeID);
 
-    DaoRecordset doors = document.rs室すきま風_扉.Clone();
-    modModelRecord::DeleteOwnerRows(doors, QStringLiteral("RoomID"), m_d.RoomID);
+    // The door and window rows are rewritten in place: a room saved
+    // unchanged writes none of them.
+    std::vector<modModelRecord::OwnerRow> doorRows;
     for (std::int32_t set = 1; set <= 2; ++set) {
         std::int32_t order = 1;
         for (const DraftDoorData& row : m_d.DraftDoors[std::size_t(set - 1)]) {
-            doors.AddNew();
-            doors.SetValue(QStringLiteral("RoomID"), m_d.RoomID);
-            doors.SetValue(QStringLiteral("CoolHeatID"), set);
-            doors.SetValue(QStringLiteral("Order"), order++);
-            doors.SetValue(QStringLiteral("Value"), row.Value);
-            doors.SetValue(QStringLiteral("IndoorsHumanCount"), row.IndoorsHumanCount);
-            doors.SetValue(QStringLiteral("DoorCount"), row.DoorCount);
-            doors.SetValue(QStringLiteral("Note"), row.Note);
-            doors.SetValue(QStringLiteral("SelectedInfo"), row.SelectedInfo);
-            doors.Update();
+            doorRows.push_back({{set, order++}, [&row](DaoRecordset& doors) {
+                                    doors.SetValue(QStringLiteral("Value"), row.Value);
+                                    doors.SetValue(QStringLiteral("IndoorsHumanCount"), row.IndoorsHumanCount);
+                                    doors.SetValue(QStringLiteral("DoorCount"), row.DoorCount);
+                                    doors.SetValue(QStringLiteral("Note"), row.Note);
+                                    doors.SetValue(QStringLiteral("SelectedInfo"), row.SelectedInfo);
+                                }});
         }
     }
+    DaoRecordset doors = document.rs室すきま風_扉.Clone();
+    modModelRecord::RewriteOwnerRows(doors, QStringLiteral("RoomID"), m_d.RoomID,
+                                     {QStringLiteral("CoolHeatID"), QStringLiteral("Order")}, doorRows);
     doors.Close();
 
-    DaoRecordset windows = document.rs室すきま風_窓.Clone();
-    modModelRecord::DeleteOwnerRows(windows, QStringLiteral("RoomID"), m_d.RoomID);
+    std::vector<modModelRecord::OwnerRow> windowRows;
     for (std::int32_t set = 1; set <= 2; ++set) {
         std::int32_t order = 1;
         for (const DraftWindowData& row : m_d.DraftWindows[std::size_t(set - 1)]) {
-            windows.AddNew();
-            windows.SetValue(QStringLiteral("RoomID"), m_d.RoomID);
-            windows.SetValue(QStringLiteral("CalcTypeID"), set);
-            windows.SetValue(QStringLiteral("Order"), order++);
-            windows.SetValue(QStringLiteral("ShapeID"), row.ShapeID);
-            windows.SetValue(QStringLiteral("AirtightnessID"), row.AirtightnessID);
-            windows.SetValue(QStringLiteral("WindVelocityID1"), row.WindVelocityID1);
-            windows.SetValue(QStringLiteral("WindVelocityID2"), row.WindVelocityID2);
-            windows.SetValue(QStringLiteral("Value1"), row.Value1);
-            windows.SetValue(QStringLiteral("Value2"), row.Value2);
-            windows.SetValue(QStringLiteral("Quantity"), row.Quantity);
-            windows.Update();
+            windowRows.push_back({{set, order++}, [&row](DaoRecordset& windows) {
+                                      windows.SetValue(QStringLiteral("ShapeID"), row.ShapeID);
+                                      windows.SetValue(QStringLiteral("AirtightnessID"), row.AirtightnessID);
+                                      windows.SetValue(QStringLiteral("WindVelocityID1"), row.WindVelocityID1);
+                                      windows.SetValue(QStringLiteral("WindVelocityID2"), row.WindVelocityID2);
+                                      windows.SetValue(QStringLiteral("Value1"), row.Value1);
+                                      windows.SetValue(QStringLiteral("Value2"), row.Value2);
+                                      windows.SetValue(QStringLiteral("Quantity"), row.Quantity);
+                                  }});
         }
     }
+    DaoRecordset windows = document.rs室すきま風_窓.Clone();
+    modModelRecord::RewriteOwnerRows(windows, QStringLiteral("RoomID"), m_d.RoomID,
+                                     {QStringLiteral("CalcTypeID"), QStringLiteral("Order")}, windowRows);
     windows.Close();
 
     for (std::int32_t k = 1; k <= 2; ++k) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace Dao;
@@ -1052,6 +1053,32 @@ DaoValue DaoRecordset::Value(const QString& name) const
     return rs.Current(rs.Field(name));
 }
 
+namespace {
+
+// Whether two values of one field are stored alike: equal and, for numbers
+// with a fraction, bit for bit (so 0.0 never stands in for -0.0).
+bool sameStoredValue(const DaoValue& a, const DaoValue& b)
+{
+    if (!(a == b))
+        return false;
+    if (a.IsNull())
+        return true;
+    switch (a.ValueKind()) {
+    case DaoValue::Kind::Currency:
+    case DaoValue::Kind::Single:
+    case DaoValue::Kind::Double:
+    case DaoValue::Kind::Date: {
+        const double x = a.ToDouble();
+        const double y = b.ToDouble();
+        return std::memcmp(&x, &y, sizeof x) == 0;
+    }
+    default:
+        return true;
+    }
+}
+
+} // namespace
+
 void DaoRecordset::SetValue(int ordinal, const DaoValue& value)
 {
     auto& rs = impl();
@@ -1061,7 +1088,13 @@ void DaoRecordset::SetValue(int ordinal, const DaoValue& value)
     const DaoField& def = rs.table->fields[size_t(f)];
     if (def.IsCounter() && rs.editMode == dbEditInProgress)
         DaoError::Raise(DaoErr::FieldNotUpdatable);
-    rs.buffer[size_t(f)] = def.Convert(value);
+    DaoValue stored = def.Convert(value);
+    // A stored row's field set to the very value it holds stays clean, so an
+    // Update that changes nothing writes nothing: savers may rewrite whole
+    // rows in place without paying for the fields that did not change.
+    if (rs.editMode == dbEditInProgress && !rs.dirty[size_t(f)] && sameStoredValue(rs.buffer[size_t(f)], stored))
+        return;
+    rs.buffer[size_t(f)] = std::move(stored);
     rs.dirty[size_t(f)] = true;
 }
 

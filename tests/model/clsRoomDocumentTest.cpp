@@ -32,6 +32,19 @@ int rowCount(DaoRecordset table, const QString& ownerField, int id)
     return n;
 }
 
+// The identities of an owner's rows of a table, in the order of "Main".
+std::vector<DaoBookmark> rowIdentities(DaoRecordset table, int id)
+{
+    std::vector<DaoBookmark> rows;
+    table.SetIndex(u"Main"_s);
+    table.Seek(u">="_s, id);
+    if (!table.NoMatch())
+        for (; !table.Eof() && table[u"RoomID"_s].ToLong() == id; table.MoveNext())
+            rows.push_back(table.Bookmark());
+    table.Close();
+    return rows;
+}
+
 // Moves a clone of 室 to the room's row (ASSERT-free: callers test NoMatch).
 DaoRecordset roomRow(clsDataDocument& doc, int id)
 {
@@ -349,6 +362,64 @@ TEST_F(RoomDocumentTest, DeleteRemovesEveryRowOfTheRoom)
     EXPECT_EQ(rowCount(doc.rs室.Clone(), u"RoomID"_s, other->ID()), 1);
     EXPECT_EQ(rowCount(doc.rs室壁体.Clone(), u"RoomID"_s, other->ID()), 2);
     EXPECT_EQ(rowCount(doc.rs室負荷.Clone(), u"RoomID"_s, other->ID()), 1);
+}
+
+// A save rewrites the room's wall, door and window rows in place: rows whose
+// key stays keep their identity (a room saved unchanged writes none of
+// them), a row whose entry is gone is deleted, a new entry is added, and
+// the document reads back what was saved.
+TEST_F(RoomDocumentTest, SaveRewritesOwnedRowsInPlace)
+{
+    const Room room = model.AddRoom(u"801"_s);
+    for (const QString& area : {u"10"_s, u"4"_s, u"6"_s})
+        RoomTestModel::AddWall(*room, model.wallOfKind[WallTypeOuterWall], 3, area);
+    clsRoomCondition& condition = *room->RoomCondition();
+    condition.DraftDoorAdd(1, {u"0.5"_s, u"10"_s, u"2"_s, u"扉"_s, QString()});
+    condition.DraftDoorAdd(2, {u"0.7"_s, u"12"_s, u"1"_s, QString(), QString()});
+    condition.DraftWindowAdd(1, {1, 2, 3, 4, u"1.5"_s, u"2.5"_s, u"8"_s});
+    room->Save();
+    clsDataDocument& doc = model.file.document();
+    const std::vector<DaoBookmark> walls = rowIdentities(doc.rs室壁体.Clone(), room->ID());
+    const std::vector<DaoBookmark> doors = rowIdentities(doc.rs室すきま風_扉.Clone(), room->ID());
+    const std::vector<DaoBookmark> windows = rowIdentities(doc.rs室すきま風_窓.Clone(), room->ID());
+    ASSERT_EQ(walls.size(), 3u);
+    ASSERT_EQ(doors.size(), 2u);
+    ASSERT_EQ(windows.size(), 1u);
+
+    room->SetChanged(true);
+    condition.SetChanged(true);
+    room->Save();
+    EXPECT_EQ(rowIdentities(doc.rs室壁体.Clone(), room->ID()), walls);
+    EXPECT_EQ(rowIdentities(doc.rs室すきま風_扉.Clone(), room->ID()), doors);
+    EXPECT_EQ(rowIdentities(doc.rs室すきま風_窓.Clone(), room->ID()), windows);
+
+    // One wall changed and one removed: the last row goes. The cooling door
+    // set emptied and a second heating door added.
+    room->RoomWalls()->Item(2)->SetSpaceSubTotal(u"5"_s);
+    room->RoomWalls()->Remove(1);
+    room->SetChanged(true);
+    condition.DraftDoorClear(1);
+    condition.DraftDoorAdd(2, {u"0.9"_s, u"3"_s, u"1"_s, QString(), QString()});
+    condition.SetChanged(true);
+    room->Save();
+    EXPECT_EQ(rowIdentities(doc.rs室壁体.Clone(), room->ID()), std::vector<DaoBookmark>(walls.begin(), walls.begin() + 2));
+    const std::vector<DaoBookmark> doorsAfter = rowIdentities(doc.rs室すきま風_扉.Clone(), room->ID());
+    ASSERT_EQ(doorsAfter.size(), 2u);
+    EXPECT_EQ(doorsAfter[0], doors[1]);
+
+    const int id = room->ID();
+    ASSERT_TRUE(model.SaveAndReopen());
+    const Room back = model.rooms->Item(id);
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->RoomWalls()->Count(), 2);
+    EXPECT_EQ(back->RoomWalls()->Item(1)->SpaceSubTotal(), u"5"_s);
+    EXPECT_EQ(back->RoomWalls()->Item(2)->SpaceSubTotal(), u"6"_s);
+    EXPECT_EQ(back->RoomCondition()->DraftDoorCount(1), 0);
+    ASSERT_EQ(back->RoomCondition()->DraftDoorCount(2), 2);
+    EXPECT_EQ(back->RoomCondition()->DraftDoorItem(2, 0).Value, u"0.7"_s);
+    EXPECT_EQ(back->RoomCondition()->DraftDoorItem(2, 1).Value, u"0.9"_s);
+    ASSERT_EQ(back->RoomCondition()->DraftWindowCount(1), 1);
+    EXPECT_EQ(back->RoomCondition()->DraftWindowItem(1, 0).Quantity, u"8"_s);
 }
 
 } // namespace
