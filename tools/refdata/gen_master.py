@@ -907,17 +907,20 @@ def glass_class_rows():
         return [sc1, sc2, sc3, k1, k2]
 
     # The single clear panes of newHASP rows 1-8 are clear float of the JIS
-    # thickness series; check rows 1 and 3 against the published SCs and the
-    # solar transmittance falling with the thickness.
+    # thickness series 3-19 mm; check rows 1 and 3 against the published SCs
+    # and the solar transmittance falling with the thickness. Rows 67 and 95
+    # are coated (K below the 6.3 of uncoated glass): heat-reflecting glass.
     assert abs(single[3][0] - PUBLISHED_SC["FL6"]) < 0.01 and abs(single[1][0] - 1.0) < 0.001
     assert all(single[n][0] > single[n + 1][0] for n in range(1, 8))
 
     # (ID, name, sub name 1, sub name 2, glass kind, values)
-    classes = {1: ("透明フロート板ガラス 3mm", "標準ガラス (SC 基準)", "newHASP No.1", 1, from_newhasp(1))}
-    for gid, n in ((2, 2), (3, 3), (4, 4), (5, 5), (6, 6), (7, 7), (8, 8)):
-        classes[gid] = ("単板ガラス newHASP No.%d" % n, "透明・熱線吸収系", "", 1, from_newhasp(n))
-    classes[9] = ("単板ガラス newHASP No.67", "熱線吸収系", "", 1, from_newhasp(67))
-    classes[10] = ("単板ガラス newHASP No.95", "熱線反射系", "", 2, from_newhasp(95))
+    single_names = {1: 3, 2: 5, 3: 6, 4: 8, 5: 10, 6: 12, 7: 15, 8: 19}
+    classes = {}
+    for n, mm in single_names.items():
+        classes[n] = ("透明フロート板ガラス %dmm" % mm, "単板 (遮蔽係数 SC の基準)" if n == 1 else "単板",
+                      "newHASP No.%d" % n, 1, from_newhasp(n))
+    classes[9] = ("熱線反射ガラス", "単板 SC0.63", "newHASP No.67", 2, from_newhasp(67))
+    classes[10] = ("高遮蔽性能熱線反射ガラス", "単板 SC0.29", "newHASP No.95", 2, from_newhasp(95))
     calc = "計算値 (JIS R 3106/3107 の方法)"
     glass = {
         11: ("複層ガラス 3+A6+3", "透明3mm+空気層6mm+透明3mm", [fl3, fl3], [air6],
@@ -943,7 +946,10 @@ def glass_class_rows():
     for gid, (name, sub1, panes, gaps, checks) in glass.items():
         classes[gid] = (name, sub1, calc, 1, computed("%d %s" % (gid, name), panes, gaps, **checks))
 
-    order = sorted(classes)
+    # The list shows the glasses in common use first: clear float up to
+    # 8 mm, clear double glazing, Low-E double glazing, heat-absorbing double
+    # and triple glazing, then thick float and heat-reflecting glass.
+    order = [1, 2, 3, 4, 11, 12, 13, 15, 16, 17, 18, 14, 19, 5, 6, 7, 8, 9, 10]
     assert sorted(order) == sorted(classes)
     rows = []
     for position, gid in enumerate(order, start=1):
