@@ -594,6 +594,20 @@ def hourly_design(design):
     return {1: (t_summer, design["X1"]), 2: (t_autumn, design["X2"]), 3: (t_winter, design["X3"])}
 
 
+# (station, name, season, hours) whose day-long humidity ratio would exceed
+# saturation, listed in calibration.txt.
+SATURATED_HOURS = []
+
+
+def saturation_bounded(t, x):
+    """The humidity ratio x of outdoor air at t degC, or where air at t
+    cannot hold it, the saturation humidity ratio cut to four decimals (the
+    design page's rule)."""
+    p = pws(t)
+    saturated = 0.622 * p / (P_ATM - p)
+    return x if x <= saturated else math.floor(saturated * 10000.0) / 10000.0
+
+
 def main():
     check_sun_algorithm()
     os.makedirs(OUT, exist_ok=True)
@@ -657,8 +671,12 @@ def main():
     for i in ids:
         for season in (1, 2, 3):
             temps, x = hourly[i][season]
+            humidity = [saturation_bounded(t, x) for t in temps]
             rows.append([i, season, 1] + [dec(t, 1) for t in temps])
-            rows.append([i, season, 2] + [dec(x, 4)] * 24)
+            rows.append([i, season, 2] + [dec(v, 4) for v in humidity])
+            bounded = [h for h in range(1, 25) if humidity[h - 1] != x]
+            if bounded:
+                SATURATED_HOURS.append((i, locs[i][0], season, bounded))
     write_table("設計用温湿度時刻別", ["AreaPointID", "SeasonID", "TempTypeID"] + ["Value%d" % h for h in range(1, 25)], rows)
 
     # --------------------------------------------------------- sun tables
@@ -769,6 +787,10 @@ def main():
         f.write("ETD wall U-values [W/(m2K)]: %s\n" % ", ".join("%.3f" % x for x in u))
         f.write("soil diffusivity a = %.5f m2/day, damping depth d = %.3f m\n"
                 % (GROUND_DIFFUSIVITY, math.sqrt(GROUND_DIFFUSIVITY * 365.0 / math.pi)))
+        f.write("\nHours of 設計用温湿度時刻別 at saturation (the season's humidity ratio would exceed it):\n")
+        seasons = {1: "summer", 2: "autumn", 3: "winter"}
+        for i, name, season, hours in SATURATED_HOURS:
+            f.write("%5d %s, %s: %s h\n" % (i, name, seasons[season], ",".join(str(h) for h in hours)))
         f.write("\nGlass classes (ガラス種別; SC without / light / medium blind):\n")
         for line in GLASS_NOTES:
             f.write(line + "\n")
