@@ -2,6 +2,7 @@
 
 #include "calc/ArithmeticError.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -126,6 +127,15 @@ double clsHeatCalcFunctions::HumidityRatio(double t, double phi) const
 double clsHeatCalcFunctions::RelativeHumidity(double t, double x) const
 {
     return divide(checked(VaporPressure(x) * 100.0), SaturationPressure(t));
+}
+
+double clsHeatCalcFunctions::SaturationBoundedHumidityRatio(double t, double x) const
+{
+    // The saturation formula holds from -100 °C; at 100 °C water boils at
+    // sea-level pressure.
+    if (!(t >= -100.0 && t < 100.0))
+        return x;
+    return std::min(x, HumidityRatioFromPressure(SaturationPressure(t)));
 }
 
 double clsHeatCalcFunctions::Enthalpy(double t, double x) const

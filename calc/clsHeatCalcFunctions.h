@@ -41,6 +41,12 @@ public:
     double HumidityRatio(double t, double phi) const;
     // Relative humidity [%] of air at t with humidity ratio x.
     double RelativeHumidity(double t, double x) const;
+    // The humidity ratio x of air at t, at most that of saturated air at t
+    // (air holds no more vapour; a design day with one humidity ratio for
+    // the whole day would otherwise be supersaturated in its cool hours).
+    // x itself outside -100 °C ≤ t < 100 °C (the range of the saturation
+    // formula below the boiling point at sea level). Never throws.
+    double SaturationBoundedHumidityRatio(double t, double x) const;
     // Enthalpy of moist air [kJ/kg(DA)].
     double Enthalpy(double t, double x) const;
     // Enthalpy of liquid water (t >= 0) or ice (t < 0) [J/kg].

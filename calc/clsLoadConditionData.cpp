@@ -2,6 +2,7 @@
 
 #include "calc/LoadConditionSource.h"
 #include "calc/RangeError.h"
+#include "calc/clsHeatCalcFunctions.h"
 #include "data/modUtilityMath.h"
 #include "data/modUtilityString.h"
 
@@ -78,7 +79,8 @@ clsLoadConditionData::clsLoadConditionData(const LoadConditionSource& source)
     m_preheat = items.switchedOn(218);
     m_areaPointID = items.whole(102);
 
-    // Hourly design outdoor conditions.
+    // Hourly design outdoor conditions, each hour's humidity ratio at most
+    // that of saturated air at the hour's temperature.
     for (const auto& row : source.OutdoorRows) {
         checkKey("設計用温湿度時刻別", "SeasonID", row.SeasonID, 1, SeasonCount);
         for (int h = 0; h < HourCount; ++h) {
@@ -86,6 +88,10 @@ clsLoadConditionData::clsLoadConditionData(const LoadConditionSource& source)
             (row.TempTypeID == 1 ? cell.DB : cell.X) = number(row.Values[h]);
         }
     }
+    const clsHeatCalcFunctions air;
+    for (auto& season : m_outdoor)
+        for (OutdoorConditionData& cell : season)
+            cell.X = air.SaturationBoundedHumidityRatio(cell.DB, cell.X);
 
     // Standard solar heat gain of glass.
     for (const auto& row : source.GlassRows) {

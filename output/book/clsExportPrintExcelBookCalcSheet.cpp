@@ -304,10 +304,13 @@ void clsExportPrintExcelBook::Set24HourOutdoorRows(std::int32_t Pass, const clsR
                 const QVariant t = m_engine->GetField(base + 1, true);
                 const QVariant x = designValue(design.Value(QStringLiteral("Value%1").arg(h)));
                 // An hour without its temperature or humidity shows no
-                // humidity rather than one worked out from a zero.
+                // humidity rather than one worked out from a zero; one with
+                // more vapour than saturated air shows saturation, as the
+                // calculation takes it.
                 if (t.toString().isEmpty() || x.toString().isEmpty())
                     continue;
-                m_engine->SetField(base + 2, true, m_heatCalc->RelativeHumidity(t.toDouble(), x.toDouble()));
+                const double x0 = m_heatCalc->SaturationBoundedHumidityRatio(t.toDouble(), x.toDouble());
+                m_engine->SetField(base + 2, true, m_heatCalc->RelativeHumidity(t.toDouble(), x0));
             }
     };
     if (type != 2)

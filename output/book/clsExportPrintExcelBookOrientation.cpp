@@ -176,13 +176,20 @@ void clsExportPrintExcelBook::hourlyDesignValues(std::int32_t Season, int TempBa
     }
     // Relative humidity and enthalpy of an hour whose temperature or
     // humidity is missing stay blank rather than showing values of zeros.
+    // An hour holding more vapour than saturated air shows (and works with)
+    // the saturation humidity ratio, as the calculation does.
     for (std::int32_t h = 1; h <= 24; ++h) {
         const QString t = m_engine->GetField(TempBase + h, false).toString().trimmed();
         const QString x = m_engine->GetField(HumidityBase + h, false).toString().trimmed();
         if (t.isEmpty() || x.isEmpty())
             continue;
         const double tv = modUtilityMath::ValDouble(t);
-        const double xv = modUtilityMath::ValDouble(x);
+        double xv = modUtilityMath::ValDouble(x);
+        const double bounded = m_heatCalc->SaturationBoundedHumidityRatio(tv, xv);
+        if (bounded < xv) {
+            xv = bounded;
+            m_engine->SetField(HumidityBase + h, false, xv);
+        }
         m_engine->SetField(RHBase + h, false, m_heatCalc->RelativeHumidity(tv, xv));
         m_engine->SetField(EnthalpyBase + h, false, m_heatCalc->Enthalpy(tv, xv));
     }

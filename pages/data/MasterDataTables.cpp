@@ -130,8 +130,11 @@ QList<DistrictRow> LoadDistricts(const DaoRecordset& Districts, DaoRecordset& Po
             row.AreaPointID = rs.Value(QStringLiteral("AreaPointID")).ToLong();
             row.Name = modProjectModule::GetAreaPointName(row.AreaPointID, &Points) + QStringLiteral(" (") +
                        modProjectModule::GetPrefectureName(row.AreaPointID, &Prefectures) + QStringLiteral(")");
-            for (const QString& f : fields)
-                row.Sites << TextOf(rs.Value(f));
+            // 0 names no site (a family without data): an empty cell.
+            for (const QString& f : fields) {
+                const QString site = TextOf(rs.Value(f));
+                row.Sites << (site == QLatin1String("0") ? QString() : site);
+            }
             rows << row;
             rs.MoveNext();
         }

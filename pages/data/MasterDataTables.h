@@ -87,7 +87,7 @@ struct DistrictRow {
     // Site name, a blank and the prefecture in parentheses.
     QString Name;
     // The site codes of the seven families (columns 1-7) as text, "" for
-    // an empty field.
+    // an empty field or 0 (no site).
     QStringList Sites;
 };
 

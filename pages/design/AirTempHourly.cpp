@@ -1,6 +1,9 @@
 #include "pages/design/AirTempHourly.h"
 
+#include "calc/clsHeatCalcFunctions.h"
 #include "data/modUtilityMath.h"
+
+#include <cmath>
 
 namespace AirTempHourly {
 
@@ -31,10 +34,20 @@ Hours Autumn(const Hours& Summer, double Max8, double Max10)
     return h;
 }
 
-Hours Humidity(double X)
+Hours Humidity(double X, const Hours& Temperatures)
 {
+    const clsHeatCalcFunctions air;
+    const double shown = modUtilityMath::RoundOff(X, 4);
     Hours h;
-    h.fill(fixed(X, 4));
+    for (size_t i = 0; i < 24; ++i) {
+        double x = shown;
+        if (!Temperatures[i].isEmpty()) {
+            const double saturated = air.SaturationBoundedHumidityRatio(modUtilityMath::ValDouble(Temperatures[i]), x);
+            if (saturated < x)
+                x = std::floor(saturated * 10000.0) / 10000.0;
+        }
+        h[i] = fixed(x, 4);
+    }
     return h;
 }
 

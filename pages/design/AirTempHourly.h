@@ -6,6 +6,9 @@
 // daily maximum: T_autumn(h) = T_summer(h) - m8 + m10, from the one-decimal
 // summer text. Without a pattern a season's temperatures stay empty, and
 // the autumn temperatures then stay empty too (never m10 - m8 alone).
+// One humidity ratio serves the whole day, four decimals, except that no
+// hour holds more than saturated air at that hour's temperature: such an
+// hour gets the saturation humidity ratio cut to four decimals.
 
 #include <QString>
 
@@ -18,6 +21,8 @@ using Hours = std::array<QString, 24>;
 // Empty hours when Pattern is null (no pattern chosen).
 Hours Temperatures(double Min, double Max, const std::array<double, 24>* Pattern);
 Hours Autumn(const Hours& Summer, double Max8, double Max10);
-Hours Humidity(double X);
+// Temperatures: the season's hourly temperatures; an empty hour (or none
+// given) bounds nothing.
+Hours Humidity(double X, const Hours& Temperatures = {});
 
 } // namespace AirTempHourly

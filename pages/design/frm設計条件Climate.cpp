@@ -308,11 +308,11 @@ void frm設計条件::CalcHourlyFromDailyPattern()
         const AirTempHourly::Hours autumn = AirTempHourly::Autumn(
             summer, num(fgDayPatternBase2->TextMatrix(1, 1)), num(fgDayPatternBase2->TextMatrix(2, 1)));
         const AirTempHourly::Hours rows[6] = {summer,
-                                              AirTempHourly::Humidity(cell(RowSummer, ColHumidity)),
+                                              AirTempHourly::Humidity(cell(RowSummer, ColHumidity), summer),
                                               autumn,
-                                              AirTempHourly::Humidity(cell(RowAutumn, ColHumidity)),
+                                              AirTempHourly::Humidity(cell(RowAutumn, ColHumidity), autumn),
                                               winter,
-                                              AirTempHourly::Humidity(cell(RowWinter, ColHumidity))};
+                                              AirTempHourly::Humidity(cell(RowWinter, ColHumidity), winter)};
         const int fr = fgAirTempTime->FixedRows();
         const int fc = fgAirTempTime->FixedCols();
         for (int r = 0; r < 6 && fr + r < fgAirTempTime->Rows(); ++r)

@@ -312,11 +312,15 @@ protected:
         innerWall = addLayered(WallTypeInnerWall, "IW-01",
                                {{"せっこうボード", "12.5"}, {"非密閉中空層", ""}, {"せっこうボード", "12.5"}});
 
-        // A window glass of the first standard glass class with a light
-        // blind closed in every season, as the glass page sets its values.
+        // A window glass of the first standard glass class (or the class
+        // glassClass) with a light blind closed in every season (or none),
+        // as the glass page sets its values.
         DaoRecordset classes = master->rsガラス種別.Clone();
         classes.SetIndex(T("Order"));
         classes.Seek(T(">="), 0);
+        while (glassClass != 0 && !classes.Eof() && classes[T("ID")].ToLong() != glassClass)
+            classes.MoveNext();
+        EXPECT_FALSE(classes.Eof()) << glassClass;
         auto glass = walls->NewItem();
         glass->SetWallTypeID(WallTypeWindowGlass);
         glass->SetName(T("OG-01"));
@@ -324,11 +328,13 @@ protected:
         glass->SetGlassClassName(classes[T("Name")].Value().ToText());
         glass->SetGlassTypeID(classes[T("GlassTypeID")].ToLong());
         glass->SetNetGlassRate(T("0.85"));
-        glass->SetBlindTypeID(1);
+        glass->SetBlindTypeID(blind ? 1 : 0);
+        const QString sc = blind ? T("SC2") : T("SC1");
+        const QString k = blind ? T("K2") : T("K1");
         for (int s = 1; s <= 3; ++s) {
             if (s != 3)
-                glass->SetSC(s, Shown(ValDouble(classes[T("SC2")].Value().ToText()), 2));
-            glass->SetK(s, Shown(ValDouble(classes[T("K2")].Value().ToText()), 2));
+                glass->SetSC(s, Shown(ValDouble(classes[sc].Value().ToText()), 2));
+            glass->SetK(s, Shown(ValDouble(classes[k].Value().ToText()), 2));
         }
         classes.Close();
         walls->Update(glass);
@@ -464,6 +470,8 @@ protected:
     std::shared_ptr<clsRoom> office;
     std::shared_ptr<clsRoomWall> windowEntry;
     int outerWall = 0, innerWall = 0, window = 0, eaves = 0;
+    std::int32_t glassClass = 0; // the glass class by ID; 0 the first one
+    bool blind = true;                // a light blind closed, or no blind
     clsIndoorHeatSchedules* savedSchedules = nullptr;
     bool savedAutumn = false;
 };
@@ -620,6 +628,56 @@ TEST_F(OfficeAcrossClimates, HeatingAndCoolingPeaksOrderAsTheClimates)
     EXPECT_GT(naha.cooling, tokyo.cooling);
     EXPECT_LT(naha.heating, tokyo.heating * 0.8);
     EXPECT_GT(asahikawa.heating, sapporo.heating);
+    EXPECT_TRUE(messages.Messages().isEmpty());
+}
+
+// The office glazed as engineers glaze it today, each window without a
+// blind: clear single glass, clear double glazing and heat-shielding Low-E
+// double glazing of the shipped glass classes. The window's solar gain at
+// the summer peak and its conduction in summer and winter fall in that
+// order, the heat-shielding Low-E taking away about half of the clear
+// glass's sun and the double glazing about half of its conduction; every
+// office stays within the planning range of cooling.
+class OfficeGlazings : public Office
+{
+};
+
+TEST_F(OfficeGlazings, SolarAndConductionLoadsFallFromSingleToDoubleToLowE)
+{
+    struct Window
+    {
+        double sun = 0, summerConduction = 0, winterConduction = 0;
+    };
+    auto window = [&](std::int32_t id) {
+        glassClass = id;
+        blind = false;
+        rebuild(13000);
+        clsRoomLoad& load = *office->RoomLoad();
+        Window w;
+        load.SetActiveSeasonID(1);
+        load.SetActiveTime(14);
+        w.sun = load.GlassSolarDetail(*windowEntry).Load;
+        w.summerConduction = load.WallConductionDetail(*windowEntry).Load;
+        load.SetActiveSeasonID(3);
+        load.SetActiveTime(8);
+        w.winterConduction = load.WallConductionDetail(*windowEntry).Load;
+        const int summerPeak = office->LoadMaxTime(0, 1);
+        EXPECT_LE(total(at(1, summerPeak)) / area(), 250) << id;
+        EXPECT_GE(total(at(1, summerPeak)) / area(), 60) << id;
+        return w;
+    };
+    const Window single = window(1); // clear float 3 mm
+    const Window pair = window(12);  // clear double glazing 3 + A12 + 3
+    const Window lowE = window(15);  // heat-shielding Low-E double glazing 6 + A12 + 6
+    EXPECT_GT(single.sun, pair.sun);
+    EXPECT_GT(pair.sun, lowE.sun);
+    EXPECT_LT(lowE.sun, 0.6 * single.sun);
+    EXPECT_GT(single.summerConduction, pair.summerConduction);
+    EXPECT_GT(pair.summerConduction, lowE.summerConduction);
+    EXPECT_GT(lowE.summerConduction, 0);
+    EXPECT_GT(single.winterConduction, 1.8 * pair.winterConduction);
+    EXPECT_GT(pair.winterConduction, 1.5 * lowE.winterConduction);
+    EXPECT_GT(lowE.winterConduction, 0);
     EXPECT_TRUE(messages.Messages().isEmpty());
 }
 

@@ -90,6 +90,25 @@ TEST(HeatCalcFunctions, WetBulbOfSaturatedAirIsTheTemperature)
     }
 }
 
+TEST(HeatCalcFunctions, HumidityRatioIsBoundedBySaturation)
+{
+    struct Case
+    {
+        double t, x, expected;
+        const char* why;
+    };
+    const Case cases[] = {
+        {25.0, 0.0100, 0.0100, "unsaturated air keeps its humidity ratio"},
+        {10.0, 0.0100, f.HumidityRatio(10.0, 100.0), "supersaturated air holds saturation"},
+        {-5.0, 0.0030, f.HumidityRatio(-5.0, 100.0), "over ice below 0 degC"},
+        {120.0, 0.5, 0.5, "no saturation humidity ratio above the boiling point"},
+        {-300.0, 0.01, 0.01, "below absolute zero nothing is bounded"},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(f.SaturationBoundedHumidityRatio(c.t, c.x), c.expected) << c.why;
+    EXPECT_NEAR(f.RelativeHumidity(10.0, f.SaturationBoundedHumidityRatio(10.0, 0.0100)), 100.0, 1e-9);
+}
+
 TEST(HeatCalcFunctions, OutOfRangeArgumentsThrowTheStepsError)
 {
     using K = ArithmeticError::Kind;

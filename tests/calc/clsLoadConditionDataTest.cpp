@@ -5,6 +5,7 @@
 
 #include "calc/LoadConditionSource.h"
 #include "calc/RangeError.h"
+#include "calc/clsHeatCalcFunctions.h"
 
 #include <gtest/gtest.h>
 
@@ -189,7 +190,7 @@ TEST(LoadConditionSnapshot, LaterRowWinsAndTextsReadAsLeadingNumbers)
     LoadConditionSource::OutdoorRow x2{1, 2, {}}, x3{1, 3, {}}, db{1, 1, {}};
     x2.Values[0] = S("0.0105");
     x3.Values[0] = S("0.0187");
-    db.Values[0] = S("12.5ab");
+    db.Values[0] = S("25.5ab"); // warm enough to hold 0.0187
     db.Values[1] = S("");
     db.Values[2] = S("ab");
     source.OutdoorRows = {x2, x3, db};
@@ -200,11 +201,36 @@ TEST(LoadConditionSnapshot, LaterRowWinsAndTextsReadAsLeadingNumbers)
 
     const clsLoadConditionData s(source);
     EXPECT_EQ(s.OutdoorCondition(0, 0).X, 0.0187); // TempTypeID 3 is humidity too, and comes later
-    EXPECT_EQ(s.OutdoorCondition(0, 0).DB, 12.5);
+    EXPECT_EQ(s.OutdoorCondition(0, 0).DB, 25.5);
     EXPECT_EQ(s.OutdoorCondition(0, 1).DB, 0.0);
     EXPECT_EQ(s.OutdoorCondition(0, 2).DB, 0.0);
     EXPECT_EQ(s.SunAngle(0, 7, 4).TanAzimuth, -1.25);
     EXPECT_EQ(s.SunAngle(0, 7, 4).TanProfile, 0.0);
+}
+
+// A stored humidity ratio above saturation at its hour's temperature (a
+// design day with one humidity ratio for the whole day, cool in the early
+// hours) is taken at saturation; the other hours keep theirs.
+TEST(LoadConditionSnapshot, OutdoorHumidityRatioNeverExceedsSaturation)
+{
+    LoadConditionSource source;
+    LoadConditionSource::OutdoorRow db{2, 1, {}}, x{2, 2, {}};
+    for (int h = 0; h < 24; ++h) {
+        db.Values[h] = N(h < 6 ? 13.5 : 20.0);
+        x.Values[h] = S("0.0100");
+    }
+    source.OutdoorRows = {x, db};
+    const clsLoadConditionData s(source);
+    const clsHeatCalcFunctions air;
+    for (int h = 0; h < 24; ++h) {
+        const OutdoorConditionData o = s.OutdoorCondition(1, h);
+        if (h < 6) {
+            EXPECT_DOUBLE_EQ(o.X, air.HumidityRatio(13.5, 100.0)) << h;
+            EXPECT_LT(o.X, 0.0100);
+        } else {
+            EXPECT_EQ(o.X, 0.0100) << h;
+        }
+    }
 }
 
 TEST(LoadConditionSnapshot, RegionalEtdCorrection)

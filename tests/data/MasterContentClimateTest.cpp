@@ -4,6 +4,8 @@
 // physical properties of the periodic wall response.
 #include "MasterContentSupport.h"
 
+#include "calc/clsHeatCalcFunctions.h"
+
 #include <QFile>
 #include <algorithm>
 #include <cmath>
@@ -343,11 +345,43 @@ TEST(MasterContentClimate, HourlyDesignValuesFollowTheDailyValuesAndPattern)
         const double shift = dc.number(r, "MonthMaxDB8") - dc.number(r, "MonthMaxDB10");
         for (int h = 0; h < 24; ++h)
             EXPECT_NEAR(a[size_t(h)], s[size_t(h)] - shift, 0.051);
+        // One humidity ratio per season, except in hours where it would
+        // exceed saturation: there the saturation value cut to 4 decimals.
+        const clsHeatCalcFunctions air;
         const char* xs[] = {"X1", "X2", "X3"};
-        for (long long season = 1; season <= 3; ++season)
-            for (double x : series(season, 2))
-                EXPECT_DOUBLE_EQ(x, dc.number(r, xs[season - 1]));
+        const std::vector<double>* temperatures[] = {&s, &a, &w};
+        for (long long season = 1; season <= 3; ++season) {
+            const auto x = series(season, 2);
+            const double day = dc.number(r, xs[season - 1]);
+            for (size_t h = 0; h < x.size(); ++h) {
+                const double t = (*temperatures[season - 1])[h];
+                const double saturated = air.HumidityRatio(t, 100.0);
+                EXPECT_DOUBLE_EQ(x[h], day <= saturated ? day : std::floor(saturated * 10000.0) / 10000.0)
+                    << id << " season " << season << " hour " << h + 1;
+            }
+        }
     }
+}
+
+// No hour of any station and season holds more vapour than saturated air.
+TEST(MasterContentClimate, NoHourlyDesignValueIsSupersaturated)
+{
+    const Table hr = loadTable("設計用温湿度時刻別");
+    const clsHeatCalcFunctions air;
+    size_t hours = 0;
+    for (size_t r = 0; r < hr.rows.size(); ++r) {
+        if (hr.integer(r, "TempTypeID") != 2)
+            continue;
+        const size_t t = findRow(hr, {{"AreaPointID", hr.integer(r, "AreaPointID")},
+                                      {"SeasonID", hr.integer(r, "SeasonID")}, {"TempTypeID", 1}});
+        ASSERT_LT(t, hr.rows.size());
+        for (int h = 1; h <= 24; ++h, ++hours) {
+            const QString v = QString("Value%1").arg(h);
+            EXPECT_LE(air.RelativeHumidity(hr.number(t, v), hr.number(r, v)), 100.0)
+                << hr.integer(r, "AreaPointID") << " season " << hr.integer(r, "SeasonID") << " hour " << h;
+        }
+    }
+    EXPECT_EQ(hours, 151u * 3 * 24);
 }
 
 TEST(MasterContentClimate, SunAlgorithmReproducesTheNrelSpaExample)

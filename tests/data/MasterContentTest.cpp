@@ -403,6 +403,50 @@ TEST(MasterContent, CodeNamesAndInfiltrationTablesMatch)
     }
 }
 
+// The glass classes say what the glass is, never another program's
+// catalogue number alone; the rows documents already refer to keep their IDs
+// and values; the list opens with the glasses in common use (clear float,
+// clear and Low-E double glazing) before thick float and heat-reflecting
+// glass; heat-reflecting glass multiplies the heat-reflecting glass's
+// standard solar gain (kind 2), every other class the clear glass's.
+TEST(MasterContent, GlassClassesAreNamedByWhatTheyAreAndCommonOnesComeFirst)
+{
+    const Table g = loadTable("ガラス種別");
+    ASSERT_TRUE(g.error.isEmpty());
+    std::map<long long, size_t> row;
+    for (size_t r = 0; r < g.rows.size(); ++r) {
+        row[g.integer(r, "ID")] = r;
+        const QString name = g.text(r, "Name");
+        EXPECT_FALSE(name.contains(QStringLiteral("newHASP"))) << name.toStdString();
+        EXPECT_EQ(g.integer(r, "GlassTypeID"), name.contains(QString::fromUtf8("熱線反射")) ? 2 : 1)
+            << name.toStdString();
+    }
+    struct Kept {
+        long long id;
+        const char* name;
+        double sc1, k1;
+    };
+    const Kept kept[] = {
+        {1, "透明フロート板ガラス 3mm", 1.00, 6.3}, {2, "透明フロート板ガラス 5mm", 0.97, 6.3},
+        {3, "透明フロート板ガラス 6mm", 0.97, 6.3}, {4, "透明フロート板ガラス 8mm", 0.94, 6.3},
+        {5, "透明フロート板ガラス 10mm", 0.92, 6.3}, {6, "透明フロート板ガラス 12mm", 0.90, 6.3},
+        {7, "透明フロート板ガラス 15mm", 0.88, 6.3}, {8, "透明フロート板ガラス 19mm", 0.86, 6.3},
+        {9, "熱線反射ガラス", 0.63, 6.0}, {10, "高遮蔽性能熱線反射ガラス", 0.29, 5.1},
+    };
+    for (const Kept& k : kept) {
+        ASSERT_TRUE(row.count(k.id)) << k.id;
+        const size_t r = row[k.id];
+        EXPECT_EQ(g.text(r, "Name"), QString::fromUtf8(k.name)) << k.id;
+        EXPECT_DOUBLE_EQ(g.number(r, "SC1"), k.sc1) << k.id;
+        EXPECT_DOUBLE_EQ(g.number(r, "K1"), k.k1) << k.id;
+    }
+    auto order = [&](long long id) { return row.count(id) ? g.integer(row[id], "Order") : 0; };
+    EXPECT_EQ(order(1), 1);
+    for (long long common : {2, 3, 4, 11, 12, 13, 15, 17})   // float up to 8 mm, double glazing
+        for (long long rare : {5, 6, 7, 8, 9, 10})            // thick float, heat-reflecting
+            EXPECT_LT(order(common), order(rare)) << common << " before " << rare;
+}
+
 TEST(MasterContent, MaterialsNameTheirPicturesAndSoils)
 {
     const Table m = loadTable("壁体材料");

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -270,6 +271,18 @@ std::array<double, 24> DayPattern(clsDataMaster& Master, std::int32_t Kind, std:
     return rates;
 }
 
+// The humidity of one hour of the hourly grid: the season's displayed
+// value, or where air at the hour's temperature cannot hold it, the
+// saturation humidity ratio cut to four decimals.
+QString HourHumidity(const QString& Day, const QString& Temperature)
+{
+    const double x = ValDouble(ShownText(Day, 4));
+    if (Temperature.isEmpty())
+        return Shown(x, 4);
+    const double saturated = clsHeatCalcFunctions().SaturationBoundedHumidityRatio(ValDouble(Temperature), x);
+    return Shown(saturated < x ? std::floor(saturated * 10000.0) / 10000.0 : x, 4);
+}
+
 // CalcHourlyFromDailyPattern: the six rows of the hourly grid (summer,
 // autumn, winter; temperature, humidity) from the displayed daily values.
 std::array<QStringList, 6> HourlyFromDailyPattern(clsDataMaster& Master, const DesignTemperatures& t)
@@ -288,12 +301,12 @@ std::array<QStringList, 6> HourlyFromDailyPattern(clsDataMaster& Master, const D
     for (int h = 0; h < 24; ++h) {
         if (t.pattern1 != 0)
             rows[0][h] = Shown((max1 - min1) * summer[std::size_t(h)] + min1, 1);
-        rows[1][h] = Shown(ValDouble(ShownText(t.x1, 4)), 4);
+        rows[1][h] = HourHumidity(t.x1, rows[0][h]);
         rows[2][h] = Shown(ValDouble(rows[0][h]) - m8 + m10, 1);
-        rows[3][h] = Shown(ValDouble(ShownText(t.x2, 4)), 4);
+        rows[3][h] = HourHumidity(t.x2, rows[2][h]);
         if (t.pattern3 != 0)
             rows[4][h] = Shown((max3 - min3) * winter[std::size_t(h)] + min3, 1);
-        rows[5][h] = Shown(ValDouble(ShownText(t.x3, 4)), 4);
+        rows[5][h] = HourHumidity(t.x3, rows[4][h]);
     }
     return rows;
 }

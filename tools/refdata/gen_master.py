@@ -18,6 +18,8 @@ import math
 import os
 from decimal import Decimal, ROUND_HALF_UP
 
+import glazing
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 OUT = os.path.join(ROOT, "resources", "master", "tables")
@@ -592,6 +594,20 @@ def hourly_design(design):
     return {1: (t_summer, design["X1"]), 2: (t_autumn, design["X2"]), 3: (t_winter, design["X3"])}
 
 
+# (station, name, season, hours) whose day-long humidity ratio would exceed
+# saturation, listed in calibration.txt.
+SATURATED_HOURS = []
+
+
+def saturation_bounded(t, x):
+    """The humidity ratio x of outdoor air at t degC, or where air at t
+    cannot hold it, the saturation humidity ratio cut to four decimals (the
+    design page's rule)."""
+    p = pws(t)
+    saturated = 0.622 * p / (P_ATM - p)
+    return x if x <= saturated else math.floor(saturated * 10000.0) / 10000.0
+
+
 def main():
     check_sun_algorithm()
     os.makedirs(OUT, exist_ok=True)
@@ -655,8 +671,12 @@ def main():
     for i in ids:
         for season in (1, 2, 3):
             temps, x = hourly[i][season]
+            humidity = [saturation_bounded(t, x) for t in temps]
             rows.append([i, season, 1] + [dec(t, 1) for t in temps])
-            rows.append([i, season, 2] + [dec(x, 4)] * 24)
+            rows.append([i, season, 2] + [dec(v, 4) for v in humidity])
+            bounded = [h for h in range(1, 25) if humidity[h - 1] != x]
+            if bounded:
+                SATURATED_HOURS.append((i, locs[i][0], season, bounded))
     write_table("設計用温湿度時刻別", ["AreaPointID", "SeasonID", "TempTypeID"] + ["Value%d" % h for h in range(1, 25)], rows)
 
     # --------------------------------------------------------- sun tables
@@ -767,6 +787,13 @@ def main():
         f.write("ETD wall U-values [W/(m2K)]: %s\n" % ", ".join("%.3f" % x for x in u))
         f.write("soil diffusivity a = %.5f m2/day, damping depth d = %.3f m\n"
                 % (GROUND_DIFFUSIVITY, math.sqrt(GROUND_DIFFUSIVITY * 365.0 / math.pi)))
+        f.write("\nHours of 設計用温湿度時刻別 at saturation (the season's humidity ratio would exceed it):\n")
+        seasons = {1: "summer", 2: "autumn", 3: "winter"}
+        for i, name, season, hours in SATURATED_HOURS:
+            f.write("%5d %s, %s: %s h\n" % (i, name, seasons[season], ",".join(str(h) for h in hours)))
+        f.write("\nGlass classes (ガラス種別; SC without / light / medium blind):\n")
+        for line in GLASS_NOTES:
+            f.write(line + "\n")
         f.write("\nDesign cities (ETD cities) and the inputs of their rows of 設計用温湿度1981_2000:\n")
         for i in design_ids:
             rh_src, _ = monthly_rh(locs, i)
@@ -785,29 +812,180 @@ def main():
 
 
 # ======================================================================
-def write_reference_tables():
-    # ------------------------------------------------------- glass classes
-    # (ID, name, sub1, sub2, glass type, SC none, SC light blind, SC medium
-    # blind, K without blind, K with blind) -- S-GL-1 and S-GL-5.
-    glass = [
-        (1, "透明フロート板ガラス 3mm", "標準ガラス (SC 基準)", "newHASP No.1", 1, 1.000, 0.504, 0.584, 6.3, 4.5),
-        (2, "単板ガラス newHASP No.2", "透明・熱線吸収系", "", 1, 0.973, 0.501, 0.577, 6.3, 4.5),
-        (3, "単板ガラス newHASP No.3", "透明・熱線吸収系", "", 1, 0.965, 0.501, 0.574, 6.3, 4.5),
-        (4, "単板ガラス newHASP No.4", "透明・熱線吸収系", "", 1, 0.943, 0.499, 0.569, 6.3, 4.5),
-        (5, "単板ガラス newHASP No.5", "透明・熱線吸収系", "", 1, 0.919, 0.497, 0.562, 6.3, 4.5),
-        (6, "単板ガラス newHASP No.6", "透明・熱線吸収系", "", 1, 0.898, 0.496, 0.557, 6.3, 4.5),
-        (7, "単板ガラス newHASP No.7", "透明・熱線吸収系", "", 1, 0.879, 0.496, 0.553, 6.3, 4.5),
-        (8, "単板ガラス newHASP No.8", "透明・熱線吸収系", "", 1, 0.863, 0.499, 0.552, 6.3, 4.5),
-        (9, "単板ガラス newHASP No.67", "熱線吸収系", "", 1, 0.626, 0.416, 0.437, 6.0, 4.4),
-        (10, "単板ガラス newHASP No.95", "熱線反射系", "", 2, 0.293, 0.217, 0.221, 5.1, 3.8),
-    ]
+# ----------------------------------------------------------- glass classes
+# newHASP window table wndwtabl.dat (S-GL-5), glazings with an interior
+# blind: per row K [W/(m2 K)] and the convective and radiative parts SCC and
+# SCR of the shading coefficient, without blind and with the first (light)
+# and the second (medium) blind:
+# (K, SCC, SCR, K, SCC, SCR, K, SCC, SCR).
+NEWHASP_SINGLE = {
+    1: (6.3, 0.015, 0.985, 4.5, 0.255, 0.249, 4.5, 0.357, 0.227),
+    2: (6.3, 0.026, 0.947, 4.5, 0.259, 0.242, 4.5, 0.355, 0.222),
+    3: (6.3, 0.029, 0.936, 4.5, 0.261, 0.240, 4.5, 0.355, 0.219),
+    4: (6.3, 0.040, 0.903, 4.5, 0.265, 0.234, 4.5, 0.354, 0.215),
+    5: (6.3, 0.049, 0.870, 4.5, 0.270, 0.227, 4.5, 0.353, 0.209),
+    6: (6.3, 0.058, 0.840, 4.5, 0.273, 0.223, 4.5, 0.352, 0.205),
+    7: (6.3, 0.069, 0.810, 4.5, 0.279, 0.217, 4.5, 0.353, 0.200),
+    8: (6.3, 0.079, 0.784, 4.5, 0.285, 0.214, 4.5, 0.355, 0.197),
+    67: (6.0, 0.133, 0.493, 4.4, 0.253, 0.163, 4.4, 0.288, 0.149),
+    95: (5.1, 0.144, 0.149, 3.8, 0.150, 0.067, 3.8, 0.158, 0.063),
+}
+# Double glazing, 6 mm and 12 mm air gap, rows 1 and 3 (the clear panes of
+# single rows 1 and 3 on both sides).
+NEWHASP_DOUBLE = {
+    (6, 1): (3.5, 0.032, 0.859, 2.9, 0.282, 0.248, 2.9, 0.374, 0.226),
+    (6, 3): (3.5, 0.056, 0.779, 2.9, 0.293, 0.230, 2.9, 0.369, 0.210),
+    (12, 1): (3.1, 0.032, 0.859, 2.6, 0.282, 0.248, 2.6, 0.374, 0.226),
+    (12, 3): (3.1, 0.056, 0.779, 2.6, 0.293, 0.230, 2.6, 0.369, 0.210),
+}
+
+
+def newhasp_values(row):
+    """(SC without blind, light blind, medium blind, K without, K with blind)."""
+    k1, c1, r1, k2, c2, r2, _, c3, r3 = row
+    return c1 + r1, c2 + r2, c3 + r3, k1, k2
+
+
+# Panes of the EnergyPlus glazing dataset WindowGlassMaterials.idf (LBNL
+# WINDOW 4 library, spectral averages at normal incidence; S-GL-6):
+# thickness [m], solar transmittance, front and back solar reflectance,
+# front and back emissivity ("front" faces outdoors, the dataset's "back"
+# the room; a coating on the front is the dataset's "Rev" entry).
+EP_PANES = {
+    "GREEN 6MM": (0.006, 0.487, 0.056, 0.056, 0.84, 0.84),
+    "LoE SPEC SEL CLEAR 6MM": (0.006, 0.430, 0.300, 0.420, 0.84, 0.03),
+    "LoE SPEC SEL CLEAR 3MM": (0.003, 0.450, 0.340, 0.370, 0.84, 0.03),
+    "LoE CLEAR 6MM": (0.006, 0.600, 0.170, 0.220, 0.84, 0.10),
+    "LoE CLEAR 3MM": (0.003, 0.630, 0.190, 0.220, 0.84, 0.10),
+}
+
+# Published shading coefficients (S-GL-9): 6 mm clear float 0.96, clear
+# double glazing 3 mm + 3 mm 0.90.
+PUBLISHED_SC = {"FL6": 0.96, "FL3+FL3": 0.90}
+
+# Window values of the energy-efficiency standard for glass alone (S-GL-8):
+# (solar heat gain coefficient, U [W/(m2 K)]) of the glass classes the
+# standard names by layers, Low-E count and kind, gas and gap.
+STANDARD_GLASS = {
+    "2FA06": (0.79, 3.30), "2FA12": (0.79, 2.90),
+    "2LsA12": (0.40, 1.80), "2LsG16": (0.40, 1.40),
+    "2LgA12": (0.64, 1.80), "2LgG16": (0.64, 1.40),
+    "3WsG12": (0.33, 0.90),
+}
+
+GLASS_NOTES = []
+
+
+def glass_class_rows():
+    """Rows of ガラス種別 (SOURCES.md): the single glazings of newHASP as
+    they stand, the multiple glazings computed from their panes, all with
+    the blinds of newHASP."""
+    ep = lambda name: glazing.pane(*EP_PANES[name])
+    single = {n: newhasp_values(v) for n, v in NEWHASP_SINGLE.items()}
+    fl3 = glazing.clear_pane(0.003, single[1][0])
+    fl6 = glazing.clear_pane(0.006, single[3][0])
+    air6, air12, ar12, ar16 = (0.006, "air"), (0.012, "air"), (0.012, "argon"), (0.016, "argon")
+
+    # The blinds: the two of newHASP, fitted to its clear single and clear
+    # double glazing and checked on the 6 mm ones; the blind's resistance
+    # from the K values of the single glazing, checked on the double.
+    blinds = []
+    for b in (1, 2):
+        tau_b, rho_b = glazing.fit_blind([([fl3], [], single[1][b]),
+                                          ([fl3, fl3], [air12], newhasp_values(NEWHASP_DOUBLE[(12, 1)])[b])])
+        for panes, gaps, want in (([fl6], [], single[3][b]),
+                                  ([fl6, fl6], [air12], newhasp_values(NEWHASP_DOUBLE[(12, 3)])[b])):
+            got = glazing.shading_coefficient_with_blind(panes, gaps, tau_b, rho_b)
+            assert abs(got - want) < 0.02, (b, got, want)
+        blinds.append((tau_b, rho_b))
+    blind_resistance = 1 / single[1][4] - 1 / single[1][3]
+    k_none, k_blind = newhasp_values(NEWHASP_DOUBLE[(12, 1)])[3:]
+    assert abs((1 / k_blind - 1 / k_none) - blind_resistance) < 0.005
+    GLASS_NOTES.append("blinds (fitted to newHASP): light tau %.3f rho %.3f, medium tau %.3f rho %.3f; "
+                       "blind resistance %.4f m2K/W" % (blinds[0] + blinds[1] + (blind_resistance,)))
+
+    def computed(label, panes, gaps, check=None, published=None, newhasp=None):
+        eta, tau, u = glazing.performance(panes, gaps)
+        sc = [eta / glazing.ETA_REFERENCE] + [
+            glazing.shading_coefficient_with_blind(panes, gaps, t, r) for t, r in blinds]
+        k = [u, glazing.u_with_blind(u, blind_resistance)]
+        if check:
+            want_eta, want_u = STANDARD_GLASS[check]
+            assert abs(eta - want_eta) < 0.05 and abs(u - want_u) < 0.35, (check, eta, u)
+        if published:
+            assert abs(sc[0] - PUBLISHED_SC[published]) < 0.015, (published, sc[0])
+        if newhasp:
+            want = newhasp_values(NEWHASP_DOUBLE[newhasp])
+            assert all(abs(a - b) < 0.025 for a, b in zip(sc, want[:3])), (newhasp, sc, want)
+            assert abs(u - want[3]) < 0.2, (newhasp, u, want[3])
+        GLASS_NOTES.append("%s: eta %.3f (transmitted %.3f), U %.2f, SC %s%s" % (
+            label, eta, tau, u, " / ".join("%.3f" % x for x in sc),
+            "; standard %s: eta %.2f, U %.2f" % ((check,) + STANDARD_GLASS[check]) if check else ""))
+        return sc + k
+
+    def from_newhasp(n):
+        sc1, sc2, sc3, k1, k2 = single[n]
+        GLASS_NOTES.append("newHASP single no. %d: SC %.3f / %.3f / %.3f, K %.1f / %.1f" % (n, sc1, sc2, sc3, k1, k2))
+        return [sc1, sc2, sc3, k1, k2]
+
+    # The single clear panes of newHASP rows 1-8 are clear float of the JIS
+    # thickness series 3-19 mm; check rows 1 and 3 against the published SCs
+    # and the solar transmittance falling with the thickness. Rows 67 and 95
+    # are coated (K below the 6.3 of uncoated glass): heat-reflecting glass.
+    assert abs(single[3][0] - PUBLISHED_SC["FL6"]) < 0.01 and abs(single[1][0] - 1.0) < 0.001
+    assert all(single[n][0] > single[n + 1][0] for n in range(1, 8))
+
+    # (ID, name, sub name 1, sub name 2, glass kind, values)
+    single_names = {1: 3, 2: 5, 3: 6, 4: 8, 5: 10, 6: 12, 7: 15, 8: 19}
+    classes = {}
+    for n, mm in single_names.items():
+        classes[n] = ("透明フロート板ガラス %dmm" % mm, "単板 (遮蔽係数 SC の基準)" if n == 1 else "単板",
+                      "newHASP No.%d" % n, 1, from_newhasp(n))
+    classes[9] = ("熱線反射ガラス", "単板 SC0.63", "newHASP No.67", 2, from_newhasp(67))
+    classes[10] = ("高遮蔽性能熱線反射ガラス", "単板 SC0.29", "newHASP No.95", 2, from_newhasp(95))
+    calc = "計算値 (JIS R 3106/3107 の方法)"
+    glass = {
+        11: ("複層ガラス 3+A6+3", "透明3mm+空気層6mm+透明3mm", [fl3, fl3], [air6],
+             dict(check="2FA06", published="FL3+FL3", newhasp=(6, 1))),
+        12: ("複層ガラス 3+A12+3", "透明3mm+空気層12mm+透明3mm", [fl3, fl3], [air12],
+             dict(check="2FA12", published="FL3+FL3", newhasp=(12, 1))),
+        13: ("複層ガラス 6+A12+6", "透明6mm+空気層12mm+透明6mm", [fl6, fl6], [air12],
+             dict(check="2FA12", newhasp=(12, 3))),
+        14: ("熱線吸収複層ガラス 6+A12+6", "熱線吸収(グリーン)6mm+空気層12mm+透明6mm",
+             [ep("GREEN 6MM"), fl6], [air12], {}),
+        15: ("Low-E複層ガラス 遮熱 6+A12+6", "日射遮蔽型Low-E(室外側)+空気層12mm",
+             [ep("LoE SPEC SEL CLEAR 6MM"), fl6], [air12], dict(check="2LsA12")),
+        16: ("Low-E複層ガラス 遮熱 6+Ar16+6", "日射遮蔽型Low-E(室外側)+アルゴン16mm",
+             [ep("LoE SPEC SEL CLEAR 6MM"), fl6], [ar16], dict(check="2LsG16")),
+        17: ("Low-E複層ガラス 断熱 6+A12+6", "日射取得型Low-E(室内側)+空気層12mm",
+             [fl6, glazing.reversed_pane(ep("LoE CLEAR 6MM"))], [air12], dict(check="2LgA12")),
+        18: ("Low-E複層ガラス 断熱 6+Ar16+6", "日射取得型Low-E(室内側)+アルゴン16mm",
+             [fl6, glazing.reversed_pane(ep("LoE CLEAR 6MM"))], [ar16], dict(check="2LgG16")),
+        19: ("Low-Eトリプルガラス 3+Ar12+3+Ar12+3", "遮蔽型Low-E+透明+取得型Low-E,アルゴン",
+             [ep("LoE SPEC SEL CLEAR 3MM"), fl3, glazing.reversed_pane(ep("LoE CLEAR 3MM"))], [ar12, ar12],
+             dict(check="3WsG12")),
+    }
+    for gid, (name, sub1, panes, gaps, checks) in glass.items():
+        classes[gid] = (name, sub1, calc, 1, computed("%d %s" % (gid, name), panes, gaps, **checks))
+
+    # The list shows the glasses in common use first: clear float up to
+    # 8 mm, clear double glazing, Low-E double glazing, heat-absorbing double
+    # and triple glazing, then thick float and heat-reflecting glass.
+    order = [1, 2, 3, 4, 11, 12, 13, 15, 16, 17, 18, 14, 19, 5, 6, 7, 8, 9, 10]
+    assert sorted(order) == sorted(classes)
     rows = []
-    for order, g in enumerate(glass, start=1):
-        gid, name, s1, s2, gt, sc1, sc2, sc3, k1, k2 = g
-        rows.append([gid, order, name, s1, s2, gt, dec(sc1, 2), dec(sc2, 2), dec(sc3, 2), "1.00",
-                     dec(sc1, 2), dec(sc2, 2), dec(sc3, 2), dec(k1, 1), dec(k2, 1)])
+    for position, gid in enumerate(order, start=1):
+        name, s1, s2, kind, (sc1, sc2, sc3, k1, k2) = classes[gid]
+        sc = [dec(sc1, 2), dec(sc2, 2), dec(sc3, 2)]
+        rows.append([gid, position, name, s1, s2, kind] + sc + ["1.00"] + sc + [dec(k1, 1), dec(k2, 1)])
+    rows.sort(key=lambda r: r[0])
+    return rows
+
+
+def write_reference_tables():
     write_table("ガラス種別", ["ID", "Order", "Name", "SubName1", "SubName2", "GlassTypeID", "SCBase1",
-                          "SCBase2", "SCBase3", "SCReferenceValue", "SC1", "SC2", "SC3", "K1", "K2"], rows)
+                          "SCBase2", "SCBase3", "SCReferenceValue", "SC1", "SC2", "SC3", "K1", "K2"],
+                glass_class_rows())
 
     # ------------------------------------------------------- wall materials
     mats = read_csv("materials.csv")

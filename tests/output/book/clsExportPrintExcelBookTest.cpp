@@ -415,6 +415,23 @@ TEST_F(OrientationSheet, SummerSheetWithHourlyDataAndBlankHumidityOfMissingHours
     EXPECT_FALSE(run.FinishedBook()->Sheet(0).Pictures().empty());
 }
 
+// A document stored with more vapour than saturated air holds in a cool
+// hour shows that hour at saturation, as the calculation takes it; the
+// other hours keep their humidity ratio.
+TEST_F(OrientationSheet, ASupersaturatedHourShowsSaturation)
+{
+    std::array<const char*, 24> temps{}, humidity{};
+    temps.fill("20");
+    temps[3] = "13.5"; // 4時: saturated air holds 0.00964 kg/kg(DA)
+    humidity.fill("0.0100");
+    setHourly(1, 1, temps);
+    setHourly(1, 2, humidity);
+    ASSERT_TRUE(runBook(BookEntries({2})));
+    EXPECT_NEAR(summer("C26").number, 68.5, 0.5);
+    EXPECT_NEAR(summer("F25").number, 0.00964, 0.00001);
+    EXPECT_NEAR(summer("F26").number, 100.0, 1e-9);
+}
+
 TEST_F(OrientationSheet, AutumnTwinCarriesItsSeasonOnly)
 {
     AutumnSwitch = true;

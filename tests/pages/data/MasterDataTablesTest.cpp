@@ -144,6 +144,7 @@ TEST(MasterDataTablesTest, DistrictsAndSiteListsAreNamedFromTheMasterData)
     EXPECT_EQ(districts[1].Name, U("(ユーザー設定) ()"));
     EXPECT_EQ(districts[0].Sites.size(), 7);
     EXPECT_EQ(districts[0].Sites[0], QStringLiteral("1000"));
+    EXPECT_EQ(districts[0].Sites[6], QString()) << "no site of a family without data (0) shows empty";
     for (const auto& d : districts)
         if (d.AreaPointID == 13000)
             EXPECT_EQ(d.Name, U("東京 (東京都)"));

@@ -8,6 +8,10 @@
 #include "pages/design/AirTempRecord.h"
 #include "pages/design/ClimateFamilyRecords.h"
 
+#include "calc/clsHeatCalcFunctions.h"
+
+#include <map>
+
 namespace {
 
 using L = ClimateFamilyLayout;
@@ -231,4 +235,66 @@ TEST(AirTempHourly, DailyPatternAutumnShiftAndHumidity)
     const auto none = AirTempHourly::Temperatures(24.5, 33.0, nullptr);
     for (const QString& cell : AirTempHourly::Autumn(none, 31.0, 22.6))
         EXPECT_TRUE(cell.isEmpty());
+}
+
+// One humidity ratio serves the whole day, but no hour holds more than
+// saturated air at its temperature: the cool hours get the saturation
+// humidity ratio cut to four decimals; an hour without a temperature keeps
+// the day's value.
+TEST(AirTempHourly, NoHourHoldsMoreThanSaturatedAir)
+{
+    AirTempHourly::Hours t;
+    t.fill(S("20.0"));
+    t[4] = S("13.5");
+    t[5] = QString();
+    const auto x = AirTempHourly::Humidity(0.0100, t);
+    EXPECT_EQ(x[0], S("0.0100"));
+    EXPECT_EQ(x[4], S("0.0096")) << "saturation at 13.5 ℃ is 0.00964";
+    EXPECT_EQ(x[5], S("0.0100"));
+}
+
+// The design page's daily-variation rule on every shipped station, both
+// statistic sets and all three seasons: no hour's outdoor air is
+// supersaturated (the autumn day, one humidity ratio derived for the whole
+// day, once reached 101.5 % in Tokyo's early hours).
+TEST_F(ClimateFamilyRecordsTest, NoHourOfAShippedDesignDayIsSupersaturated)
+{
+    std::map<std::pair<int, int>, std::array<double, 24>> patterns;
+    DaoRecordset p = master->rs無次元化日変動率.Clone();
+    for (p.MoveFirst(); !p.Eof(); p.MoveNext()) {
+        std::array<double, 24> v{};
+        for (int h = 0; h < 24; ++h)
+            v[size_t(h)] = p.Value(QStringLiteral("Value%1").arg(h + 1)).ToText().toDouble();
+        patterns[{p.Value(S("KindID")).ToLong(), p.Value(S("PatternID")).ToLong()}] = v;
+    }
+    p.Close();
+    // The cells of the page show one decimal for temperatures, four for
+    // humidity ratios; the rule works from those.
+    auto shown = [](const QString& t, int decimals) { return QString::number(t.toDouble(), 'f', decimals).toDouble(); };
+    const clsHeatCalcFunctions air;
+    int days = 0;
+    for (int type = 1; type <= 2; ++type) {
+        DaoRecordset rs = (type == 1 ? master->rs設計用温湿度 : master->rs設計用温湿度1981_2000).Clone();
+        for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext()) {
+            const std::int32_t id = rs.Value(S("AreaPointID")).ToLong();
+            const AirTempRecord r = AirTempRecord::LoadSet(id, type);
+            ASSERT_TRUE(r.Found) << id;
+            const auto summer = AirTempHourly::Temperatures(shown(r.MinDB1, 1), shown(r.MaxDB1, 1),
+                                                            &patterns.at({1, r.PatternDB1}));
+            const auto winter = AirTempHourly::Temperatures(shown(r.MinDB3, 1), shown(r.MaxDB3, 1),
+                                                            &patterns.at({2, r.PatternDB3}));
+            const auto autumn = AirTempHourly::Autumn(summer, shown(r.MonthMaxDB8, 1), shown(r.MonthMaxDB10, 1));
+            const std::pair<const AirTempHourly::Hours*, QString> seasons[] = {
+                {&summer, r.X1}, {&autumn, r.X2}, {&winter, r.X3}};
+            for (const auto& [temperatures, x] : seasons) {
+                const auto humidity = AirTempHourly::Humidity(shown(x, 4), *temperatures);
+                for (size_t h = 0; h < 24; ++h)
+                    EXPECT_LE(air.RelativeHumidity((*temperatures)[h].toDouble(), humidity[h].toDouble()), 100.0)
+                        << "station " << id << " set " << type << " hour " << h + 1;
+                ++days;
+            }
+        }
+        rs.Close();
+    }
+    EXPECT_EQ(days, 2 * 151 * 3);
 }
