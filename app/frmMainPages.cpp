@@ -4,6 +4,8 @@
 #include "app/DocumentPage.h"
 #include "app/DocumentPageFactory.h"
 #include "app/frmMain.h"
+#include "app/modErrorText.h"
+#include "platform/MessageBoxService.h"
 #include "ui/modHelp.h"
 #include "ui/modUtilityFormWidgets.h"
 
@@ -37,7 +39,15 @@ void frmMain::ShowDocumentPage(int PageType)
 
     if (mfrmDocumentPage) {
         bool cancel = false;
-        mfrmDocumentPage->DataUpdate(cancel);
+        try {
+            mfrmDocumentPage->DataUpdate(cancel);
+        } catch (...) {
+            // A page that cannot store its edits is not left: it stays
+            // shown with them, as after a refusal, and the error is named.
+            modUtilityForm::SetBusyPointer(false);
+            MsgBox(modErrorText::ErrorText(std::current_exception()), MessageBoxService::Critical);
+            cancel = true;
+        }
         if (cancel) {
             // The old page stays; the clicked button is released.
             if (PageType >= 1 && PageType <= 8) {

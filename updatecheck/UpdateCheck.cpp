@@ -8,6 +8,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QUrl>
 #include <QWidget>
 #include <QXmlStreamReader>
@@ -35,6 +36,49 @@ std::optional<Version> readVersion(QStringView text)
     return version;
 }
 
+// The text of the current element with the texts of all elements inside it,
+// read without recursion; the reader ends on the element's end.
+QString elementText(QXmlStreamReader& reader)
+{
+    QString text;
+    int depth = 1;
+    while (depth > 0) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            ++depth;
+            break;
+        case QXmlStreamReader::EndElement:
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            text += reader.text();
+            break;
+        case QXmlStreamReader::Invalid:
+            return text;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+// Whether the text is a well-formed document whose elements nest no deeper
+// than UpdateCheck::MaxElementDepth.
+bool wellFormedAndShallow(const QByteArray& text)
+{
+    QXmlStreamReader reader(text);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > UpdateCheck::MaxElementDepth)
+            return false;
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return !reader.hasError();
+}
+
 UpdateInfo readEntry(QXmlStreamReader& reader)
 {
     UpdateInfo info;
@@ -50,9 +94,9 @@ UpdateInfo readEntry(QXmlStreamReader& reader)
     while (reader.readNextStartElement()) {
         const QStringView name = reader.qualifiedName();
         if (name == kUpdateTextUrl)
-            info.UpdateTextUrl = reader.readElementText(QXmlStreamReader::IncludeChildElements);
+            info.UpdateTextUrl = elementText(reader);
         else if (name == kUpdateFileUrl)
-            info.UpdateFileUrl = reader.readElementText(QXmlStreamReader::IncludeChildElements);
+            info.UpdateFileUrl = elementText(reader);
         else
             reader.skipCurrentElement();
     }
@@ -98,13 +142,36 @@ QByteArray UpdateCheck::DownloadUpdateInfoText(bool messageShow)
         request.setTransferTimeout(m_transferTimeoutMs);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
         std::unique_ptr<QNetworkReply> reply(manager.get(request));
+        // Why the transfer was cut off by us rather than by the transfer
+        // timeout (both end it as cancelled).
+        enum class Cut { None, Deadline, TooLarge } cut = Cut::None;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, reply.get(), [&] {
+            cut = Cut::Deadline;
+            reply->abort();
+        });
+        // The announced length is refused before the body comes; an answer
+        // without one is cut off as soon as it grows beyond the limit.
+        QObject::connect(reply.get(), &QNetworkReply::downloadProgress, reply.get(), [&](qint64 received, qint64 total) {
+            if (cut == Cut::None && (received > m_sizeLimit || total > m_sizeLimit)) {
+                cut = Cut::TooLarge;
+                reply->abort();
+            }
+        });
         if (!reply->isFinished()) {
             QEventLoop loop;
             QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+            deadline.start(m_deadlineMs);
             loop.exec(QEventLoop::ExcludeUserInputEvents);
+            deadline.stop();
         }
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid() && status.toInt() >= 400) {
+        if (cut == Cut::Deadline) {
+            error = QStringLiteral("サーバーから %1 秒以内に更新情報を受け取れませんでした。").arg((m_deadlineMs + 999) / 1000);
+        } else if (cut == Cut::TooLarge || reply->bytesAvailable() > m_sizeLimit) {
+            error = QStringLiteral("更新情報が大きすぎます (%1 バイトを超えています)。").arg(m_sizeLimit);
+        } else if (status.isValid() && status.toInt() >= 400) {
             error = QStringLiteral("サーバーがエラー HTTP %1 %2 を返しました。")
                         .arg(status.toInt())
                         .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString());
@@ -128,6 +195,9 @@ QByteArray UpdateCheck::DownloadUpdateInfoText(bool messageShow)
 std::vector<UpdateInfo> UpdateCheck::ParseUpdateInfoXml(const QByteArray& Text, const QString& ProductShortName)
 {
     std::vector<::UpdateInfo> entries;
+    // Only a well-formed document of bounded size and depth counts.
+    if (Text.size() > MaxUpdateInfoSize || !wellFormedAndShallow(Text))
+        return entries;
     QXmlStreamReader reader(Text);
     if (reader.readNextStartElement()) {
         const QString product = ProductShortName.toLower();
@@ -142,11 +212,6 @@ std::vector<UpdateInfo> UpdateCheck::ParseUpdateInfoXml(const QByteArray& Text, 
                 entries.push_back(readEntry(reader));
         }
     }
-    // Only a well-formed document counts.
-    while (!reader.atEnd())
-        reader.readNext();
-    if (reader.hasError())
-        entries.clear();
     return entries;
 }
 

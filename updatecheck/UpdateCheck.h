@@ -18,9 +18,17 @@
 // Fetching: QNetworkAccessManager on the caller's thread, which waits (user
 // input held back) until the transfer ends. Redirects are followed unless
 // they lead from https to http. A network error, an HTTP status of 400 or
-// above and no answer within the transfer timeout (20 s unless set) fail:
-// the result is empty and, with messageShow, one warning titled AppTitle
-// says "最新版のバージョン情報を取得できませんでした。" with the reason.
+// above, no data within the transfer timeout (20 s unless set), a whole
+// transfer that has not ended by the deadline (30 s unless set, however
+// slowly data keeps coming) and an answer larger than the size limit (1 MiB
+// unless set; it is cut off, never buffered whole) fail: the result is
+// empty and, with messageShow, one warning titled AppTitle says
+// "最新版のバージョン情報を取得できませんでした。" with the reason.
+//
+// Reading is bounded as well, since the address may be plain http: a text
+// larger than MaxUpdateInfoSize or with elements nested deeper than
+// MaxElementDepth is not the expected file and gives no entries; element
+// texts are gathered without recursion.
 
 #include "updatecheck/UpdateCheckApi.h"
 #include "updatecheck/UpdateInfo.h"
@@ -36,6 +44,13 @@ class UpdateCheck final : public _UpdateCheck
 {
 public:
     static constexpr int DefaultTransferTimeoutMs = 20000;
+    static constexpr int DefaultDeadlineMs = 30000;
+    // The largest update-information file fetched and read [bytes]; the
+    // real file holds a few entries of a few hundred bytes each.
+    static constexpr qint64 MaxUpdateInfoSize = 1024 * 1024;
+    // The deepest element nesting read: document element 1, product 2,
+    // entry 3, address 4, with room for markup inside an address.
+    static constexpr int MaxElementDepth = 16;
 
     UpdateCheck() = default;
     ~UpdateCheck() override = default;
@@ -58,6 +73,12 @@ public:
     // The time without any data after which a transfer fails [ms].
     int TransferTimeout() const { return m_transferTimeoutMs; }
     void setTransferTimeout(int Milliseconds) { m_transferTimeoutMs = Milliseconds; }
+    // The time after which a transfer fails however it goes [ms].
+    int Deadline() const { return m_deadlineMs; }
+    void setDeadline(int Milliseconds) { m_deadlineMs = Milliseconds; }
+    // The largest answer accepted [bytes], at most MaxUpdateInfoSize.
+    qint64 SizeLimit() const { return m_sizeLimit; }
+    void setSizeLimit(qint64 Bytes) { m_sizeLimit = qBound<qint64>(0, Bytes, MaxUpdateInfoSize); }
 
     // The steps of CheckStart.
     QByteArray DownloadUpdateInfoText(bool messageShow);
@@ -73,4 +94,6 @@ private:
     bool m_startingUpdateChecked = true;
     std::optional<::UpdateInfo> m_updateInfo;
     int m_transferTimeoutMs = DefaultTransferTimeoutMs;
+    int m_deadlineMs = DefaultDeadlineMs;
+    qint64 m_sizeLimit = MaxUpdateInfoSize;
 };

@@ -111,6 +111,19 @@ frm拡張アメダス気象データの読み込み::frm拡張アメダス気象
     where->setColumnStretch(4, 1);
     v->addLayout(where);
 
+    lblReadMessages = new QLabel(this);
+    lblReadMessages->setObjectName(QStringLiteral("lblReadMessages"));
+    lblReadMessages->setWordWrap(true);
+    lblReadMessages->setTextFormat(Qt::PlainText);
+    lblReadMessages->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    {
+        QPalette pal = lblReadMessages->palette();
+        pal.setColor(QPalette::WindowText, QColor(192, 0, 0));
+        lblReadMessages->setPalette(pal);
+    }
+    lblReadMessages->hide();
+    v->addWidget(lblReadMessages);
+
     auto* conditions = new QGroupBox(QStringLiteral("設計用温湿度読み込み条件"), this);
     auto* seasons = new QHBoxLayout(conditions);
     auto season = [&](const QString& title, QWidget* type, QLabel*& date) {
@@ -213,17 +226,27 @@ void frm拡張アメダス気象データの読み込み::Load()
     modHelp::SetHelpContext(this, 26);
     m_folder = clsRegistry::Program().GetFormSetting(nullptr, FolderValue, QDir::rootPath(), true, OptionKey);
     txtFolderPath->setText(QDir::toNativeSeparators(m_folder));
-    m_root = OpenEawdRoot(m_folder);
+    m_root = OpenEawdRoot(m_folder, m_listMessages);
     FillPrefectureList();
+    ShowReadMessages();
 }
 
-std::unique_ptr<clsEawdRoot> frm拡張アメダス気象データの読み込み::OpenEawdRoot(const QString& Folder) const
+std::unique_ptr<clsEawdRoot> frm拡張アメダス気象データの読み込み::OpenEawdRoot(const QString& Folder,
+                                                                                  QStringList& Messages) const
 {
     auto root = std::make_unique<clsEawdRoot>();
     root->New_(Folder);
+    Messages = root->ReadMessages();
     if (root->LocationInformations().isEmpty())
         return nullptr;
     return root;
+}
+
+void frm拡張アメダス気象データの読み込み::ShowReadMessages()
+{
+    const QStringList all = m_listMessages + m_stationMessages;
+    lblReadMessages->setText(all.join(u'\n'));
+    lblReadMessages->setVisible(!all.isEmpty());
 }
 
 void frm拡張アメダス気象データの読み込み::cmdRefFolderPath_Click()
@@ -232,18 +255,23 @@ void frm拡張アメダス気象データの読み込み::cmdRefFolderPath_Click
         this, QStringLiteral("拡張アメダス気象データのドライブまたはフォルダを選択してください。"), m_folder);
     if (chosen.isEmpty())
         return;
-    std::unique_ptr<clsEawdRoot> root = OpenEawdRoot(chosen);
+    QStringList messages;
+    std::unique_ptr<clsEawdRoot> root = OpenEawdRoot(chosen, messages);
     if (!root) {
-        MsgBox(QDir::toNativeSeparators(chosen) + QStringLiteral("\n\n") +
-                   QStringLiteral("上記のパスに、拡張アメダス気象データは見つかりませんでした。"),
-               MessageBoxService::OKOnly | MessageBoxService::Exclamation, QApplication::applicationName());
+        QString text = QDir::toNativeSeparators(chosen) + QStringLiteral("\n\n") +
+                       QStringLiteral("上記のパスに、拡張アメダス気象データは見つかりませんでした。");
+        if (!messages.isEmpty())
+            text += QStringLiteral("\n\n") + messages.join(u'\n');
+        MsgBox(text, MessageBoxService::OKOnly | MessageBoxService::Exclamation, QApplication::applicationName());
         // A folder with data stays.
         if (!m_root)
             m_folder = chosen;
     } else {
         m_folder = chosen;
         m_root = std::move(root);
+        m_listMessages = messages;
         FillPrefectureList();
+        ShowReadMessages();
     }
     txtFolderPath->setText(QDir::toNativeSeparators(m_folder));
 }
@@ -306,9 +334,14 @@ void frm拡張アメダス気象データの読み込み::cboLocationNames_Click
         for (const auto& s : m_shown)
             if (s->Number() == number)
                 station = s;
-        if (cboLocationNames->currentIndex() >= 0)
+        if (cboLocationNames->currentIndex() >= 0) {
             m_root->setActiveLocationInformation(station);
+            m_stationMessages = m_root->ReadMessages();
+        }
+    } else {
+        m_stationMessages.clear();
     }
+    ShowReadMessages();
     FillDayDataLists();
 }
 

@@ -16,6 +16,10 @@
 // of its list, so no missing day is ever asked for; a station whose record
 // cannot be read or lacks the autumn day or every day of a season offers no
 // choice; the load button is enabled only while all three days are chosen.
+// What the weather classes found wrong in the files (a station list cut
+// short, a repeated station number, a damaged design-day record) is shown
+// below the station lists while that station list and station are in use,
+// and added to the warning about a chosen folder that gives no station.
 // Help context 26.
 
 #include "calc/clsEawdLoadDataInformation.h"
@@ -23,6 +27,7 @@
 
 #include <QDialog>
 #include <QList>
+#include <QStringList>
 
 #include <memory>
 
@@ -75,6 +80,8 @@ public:
     QLabel* lblAutumnDataDate = nullptr;
     QComboBox* cboWinterDataType = nullptr;
     QLabel* lblWinterDataDate = nullptr;
+    // The readers' messages, one per line; hidden when there is none.
+    QLabel* lblReadMessages = nullptr;
     QChartView* chtTemperature = nullptr;
     QLineSeries* TemperatureSeries[3] = {}; // summer, autumn, winter
     QPushButton* cmdOk = nullptr;
@@ -89,7 +96,10 @@ protected:
     void reject() override;
 
 private:
-    std::unique_ptr<clsEawdRoot> OpenEawdRoot(const QString& Folder) const;
+    // The opened folder, or none when it holds no station; Messages takes
+    // what the reader of the station list found wrong.
+    std::unique_ptr<clsEawdRoot> OpenEawdRoot(const QString& Folder, QStringList& Messages) const;
+    void ShowReadMessages();
     void FillPrefectureList();
     void FillLocationList(const QString& Prefecture);
     void FillDayDataLists();
@@ -101,6 +111,8 @@ private:
     QString m_folder;
     std::unique_ptr<clsEawdRoot> m_root;
     QList<std::shared_ptr<clsEawdLocationInformation>> m_shown;
+    QStringList m_listMessages;    // of the station list in use
+    QStringList m_stationMessages; // of the active station's design days
     std::shared_ptr<clsEawdPlanWeatherDayData> m_days[3];
     bool m_ok = false;
     QChart* m_chart = nullptr;

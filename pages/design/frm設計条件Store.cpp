@@ -253,12 +253,11 @@ void frm設計条件::SaveDesignConditions()
     items.SaveTabs(general);
 
     mclsEditManager->ChangeCheck();
-    if (mclsEditManager->Changed()) {
+    const bool changed = mclsEditManager->Changed();
+    if (changed)
         doc->DataAccess().SetModified(true);
-        mclsEditManager->ChangeCheckReset();
-    } else if (!general.ValueText(gdiAreaPointID).isEmpty()) {
+    else if (!general.ValueText(gdiAreaPointID).isEmpty())
         return;
-    }
 
     SaveDocumentTitle();
     if (cboAreaPoint->currentIndex() >= 0)
@@ -272,6 +271,10 @@ void frm設計条件::SaveDesignConditions()
     m_loadedItems = items;
     if (clsRooms* rooms = ProjectModel::Current().Rooms.get())
         rooms->SetLoadCalcNeedFlag(true);
+    // The values count as stored only now: after a failed write the next
+    // store still sees them as changed and writes them all.
+    if (changed)
+        mclsEditManager->ChangeCheckReset();
 }
 
 QList<QPair<std::int32_t, QString>> frm設計条件::CalcConditionDefaults() const

@@ -17,6 +17,7 @@
 #include "data/clsDataMaster.h"
 #include "data/clsDataUser.h"
 #include "data/clsRegistry.h"
+#include "platform/DaoError.h"
 #include "platform/ScriptedMessageBox.h"
 
 #include <QAction>
@@ -92,12 +93,14 @@ protected:
         return file;
     }
 
-    // Pages that record the main window's calls into pageLog and refuse to
-    // store while refusePage is set.
+    // Pages that record the main window's calls into pageLog, refuse to
+    // store while refusePage is set and fail to store (an error of the
+    // table engine) while failPage is set.
     void useRecordingPages();
 
     QStringList pageLog;
     bool refusePage = false;
+    bool failPage = false;
     QTemporaryDir dir;
     QByteArray savedHome;
     QByteArray savedTmp;
@@ -106,11 +109,13 @@ protected:
     std::unique_ptr<frmMain> window;
 };
 
-// A page whose store can be refused and that records the main window's calls.
+// A page whose store can be refused or fail and that records the main
+// window's calls.
 class RecordingPage final : public DocumentPage
 {
 public:
-    RecordingPage(int type, QStringList& log, bool& refuse) : m_type(type), m_log(log), m_refuse(refuse)
+    RecordingPage(int type, QStringList& log, bool& refuse, bool& fail)
+        : m_type(type), m_log(log), m_refuse(refuse), m_fail(fail)
     {
         SetHelpContextID(100 + type);
     }
@@ -119,6 +124,8 @@ public:
     void DataUpdate(bool& Cancel) override
     {
         m_log << QStringLiteral("DataUpdate %1").arg(m_type);
+        if (m_fail)
+            DaoError::Raise(DaoErr::NoCurrentRecord);
         Cancel = m_refuse;
     }
     void MasterDataChanged() override { m_log << QStringLiteral("MasterDataChanged %1").arg(m_type); }
@@ -128,9 +135,11 @@ private:
     int m_type;
     QStringList& m_log;
     bool& m_refuse;
+    bool& m_fail;
 };
 
 inline void MainWindowTest::useRecordingPages()
 {
-    window->setPageFactory([this](int type) { return std::make_unique<RecordingPage>(type, pageLog, refusePage); });
+    window->setPageFactory(
+        [this](int type) { return std::make_unique<RecordingPage>(type, pageLog, refusePage, failPage); });
 }

@@ -155,6 +155,28 @@ TEST_F(MainWindowTest, PageSwitches)
     EXPECT_EQ(w.DocumentPageType(), 7);
 }
 
+TEST_F(MainWindowTest, APageThatFailsToStoreStaysShownAndTheErrorIsReported)
+{
+    frmMain& w = start();
+    useRecordingPages();
+    w.ShowDocumentPage(2);
+    pageLog.clear();
+    failPage = true;
+    action("tlbView/K5")->trigger();
+    EXPECT_EQ(pageLog, QStringList{QStringLiteral("DataUpdate 2")});
+    EXPECT_EQ(w.DocumentPageType(), 2);
+    EXPECT_FALSE(action("tlbView/K5")->isChecked());
+    EXPECT_TRUE(action("tlbView/K2")->isChecked());
+    EXPECT_TRUE(action("mnuViewDocumentPage(2)")->isChecked());
+    ASSERT_EQ(messages.Messages().size(), 1);
+    EXPECT_EQ(messages.Messages()[0].prompt, DaoError::StandardDescription(DaoErr::NoCurrentRecord) + QStringLiteral(" (3021)"));
+    EXPECT_EQ(messages.Messages()[0].style & 0x70, MessageBoxService::Critical);
+    // Once the page stores again, the switch goes through.
+    failPage = false;
+    action("tlbView/K5")->trigger();
+    EXPECT_EQ(w.DocumentPageType(), 5);
+}
+
 TEST_F(MainWindowTest, OutputRunsHoldTheWindowBusyAndReportFailures)
 {
     frmMain& w = start();

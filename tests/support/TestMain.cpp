@@ -1,4 +1,5 @@
-// Test entry point: a Qt application object for the tests' lifetime, the
+// Test entry point: a Qt application object for the tests' lifetime (the
+// program's own for the tests of the application shell), the
 // Japanese locale, and an isolated settings location so that no test touches
 // the user's own settings.
 #include <gtest/gtest.h>
@@ -7,7 +8,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <clocale>
-#ifdef KEL_TEST_GUI
+#if defined(KEL_TEST_KEL_APPLICATION)
+#include "app/KelApplication.h"
+#elif defined(KEL_TEST_GUI)
 #include <QApplication>
 #endif
 
@@ -21,7 +24,9 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", home.filePath("config").toLocal8Bit());
     qputenv("XDG_DATA_HOME", home.filePath("data").toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
-#ifdef KEL_TEST_GUI
+#if defined(KEL_TEST_KEL_APPLICATION)
+    KelApplication app(argc, argv);
+#elif defined(KEL_TEST_GUI)
     QApplication app(argc, argv);
 #else
     QCoreApplication app(argc, argv);

@@ -2,7 +2,8 @@
 // An HTTP server on 127.0.0.1 (a free port) inside the test process: it
 // answers every request for a path with the canned reply set for that path
 // (status line, headers and body as raw bytes), or never answers a path set
-// to stall. A path without a reply gets 404. Runs on the test's thread; the
+// to stall. A path set to trickle gets its reply one byte at a time. A path
+// without a reply gets 404. Runs on the test's thread; the
 // library's download lets the thread's events through while it waits.
 
 #include <QByteArray>
@@ -11,6 +12,7 @@
 #include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 class CannedHttpServer : public QObject
 {
@@ -47,7 +49,14 @@ public:
     {
         reply(path, 302, {}, "text/plain", "Location: " + target.toUtf8() + "\r\n");
     }
+    // A 200 reply whose body ends where the connection does: no length.
+    void replyUnsized(const QString& path, const QByteArray& body)
+    {
+        replies[path] = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nConnection: close\r\n\r\n" + body;
+    }
     void stall(const QString& path) { stalled.insert(path); }
+    // The reply set for path goes out one byte every intervalMs.
+    void trickle(const QString& path, int intervalMs) { trickled[path] = intervalMs; }
 
     int requests = 0;
 
@@ -74,6 +83,19 @@ private:
         if (stalled.contains(path))
             return;
         const QByteArray answer = replies.contains(path) ? replies[path] : notFound();
+        if (trickled.contains(path)) {
+            auto* timer = new QTimer(socket);
+            QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, answer, sent = qsizetype(0)]() mutable {
+                if (sent < answer.size() && socket->state() == QAbstractSocket::ConnectedState) {
+                    socket->write(answer.mid(sent++, 1));
+                    return;
+                }
+                timer->stop();
+                socket->disconnectFromHost();
+            });
+            timer->start(trickled[path]);
+            return;
+        }
         socket->write(answer);
         socket->disconnectFromHost();
     }
@@ -85,5 +107,6 @@ private:
     QTcpServer server;
     QHash<QString, QByteArray> replies;
     QSet<QString> stalled;
+    QHash<QString, int> trickled;
     QHash<QTcpSocket*, QByteArray> pending;
 };

@@ -45,6 +45,20 @@ QByteArray document(const char* products)
     return QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<UpdateInfos>") + products + "</UpdateInfos>";
 }
 
+// An element nested depth times inside itself around text.
+QByteArray nested(int depth, const QByteArray& text = "x")
+{
+    return QByteArray("<b>").repeated(depth) + text + QByteArray("</b>").repeated(depth);
+}
+
+// An entry that offers 4.12 to the running version, with text inside its
+// UpdateTextUrl.
+QByteArray offer(const QByteArray& addressText)
+{
+    return document("<Kel><U VersionScopeMin=\"4\" VersionScopeMax=\"5\" LatestVersion=\"4.12\"><UpdateTextUrl>"
+                    + addressText + "</UpdateTextUrl></U></Kel>");
+}
+
 TEST_F(UpdateCheckFixture, NewStoresTheTextsAndTheRunningVersion)
 {
     EXPECT_FALSE(check.CanUpdate());
@@ -113,6 +127,34 @@ TEST_F(UpdateCheckFixture, TheEntryForTheRunningVersionDecidesTheUpdate)
     EXPECT_TRUE(warnings.empty());
 }
 
+TEST(UpdateInfoXml, HostileFilesGiveNoEntriesAndAddressesAreReadFlat)
+{
+    struct Case {
+        const char* why;
+        QByteArray text;
+        size_t entries;
+        const char* textUrl; // of the one entry
+    };
+    const Case cases[] = {
+        {"markup inside an address counts with its text", offer("http://x/<i>a<b>b</b></i>.html"), 1,
+         "http://x/ab.html"},
+        {"nesting as deep as allowed", offer(nested(UpdateCheck::MaxElementDepth - 4)), 1, "x"},
+        {"one level deeper than allowed", offer(nested(UpdateCheck::MaxElementDepth - 3)), 0, ""},
+        {"100,000 levels inside an address", offer(nested(100000)), 0, ""},
+        {"100,000 levels beside the product", document(nested(100000) + "<Kel><U VersionScopeMin=\"4\"/></Kel>"), 0,
+         ""},
+        {"a text above the size limit",
+         offer("http://x/" + QByteArray(int(UpdateCheck::MaxUpdateInfoSize), 'a')), 0, ""},
+    };
+    for (const Case& c : cases) {
+        const std::vector<UpdateInfo> entries = UpdateCheck::ParseUpdateInfoXml(c.text, QStringLiteral("Kel"));
+        ASSERT_EQ(entries.size(), c.entries) << c.why;
+        if (c.entries) {
+            EXPECT_EQ(entries[0].UpdateTextUrl, QString::fromUtf8(c.textUrl)) << c.why;
+        }
+    }
+}
+
 TEST_F(UpdateCheckFixture, ARepeatedCheckForgetsTheEntryItKeptBefore)
 {
     server.reply(QStringLiteral("/info.xml"), 200,
@@ -163,6 +205,13 @@ TEST_F(UpdateCheckFixture, DownloadsThatFailOrGiveNoEntries)
              server.reply(QStringLiteral("/moved.xml"), 200, good);
          },
          true, true, nullptr},
+        {"elements nested 100,000 deep give no entries", [&] { server.reply(path, 200, offer(nested(100000))); }, true,
+         false, nullptr},
+        {"an answer above the size limit", [&] { server.reply(path, 200, offer(QByteArray(2 << 20, 'a'))); }, false,
+         false, "大きすぎます"},
+        {"an answer above the size limit without its length",
+         [&] { server.replyUnsized(path, offer(QByteArray(2 << 20, 'a'))); }, false, false, "大きすぎます"},
+        // Stalls the path for good: the last case.
         {"no answer within the timeout", [&] { server.stall(path); }, false, false, "秒以内に応答がありませんでした"},
     };
     check.setTransferTimeout(300);
@@ -182,6 +231,22 @@ TEST_F(UpdateCheckFixture, DownloadsThatFailOrGiveNoEntries)
             EXPECT_TRUE(warnings.empty()) << c.why;
         }
     }
+}
+
+TEST_F(UpdateCheckFixture, AServerThatTricklesIsCutOffAtTheDeadline)
+{
+    // Every byte comes well within the transfer timeout, the whole answer
+    // long after the deadline.
+    const QString path = QStringLiteral("/slow.xml");
+    server.reply(path, 200, offer("http://x/notes.html"));
+    server.trickle(path, 50);
+    check.setTransferTimeout(5000);
+    check.setDeadline(1000);
+    newCheck(path);
+    EXPECT_FALSE(check.CheckStart(true));
+    EXPECT_FALSE(check.CanUpdate());
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_TRUE(warnings[0].text.contains(QStringLiteral("秒以内に更新情報を受け取れませんでした"))) << qPrintable(warnings[0].text);
 }
 
 TEST_F(UpdateCheckFixture, AnUnreachableAddressWarnsOnlyWhenAskedTo)

@@ -137,6 +137,36 @@ void registerViews(Gallery& G)
         return picture;
     });
 
+    // The import dialog on damaged files: a station list cut in its third
+    // line and a design-day file that ends inside the second station's
+    // record, which is the one chosen.
+    G.Add(QStringLiteral("design-weather-day-import-damaged"), [](GalleryContext& C) {
+        using namespace EawdTestFiles;
+        const QString folder = C.WorkFolder() + QStringLiteral("/eawd-damaged");
+        auto station = [](const char* number, const char* name, const char* prefecture) {
+            Station s;
+            s.number = number;
+            s.name = QString::fromUtf8(name);
+            s.prefecture = QString::fromUtf8(prefecture);
+            return StationLine(s);
+        };
+        WriteFile(folder + QStringLiteral("/EAD/StnInfo.dat"), station("001", "稚内", "北海道") + "\r\n"
+                                                                  + station("002", "札幌", "北海道") + "\r\n"
+                                                                  + station("003", "東京", "東京都").left(70));
+        WriteFile(folder + QStringLiteral("/PRO/DSK_IMG/RUZODO/Bin/DAC8100.wea"), Record() + Record().left(3000));
+        clsRegistry::Program().SaveFormSetting(nullptr, QStringLiteral("EawdFolder"), folder, true,
+                                               QStringLiteral("Option"));
+        frm拡張アメダス気象データの読み込み dialog;
+        dialog.Load();
+        dialog.cboLocationNames->setCurrentIndex(1);
+        dialog.cboLocationNames_Click();
+        dialog.resize(760, 560);
+        GalleryContext::GrabShown(dialog);
+        QImage picture = GalleryContext::GrabShown(dialog);
+        dialog.hide();
+        return picture;
+    });
+
     // The picker of the cooling hours (first row of the calculation
     // conditions), as its cell button opens it.
     G.Add(QStringLiteral("design-calculation-hour-picker"), [](GalleryContext& C) {

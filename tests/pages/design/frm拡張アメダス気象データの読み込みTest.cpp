@@ -230,4 +230,54 @@ TEST_F(EawdImportDialog, TheChosenFolderIsStoredOnlyByTheLoadButton)
     EXPECT_EQ(folderSetting(), data.path());
 }
 
+TEST_F(EawdImportDialog, WhatTheReadersFoundWrongIsShown)
+{
+    const QByteArray first = StationLine(station("001", "稚内", "北海道"));
+    const QByteArray second = StationLine(station("002", "札幌", "北海道"));
+    struct Case {
+        const char* why;
+        QByteArray list;
+        QByteArray design;
+        int stations;        // listed; 0: the folder opens no station
+        const char* message; // in the label, or in the warning of the chooser
+    };
+    const Case cases[] = {
+        {"a list cut in the middle", lines({first, second}) + second.left(60), Record() + Record(), 2,
+         "3 行目: 行が途中で切れています"},
+        {"a station number twice", lines({first, first, second}), Record() + Record(), 1,
+         "2 行目: 地点番号 1 が重複しています"},
+        {"a damaged design-day file", lines({first, second}), Record().left(3000), 2,
+         "の設計用気象データが"},
+        {"an empty list", QByteArray(""), Record(), 0, "に地点がありません"},
+        {"a list far too large", QByteArray(17 * 1024 * 1024, ' '), Record(), 0, "大きすぎます"},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir folder;
+        WriteFile(folder.filePath(S("EAD/StnInfo.dat")), c.list);
+        WriteFile(folder.filePath(S("PRO/DSK_IMG/RUZODO/Bin/DAC8100.wea")), c.design);
+        setFolderSetting(folder.path());
+        Dialog d;
+        d.Load();
+        EXPECT_EQ(d.cboLocationNames->count(), c.stations) << c.why;
+        if (c.stations > 0) {
+            EXPECT_FALSE(d.lblReadMessages->isHidden()) << c.why;
+            EXPECT_TRUE(d.lblReadMessages->text().contains(S(c.message))) << qPrintable(d.lblReadMessages->text());
+            continue;
+        }
+        ScriptedMessageBox box;
+        chosenFolder = folder.path();
+        d.cmdRefFolderPath_Click();
+        ASSERT_EQ(box.Messages().size(), 1) << c.why;
+        EXPECT_TRUE(box.Messages()[0].prompt.contains(S("上記のパスに、拡張アメダス気象データは見つかりませんでした。")))
+            << c.why;
+        EXPECT_TRUE(box.Messages()[0].prompt.contains(S(c.message))) << qPrintable(box.Messages()[0].prompt);
+    }
+    // A sound folder shows nothing.
+    writeFolder(data.path(), false);
+    setFolderSetting(data.path());
+    Dialog d;
+    d.Load();
+    EXPECT_TRUE(d.lblReadMessages->isHidden());
+}
+
 } // namespace

@@ -139,6 +139,31 @@ TEST_F(DesignPage, AnEditIsStoredAndMarksTheDocumentModified)
     EXPECT_EQ(info.Value(S("Name")).ToText(), S("事務所ビル新築工事"));
 }
 
+TEST_F(DesignPage, AStoreThatFailedHalfwayWritesEverythingAtTheNextStore)
+{
+    openPage();
+    ASSERT_TRUE(commit());
+    frm設計条件& p = openPage();
+    p.txtDirAngleRevision->setText(S("12"));
+    // The document's information row is gone: the store fails after it has
+    // begun to write.
+    DaoRecordset info = document->rsInformation.Clone();
+    info.MoveFirst();
+    QList<DaoValue> row;
+    for (int i = 0; i < info.FieldCount(); ++i)
+        row << info.Value(i);
+    info.Delete();
+    EXPECT_ANY_THROW(commit());
+    EXPECT_TRUE(documentModified());
+    // Back again: the next store, with nothing edited since, writes it all.
+    info.AddNew();
+    for (int i = 0; i < row.size(); ++i)
+        info.SetValue(i, row[i]);
+    info.Update();
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(item(gdiAzimuthCorrection), S("12.0"));
+}
+
 TEST_F(DesignPage, AnAzimuthOutOfRangeCancelsTheCommitWithTheMessage)
 {
     frm設計条件& p = openPage();
