@@ -3,6 +3,7 @@
 #include "platform/DaoConstants.h"
 #include "platform/DaoError.h"
 #include "platform/DaoNames.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -1138,6 +1139,13 @@ std::shared_ptr<DaoDatabaseImpl> DaoDatabaseImpl::OpenFile(const QString& path, 
             DaoError::Raise(DaoErr::InvalidPath, path);
         if (!readOnly && !info.isWritable())
             DaoError::Raise(DaoErr::CannotOpenFile, path);
+        // SQLite takes an empty file for an empty database and would write
+        // one into it: a file is checked to be a database before it is opened.
+        QFile probe;
+        if (!RegularFile::OpenForRead(probe, path))
+            DaoError::Raise(DaoErr::CannotOpenFile, path);
+        if (probe.read(16) != QByteArray("SQLite format 3\0", 16))
+            DaoError::Raise(DaoErr::NotADatabase, path);
     }
     const QString canonical =
         create ? QDir(info.absoluteDir().canonicalPath()).filePath(info.fileName()) : info.canonicalFilePath();

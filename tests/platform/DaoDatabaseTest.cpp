@@ -505,4 +505,22 @@ TEST_F(DaoDatabaseTest, WritesThatAFullDiskCannotTakeStayUntilThereIsRoom)
     EXPECT_TRUE(shared.IsOpen());
 }
 
+TEST_F(DaoDatabaseTest, AFileThatIsNoDatabaseIsNeverWritten)
+{
+    for (const QByteArray& content : {QByteArray(), QByteArray("not a database at all"),
+                                      QByteArray("SQLite format 3\0", 16) + QByteArray(100, '\x7f')}) {
+        const QString path = file("x.qvdat");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+        f.close();
+        for (bool exclusive : {true, false}) {
+            EXPECT_DAO_ERROR(DaoErr::NotADatabase, DaoDatabase::Open(path, exclusive, false));
+            QFile check(path);
+            ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+            EXPECT_EQ(check.readAll(), content) << content.size();
+        }
+    }
+}
+
 } // namespace
