@@ -321,10 +321,14 @@ void clsDataAccess::DatabaseClose(bool KeepLock)
             FileCloseBefore(m_Database);
     } catch (...) {
     }
+    // Closes its recordsets, last opened first. Writes that cannot be stored
+    // any more (a save stores them before it gets here) are dropped with the
+    // database, whose file is closed in any case.
     try {
         if (m_Database.IsOpen())
-            m_Database.Close(); // closes its recordsets, last opened first
+            m_Database.Close();
     } catch (...) {
+        m_Database.Discard();
     }
     m_Database = DaoDatabase();
     if (!KeepLock)
@@ -434,6 +438,12 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
         break;
     }
 
+    // The working copy first stores the writes it holds in memory. When its
+    // disk cannot take them, nothing is closed or written: the file stays
+    // open with every edit and still modified, and the save fails with the
+    // reason.
+    if (m_Database.IsOpen() && !RunStep([&] { m_Database.Flush(); }, QString()))
+        return false;
     // The database is closed so that the working copy can be written out;
     // the lock on the open file stays, and the replacement hands it to the
     // new file before the new file takes the name.

@@ -76,7 +76,10 @@ public:
     // and afterwards holds the file written: no other instance can open it
     // for writing at any moment of a save.
     // With OnlyIfChanged nothing is written when the working copy has not
-    // changed since it was opened or last saved. True exactly when the file
+    // changed since it was opened or last saved. The working copy stores its
+    // pending writes first; when its disk cannot take them the save fails
+    // with the reason (Retry/Cancel) and nothing is closed or lost: the file
+    // stays open and modified. True exactly when the file
     // was written (Written true); Modified and NewFile are then false and
     // FileName is the target. With Reopen the working copy is opened again
     // (FileOpenAfter); without it the database stays closed and the lock is
