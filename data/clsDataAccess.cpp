@@ -285,18 +285,25 @@ void clsDataAccess::FileCheck(const QString& FileName, bool PlainFile, bool& Rea
     Ok = true;
 }
 
-void clsDataAccess::DatabaseOpen()
+void clsDataAccess::DatabaseOpen(bool AfterSave)
 {
     // A database that is still open (a save that failed before it closed
     // it) stays as it is: one database and at most one lock.
     if (m_Database.IsOpen())
         return;
     if (!m_NewFile && !m_ReadOnly && !m_Lock.HoldsFile(m_FileName)) {
-        if (!m_Lock.OpenReadDenyWrite(m_FileName)) {
+        FileShareLock lock;
+        if (lock.OpenReadDenyWrite(m_FileName)) {
+            m_Lock = std::move(lock);
+        } else if (!AfterSave) {
             if (!QFileInfo::exists(m_FileName))
                 DaoError::Raise(DaoErr::FileNotFound, m_FileName);
             DaoError::Raise(DaoErr::FileInUse, m_FileName);
         }
+        // After a save the working copy opens again even when the file
+        // cannot be locked (its folder is gone, or another program put a
+        // file there): the edits stay open, and the next save writes a file
+        // and holds that one.
     }
     try {
         m_Database = m_Workspace->OpenDatabase(m_TempFileName, true, false, connectString(m_Password));
@@ -462,7 +469,7 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
     if (!done) {
         // The owner gets its tables back; the user's file is as it was. A
         // failure to open the working copy again is reported like any other.
-        RunStep([&] { DatabaseOpen(); }, QString());
+        RunStep([&] { DatabaseOpen(true); }, QString());
         return false;
     }
     if (!Reopen)
@@ -477,7 +484,7 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
         Written = true;
     }
     if (Reopen) {
-        if (!RunStep([&] { DatabaseOpen(); }, QString()))
+        if (!RunStep([&] { DatabaseOpen(true); }, QString()))
             return false;
     }
     // A pack that refused a value wrote nothing: that is no success.

@@ -672,6 +672,42 @@ TEST_F(DataAccessTest, ASaveWhoseWorkingCopyCannotStoreItsEditsFailsAndKeepsThem
     }
 }
 
+TEST_F(DataAccessTest, ADocumentWhoseFolderVanishedStaysOpenAndSavesElsewhere)
+{
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("stick"))));
+    const QString file = savedDocument(QStringLiteral("stick/doc.qvkel"));
+    auto h = handle();
+    ASSERT_TRUE(h->FileOpen(file, false, false));
+    table.AddNew();
+    table.SetValue(QStringLiteral("ID"), 3);
+    table.SetValue(QStringLiteral("Name"), QStringLiteral("Three"));
+    h->RecordUpdate(table);
+    // The stick is pulled: the folder is no longer there.
+    ASSERT_TRUE(QDir().rename(path(QStringLiteral("stick")), path(QStringLiteral("gone"))));
+
+    ScriptedMessageBox box;
+    box.Answer({MessageBoxService::Cancel, MessageBoxService::Cancel});
+    bool written = true;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_FALSE(h->FileSaveAs(file, written, false, true));
+        EXPECT_FALSE(written);
+        // Only the failed write is reported; the working copy is open again.
+        ASSERT_EQ(attempt + 1, box.Messages().size());
+        EXPECT_TRUE(h->Database().IsOpen());
+        EXPECT_TRUE(h->Modified());
+        EXPECT_EQ(3, table.RecordCount());
+    }
+    const QString elsewhere = path(QStringLiteral("elsewhere.qvkel"));
+    EXPECT_TRUE(h->FileSaveAs(elsewhere, written, false, true));
+    EXPECT_TRUE(written);
+    EXPECT_EQ(elsewhere, h->FileName());
+    EXPECT_EQ(1, ChildProcess::run([&] { return FileShareLock::CanOpenForWrite(elsewhere) ? 0 : 1; }));
+    h.reset();
+    auto again = handle();
+    ASSERT_TRUE(again->FileOpen(elsewhere, false, false));
+    EXPECT_EQ(3, table.RecordCount());
+}
+
 TEST_F(DataAccessTest, NamedPipesAndFoldersAreRefusedWithTheirNameAndNeverWaitedOn)
 {
     const QString pipe = path(QStringLiteral("pipe.qvkel"));
