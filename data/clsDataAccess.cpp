@@ -285,18 +285,25 @@ void clsDataAccess::FileCheck(const QString& FileName, bool PlainFile, bool& Rea
     Ok = true;
 }
 
-void clsDataAccess::DatabaseOpen()
+void clsDataAccess::DatabaseOpen(bool AfterSave)
 {
     // A database that is still open (a save that failed before it closed
     // it) stays as it is: one database and at most one lock.
     if (m_Database.IsOpen())
         return;
     if (!m_NewFile && !m_ReadOnly && !m_Lock.HoldsFile(m_FileName)) {
-        if (!m_Lock.OpenReadDenyWrite(m_FileName)) {
+        FileShareLock lock;
+        if (lock.OpenReadDenyWrite(m_FileName)) {
+            m_Lock = std::move(lock);
+        } else if (!AfterSave) {
             if (!QFileInfo::exists(m_FileName))
                 DaoError::Raise(DaoErr::FileNotFound, m_FileName);
             DaoError::Raise(DaoErr::FileInUse, m_FileName);
         }
+        // After a save the working copy opens again even when the file
+        // cannot be locked (its folder is gone, or another program put a
+        // file there): the edits stay open, and the next save writes a file
+        // and holds that one.
     }
     try {
         m_Database = m_Workspace->OpenDatabase(m_TempFileName, true, false, connectString(m_Password));
@@ -321,10 +328,14 @@ void clsDataAccess::DatabaseClose(bool KeepLock)
             FileCloseBefore(m_Database);
     } catch (...) {
     }
+    // Closes its recordsets, last opened first. Writes that cannot be stored
+    // any more (a save stores them before it gets here) are dropped with the
+    // database, whose file is closed in any case.
     try {
         if (m_Database.IsOpen())
-            m_Database.Close(); // closes its recordsets, last opened first
+            m_Database.Close();
     } catch (...) {
+        m_Database.Discard();
     }
     m_Database = DaoDatabase();
     if (!KeepLock)
@@ -434,6 +445,12 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
         break;
     }
 
+    // The working copy first stores the writes it holds in memory. When its
+    // disk cannot take them, nothing is closed or written: the file stays
+    // open with every edit and still modified, and the save fails with the
+    // reason.
+    if (m_Database.IsOpen() && !RunStep([&] { m_Database.Flush(); }, QString()))
+        return false;
     // The database is closed so that the working copy can be written out;
     // the lock on the open file stays, and the replacement hands it to the
     // new file before the new file takes the name.
@@ -452,7 +469,7 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
     if (!done) {
         // The owner gets its tables back; the user's file is as it was. A
         // failure to open the working copy again is reported like any other.
-        RunStep([&] { DatabaseOpen(); }, QString());
+        RunStep([&] { DatabaseOpen(true); }, QString());
         return false;
     }
     if (!Reopen)
@@ -467,7 +484,7 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
         Written = true;
     }
     if (Reopen) {
-        if (!RunStep([&] { DatabaseOpen(); }, QString()))
+        if (!RunStep([&] { DatabaseOpen(true); }, QString()))
             return false;
     }
     // A pack that refused a value wrote nothing: that is no success.

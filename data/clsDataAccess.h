@@ -76,12 +76,17 @@ public:
     // and afterwards holds the file written: no other instance can open it
     // for writing at any moment of a save.
     // With OnlyIfChanged nothing is written when the working copy has not
-    // changed since it was opened or last saved. True exactly when the file
+    // changed since it was opened or last saved. The working copy stores its
+    // pending writes first; when its disk cannot take them the save fails
+    // with the reason (Retry/Cancel) and nothing is closed or lost: the file
+    // stays open and modified. True exactly when the file
     // was written (Written true); Modified and NewFile are then false and
     // FileName is the target. With Reopen the working copy is opened again
     // (FileOpenAfter); without it the database stays closed and the lock is
     // released. After a failed write the working copy is opened again as
-    // well; when that fails too it is reported (Retry/Cancel) and on Cancel
+    // well, also when the file can no longer be locked (its folder is gone):
+    // the edits stay open and Save As elsewhere keeps them. When the working
+    // copy itself cannot be opened it is reported (Retry/Cancel) and on Cancel
     // the database stays closed without a lock, the working copy kept: the
     // owner finds Database() closed, and a later save can still write it.
     bool FileSaveAs(const QString& FileName, bool& Written, bool OnlyIfChanged, bool Reopen);
@@ -145,7 +150,9 @@ public:
     std::function<void(DaoDatabase& Database)> FileCloseBefore;
 
 private:
-    void DatabaseOpen();
+    // AfterSave: the working copy opens even when the user's file cannot be
+    // locked (see FileSaveAs).
+    void DatabaseOpen(bool AfterSave = false);
     // With KeepLock the lock on the user's file stays (a save replaces the
     // file under it).
     void DatabaseClose(bool KeepLock = false);

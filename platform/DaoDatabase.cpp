@@ -58,11 +58,22 @@ bool DaoDatabase::IsOpen() const
     return impl_ && impl_->IsOpen();
 }
 
+void DaoDatabase::Flush()
+{
+    impl().Commit();
+}
+
 void DaoDatabase::Close()
 {
     if (!impl_)
         DaoError::Raise(DaoErr::ObjectNotSet);
     impl_->Close();
+}
+
+void DaoDatabase::Discard() noexcept
+{
+    if (impl_)
+        impl_->Discard();
 }
 
 QString DaoDatabase::Name() const

@@ -18,8 +18,15 @@
 // Working copies are private temporary files, so the engine trades durability
 // of the file for speed: no synchronous writes, journal in memory, and on an
 // exclusive writable open the writes reach the file in groups (every 20,000
-// writes and at Close), since nobody else can read it meanwhile. The file is
-// complete once the database is closed.
+// writes and at Close or Flush), since nobody else can read it meanwhile. The
+// file is complete once the database is closed.
+//
+// A full disk never undoes writes silently: when the file cannot grow to
+// take the writes not stored yet, Flush and Close raise 3026 and keep them;
+// the database stays open and working, and a later Flush or Close stores
+// them once there is room (a write stored at once raises 3026 itself and
+// leaves nothing half done). Only Discard, or the end of the last handle
+// without a Close, drops them.
 //
 // Tables are listed in creation order, fields in field order, indexes in the
 // order they were appended. Table, field and index names are data: they are
@@ -58,9 +65,17 @@ public:
     bool IsNothing() const { return !impl_; }
     explicit operator bool() const { return bool(impl_); }
     bool IsOpen() const;
-    // Closes the open recordsets (last first) and the database. Closing a
-    // closed database does nothing.
+    // Stores the writes not yet in the file; 3026 when the file cannot take
+    // them (see above).
+    void Flush();
+    // Stores the writes not yet in the file, then closes the open recordsets
+    // (last first) and the database; when the writes cannot be stored it
+    // raises like Flush and closes nothing. Closing a closed database does
+    // nothing.
     void Close();
+    // Closes the open recordsets and the database without storing the writes
+    // not yet in the file. Never raises.
+    void Discard() noexcept;
 
     QString Name() const; // the file path
     bool ReadOnly() const;

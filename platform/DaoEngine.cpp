@@ -3,6 +3,7 @@
 #include "platform/DaoConstants.h"
 #include "platform/DaoError.h"
 #include "platform/DaoNames.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,9 +13,13 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <vector>
 
 using namespace Dao;
 
@@ -333,13 +338,33 @@ DaoValue DaoReadColumn(sqlite3_stmt* stmt, int column, int daoType)
 
 DaoDatabaseImpl::~DaoDatabaseImpl()
 {
-    Close();
+    // The last handle is gone: nobody is left to hear of a failed commit.
+    try {
+        Close();
+    } catch (...) {
+        Discard();
+    }
 }
 
 void DaoDatabaseImpl::Close()
 {
     if (!db)
         return;
+    // Writes not committed yet, also those of a write batch still open, stay:
+    // they counted when they were made, and closing must not undo them. When
+    // the file cannot take them the database stays open with all of them.
+    Commit();
+    CloseConnection(true);
+}
+
+void DaoDatabaseImpl::Discard()
+{
+    if (db)
+        CloseConnection(false);
+}
+
+void DaoDatabaseImpl::CloseConnection(bool commit)
+{
     // Recordsets close last opened first.
     for (auto it = recordsets.rbegin(); it != recordsets.rend(); ++it) {
         if (auto rs = it->lock())
@@ -347,14 +372,8 @@ void DaoDatabaseImpl::Close()
     }
     recordsets.clear();
     scanning.clear();
-    // Writes not committed yet, also those of a write batch still open, stay:
-    // they counted when they were made, and closing must not undo them.
-    try {
-        Commit();
-    } catch (...) {
-    }
     if (!sqlite3_get_autocommit(db))
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, commit ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
     for (auto& [key, stmts] : stmtCache) {
         for (sqlite3_stmt* stmt : stmts)
             sqlite3_finalize(stmt);
@@ -387,6 +406,15 @@ void DaoDatabaseImpl::Fail(int rc) const
         DaoError::Raise(DaoErr::FileInUse, path);
     case SQLITE_READONLY:
         DaoError::Raise(DaoErr::ReadOnly);
+    case SQLITE_FULL:
+        DaoError::Raise(DaoErr::DiskFull, path);
+    case SQLITE_IOERR:
+        if (db) {
+            const int error = sqlite3_system_errno(db);
+            if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+                DaoError::Raise(DaoErr::DiskFull, path);
+        }
+        break;
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT:
         DaoError::Raise(DaoErr::NotADatabase, path);
@@ -394,9 +422,18 @@ void DaoDatabaseImpl::Fail(int rc) const
     case SQLITE_PERM:
         DaoError::Raise(DaoErr::CannotOpenFile, path);
     default:
-        throw DaoError(DaoErr::EngineFailure,
-                       DaoError::StandardDescription(DaoErr::EngineFailure) + QStringLiteral(" (%1)").arg(message));
+        break;
     }
+    throw DaoError(DaoErr::EngineFailure,
+                   DaoError::StandardDescription(DaoErr::EngineFailure) + QStringLiteral(" (%1)").arg(message));
+}
+
+void DaoDatabaseImpl::RaiseWriteError(int error) const
+{
+    if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+        DaoError::Raise(DaoErr::DiskFull, path);
+    throw DaoError(DaoErr::EngineFailure, DaoError::StandardDescription(DaoErr::EngineFailure)
+                                              + QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(error))));
 }
 
 sqlite3_stmt* DaoDatabaseImpl::Cached(quint64 table, quint64 code, const std::function<std::string()>& sql)
@@ -480,8 +517,29 @@ void DaoDatabaseImpl::BeginWrite()
 void DaoDatabaseImpl::EndWrite()
 {
     ++pendingWrites;
-    if (batchDepth == 0 && (!deferCommit || pendingWrites >= kCommitEvery))
+    CommitWhenDue();
+}
+
+void DaoDatabaseImpl::CommitWhenDue()
+{
+    if (batchDepth != 0)
+        return;
+    if (!deferCommit) {
         Commit();
+        return;
+    }
+    if (pendingWrites < commitDue)
+        return;
+    try {
+        Commit();
+    } catch (const DaoError& e) {
+        // No room for the commit: the writes stay in the open transaction
+        // and the commit is tried again later. A commit that SQLite undid
+        // has lost them, which the caller must hear of.
+        if (e.Number() != DaoErr::DiskFull || !inTransaction || sqlite3_get_autocommit(db))
+            throw;
+        commitDue = pendingWrites + kCommitEvery;
+    }
 }
 
 void DaoDatabaseImpl::Commit()
@@ -492,10 +550,55 @@ void DaoDatabaseImpl::Commit()
         return;
     for (const auto& t : tables)
         SaveCounters(*t);
-    DaoStatement st(*this, CachedSql("COMMIT"));
-    st.Step();
+    if (const int error = ReserveForCommit(); error != 0)
+        RaiseWriteError(error);
+    try {
+        DaoStatement st(*this, CachedSql("COMMIT"));
+        st.Step();
+    } catch (...) {
+        if (sqlite3_get_autocommit(db)) {
+            inTransaction = false;
+            pendingWrites = 0;
+            commitDue = kCommitEvery;
+        }
+        throw;
+    }
     inTransaction = false;
     pendingWrites = 0;
+    commitDue = kCommitEvery;
+}
+
+int DaoDatabaseImpl::ReserveForCommit()
+{
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file || !file->pMethods)
+        return 0;
+    sqlite3_int64 size = 0;
+    if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
+        return 0;
+    sqlite3_int64 needed = 0;
+    {
+        DaoStatement st(*this, CachedSql("SELECT page_count * page_size FROM pragma_page_count, pragma_page_size"));
+        if (st.Step())
+            needed = sqlite3_column_int64(st.get(), 0);
+    }
+    if (needed <= size)
+        return 0;
+    // Zeros written through SQLite's own handle of the file (another handle
+    // closed in this process would drop SQLite's locks on it); the commit
+    // then overwrites them with the pages.
+    static const std::vector<char> zeros(1 << 16, 0);
+    for (sqlite3_int64 offset = size; offset < needed;) {
+        const int n = int(std::min<sqlite3_int64>(needed - offset, sqlite3_int64(zeros.size())));
+        errno = 0;
+        if (file->pMethods->xWrite(file, zeros.data(), n, offset) != SQLITE_OK) {
+            const int error = errno != 0 ? errno : ENOSPC;
+            file->pMethods->xTruncate(file, size);
+            return error;
+        }
+        offset += n;
+    }
+    return 0;
 }
 
 void DaoDatabaseImpl::BeginBatch()
@@ -509,8 +612,7 @@ void DaoDatabaseImpl::EndBatch()
     if (batchDepth == 0)
         DaoError::Raise(DaoErr::InvalidOperation);
     --batchDepth;
-    if (batchDepth == 0 && (!deferCommit || pendingWrites >= kCommitEvery))
-        Commit();
+    CommitWhenDue();
 }
 
 void DaoDatabaseImpl::Exec(const std::string& sql)
@@ -1037,6 +1139,13 @@ std::shared_ptr<DaoDatabaseImpl> DaoDatabaseImpl::OpenFile(const QString& path, 
             DaoError::Raise(DaoErr::InvalidPath, path);
         if (!readOnly && !info.isWritable())
             DaoError::Raise(DaoErr::CannotOpenFile, path);
+        // SQLite takes an empty file for an empty database and would write
+        // one into it: a file is checked to be a database before it is opened.
+        QFile probe;
+        if (!RegularFile::OpenForRead(probe, path))
+            DaoError::Raise(DaoErr::CannotOpenFile, path);
+        if (probe.read(16) != QByteArray("SQLite format 3\0", 16))
+            DaoError::Raise(DaoErr::NotADatabase, path);
     }
     const QString canonical =
         create ? QDir(info.absoluteDir().canonicalPath()).filePath(info.fileName()) : info.canonicalFilePath();
@@ -1069,7 +1178,7 @@ std::shared_ptr<DaoDatabaseImpl> DaoDatabaseImpl::OpenFile(const QString& path, 
     entry.exclusive = entry.exclusive || exclusive;
     entry.writable = entry.writable || !impl->readOnly;
     if (!impl->readOnly && sqlite3_db_readonly(db, "main") == 1) {
-        impl->Close();
+        impl->Discard();
         DaoError::Raise(DaoErr::CannotOpenFile, path);
     }
     try {
@@ -1082,7 +1191,7 @@ std::shared_ptr<DaoDatabaseImpl> DaoDatabaseImpl::OpenFile(const QString& path, 
         if (impl->readOnly) {
             impl->Exec("BEGIN; SELECT count(*) FROM sqlite_master; COMMIT");
         } else {
-            impl->Exec("PRAGMA journal_mode=MEMORY");
+            impl->Exec("PRAGMA journal_mode=MEMORY; PRAGMA cache_spill=OFF; PRAGMA temp_store=MEMORY");
             impl->Exec(exclusive ? "BEGIN EXCLUSIVE; COMMIT" : "BEGIN IMMEDIATE; COMMIT");
         }
         if (create)
@@ -1090,7 +1199,7 @@ std::shared_ptr<DaoDatabaseImpl> DaoDatabaseImpl::OpenFile(const QString& path, 
         else
             impl->LoadCatalogue();
     } catch (const DaoError& e) {
-        impl->Close();
+        impl->Discard();
         if (create)
             QFile::remove(path);
         if (e.Number() == DaoErr::EngineFailure)

@@ -26,6 +26,15 @@
 // many, and when the file closes; otherwise it commits each write (or batch)
 // at once. Each write is one SQL statement, which SQLite makes atomic; counter
 // values reach the catalogue with the commit.
+//
+// A commit that fails makes SQLite undo the whole transaction. So that a full
+// disk never costs the writes of a transaction, the pages of a transaction
+// stay in memory until its commit (no cache spill, temporary data in memory,
+// journal in memory), and before committing the engine grows the file to the
+// size the commit gives it: when the disk cannot take that, nothing is
+// committed, the file keeps its size and the transaction stays open with all
+// its writes (3026). A commit that is due after so many writes is then put
+// off; Close and Flush raise.
 
 #include "platform/DaoBookmark.h"
 #include "platform/DaoTableDef.h"
@@ -135,11 +144,16 @@ struct DaoDatabaseImpl : std::enable_shared_from_this<DaoDatabaseImpl>
     int batchDepth = 0;
     qint64 pendingWrites = 0; // writes since the last commit
     static constexpr qint64 kCommitEvery = 20000;
+    qint64 commitDue = kCommitEvery; // pendingWrites at which a deferred commit is due
 
     ~DaoDatabaseImpl();
 
     bool IsOpen() const { return db != nullptr; }
+    // Commits first; when that fails it raises and nothing is closed.
     void Close();
+    // Closes without committing: the writes of the open transaction are lost.
+    // Never raises.
+    void Discard();
 
     // A cached prepared statement for one use (reset it before the next call
     // can use it); sql builds its text on the first use.
@@ -178,6 +192,12 @@ struct DaoDatabaseImpl : std::enable_shared_from_this<DaoDatabaseImpl>
     void AddIndex(DaoTableInfo& table, const DaoIndex& index, bool nested = false);
     void DropTable(DaoTableInfo& table);
     void SaveCounters(DaoTableInfo& table); // those whose value to save changed
+    // Grows the file to the size the open transaction gives it (see above);
+    // 0, or the errno value of the failed write (the file keeps its size).
+    int ReserveForCommit();
+    [[noreturn]] void RaiseWriteError(int error) const;
+    void CommitWhenDue(); // after a write or batch
+    void CloseConnection(bool commit);
 
     // Opens an SQLite connection with the engine's settings (see DaoDatabase).
     static std::shared_ptr<DaoDatabaseImpl> OpenFile(const QString& path, bool exclusive, bool readOnly, bool create,

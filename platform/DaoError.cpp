@@ -19,6 +19,7 @@ const QHash<int, QString>& descriptions()
         {DaoErr::DuplicateKey,
          QStringLiteral("インデックス、主キー、またはリレーションシップで値が重複しているので、テーブルを変更できませんでした。")},
         {DaoErr::FileNotFound, QStringLiteral("ファイル '|' が見つかりませんでした。")},
+        {DaoErr::DiskFull, QStringLiteral("ディスクの空き領域が不足しているため、'|' に書き込めません。")},
         {DaoErr::ReadOnly, QStringLiteral("データベースまたはオブジェクトが読み取り専用なので、更新できません。")},
         {DaoErr::InvalidPath, QStringLiteral("'|' は正しいパスではありません。")},
         {DaoErr::FileInUse, QStringLiteral("'|' を使用できません。ファイルは既に使用されています。")},

@@ -20,6 +20,7 @@ constexpr int UpdateWithoutEdit = 3020;
 constexpr int NoCurrentRecord = 3021;
 constexpr int DuplicateKey = 3022;
 constexpr int FileNotFound = 3024;
+constexpr int DiskFull = 3026;       // the file cannot grow: its disk is full
 constexpr int ReadOnly = 3027;
 constexpr int InvalidPath = 3044;
 constexpr int FileInUse = 3045;

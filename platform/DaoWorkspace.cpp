@@ -35,7 +35,14 @@ QList<DaoDatabase> DaoWorkspace::Databases() const
 
 void DaoWorkspace::Close()
 {
-    for (qsizetype i = data_->databases.size() - 1; i >= 0; --i)
-        data_->databases[i].Close();
+    // The end of the workspace's databases: one whose writes cannot be
+    // stored any more is closed without them (its owner closes it first).
+    for (qsizetype i = data_->databases.size() - 1; i >= 0; --i) {
+        try {
+            data_->databases[i].Close();
+        } catch (...) {
+            data_->databases[i].Discard();
+        }
+    }
     data_->databases.clear();
 }

@@ -1,6 +1,8 @@
 #pragma once
 // A workspace: the session through which data files are created and opened.
-// Closing it closes every database opened through it that is still open.
+// Closing it closes every database opened through it that is still open (one
+// whose pending writes its disk cannot take is closed without them); it never
+// raises.
 
 #include "platform/DaoDatabase.h"
 

@@ -11,6 +11,7 @@
 #include "platform/FileShareLock.h"
 #include "platform/ProgressBar.h"
 #include "platform/ScriptedMessageBox.h"
+#include "support/FileSizeLimit.h"
 
 #include <sys/stat.h>
 
@@ -622,6 +623,89 @@ TEST_F(DataAccessTest, AFailedReopenAfterAFailedSaveIsReportedAndTheStateStaysUs
     EXPECT_TRUE(written);
     EXPECT_TRUE(h->Database().IsOpen());
     EXPECT_EQ(2, table.RecordCount());
+}
+
+TEST_F(DataAccessTest, ASaveWhoseWorkingCopyCannotStoreItsEditsFailsAndKeepsThem)
+{
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "plain" : "packed");
+        const QString file = plain ? path(QStringLiteral("plain.db")) : savedDocument(QStringLiteral("full.qvkel"));
+        if (plain)
+            buildDatabase(file, smallSchema(QStringLiteral("Kel 4 Master File")));
+        auto h = handle(plain, plain ? QStringLiteral("Kel 4 Master File") : kDocumentApp);
+        ASSERT_TRUE(h->FileOpen(file, false, false));
+        const QByteArray before = fileBytes(file);
+        for (int id = 10; id < 3000; ++id) {
+            table.AddNew();
+            table.SetValue(QStringLiteral("ID"), id);
+            table.SetValue(QStringLiteral("Name"), QStringLiteral("edited row %1").arg(id));
+            h->RecordUpdate(table);
+        }
+        ScriptedMessageBox box;
+        box.Answer({MessageBoxService::Cancel});
+        bool written = true;
+        {
+            // The temporary folder is full: the working copy cannot grow.
+            FileSizeLimit full(QFileInfo(h->TempFileName()).size());
+            EXPECT_FALSE(h->FileSaveAs(file, written, false, true));
+        }
+        EXPECT_FALSE(written);
+        ASSERT_EQ(1, box.Messages().size());
+        EXPECT_EQ(DaoError::Standard(DaoErr::DiskFull, h->TempFileName()).Description() + QStringLiteral("(3026)"),
+                  box.Messages()[0].prompt);
+        EXPECT_EQ(MessageBoxService::RetryCancel | MessageBoxService::Critical, box.Messages()[0].style);
+        // Nothing was closed or lost, and the user's file is as it was.
+        EXPECT_TRUE(h->Modified());
+        EXPECT_TRUE(h->Database().IsOpen());
+        EXPECT_TRUE(table.IsOpen());
+        EXPECT_EQ(2 + 2990, table.RecordCount());
+        EXPECT_EQ(before, fileBytes(file));
+
+        // With room again the same save stores everything.
+        EXPECT_TRUE(h->FileSaveAs(file, written, false, true));
+        EXPECT_TRUE(written);
+        EXPECT_FALSE(h->Modified());
+        h.reset();
+        auto again = handle(plain, plain ? QStringLiteral("Kel 4 Master File") : kDocumentApp);
+        ASSERT_TRUE(again->FileOpen(file, false, false));
+        EXPECT_EQ(2 + 2990, table.RecordCount());
+    }
+}
+
+TEST_F(DataAccessTest, ADocumentWhoseFolderVanishedStaysOpenAndSavesElsewhere)
+{
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("stick"))));
+    const QString file = savedDocument(QStringLiteral("stick/doc.qvkel"));
+    auto h = handle();
+    ASSERT_TRUE(h->FileOpen(file, false, false));
+    table.AddNew();
+    table.SetValue(QStringLiteral("ID"), 3);
+    table.SetValue(QStringLiteral("Name"), QStringLiteral("Three"));
+    h->RecordUpdate(table);
+    // The stick is pulled: the folder is no longer there.
+    ASSERT_TRUE(QDir().rename(path(QStringLiteral("stick")), path(QStringLiteral("gone"))));
+
+    ScriptedMessageBox box;
+    box.Answer({MessageBoxService::Cancel, MessageBoxService::Cancel});
+    bool written = true;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        EXPECT_FALSE(h->FileSaveAs(file, written, false, true));
+        EXPECT_FALSE(written);
+        // Only the failed write is reported; the working copy is open again.
+        ASSERT_EQ(attempt + 1, box.Messages().size());
+        EXPECT_TRUE(h->Database().IsOpen());
+        EXPECT_TRUE(h->Modified());
+        EXPECT_EQ(3, table.RecordCount());
+    }
+    const QString elsewhere = path(QStringLiteral("elsewhere.qvkel"));
+    EXPECT_TRUE(h->FileSaveAs(elsewhere, written, false, true));
+    EXPECT_TRUE(written);
+    EXPECT_EQ(elsewhere, h->FileName());
+    EXPECT_EQ(1, ChildProcess::run([&] { return FileShareLock::CanOpenForWrite(elsewhere) ? 0 : 1; }));
+    h.reset();
+    auto again = handle();
+    ASSERT_TRUE(again->FileOpen(elsewhere, false, false));
+    EXPECT_EQ(3, table.RecordCount());
 }
 
 TEST_F(DataAccessTest, NamedPipesAndFoldersAreRefusedWithTheirNameAndNeverWaitedOn)

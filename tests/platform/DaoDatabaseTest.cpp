@@ -3,6 +3,7 @@
 #include "platform/DaoRecordset.h"
 #include "platform/DaoWorkspace.h"
 #include "DaoTestSupport.h"
+#include "support/FileSizeLimit.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -453,6 +454,73 @@ TEST_F(DaoDatabaseTest, WorkspaceCloseClosesItsDatabases)
     EXPECT_FALSE(a.IsOpen());
     DaoDatabase c = ws.OpenDatabase(file("a.qvdat"), true, false, QStringLiteral(";pwd="));
     EXPECT_TRUE(c.IsOpen());
+}
+
+TEST_F(DaoDatabaseTest, WritesThatAFullDiskCannotTakeStayUntilThereIsRoom)
+{
+    const QString path = file("a.qvdat");
+    {
+        DaoDatabase db = DaoDatabase::Create(path);
+        db.AppendTableDef(simpleTable(QStringLiteral("T")));
+        db.Close();
+    }
+    DaoDatabase db = DaoDatabase::Open(path, true, false);
+    DaoRecordset rs = db.OpenRecordset(QStringLiteral("T"));
+    for (int id = 1; id <= 3000; ++id)
+        addRow(rs, id, QStringLiteral("a row that makes the file grow"));
+    {
+        FileSizeLimit full(QFileInfo(path).size());
+        EXPECT_DAO_ERROR(DaoErr::DiskFull, db.Flush());
+        EXPECT_DAO_ERROR(DaoErr::DiskFull, db.Close());
+        // Nothing was undone, and the database goes on working.
+        ASSERT_TRUE(db.IsOpen());
+        EXPECT_EQ(rs.RecordCount(), 3000);
+        addRow(rs, 3001, QStringLiteral("one more"));
+    }
+    db.Close();
+    DaoDatabase reopened = DaoDatabase::Open(path, true, true);
+    EXPECT_EQ(reopened.OpenRecordset(QStringLiteral("T")).RecordCount(), 3001);
+    reopened.Close();
+
+    // A write stored at once (a shared open) reports the full disk by its
+    // cause and leaves nothing half done.
+    DaoDatabase shared = DaoDatabase::Open(path);
+    DaoRecordset more = shared.OpenRecordset(QStringLiteral("T"));
+    {
+        FileSizeLimit full(QFileInfo(path).size());
+        more.AddNew();
+        more["ID"] = 5000;
+        more["Name"] = QString(50, QLatin1Char('x'));
+        int error = 0;
+        for (int id = 5001; error == 0 && id < 8000; ++id) {
+            error = daoErrorOf([&] { more.Update(); });
+            if (error == 0) {
+                more.AddNew();
+                more["ID"] = id;
+                more["Name"] = QString(50, QLatin1Char('x'));
+            }
+        }
+        EXPECT_EQ(error, DaoErr::DiskFull);
+    }
+    EXPECT_TRUE(shared.IsOpen());
+}
+
+TEST_F(DaoDatabaseTest, AFileThatIsNoDatabaseIsNeverWritten)
+{
+    for (const QByteArray& content : {QByteArray(), QByteArray("not a database at all"),
+                                      QByteArray("SQLite format 3\0", 16) + QByteArray(100, '\x7f')}) {
+        const QString path = file("x.qvdat");
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(content);
+        f.close();
+        for (bool exclusive : {true, false}) {
+            EXPECT_DAO_ERROR(DaoErr::NotADatabase, DaoDatabase::Open(path, exclusive, false));
+            QFile check(path);
+            ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+            EXPECT_EQ(check.readAll(), content) << content.size();
+        }
+    }
 }
 
 } // namespace
