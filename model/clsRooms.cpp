@@ -326,6 +326,8 @@ void clsRooms::LoadCalc(ProgressBar* Bar)
                 DaoError::Raise(DaoErr::ObjectNotSet);
             room->RoomLoad()->Calculate(0);
             room->SetLoadCalcNeedFlag(false);
+            // The room's other slots and the systems still hold the old loads.
+            m_seriesLoadCalcNeedFlag = true;
             advance();
         }
 

@@ -68,8 +68,10 @@ QString LoadCheckTable::LoadTitle(int SeasonID)
 
 QString LoadCheckTable::NumberFormat(int Row)
 {
+    // Signed: winter design days go below 0 ℃, and the grid drops the sign
+    // of a value whose format carries none.
     if (Row == 2 || Row == 3)
-        return QStringLiteral("#0.0");
+        return QStringLiteral("-#0.0");
     if (Row >= 4 && Row < RowCount)
         return QStringLiteral("-#,###,##0");
     return QString();

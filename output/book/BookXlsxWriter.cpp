@@ -1,6 +1,7 @@
 #include "output/book/BookXlsxWriter.h"
 
 #include "output/book/BookError.h"
+#include "platform/widgets/NumberFormat.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -61,6 +62,20 @@ double columnCharacters(double points)
     if (pixels <= 12.0)
         return pixels / 12.0;
     return (pixels - 5.0) / 7.0;
+}
+
+// The number as its cell shows it: rounded as the cell's format rounds it
+// (general: 15 significant digits), so that a reader of the file finds the
+// printed value and not the float noise of the calculation behind it.
+double shownNumber(double value, const QString& format)
+{
+    if (!std::isfinite(value))
+        return value;
+    const QString shown = format.isEmpty() ? QString::number(value, 'g', 15) : NumberFormat::Apply(value, format);
+    double number = value;
+    if (!NumberFormat::ParseDisplayNumber(shown, &number))
+        return value;
+    return number == 0 ? 0.0 : number;
 }
 
 double inches(double points)
@@ -176,7 +191,10 @@ private:
                     check(worksheet_write_string(ws, row, col, cell.value.text.toUtf8().constData(), f), sheet);
                     break;
                 case BookValue::Kind::Number:
-                    check(worksheet_write_number(ws, row, col, cell.value.number, f), sheet);
+                    check(worksheet_write_number(ws, row, col,
+                                                 shownNumber(cell.value.number, book.Style(cell.style).NumberFormat),
+                                                 f),
+                          sheet);
                     break;
                 case BookValue::Kind::Formula:
                     check(worksheet_write_formula(ws, row, col, cell.value.text.toUtf8().constData(), f), sheet);

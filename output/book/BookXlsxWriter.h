@@ -1,7 +1,8 @@
 #pragma once
 // Saves a book as an Office Open XML workbook (.xlsx) through libxlsxwriter:
 // the sheets in order with their names, cell values (texts as texts,
-// numbers as numbers, template formulas as formulas), looks, row heights,
+// numbers as numbers rounded as their cells' formats show them, template
+// formulas as formulas), looks, row heights,
 // column widths, merges, pictures and page set-up (paper, orientation,
 // margins, right header, centre footer, print area, zoom, row breaks).
 //

@@ -9,7 +9,13 @@
 #include "platform/ProgressBar.h"
 #include "app/AppVersion.h"
 #include "app/OutputProgressTexts.h"
+#include "calc/clsRoomLoad.h"
+#include "model/clsRoom.h"
+#include "model/clsRoomCommon.h"
+#include "model/clsRoomCommons.h"
+#include "model/clsRoomCondition.h"
 #include "model/clsRooms.h"
+#include "support/FixtureBuilding.h"
 #include "ui/clsEditManager.h"
 
 #include <QLabel>
@@ -282,6 +288,78 @@ TEST_F(MainWindowTest, WorkbookRunShowsItsProgressAndHonoursCancel)
     // The file-output texts.
     EXPECT_EQ(OutputProgressTexts::ForFileOutput().Caption, QStringLiteral("出力中"));
     EXPECT_EQ(OutputProgressTexts::ForPrintRun(PrintRunMode::BookFilePrint).Caption, QStringLiteral("Excel出力＋印刷"));
+}
+
+// The load records of every slot of every room, all seasons and hours.
+std::vector<RoomLoadRecord> slotRecords(const clsRooms& rooms)
+{
+    std::vector<RoomLoadRecord> records;
+    for (const auto& room : rooms.ItemEnum()) {
+        const clsRoomLoad& load = *room->RoomLoad();
+        for (std::int32_t slot = 0; slot < load.SlotCount(); ++slot)
+            for (std::int32_t season = 1; season <= 3; ++season)
+                for (std::int32_t hour = 1; hour <= 24; ++hour)
+                    records.push_back(load.Record(slot, season, hour));
+    }
+    return records;
+}
+
+TEST_F(MainWindowTest, OutputRunsAfterTheLoadCheckPageUseCurrentLoadsOfEverySlot)
+{
+    // The office's perimeter rooms split their load between two systems.
+    const QString file = path(QStringLiteral("office.qvkel"));
+    {
+        FixtureBuilding made(QStringLiteral(KEL_PROGRAM_DIR));
+        ASSERT_TRUE(made.Build() && made.Save(file)) << made.Error().toStdString();
+    }
+    clsDataDocument::SetCurrent(nullptr);
+    clsDataUser::SetCurrent(nullptr);
+    clsDataMaster::SetCurrent(nullptr);
+    MessageBoxService::SetCurrent(&messages); // the building's own script is gone
+    frmMain& w = start(file);
+    ASSERT_TRUE(document());
+    clsRooms& rooms = *ProjectModel::Current().Rooms;
+    std::vector<RoomLoadRecord> printed;
+    frmMain::Services services;
+    services.PrintBook = [&](const QString&, bool, PrintRunMode, const PrintItemEntries&, const QString&, ProgressBar&,
+                             const std::function<bool()>&, const std::function<void(const QString&)>&,
+                             const std::function<void()>&) {
+        printed = slotRecords(rooms);
+        return true;
+    };
+    services.FileOutput = [&](const QString&, bool, const PrintItemEntries&, ProgressBar&) {
+        printed = slotRecords(rooms);
+        return true;
+    };
+    w.setServices(services);
+
+    struct Case
+    {
+        const char* lighting;
+        bool workbook;
+    };
+    for (const Case& c : {Case{"30", true}, Case{"45", false}}) {
+        SCOPED_TRACE(c.workbook ? "workbook run" : "file output run");
+        // The office template's lighting changed on the common conditions
+        // page.
+        w.ShowDocumentPage(5);
+        auto office = ProjectModel::Current().RoomCommons->ItemByIndex(1);
+        office->RoomCondition()->SetLightDensity(1, QString::fromUtf8(c.lighting));
+        ProjectModel::Current().RoomCommons->Update(office);
+        ASSERT_GT(rooms.LoadCalcNeedCount(), 0);
+        // The load check page computes the flagged rooms as it opens; the
+        // run starts from it.
+        w.ShowDocumentPage(8);
+        EXPECT_EQ(rooms.LoadCalcNeedCount(), 0);
+        if (c.workbook)
+            EXPECT_TRUE(w.RunPrintExcelBook(QString(), true, PrintRunMode::Print, {}, QString(), QString()));
+        else
+            EXPECT_TRUE(w.RunFileOutput(path(QStringLiteral("rooms.csv")), false, {}, QString()));
+        // What the run saw equals a recalculation of everything.
+        messages.Answer({MessageBoxService::Yes});
+        w.mnuToolLoadCalc_Click();
+        EXPECT_TRUE(printed == slotRecords(rooms));
+    }
 }
 
 TEST_F(MainWindowTest, RecalculationAsksThenComputesEverything)

@@ -8,6 +8,10 @@
 #include "calc/AutumnSwitch.h"
 #include "calc/clsRoomLoad.h"
 #include "calc/clsSeriesSets.h"
+#include "data/clsDataDocument.h"
+#include "data/clsDataMaster.h"
+#include "data/clsDataUser.h"
+#include "data/clsDocumentGeneral.h"
 #include "model/clsIndoorHeatSchedules.h"
 #include "model/clsRoom.h"
 #include "model/clsRoomCommons.h"
@@ -20,6 +24,7 @@
 #include "model/clsRoomTestModel.h"
 #include "support/FakeMainWindow.h"
 #include "support/FixtureBuildingSuite.h"
+#include "support/NewDocumentSteps.h"
 
 #include <QBarSet>
 #include <QChart>
@@ -175,6 +180,29 @@ TEST_F(LoadCheckPage, AutumnTabOnlyWithAutumn)
     EXPECT_EQ(page.fgLoadTable->TextMatrix(0, 2), U("冷房負荷[W]"));
     page.tabPage->setCurrentIndex(2);
     EXPECT_EQ(page.SeasonID(), 3);
+    page.Unload();
+}
+
+TEST_F(LoadCheckPage, OutdoorTemperaturesBelowZeroKeepTheirSign)
+{
+    // The office moved to 札幌 (district 1000), whose winter design day
+    // stays below 0 ℃.
+    clsDocumentGeneral().SetValueText(102, QString());
+    ASSERT_TRUE(newdocument::VisitDesignPage(*clsDataDocument::Current(), *clsDataMaster::Current(),
+                                             *clsDataUser::Current(), 1000));
+    rooms().SetLoadCalcNeedFlag(true);
+    FakeMainWindow main;
+    frm負荷確認 page;
+    page.Load();
+    page.tabPage->setCurrentIndex(1);
+    ASSERT_EQ(page.SeasonID(), 3);
+    int belowZero = 0;
+    for (int h = 1; h <= 24; ++h) {
+        const double t = page.Table().Value(2, h);
+        belowZero += t < 0;
+        EXPECT_EQ(page.fgLoadTable->TextMatrix(2, h + 1), QString::number(t, 'f', 1)) << h;
+    }
+    EXPECT_EQ(belowZero, 24);
     page.Unload();
 }
 

@@ -109,6 +109,39 @@ TEST(BookFilesTest, WorkbookFileReadBackByAnIndependentReader)
     EXPECT_EQ(areas.value("1").toString(), "'表紙 & 条件'!$A$1:$B$3");
 }
 
+TEST(BookFilesTest, WorkbookNumbersAreStoredAsTheirFormatsShowThem)
+{
+    struct Case
+    {
+        const char* format;
+        double value;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"0.0", 4.199999999999999, "4.2"}, {"0.0000", 0.006900000000000001, "0.0069"},
+        {"", 0.006900000000000001, "0.0069"}, {"#,##0", 1391.5, "1392"},
+        {"#,##0", -1391.5, "-1392"},     {"#,##0.00", 2.675, "2.68"},
+        {"0.0", -0.04, "0"},             {"", 12345.678, "12345.678"},
+    };
+    Book book;
+    BookSheet& sheet = book.AddSheet(QStringLiteral("s"));
+    for (int i = 0; i < int(std::size(cases)); ++i) {
+        BookStyle style;
+        style.NumberFormat = QString::fromLatin1(cases[i].format);
+        sheet.SetValue(i + 1, 1, BookValue::Number(cases[i].value));
+        sheet.SetStyle(i + 1, 1, book.AddStyle(style));
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("numbers.xlsx"));
+    BookXlsxWriter::Save(book, path);
+    const QJsonObject cells =
+        bookcheck::sheetOf(bookcheck::readXlsx(path), QStringLiteral("s")).value("cells").toObject();
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(cells.value(QStringLiteral("A%1").arg(i + 1)).toObject().value("text").toString(),
+                  QString::fromLatin1(cases[i].stored))
+            << cases[i].format << " " << cases[i].value;
+}
+
 TEST(BookFilesTest, PdfHasOnePaperPerPageWithItsTexts)
 {
     QTemporaryDir dir;

@@ -26,7 +26,9 @@
 #include "model/clsWall.h"
 #include "model/clsRooms.h"
 #include "model/clsWalls.h"
+#include "output/book/BookPageEngine.h"
 #include "output/book/BookRenderer.h"
+#include "output/book/BookTemplateReader.h"
 #include "output/book/BookPrinters.h"
 #include "output/book/PrintBookListener.h"
 #include "output/book/clsExportPrintExcelBook.h"
@@ -642,7 +644,7 @@ TEST_F(BookLists, InfiltrationBlocksClearAllRowsAndLongRoomsContinue)
     for (int r = 57 + 2 + 14; r <= 2 * 57; ++r)
         for (int c = 1; c <= 10; ++c)
             if (s.Cell(r, c).value.kind != BookValue::Kind::Empty) {
-                EXPECT_TRUE(QStringList({"室番号", "室名", "扉開閉 冷房", "扉開閉 暖房", "風量 [L/s]", "在室人員 [人]",
+                EXPECT_TRUE(QStringList({"室番号", "室名", "扉開閉 冷房", "扉開閉 暖房", "1人当り風量 [L/(人・s)]", "扉当り風量 [L/s]", "在室人員 [人]",
                                          "扉数 [枚]", "備考", "サッシ形状", "気密性", "外部風速", "冷房", "暖房"})
                                 .contains(text(s, r, c)))
                     << r << "," << c << " " << text(s, r, c).toStdString();
@@ -664,6 +666,54 @@ TEST_F(BookLists, OccupantHeatRowWithIdZeroKeepsTheHandEntry)
 }
 
 // --- The whole book ----------------------------------------------------------------
+
+TEST(InputSheetCaptions, EachValueIsCaptionedInTheUnitThePagesStoreItIn)
+{
+    // Infiltration volumes in L/s (per person for the cooling door rows),
+    // "other" appliances per room, occupant space per person.
+    struct Case
+    {
+        const char* sheet;
+        const char* caption;
+        const char* field;
+        int number;
+        const char* unit;
+    };
+    const Case cases[] = {
+        {"共通室内条件", "A12", "E12", 34, "[L/s]"},
+        {"共通室内条件", "A22", "C22", 65, "[W/室]"},
+        {"共通室内条件", "A21", "C21", 61, "[W/㎡]"},
+        {"共通室内条件", "D16", "F16", 52, "[㎡/人]"},
+        {"共通室内条件 (秋期)", "A12", "E12", 34, "[L/s]"},
+        {"共通室内条件 (秋期)", "A22", "G22", 67, "[W/室]"},
+        {"室登録", "I40", "K40", 134, "[L/s]"},
+        {"室登録", "A51", "C51", 165, "[W/室]"},
+        {"室登録", "E45", "G45", 152, "[㎡/人]"},
+        {"室登録 (秋期)", "I40", "L40", 135, "[L/s]"},
+        {"室登録 (秋期)", "A51", "G51", 167, "[W/室]"},
+        {"室登録一覧 室寸法等", "Y2", "Y4", 134, "[L/s]"},
+        {"室登録一覧 室寸法等 (秋期)", "AB2", "AB4", 134, "[L/s]"},
+        {"室登録一覧 照明等", "M3", "M4", 152, "[㎡/人]"},
+        {"室登録一覧 機器等", "H3", "H4", 165, "[W/室]"},
+        {"室登録一覧 機器等", "J3", "J4", 167, "[W/室]"},
+        {"室登録一覧 機器等", "D3", "D4", 161, "[W/㎡]"},
+        {"すきま風 扉開閉・窓面積法", "A4", "A5", 11, "[L/(人・s)]"},
+        {"すきま風 扉開閉・窓面積法", "F4", "F5", 21, "[L/s]"},
+    };
+    const Book book = BookTemplateReader::Read(QString::fromLatin1(BookTemplateReader::BuiltInPath));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.sheet) + " " + c.caption);
+        const int index = book.IndexOf(QString::fromUtf8(c.sheet));
+        ASSERT_GE(index, 0);
+        const BookSheet& sheet = book.Sheet(index);
+        int row = 0, column = 0;
+        ASSERT_TRUE(ParseCellAddress(QString::fromLatin1(c.field), row, column));
+        EXPECT_EQ(BookPageEngine::FieldNumber(sheet.Cell(row, column).value), c.number);
+        ASSERT_TRUE(ParseCellAddress(QString::fromLatin1(c.caption), row, column));
+        const QString caption = sheet.Cell(row, column).value.text;
+        EXPECT_TRUE(caption.endsWith(QString::fromUtf8(c.unit))) << caption.toStdString();
+    }
+}
 
 TEST_F(BookLists, WholeBookOfEveryKindSavedAndReadBack)
 {

@@ -281,6 +281,26 @@ TEST_F(CalcSheets, EveryPrintedLoadOfARoomEqualsItsStoredResults)
     }
 }
 
+TEST_F(CalcSheets, TheLegendNamesThePeakThePeakColumnHolds)
+{
+    // 202's two slots peak at their own hours, whatever their systems do.
+    select({"202"});
+    ASSERT_TRUE(runKinds({10}));
+    const clsRoom& r = room("202");
+    const FieldMap map(QString::fromUtf8(Sheet));
+    const BookSheet& s = sheet(T("熱負荷計算書 1"));
+    for (int slot = 1; slot <= 2; ++slot) {
+        EXPECT_EQ(fieldAt(s, map, slot, 25).text, T("%1時").arg(r.LoadMaxTime(slot, 1))) << slot;
+        EXPECT_EQ(s.Cell(map.height * (slot - 1) + 62, 1).value.text,
+                  T("空欄: 該当なし。 最大: この表の全熱合計が最大となる時刻。 冬期: 暖房の印刷時刻 "
+                    "(指定がなければ暖房の全熱合計が最大となる時刻)。"));
+    }
+    // The autumn sheet has no winter column.
+    const Book model = BookTemplateReader::Read(QString::fromLatin1(BookTemplateReader::BuiltInPath));
+    EXPECT_EQ(model.Sheet(model.IndexOf(T("熱負荷計算書 (秋期)"))).Cell(62, 1).value.text,
+              T("空欄: 該当なし。 最大: この表の全熱合計が最大となる時刻。"));
+}
+
 TEST_F(CalcSheets, FormulaTextsOfAHandCheckedRoom)
 {
     // 202: 12 m x 6 m x 2.7 m; office template: 0.2 air changes, 15 W/㎡ of

@@ -1,6 +1,6 @@
 # Reads a workbook file with Python's own zip and XML modules (an
 # independent reader of what the book writer saved) and prints, as JSON, each
-# sheet's name, cell values (texts, numbers, formulas), merges, row breaks,
+# sheet's name, cell values (texts, numbers with their stored text, formulas), merges, row breaks,
 # header, orientation and pictures, and the workbook's defined names.
 import json
 import sys
@@ -31,7 +31,8 @@ for s in wb.findall('m:sheets/m:sheet', ns):
         if f is not None:
             cells[c.get('r')] = {'f': f.text}
         elif v is not None:
-            cells[c.get('r')] = {'s': strings[int(v.text)]} if c.get('t') == 's' else {'n': float(v.text)}
+            cells[c.get('r')] = ({'s': strings[int(v.text)]} if c.get('t') == 's'
+                                 else {'n': float(v.text), 'text': v.text})
     header = x.find('m:headerFooter/m:oddHeader', ns)
     setup = x.find('m:pageSetup', ns)
     out['sheets'].append({
