@@ -117,6 +117,7 @@ void BookPreviewDialog::showEvent(QShowEvent* Event)
     // The window's size is known once it is shown: the first page whole.
     if (!m_fitted) {
         m_fitted = true;
+        ShowPage(0);
         FitPage();
     }
 }

@@ -13,20 +13,22 @@
 namespace {
 
 // The drawing in units of the 270 x 228 proportions. The wall stands in
-// front; a projection of d units towards the viewer is drawn d * Depth
-// down and to the left.
-const QPointF Depth(-0.45, 0.3);
-constexpr double Foot = 206;       // the foot of the wall
-constexpr double EavesLevel = 62;  // the underside of the eaves
+// front; a projection towards the viewer is drawn down and to the left by
+// Out (the same length for wo, vo1 and vo2).
+const QPointF Out(-22, 14);
+constexpr double Foot = 206;         // the foot of the wall
+constexpr double EavesLevel = 62;    // the underside of the eaves
+constexpr double SlabThickness = 5;  // of the eaves and the side walls
 constexpr double WindowTop = 84;
 constexpr double WindowBottom = 140;
-constexpr double WindowLeft = 104;
-constexpr double WindowRight = 172;
-constexpr double FinGap = 30;      // c1 and c2
-constexpr double FinTop = 52;
-constexpr double FinBottom = 156;
-constexpr double Projection = 34;  // wo, vo1, vo2
-constexpr double DimensionRow = 174; // the row of c1, bo and c2
+constexpr double WindowLeft = 92;
+constexpr double WindowRight = 160;
+constexpr double FinGap = 30;        // c1 and c2
+constexpr double FinBottom = 150;
+constexpr double DimensionRow = 188; // the row of c1, bo and c2
+constexpr double LoColumn = 232;     // Lo and h2
+constexpr double HColumn = 250;
+constexpr double Offset = 8;         // of a projection's dimension from its slab
 
 const QColor Ink(0x20, 0x20, 0x20);
 const QColor WallFill(0xee, 0xee, 0xee);
@@ -73,11 +75,11 @@ void extension(QPainter& p, const QPointF& a, const QPointF& b)
     p.drawLine(a, b);
 }
 
-// A slab in the wall plane (its outline along the wall) pushed out by
-// Depth * d: the front face and the side that shows.
-void slab(QPainter& p, const QPolygonF& base, double d)
+// A slab standing out of the wall: its outline on the wall pushed out
+// towards the viewer, the faces that join the two and the front face.
+void slab(QPainter& p, const QPolygonF& base)
 {
-    const QPointF out = Depth * d;
+    const QPointF out = Out;
     p.setPen(QPen(Ink, 0.9));
     for (int i = 0; i < base.size(); ++i) {
         const QPointF a = base[i], b = base[(i + 1) % base.size()];
@@ -123,17 +125,17 @@ void EavesDiagram::Paint(QPainter& p, std::int32_t Shape)
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
     QFont font(QStringLiteral("Noto Sans CJK JP"));
-    font.setPixelSize(13);
+    font.setPixelSize(15);
     p.setFont(font);
 
     // The outer wall and its foot.
-    const QRectF wall(14, 14, 242, Foot - 14);
+    const QRectF wall(10, 10, 250, Foot - 10);
     p.setPen(QPen(QColor(0x90, 0x90, 0x90), 0.8));
     p.setBrush(WallFill);
     p.drawRect(wall);
     p.setPen(QPen(Ink, 1.4));
     p.drawLine(QPointF(6, Foot), QPointF(264, Foot));
-    label(p, QPointF(40, 28), QStringLiteral("外壁"));
+    label(p, QPointF(32, 22), QStringLiteral("外壁"));
 
     // The window.
     const QRectF window(QPointF(WindowLeft, WindowTop), QPointF(WindowRight, WindowBottom));
@@ -143,76 +145,82 @@ void EavesDiagram::Paint(QPainter& p, std::int32_t Shape)
     label(p, window.center() + QPointF(0, -8), QStringLiteral("窓"));
 
     const double finLeft = WindowLeft - FinGap, finRight = WindowRight + FinGap;
-    const double fin = 5; // thickness of a side wall
-    const double slabThickness = 5;
+    // Side walls reach from the top of the eaves (or a little above the
+    // window) down past the window.
+    const double finTop = eaves ? EavesLevel - SlabThickness : WindowTop - 20;
 
     // The side walls, then the eaves over them.
     if (rightFin)
-        slab(p, QPolygonF(QRectF(QPointF(finRight, FinTop), QPointF(finRight + fin, FinBottom))), Projection);
+        slab(p, QPolygonF(QRectF(QPointF(finRight, finTop), QPointF(finRight + SlabThickness, FinBottom))));
     if (leftFin)
-        slab(p, QPolygonF(QRectF(QPointF(finLeft - fin, FinTop), QPointF(finLeft, FinBottom))), Projection);
-    double eavesLeft = WindowLeft - 22, eavesRight = WindowRight + 22;
-    if (leftFin)
-        eavesLeft = finLeft;
-    if (rightFin)
-        eavesRight = finRight;
+        slab(p, QPolygonF(QRectF(QPointF(finLeft - SlabThickness, finTop), QPointF(finLeft, FinBottom))));
+    const double eavesLeft = leftFin ? finLeft : WindowLeft - 22;
+    const double eavesRight = rightFin ? finRight : WindowRight + 22;
     if (eaves) {
-        slab(p, QPolygonF(QRectF(QPointF(eavesLeft, EavesLevel - slabThickness), QPointF(eavesRight, EavesLevel))),
-             Projection);
-        label(p, QPointF((eavesLeft + eavesRight) / 2 + 14, EavesLevel - slabThickness - 9), QStringLiteral("ひさし"));
+        slab(p, QPolygonF(QRectF(QPointF(eavesLeft, EavesLevel - SlabThickness), QPointF(eavesRight, EavesLevel))));
+        label(p, QPointF((eavesLeft + eavesRight) / 2 + 14, EavesLevel - SlabThickness - 9), QStringLiteral("ひさし"));
     }
 
-    // Widths under the window: c1, bo, c2.
-    if (leftFin || rightFin || used(2)) {
-        extension(p, QPointF(WindowLeft, WindowBottom), QPointF(WindowLeft, DimensionRow + 4));
-        extension(p, QPointF(WindowRight, WindowBottom), QPointF(WindowRight, DimensionRow + 4));
-    }
-    if (used(2))
-        dimension(p, QPointF(WindowLeft, DimensionRow), QPointF(WindowRight, DimensionRow), QStringLiteral("bo"),
-                  QPointF((WindowLeft + WindowRight) / 2, DimensionRow));
+    // Widths under everything: c1, bo, c2.
+    const double rowTop = FinBottom + Out.y() + 10;
+    auto mark = [&](double x) { extension(p, QPointF(x, rowTop), QPointF(x, DimensionRow + 5)); };
     if (used(1)) {
-        extension(p, QPointF(finLeft, FinBottom), QPointF(finLeft, DimensionRow + 4));
+        mark(finLeft);
+        mark(WindowLeft);
         dimension(p, QPointF(finLeft, DimensionRow), QPointF(WindowLeft, DimensionRow), QStringLiteral("c1"),
                   QPointF((finLeft + WindowLeft) / 2, DimensionRow));
     }
+    if (used(2)) {
+        mark(WindowLeft);
+        mark(WindowRight);
+        dimension(p, QPointF(WindowLeft, DimensionRow), QPointF(WindowRight, DimensionRow), QStringLiteral("bo"),
+                  QPointF((WindowLeft + WindowRight) / 2, DimensionRow));
+    }
     if (used(3)) {
-        extension(p, QPointF(finRight, FinBottom), QPointF(finRight, DimensionRow + 4));
+        mark(WindowRight);
+        mark(finRight);
         dimension(p, QPointF(WindowRight, DimensionRow), QPointF(finRight, DimensionRow), QStringLiteral("c2"),
                   QPointF((WindowRight + finRight) / 2, DimensionRow));
+    }
+    if (used(1) || used(2) || used(3)) {
+        extension(p, QPointF(WindowLeft, WindowBottom), QPointF(WindowLeft, rowTop));
+        extension(p, QPointF(WindowRight, WindowBottom), QPointF(WindowRight, rowTop));
     }
 
     // Heights on the right: H to the eaves, h2 to the window's lower edge,
     // Lo the window itself.
-    const double hColumn = 246, h2Column = 226;
     if (used(4)) {
-        extension(p, QPointF(eavesRight, EavesLevel), QPointF(hColumn + 4, EavesLevel));
-        dimension(p, QPointF(hColumn, Foot), QPointF(hColumn, EavesLevel), QStringLiteral("H"),
-                  QPointF(hColumn, (Foot + EavesLevel) / 2));
+        extension(p, QPointF(eavesRight + SlabThickness, EavesLevel), QPointF(HColumn + 5, EavesLevel));
+        dimension(p, QPointF(HColumn, Foot), QPointF(HColumn, EavesLevel), QStringLiteral("H"),
+                  QPointF(HColumn, (Foot + EavesLevel) / 2));
     }
-    if (used(5)) {
-        extension(p, QPointF(WindowRight, WindowBottom), QPointF(h2Column + 4, WindowBottom));
-        dimension(p, QPointF(h2Column, Foot), QPointF(h2Column, WindowBottom), QStringLiteral("h2"),
-                  QPointF(h2Column, (Foot + WindowBottom) / 2));
+    if (used(5) || used(6)) {
+        extension(p, QPointF(WindowRight, WindowBottom), QPointF(LoColumn + 5, WindowBottom));
+        extension(p, QPointF(WindowRight, WindowTop), QPointF(LoColumn + 5, WindowTop));
     }
-    if (used(6)) {
-        extension(p, QPointF(WindowRight, WindowTop), QPointF(h2Column + 4, WindowTop));
-        dimension(p, QPointF(h2Column, WindowBottom), QPointF(h2Column, WindowTop), QStringLiteral("Lo"),
-                  QPointF(h2Column, (WindowTop + WindowBottom) / 2));
-    }
+    if (used(5))
+        dimension(p, QPointF(LoColumn, Foot), QPointF(LoColumn, WindowBottom), QStringLiteral("h2"),
+                  QPointF(LoColumn, (Foot + WindowBottom) / 2));
+    if (used(6))
+        dimension(p, QPointF(LoColumn, WindowBottom), QPointF(LoColumn, WindowTop), QStringLiteral("Lo"),
+                  QPointF(LoColumn, (WindowTop + WindowBottom) / 2));
 
-    // Projections, along the direction towards the viewer.
-    const QPointF out = Depth * Projection;
-    if (used(7)) {
-        const QPointF a(eavesLeft, EavesLevel + 3), b = a + out;
-        dimension(p, a + QPointF(-4, 0), b + QPointF(-4, 0), QStringLiteral("wo"), (a + b) / 2 + QPointF(-16, -2));
-    }
-    if (used(8)) {
-        const QPointF a(finLeft - fin, FinBottom + 2), b = a + out;
-        dimension(p, a, b, QStringLiteral("vo1"), (a + b) / 2 + QPointF(-16, 4));
-    }
-    if (used(9)) {
-        const QPointF a(finRight + fin, FinBottom + 2), b = a + out;
-        dimension(p, a + QPointF(4, 0), b + QPointF(4, 0), QStringLiteral("vo2"), (a + b) / 2 + QPointF(16, 6));
-    }
+    // Projections, beside the slab they measure: wo over the eaves' left
+    // end, vo1 and vo2 under the side walls.
+    auto projection = [&](const QPointF& corner, const QPointF& offset, const QString& symbol, const QPointF& shift) {
+        const QPointF a = corner + offset, b = a + Out;
+        extension(p, corner, a);
+        extension(p, corner + Out, b);
+        dimension(p, a, b, symbol, (a + b) / 2 + shift);
+    };
+    if (used(7))
+        projection(QPointF(eavesLeft, EavesLevel - SlabThickness), QPointF(0, -Offset), QStringLiteral("wo"),
+                   QPointF(-12, -6));
+    if (used(8))
+        projection(QPointF(finLeft - SlabThickness, FinBottom), QPointF(0, Offset), QStringLiteral("vo1"),
+                   QPointF(-14, 5));
+    if (used(9))
+        projection(QPointF(finRight + SlabThickness, FinBottom), QPointF(0, Offset), QStringLiteral("vo2"),
+                   QPointF(15, 5));
     p.restore();
 }
