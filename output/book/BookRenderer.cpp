@@ -94,25 +94,6 @@ double lineWidth(BookStyle::Line line)
     return 0.0;
 }
 
-void drawLine(QPainter& painter, BookStyle::Line line, QPointF a, QPointF b)
-{
-    if (line == BookStyle::Line::None)
-        return;
-    // Flat ends: the edges of neighbouring cells meet without overlapping,
-    // which would darken the joins of anti-aliased lines.
-    QPen pen(Qt::black, lineWidth(line));
-    pen.setCapStyle(Qt::FlatCap);
-    painter.setPen(pen);
-    if (line == BookStyle::Line::Double) {
-        const bool horizontal = a.y() == b.y();
-        const QPointF d = horizontal ? QPointF(0, 0.75) : QPointF(0.75, 0);
-        painter.drawLine(a - d, b - d);
-        painter.drawLine(a + d, b + d);
-    } else {
-        painter.drawLine(a, b);
-    }
-}
-
 // Texts are laid out on the em box of the CJK faces: the ink of a line
 // lies between 0.88 em above its baseline and 0.12 em below it, and the
 // lines of a wrapped text stand LinePitch em apart.
@@ -521,10 +502,7 @@ void paintPage(QPainter& painter, const Book& book, const BookPage& page, PdfUni
                 // A number too wide is drawn smaller: clipping it would cut
                 // off its leading digits and print another value.
                 painter.setFont(FittingFont(font, text, inner.width(), painter.device()));
-                painter.save();
-                painter.setClipRect(box);
                 painter.drawText(inner, flags, text);
-                painter.restore();
                 if (drawn)
                     drawn->AddDrawn(painter.font(), text);
             } else {
@@ -533,7 +511,21 @@ void paintPage(QPainter& painter, const Book& book, const BookPage& page, PdfUni
         }
     }
 
-    // Borders; an edge between two cells of one merge is not drawn.
+    // Borders; an edge between two cells of one merge is not drawn. The
+    // edges are gathered by line and drawn in one go per line, so that a
+    // PDF page sets each pen once.
+    std::map<BookStyle::Line, std::vector<QLineF>> edges;
+    auto edge = [&](BookStyle::Line line, QPointF a, QPointF b) {
+        if (line == BookStyle::Line::None)
+            return;
+        if (line == BookStyle::Line::Double) {
+            const QPointF d = a.y() == b.y() ? QPointF(0, 0.75) : QPointF(0.75, 0);
+            edges[line].emplace_back(a - d, b - d);
+            edges[line].emplace_back(a + d, b + d);
+        } else {
+            edges[line].emplace_back(a, b);
+        }
+    };
     for (int r = page.firstRow; r <= page.lastRow; ++r) {
         for (int c = page.firstColumn; c <= page.lastColumn; ++c) {
             const BookCell& cell = sheet.Cell(r, c);
@@ -544,14 +536,22 @@ void paintPage(QPainter& painter, const Book& book, const BookPage& page, PdfUni
             const CellRange* merge = mergeAt(r, c);
             auto inside = [&](int rr, int cc) { return merge && merge->Contains(rr, cc); };
             if (!inside(r - 1, c))
-                drawLine(painter, style.Top, box.topLeft(), box.topRight());
+                edge(style.Top, box.topLeft(), box.topRight());
             if (!inside(r + 1, c))
-                drawLine(painter, style.Bottom, box.bottomLeft(), box.bottomRight());
+                edge(style.Bottom, box.bottomLeft(), box.bottomRight());
             if (!inside(r, c - 1))
-                drawLine(painter, style.Left, box.topLeft(), box.bottomLeft());
+                edge(style.Left, box.topLeft(), box.bottomLeft());
             if (!inside(r, c + 1))
-                drawLine(painter, style.Right, box.topRight(), box.bottomRight());
+                edge(style.Right, box.topRight(), box.bottomRight());
         }
+    }
+    for (const auto& [line, segments] : edges) {
+        // Flat ends: the edges of neighbouring cells meet without
+        // overlapping, which would darken the joins of anti-aliased lines.
+        QPen pen(Qt::black, lineWidth(line));
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        painter.drawLines(segments.data(), int(segments.size()));
     }
 
     // Pictures.
