@@ -11,6 +11,7 @@
 #include "data/clsDataAccess.h"
 #include "data/clsDataDocument.h"
 #include "data/clsDocumentGeneral.h"
+#include "output/book/BookPreviewDialog.h"
 #include "output/book/BookPrinters.h"
 #include "output/book/BookRenderer.h"
 #include "output/book/BookXlsxWriter.h"
@@ -21,8 +22,6 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -114,14 +113,7 @@ int main(int argc, char** argv)
     }
 
     // The preview window as the user sees it, on the cover.
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setFullPage(true);
-    const auto pages = BookRenderer::BookPages(book);
-    QPrintPreviewDialog dialog(&printer);
-    dialog.setWindowTitle(QStringLiteral("印刷プレビュー"));
-    dialog.resize(1000, 760);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested,
-                     [&](QPrinter* target) { BookRenderer::Paint(book, pages, *target); });
+    BookPreviewDialog dialog(book, QString());
     QTimer::singleShot(300, &dialog, [&] {
         dialog.grab().save(out + QStringLiteral("/preview.png"));
         dialog.accept();

@@ -1,9 +1,9 @@
 #include "output/book/BookPrinters.h"
 
+#include "output/book/BookPreviewDialog.h"
 #include "output/book/BookRenderer.h"
 
 #include <QApplication>
-#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -50,12 +50,6 @@ bool SystemBookPrinters::PrintSheet(const Book& book, int sheet, const QString& 
 
 void SystemBookPrinters::Preview(const Book& book, const QString& printerName)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    choosePrinter(printer, printerName);
-    const auto pages = BookRenderer::BookPages(book);
-    QPrintPreviewDialog dialog(&printer, QApplication::activeWindow());
-    dialog.setWindowTitle(QStringLiteral("印刷プレビュー"));
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&](QPrinter* target) { BookRenderer::Paint(book, pages, *target); });
+    BookPreviewDialog dialog(book, printerName, QApplication::activeWindow());
     dialog.exec();
 }

@@ -2,7 +2,7 @@
 // The printers that a report-book run prints and previews on. The run asks
 // through this interface, so that tests script the printers; the program
 // uses SystemBookPrinters (the system's printers through QPrinterInfo and
-// QPrinter, the preview in QPrintPreviewDialog).
+// QPrinter, the preview in BookPreviewDialog).
 
 #include <QPageSize>
 #include <QString>

@@ -1,15 +1,16 @@
 #include "output/book/BookRenderer.h"
 
+#include "output/book/PdfUnicodeMaps.h"
 #include "platform/widgets/NumberFormat.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QPrinter>
 
 #include <algorithm>
 #include <map>
+#include <string>
 
 namespace BookRenderer {
 
@@ -69,6 +70,10 @@ QFont fontFor(const BookStyle& style, bool number, const QPaintDevice* device)
     font.setPointSizeF(style.FontSize * 72.0 / std::max(1, device->logicalDpiY()));
     font.setBold(style.Bold);
     font.setHintingPreference(QFont::PreferNoHinting);
+    // Glyphs straight from the font's character map: shaping would draw
+    // the digits of a Latin run with substitute glyphs that no character
+    // maps to, and a PDF reader could not tell which digits they are.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
@@ -89,27 +94,199 @@ double lineWidth(BookStyle::Line line)
     return 0.0;
 }
 
-void drawLine(QPainter& painter, BookStyle::Line line, QPointF a, QPointF b)
+// Texts are laid out on the em box of the CJK faces: the ink of a line
+// lies between 0.88 em above its baseline and 0.12 em below it, and the
+// lines of a wrapped text stand LinePitch em apart.
+constexpr double InkAscent = 0.88;
+constexpr double InkDescent = 0.12;
+constexpr double LinePitch = 1.2;
+
+// The em of a font in the painter's units.
+double emOf(const QFont& font, const QPaintDevice* device)
 {
-    if (line == BookStyle::Line::None)
-        return;
-    // Flat ends: the edges of neighbouring cells meet without overlapping,
-    // which would darken the joins of anti-aliased lines.
-    QPen pen(Qt::black, lineWidth(line));
-    pen.setCapStyle(Qt::FlatCap);
-    painter.setPen(pen);
-    if (line == BookStyle::Line::Double) {
-        const bool horizontal = a.y() == b.y();
-        const QPointF d = horizontal ? QPointF(0, 0.75) : QPointF(0.75, 0);
-        painter.drawLine(a - d, b - d);
-        painter.drawLine(a + d, b + d);
-    } else {
-        painter.drawLine(a, b);
+    return font.pointSizeF() * device->logicalDpiY() / 72.0;
+}
+
+double blockHeight(qsizetype lines, double em)
+{
+    return double(std::max<qsizetype>(lines, 1) - 1) * LinePitch * em + (InkAscent + InkDescent) * em;
+}
+
+// Where a line may break: between two characters of a Japanese text, at a
+// blank, never inside a word of Latin letters and digits ("OW-01", "1,500")
+// nor inside a unit in brackets ("[W/(㎡・K)]"). A closing mark stays with
+// the character before it, an opening one with the character after it.
+bool isIdeographic(char32_t c)
+{
+    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xF900 && c <= 0xFAFF) || (c >= 0xFF00 && c <= 0xFFEF)
+        || (c >= 0x20000 && c <= 0x3FFFF);
+}
+
+bool closes(char32_t c)
+{
+    static const std::u32string marks = U"、。，．・：；？！）」』】〕｝〉》ー～ぁぃぅぇぉっゃゅょァィゥェォッャュョ％";
+    return marks.find(c) != std::u32string::npos;
+}
+
+bool opens(char32_t c)
+{
+    static const std::u32string marks = U"（「『【〔｛〈《";
+    return marks.find(c) != std::u32string::npos;
+}
+
+// The pieces of one line of text that a break may separate; blanks are
+// pieces of their own.
+QStringList breakPieces(const QString& text)
+{
+    const QList<uint> points = text.toUcs4();
+    QStringList pieces;
+    QString piece;
+    int depth = 0; // inside brackets
+    bool glue = false; // the next character joins the piece
+    auto flush = [&] {
+        if (!piece.isEmpty())
+            pieces << piece;
+        piece.clear();
+    };
+    for (qsizetype i = 0; i < points.size(); ++i) {
+        const char32_t c = points[i];
+        const QString s = QString::fromUcs4(&c, 1);
+        if (depth > 0) {
+            piece += s;
+            if (c == U'[')
+                ++depth;
+            else if (c == U']')
+                --depth;
+            continue;
+        }
+        if (c == U' ' || c == U'\u3000') {
+            flush();
+            pieces << s;
+            glue = false;
+            continue;
+        }
+        if (c == U'[') {
+            if (!glue)
+                flush();
+            piece += s;
+            depth = 1;
+            glue = false;
+            continue;
+        }
+        const bool ideographic = isIdeographic(c);
+        const bool joins = glue || piece.isEmpty() || closes(c)
+            || (!ideographic && !isIdeographic(piece.toUcs4().back()));
+        if (!joins)
+            flush();
+        piece += s;
+        glue = opens(c);
     }
+    flush();
+    return pieces;
+}
+
+// The lines of a text broken to Width; a piece wider than Width stands on
+// a line of its own.
+QStringList wrapText(const QString& text, const QFontMetricsF& metrics, double width)
+{
+    QStringList lines;
+    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+        QString line;
+        QString blank;
+        for (const QString& piece : breakPieces(paragraph)) {
+            if (piece.trimmed().isEmpty()) {
+                blank += piece;
+                continue;
+            }
+            const QString joined = line.isEmpty() ? piece : line + blank + piece;
+            if (line.isEmpty() || metrics.horizontalAdvance(joined) <= width) {
+                line = joined;
+            } else {
+                lines << line;
+                line = piece;
+            }
+            blank.clear();
+        }
+        lines << line;
+    }
+    return lines;
+}
+
+struct FittedText
+{
+    QFont font;
+    QStringList lines;
+};
+
+// Lays a text out in Box: in its own font on one line (or its own lines)
+// when that fits; else broken into lines where the box has room for more
+// than one line (always for a wrapping look); else, and as long as it does
+// not fit, in a smaller font. Nothing of the text is left out.
+FittedText fitText(const QFont& font, const QString& text, const QRectF& box, bool wrapping,
+                   const QPaintDevice* device)
+{
+    FittedText fit{font, text.split(QLatin1Char('\n'))};
+    for (int step = 0; step < 80 && box.width() > 0 && box.height() > 0; ++step) {
+        const QFontMetricsF metrics(fit.font, device);
+        const double em = emOf(fit.font, device);
+        auto widest = [&](const QStringList& lines) {
+            double w = 0;
+            for (const QString& line : lines)
+                w = std::max(w, metrics.horizontalAdvance(line));
+            return w;
+        };
+        auto fits = [&](const QStringList& lines) {
+            return widest(lines) <= box.width() && blockHeight(lines.size(), em) <= box.height() + 0.01;
+        };
+        const QStringList plain = text.split(QLatin1Char('\n'));
+        if (fits(plain)) {
+            fit.lines = plain;
+            return fit;
+        }
+        if (wrapping || box.height() >= blockHeight(plain.size() + 1, em)) {
+            const QStringList wrapped = wrapText(text, metrics, box.width());
+            if (fits(wrapped)) {
+                fit.lines = wrapped;
+                return fit;
+            }
+        }
+        // Smaller by steps, so that a text that may break takes the
+        // largest font in which its lines fit; straight to the size of a
+        // line that is only a little too wide.
+        const double ratio = box.width() / widest(plain);
+        fit.font.setPointSizeF(fit.font.pointSizeF() * (ratio > 0.95 && ratio < 1 ? ratio * 0.995 : 0.95));
+    }
+    return fit;
+}
+
+// Draws the lines of a fitted text in Box, aligned by Flags.
+void drawFittedText(QPainter& painter, const FittedText& fit, const QRectF& box, int flags, PdfUnicodeMaps* drawn)
+{
+    painter.setFont(fit.font);
+    const QFontMetricsF metrics(fit.font, painter.device());
+    const double em = emOf(fit.font, painter.device());
+    const double height = blockHeight(fit.lines.size(), em);
+    double top = box.top() + (box.height() - height) / 2;
+    if (flags & Qt::AlignTop)
+        top = box.top();
+    else if (flags & Qt::AlignBottom)
+        top = box.bottom() - height;
+    double baseline = top + InkAscent * em;
+    for (const QString& line : fit.lines) {
+        double x = box.left();
+        if (flags & Qt::AlignRight)
+            x = box.right() - metrics.horizontalAdvance(line);
+        else if (flags & Qt::AlignHCenter)
+            x = box.center().x() - metrics.horizontalAdvance(line) / 2;
+        painter.drawText(QPointF(x, baseline), line);
+        baseline += LinePitch * em;
+    }
+    if (drawn)
+        drawn->AddDrawn(fit.font, fit.lines.join(QLatin1Char('\n')));
 }
 
 void drawHeaderText(QPainter& painter, const QString& codes, const BookPage& page, const QRectF& box,
-                    Qt::Alignment alignment)
+                    Qt::Alignment alignment, PdfUnicodeMaps* drawn)
 {
     if (codes.isEmpty())
         return;
@@ -117,9 +294,9 @@ void drawHeaderText(QPainter& painter, const QString& codes, const BookPage& pag
     const QString text = HeaderText(codes, page.number, page.count, &size);
     BookStyle style;
     style.FontSize = size > 0 ? size : 10.0;
-    painter.setFont(fontFor(style, false, painter.device()));
     painter.setPen(Qt::black);
-    painter.drawText(box, int(alignment) | Qt::TextSingleLine, text);
+    const QFont font = fontFor(style, false, painter.device());
+    drawFittedText(painter, fitText(font, text, box, false, painter.device()), box, int(alignment), drawn);
 }
 
 } // namespace
@@ -210,7 +387,9 @@ std::vector<BookPage> BookPages(const Book& book)
     return pages;
 }
 
-void PaintPage(QPainter& painter, const Book& book, const BookPage& page)
+namespace {
+
+void paintPage(QPainter& painter, const Book& book, const BookPage& page, PdfUnicodeMaps* drawn)
 {
     const BookSheet& sheet = book.Sheet(page.sheet);
     const BookPageSetup& setup = sheet.PageSetup();
@@ -225,19 +404,12 @@ void PaintPage(QPainter& painter, const Book& book, const BookPage& page)
     // Header and footer in the margins.
     const double headerWidth = paper.width() - setup.leftMargin - setup.rightMargin;
     drawHeaderText(painter, setup.rightHeader, page, QRectF(setup.leftMargin, setup.headerMargin, headerWidth, 14),
-                   Qt::AlignRight | Qt::AlignTop);
+                   Qt::AlignRight | Qt::AlignTop, drawn);
     drawHeaderText(painter, setup.centerFooter, page,
                    QRectF(setup.leftMargin, paper.height() - setup.footerMargin - 14, headerWidth, 14),
-                   Qt::AlignHCenter | Qt::AlignBottom);
+                   Qt::AlignHCenter | Qt::AlignBottom, drawn);
 
-    // The page's cells stand centred between the side margins, as printed
-    // calculation sheets are.
-    double pageWidth = 0;
-    for (int c = page.firstColumn; c <= page.lastColumn; ++c)
-        pageWidth += sheet.ColumnWidth(c);
-    const double indent = std::max(0.0, (headerWidth - pageWidth * page.scale) / 2);
-    painter.translate(setup.leftMargin + indent, setup.topMargin);
-    painter.scale(page.scale, page.scale);
+    painter.setTransform(PageTransform(book, page), true);
 
     // Cell edges of the page, relative to its top-left corner.
     const int rows = page.lastRow - page.firstRow + 1;
@@ -255,16 +427,20 @@ void PaintPage(QPainter& painter, const Book& book, const BookPage& page)
         right = std::min(right, page.lastColumn) - page.firstColumn;
         return QRectF(QPointF(xs[size_t(left)], ys[size_t(top)]), QPointF(xs[size_t(right) + 1], ys[size_t(bottom) + 1]));
     };
-    // The merges that reach into the page, looked up per cell.
-    std::vector<CellRange> merges;
-    for (const CellRange& m : sheet.Merges())
-        if (m.bottom >= page.firstRow && m.top <= page.lastRow)
-            merges.push_back(m);
+    // The merge of every cell of the page, if any (one look-up per cell,
+    // the page's cells and their right-hand neighbour).
+    std::vector<const CellRange*> mergeGrid(size_t(rows) * size_t(columns + 1), nullptr);
+    for (const CellRange& m : sheet.Merges()) {
+        if (m.bottom < page.firstRow || m.top > page.lastRow || m.right < page.firstColumn || m.left > page.lastColumn + 1)
+            continue;
+        for (int r = std::max(m.top, page.firstRow); r <= std::min(m.bottom, page.lastRow); ++r)
+            for (int c = std::max(m.left, page.firstColumn); c <= std::min(m.right, page.lastColumn + 1); ++c)
+                mergeGrid[size_t(r - page.firstRow) * size_t(columns + 1) + size_t(c - page.firstColumn)] = &m;
+    }
     auto mergeAt = [&](int r, int c) -> const CellRange* {
-        for (const CellRange& m : merges)
-            if (m.Contains(r, c))
-                return &m;
-        return nullptr;
+        if (r < page.firstRow || r > page.lastRow || c < page.firstColumn || c > page.lastColumn + 1)
+            return nullptr;
+        return mergeGrid[size_t(r - page.firstRow) * size_t(columns + 1) + size_t(c - page.firstColumn)];
     };
     auto isBlank = [&](int r, int c) {
         return sheet.Cell(r, c).value.kind == BookValue::Kind::Empty && !mergeAt(r, c);
@@ -312,10 +488,7 @@ void PaintPage(QPainter& painter, const Book& book, const BookPage& page)
                      : style.V == BookStyle::VAlign::Bottom ? Qt::AlignBottom
                                                             : Qt::AlignVCenter;
             const QFont& font = fontOf(shown.style, number);
-            painter.setFont(font);
-            if (style.Wrap) {
-                flags |= Qt::TextWordWrap;
-            } else if (!merge && !number && (flags & Qt::AlignLeft)) {
+            if (!merge && !number && (flags & Qt::AlignLeft)) {
                 // A text longer than its cell runs on over empty neighbours.
                 const double needed = QFontMetricsF(font, painter.device()).horizontalAdvance(text) + 3.0;
                 int last = c;
@@ -325,18 +498,34 @@ void PaintPage(QPainter& painter, const Book& book, const BookPage& page)
                 }
             }
             const QRectF inner = box.adjusted(1.5, 0.5, -1.5, -0.5);
-            painter.save();
-            // Clipping a number would cut off its leading digits and print
-            // another value.
-            if (number && !style.Wrap)
+            if (number && !style.Wrap) {
+                // A number too wide is drawn smaller: clipping it would cut
+                // off its leading digits and print another value.
                 painter.setFont(FittingFont(font, text, inner.width(), painter.device()));
-            painter.setClipRect(box);
-            painter.drawText(inner, flags, text);
-            painter.restore();
+                painter.drawText(inner, flags, text);
+                if (drawn)
+                    drawn->AddDrawn(painter.font(), text);
+            } else {
+                drawFittedText(painter, fitText(font, text, inner, style.Wrap, painter.device()), inner, flags, drawn);
+            }
         }
     }
 
-    // Borders; an edge between two cells of one merge is not drawn.
+    // Borders; an edge between two cells of one merge is not drawn. The
+    // edges are gathered by line and drawn in one go per line, so that a
+    // PDF page sets each pen once.
+    std::map<BookStyle::Line, std::vector<QLineF>> edges;
+    auto edge = [&](BookStyle::Line line, QPointF a, QPointF b) {
+        if (line == BookStyle::Line::None)
+            return;
+        if (line == BookStyle::Line::Double) {
+            const QPointF d = a.y() == b.y() ? QPointF(0, 0.75) : QPointF(0.75, 0);
+            edges[line].emplace_back(a - d, b - d);
+            edges[line].emplace_back(a + d, b + d);
+        } else {
+            edges[line].emplace_back(a, b);
+        }
+    };
     for (int r = page.firstRow; r <= page.lastRow; ++r) {
         for (int c = page.firstColumn; c <= page.lastColumn; ++c) {
             const BookCell& cell = sheet.Cell(r, c);
@@ -347,14 +536,22 @@ void PaintPage(QPainter& painter, const Book& book, const BookPage& page)
             const CellRange* merge = mergeAt(r, c);
             auto inside = [&](int rr, int cc) { return merge && merge->Contains(rr, cc); };
             if (!inside(r - 1, c))
-                drawLine(painter, style.Top, box.topLeft(), box.topRight());
+                edge(style.Top, box.topLeft(), box.topRight());
             if (!inside(r + 1, c))
-                drawLine(painter, style.Bottom, box.bottomLeft(), box.bottomRight());
+                edge(style.Bottom, box.bottomLeft(), box.bottomRight());
             if (!inside(r, c - 1))
-                drawLine(painter, style.Left, box.topLeft(), box.bottomLeft());
+                edge(style.Left, box.topLeft(), box.bottomLeft());
             if (!inside(r, c + 1))
-                drawLine(painter, style.Right, box.topRight(), box.bottomRight());
+                edge(style.Right, box.topRight(), box.bottomRight());
         }
+    }
+    for (const auto& [line, segments] : edges) {
+        // Flat ends: the edges of neighbouring cells meet without
+        // overlapping, which would darken the joins of anti-aliased lines.
+        QPen pen(Qt::black, lineWidth(line));
+        pen.setCapStyle(Qt::FlatCap);
+        painter.setPen(pen);
+        painter.drawLines(segments.data(), int(segments.size()));
     }
 
     // Pictures.
@@ -370,46 +567,81 @@ void PaintPage(QPainter& painter, const Book& book, const BookPage& page)
     painter.restore();
 }
 
-bool Paint(const Book& book, const std::vector<BookPage>& pages, QPagedPaintDevice& device)
+bool paint(const Book& book, const std::vector<BookPage>& pages, QPagedPaintDevice& device, PdfUnicodeMaps* drawn)
 {
     if (pages.empty())
         return true;
-    // A printer keeps the paper of its first page for the whole job (a PDF
-    // writer takes each page's own): a page of the other orientation is
-    // turned a quarter onto it, as it comes out of a printer.
-    const bool fixedPaper = dynamic_cast<QPrinter*>(&device) != nullptr;
-    const QPageLayout first = SheetLayout(book.Sheet(pages.front().sheet));
-    device.setPageLayout(first);
+    // Every page goes on paper of its own orientation. A device that keeps
+    // its paper once the job has begun (a printer driver that cannot change
+    // it between pages) refuses the new layout; a page of the other
+    // orientation is then turned a quarter anticlockwise onto that paper, as
+    // printers print landscape pages: its top lies along the paper's left
+    // edge, where portrait pages are bound, and it reads upright when the
+    // bound stack is turned clockwise.
+    device.setPageLayout(SheetLayout(book.Sheet(pages.front().sheet)));
     QPainter painter;
     if (!painter.begin(&device))
         return false;
+    bool fixedPaper = false;
     for (size_t i = 0; i < pages.size(); ++i) {
         const QPageLayout layout = SheetLayout(book.Sheet(pages[i].sheet));
         if (i > 0) {
-            if (!fixedPaper)
-                device.setPageLayout(layout);
+            if (!fixedPaper && !device.setPageLayout(layout))
+                fixedPaper = true;
             if (!device.newPage())
                 return false;
         }
-        const bool turned = fixedPaper && layout.orientation() != first.orientation();
+        const QPageLayout paper = device.pageLayout();
+        const bool turned = paper.orientation() != layout.orientation();
         if (turned) {
             painter.save();
-            painter.translate(first.fullRectPixels(device.logicalDpiX()).width(), 0);
-            painter.rotate(90);
+            painter.translate(0, paper.fullRectPixels(device.logicalDpiY()).height());
+            painter.rotate(-90);
         }
-        PaintPage(painter, book, pages[i]);
+        paintPage(painter, book, pages[i], drawn);
         if (turned)
             painter.restore();
     }
     return painter.end();
 }
 
+} // namespace
+
+QTransform PageTransform(const Book& book, const BookPage& page)
+{
+    // The page's cells stand centred between the side margins, as printed
+    // calculation sheets are.
+    const BookSheet& sheet = book.Sheet(page.sheet);
+    const BookPageSetup& setup = sheet.PageSetup();
+    const double room = paperPoints(sheet).width() - setup.leftMargin - setup.rightMargin;
+    const double width = sheet.ColumnLeft(page.lastColumn + 1) - sheet.ColumnLeft(page.firstColumn);
+    const double indent = std::max(0.0, (room - width * page.scale) / 2);
+    return QTransform(page.scale, 0, 0, page.scale, setup.leftMargin + indent, setup.topMargin);
+}
+
+void PaintPage(QPainter& painter, const Book& book, const BookPage& page)
+{
+    paintPage(painter, book, page, nullptr);
+}
+
+bool Paint(const Book& book, const std::vector<BookPage>& pages, QPagedPaintDevice& device)
+{
+    return paint(book, pages, device, nullptr);
+}
+
 bool WritePdf(const Book& book, const QString& path)
 {
-    QPdfWriter writer(path);
-    writer.setCreator(QStringLiteral("Kelvane"));
-    writer.setResolution(600);
-    return Paint(book, BookPages(book), writer);
+    PdfUnicodeMaps drawn;
+    {
+        QPdfWriter writer(path);
+        writer.setCreator(QStringLiteral("Kelvane"));
+        writer.setResolution(600);
+        if (!paint(book, BookPages(book), writer, &drawn))
+            return false;
+    }
+    // The writer names some glyphs by look-alike characters (radicals for
+    // kanji); the file is mended once it is complete.
+    return drawn.Mend(path);
 }
 
 QImage PageImage(const Book& book, const BookPage& page, int dotsPerInch)

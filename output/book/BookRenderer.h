@@ -22,6 +22,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPageLayout>
+#include <QTransform>
 
 #include <vector>
 
@@ -54,10 +55,16 @@ std::vector<BookPage> BookPages(const Book& book);
 // Paper and orientation of a sheet, no margins (the renderer draws them).
 QPageLayout SheetLayout(const BookSheet& sheet);
 
+// Where a page's cells lie on its paper: from points of the sheet,
+// relative to the page's first cell, to points of the paper.
+QTransform PageTransform(const Book& book, const BookPage& page);
+
 // Draws one page; the painter's origin is the paper's top-left corner.
 void PaintPage(QPainter& painter, const Book& book, const BookPage& page);
 // Draws the pages onto a paged device (printer, PDF writer), one paper
-// each; false when the device cannot be painted on.
+// each in the page's own orientation; a device that cannot change its paper
+// during a job gets the pages of the other orientation turned a quarter
+// anticlockwise onto its paper. False when the device cannot be painted on.
 bool Paint(const Book& book, const std::vector<BookPage>& pages, QPagedPaintDevice& device);
 // Writes the book's pages as a PDF file with its fonts embedded.
 bool WritePdf(const Book& book, const QString& path);

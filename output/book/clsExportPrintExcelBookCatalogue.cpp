@@ -23,11 +23,10 @@
 #include "model/clsWalls.h"
 #include "output/book/BookError.h"
 #include "output/book/BookTitles.h"
+#include "output/book/EavesDiagram.h"
 #include "platform/widgets/NumberFormat.h"
 
 #include <QImage>
-#include <QPainter>
-#include <QSvgRenderer>
 
 #include <algorithm>
 
@@ -67,21 +66,6 @@ int blocksPerPage(const BookPageEngine& engine, int First, int Mark, int Step)
 int pagesFor(int Items, int PerPage)
 {
     return std::max(1, (Items + PerPage - 1) / PerPage);
-}
-
-// The diagram of eaves shape 1-7 (a null image for any other shape) as the list prints it.
-QImage EavesShapeDiagram(std::int32_t Shape)
-{
-    // The diagrams are drawn at twice their 270 x 228 proportions so that
-    // they stay sharp when printed.
-    QImage image(540, 456, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QSvgRenderer renderer(QStringLiteral(":/icons/eave-shape-%1.svg").arg(Shape));
-    if (Shape < 1 || Shape > 7 || !renderer.isValid())
-        return QImage();
-    QPainter painter(&image);
-    renderer.render(&painter, QRectF(0, 0, image.width(), image.height()));
-    return image;
 }
 
 } // namespace
@@ -210,9 +194,10 @@ void clsExportPrintExcelBook::PrintEavesList(bool Selected)
             const std::int32_t shape = eaves->GlassRoofTypeID();
             m_engine->SetField(1, true, eaves->Name());
             m_engine->SetField(2, true, shapes.value(shape));
-            const QImage diagram = EavesShapeDiagram(shape);
+            const QImage diagram = EavesDiagram::Draw(shape);
             if (!diagram.isNull())
-                m_engine->AddFieldPicture(3, diagram, 270, 228, true, m_engine->RowOffset(), 0);
+                m_engine->AddFieldPicture(3, diagram, EavesDiagram::Width, EavesDiagram::Height, true,
+                                          m_engine->RowOffset(), 0);
             int triple = 11;
             for (std::int32_t k = 1; k <= eaves->GlassRoofValueCount(); ++k) {
                 if (k == 7)

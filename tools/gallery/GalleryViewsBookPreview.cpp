@@ -7,13 +7,16 @@
 
 #include "output/PrintItemEntry.h"
 #include "output/book/Book.h"
+#include "output/book/BookPreviewDialog.h"
 #include "output/book/BookPrinters.h"
 #include "output/book/BookRenderer.h"
 #include "output/book/PrintBookListener.h"
 #include "output/book/clsExportPrintExcelBook.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QProcess>
+#include <QTimer>
 
 #include <memory>
 
@@ -29,6 +32,32 @@ void registerViews(Gallery& G)
         SystemBookPrinters printers;
         PrintBookListener listener;
         clsExportPrintExcelBook run(&printers);
+        QImage picture = GalleryContext::GrabModal([&] {
+            run.Run(QString(), false, PrintRunMode::Preview, entries, QString(), listener);
+        });
+        if (picture.isNull())
+            return C.Fail(QStringLiteral("the preview window did not appear"));
+        return picture;
+    });
+    // The cover and the landscape orientation sheet together: each page
+    // on its own paper, the landscape one upright.
+    G.Add(QStringLiteral("book-preview-landscape"), [](GalleryContext& C) {
+        GalleryFixture fixture(C);
+        if (!fixture.Open())
+            return QImage();
+        const PrintItemEntries entries = GalleryBook::Entries();
+        SystemBookPrinters printers;
+        PrintBookListener listener;
+        clsExportPrintExcelBook run(&printers);
+        QTimer zoom;
+        QObject::connect(&zoom, &QTimer::timeout, [&zoom] {
+            if (auto* dialog = qobject_cast<BookPreviewDialog*>(QApplication::activeModalWidget())) {
+                dialog->SetZoom(0.3);
+                dialog->ShowPage(0);
+                zoom.stop();
+            }
+        });
+        zoom.start(20);
         QImage picture = GalleryContext::GrabModal([&] {
             run.Run(QString(), false, PrintRunMode::Preview, entries, QString(), listener);
         });

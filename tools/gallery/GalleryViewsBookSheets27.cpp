@@ -7,6 +7,9 @@
 #include "GalleryFixture.h"
 
 #include "output/book/Book.h"
+#include "output/book/EavesDiagram.h"
+
+#include <QPainter>
 
 namespace {
 
@@ -49,6 +52,18 @@ void registerViews(Gallery& G)
         const QString sheet = QString::fromUtf8(v.sheet);
         G.Add(QString::fromLatin1(v.view), [kind, sheet](GalleryContext& C) { return firstPage(C, kind, sheet); });
     }
+    // The seven eaves diagrams of the eaves list at the size they are made
+    // in, four to a row.
+    G.Add(QStringLiteral("book-eaves-diagrams"), [](GalleryContext&) {
+        const QSize one(EavesDiagram::Width * 2, EavesDiagram::Height * 2);
+        QImage sheet(one.width() * 4 + 50, one.height() * 2 + 30, QImage::Format_RGB32);
+        sheet.fill(Qt::lightGray);
+        QPainter painter(&sheet);
+        for (int shape = 1; shape <= 7; ++shape)
+            painter.drawImage(QPoint(10 + (shape - 1) % 4 * (one.width() + 10), 10 + (shape - 1) / 4 * (one.height() + 10)),
+                              EavesDiagram::Draw(shape));
+        return sheet;
+    });
 }
 
 const GalleryRegistration registration(registerViews);

@@ -31,10 +31,17 @@ inline QJsonObject sheetOf(const QJsonObject& workbook, const QString& name)
     return {};
 }
 
-// A text as pdfText compares it.
+// A text as pdfText compares it: white space (the ideographic blank too)
+// removed, nothing else changed
+// (a reader must get the very characters that were printed).
 inline QString flat(const QString& text)
 {
-    return text.normalized(QString::NormalizationForm_KC).remove(QRegularExpression(QStringLiteral("\\s")));
+    QString flat;
+    flat.reserve(text.size());
+    for (const QChar c : text)
+        if (!c.isSpace())
+            flat += c;
+    return flat;
 }
 
 inline QString run(const QString& program, const QStringList& arguments)
@@ -52,14 +59,26 @@ inline int pdfPages(const QString& path)
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
 
-// The text of one page (1-based) as pdftotext extracts it, compatibility
-// forms folded and white space removed: a CJK font gives an ideograph and its
-// radical form one glyph, and the extracted text may name either.
+// The text of one page (1-based) as pdftotext extracts it, white space
+// removed.
 inline QString pdfText(const QString& path, int page)
 {
     return flat(run(QStringLiteral("pdftotext"),
                     {QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"), QString::number(page), path,
                      QStringLiteral("-")}));
+}
+
+// The text of every page in the order it was drawn (pdftotext -raw), white
+// space removed: the lines of a wrapped cell follow each other.
+inline QStringList pdfPageTexts(const QString& path)
+{
+    QStringList pages = run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")})
+                            .split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && flat(pages.back()).isEmpty())
+        pages.removeLast();
+    for (QString& page : pages)
+        page = flat(page);
+    return pages;
 }
 
 } // namespace bookcheck

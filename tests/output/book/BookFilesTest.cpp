@@ -13,7 +13,9 @@
 
 #include <QFontMetricsF>
 #include <QJsonArray>
+#include <QPdfWriter>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -169,25 +171,99 @@ TEST(BookFilesTest, PdfHasOnePaperPerPageWithItsTexts)
     EXPECT_FALSE(bookcheck::pdfText(path, 2).contains(QStringLiteral("item9")));
 }
 
-// A printer keeps its first paper for the whole job: a landscape sheet after
-// a portrait one is turned onto the portrait paper, so that its right edge
-// (at 700 points, past the portrait paper's width) is not cut off.
-TEST(BookFilesTest, PrinterJobTurnsPagesOfTheOtherOrientation)
+// The PDF's text layer names the characters printed, in every font of the
+// sheets: a CJK font draws a kanji and its radical form (一 and ⼀, 長 and
+// ⻑), ・ and ‧ with one glyph, and digits after Latin letters were drawn with
+// glyphs that name no character at all.
+TEST(BookFilesTest, PdfTextIsThePrintedText)
+{
+    const char* const texts[] = {"OW-01 外壁", "1F 事務室", "No.95", "一般 面積 長さ 方位", "中・小",
+                                 "ブラインド", "K [W/(㎡・K)]", "λ [W/(m・K)]", "W1-2 12.5"};
+    Book book = BookTemplateReader::ReadText(R"(<book>
+      <sheet name="s" rows="9" columns="3"><columns from="1" to="3" width="160"/></sheet></book>)");
+    BookSheet& sheet = book.Sheet(0);
+    BookStyle bold, mono;
+    bold.Bold = true;
+    mono.Mono = true;
+    const int looks[] = {0, book.AddStyle(bold), book.AddStyle(mono)};
+    for (int r = 0; r < int(std::size(texts)); ++r)
+        for (int c = 0; c < 3; ++c) {
+            sheet.SetValue(r + 1, c + 1, BookValue::Text(QString::fromUtf8(texts[r])));
+            sheet.SetStyle(r + 1, c + 1, looks[c]);
+        }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("text.pdf"));
+    ASSERT_TRUE(BookRenderer::WritePdf(book, path));
+    EXPECT_EQ(bookcheck::pdfPages(path), 1) << "the mended file still reads";
+    const QString raw = bookcheck::run(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), path, QStringLiteral("-")});
+    const QStringList lines = raw.split(QLatin1Char('\n'));
+    for (const char* t : texts) {
+        const QString text = QString::fromUtf8(t);
+        EXPECT_EQ(lines.count(text + QLatin1Char(' ') + text + QLatin1Char(' ') + text), 1) << t << "\n"
+                                                                                          << raw.toStdString();
+    }
+    for (const QChar c : raw)
+        EXPECT_FALSE(c.unicode() >= 0x2E80 && c.unicode() < 0x2FE0) << "a radical in place of a kanji";
+}
+
+// A PDF writer that, like some printer drivers, keeps the paper it began
+// the job with.
+class FixedPaperWriter final : public QPdfWriter
+{
+public:
+    using QPdfWriter::QPdfWriter;
+    bool setPageLayout(const QPageLayout& layout) override
+    {
+        return !paintingActive() && QPdfWriter::setPageLayout(layout);
+    }
+};
+
+// The pages of a book on a printer: each on paper of its own orientation
+// when the printer takes it; else a landscape page is turned a quarter
+// anticlockwise onto the portrait paper, its top along the paper's left edge,
+// as printers print landscape pages.
+TEST(BookFilesTest, PrintedPagesKeepTheirOrientationOrLieTurnedAnticlockwise)
 {
     Book book = BookTemplateReader::ReadText(R"(<book>
       <sheet name="縦" rows="1" columns="1"><cell ref="A1">縦の頁</cell></sheet>
       <sheet name="横" orientation="landscape" rows="1" columns="2">
-        <columns from="1" to="1" width="700"/><cell ref="B1">右端</cell>
+        <columns from="1" to="1" width="700"/><cell ref="A1">左上</cell><cell ref="B1">右端</cell>
       </sheet></book>)");
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("printer.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(path);
-    printer.setFullPage(true);
-    ASSERT_TRUE(BookRenderer::Paint(book, BookRenderer::BookPages(book), printer));
-    EXPECT_EQ(bookcheck::pdfPages(path), 2);
-    EXPECT_TRUE(bookcheck::pdfText(path, 2).contains(QStringLiteral("右端")));
+    const QString own = dir.filePath(QStringLiteral("printer.pdf"));
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(own);
+        printer.setFullPage(true);
+        ASSERT_TRUE(BookRenderer::Paint(book, BookRenderer::BookPages(book), printer));
+    }
+    const QString fixed = dir.filePath(QStringLiteral("fixed.pdf"));
+    {
+        FixedPaperWriter writer(fixed);
+        ASSERT_TRUE(BookRenderer::Paint(book, BookRenderer::BookPages(book), writer));
+    }
+    const QString info = bookcheck::run(QStringLiteral("pdfinfo"), {QStringLiteral("-l"), QStringLiteral("2"), own});
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page\\s+1 size:\\s+595(\\.\\d+)? x 842"))));
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Page\\s+2 size:\\s+842(\\.\\d+)? x 595"))))
+        << "the landscape sheet on landscape paper\n" << info.toStdString();
+    EXPECT_TRUE(bookcheck::pdfText(own, 2).contains(QStringLiteral("右端")));
+
+    const QString turned = bookcheck::run(QStringLiteral("pdfinfo"), {QStringLiteral("-l"), QStringLiteral("2"), fixed});
+    EXPECT_TRUE(turned.contains(QRegularExpression(QStringLiteral("Page\\s+2 size:\\s+595(\\.\\d+)? x 842"))));
+    // The words' boxes as pdftotext finds them on the portrait paper.
+    const QString words = bookcheck::run(QStringLiteral("pdftotext"),
+                                         {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("2"), fixed, QStringLiteral("-")});
+    auto box = [&](const QString& word) {
+        const QRegularExpression re(QStringLiteral("xMin=\"(-?[\\d.]+)\" yMin=\"(-?[\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"[\\d.]+\">")
+                                    + word);
+        const auto m = re.match(words);
+        return m.hasMatch() ? QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()) : QPointF(-1, -1);
+    };
+    const QPointF topLeft = box(QStringLiteral("左上")), rightEnd = box(QStringLiteral("右端"));
+    EXPECT_TRUE(topLeft.x() > -5 && topLeft.x() < 100 && topLeft.y() > 600) << "the page's top-left corner at the paper's bottom left\n"
+                                                                              << words.toStdString();
+    EXPECT_TRUE(rightEnd.x() > -5 && rightEnd.x() < 100 && rightEnd.y() < 200) << "the page's right edge at the paper's top";
 }
 
 TEST(BookFilesTest, PagesFollowBreaksAndFitTheirPaper)

@@ -8,6 +8,7 @@
 #include "BookFileCheck.h"
 #include "DefaultBookPrinters.h"
 #include "QuietPrintBookListener.h"
+#include "TextRecorder.h"
 #include "model/ModelTestDocument.h"
 
 #include "calc/AutumnSwitch.h"
@@ -21,6 +22,7 @@
 #include "model/clsWalls.h"
 #include "output/book/BookPrinters.h"
 #include "output/book/BookRenderer.h"
+#include "output/book/EavesDiagram.h"
 #include "output/book/PrintBookListener.h"
 #include "output/book/clsExportPrintExcelBook.h"
 #include "platform/ProgressBar.h"
@@ -28,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QPainter>
 #include <QTemporaryDir>
 
 namespace {
@@ -249,7 +252,28 @@ TEST_F(CatalogueSheets, EavesDimensionsPackedPerShape)
         EXPECT_EQ(second.join(' '), c.second) << c.shape;
         EXPECT_EQ(text(Eaves, "A4"), QStringLiteral("庇%1").arg(c.shape));
         EXPECT_FALSE(text(Eaves, "A7").isEmpty()) << "shape name";
-        EXPECT_EQ(sheet(Eaves).Pictures().size(), 1u) << "shape diagram";
+        ASSERT_EQ(sheet(Eaves).Pictures().size(), 1u) << "shape diagram";
+        EXPECT_EQ(sheet(Eaves).Pictures().front().image, EavesDiagram::Draw(c.shape));
+        // The diagram names the dimensions the shape uses, the window, the
+        // wall and the eaves, all inside its picture.
+        TextRecorder recorder(QSizeF(EavesDiagram::Width, EavesDiagram::Height));
+        {
+            QPainter painter(&recorder);
+            EavesDiagram::Paint(painter, c.shape);
+        }
+        QStringList labels, expected = QString::fromLatin1(c.first).split(' ') + QString::fromLatin1(c.second).split(' ');
+        expected << QStringLiteral("窓") << QStringLiteral("外壁");
+        if (c.shape <= 4)
+            expected << QStringLiteral("ひさし");
+        for (const RecordedText& t : recorder.texts) {
+            labels << t.text;
+            const QRectF ink = QRectF(t.baseline.x(), t.baseline.y() - 0.88 * t.font.pixelSize(), t.width,
+                                      t.font.pixelSize());
+            EXPECT_TRUE(QRectF(0, 0, EavesDiagram::Width, EavesDiagram::Height).contains(ink)) << t.text.toStdString();
+        }
+        labels.sort();
+        expected.sort();
+        EXPECT_EQ(labels, expected) << c.shape;
         EXPECT_EQ(text(Eaves, "E4"), "＝");
         if (c.shape == 4) {
             EXPECT_EQ(text(Eaves, "D4"), " H");

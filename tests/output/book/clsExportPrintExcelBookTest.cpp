@@ -18,7 +18,10 @@
 
 #include <QApplication>
 #include <QJsonArray>
-#include <QPrintPreviewDialog>
+#include <QDialog>
+#include <QGraphicsItem>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QTimer>
 
 namespace {
@@ -295,21 +298,35 @@ TEST_F(BookRun, CoverPdfShowsItsTexts)
         EXPECT_TRUE(text.contains(bookcheck::flat(QString::fromUtf8(expected)))) << expected << "\n" << text.toStdString();
 }
 
-TEST_F(BookRun, PreviewWindowOfTheSystemPrintersIsModalAndCloses)
+// The preview lays every page on paper of its own orientation: the
+// portrait cover upright, the landscape orientation sheet on landscape
+// paper, not turned onto the cover's portrait paper.
+TEST_F(BookRun, PreviewWindowOfTheSystemPrintersIsModalShowsEachPageUprightAndCloses)
 {
     SystemBookPrinters system;
     clsExportPrintExcelBook previewRun(&system);
     bool shown = false;
+    int portrait = 0, landscape = 0;
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<QPrintPreviewDialog*>(QApplication::activeModalWidget())) {
-            shown = true;
-            dialog->reject();
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        auto* view = dialog ? dialog->findChild<QGraphicsView*>() : nullptr;
+        if (!view || view->scene()->items().isEmpty())
+            return;
+        shown = true;
+        for (const QGraphicsItem* item : view->scene()->items()) {
+            if (item->parentItem())
+                continue;
+            const QRectF paper = item->boundingRect();
+            ++(paper.width() > paper.height() ? landscape : portrait);
         }
+        dialog->reject();
     });
     closer.start(50);
-    EXPECT_TRUE(previewRun.Run(QString(), false, PrintRunMode::Preview, BookEntries({1}), QString(), listener, &progress));
+    EXPECT_TRUE(previewRun.Run(QString(), false, PrintRunMode::Preview, BookEntries({1, 2}), QString(), listener, &progress));
     EXPECT_TRUE(shown);
+    EXPECT_EQ(portrait, 1) << "the cover";
+    EXPECT_EQ(landscape, 1) << "the orientation sheet";
     EXPECT_EQ(listener.events.last(), "preview");
 }
 

@@ -1,0 +1,97 @@
+# Reads the printed pages of every sheet of a workbook file from its page
+# set-up, as a spreadsheet program lays them out (Python's own zip and XML
+# modules, independent of the book writer): the print area (the used range
+# when none is named), cut at the manual row breaks; column widths in
+# characters of the default font (a digit 7 pixels wide, 5 pixels of
+# padding, 96 pixels to the inch), row heights in points; the print scale,
+# or fit-to-page. Prints, as JSON, one entry per page: the sheet, the page,
+# the content's width and height at the scale it prints at, and the room
+# the paper leaves inside its margins, all in points.
+import json
+import re
+import sys
+import zipfile
+import xml.etree.ElementTree as ET
+
+M = 'http://schemas.openxmlformats.org/spreadsheetml/2006/main'
+R = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships'
+ns = {'m': M}
+PAPER = {1: (612, 792), 5: (612, 1008), 8: (842, 1191), 9: (595, 842), 11: (420, 595), 12: (729, 1032),
+         13: (516, 729)}
+
+
+def column(letters):
+    n = 0
+    for ch in letters:
+        n = n * 26 + ord(ch) - 64
+    return n
+
+
+def cell(ref):
+    m = re.match(r'\$?([A-Z]+)\$?(\d+)', ref)
+    return int(m.group(2)), column(m.group(1))
+
+
+def width_points(chars):
+    pixels = chars * 12 if chars < 1 else chars * 7 + 5
+    return int(pixels) * 72 / 96
+
+
+z = zipfile.ZipFile(sys.argv[1])
+wb = ET.fromstring(z.read('xl/workbook.xml'))
+rels = ET.fromstring(z.read('xl/_rels/workbook.xml.rels'))
+target = {r.get('Id'): r.get('Target') for r in rels}
+areas = {}
+for dn in wb.findall('m:definedNames/m:definedName', ns):
+    if dn.get('name') == '_xlnm.Print_Area':
+        refs = dn.text.split('!')[-1].split(':')
+        areas[int(dn.get('localSheetId'))] = (cell(refs[0]), cell(refs[-1]))
+pages = []
+for index, s in enumerate(wb.findall('m:sheets/m:sheet', ns)):
+    x = ET.fromstring(z.read('xl/' + target[s.get('{%s}id' % R)]))
+    fmt = x.find('m:sheetFormatPr', ns)
+    default_height = float(fmt.get('defaultRowHeight', '15')) if fmt is not None else 15.0
+    default_width = width_points(float(fmt.get('defaultColWidth', '8.43'))) if fmt is not None and fmt.get(
+        'defaultColWidth') else 48.0
+    widths = {}
+    for col in x.findall('m:cols/m:col', ns):
+        for c in range(int(col.get('min')), int(col.get('max')) + 1):
+            widths[c] = width_points(float(col.get('width'))) if col.get('hidden') != '1' else 0
+    heights = {}
+    last_row, last_col = 1, 1
+    for row in x.findall('m:sheetData/m:row', ns):
+        r = int(row.get('r'))
+        if row.get('ht'):
+            heights[r] = float(row.get('ht'))
+        last_row = max(last_row, r)
+        for c in row.findall('m:c', ns):
+            last_col = max(last_col, cell(c.get('r'))[1])
+    (top, left), (bottom, right) = areas.get(index, ((1, 1), (last_row, last_col)))
+    setup = x.find('m:pageSetup', ns)
+    props = x.find('m:sheetPr/m:pageSetUpPr', ns)
+    margins = x.find('m:pageMargins', ns)
+    paper = PAPER.get(int(setup.get('paperSize', '9')) if setup is not None else 9, (595, 842))
+    if setup is not None and setup.get('orientation') == 'landscape':
+        paper = (paper[1], paper[0])
+    margin = {k: float(margins.get(k, '0')) * 72 if margins is not None else 0 for k in
+              ('left', 'right', 'top', 'bottom')}
+    room_w = paper[0] - margin['left'] - margin['right']
+    room_h = paper[1] - margin['top'] - margin['bottom']
+    starts = [top] + sorted(int(b.get('id')) + 1 for b in x.findall('m:rowBreaks/m:brk', ns)
+                            if top < int(b.get('id')) + 1 <= bottom)
+    width = sum(widths.get(c, default_width) for c in range(left, right + 1))
+    bands = [sum(heights.get(r, default_height) for r in range(a, b)) for a, b in zip(starts, starts[1:] + [bottom + 1])]
+    fit = props is not None and props.get('fitToPage') == '1'
+    if fit:
+        tall = int(setup.get('fitToHeight', '1')) if setup is not None else 1
+        wide = int(setup.get('fitToWidth', '1')) if setup is not None else 1
+        scale = min(1.0, room_w * max(wide, 1) / width) if wide else 1.0
+        if tall:
+            scale = min(scale, room_h * tall / sum(bands))
+        # The manual breaks stay: every band is printed at that one scale.
+    else:
+        scale = int(setup.get('scale', '100')) / 100 if setup is not None else 1.0
+    for n, h in enumerate(bands):
+        pages.append({'sheet': s.get('name'), 'page': n + 1, 'width': width * scale, 'height': h * scale,
+                      'roomWidth': room_w, 'roomHeight': room_h, 'scale': scale})
+print(json.dumps(pages, ensure_ascii=False))
