@@ -236,7 +236,7 @@ void frm拡張アメダス気象データの読み込み::cmdRefFolderPath_Click
     if (!root) {
         MsgBox(QDir::toNativeSeparators(chosen) + QStringLiteral("\n\n") +
                    QStringLiteral("上記のパスに、拡張アメダス気象データは見つかりませんでした。"),
-               MessageBoxService::OKOnly | MessageBoxService::Exclamation, QApplication::applicationName());
+               MessageBoxService::OKOnly | MessageBoxService::Exclamation);
         // A folder with data stays.
         if (!m_root)
             m_folder = chosen;

@@ -338,7 +338,7 @@ QWidget* frm設計条件::BuildPage2()
     fraPageAreaData[0] = new QWidget(frames);
     {
         auto* t = new QVBoxLayout(fraPageAreaData[0]);
-        auto* method = new QGroupBox(QStringLiteral("計算方法"), fraPageAreaData[0]);
+        auto* method = new QGroupBox(QStringLiteral("設計用温湿度の計算方法"), fraPageAreaData[0]);
         auto* m = new QGridLayout(method);
         const char* const methods[3] = {"無次元化日変動率で計算", "時刻別データを使用", "拡張アメダス気象データを使用"};
         for (int i = 0; i < 3; ++i) {
@@ -473,7 +473,7 @@ QWidget* frm設計条件::BuildPage2()
         txtNetudendouritu->setProperty("Tag", QStringLiteral("#,##0.000"));
         s->addWidget(label(QStringLiteral("月別平年気温の最低値[℃]:"), soil), 0, 0);
         s->addWidget(txtMonthAvgMinDB, 0, 1);
-        s->addWidget(label(QStringLiteral("土壌の種類:"), soil), 1, 0);
+        s->addWidget(label(QStringLiteral("土壌種類:"), soil), 1, 0);
         s->addWidget(cboDojyouSyurui, 1, 1);
         s->addWidget(label(QStringLiteral("熱伝導率λ[W/(m・K)]:"), soil), 2, 0);
         s->addWidget(txtNetudendouritu, 2, 1);

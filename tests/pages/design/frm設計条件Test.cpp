@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -154,6 +155,18 @@ TEST_F(DesignPage, AnAzimuthOutOfRangeCancelsTheCommitWithTheMessage)
     EXPECT_TRUE(commit());
     EXPECT_EQ(p.txtDirAngleRevision->text(), S("-45.0"));
     EXPECT_EQ(item(gdiAzimuthCorrection), S("-45.0"));
+}
+
+TEST_F(DesignPage, FramesAndLabelsCarryTheirFullTexts)
+{
+    frm設計条件& p = openPage(2);
+    QStringList frames, labels;
+    for (const QGroupBox* b : p.findChildren<QGroupBox*>())
+        frames << b->title();
+    for (const QLabel* l : p.findChildren<QLabel*>())
+        labels << l->text();
+    EXPECT_TRUE(frames.contains(S("設計用温湿度の計算方法"))) << frames.join(u'|').toStdString();
+    EXPECT_TRUE(labels.contains(S("土壌種類:"))) << labels.join(u'|').toStdString();
 }
 
 TEST_F(DesignPage, ADistrictNotInTheListStaysUnselectedAndStored)
