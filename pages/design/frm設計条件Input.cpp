@@ -16,6 +16,7 @@
 #include "ui/clsEditManager.h"
 #include "ui/clsGraphic.h"
 #include "ui/modUtilityControl.h"
+#include "ui/modUtilityFormWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -350,7 +351,10 @@ void frm設計条件::fgCalcCondition_CellButtonClick(int Row, int Col)
                       QStringLiteral("での選択数は $ です。範囲内になるように選択してください。"));
     // Directly below the cell, inside the screen.
     const QRect cell = fgCalcCondition->visualRect(fgCalcCondition->model()->index(Row, Col));
+    if (!picker.testAttribute(Qt::WA_Resized))
+        picker.adjustSize();
     picker.move(fgCalcCondition->viewport()->mapToGlobal(cell.bottomLeft()));
+    modUtilityForm::FitInWorkArea(&picker);
     if (RunCalcTimePicker)
         RunCalcTimePicker(picker);
     else
