@@ -172,12 +172,7 @@ bool frm設計条件::txtDirAngleRevision_Validate()
 
 void frm設計条件::udDirAngleRevision_Change(int Step)
 {
-    QString formatted;
-    double value = 0;
-    if (modDesignConditions::AcceptAzimuthCorrection(txtDirAngleRevision->text(), formatted))
-        value = formatted.toDouble();
-    value = std::clamp(value + Step, modDesignConditions::AzimuthCorrectionMin, modDesignConditions::AzimuthCorrectionMax);
-    txtDirAngleRevision->setText(QString::number(value, 'f', 1));
+    txtDirAngleRevision->setText(modDesignConditions::StepAzimuthCorrection(txtDirAngleRevision->text(), Step));
     txtDirAngleRevision_Validate();
 }
 

@@ -55,6 +55,21 @@ TEST_F(MainWindowTest, FirstStartCopiesTheDataFilesOpensThemAndANewDocument)
     EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
 }
 
+TEST_F(MainWindowTest, TheLoadStoresThePlacementCascadedForTheNextInstance)
+{
+    clsRegistry& reg = clsRegistry::Program();
+    reg.SaveFormSetting(nullptr, QStringLiteral("Window"), QStringLiteral("60,50,700,500,0"), true, QStringLiteral("Main"));
+    frmMain& w = load();
+    const clsRegistry::WindowPlacement stored =
+        clsRegistry::ParseWindowValue(reg.GetFormSetting(&w, QStringLiteral("Window"), QString()));
+    ASSERT_TRUE(stored.Valid);
+    // A second instance opens shifted down and right of this one.
+    EXPECT_GT(stored.Left, w.pos().x());
+    EXPECT_GT(stored.Top, w.pos().y());
+    EXPECT_EQ(stored.Left - w.pos().x(), stored.Top - w.pos().y());
+    EXPECT_EQ(stored.Width, w.width());
+}
+
 TEST_F(MainWindowTest, UnderAnotherRegionalSettingTheProgramEndsWithoutOpeningData)
 {
     frmMain& w = load(false);

@@ -156,6 +156,13 @@ TEST_F(DesignPage, AnAzimuthOutOfRangeCancelsTheCommitWithTheMessage)
     EXPECT_TRUE(commit());
     EXPECT_EQ(p.txtDirAngleRevision->text(), S("-45.0"));
     EXPECT_EQ(item(gdiAzimuthCorrection), S("-45.0"));
+    // The up-down starts from a typed value out of range pulled to its bound.
+    p.txtDirAngleRevision->setText(S("50"));
+    p.udDirAngleRevision_Change(1);
+    EXPECT_EQ(p.txtDirAngleRevision->text(), S("45.0"));
+    p.txtDirAngleRevision->setText(S("50"));
+    p.udDirAngleRevision_Change(-1);
+    EXPECT_EQ(p.txtDirAngleRevision->text(), S("44.0"));
 }
 
 TEST_F(DesignPage, FramesAndLabelsCarryTheirFullTexts)
