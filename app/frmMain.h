@@ -108,6 +108,10 @@ public:
             FileOutput;
     };
 
+    // The least size of the window (pixels).
+    static constexpr int MinimumWidth = 640;
+    static constexpr int MinimumHeight = 480;
+
     explicit frmMain(clsRegistry& Registry, QWidget* parent = nullptr);
     ~frmMain() override;
 

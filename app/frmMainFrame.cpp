@@ -83,6 +83,9 @@ QAction* frmMain::addMenuItem(QMenu* Menu, const QString& Name, const QString& C
 void frmMain::BuildFrame()
 {
     setWindowIcon(programIcon(QStringLiteral("kelvane")));
+    // Small enough for a 800 x 600 screen, large enough for the page bar,
+    // both tool bars and a readable part of a page.
+    setMinimumSize(MinimumWidth, MinimumHeight);
     mdiArea = new QMdiArea(this);
     mdiArea->setViewMode(QMdiArea::SubWindowView);
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -55,7 +55,7 @@ TEST_F(MainWindowTest, FirstStartCopiesTheDataFilesOpensThemAndANewDocument)
     EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
 }
 
-TEST_F(MainWindowTest, TheLoadStoresThePlacementCascadedForTheNextInstance)
+TEST_F(MainWindowTest, TheLoadStoresThePlacementCascadedAndTheWindowKeepsAUsableSize)
 {
     clsRegistry& reg = clsRegistry::Program();
     reg.SaveFormSetting(nullptr, QStringLiteral("Window"), QStringLiteral("60,50,700,500,0"), true, QStringLiteral("Main"));
@@ -68,6 +68,12 @@ TEST_F(MainWindowTest, TheLoadStoresThePlacementCascadedForTheNextInstance)
     EXPECT_GT(stored.Top, w.pos().y());
     EXPECT_EQ(stored.Left - w.pos().x(), stored.Top - w.pos().y());
     EXPECT_EQ(stored.Width, w.width());
+
+    // The window cannot be shrunk below a usable size.
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(500, 350);
+    EXPECT_GE(w.width(), 640);
+    EXPECT_GE(w.height(), 480);
 }
 
 TEST_F(MainWindowTest, UnderAnotherRegionalSettingTheProgramEndsWithoutOpeningData)
