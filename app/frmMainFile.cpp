@@ -1,7 +1,6 @@
 // frmMain: the file commands of the menus, the recent-file list, file drop,
 // the help commands and the wall-material icons.
 
-#include "app/AppVersion.h"
 #include "app/clsFileOperation.h"
 #include "app/clsUpdateCheckClient.h"
 #include "app/frmAbout.h"
@@ -10,12 +9,14 @@
 #include "app/DocumentPage.h"
 #include "data/clsRegistry.h"
 #include "data/modUtilityString.h"
+#include "platform/MessageBoxService.h"
 #include "ui/modHelp.h"
 #include "ui/modUtilityFormWidgets.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -153,8 +154,17 @@ void frmMain::mnuHelpUpdateCheck_Click()
 
 void frmMain::mnuHelpHomopage_Click()
 {
+    const QString address = m_updateCheck ? m_updateCheck->GetHomePageUrl() : QString();
+    if (address.isEmpty()) {
+        QString prompt = QStringLiteral("ホームページのアドレスが設定されていません。");
+        if (m_updateCheck)
+            prompt += QStringLiteral("\r\n\r\n'") + QDir::toNativeSeparators(m_updateCheck->ConfigFilePath()) +
+                      QStringLiteral("' の Kel 要素の HomePageUrl 要素にアドレスを書いてください。");
+        MsgBox(prompt, MessageBoxService::Information);
+        return;
+    }
     modUtilityForm::SetBusyPointer(true);
-    const QUrl url(AppVersion::HomePageUrl());
+    const QUrl url(address);
     if (m_urlOpener)
         m_urlOpener(url);
     else
