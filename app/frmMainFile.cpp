@@ -7,6 +7,7 @@
 #include "app/frmHelp.h"
 #include "app/frmMain.h"
 #include "app/DocumentPage.h"
+#include "app/HelpKeyFilter.h"
 #include "data/clsRegistry.h"
 #include "data/modUtilityString.h"
 #include "platform/MessageBoxService.h"
@@ -127,13 +128,7 @@ int frmMain::ActiveHelpContext() const
 {
     // The help of the focused window: a page's (and its tab's) context, a
     // dialog's, else the main window's.
-    for (const QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
-        if (const auto* page = qobject_cast<const DocumentPage*>(w); page && page->HelpContextID())
-            return page->HelpContextID();
-        if (const int context = modHelp::HelpContext(w))
-            return context;
-    }
-    return modHelp::HelpContext(this);
+    return m_helpKeys ? m_helpKeys->ActiveContext() : modHelp::HelpContext(this);
 }
 
 void frmMain::ShowHelp(int HelpContextID)

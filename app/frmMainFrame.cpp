@@ -2,7 +2,9 @@
 // area) and the shared resources.
 
 #include "app/AppVersion.h"
+#include "app/HelpKeyFilter.h"
 #include "app/StatusProgressBar.h"
+#include "app/frmHelp.h"
 #include "app/frmMain.h"
 #include "calc/ProjectModel.h"
 #include "calc/clsExpressionCalc.h"
@@ -13,6 +15,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
@@ -91,12 +94,9 @@ void frmMain::BuildFrame()
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea);
-    auto* help = new QAction(this);
-    help->setObjectName(QStringLiteral("HelpKey"));
-    help->setShortcut(QKeySequence(Qt::Key_F1));
-    help->setShortcutContext(Qt::WindowShortcut);
-    connect(help, &QAction::triggered, this, [this] { ShowHelp(ActiveHelpContext()); });
-    addAction(help);
+    // F1 in any window of the program, modal dialogs and message boxes too.
+    m_helpKeys = new HelpKeyFilter(this, [](int Context, QWidget* Owner) { frmHelp::Show(Owner, Context); });
+    QCoreApplication::instance()->installEventFilter(m_helpKeys);
     BuildMenus();
     BuildToolbars();
     BuildStatusBar();
