@@ -9,7 +9,12 @@
 #include "platform/DaoDatabase.h"
 #include "platform/DaoRecordset.h"
 
+#include <QFileDialog>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
 #include <QProcess>
 #include "ui/modUtilityOther.h"
 #include <QStandardPaths>
@@ -74,6 +79,28 @@ TEST_F(MainWindowTest, TheLoadStoresThePlacementCascadedAndTheWindowKeepsAUsable
     w.resize(500, 350);
     EXPECT_GE(w.width(), 640);
     EXPECT_GE(w.height(), 480);
+}
+
+TEST(QtTranslations, StandardButtonsAndFileDialogsSpeakJapanese)
+{
+    QTranslator* translator = modMain::InstallQtTranslations();
+    ASSERT_NE(translator, nullptr);
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("はい(&Y)"));
+    EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("いいえ(&N)"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("キャンセル"));
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QLabel* lookIn = dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+    const QLabel* fileName = dialog.findChild<QLabel*>(QStringLiteral("fileNameLabel"));
+    ASSERT_TRUE(lookIn && fileName);
+    EXPECT_EQ(lookIn->text(), QStringLiteral("アドレス:"));
+    EXPECT_EQ(fileName->text(), QStringLiteral("ファイル名(&N):"));
+    // Deleting the translator takes Qt's English texts back.
+    delete translator;
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
 TEST_F(MainWindowTest, UnderAnotherRegionalSettingTheProgramEndsWithoutOpeningData)
