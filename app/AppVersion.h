@@ -38,12 +38,6 @@ inline QString VersionKeyText(int major, int minor)
 {
     return QString::number(major) + QLatin1Char('.') + QStringLiteral("%1").arg(minor, 2, 10, QLatin1Char('0')).left(1);
 }
-// The maker's web page, opened by the Help menu.
-inline QString HomePageUrl()
-{
-    return QStringLiteral("https://tavro-systems.example/kel/");
-}
-
 // The full version: major, the minor in two digits and the revision in four
 // ("4.11.0005").
 inline QString FullVersionText(int major, int minor, int revision)

@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -31,8 +32,7 @@ FileDialogService::Result run(QWidget* owner, const FileDialogService::Request& 
     }
     if (!r.DefaultSuffix.isEmpty())
         dlg.setDefaultSuffix(r.DefaultSuffix);
-    if (!r.InitialFolder.isEmpty() && QDir(r.InitialFolder).exists())
-        dlg.setDirectory(r.InitialFolder);
+    dlg.setDirectory(FileDialogService::StartFolder(r.InitialFolder));
     if (!r.FileName.isEmpty())
         dlg.selectFile(r.FileName);
     QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
@@ -53,6 +53,18 @@ FileDialogService& FileDialogService::Current()
 {
     static QtFileDialogService qt;
     return g_current ? *g_current : qt;
+}
+
+QString FileDialogService::StartFolder(const QString& Preferred, const QString& OpenDocument)
+{
+    if (!OpenDocument.isEmpty()) {
+        const QFileInfo document(OpenDocument);
+        if (document.absoluteDir().exists())
+            return document.absolutePath();
+    }
+    if (!Preferred.isEmpty() && QFileInfo(Preferred).isDir())
+        return QDir(Preferred).absolutePath();
+    return QDir::homePath();
 }
 
 void FileDialogService::SetCurrent(FileDialogService* Service)

@@ -41,6 +41,12 @@ public:
     virtual Result GetOpenFileName(QWidget* Owner, const Request& Request) = 0;
     virtual Result GetSaveFileName(QWidget* Owner, const Request& Request) = 0;
 
+    // The folder a file dialog opens in: the folder of OpenDocument (the
+    // file of the open document, "" for a document never saved) when there
+    // is one, else Preferred when that folder exists, else the home folder;
+    // never the program folder, which is the current folder of the run.
+    static QString StartFolder(const QString& Preferred, const QString& OpenDocument = QString());
+
     // The program's service: the Qt file dialogs unless another one is
     // installed.
     static FileDialogService& Current();

@@ -154,7 +154,9 @@ void clsFileOperation::Open(const QString& FileName)
         return;
     }
     FileDialogService::Request r;
-    r.InitialFolder = DocumentFolder();
+    const clsDataDocument* open = current();
+    r.InitialFolder = FileDialogService::StartFolder(
+        DocumentFolder(), open && !open->DataAccess().NewFile() ? open->DataAccess().FileName() : QString());
     r.Filters = {{AppTitle() + QStringLiteral(" ファイル (*.qvkel)"), QStringLiteral("*.qvkel")},
                  {QStringLiteral("すべてのファイル (*.*)"), QStringLiteral("*.*")}};
     r.FilterIndex = m_openFilterIndex;
@@ -200,7 +202,7 @@ void clsFileOperation::SaveAs()
     const clsDataAccess& access = doc->DataAccess();
     FileDialogService::Request r;
     if (access.NewFile()) {
-        r.InitialFolder = DocumentFolder();
+        r.InitialFolder = FileDialogService::StartFolder(DocumentFolder());
         r.FileName = ProposedFileName(access.DataName(), access.DisplayFileName());
     } else {
         const QFileInfo info(access.FileName());

@@ -108,7 +108,22 @@ void clsUpdateCheckClient::StartupUpdateCheck()
 
 QString clsUpdateCheckClient::GetUpdateInfoFileUrl() const
 {
-    QFile file(QDir(m_programFolder).filePath(ConfigFileName()));
+    return ConfigValue(QStringLiteral("UpdateInfoFileUrl"));
+}
+
+QString clsUpdateCheckClient::GetHomePageUrl() const
+{
+    return ConfigValue(QStringLiteral("HomePageUrl"));
+}
+
+QString clsUpdateCheckClient::ConfigFilePath() const
+{
+    return QDir(m_programFolder).filePath(ConfigFileName());
+}
+
+QString clsUpdateCheckClient::ConfigValue(const QString& ElementName) const
+{
+    QFile file(ConfigFilePath());
     if (!file.open(QIODevice::ReadOnly))
         return QString();
     QXmlStreamReader reader(&file);
@@ -121,7 +136,7 @@ QString clsUpdateCheckClient::GetUpdateInfoFileUrl() const
             }
             bool seen = false;
             while (reader.readNextStartElement()) {
-                if (!seen && reader.qualifiedName() == QLatin1String("UpdateInfoFileUrl")) {
+                if (!seen && reader.qualifiedName() == ElementName) {
                     seen = true;
                     result = reader.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
                 } else {

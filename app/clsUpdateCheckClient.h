@@ -10,6 +10,8 @@
 // the first Kel that gives a non-empty address wins. A missing, unreadable
 // or not well-formed file gives no address. Once found, the address is kept
 // for the rest of the run; until then the file is read at every check.
+// The maker's web page, which the Help menu opens, is a setting of the same
+// file, read by the same rule from the elements HomePageUrl.
 //
 // RunUpdateCheck: without an address nothing happens (true). Otherwise the
 // main window is disabled, an object of the library is created and given
@@ -65,6 +67,10 @@ public:
 
     // The address in Kel.Config.xml of the program folder; "" when none.
     QString GetUpdateInfoFileUrl() const;
+    // The maker's web page in Kel.Config.xml; "" when none.
+    QString GetHomePageUrl() const;
+    // The full path of Kel.Config.xml in the program folder.
+    QString ConfigFilePath() const;
     // The address once found ("" until then).
     QString UpdateInfoFileUrl() const { return m_updateInfoFileUrl; }
 
@@ -75,6 +81,9 @@ public:
 
 private:
     bool runCheck(_UpdateCheck& Check);
+    // The text of the first element ElementName of the first Kel that gives
+    // a non-empty one.
+    QString ConfigValue(const QString& ElementName) const;
 
     IUpdateCheckHost& m_host;
     clsRegistry& m_registry;

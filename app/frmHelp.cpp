@@ -34,8 +34,15 @@ QString frmHelp::PageOf(int HelpContextID)
 
 frmHelp* frmHelp::Show(QWidget* Owner, int HelpContextID)
 {
-    if (!g_window)
+    if (!g_window) {
         g_window = new frmHelp(Owner);
+    } else if (g_window->parentWidget() != Owner) {
+        // A window owned by another window than the modal one in front
+        // could not be used.
+        const QRect placed = g_window->geometry();
+        g_window->setParent(Owner, g_window->windowFlags());
+        g_window->setGeometry(placed);
+    }
     g_window->m_context = HelpContextID;
     g_window->m_browser->setSource(QUrl(QStringLiteral("qrc") + PageOf(HelpContextID)));
     g_window->show();

@@ -1,9 +1,10 @@
 #pragma once
 // The help window: the program's own help pages (resources/help, one page
 // per help context, compiled in as ":/help/<context>.html") in a text
-// browser. One window for the run, owned by the main window; showing a
-// context brings it to the front. A context without a page of its own shows
-// the contents page (context 3).
+// browser. One window for the run, owned by the window it is shown for (the
+// main window, or the modal dialog in front, so that it can be used while
+// the dialog is up); showing a context brings it to the front. A context
+// without a page of its own shows the contents page (context 3).
 
 #include <QDialog>
 

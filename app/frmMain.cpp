@@ -30,7 +30,9 @@ frmMain::frmMain(clsRegistry& Registry, QWidget* parent) : QMainWindow(parent), 
     BuildFrame();
     modHelp::SetHelpContext(this, 7);
     RestorePlacement();
-    m_registry.SaveWindowPosition(this, QString(), false);
+    // Stored shifted within the work area: another instance started now
+    // opens beside this one instead of on top of it.
+    m_registry.SaveWindowPosition(this, QString(), true);
 
     mclsFileOperation = std::make_unique<clsFileOperation>(this, m_registry);
     mclsFileOperation->InitClass();

@@ -49,6 +49,7 @@
 #include <memory>
 
 class DocumentPage;
+class HelpKeyFilter;
 class QAction;
 class QActionGroup;
 class QLabel;
@@ -107,6 +108,10 @@ public:
                            ProgressBar& Progress)>
             FileOutput;
     };
+
+    // The least size of the window (pixels).
+    static constexpr int MinimumWidth = 640;
+    static constexpr int MinimumHeight = 480;
 
     explicit frmMain(clsRegistry& Registry, QWidget* parent = nullptr);
     ~frmMain() override;
@@ -179,7 +184,7 @@ public:
     // replaced).
     void setUrlOpener(std::function<bool(const QUrl&)> Opener) { m_urlOpener = std::move(Opener); }
     void mnuHelpAbort_Click();
-    // The help context of the focused window (F1).
+    // The help context of the focused window, also of a modal dialog (F1).
     int ActiveHelpContext() const;
     // Opens the help window at a help context.
     void ShowHelp(int HelpContextID);
@@ -315,4 +320,5 @@ private:
     std::unique_ptr<StatusProgressBar> m_progress;
 
     std::map<QString, ImageList> m_imageLists;
+    HelpKeyFilter* m_helpKeys = nullptr;
 };

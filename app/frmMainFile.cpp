@@ -1,21 +1,23 @@
 // frmMain: the file commands of the menus, the recent-file list, file drop,
 // the help commands and the wall-material icons.
 
-#include "app/AppVersion.h"
 #include "app/clsFileOperation.h"
 #include "app/clsUpdateCheckClient.h"
 #include "app/frmAbout.h"
 #include "app/frmHelp.h"
 #include "app/frmMain.h"
 #include "app/DocumentPage.h"
+#include "app/HelpKeyFilter.h"
 #include "data/clsRegistry.h"
 #include "data/modUtilityString.h"
+#include "platform/MessageBoxService.h"
 #include "ui/modHelp.h"
 #include "ui/modUtilityFormWidgets.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -126,13 +128,7 @@ int frmMain::ActiveHelpContext() const
 {
     // The help of the focused window: a page's (and its tab's) context, a
     // dialog's, else the main window's.
-    for (const QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
-        if (const auto* page = qobject_cast<const DocumentPage*>(w); page && page->HelpContextID())
-            return page->HelpContextID();
-        if (const int context = modHelp::HelpContext(w))
-            return context;
-    }
-    return modHelp::HelpContext(this);
+    return m_helpKeys ? m_helpKeys->ActiveContext() : modHelp::HelpContext(this);
 }
 
 void frmMain::ShowHelp(int HelpContextID)
@@ -153,8 +149,17 @@ void frmMain::mnuHelpUpdateCheck_Click()
 
 void frmMain::mnuHelpHomopage_Click()
 {
+    const QString address = m_updateCheck ? m_updateCheck->GetHomePageUrl() : QString();
+    if (address.isEmpty()) {
+        QString prompt = QStringLiteral("ホームページのアドレスが設定されていません。");
+        if (m_updateCheck)
+            prompt += QStringLiteral("\r\n\r\n'") + QDir::toNativeSeparators(m_updateCheck->ConfigFilePath()) +
+                      QStringLiteral("' の Kel 要素の HomePageUrl 要素にアドレスを書いてください。");
+        MsgBox(prompt, MessageBoxService::Information);
+        return;
+    }
     modUtilityForm::SetBusyPointer(true);
-    const QUrl url(AppVersion::HomePageUrl());
+    const QUrl url(address);
     if (m_urlOpener)
         m_urlOpener(url);
     else

@@ -2,7 +2,9 @@
 // area) and the shared resources.
 
 #include "app/AppVersion.h"
+#include "app/HelpKeyFilter.h"
 #include "app/StatusProgressBar.h"
+#include "app/frmHelp.h"
 #include "app/frmMain.h"
 #include "calc/ProjectModel.h"
 #include "calc/clsExpressionCalc.h"
@@ -13,6 +15,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QCoreApplication>
 #include <QFile>
 #include <QIcon>
 #include <QLabel>
@@ -83,17 +86,17 @@ QAction* frmMain::addMenuItem(QMenu* Menu, const QString& Name, const QString& C
 void frmMain::BuildFrame()
 {
     setWindowIcon(programIcon(QStringLiteral("kelvane")));
+    // Small enough for a 800 x 600 screen, large enough for the page bar,
+    // both tool bars and a readable part of a page.
+    setMinimumSize(MinimumWidth, MinimumHeight);
     mdiArea = new QMdiArea(this);
     mdiArea->setViewMode(QMdiArea::SubWindowView);
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     mdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdiArea);
-    auto* help = new QAction(this);
-    help->setObjectName(QStringLiteral("HelpKey"));
-    help->setShortcut(QKeySequence(Qt::Key_F1));
-    help->setShortcutContext(Qt::WindowShortcut);
-    connect(help, &QAction::triggered, this, [this] { ShowHelp(ActiveHelpContext()); });
-    addAction(help);
+    // F1 in any window of the program, modal dialogs and message boxes too.
+    m_helpKeys = new HelpKeyFilter(this, [](int Context, QWidget* Owner) { frmHelp::Show(Owner, Context); });
+    QCoreApplication::instance()->installEventFilter(m_helpKeys);
     BuildMenus();
     BuildToolbars();
     BuildStatusBar();

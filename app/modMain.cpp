@@ -11,6 +11,9 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 #include <QStringList>
 
 namespace modMain {
@@ -29,8 +32,20 @@ void InitSettings()
     r.setSectionName(QStringLiteral("System"));
 }
 
+QTranslator* InstallQtTranslations()
+{
+    auto translator = std::make_unique<QTranslator>(QCoreApplication::instance());
+    if (!translator->load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return nullptr;
+    if (!QCoreApplication::installTranslator(translator.get()))
+        return nullptr;
+    return translator.release();
+}
+
 std::unique_ptr<frmMain> Main(const QString& CommandLine)
 {
+    InstallQtTranslations();
     QDir::setCurrent(QCoreApplication::applicationDirPath()); // a failure is ignored
     InitSettings();
     static QtMessageBoxService messageBoxes;

@@ -6,7 +6,8 @@
 // version text "4.1" of version 4.10, section "System"); the program's
 // message-box service is installed; the splash window is shown, the main
 // window is loaded and shown, and its first activation runs the start-up
-// (StartUp) while the splash stays in front; then the splash goes. Returns
+// (StartUp) while the splash stays in front; then the splash goes. Before
+// anything is shown Qt's own Japanese texts are installed. Returns
 // the main window when the program runs on, nullptr when the start-up ended
 // it.
 
@@ -14,6 +15,7 @@
 
 #include <memory>
 
+class QTranslator;
 class frmMain;
 
 namespace modMain {
@@ -24,6 +26,13 @@ QString CommandLineOf(const QStringList& Arguments);
 
 // Sets the names of the program's settings object.
 void InitSettings();
+
+// Installs Qt's own Japanese texts (the standard buttons Yes, No, Cancel,
+// the file, folder, colour and print dialogs) from the Qt translations of
+// the system, so that every standard dialog speaks Japanese. The translator
+// belongs to the application; deleting it takes the texts back. nullptr
+// when the translations are not installed (the texts stay English).
+QTranslator* InstallQtTranslations();
 
 std::unique_ptr<frmMain> Main(const QString& CommandLine);
 

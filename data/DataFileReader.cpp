@@ -1,5 +1,6 @@
 #include "data/DataFileReader.h"
 
+#include "data/DataFileDamagedError.h"
 #include "platform/Cp932Codec.h"
 #include "platform/DaoError.h"
 
@@ -23,7 +24,7 @@ void DataFileReader::Damaged() const
     QString where = QStringLiteral("%1 バイト目").arg(pos_);
     if (!context_.isEmpty())
         where = context_ + QStringLiteral("、") + where;
-    throw DaoError(-1, QStringLiteral("ファイルが壊れているか途中で切れているため、読み込めません（%1）。").arg(where));
+    throw DataFileDamagedError(where);
 }
 
 const char* DataFileReader::Take(qint64 n)

@@ -1,5 +1,6 @@
 #include "data/clsDataAccess.h"
 
+#include "data/DataFileDamagedError.h"
 #include "data/clsFileAccess.h"
 #include "data/modDataAccess.h"
 #include "platform/DaoError.h"
@@ -123,6 +124,24 @@ QString clsDataAccess::ErrorText(const std::exception_ptr& error) const
     return description;
 }
 
+namespace {
+
+// False for an error that comes back unchanged however often the step is
+// tried (a damaged file); true for those a user can mend meanwhile (a file
+// held by another program, a full disk, a missing folder).
+bool RetryCanHelp(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const DataFileDamagedError&) {
+        return false;
+    } catch (...) {
+        return true;
+    }
+}
+
+} // namespace
+
 int clsDataAccess::ShowMessage(const QString& Prompt, int Buttons, const QString& Title)
 {
     if (!m_MessageEnabled)
@@ -138,7 +157,11 @@ bool clsDataAccess::RunStep(const std::function<void()>& step, const QString& su
             return true;
         } catch (...) {
             const QString text = ErrorText(std::current_exception()) + suffix;
-            const int answer = ShowMessage(text, MessageBoxService::RetryCancel | MessageBoxService::Critical);
+            // Enter gives Cancel where trying again reads the same bytes.
+            const int defaultButton =
+                RetryCanHelp(std::current_exception()) ? MessageBoxService::DefaultButton1 : MessageBoxService::DefaultButton2;
+            const int answer =
+                ShowMessage(text, MessageBoxService::RetryCancel | MessageBoxService::Critical | defaultButton);
             if (answer != MessageBoxService::Retry)
                 return false;
         }

@@ -55,12 +55,16 @@ QString frm印刷::ShowSaveDialog()
     clsRegistry& registry = clsRegistry::Program();
     FileDialogService::Request request;
     request.Title = QStringLiteral("Excelファイルの保存");
-    request.InitialFolder = registry.GetFormSetting(nullptr, QStringLiteral("DocumentFolder"),
-                                                    clsRegistry::GetSpecialFolder(CSIDL_PERSONAL), true,
-                                                    QStringLiteral("Option"));
-    QString base;
-    if (clsDataDocument* doc = clsDataDocument::Current())
+    QString base, documentFile;
+    if (clsDataDocument* doc = clsDataDocument::Current()) {
         base = doc->DataAccess().FileBaseName();
+        if (!doc->DataAccess().NewFile())
+            documentFile = doc->DataAccess().FileName();
+    }
+    request.InitialFolder = FileDialogService::StartFolder(
+        registry.GetFormSetting(nullptr, QStringLiteral("DocumentFolder"), clsRegistry::GetSpecialFolder(CSIDL_PERSONAL),
+                                true, QStringLiteral("Option")),
+        documentFile);
     request.FileName = base +
                        registry.GetFormSetting(nullptr, QStringLiteral("ExcelFileNameAddText"),
                                                QStringLiteral(" 熱負荷計算書"), true, QStringLiteral("Option")) +

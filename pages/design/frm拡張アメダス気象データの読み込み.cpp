@@ -262,7 +262,7 @@ void frm拡張アメダス気象データの読み込み::cmdRefFolderPath_Click
                        QStringLiteral("上記のパスに、拡張アメダス気象データは見つかりませんでした。");
         if (!messages.isEmpty())
             text += QStringLiteral("\n\n") + messages.join(u'\n');
-        MsgBox(text, MessageBoxService::OKOnly | MessageBoxService::Exclamation, QApplication::applicationName());
+        MsgBox(text, MessageBoxService::OKOnly | MessageBoxService::Exclamation);
         // A folder with data stays.
         if (!m_root)
             m_folder = chosen;

@@ -16,6 +16,7 @@
 #include "ui/clsEditManager.h"
 #include "ui/clsGraphic.h"
 #include "ui/modUtilityControl.h"
+#include "ui/modUtilityFormWidgets.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -171,12 +172,7 @@ bool frm設計条件::txtDirAngleRevision_Validate()
 
 void frm設計条件::udDirAngleRevision_Change(int Step)
 {
-    QString formatted;
-    double value = 0;
-    if (modDesignConditions::AcceptAzimuthCorrection(txtDirAngleRevision->text(), formatted))
-        value = formatted.toDouble();
-    value = std::clamp(value + Step, modDesignConditions::AzimuthCorrectionMin, modDesignConditions::AzimuthCorrectionMax);
-    txtDirAngleRevision->setText(QString::number(value, 'f', 1));
+    txtDirAngleRevision->setText(modDesignConditions::StepAzimuthCorrection(txtDirAngleRevision->text(), Step));
     txtDirAngleRevision_Validate();
 }
 
@@ -350,7 +346,10 @@ void frm設計条件::fgCalcCondition_CellButtonClick(int Row, int Col)
                       QStringLiteral("での選択数は $ です。範囲内になるように選択してください。"));
     // Directly below the cell, inside the screen.
     const QRect cell = fgCalcCondition->visualRect(fgCalcCondition->model()->index(Row, Col));
+    if (!picker.testAttribute(Qt::WA_Resized))
+        picker.adjustSize();
     picker.move(fgCalcCondition->viewport()->mapToGlobal(cell.bottomLeft()));
+    modUtilityForm::FitInWorkArea(&picker);
     if (RunCalcTimePicker)
         RunCalcTimePicker(picker);
     else

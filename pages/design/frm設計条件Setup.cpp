@@ -12,6 +12,7 @@
 #include "pages/design/JapanMapView.h"
 #include "pages/design/modDesignConditions.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/SystemColors.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/modProjectModuleWidgets.h"
@@ -338,7 +339,7 @@ QWidget* frm設計条件::BuildPage2()
     fraPageAreaData[0] = new QWidget(frames);
     {
         auto* t = new QVBoxLayout(fraPageAreaData[0]);
-        auto* method = new QGroupBox(QStringLiteral("計算方法"), fraPageAreaData[0]);
+        auto* method = new QGroupBox(QStringLiteral("設計用温湿度の計算方法"), fraPageAreaData[0]);
         auto* m = new QGridLayout(method);
         const char* const methods[3] = {"無次元化日変動率で計算", "時刻別データを使用", "拡張アメダス気象データを使用"};
         for (int i = 0; i < 3; ++i) {
@@ -473,7 +474,7 @@ QWidget* frm設計条件::BuildPage2()
         txtNetudendouritu->setProperty("Tag", QStringLiteral("#,##0.000"));
         s->addWidget(label(QStringLiteral("月別平年気温の最低値[℃]:"), soil), 0, 0);
         s->addWidget(txtMonthAvgMinDB, 0, 1);
-        s->addWidget(label(QStringLiteral("土壌の種類:"), soil), 1, 0);
+        s->addWidget(label(QStringLiteral("土壌種類:"), soil), 1, 0);
         s->addWidget(cboDojyouSyurui, 1, 1);
         s->addWidget(label(QStringLiteral("熱伝導率λ[W/(m・K)]:"), soil), 2, 0);
         s->addWidget(txtNetudendouritu, 2, 1);
@@ -549,6 +550,8 @@ void frm設計条件::ShapeCalcCondition()
     w->setCellComboList(3, 3, negative);
     w->setCellLocked(4, 2, 6, 2, true);
     w->setCellNumberFormat(4, 3, 6, 3, QStringLiteral("##0"));
+    g->setCell(FlexGrid::CellAlignment, 1, 2, 1, 3, FlexGrid::AlignLeft);
+    g->setCell(FlexGrid::CellAlignment, 3, 2, 3, 3, FlexGrid::AlignLeft);
     FitGrid(g, 3);
 }
 
@@ -709,7 +712,8 @@ void frm設計条件::ShapeGrids()
     }
     if (clsEditFlexGrid* w = Wrapper(g)) {
         w->setColNumberFormat(-1, QStringLiteral("##,##0"));
-        w->SetRowLines(-1, 2);
+        for (int r = 0; r < g->Rows(); ++r)
+            w->SetRowLines(r, 2);
     }
     widenToTitles(g);
     fit(g, 3);
@@ -835,6 +839,10 @@ void frm設計条件::GenerateGridRows()
     auto direction = [&directions](int id) { return directions.value(id); };
     const QList<int> summerDirs{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
     const QList<int> autumnDirs{1, 2, 6, 7, 8};
+    // The last row of a block gets a thin line across the data columns.
+    auto endBlock = [](FlexGrid* g, int lastRow) {
+        g->setCell(FlexGrid::CellBorderBottom, lastRow, g->FixedCols(), lastRow, g->Cols() - 1, SystemColors::ButtonShadow);
+    };
 
     // fgAirTempTime: season and kind per row.
     for (int s = 1; s <= 3; ++s) {
@@ -861,6 +869,8 @@ void frm設計条件::GenerateGridRows()
                 SetRowKey(fgGlassSunlight, row, 2, d);
                 ++row;
             }
+            if (glass < 2 || season < 2)
+                endBlock(fgGlassSunlight, row - 1);
         }
     }
 
@@ -871,6 +881,8 @@ void frm設計条件::GenerateGridRows()
             SetRowKey(fgSunPosition, row, 1, kind);
             ++row;
         }
+        if (season == 1)
+            endBlock(fgSunPosition, row - 1);
     }
 
     row = 2;
@@ -887,6 +899,8 @@ void frm設計条件::GenerateGridRows()
                 ++row;
             }
         }
+        if (season == 1)
+            endBlock(fgSunAngle, row - 1);
     }
     if (clsEditFlexGrid* w = Wrapper(fgSunAngle))
         w->setCellLocked(-1, -1, true);
@@ -904,6 +918,8 @@ void frm設計条件::GenerateGridRows()
                 SetRowKey(fgETD, row, 2, d);
                 ++row;
             }
+            if (season < 2 || type < 4)
+                endBlock(fgETD, row - 1);
         }
     }
     for (FlexGrid* g : {fgGlassSunlight, fgSunPosition, fgSunAngle, fgETD})

@@ -5,6 +5,7 @@
 #include "data/modUtilityMath.h"
 #include "data/modUtilityString.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace modDesignConditions {
@@ -76,6 +77,15 @@ bool AcceptAzimuthCorrection(const QString& Text, QString& Formatted)
     if (Formatted == QStringLiteral("-0.0"))
         Formatted = QStringLiteral("0.0");
     return true;
+}
+
+QString StepAzimuthCorrection(const QString& Text, int Step)
+{
+    const double typed = std::clamp(leadingNumber(Text), AzimuthCorrectionMin, AzimuthCorrectionMax);
+    const double v = std::clamp(modUtilityMath::RoundOff(typed, 1) + Step, AzimuthCorrectionMin, AzimuthCorrectionMax);
+    QString formatted;
+    AcceptAzimuthCorrection(QString::number(v, 'f', 1), formatted);
+    return formatted;
 }
 
 QString ClampMonthAvgMinDB(const QString& Text)

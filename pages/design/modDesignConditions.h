@@ -41,6 +41,10 @@ QString AzimuthCorrectionRangeMessage();
 // range: true and Formatted = the value with one decimal ("45" -> "45.0").
 // Out of range: false, Formatted untouched.
 bool AcceptAzimuthCorrection(const QString& Text, QString& Formatted);
+// One step of the up-down beside the correction: the typed value (its
+// leading number, pulled into −45 to 45 first) plus Step, kept within the
+// range, with one decimal ("50" up gives "45.0", down "44.0").
+QString StepAzimuthCorrection(const QString& Text, int Step);
 
 // The lowest monthly normal temperature, clamped silently to −50 to 50: a
 // value above 50 gives "50", below −50 "-50"; values inside keep the text.

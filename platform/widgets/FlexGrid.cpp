@@ -695,6 +695,8 @@ QVariant FlexGrid::Cell(CellSetting setting, int row, int col) const
     const CellRec& c = m_rowsData[size_t(row)].cells[size_t(col)];
     switch (setting) {
     case CellText: return c.text;
+    case CellAlignment: return c.alignment;
+    case CellBorderBottom: return c.borderBottom;
     case CellBackColor: return c.back;
     case CellForeColor: return c.fore;
     case CellTextDisplay: return DisplayText(row, col);
@@ -730,11 +732,14 @@ void FlexGrid::setCell(CellSetting setting, int row1, int col1, int row2, int co
             case CellBackColor: cell.back = value.toInt(); break;
             case CellForeColor: cell.fore = value.toInt(); break;
             case CellData: cell.data = value; break;
+            case CellAlignment: cell.alignment = value.toInt(); break;
+            case CellBorderBottom: cell.borderBottom = value.toInt(); break;
             default: break;
             }
         }
     }
-    if (setting == CellBackColor || setting == CellForeColor)
+    if (setting == CellBackColor || setting == CellForeColor || setting == CellAlignment ||
+        setting == CellBorderBottom)
         updateAll();
 }
 
@@ -1348,7 +1353,7 @@ void FlexGrid::paintDataCell(QPainter* p, const QRect& rect, int row, int col) c
         const QString text = DisplayText(row, col);
         int align = Qt::AlignVCenter;
         double dummy;
-        switch (c.alignment) {
+        switch (cell.alignment ? cell.alignment : c.alignment) {
         case AlignLeft: align |= Qt::AlignLeft; break;
         case AlignCenter: align |= Qt::AlignHCenter; break;
         case AlignRight: align |= Qt::AlignRight; break;
@@ -1380,6 +1385,10 @@ void FlexGrid::paintDataCell(QPainter* p, const QRect& rect, int row, int col) c
     if (m_gridLines != 0) {
         p->setPen(SystemColors::ToQColor(m_gridColor));
         p->drawLine(rect.topRight(), rect.bottomRight());
+        p->drawLine(rect.bottomLeft(), rect.bottomRight());
+    }
+    if (cell.borderBottom) {
+        p->setPen(SystemColors::ToQColor(cell.borderBottom));
         p->drawLine(rect.bottomLeft(), rect.bottomRight());
     }
     if (current && m_focusRect != 0 && m_focusInside && !m_editor) {

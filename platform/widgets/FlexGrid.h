@@ -61,12 +61,18 @@ class FlexGrid : public QTableView
     Q_OBJECT
 
 public:
+    // CellAlignment: an Alignment for the one cell (0: the column's).
+    // CellBorderBottom: the colour of a one-pixel line along the cell's
+    // bottom edge, drawn over the grid line (0: none); it marks the end of
+    // a block of rows.
     enum CellSetting {
         CellText = 0,
+        CellAlignment = 2,
         CellBackColor = 6,
         CellForeColor = 7,
         CellTextDisplay = 19,
         CellData = 20,
+        CellBorderBottom = 100,
     };
     enum DataType { DataTypeBoolean = 11 };
     enum EditMessage { EditCopyMessage, EditCutMessage, EditPasteMessage, EditDeleteMessage };
@@ -361,6 +367,8 @@ private:
         QString text;
         qint32 back = 0;
         qint32 fore = 0;
+        qint32 borderBottom = 0;
+        int alignment = 0;
         QVariant data;
         QIcon picture;
     };

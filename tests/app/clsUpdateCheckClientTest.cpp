@@ -159,6 +159,17 @@ TEST_F(UpdateCheckClient, TheAddressComesFromTheFirstKelElementThatGivesOne)
     }
 }
 
+TEST_F(UpdateCheckClient, TheMakersPageIsASettingOfTheSameFile)
+{
+    clsUpdateCheckClient client = fakeClient({});
+    EXPECT_EQ(client.GetHomePageUrl(), QString());
+    EXPECT_EQ(client.ConfigFilePath(), dir.filePath("Kel.Config.xml"));
+    writeConfig("<C><Kel><UpdateInfoFileUrl>http://a/u.xml</UpdateInfoFileUrl></Kel>"
+                "<Kel><HomePageUrl> https://maker.example/ </HomePageUrl></Kel></C>");
+    EXPECT_EQ(client.GetHomePageUrl(), QStringLiteral("https://maker.example/"));
+    EXPECT_EQ(client.GetUpdateInfoFileUrl(), QStringLiteral("http://a/u.xml"));
+}
+
 TEST_F(UpdateCheckClient, WithoutAnAddressNothingIsChecked)
 {
     clsUpdateCheckClient client = fakeClient({});

@@ -17,12 +17,19 @@
 #include "model/clsRooms.h"
 #include "support/FixtureBuilding.h"
 #include "ui/clsEditManager.h"
+#include "ui/modHelp.h"
 
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QSet>
+#include <QTabBar>
+#include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -443,6 +450,71 @@ TEST_F(MainWindowTest, FrameTexts)
     frmHelp* help = frmHelp::Show(&w, 7);
     EXPECT_TRUE(help->Browser()->toPlainText().contains(QStringLiteral("メイン画面")));
     help->hide();
+}
+
+TEST_F(MainWindowTest, EveryHelpContextTheWindowsSetHasItsOwnPage)
+{
+    frmMain& w = start();
+    QSet<int> contexts{7};
+    // Every page, and on it every tab of its tab bars.
+    for (int type = 1; type <= 8; ++type) {
+        w.ShowDocumentPage(type);
+        ASSERT_EQ(w.DocumentPageType(), type);
+        DocumentPage* page = w.CurrentPage();
+        contexts << page->HelpContextID();
+        for (QTabBar* bar : page->findChildren<QTabBar*>()) {
+            for (int i = 0; i < bar->count(); ++i) {
+                bar->setCurrentIndex(i);
+                emit bar->tabBarClicked(i);
+                contexts << page->HelpContextID();
+            }
+        }
+    }
+    // The pages before a tab is chosen, the views, dialogs and calculation
+    // methods that set their own.
+    for (int context : {3, 18, 21, 32, 34, 36, 38, 48, 51, 20, 23, 24, 25, 26, 40, 43, 44, 49, 50, 52, 54, 55, 57, 58, 59, 61, 62, 65, 66, 70, 73,
+                        74, 75, 76, 78, 79, 80, 81, 82, 83, 85, 87, 90})
+        contexts << context;
+    for (int context : contexts)
+        EXPECT_EQ(frmHelp::PageOf(context), QStringLiteral(":/help/%1.html").arg(context)) << context;
+    // The tabs did reach the pages' own contexts.
+    for (int context : {19, 27, 31, 33, 37, 41, 42, 53, 60})
+        EXPECT_TRUE(contexts.contains(context)) << context;
+}
+
+TEST_F(MainWindowTest, F1ShowsTheHelpOfTheFocusedWindowModalDialogsToo)
+{
+    frmMain& w = start();
+    // A tab of the design page: its own context.
+    w.ShowDocumentPage(1);
+    DocumentPage* page = w.CurrentPage();
+    ASSERT_TRUE(page);
+    QTabBar* tabs = page->findChild<QTabBar*>();
+    ASSERT_TRUE(tabs);
+    tabs->setCurrentIndex(1);
+    QTest::keyClick(page, Qt::Key_F1);
+    frmHelp* help = w.findChild<frmHelp*>();
+    ASSERT_TRUE(help);
+    EXPECT_EQ(help->ShownContext(), 20);
+    help->hide();
+
+    // A modal dialog: the help of its context, owned by the dialog so that
+    // it can be used while the dialog is up.
+    QDialog dialog(&w);
+    modHelp::SetHelpContext(&dialog, 26);
+    auto* field = new QLineEdit(&dialog);
+    frmHelp* shown = nullptr;
+    QTimer::singleShot(0, &dialog, [&] {
+        field->setFocus();
+        QTest::keyClick(field, Qt::Key_F1);
+        shown = dialog.findChild<frmHelp*>();
+        if (shown)
+            EXPECT_TRUE(shown->isVisible());
+        dialog.reject();
+    });
+    dialog.exec();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->ShownContext(), 26);
 }
 
 } // namespace

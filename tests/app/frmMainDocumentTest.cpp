@@ -259,6 +259,32 @@ TEST_F(MainWindowTest, TheOpenDialogRemembersItsFilterWithinTheRun)
     EXPECT_EQ(files.Requests.last().Req.InitialFolder, QFileInfo(file).absolutePath());
 }
 
+TEST_F(MainWindowTest, FileDialogsOpenInTheDocumentsFolderOrTheOpenDocumentsElseAtHome)
+{
+    frmMain& w = start();
+    const QString documents = clsRegistry::GetSpecialFolder(CSIDL_PERSONAL);
+    ASSERT_FALSE(QFileInfo::exists(documents));
+    auto lastFolder = [this] { return files.Requests.last().Req.InitialFolder; };
+    // A new account without a documents folder: home, not the program folder.
+    files.Answer({QString()});
+    w.mnuFileOpen_Click();
+    EXPECT_EQ(lastFolder(), home());
+    files.Answer({QString()});
+    w.mnuFileSaveAs_Click();
+    EXPECT_EQ(lastFolder(), home());
+    // The documents folder once it exists.
+    ASSERT_TRUE(QDir().mkpath(documents));
+    files.Answer({QString()});
+    w.mnuFileOpen_Click();
+    EXPECT_EQ(lastFolder(), documents);
+    // A saved document: its own folder.
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("work"))));
+    saveAs(QStringLiteral("work/a.qvkel"));
+    files.Answer({QString()});
+    w.mnuFileOpen_Click();
+    EXPECT_EQ(lastFolder(), path(QStringLiteral("work")));
+}
+
 TEST_F(MainWindowTest, ANewDocumentTakesTheMasterRowsThenTheUsersOwn)
 {
     frmMain& w = start();

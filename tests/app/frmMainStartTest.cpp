@@ -9,7 +9,12 @@
 #include "platform/DaoDatabase.h"
 #include "platform/DaoRecordset.h"
 
+#include <QFileDialog>
+#include <QLabel>
 #include <QMdiArea>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTranslator>
 #include <QProcess>
 #include "ui/modUtilityOther.h"
 #include <QStandardPaths>
@@ -53,6 +58,49 @@ TEST_F(MainWindowTest, FirstStartCopiesTheDataFilesOpensThemAndANewDocument)
     EXPECT_FALSE(w.Starting());
     EXPECT_TRUE(w.acceptDrops());
     EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+}
+
+TEST_F(MainWindowTest, TheLoadStoresThePlacementCascadedAndTheWindowKeepsAUsableSize)
+{
+    clsRegistry& reg = clsRegistry::Program();
+    reg.SaveFormSetting(nullptr, QStringLiteral("Window"), QStringLiteral("60,50,700,500,0"), true, QStringLiteral("Main"));
+    frmMain& w = load();
+    const clsRegistry::WindowPlacement stored =
+        clsRegistry::ParseWindowValue(reg.GetFormSetting(&w, QStringLiteral("Window"), QString()));
+    ASSERT_TRUE(stored.Valid);
+    // A second instance opens shifted down and right of this one.
+    EXPECT_GT(stored.Left, w.pos().x());
+    EXPECT_GT(stored.Top, w.pos().y());
+    EXPECT_EQ(stored.Left - w.pos().x(), stored.Top - w.pos().y());
+    EXPECT_EQ(stored.Width, w.width());
+
+    // The window cannot be shrunk below a usable size.
+    w.setWindowState(Qt::WindowNoState);
+    w.resize(500, 350);
+    EXPECT_GE(w.width(), 640);
+    EXPECT_GE(w.height(), 480);
+}
+
+TEST(QtTranslations, StandardButtonsAndFileDialogsSpeakJapanese)
+{
+    QTranslator* translator = modMain::InstallQtTranslations();
+    ASSERT_NE(translator, nullptr);
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), QStringLiteral("はい(&Y)"));
+    EXPECT_EQ(box.button(QMessageBox::No)->text(), QStringLiteral("いいえ(&N)"));
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("キャンセル"));
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    const QLabel* lookIn = dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+    const QLabel* fileName = dialog.findChild<QLabel*>(QStringLiteral("fileNameLabel"));
+    ASSERT_TRUE(lookIn && fileName);
+    EXPECT_EQ(lookIn->text(), QStringLiteral("アドレス:"));
+    EXPECT_EQ(fileName->text(), QStringLiteral("ファイル名(&N):"));
+    // Deleting the translator takes Qt's English texts back.
+    delete translator;
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
 }
 
 TEST_F(MainWindowTest, UnderAnotherRegionalSettingTheProgramEndsWithoutOpeningData)

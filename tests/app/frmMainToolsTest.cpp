@@ -5,6 +5,8 @@
 
 #include "MainWindowFixture.h"
 
+#include "app/clsUpdateCheckClient.h"
+
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
@@ -115,7 +117,7 @@ TEST_F(MainWindowTest, WallMaterialIcons)
     EXPECT_TRUE(w.GetWallMaterialIcon(QString()).isNull());
 }
 
-TEST_F(MainWindowTest, HelpMenuOpensTheMakersPage)
+TEST_F(MainWindowTest, HelpMenuOpensTheMakersPageOfTheSettings)
 {
     frmMain& w = start();
     QList<QUrl> opened;
@@ -123,9 +125,24 @@ TEST_F(MainWindowTest, HelpMenuOpensTheMakersPage)
         opened << url;
         return true;
     });
+    const QString folder = path(QStringLiteral("program"));
+    QDir().mkpath(folder);
+    w.setUpdateCheckClient(std::make_unique<clsUpdateCheckClient>(
+        w, clsRegistry::Program(), folder, clsUpdateCheckClient::Application{QStringLiteral("Kelvane"), 4, 10, 1}));
+    // No address set: the message says where to set it, nothing is opened.
     action("mnuHelpHomopage")->trigger();
-    ASSERT_EQ(opened.size(), 1);
-    EXPECT_EQ(opened.first().scheme(), QStringLiteral("https"));
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(messages.Messages().size(), 1);
+    EXPECT_TRUE(messages.Messages()[0].prompt.startsWith(QStringLiteral("ホームページのアドレスが設定されていません。")));
+    EXPECT_TRUE(messages.Messages()[0].prompt.contains(QStringLiteral("Kel.Config.xml")));
+
+    QFile config(folder + QStringLiteral("/Kel.Config.xml"));
+    ASSERT_TRUE(config.open(QIODevice::WriteOnly));
+    config.write("<Config><Kel><HomePageUrl>https://maker.example/kel/</HomePageUrl></Kel></Config>");
+    config.close();
+    action("mnuHelpHomopage")->trigger();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://maker.example/kel/"))});
+    EXPECT_EQ(messages.Messages().size(), 1);
 }
 
 } // namespace

@@ -288,7 +288,7 @@ TEST_F(DataAccessTest, ACancelledLoadLeavesNoWorkingCopy)
               events);
 }
 
-TEST_F(DataAccessTest, ADamagedDocumentOffersRetryAndCancel)
+TEST_F(DataAccessTest, ADamagedDocumentOffersRetryAndCancelWithCancelFirst)
 {
     const QString file = savedDocument(QStringLiteral("d.qvkel"));
     writeBytes(file, fileBytes(file).chopped(7));
@@ -302,7 +302,9 @@ TEST_F(DataAccessTest, ADamagedDocumentOffersRetryAndCancel)
             EXPECT_TRUE(m.prompt.startsWith(QStringLiteral("ファイルが壊れているか途中で切れているため、読み込めません")));
             EXPECT_TRUE(m.prompt.endsWith(QStringLiteral("\r\n\r\n") + file)) << m.prompt.toStdString();
             EXPECT_FALSE(m.prompt.contains(QStringLiteral("(-1)")));
-            EXPECT_EQ(MessageBoxService::RetryCancel | MessageBoxService::Critical, m.style);
+            // Reading the same bytes again cannot help: Enter gives Cancel.
+            EXPECT_EQ(MessageBoxService::RetryCancel | MessageBoxService::Critical | MessageBoxService::DefaultButton2,
+                      m.style);
         }
         EXPECT_TRUE(workingCopies().isEmpty());
     }

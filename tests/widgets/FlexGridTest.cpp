@@ -422,3 +422,34 @@ TEST_F(FlexGridTest, CellPicturesStandBeforeTheText)
     grid->setCellPicture(2, 2, QIcon());
     EXPECT_TRUE(grid->CellPicture(2, 2).isNull());
 }
+
+// A cell's own alignment overrides its column's; a cell's bottom line is
+// drawn in its colour over the grid line, in that cell only.
+TEST_F(FlexGridTest, ACellsOwnAlignmentAndBottomLineAreDrawn)
+{
+    for (int col : {1, 2}) {
+        grid->setColWidth(col, 1500);
+        grid->setColAlignment(col, FlexGrid::AlignRight);
+        grid->setTextMatrix(3, col, "WW");
+        grid->setCell(FlexGrid::CellForeColor, 3, col, SystemColors::Rgb(0, 0, 255));
+    }
+    grid->setCell(FlexGrid::CellAlignment, 3, 2, FlexGrid::AlignLeft);
+    grid->setCell(FlexGrid::CellBorderBottom, 2, 1, SystemColors::Rgb(255, 0, 0));
+    EXPECT_EQ(grid->Cell(FlexGrid::CellAlignment, 3, 2).toInt(), int(FlexGrid::AlignLeft));
+    EXPECT_EQ(grid->Cell(FlexGrid::CellAlignment, 3, 1).toInt(), 0);
+    grid->Select(5, 4);
+    grid->clearFocus();
+    QApplication::processEvents();
+
+    const QImage shot = grid->viewport()->grab().toImage();
+    const QRect right = cellRect(3, 1), left = cellRect(3, 2);
+    const int textRight = leftmostNear(shot, right.adjusted(0, 1, -1, -1), Qt::blue) - right.left();
+    const int textLeft = leftmostNear(shot, left.adjusted(0, 1, -1, -1), Qt::blue) - left.left();
+    EXPECT_GT(textRight, right.width() / 2);
+    EXPECT_GE(textLeft, 0);
+    EXPECT_LT(textLeft, 8);
+
+    const QRect lined = cellRect(2, 1), plain = cellRect(2, 2);
+    EXPECT_EQ(shot.pixelColor(lined.center().x(), lined.bottom()), QColor(Qt::red));
+    EXPECT_NE(shot.pixelColor(plain.center().x(), plain.bottom()), QColor(Qt::red));
+}

@@ -4,6 +4,7 @@
 // Exit status 1 when a view failed (the others are written all the same).
 #include "Gallery.h"
 
+#include "app/modMain.h"
 #include "ui/modProjectModuleWidgets.h"
 
 #include <QApplication>
@@ -55,6 +56,7 @@ int main(int argc, char** argv)
     const QRegularExpression pattern(parser.value(only));
 
     modProjectModule::LoadOptions();
+    modMain::InstallQtTranslations();
     QTemporaryDir work;
     GalleryContext context(parser.value(programDir), work.path());
     int written = 0;

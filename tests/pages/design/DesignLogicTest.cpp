@@ -70,6 +70,21 @@ TEST(AzimuthCorrection, AcceptedWithinFortyFiveDegreesAndFormattedWithOneDecimal
     EXPECT_EQ(AzimuthCorrectionRangeMessage(), S("方位角補正値の入力範囲は、-45.0～45.0 です。"));
 }
 
+TEST(AzimuthCorrection, TheUpDownStartsFromTheTypedValuePulledIntoRange)
+{
+    const struct {
+        const char* typed;
+        int step;
+        const char* shown;
+    } cases[] = {
+        {"50", 1, "45.0"},   {"50", -1, "44.0"},  {"-60", 1, "-44.0"}, {"-60", -1, "-45.0"},
+        {"12.3", 1, "13.3"}, {"", -1, "-1.0"},    {"45", 1, "45.0"},   {"1e400", -1, "44.0"},
+        {"-0.5", 1, "0.5"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StepAzimuthCorrection(S(c.typed), c.step), S(c.shown)) << c.typed << " " << c.step;
+}
+
 TEST(Clamps, MonthlyNormalAndHeatingContributionsAreCorrectedSilently)
 {
     EXPECT_EQ(ClampMonthAvgMinDB(S("51")), S("50"));

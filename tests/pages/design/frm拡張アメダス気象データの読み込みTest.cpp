@@ -210,6 +210,8 @@ TEST_F(EawdImportDialog, TheChosenFolderIsStoredOnlyByTheLoadButton)
     ASSERT_EQ(messages.Messages().size(), 1);
     EXPECT_TRUE(messages.Messages()[0].prompt.startsWith(chosenFolder));
     EXPECT_TRUE(messages.Messages()[0].prompt.endsWith(S("上記のパスに、拡張アメダス気象データは見つかりませんでした。")));
+    // Titled with the program's title (the empty title).
+    EXPECT_TRUE(messages.Messages()[0].title.isEmpty()) << messages.Messages()[0].title.toStdString();
 
     writeFolder(data.path(), true);
     chosenFolder = data.path();

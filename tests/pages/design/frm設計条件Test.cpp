@@ -26,10 +26,12 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSlider>
 #include <QTabBar>
 #include <QTest>
@@ -179,6 +181,62 @@ TEST_F(DesignPage, AnAzimuthOutOfRangeCancelsTheCommitWithTheMessage)
     EXPECT_TRUE(commit());
     EXPECT_EQ(p.txtDirAngleRevision->text(), S("-45.0"));
     EXPECT_EQ(item(gdiAzimuthCorrection), S("-45.0"));
+    // The up-down starts from a typed value out of range pulled to its bound.
+    p.txtDirAngleRevision->setText(S("50"));
+    p.udDirAngleRevision_Change(1);
+    EXPECT_EQ(p.txtDirAngleRevision->text(), S("45.0"));
+    p.txtDirAngleRevision->setText(S("50"));
+    p.udDirAngleRevision_Change(-1);
+    EXPECT_EQ(p.txtDirAngleRevision->text(), S("44.0"));
+}
+
+TEST_F(DesignPage, FramesAndLabelsCarryTheirFullTexts)
+{
+    frm設計条件& p = openPage(2);
+    QStringList frames, labels;
+    for (const QGroupBox* b : p.findChildren<QGroupBox*>())
+        frames << b->title();
+    for (const QLabel* l : p.findChildren<QLabel*>())
+        labels << l->text();
+    EXPECT_TRUE(frames.contains(S("設計用温湿度の計算方法"))) << frames.join(u'|').toStdString();
+    EXPECT_TRUE(labels.contains(S("土壌種類:"))) << labels.join(u'|').toStdString();
+}
+
+TEST_F(DesignPage, GridsShowTheirBlocksAlignmentAndTwoLineRows)
+{
+    frm設計条件& p = openPage(1);
+    FlexGrid* c = p.fgCalcCondition;
+    // Hour lists and the negative-load choice read from the left.
+    for (int row : {1, 3})
+        for (int col : {2, 3})
+            EXPECT_EQ(c->Cell(FlexGrid::CellAlignment, row, col).toInt(), int(FlexGrid::AlignLeft)) << row << col;
+    EXPECT_NE(c->Cell(FlexGrid::CellAlignment, 2, 2).toInt(), int(FlexGrid::AlignLeft));
+
+    openPage(2);
+    // The rows that close a block (glass type and season, season, season
+    // and wall type), the line spanning every data column.
+    auto blockEnds = [](const FlexGrid* g) {
+        QList<int> rows;
+        for (int r = g->FixedRows(); r < g->Rows(); ++r) {
+            const bool first = g->Cell(FlexGrid::CellBorderBottom, r, g->FixedCols()).toInt() != 0;
+            const bool last = g->Cell(FlexGrid::CellBorderBottom, r, g->Cols() - 1).toInt() != 0;
+            EXPECT_EQ(first, last) << r;
+            if (first)
+                rows << r;
+        }
+        return rows;
+    };
+    EXPECT_EQ(blockEnds(page->fgGlassSunlight), (QList<int>{11, 16, 26}));
+    EXPECT_EQ(blockEnds(page->fgSunPosition), (QList<int>{3}));
+    EXPECT_EQ(blockEnds(page->fgSunAngle), (QList<int>{17}));
+    EXPECT_EQ(blockEnds(page->fgETD), (QList<int>{11, 21, 31, 41, 46, 51, 56}));
+    EXPECT_TRUE(blockEnds(page->fgAirTempTime).isEmpty());
+
+    // Every row of the heat-storage grid is two text lines high, as its
+    // two-line title row.
+    const FlexGrid* d = page->fgDirStoreHeat;
+    for (int r = 1; r < d->Rows(); ++r)
+        EXPECT_EQ(d->RowHeight(r), d->RowHeight(0)) << r;
 }
 
 TEST_F(DesignPage, ADistrictNotInTheListStaysUnselectedAndStored)
@@ -251,6 +309,25 @@ TEST_F(DesignPage, TheCalculationGridShowsAndStoresTheConditions)
     EXPECT_EQ(item(gdiHeatingCalcTimes), S("9,10"));
     EXPECT_EQ(item(gdiCoolingNegativeLoad), S("1"));
     EXPECT_EQ(item(gdiHeatingHumanRate), S("100"));
+}
+
+TEST_F(DesignPage, TheHourPickerStaysInsideTheWorkArea)
+{
+    frm設計条件& p = openPage();
+    const QRect work = p.screen()->availableGeometry();
+    // The hour cells near the bottom right corner of the screen.
+    const QPoint cell = p.fgCalcCondition->mapTo(&p, QPoint(0, 0));
+    p.move(work.right() - cell.x() - 40, work.bottom() - cell.y() - 20);
+    QApplication::processEvents();
+    QRect placed;
+    p.RunCalcTimePicker = [&placed](frm計算時刻の選択& picker) {
+        placed = picker.frameGeometry();
+        picker.cmdCancel_Click();
+    };
+    p.fgCalcCondition_CellButtonClick(1, 3);
+    ASSERT_FALSE(placed.isEmpty());
+    EXPECT_TRUE(work.contains(placed)) << placed.x() << "," << placed.y() << " " << placed.width() << "x"
+                                       << placed.height();
 }
 
 TEST_F(DesignPage, TheHourPickerRefusesACountOutOfRange)
