@@ -136,6 +136,12 @@ void frm窓ガラス壁体::SelectWallType(std::int32_t WallTypeID)
 {
     if (WallTypeID < 1 || WallTypeID > 9)
         WallTypeID = 1;
+    // A refused entry page keeps its kind: the tab goes back.
+    if (m_loaded && !EntryPageLeavable()) {
+        const QSignalBlocker block(tabPage);
+        tabPage->setCurrentIndex(CurrentWallTypeID - 1);
+        return;
+    }
     // The position of the kind shown so far (none before the first kind is
     // shown, so that the starting kind opens at its top).
     if (CurrentPage >= 0 && CurrentWallTypeID >= 1 && CurrentWallTypeID <= 9) {
@@ -324,7 +330,7 @@ void frm窓ガラス壁体::RefreshTabImage(std::int32_t WallTypeID)
 void frm窓ガラス壁体::NaviClick(int Index)
 {
     const int row = fgList->Row() + (Index == 1 ? 1 : -1);
-    if (row < DataRowFirst() || row > DataRowLast())
+    if (row < DataRowFirst() || row > DataRowLast() || !EntryPageLeavable())
         return;
     fgList->Select(row, fgList->Col());
     fgList->ShowCell(row, fgList->Col());
@@ -365,7 +371,11 @@ void frm窓ガラス壁体::ListCellEdited(int Row, int Col)
         SetListRow(Row, wall.get());
         RefreshTabImage(CurrentWallTypeID);
     } else if (!text.trimmed().isEmpty()) {
-        wall->SetName(text);
+        if (wall->Name() != text) {
+            wall->SetName(text);
+            if (clsDataDocument* document = clsDataDocument::Current())
+                document->DataAccess().SetModified(true);
+        }
     } else {
         // An emptied cell leaves the symbol as it was.
         SetListRow(Row, wall.get());

@@ -137,6 +137,10 @@ public:
     void RefreshGlassRoofValueLabels();
     // The check on leaving the dimension grid; false refuses.
     bool GlassRoofValueValidate();
+    // The check before the entry page is left for another construction or
+    // kind (list row, navigation buttons, kind tabs): false, after the
+    // refusal was shown, keeps the page where it is.
+    bool EntryPageLeavable();
 
     // --- Layers and values ---
     FlexGrid* LayerGrid() const;
@@ -235,6 +239,11 @@ private:
     std::unique_ptr<frm壁体材料の選択> mfrm壁体材料の選択;
     std::unique_ptr<frm壁体材料図の選択> mfrm壁体材料図の選択;
     clsGlassClassList m_glassClasses;
+    bool EavesHeightsFit() const;
+    void RefuseEavesHeights();
+
     bool m_loaded = false;
     bool m_validating = false;
+    // Set while the user action that met the eaves refusal is handled.
+    bool m_eavesRefused = false;
 };

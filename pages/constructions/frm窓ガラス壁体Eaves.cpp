@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QTimer>
 
 void frm窓ガラス壁体::ChooseGlassRoofType()
 {
@@ -102,7 +103,7 @@ void frm窓ガラス壁体::GlassRoofValueLabelClicked(int Index)
     RefreshGlassRoofValueLabels();
 }
 
-bool frm窓ガラス壁体::GlassRoofValueValidate()
+bool frm窓ガラス壁体::EavesHeightsFit() const
 {
     const std::int32_t shape = [this] {
         try {
@@ -111,18 +112,42 @@ bool frm窓ガラス壁体::GlassRoofValueValidate()
             return 0;
         }
     }();
-    if (!modConstructionValues::EavesHeightFits(shape, fgGlassRoofValue->TextMatrix(1, 3),
-                                                fgGlassRoofValue->TextMatrix(1, 4),
-                                                fgGlassRoofValue->TextMatrix(1, 5))) {
-        fgGlassRoofValue->Select(1, 4);
-        if (clsEditFlexGrid* w = Wrapper(fgGlassRoofValue))
-            w->setKeepSelectionVisible(true);
-        MsgBox(QStringLiteral("h' ＋ Lo が H を超えています。変更してください。"), MessageBoxService::Exclamation);
-        if (clsEditFlexGrid* w = Wrapper(fgGlassRoofValue))
-            w->setKeepSelectionVisible(false);
-        fgGlassRoofValue->setFocus();
+    return modConstructionValues::EavesHeightFits(shape, fgGlassRoofValue->TextMatrix(1, 3),
+                                                  fgGlassRoofValue->TextMatrix(1, 4),
+                                                  fgGlassRoofValue->TextMatrix(1, 5));
+}
+
+void frm窓ガラス壁体::RefuseEavesHeights()
+{
+    fgGlassRoofValue->Select(1, 4);
+    if (clsEditFlexGrid* w = Wrapper(fgGlassRoofValue))
+        w->setKeepSelectionVisible(true);
+    MsgBox(QStringLiteral("h' ＋ Lo が H を超えています。変更してください。"), MessageBoxService::Exclamation);
+    if (clsEditFlexGrid* w = Wrapper(fgGlassRoofValue))
+        w->setKeepSelectionVisible(false);
+    fgGlassRoofValue->setFocus();
+    // One user action meets the refusal once: a click on the list or a
+    // button first takes the focus from the grid (refused here) and then
+    // tries its own move, which is refused without a second message.
+    m_eavesRefused = true;
+    QTimer::singleShot(0, this, [this] { m_eavesRefused = false; });
+}
+
+bool frm窓ガラス壁体::GlassRoofValueValidate()
+{
+    if (!EavesHeightsFit()) {
+        RefuseEavesHeights();
         return false;
     }
     StoreWall();
     return true;
+}
+
+bool frm窓ガラス壁体::EntryPageLeavable()
+{
+    if (CurrentPage != 0 || !CurrentWall || EavesHeightsFit())
+        return true;
+    if (!m_eavesRefused)
+        RefuseEavesHeights();
+    return false;
 }

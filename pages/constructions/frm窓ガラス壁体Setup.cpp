@@ -545,6 +545,12 @@ void frm窓ガラス壁体::ConnectHandlers()
         if (m_loaded)
             SelectWallType(Index + 1);
     });
+    // A row chosen by the user while the entry page refuses to be left stays
+    // unchosen.
+    connect(fgList, &FlexGrid::BeforeRowColChange, this, [this](int OldRow, int, int NewRow, int, bool& Cancel) {
+        if (m_loaded && OldRow != NewRow && !EntryPageLeavable())
+            Cancel = true;
+    });
     connect(fgList, &FlexGrid::AfterRowColChange, this, [this](int OldRow, int, int NewRow, int) {
         if (!m_loaded || OldRow == NewRow)
             return;

@@ -188,6 +188,10 @@ public:
     // grid or the list) for Room.
     void ShowPerimeterRoom(FlexGrid* Grid, int Row, clsRoom& Room);
     void SetZoneCellLocks(FlexGrid* Grid, int Row, clsRoom& Room);
+    // Shows again the perimeter-room cells of the rooms that name RoomID as
+    // their perimeter room (its number or name changed); ClearReference
+    // first drops those links (the room is gone).
+    void RefreshPerimeterReferences(std::int32_t RoomID, bool ClearReference);
     bool ConfirmZoneChange(FlexGrid* Grid, int Row, clsRoom& Room);
     void PropagateDepth(FlexGrid* Grid, int Row, clsRoom& Room);
     bool PickPerimeterRoom(FlexGrid* Grid, int Row, clsRoom& Room);

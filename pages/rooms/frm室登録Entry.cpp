@@ -134,6 +134,8 @@ void frm室登録::ListCellChanged(int Row, int Col)
     }
     if (room && m_viewMode == 1 && Col <= ColFloor && room == m_current)
         ShowCurrentRoom();
+    if (room && (Col == ColNumber || Col == ColName))
+        RefreshPerimeterReferences(room->ID(), false);
     SetModified();
 }
 
@@ -143,6 +145,9 @@ void frm室登録::NamesCellChanged(int Row, int Col)
     if (w == nullptr || !w->EventEnabled() || Row != fgRoomNames->FixedRows())
         return;
     const QString text = fgRoomNames->TextMatrix(Row, Col);
+    // A new number or name of an existing room reaches the rooms that name
+    // it as their perimeter room.
+    bool renamed = (Col == 0 || Col == 1) && m_current;
     if (Col == 0) {
         if (m_current)
             m_current->SetNumber(text);
@@ -152,12 +157,15 @@ void frm室登録::NamesCellChanged(int Row, int Col)
             ShowCurrentRoom();
             ShowRoomRow(fgList->Row(), m_current);
             EnsureBlankRow();
+            renamed = false;
         } else {
             m_current->SetName(text);
         }
     } else if (m_current) {
         ApplyHeaderColumn(fgRoomNames, Row, Col + 1, *m_current);
     }
+    if (renamed)
+        RefreshPerimeterReferences(m_current->ID(), false);
     if (m_current)
         ShowRoomRow(fgList->Row(), m_current);
     SetModified();

@@ -142,11 +142,17 @@ void frm室登録::SetZoneCellLocks(FlexGrid* Grid, int Row, clsRoom& Room)
         w->setCellLocked(Row, depth, false);
         w->setCellLocked(Row, perimeter, true);
     } else {
-        // An interior room's depth is its perimeter room's.
+        // An interior room's depth is its perimeter room's, empty without
+        // one. Only a different depth is written: showing a room never
+        // makes it out of date.
         w->setCellLocked(Row, depth, true);
-        if (!Room.DirHeatStoreDepth().isEmpty())
-            Room.SetDirHeatStoreDepth(QString());
-        w->SetCellText(Row, depth, QString());
+        const std::int32_t id = linkedID(Room);
+        clsRooms* rooms = Rooms();
+        const std::shared_ptr<clsRoom> linked = id != 0 && rooms ? rooms->Item(id) : nullptr;
+        const QString wanted = linked ? linked->DirHeatStoreDepth() : QString();
+        if (Room.DirHeatStoreDepth() != wanted)
+            Room.SetDirHeatStoreDepth(wanted);
+        w->SetCellText(Row, depth, wanted);
         w->setCellLocked(Row, perimeter, false);
     }
     w->EventUnlock();
@@ -213,6 +219,19 @@ bool frm室登録::ConfirmZoneChange(FlexGrid* Grid, int Row, clsRoom& Room)
             SetModified();
     }
     return true;
+}
+
+void frm室登録::RefreshPerimeterReferences(std::int32_t RoomID, bool ClearReference)
+{
+    for (const auto& other : linkedRooms(Rooms(), RoomID)) {
+        if (ClearReference)
+            other->SetDirHeatStorePerimeterRoomIDs(QString());
+        if (const int row = FindRoomRow(other->ID()); row >= 0)
+            ShowPerimeterRoom(fgList, row, *other);
+        // The page grid shows the link of the shown room.
+        if (m_viewMode == 1 && other == m_current)
+            ShowPerimeterRoom(fgRoomDirHeatStore, fgRoomDirHeatStore->FixedRows(), *other);
+    }
 }
 
 void frm室登録::PropagateDepth(FlexGrid* Grid, int Row, clsRoom& Room)

@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -671,6 +673,79 @@ TEST_F(ConstructionsPage, DataUpdateIsRefusedWhileTheEavesCheckFails)
     EXPECT_FALSE(cancel);
     EXPECT_EQ(eaves->GlassRoofValue(4), T("1,000"));
     EXPECT_EQ(clsDocumentGeneral().ValueLong(501), 1);
+}
+
+// Every way off the entry page (a kind tab, which takes no focus, a
+// navigation button, another list row clicked) runs the eaves check first:
+// refused heights are never stored, the page stays on its construction and
+// the user sees the refusal once.
+TEST_F(ConstructionsPage, EveryRouteOffTheEaveRunsTheHeightCheckFirst)
+{
+    struct Route {
+        const char* name;
+        std::function<void(frm窓ガラス壁体&)> leave;
+    };
+    const Route routes[] = {
+        {"kind tab", [](frm窓ガラス壁体& p) { p.tabPage->setCurrentIndex(2); }},
+        {"next symbol", [](frm窓ガラス壁体& p) { QTest::mouseClick(p.cmdNavi[1], Qt::LeftButton); }},
+        {"list row",
+         [](frm窓ガラス壁体& p) {
+             FlexGrid* list = p.fgList;
+             const QPoint cell(list->columnViewportPosition(1) + 5,
+                               list->rowViewportPosition(list->FixedRows() + 1) + 5);
+             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
+         }},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
+        std::vector<std::int32_t> ids;
+        for (const auto& w : world.walls().ItemEnum())
+            ids.push_back(w->ID());
+        for (std::int32_t id : ids)
+            world.walls().Remove(id);
+        auto eaves = world.AddWall(1, T("E-01"));
+        world.AddWall(1, T("E-02"));
+        page->tabPage->setCurrentIndex(1);
+        page->ListPositions.fill({});
+        page->tabPage->setCurrentIndex(0);
+        ASSERT_EQ(page->CurrentWall, eaves);
+        FlexGrid* g = page->fgGlassRoofValue;
+        type(g, 1, 3, T("1,000"));
+        type(g, 1, 4, T("800"));
+        type(g, 1, 5, T("800"));
+        g->setFocus();
+        QApplication::processEvents();
+        const auto shown = world.messages.Messages().size();
+        route.leave(*page);
+        QApplication::processEvents();
+        EXPECT_EQ(world.messages.Messages().size(), shown + 1);
+        EXPECT_EQ(page->CurrentWallTypeID, 1);
+        EXPECT_EQ(page->tabPage->currentIndex(), 0);
+        EXPECT_EQ(page->fgList->Row(), listRow(0));
+        EXPECT_EQ(page->CurrentWall, eaves);
+        EXPECT_TRUE(eaves->GlassRoofValue(4).isEmpty());
+        // Mended heights let the page go on.
+        type(g, 1, 5, T("200"));
+        route.leave(*page);
+        QApplication::processEvents();
+        EXPECT_EQ(eaves->GlassRoofValue(4), T("1,000"));
+        EXPECT_EQ(world.messages.Messages().size(), shown + 1);
+    }
+}
+
+// A symbol renamed in the list is a change of the document: closing asks to
+// save, and the saved document holds the new symbol.
+TEST_F(ConstructionsPage, ARenameInTheListMarksTheDocumentModified)
+{
+    world.AddWall(3, T("OW-01"));
+    page->tabPage->setCurrentIndex(2);
+    clearModified();
+    const int row = listRow(0);
+    page->fgList->setTextMatrix(row, 1, T("OW-外周"));
+    page->ListCellEdited(row, 1);
+    EXPECT_TRUE(modified());
+    saveAndReopen();
+    EXPECT_EQ(world.walls().ItemByIndex(1)->Name(), T("OW-外周"));
 }
 
 // Changed master data refills the glass-class lists and drops the material

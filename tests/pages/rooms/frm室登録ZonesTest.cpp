@@ -5,6 +5,7 @@
 
 #include "data/modDataConstants.h"
 #include "model/WallTypeID.h"
+#include "model/clsRoomCommons.h"
 #include "model/clsRoomWall.h"
 #include "model/clsRoomWalls.h"
 #include "model/clsWall.h"
@@ -83,6 +84,53 @@ TEST_F(RoomZones, InteriorRoomsShowAndKeepTheDepthOfTheirPerimeterRoom)
     page->fgList->setTextMatrix(row(1), P::ColDepth, QStringLiteral("1,234.5"));
     EXPECT_EQ(perimeter->DirHeatStoreDepth(), QStringLiteral("1234.5"));
     EXPECT_EQ(interiors[1]->DirHeatStoreDepth(), QStringLiteral("1234.5"));
+}
+
+// Showing linked rooms, in the list, on the heat-storage tab and on the page
+// of each room, changes nothing: no room and no system is out of date
+// afterwards and the document is unmodified.
+TEST_F(RoomZones, ShowingLinkedRoomsLeavesThemUpToDate)
+{
+    threeRooms();
+    for (const auto& room : interiors)
+        room->SetDirHeatStoreDepth(QStringLiteral("5.5"));
+    doc.Rooms().SetLoadCalcNeedFlag(false);
+    doc.Rooms().SetSeriesLoadCalcNeedFlag(false);
+    ProjectModel::Current().RoomCommons->SetLoadCalcNeedFlag(false);
+    doc.ClearModified();
+    open();
+    showList();
+    showPage();
+    page->tabPageRoom->setCurrentIndex(2);
+    page->TabClick(3);
+    for (int n = 1; n <= 3; ++n)
+        go(n);
+    for (const auto& room : doc.Rooms())
+        EXPECT_FALSE(room->LoadCalcNeedFlag()) << room->Number().toStdString();
+    EXPECT_FALSE(doc.Rooms().SeriesLoadCalcNeedFlag());
+    EXPECT_FALSE(doc.Modified());
+}
+
+// A new number or name of a perimeter room shows at once in the rooms that
+// name it, whether typed into the list or into the page's names grid.
+TEST_F(RoomZones, RenamingAPerimeterRoomRenamesItInTheLinkedRooms)
+{
+    threeRooms();
+    open();
+    showList();
+    page->fgList->setTextMatrix(row(1), P::ColName, T("窓側"));
+    EXPECT_EQ(cell(2, P::ColPerimeterRoom), T("[001] 窓側"));
+    page->fgList->setTextMatrix(row(1), P::ColNumber, QStringLiteral("101"));
+    EXPECT_EQ(cell(3, P::ColPerimeterRoom), T("[101] 窓側"));
+
+    showPage();
+    go(1);
+    page->fgRoomNames->setTextMatrix(page->fgRoomNames->FixedRows(), 1, T("南窓"));
+    page->fgRoomNames->setTextMatrix(page->fgRoomNames->FixedRows(), 0, QStringLiteral("102"));
+    for (int n : {2, 3})
+        EXPECT_EQ(cell(n, P::ColPerimeterRoom), T("[102] 南窓")) << n;
+    go(2);
+    EXPECT_EQ(page->fgRoomDirHeatStore->TextMatrix(1, 4), T("[102] 南窓"));
 }
 
 // A link to a room that no longer exists shows as no link.
