@@ -939,29 +939,29 @@ def glass_class_rows():
     single_names = {1: 3, 2: 5, 3: 6, 4: 8, 5: 10, 6: 12, 7: 15, 8: 19}
     classes = {}
     for n, mm in single_names.items():
-        classes[n] = ("透明フロート板ガラス %dmm" % mm, "単板 (遮蔽係数 SC の基準)" if n == 1 else "単板",
+        classes[n] = ("透明フロート板ガラス %dmm" % mm, "単板 (SC の基準)" if n == 1 else "単板",
                       "newHASP No.%d" % n, 1, from_newhasp(n))
     classes[9] = ("熱線反射ガラス", "単板 SC0.63", "newHASP No.67", 2, from_newhasp(67))
     classes[10] = ("高遮蔽性能熱線反射ガラス", "単板 SC0.29", "newHASP No.95", 2, from_newhasp(95))
-    calc = "計算値 (JIS R 3106/3107 の方法)"
+    calc = "JIS R 3106/3107"
     glass = {
-        11: ("複層ガラス 3+A6+3", "透明3mm+空気層6mm+透明3mm", [fl3, fl3], [air6],
+        11: ("複層ガラス 3+A6+3", "透明+空気層+透明", [fl3, fl3], [air6],
              dict(check="2FA06", published="FL3+FL3", newhasp=(6, 1))),
-        12: ("複層ガラス 3+A12+3", "透明3mm+空気層12mm+透明3mm", [fl3, fl3], [air12],
+        12: ("複層ガラス 3+A12+3", "透明+空気層+透明", [fl3, fl3], [air12],
              dict(check="2FA12", published="FL3+FL3", newhasp=(12, 1))),
-        13: ("複層ガラス 6+A12+6", "透明6mm+空気層12mm+透明6mm", [fl6, fl6], [air12],
+        13: ("複層ガラス 6+A12+6", "透明+空気層+透明", [fl6, fl6], [air12],
              dict(check="2FA12", newhasp=(12, 3))),
-        14: ("熱線吸収複層ガラス 6+A12+6", "熱線吸収(グリーン)6mm+空気層12mm+透明6mm",
+        14: ("熱線吸収複層ガラス 6+A12+6", "熱線吸収(緑)+透明",
              [ep("GREEN 6MM"), fl6], [air12], {}),
-        15: ("Low-E複層ガラス 遮熱 6+A12+6", "日射遮蔽型Low-E(室外側)+空気層12mm",
+        15: ("Low-E複層ガラス 遮熱 6+A12+6", "日射遮蔽型Low-E",
              [ep("LoE SPEC SEL CLEAR 6MM"), fl6], [air12], dict(check="2LsA12")),
-        16: ("Low-E複層ガラス 遮熱 6+Ar16+6", "日射遮蔽型Low-E(室外側)+アルゴン16mm",
+        16: ("Low-E複層ガラス 遮熱 6+Ar16+6", "日射遮蔽型Low-E",
              [ep("LoE SPEC SEL CLEAR 6MM"), fl6], [ar16], dict(check="2LsG16")),
-        17: ("Low-E複層ガラス 断熱 6+A12+6", "日射取得型Low-E(室内側)+空気層12mm",
+        17: ("Low-E複層ガラス 断熱 6+A12+6", "日射取得型Low-E",
              [fl6, glazing.reversed_pane(ep("LoE CLEAR 6MM"))], [air12], dict(check="2LgA12")),
-        18: ("Low-E複層ガラス 断熱 6+Ar16+6", "日射取得型Low-E(室内側)+アルゴン16mm",
+        18: ("Low-E複層ガラス 断熱 6+Ar16+6", "日射取得型Low-E",
              [fl6, glazing.reversed_pane(ep("LoE CLEAR 6MM"))], [ar16], dict(check="2LgG16")),
-        19: ("Low-Eトリプルガラス 3+Ar12+3+Ar12+3", "遮蔽型Low-E+透明+取得型Low-E,アルゴン",
+        19: ("Low-E三層 3+Ar12+3+Ar12+3", "Low-E 2枚",
              [ep("LoE SPEC SEL CLEAR 3MM"), fl3, glazing.reversed_pane(ep("LoE CLEAR 3MM"))], [ar12, ar12],
              dict(check="3WsG12")),
     }
