@@ -83,6 +83,9 @@ double inches(double points)
     return points / 72.0;
 }
 
+// The smallest header or footer margin the file takes [in].
+constexpr double MinimumMargin = 0.001;
+
 class Writer
 {
 public:
@@ -214,12 +217,14 @@ private:
             worksheet_set_portrait(ws);
         worksheet_set_margins(ws, inches(setup.leftMargin), inches(setup.rightMargin), inches(setup.topMargin),
                               inches(setup.bottomMargin));
+        // The header and footer margins as the printed pages have them; the
+        // library takes no 0 (it would write its own default instead).
         lxw_header_footer_options header{};
-        header.margin = setup.headerMargin > 0 ? inches(setup.headerMargin) : 0.3;
+        header.margin = std::max(inches(setup.headerMargin), MinimumMargin);
         if (!setup.rightHeader.isEmpty())
             worksheet_set_header_opt(ws, (QStringLiteral("&R") + setup.rightHeader).toUtf8().constData(), &header);
         lxw_header_footer_options footer{};
-        footer.margin = setup.footerMargin > 0 ? inches(setup.footerMargin) : 0.3;
+        footer.margin = std::max(inches(setup.footerMargin), MinimumMargin);
         if (!setup.centerFooter.isEmpty())
             worksheet_set_footer_opt(ws, (QStringLiteral("&C") + setup.centerFooter).toUtf8().constData(), &footer);
         if (setup.printArea) {

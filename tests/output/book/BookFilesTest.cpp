@@ -142,6 +142,35 @@ TEST(BookFilesTest, WorkbookNumbersAreStoredAsTheirFormatsShowThem)
             << cases[i].format << " " << cases[i].value;
 }
 
+TEST(BookFilesTest, WorkbookMarginsAreThoseOfThePrintedPages)
+{
+    // Without margins the header and footer still have their places, and
+    // the workbook keeps the header at the paper edge as the PDF does.
+    Book book = BookTemplateReader::ReadText(R"(<book>
+      <sheet name="一覧" rows="2" columns="2"><cell ref="A1">#1</cell><footer center="- &amp;P -"/></sheet>
+    </book>)");
+    BookPageEngine engine(book);
+    BookPageSettings settings;
+    settings.projectNameInHeader = true;
+    settings.projectName = QStringLiteral("件名");
+    engine.SetSettings(settings);
+    engine.BeginSheet(QStringLiteral("一覧"));
+    engine.SetField(1, false, QStringLiteral("x"));
+    engine.FlushPage();
+    engine.EndSheet();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("margins.xlsx"));
+    BookXlsxWriter::Save(book, path);
+    const QJsonObject margins =
+        bookcheck::sheetOf(bookcheck::readXlsx(path), QStringLiteral("一覧")).value("margins").toObject();
+    const BookPageSetup& p = book.Sheet(0).PageSetup();
+    const std::pair<const char*, double> expected[] = {{"left", p.leftMargin},     {"right", p.rightMargin},
+                                                       {"top", p.topMargin},       {"bottom", p.bottomMargin},
+                                                       {"header", p.headerMargin}, {"footer", p.footerMargin}};
+    for (const auto& [side, points] : expected)
+        EXPECT_NEAR(margins.value(side).toDouble(-1), points / 72.0, 0.002) << side;
+}
+
 TEST(BookFilesTest, PdfHasOnePaperPerPageWithItsTexts)
 {
     QTemporaryDir dir;
