@@ -86,6 +86,48 @@ double inches(double points)
 // The smallest header or footer margin the file takes [in].
 constexpr double MinimumMargin = 0.001;
 
+// Spreadsheet programs lay columns and rows out in whole pixels at 96 dots
+// per inch: the printed size [pt] of a column or row of the given points,
+// taken at the next whole pixel so that the scale below never comes out a
+// hair too large.
+double printedPoints(double points)
+{
+    return std::ceil(points * 96.0 / 72.0 - 1e-9) * 72.0 / 96.0;
+}
+
+// The print scale [%] at which every page of the sheet (the print area cut
+// at its row breaks) fits the paper between the margins, as the printed
+// pages and the PDF are shrunk; never above the sheet's zoom.
+int printScale(const BookSheet& sheet)
+{
+    const BookPageSetup& setup = sheet.PageSetup();
+    QSizeF paper = QPageSize(setup.paper).size(QPageSize::Point);
+    if (setup.landscape)
+        paper.transpose();
+    const double availableWidth = paper.width() - setup.leftMargin - setup.rightMargin;
+    const double availableHeight = paper.height() - setup.topMargin - setup.bottomMargin;
+    const CellRange area = setup.printArea.value_or(sheet.UsedRange());
+    double scale = setup.zoom / 100.0;
+    double width = 0;
+    for (int c = area.left; c <= area.right; ++c)
+        width += printedPoints(sheet.ColumnWidth(c));
+    if (width > 0 && availableWidth > 0)
+        scale = std::min(scale, availableWidth / width);
+    std::vector<int> starts{area.top};
+    for (const int row : sheet.RowBreaks())
+        if (row > area.top && row <= area.bottom)
+            starts.push_back(row);
+    starts.push_back(area.bottom + 1);
+    for (size_t i = 0; i + 1 < starts.size(); ++i) {
+        double height = 0;
+        for (int r = starts[i]; r < starts[i + 1]; ++r)
+            height += printedPoints(sheet.RowHeight(r));
+        if (height > 0 && availableHeight > 0)
+            scale = std::min(scale, availableHeight / height);
+    }
+    return std::clamp(int(std::floor(scale * 100.0 + 1e-9)), 10, 400);
+}
+
 class Writer
 {
 public:
@@ -170,6 +212,8 @@ private:
 
         for (int c = 1; c <= sheet.ColumnCount(); ++c)
             worksheet_set_column(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), columnCharacters(sheet.ColumnWidth(c)), nullptr);
+        // Rows left at the book's default height keep it in the file too.
+        worksheet_set_default_row(ws, BookSheet::DefaultRowHeight, LXW_FALSE);
         for (int r = 1; r <= sheet.RowCount(); ++r)
             if (sheet.RowHeight(r) != BookSheet::DefaultRowHeight)
                 worksheet_set_row(ws, lxw_row_t(r - 1), sheet.RowHeight(r), nullptr);
@@ -232,7 +276,11 @@ private:
             worksheet_print_area(ws, lxw_row_t(a.top - 1), lxw_col_t(a.left - 1), lxw_row_t(a.bottom - 1),
                                  lxw_col_t(a.right - 1));
         }
-        worksheet_set_print_scale(ws, uint16_t(std::clamp(setup.zoom, 10, 400)));
+        // One page of the book to a sheet of paper, centred between the side
+        // margins, as the printed pages and the PDF stand; a scale rather
+        // than a fit to the page, which would drop the row breaks.
+        worksheet_set_print_scale(ws, uint16_t(printScale(sheet)));
+        worksheet_center_horizontally(ws);
         std::vector<lxw_row_t> breaks;
         for (const int row : sheet.RowBreaks())
             if (row > 1 && breaks.size() < 1023)

@@ -1,9 +1,9 @@
 # Reads a workbook file with Python's own zip and XML modules (an
 # independent reader of what the book writer saved) and prints, as JSON, each
 # sheet's name, cell values (texts, numbers with their stored text,
-# formulas), merges, row breaks, header, orientation, page scale and fit,
-# horizontal centring, margins [in] and pictures, and the workbook's defined
-# names.
+# formulas), merges, row breaks, header, orientation, paper, page scale and
+# fit, horizontal centring, margins [in], column widths [characters], row
+# heights [pt] and pictures, and the workbook's defined names.
 import json
 import sys
 import zipfile
@@ -40,6 +40,7 @@ for s in wb.findall('m:sheets/m:sheet', ns):
     margins = x.find('m:pageMargins', ns)
     fit = x.find('m:sheetPr/m:pageSetUpPr', ns)
     centred = x.find('m:printOptions', ns)
+    form = x.find('m:sheetFormatPr', ns)
     out['sheets'].append({
         'name': s.get('name'),
         'cells': cells,
@@ -53,6 +54,12 @@ for s in wb.findall('m:sheets/m:sheet', ns):
         'fitToPage': fit is not None and fit.get('fitToPage') in ('1', 'true'),
         'centred': centred is not None and centred.get('horizontalCentered') in ('1', 'true'),
         'margins': {k: float(v) for k, v in margins.attrib.items()} if margins is not None else {},
+        'paper': int(setup.get('paperSize', '1')) if setup is not None else 1,
+        'columns': [[int(c.get('min')), int(c.get('max')), float(c.get('width'))]
+                    for c in x.findall('m:cols/m:col', ns)],
+        'rowHeights': {r.get('r'): float(r.get('ht')) for r in x.findall('m:sheetData/m:row', ns)
+                       if r.get('ht') is not None},
+        'defaultRowHeight': float(form.get('defaultRowHeight', '15')) if form is not None else 15.0,
         'pictures': len(x.findall('m:drawing', ns)),
     })
 print(json.dumps(out, ensure_ascii=False))
