@@ -86,6 +86,24 @@ double inches(double points)
 // The smallest header or footer margin the file takes [in].
 constexpr double MinimumMargin = 0.001;
 
+// A header or footer of the file holds at most LXW_HEADER_FOOTER_MAX
+// characters: a longer one (a long project name) is cut visibly, ending in
+// "…", and never inside an "&" code.
+QString fittedHeaderFooter(const QString& codes)
+{
+    QList<uint> characters = codes.toUcs4();
+    if (characters.size() <= LXW_HEADER_FOOTER_MAX)
+        return codes;
+    characters.resize(LXW_HEADER_FOOTER_MAX - 1);
+    qsizetype ampersands = 0;
+    for (qsizetype i = characters.size() - 1; i >= 0 && characters[i] == '&'; --i)
+        ++ampersands;
+    if (ampersands % 2 == 1)
+        characters.removeLast();
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), characters.size()) +
+           QChar(0x2026);
+}
+
 // Spreadsheet programs lay columns and rows out in whole pixels at 96 dots
 // per inch: the printed size [pt] of a column or row of the given points,
 // taken at the next whole pixel so that the scale below never comes out a
@@ -266,11 +284,15 @@ private:
         lxw_header_footer_options header{};
         header.margin = std::max(inches(setup.headerMargin), MinimumMargin);
         if (!setup.rightHeader.isEmpty())
-            worksheet_set_header_opt(ws, (QStringLiteral("&R") + setup.rightHeader).toUtf8().constData(), &header);
+            check(worksheet_set_header_opt(
+                      ws, fittedHeaderFooter(QStringLiteral("&R") + setup.rightHeader).toUtf8().constData(), &header),
+                  sheet);
         lxw_header_footer_options footer{};
         footer.margin = std::max(inches(setup.footerMargin), MinimumMargin);
         if (!setup.centerFooter.isEmpty())
-            worksheet_set_footer_opt(ws, (QStringLiteral("&C") + setup.centerFooter).toUtf8().constData(), &footer);
+            check(worksheet_set_footer_opt(
+                      ws, fittedHeaderFooter(QStringLiteral("&C") + setup.centerFooter).toUtf8().constData(), &footer),
+                  sheet);
         if (setup.printArea) {
             const CellRange& a = *setup.printArea;
             worksheet_print_area(ws, lxw_row_t(a.top - 1), lxw_col_t(a.left - 1), lxw_row_t(a.bottom - 1),

@@ -12,6 +12,9 @@
 // column widths in characters of the default font, margins in inches,
 // pictures in pixels at 96 dots per inch).
 //
+// A header or footer longer than the format's 255 characters is cut and
+// ends in "…".
+//
 // Errors: BookError 1004 with the library's message when a sheet cannot be
 // added (a name the format refuses) or the file cannot be written.
 

@@ -259,6 +259,45 @@ TEST(BookFilesTest, EveryTemplatePageOfTheWorkbookPrintsOnOneSheetOfPaper)
     }
 }
 
+TEST(BookFilesTest, AHeaderTooLongForTheWorkbookIsCutVisibly)
+{
+    struct Case
+    {
+        QString name;
+        QString header; // as the file holds it
+    };
+    // "&R&9件名：" takes 7 of the 255 characters.
+    const QString fits(248, QChar(0x9577));
+    const QString tooLong(300, QChar(0x9577));
+    const QString prefix = QStringLiteral("&R&9件名：");
+    const Case cases[] = {
+        {fits, prefix + fits},
+        {tooLong, prefix + tooLong.left(247) + QChar(0x2026)},
+        // The name's "&" are doubled: the cut never leaves half of a pair.
+        {QString(240, QChar(0x9577)) + QStringLiteral("&&&&&&&"),
+         prefix + QString(240, QChar(0x9577)) + QStringLiteral("&&&&&&") + QChar(0x2026)},
+    };
+    for (const Case& c : cases) {
+        Book book = BookTemplateReader::ReadText(R"(<book><sheet name="一覧" rows="1" columns="1">
+          <cell ref="A1">#1</cell></sheet></book>)");
+        BookPageEngine engine(book);
+        BookPageSettings settings;
+        settings.projectNameInHeader = true;
+        settings.projectName = c.name;
+        engine.SetSettings(settings);
+        engine.BeginSheet(QStringLiteral("一覧"));
+        engine.FlushPage();
+        engine.EndSheet();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("header.xlsx"));
+        BookXlsxWriter::Save(book, path);
+        const QString header =
+            bookcheck::sheetOf(bookcheck::readXlsx(path), QStringLiteral("一覧")).value("header").toString();
+        EXPECT_EQ(header, c.header) << c.name.size();
+        EXPECT_LE(header.toUcs4().size(), 255);
+    }
+}
+
 TEST(BookFilesTest, PdfHasOnePaperPerPageWithItsTexts)
 {
     QTemporaryDir dir;
