@@ -2,6 +2,7 @@
 
 #include "output/book/BookError.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -83,6 +84,10 @@ void BookPageEngine::BeginSheet(const QString& title)
         setup.rightHeader = projectHeader(m_settings.projectName);
     else
         setup.rightHeader.clear();
+    if (!setup.rightHeader.isEmpty())
+        setup.topMargin = std::max(setup.topMargin, setup.headerMargin + HeaderFooterLine);
+    if (!setup.centerFooter.isEmpty())
+        setup.bottomMargin = std::max(setup.bottomMargin, setup.footerMargin + HeaderFooterLine);
 
     m_fields.clear();
     for (int r = 0; r < m_pageHeight; ++r)

@@ -19,6 +19,12 @@
 // hands the sheet to SheetFinished (which prints it when the run prints).
 // NewPage and EndSheet do not flush: a builder flushes first.
 //
+// Margins: the settings' margins map to the sides of the paper by the
+// sheet's orientation; a page header or footer line stands in its margin, so
+// the top (bottom) margin is widened to the header (footer) margin plus
+// HeaderFooterLine when the sheet prints that line and the margin is
+// narrower, lest the line print over the sheet.
+//
 // Values: SetField takes a QVariant and stores it typed (BookValue): texts
 // stay texts, numbers numbers, Null and invalid values are blank. Template
 // cells keep their formula texts on every page.
@@ -57,6 +63,10 @@ struct BookPageSettings
 class BookPageEngine
 {
 public:
+    // The height kept for a header or footer line and its gap to the sheet
+    // [pt].
+    static constexpr double HeaderFooterLine = 16.0;
+
     explicit BookPageEngine(Book& book) : m_book(book) {}
 
     void SetSettings(const BookPageSettings& settings) { m_settings = settings; }

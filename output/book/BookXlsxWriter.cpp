@@ -83,6 +83,69 @@ double inches(double points)
     return points / 72.0;
 }
 
+// The smallest header or footer margin the file takes [in].
+constexpr double MinimumMargin = 0.001;
+
+// A header or footer of the file holds at most LXW_HEADER_FOOTER_MAX
+// characters: a longer one (a long project name) is cut visibly, ending in
+// "…", and never inside an "&" code.
+QString fittedHeaderFooter(const QString& codes)
+{
+    QList<uint> characters = codes.toUcs4();
+    if (characters.size() <= LXW_HEADER_FOOTER_MAX)
+        return codes;
+    characters.resize(LXW_HEADER_FOOTER_MAX - 1);
+    qsizetype ampersands = 0;
+    for (qsizetype i = characters.size() - 1; i >= 0 && characters[i] == '&'; --i)
+        ++ampersands;
+    if (ampersands % 2 == 1)
+        characters.removeLast();
+    return QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData()), characters.size()) +
+           QChar(0x2026);
+}
+
+// Spreadsheet programs lay columns and rows out in whole pixels at 96 dots
+// per inch: the printed size [pt] of a column or row of the given points,
+// taken at the next whole pixel so that the scale below never comes out a
+// hair too large.
+double printedPoints(double points)
+{
+    return std::ceil(points * 96.0 / 72.0 - 1e-9) * 72.0 / 96.0;
+}
+
+// The print scale [%] at which every page of the sheet (the print area cut
+// at its row breaks) fits the paper between the margins, as the printed
+// pages and the PDF are shrunk; never above the sheet's zoom.
+int printScale(const BookSheet& sheet)
+{
+    const BookPageSetup& setup = sheet.PageSetup();
+    QSizeF paper = QPageSize(setup.paper).size(QPageSize::Point);
+    if (setup.landscape)
+        paper.transpose();
+    const double availableWidth = paper.width() - setup.leftMargin - setup.rightMargin;
+    const double availableHeight = paper.height() - setup.topMargin - setup.bottomMargin;
+    const CellRange area = setup.printArea.value_or(sheet.UsedRange());
+    double scale = setup.zoom / 100.0;
+    double width = 0;
+    for (int c = area.left; c <= area.right; ++c)
+        width += printedPoints(sheet.ColumnWidth(c));
+    if (width > 0 && availableWidth > 0)
+        scale = std::min(scale, availableWidth / width);
+    std::vector<int> starts{area.top};
+    for (const int row : sheet.RowBreaks())
+        if (row > area.top && row <= area.bottom)
+            starts.push_back(row);
+    starts.push_back(area.bottom + 1);
+    for (size_t i = 0; i + 1 < starts.size(); ++i) {
+        double height = 0;
+        for (int r = starts[i]; r < starts[i + 1]; ++r)
+            height += printedPoints(sheet.RowHeight(r));
+        if (height > 0 && availableHeight > 0)
+            scale = std::min(scale, availableHeight / height);
+    }
+    return std::clamp(int(std::floor(scale * 100.0 + 1e-9)), 10, 400);
+}
+
 class Writer
 {
 public:
@@ -167,6 +230,8 @@ private:
 
         for (int c = 1; c <= sheet.ColumnCount(); ++c)
             worksheet_set_column(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), columnCharacters(sheet.ColumnWidth(c)), nullptr);
+        // Rows left at the book's default height keep it in the file too.
+        worksheet_set_default_row(ws, BookSheet::DefaultRowHeight, LXW_FALSE);
         for (int r = 1; r <= sheet.RowCount(); ++r)
             if (sheet.RowHeight(r) != BookSheet::DefaultRowHeight)
                 worksheet_set_row(ws, lxw_row_t(r - 1), sheet.RowHeight(r), nullptr);
@@ -214,20 +279,30 @@ private:
             worksheet_set_portrait(ws);
         worksheet_set_margins(ws, inches(setup.leftMargin), inches(setup.rightMargin), inches(setup.topMargin),
                               inches(setup.bottomMargin));
+        // The header and footer margins as the printed pages have them; the
+        // library takes no 0 (it would write its own default instead).
         lxw_header_footer_options header{};
-        header.margin = setup.headerMargin > 0 ? inches(setup.headerMargin) : 0.3;
+        header.margin = std::max(inches(setup.headerMargin), MinimumMargin);
         if (!setup.rightHeader.isEmpty())
-            worksheet_set_header_opt(ws, (QStringLiteral("&R") + setup.rightHeader).toUtf8().constData(), &header);
+            check(worksheet_set_header_opt(
+                      ws, fittedHeaderFooter(QStringLiteral("&R") + setup.rightHeader).toUtf8().constData(), &header),
+                  sheet);
         lxw_header_footer_options footer{};
-        footer.margin = setup.footerMargin > 0 ? inches(setup.footerMargin) : 0.3;
+        footer.margin = std::max(inches(setup.footerMargin), MinimumMargin);
         if (!setup.centerFooter.isEmpty())
-            worksheet_set_footer_opt(ws, (QStringLiteral("&C") + setup.centerFooter).toUtf8().constData(), &footer);
+            check(worksheet_set_footer_opt(
+                      ws, fittedHeaderFooter(QStringLiteral("&C") + setup.centerFooter).toUtf8().constData(), &footer),
+                  sheet);
         if (setup.printArea) {
             const CellRange& a = *setup.printArea;
             worksheet_print_area(ws, lxw_row_t(a.top - 1), lxw_col_t(a.left - 1), lxw_row_t(a.bottom - 1),
                                  lxw_col_t(a.right - 1));
         }
-        worksheet_set_print_scale(ws, uint16_t(std::clamp(setup.zoom, 10, 400)));
+        // One page of the book to a sheet of paper, centred between the side
+        // margins, as the printed pages and the PDF stand; a scale rather
+        // than a fit to the page, which would drop the row breaks.
+        worksheet_set_print_scale(ws, uint16_t(printScale(sheet)));
+        worksheet_center_horizontally(ws);
         std::vector<lxw_row_t> breaks;
         for (const int row : sheet.RowBreaks())
             if (row > 1 && breaks.size() < 1023)

@@ -492,6 +492,16 @@ TEST(MasterContent, GeneralDefaultsLetANewDocumentCompute)
     }
     EXPECT_EQ(items[205].toDouble(), 1.0);
     EXPECT_EQ(items[206].toDouble(), 1.0);
+    // Print margins [mm]: the header line (9 pt and its gap, about 6 mm) and
+    // the footer line fit between their margins and the sheet, on portrait
+    // paper (top 1005, bottom 1006) and on landscape paper (top 1007, bottom
+    // 1008).
+    for (int id = 1005; id <= 1010; ++id)
+        EXPECT_GT(items[id].toInt(), 0) << id;
+    for (int top : {1005, 1007})
+        EXPECT_GE(items[top].toInt(), items[1009].toInt() + 6) << top;
+    for (int bottom : {1006, 1008})
+        EXPECT_GE(items[bottom].toInt(), items[1010].toInt() + 6) << bottom;
     // No weather district: a new document gets the district (and its climate
     // data) when the design page applies the last district used.
     EXPECT_FALSE(items.count(102));

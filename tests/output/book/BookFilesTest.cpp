@@ -144,6 +144,162 @@ TEST(BookFilesTest, WorkbookNumbersAreStoredAsTheirFormatsShowThem)
             << cases[i].format << " " << cases[i].value;
 }
 
+TEST(BookFilesTest, WorkbookMarginsAreThoseOfThePrintedPages)
+{
+    // Without margins the header and footer still have their places, and
+    // the workbook keeps the header at the paper edge as the PDF does.
+    Book book = BookTemplateReader::ReadText(R"(<book>
+      <sheet name="一覧" rows="2" columns="2"><cell ref="A1">#1</cell><footer center="- &amp;P -"/></sheet>
+    </book>)");
+    BookPageEngine engine(book);
+    BookPageSettings settings;
+    settings.projectNameInHeader = true;
+    settings.projectName = QStringLiteral("件名");
+    engine.SetSettings(settings);
+    engine.BeginSheet(QStringLiteral("一覧"));
+    engine.SetField(1, false, QStringLiteral("x"));
+    engine.FlushPage();
+    engine.EndSheet();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("margins.xlsx"));
+    BookXlsxWriter::Save(book, path);
+    const QJsonObject margins =
+        bookcheck::sheetOf(bookcheck::readXlsx(path), QStringLiteral("一覧")).value("margins").toObject();
+    const BookPageSetup& p = book.Sheet(0).PageSetup();
+    const std::pair<const char*, double> expected[] = {{"left", p.leftMargin},     {"right", p.rightMargin},
+                                                       {"top", p.topMargin},       {"bottom", p.bottomMargin},
+                                                       {"header", p.headerMargin}, {"footer", p.footerMargin}};
+    for (const auto& [side, points] : expected)
+        EXPECT_NEAR(margins.value(side).toDouble(-1), points / 72.0, 0.002) << side;
+}
+
+// The printed width [pt] of a column as a spreadsheet program lays it out:
+// its stored width [characters of a 7-pixel digit, padding included] in
+// whole pixels at 96 dots per inch. Rows likewise take whole pixels
+// (0.75 pt).
+double printedColumnWidth(double characters)
+{
+    return std::floor((256 * characters + std::floor(128.0 / 7)) / 256 * 7) * 0.75;
+}
+
+TEST(BookFilesTest, EveryTemplatePageOfTheWorkbookPrintsOnOneSheetOfPaper)
+{
+    // Every sheet of the template, two pages each, with a new document's
+    // margins (15 mm, header and footer 8 mm) and the project header.
+    Book book = BookTemplateReader::Read(QString::fromLatin1(BookTemplateReader::BuiltInPath));
+    BookPageEngine engine(book);
+    BookPageSettings settings;
+    const double mm = 72 / 25.4;
+    settings.margins = {15 * mm, 15 * mm, 15 * mm, 15 * mm, 8 * mm, 8 * mm};
+    settings.projectNameInHeader = true;
+    settings.projectName = QStringLiteral("件名");
+    engine.SetSettings(settings);
+    for (int i = 0; i < book.SheetCount(); ++i) {
+        engine.BeginSheet(book.Sheet(i).Name());
+        engine.FlushPage();
+        engine.NewPage();
+        engine.FlushPage();
+        engine.EndSheet();
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("pages.xlsx"));
+    BookXlsxWriter::Save(book, path);
+    const QJsonObject workbook = bookcheck::readXlsx(path);
+    const QJsonArray sheets = workbook.value("sheets").toArray();
+    ASSERT_EQ(sheets.size(), book.SheetCount());
+    const QJsonObject areas = workbook.value("names").toObject().value("_xlnm.Print_Area").toObject();
+    for (int i = 0; i < sheets.size(); ++i) {
+        const QJsonObject sheet = sheets[i].toObject();
+        SCOPED_TRACE(sheet.value("name").toString().toStdString());
+        // The print area's rows and columns.
+        const QString area = areas.value(QString::number(i)).toString().section(QLatin1Char('!'), 1).remove('$');
+        int top = 0, left = 0, bottom = 0, right = 0;
+        ASSERT_TRUE(ParseCellAddress(area.section(':', 0, 0), top, left) &&
+                    ParseCellAddress(area.section(':', 1, 1), bottom, right))
+            << area.toStdString();
+        std::vector<double> widths(size_t(right) + 1, printedColumnWidth(8.43 + 5.0 / 7));
+        for (const auto& c : sheet.value("columns").toArray()) {
+            const QJsonArray col = c.toArray();
+            for (int n = col[0].toInt(); n <= std::min(col[1].toInt(), right); ++n)
+                widths[size_t(n)] = printedColumnWidth(col[2].toDouble());
+        }
+        double width = 0;
+        for (int c = left; c <= right; ++c)
+            width += widths[size_t(c)];
+        const QJsonObject heights = sheet.value("rowHeights").toObject();
+        auto height = [&](int first, int last) {
+            double h = 0;
+            for (int r = first; r <= last; ++r)
+                h += std::ceil(heights.value(QString::number(r)).toDouble(sheet.value("defaultRowHeight").toDouble())
+                               / 0.75) * 0.75;
+            return h;
+        };
+        // A4 (paper code 9) in the sheet's orientation, less the margins.
+        EXPECT_EQ(sheet.value("paper").toInt(), 9);
+        QSizeF paper(595.28, 841.89);
+        if (sheet.value("orientation").toString() == "landscape")
+            paper.transpose();
+        const QJsonObject m = sheet.value("margins").toObject();
+        const double availableWidth = paper.width() - 72 * (m.value("left").toDouble() + m.value("right").toDouble());
+        const double availableHeight =
+            paper.height() - 72 * (m.value("top").toDouble() + m.value("bottom").toDouble());
+        EXPECT_FALSE(sheet.value("fitToPage").toBool()) << "a fit to the page would drop the row breaks";
+        EXPECT_TRUE(sheet.value("centred").toBool()) << "centred between the side margins, as printed";
+        const double scale = sheet.value("scale").toInt() / 100.0;
+        EXPECT_LE(width * scale, availableWidth);
+        // The pages: the template page twice, split by the kept row break.
+        const QJsonArray breaks = sheet.value("breaks").toArray();
+        ASSERT_EQ(breaks.size(), 1);
+        const int split = breaks[0].toInt();
+        EXPECT_EQ(split - top + 1, bottom - split) << "two pages of the template's height";
+        EXPECT_LE(height(top, split) * scale, availableHeight);
+        EXPECT_LE(height(split + 1, bottom) * scale, availableHeight);
+        // No more shrinking than the page needs, give or take the rounding to
+        // whole pixels and percent.
+        if (scale < 1)
+            EXPECT_GT(std::max(width / availableWidth, height(top, split) / availableHeight) * (scale + 0.03), 1.0);
+    }
+}
+
+TEST(BookFilesTest, AHeaderTooLongForTheWorkbookIsCutVisibly)
+{
+    struct Case
+    {
+        QString name;
+        QString header; // as the file holds it
+    };
+    // "&R&9件名：" takes 7 of the 255 characters.
+    const QString fits(248, QChar(0x9577));
+    const QString tooLong(300, QChar(0x9577));
+    const QString prefix = QStringLiteral("&R&9件名：");
+    const Case cases[] = {
+        {fits, prefix + fits},
+        {tooLong, prefix + tooLong.left(247) + QChar(0x2026)},
+        // The name's "&" are doubled: the cut never leaves half of a pair.
+        {QString(240, QChar(0x9577)) + QStringLiteral("&&&&&&&"),
+         prefix + QString(240, QChar(0x9577)) + QStringLiteral("&&&&&&") + QChar(0x2026)},
+    };
+    for (const Case& c : cases) {
+        Book book = BookTemplateReader::ReadText(R"(<book><sheet name="一覧" rows="1" columns="1">
+          <cell ref="A1">#1</cell></sheet></book>)");
+        BookPageEngine engine(book);
+        BookPageSettings settings;
+        settings.projectNameInHeader = true;
+        settings.projectName = c.name;
+        engine.SetSettings(settings);
+        engine.BeginSheet(QStringLiteral("一覧"));
+        engine.FlushPage();
+        engine.EndSheet();
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("header.xlsx"));
+        BookXlsxWriter::Save(book, path);
+        const QString header =
+            bookcheck::sheetOf(bookcheck::readXlsx(path), QStringLiteral("一覧")).value("header").toString();
+        EXPECT_EQ(header, c.header) << c.name.size();
+        EXPECT_LE(header.toUcs4().size(), 255);
+    }
+}
+
 TEST(BookFilesTest, PdfHasOnePaperPerPageWithItsTexts)
 {
     QTemporaryDir dir;

@@ -715,6 +715,34 @@ TEST(InputSheetCaptions, EachValueIsCaptionedInTheUnitThePagesStoreItIn)
     }
 }
 
+TEST(SheetCaptions, CaptionsNameWhatTheirSheetsHold)
+{
+    struct Case
+    {
+        const char* why;
+        const char* sheet;
+        const char* cell;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"the caption of the mode is not one of its values", "共通室内条件", "I3", "冷暖房区分"},
+        {"likewise in the lower block", "共通室内条件 (秋期)", "I31", "冷暖房区分"},
+        {"likewise per room", "室登録", "I36", "冷暖房区分"},
+        {"the sheet holds summer cooling and winter heating", "２４時刻熱負荷計算書", "G1", "夏期・冬期"},
+        {"its twin autumn cooling", "２４時刻熱負荷計算書 (秋期)", "G1", "秋期"},
+        {"two lines broken between words", "気象データ", "A43", "実効温度差の\n地域補正"},
+    };
+    const Book book = BookTemplateReader::Read(QString::fromLatin1(BookTemplateReader::BuiltInPath));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const int index = book.IndexOf(QString::fromUtf8(c.sheet));
+        ASSERT_GE(index, 0);
+        int row = 0, column = 0;
+        ASSERT_TRUE(ParseCellAddress(QString::fromLatin1(c.cell), row, column));
+        EXPECT_EQ(book.Sheet(index).Cell(row, column).value.text, QString::fromUtf8(c.text));
+    }
+}
+
 TEST_F(BookLists, WholeBookOfEveryKindSavedAndReadBack)
 {
     AutumnSwitch = true;

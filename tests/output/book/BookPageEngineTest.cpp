@@ -39,7 +39,7 @@ protected:
     PageEngine() : book(BookTemplateReader::ReadText(ListTemplate)), engine(book)
     {
         BookPageSettings settings;
-        settings.margins = {10, 20, 30, 40, 5, 6};
+        settings.margins = {30, 20, 40, 50, 5, 6};
         settings.projectNameInHeader = true;
         settings.projectName = QStringLiteral("A&B ビル");
         engine.SetSettings(settings);
@@ -187,9 +187,47 @@ TEST_F(PageEngine, SheetWithoutFieldsRepeatsItsTemplateAndTakesLandscapeMargins)
     // quarter on landscape paper.
     EXPECT_EQ(std::vector<double>({p.leftMargin, p.rightMargin, p.topMargin, p.bottomMargin, p.headerMargin,
                                    p.footerMargin}),
-              std::vector<double>({40, 30, 10, 20, 5, 6}));
+              std::vector<double>({50, 40, 30, 20, 5, 6}));
     EXPECT_EQ(p.rightHeader, "&9件名：A&&B ビル") << "an & of the name is doubled, not a header code";
     EXPECT_EQ(finished, QStringList{"固定"});
+}
+
+TEST(PageEngineMargins, HeaderAndFooterLinesStayClearOfTheSheet)
+{
+    const Book model = BookTemplateReader::ReadText(R"(<book>
+      <sheet name="縦" rows="2" columns="2"><cell ref="A1">#1</cell><footer center="- &amp;P -"/></sheet>
+      <sheet name="横" orientation="landscape" rows="2" columns="2"><cell ref="A1">#1</cell></sheet>
+    </book>)");
+    const double line = BookPageEngine::HeaderFooterLine;
+    struct Case
+    {
+        const char* why;
+        const char* sheet;
+        std::array<double, 6> margins;
+        bool header;
+        double top, bottom;
+    };
+    const Case cases[] = {
+        {"no margins: header and footer push the sheet in", "縦", {0, 0, 0, 0, 0, 0}, true, line, line},
+        {"no header: the top margin stays", "縦", {0, 0, 0, 0, 8, 8}, false, 0, 8 + line},
+        {"narrow margins widened past the lines", "縦", {20, 20, 10, 10, 8, 8}, true, 8 + line, 8 + line},
+        {"wide margins kept", "縦", {20, 20, 40, 40, 8, 8}, true, 40, 40},
+        {"landscape: the left item is the top, no footer", "横", {10, 30, 40, 40, 20, 8}, true, 20 + line, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        Book book = model;
+        BookPageEngine engine(book);
+        BookPageSettings settings;
+        settings.margins = c.margins;
+        settings.projectNameInHeader = c.header;
+        settings.projectName = QStringLiteral("件名");
+        engine.SetSettings(settings);
+        engine.BeginSheet(QString::fromUtf8(c.sheet));
+        const BookPageSetup& p = book.SheetNamed(QString::fromUtf8(c.sheet)).PageSetup();
+        EXPECT_DOUBLE_EQ(p.topMargin, c.top);
+        EXPECT_DOUBLE_EQ(p.bottomMargin, c.bottom);
+    }
 }
 
 TEST_F(PageEngine, CoverKeepsItsHeaderEmptyAndDuplicateFieldsEndTheRun)

@@ -1,7 +1,9 @@
 # Reads a workbook file with Python's own zip and XML modules (an
 # independent reader of what the book writer saved) and prints, as JSON, each
-# sheet's name, cell values (texts, numbers with their stored text, formulas), merges, row breaks,
-# header, orientation and pictures, and the workbook's defined names.
+# sheet's name, cell values (texts, numbers with their stored text,
+# formulas), merges, row breaks, header, orientation, paper, page scale and
+# fit, horizontal centring, margins [in], column widths [characters], row
+# heights [pt] and pictures, and the workbook's defined names.
 import json
 import sys
 import zipfile
@@ -35,6 +37,10 @@ for s in wb.findall('m:sheets/m:sheet', ns):
                                  else {'n': float(v.text), 'text': v.text})
     header = x.find('m:headerFooter/m:oddHeader', ns)
     setup = x.find('m:pageSetup', ns)
+    margins = x.find('m:pageMargins', ns)
+    fit = x.find('m:sheetPr/m:pageSetUpPr', ns)
+    centred = x.find('m:printOptions', ns)
+    form = x.find('m:sheetFormatPr', ns)
     out['sheets'].append({
         'name': s.get('name'),
         'cells': cells,
@@ -42,6 +48,18 @@ for s in wb.findall('m:sheets/m:sheet', ns):
         'breaks': [int(b.get('id')) for b in x.findall('m:rowBreaks/m:brk', ns)],
         'header': header.text if header is not None else '',
         'orientation': setup.get('orientation', '') if setup is not None else '',
+        'scale': int(setup.get('scale', '100')) if setup is not None else 100,
+        'fitToWidth': int(setup.get('fitToWidth', '1')) if setup is not None else 1,
+        'fitToHeight': int(setup.get('fitToHeight', '1')) if setup is not None else 1,
+        'fitToPage': fit is not None and fit.get('fitToPage') in ('1', 'true'),
+        'centred': centred is not None and centred.get('horizontalCentered') in ('1', 'true'),
+        'margins': {k: float(v) for k, v in margins.attrib.items()} if margins is not None else {},
+        'paper': int(setup.get('paperSize', '1')) if setup is not None else 1,
+        'columns': [[int(c.get('min')), int(c.get('max')), float(c.get('width'))]
+                    for c in x.findall('m:cols/m:col', ns)],
+        'rowHeights': {r.get('r'): float(r.get('ht')) for r in x.findall('m:sheetData/m:row', ns)
+                       if r.get('ht') is not None},
+        'defaultRowHeight': float(form.get('defaultRowHeight', '15')) if form is not None else 15.0,
         'pictures': len(x.findall('m:drawing', ns)),
     })
 print(json.dumps(out, ensure_ascii=False))
