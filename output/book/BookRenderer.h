@@ -14,8 +14,18 @@
 // Mono CJK JP, numbers formatted by their number format, formulas blank
 // (nothing is evaluated), merged cells as one, a left-aligned text running on
 // into empty cells to its right; borders over the texts; pictures on top.
+// Nothing printed is cut: a number too wide for its cell is drawn smaller; a
+// text too wide or too tall for its room is broken into lines where the room
+// holds more than one line (always for a wrapping look), never inside a word
+// of Latin letters and digits nor inside a unit in brackets, and drawn
+// smaller as long as it still does not fit.
 // The right header and the centre footer use the codes "&9" (size 9 points),
 // "&P" (page of the sheet), "&N" (pages of the sheet) and "&&" ("&").
+//
+// PDF files carry the printed text: glyphs are taken straight from the
+// font's character map, and the file's character maps are mended once it is
+// written (PdfUnicodeMaps), so that extracting or searching the text gives
+// the characters printed.
 
 #include "output/book/Book.h"
 
