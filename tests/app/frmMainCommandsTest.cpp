@@ -14,15 +14,18 @@
 #include "ui/modHelp.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 
@@ -476,6 +479,30 @@ TEST_F(MainWindowTest, TheImageListsHoldTheProgramsPicturesUnderTheirKeys)
     for (QAction* a : pageTools->actions())
         if (a->isCheckable())
             EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+}
+
+TEST(HelpPages, EachPageIsAGuideOfItsWindowWithLinksThatResolve)
+{
+    const QDir pages(QStringLiteral(":/help"));
+    const QStringList files = pages.entryList({QStringLiteral("*.html")});
+    ASSERT_GE(files.size(), 55);
+    const QRegularExpression link(QStringLiteral("href=\"([^\"]+)\""));
+    for (const QString& name : files) {
+        QFile file(pages.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QString html = QString::fromUtf8(file.readAll());
+        QTextDocument document;
+        document.setHtml(html);
+        const QString text = document.toPlainText();
+        // A few paragraphs or a list of steps, not a single sentence.
+        EXPECT_GE(text.size(), 200) << name.toStdString();
+        EXPECT_GE(html.count(QStringLiteral("<p>")) + html.count(QStringLiteral("<li>")), 3) << name.toStdString();
+        EXPECT_EQ(document.metaInformation(QTextDocument::DocumentTitle).isEmpty(), false) << name.toStdString();
+        for (auto it = link.globalMatch(html); it.hasNext();) {
+            const QString target = it.next().captured(1);
+            EXPECT_TRUE(QFile::exists(pages.filePath(target))) << name.toStdString() << " -> " << target.toStdString();
+        }
+    }
 }
 
 } // namespace
