@@ -245,6 +245,8 @@ private:
     void BuildToolbars();
     void BuildStatusBar();
     void InitResources();
+    // The picture of a key of ilsToolButton as an icon (none without one).
+    QIcon toolButtonIcon(const QString& Key) const;
     QAction* addMenuItem(QMenu* Menu, const QString& Name, const QString& Caption, const QKeySequence& Shortcut,
                          bool Enabled, std::function<void()> Action);
 

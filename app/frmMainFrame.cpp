@@ -6,8 +6,10 @@
 #include "app/StatusProgressBar.h"
 #include "app/frmHelp.h"
 #include "app/frmMain.h"
+#include "app/modProgramImages.h"
 #include "calc/ProjectModel.h"
 #include "calc/clsExpressionCalc.h"
+#include "pages/constructions/modEavesShapePictures.h"
 #include "data/clsRegistry.h"
 #include "ui/EditCommandKey.h"
 #include "ui/OwnerMenuKey.h"
@@ -22,6 +24,7 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -45,22 +48,28 @@ struct PageEntry
     const char* caption;
     const char* tooltip;
     const char* menu;
-    const char* icon;
+    const char* imageKey; // of ilsToolButton
 };
 
 // The page bar and the View menu, pages 1 to 8.
 const PageEntry kPages[8] = {
-    {" 設計条件 ", "気象地区や計算条件の設定", "設計条件(&1)", "page-design"},
-    {" 気象データ ", "気象データの設定", "気象データ(&2)", "page-weather"},
-    {" 屋内データ", "屋内データの設定", "屋内データ(&3)", "page-indoor"},
-    {" 窓ガラス・壁体 ", "窓ガラス・壁体の構造体登録", "窓ガラス・壁体(&4)", "page-constructions"},
-    {" 共通室内条件 ", "共通の室内条件を登録", "共通室内条件(&5)", "page-common"},
-    {" 室登録 ", "室寸法、室内発熱、壁体の入力", "室登録(&6)", "page-rooms"},
-    {" 系統登録 ", "負荷集計する系統の登録", "系統登録(&7)", "page-systems"},
-    {" 負荷確認 ", "室の負荷計算値の確認", "負荷確認(&8)", "page-loads"},
+    {" 設計条件 ", "気象地区や計算条件の設定", "設計条件(&1)", "設計条件"},
+    {" 気象データ ", "気象データの設定", "気象データ(&2)", "気象データ"},
+    {" 屋内データ", "屋内データの設定", "屋内データ(&3)", "非空調室条件"},
+    {" 窓ガラス・壁体 ", "窓ガラス・壁体の構造体登録", "窓ガラス・壁体(&4)", "窓ガラス壁体"},
+    {" 共通室内条件 ", "共通の室内条件を登録", "共通室内条件(&5)", "共通室内条件"},
+    {" 室登録 ", "室寸法、室内発熱、壁体の入力", "室登録(&6)", "室"},
+    {" 系統登録 ", "負荷集計する系統の登録", "系統登録(&7)", "系統登録"},
+    {" 負荷確認 ", "室の負荷計算値の確認", "負荷確認(&8)", "負荷確認"},
 };
 
 } // namespace
+
+QIcon frmMain::toolButtonIcon(const QString& Key) const
+{
+    const ImageList* list = ImageListNamed(QStringLiteral("ilsToolButton"));
+    return list && list->Exists(Key) ? QIcon(QPixmap::fromImage(list->Picture(Key))) : QIcon();
+}
 
 QAction* frmMain::Action(const QString& Name) const
 {
@@ -85,6 +94,8 @@ QAction* frmMain::addMenuItem(QMenu* Menu, const QString& Name, const QString& C
 
 void frmMain::BuildFrame()
 {
+    modProgramImages::FillToolButtons(m_imageLists[QStringLiteral("ilsToolButton")]);
+    modProgramImages::FillBmpIcon16(m_imageLists[QStringLiteral("ilsBmpIcon16")]);
     setWindowIcon(programIcon(QStringLiteral("kelvane")));
     // Small enough for a 800 x 600 screen, large enough for the page bar,
     // both tool bars and a readable part of a page.
@@ -232,25 +243,24 @@ void frmMain::BuildToolbars()
 {
     struct Button
     {
-        const char* key;
+        const char* key; // also the image key of ilsToolButton
         const char* tip;
-        const char* icon;
         bool enabled;
         bool visible;
         int group;
     };
     const Button buttons[] = {
-        {"New", "新規作成", "cmd-new", true, true, 1},
-        {"Open", "開く", "cmd-open", true, true, 1},
-        {"Save", "上書き保存", "cmd-save", false, true, 1},
-        {"Print", "印刷・Excelファイル出力", "cmd-print", true, true, 2},
-        {"Preview", "印刷プレビュー", "cmd-preview", false, false, 2},
-        {"Cut", "切り取り", "cmd-cut", false, true, 3},
-        {"Copy", "コピー", "cmd-copy", false, true, 3},
-        {"Paste", "貼り付け", "cmd-paste", false, true, 3},
-        {"InsertRow", "行挿入", "cmd-insertrow", false, true, 4},
-        {"Clear", "クリア", "cmd-clear", false, true, 4},
-        {"Delete", "削除", "cmd-delete", false, true, 4},
+        {"New", "新規作成", true, true, 1},
+        {"Open", "開く", true, true, 1},
+        {"Save", "上書き保存", false, true, 1},
+        {"Print", "印刷・Excelファイル出力", true, true, 2},
+        {"Preview", "印刷プレビュー", false, false, 2},
+        {"Cut", "切り取り", false, true, 3},
+        {"Copy", "コピー", false, true, 3},
+        {"Paste", "貼り付け", false, true, 3},
+        {"InsertRow", "行挿入", false, true, 4},
+        {"Clear", "クリア", false, true, 4},
+        {"Delete", "削除", false, true, 4},
     };
     tlbToolBar = addToolBar(S("コマンド"));
     tlbToolBar->setObjectName(QStringLiteral("tlbToolBar"));
@@ -263,7 +273,7 @@ void frmMain::BuildToolbars()
             group = b.group;
         }
         const QString key = QString::fromLatin1(b.key);
-        QAction* a = tlbToolBar->addAction(programIcon(QString::fromLatin1(b.icon)), S(b.tip));
+        QAction* a = tlbToolBar->addAction(toolButtonIcon(key), S(b.tip));
         a->setObjectName(key);
         a->setToolTip(S(b.tip));
         a->setEnabled(b.enabled);
@@ -283,7 +293,7 @@ void frmMain::BuildToolbars()
         if (i == 2 || i == 4 || i == 5 || i == 6 || i == 7 || i == 8)
             tlbView->addSeparator();
         const QString key = modProjectModule::MakeKey(i, QStringLiteral("K"));
-        QAction* a = tlbView->addAction(programIcon(QString::fromLatin1(kPages[i - 1].icon)), S(kPages[i - 1].caption));
+        QAction* a = tlbView->addAction(toolButtonIcon(S(kPages[i - 1].imageKey)), S(kPages[i - 1].caption));
         a->setObjectName(key);
         a->setToolTip(S(kPages[i - 1].tooltip));
         a->setCheckable(true);
@@ -340,10 +350,12 @@ void frmMain::InitResources()
         if (builtInIcons.Exists(QStringLiteral("K")))
             icons.Add(QStringLiteral("K"), builtInIcons.Picture(QStringLiteral("K")));
     }
-    m_imageLists[QStringLiteral("ilsToolButton")];
-    m_imageLists[QStringLiteral("ilsBmpIcon16")];
-    m_imageLists[QStringLiteral("ilsGlassRoofTypePics")];
-    m_imageLists[QStringLiteral("ilsGlassRoofTypeIcons")];
+    // The eave shapes at the sizes the constructions page and its picker
+    // draw them.
+    modEavesShapePictures::Fill(m_imageLists[QStringLiteral("ilsGlassRoofTypePics")],
+                                QSize(modEavesShapePictures::PictureWidth, modEavesShapePictures::PictureHeight));
+    modEavesShapePictures::Fill(m_imageLists[QStringLiteral("ilsGlassRoofTypeIcons")],
+                                QSize(modEavesShapePictures::IconWidth, modEavesShapePictures::IconHeight));
     ProjectModel& model = ProjectModel::Current();
     if (!model.ExpressionCalc)
         model.ExpressionCalc = std::make_unique<clsExpressionCalc>();

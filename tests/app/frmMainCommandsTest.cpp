@@ -20,15 +20,18 @@
 #include "ui/modHelp.h"
 
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTabBar>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 
@@ -515,6 +518,91 @@ TEST_F(MainWindowTest, F1ShowsTheHelpOfTheFocusedWindowModalDialogsToo)
     dialog.exec();
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->ShownContext(), 26);
+}
+
+TEST_F(MainWindowTest, TheImageListsHoldTheProgramsPicturesUnderTheirKeys)
+{
+    frmMain& w = start();
+    // Every key in its order, at the list's size, with something drawn.
+    auto drawn = [](const QImage& image) {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 0)
+                    return true;
+        return false;
+    };
+    struct List
+    {
+        const char* name;
+        QStringList keys;
+        QSize size;
+    };
+    const List lists[] = {
+        {"ilsToolButton",
+         QStringLiteral("New|Open|Save|Print|Prop|Cut|Copy|Paste|Clear|Delete|InsertRow|Prev|Next|Preview|List|Report|"
+                        "設計条件|気象データ|人体発生熱|非空調室条件|窓ガラス壁体|共通室内条件|室|系統登録|負荷確認|"
+                        "ページ表示|リスト表示|EnterRight|EnterDown")
+             .split(u'|'),
+         QSize(20, 20)},
+        {"ilsBmpIcon16",
+         QStringLiteral("ItemIcon|FolderClose|FolderOpen|ArrowLeft|ArrowRight|ArrowUp|ArrowDown|マスターデータ|日本地図|"
+                        "設計地点データ|設計条件2|計算条件|その他の設計データ|室内発熱|SheetData|窓ガラス|庇|外壁|屋根|"
+                        "ピロティ床|内壁|天井・床|地下壁|土間床|共通室内条件|室|系統|系統未設定|階|Prop|Reference|"
+                        "Preview|Information|Exclamation|Critical|Printer|PrintPage|PrintPageNot|Ascending|"
+                        "Descending|TriangleRight|TriangleLeft")
+             .split(u'|'),
+         QSize(16, 16)},
+        {"ilsGlassRoofTypeIcons", QStringLiteral("K1|K2|K3|K4|K5|K6|K7").split(u'|'), QSize(80, 68)},
+    };
+    for (const List& l : lists) {
+        const ImageList* list = w.ImageListNamed(QString::fromLatin1(l.name));
+        ASSERT_TRUE(list) << l.name;
+        ASSERT_EQ(list->Count(), l.keys.size()) << l.name;
+        for (int i = 0; i < l.keys.size(); ++i) {
+            EXPECT_EQ(list->Key(i + 1), l.keys[i]) << l.name;
+            EXPECT_EQ(list->Picture(i + 1).size(), l.size) << l.name << " " << l.keys[i].toStdString();
+            EXPECT_TRUE(drawn(list->Picture(i + 1))) << l.name << " " << l.keys[i].toStdString();
+        }
+    }
+    // Distinct pictures, not one picture under many keys.
+    const ImageList* icons = w.ImageListNamed(QStringLiteral("ilsBmpIcon16"));
+    EXPECT_NE(icons->Picture(QStringLiteral("系統")), icons->Picture(QStringLiteral("系統未設定")));
+    EXPECT_NE(icons->Picture(QStringLiteral("FolderClose")), icons->Picture(QStringLiteral("FolderOpen")));
+
+    // Shown where they are asked for: the command and page buttons, and the
+    // view buttons of the rooms page.
+    EXPECT_FALSE(action("tlbToolBar/Cut")->icon().isNull());
+    EXPECT_FALSE(action("tlbView/K6")->icon().isNull());
+    w.ShowDocumentPage(6);
+    QToolBar* pageTools = w.CurrentPage()->findChild<QToolBar*>(QStringLiteral("tlbToolBar"));
+    ASSERT_TRUE(pageTools);
+    for (QAction* a : pageTools->actions())
+        if (a->isCheckable())
+            EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+}
+
+TEST(HelpPages, EachPageIsAGuideOfItsWindowWithLinksThatResolve)
+{
+    const QDir pages(QStringLiteral(":/help"));
+    const QStringList files = pages.entryList({QStringLiteral("*.html")});
+    ASSERT_GE(files.size(), 55);
+    const QRegularExpression link(QStringLiteral("href=\"([^\"]+)\""));
+    for (const QString& name : files) {
+        QFile file(pages.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        const QString html = QString::fromUtf8(file.readAll());
+        QTextDocument document;
+        document.setHtml(html);
+        const QString text = document.toPlainText();
+        // A few paragraphs or a list of steps, not a single sentence.
+        EXPECT_GE(text.size(), 200) << name.toStdString();
+        EXPECT_GE(html.count(QStringLiteral("<p>")) + html.count(QStringLiteral("<li>")), 3) << name.toStdString();
+        EXPECT_EQ(document.metaInformation(QTextDocument::DocumentTitle).isEmpty(), false) << name.toStdString();
+        for (auto it = link.globalMatch(html); it.hasNext();) {
+            const QString target = it.next().captured(1);
+            EXPECT_TRUE(QFile::exists(pages.filePath(target))) << name.toStdString() << " -> " << target.toStdString();
+        }
+    }
 }
 
 } // namespace

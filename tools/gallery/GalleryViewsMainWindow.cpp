@@ -1,6 +1,7 @@
 // The main window with the fixture document open, showing each of its eight
 // pages in turn, its File menu opened, and the windows of the Help menu and
-// the start: the about box, the help window and the splash picture.
+// the start: the about box, the help window and the splash picture; and the
+// standard message box and save dialog of Qt as the program shows them.
 #include "Gallery.h"
 #include "GalleryMainWindow.h"
 
@@ -9,7 +10,9 @@
 #include "app/frmHelp.h"
 #include "app/frmMain.h"
 
+#include <QFileDialog>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMenuBar>
 #include <QPainter>
 
@@ -76,6 +79,27 @@ void registerViews(Gallery& G)
             return C.Fail(QStringLiteral("no help window"));
         const QImage picture = GalleryContext::GrabShown(*help);
         help->hide();
+        return picture;
+    });
+
+    // The standard windows of Qt as the program shows them: the save
+    // question's Yes / No / Cancel and the save dialog, in Japanese.
+    G.Add(QStringLiteral("standard-message-box"), [](GalleryContext&) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Kelvane"),
+                        QStringLiteral("'物件1' の内容が変更されています。\n\n変更を保存しますか?"),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        const QImage picture = GalleryContext::GrabShown(box);
+        box.hide();
+        return picture;
+    });
+    G.Add(QStringLiteral("standard-save-dialog"), [](GalleryContext& C) {
+        QFileDialog dialog(nullptr, QStringLiteral("名前を付けて保存"), C.WorkFolder());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(QStringLiteral("Kelvane ファイル (*.qvkel)"));
+        dialog.resize(720, 460);
+        const QImage picture = GalleryContext::GrabShown(dialog);
+        dialog.hide();
         return picture;
     });
 }
