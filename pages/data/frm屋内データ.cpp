@@ -390,9 +390,12 @@ void frm屋内データ::ConnectEvents()
         if (newRow != oldRow && Wrapper(fgIndoorHeatScheduleList)->EventEnabled())
             ShowSchedule(ScheduleOfRow(newRow));
     });
-    connect(list, &FlexGrid::AfterEdit, this, [this](int row, int col) { ListCellEdited(row, col); });
+    // Every change of a cell's text reaches the schedules: a typed edit as
+    // well as a paste or a clear of the Edit commands (changes the page
+    // makes itself pass under the grid's event lock).
+    connect(list, &FlexGrid::CellChanged, this, [this](int row, int col) { ListCellEdited(row, col); });
     FlexGrid* rates = fgIndoorHeatScheduleData;
-    connect(rates, &FlexGrid::AfterEdit, this, [this](int row, int col) { RateCellEdited(row, col); });
+    connect(rates, &FlexGrid::CellChanged, this, [this](int row, int col) { RateCellEdited(row, col); });
     connect(rates, &FlexGrid::GotFocus, this, [this] { DrawScheduleChart(m_shown, fgIndoorHeatScheduleData->Row()); });
     connect(rates, &FlexGrid::LostFocus, this, [this] { DrawScheduleChart(m_shown, -1); });
     connect(rates, &FlexGrid::AfterRowColChange, this, [this](int oldRow, int, int newRow, int) {

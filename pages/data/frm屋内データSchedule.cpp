@@ -137,7 +137,8 @@ std::shared_ptr<clsIndoorHeatSchedule> frm屋内データ::NewScheduleForRow(int
 
 void frm屋内データ::ListCellEdited(int Row, int Col)
 {
-    if (!Wrapper(fgIndoorHeatScheduleList)->EventEnabled() || Col != 1)
+    if (!Wrapper(fgIndoorHeatScheduleList)->EventEnabled() || Col != 1 ||
+        Row < fgIndoorHeatScheduleList->FixedRows())
         return;
     const QString text = fgIndoorHeatScheduleList->TextMatrix(Row, Col);
     auto s = ScheduleOfRow(Row);

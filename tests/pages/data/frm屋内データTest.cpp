@@ -12,12 +12,22 @@
 #include "model/clsRoomCommon.h"
 #include "model/clsRoomCondition.h"
 #include "pages/data/IndoorDataTables.h"
+#include "platform/modUtilityForm.h"
 #include "pages/data/frm屋内データ.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
+#include <QScrollBar>
 #include <QTabBar>
+#include <QTest>
 
 namespace {
 
@@ -220,4 +230,58 @@ TEST(frm屋内データTest, RowsInUseAreNotDeletedAndOthersAfterConfirmation)
         else
             EXPECT_EQ(doc.messages.Messages().constLast().prompt, c.message) << c.name;
     }
+}
+
+// The Edit commands change cells without a cell edit: a pasted or cleared
+// rate, and a pasted or cleared schedule name, reach the model as typed ones.
+TEST(frm屋内データTest, PastedAndClearedCellsReachTheSchedules)
+{
+    IndoorTestDocument doc;
+    clsIndoorHeatSchedules& schedules = doc.schedules();
+    const int count = schedules.Count();
+    Page page(doc);
+    page->SelectTab(3);
+    FlexGrid* list = page->fgIndoorHeatScheduleList;
+    FlexGrid* rates = page->fgIndoorHeatScheduleData;
+    auto shown = schedules.ItemByIndex(1);
+    list->setRow(2);
+    page->ShowCurrentSchedule();
+    auto paste = [&](FlexGrid* g, int row, int col, const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        g->Select(row, col);
+        page->Wrapper(g)->Paste();
+    };
+    auto clear = [&](FlexGrid* g, int row, int col) {
+        g->Select(row, col);
+        page->Wrapper(g)->Delete(false);
+    };
+    auto rate = [&](int hour, QString (clsIndoorHeatSchedule::*text)() const) {
+        shown->SetActiveTimeIndex(hour - 1);
+        return ((*shown).*text)();
+    };
+
+    // An hourly profile pasted in one go, a rate above 1 taken as 1.
+    paste(rates, 2, 1, QStringLiteral("0.25\t0.5\t1.5"));
+    clear(rates, 3, 2);
+    EXPECT_DOUBLE_EQ(modUtilityMath::ValDouble(rate(1, &clsIndoorHeatSchedule::LightRateText)), 0.25);
+    EXPECT_DOUBLE_EQ(modUtilityMath::ValDouble(rate(2, &clsIndoorHeatSchedule::LightRateText)), 0.5);
+    EXPECT_EQ(rate(3, &clsIndoorHeatSchedule::LightRateText), QStringLiteral("1"));
+    EXPECT_EQ(rates->TextMatrix(2, 3), QStringLiteral("1"));
+    EXPECT_EQ(rate(2, &clsIndoorHeatSchedule::HumanRateText), QString()) << "a cleared rate stays blank";
+    EXPECT_DOUBLE_EQ(page->ChartSeries(0)->at(0).y(), 0.25);
+    page->ShowSchedule(nullptr);
+    page->ShowCurrentSchedule();
+    EXPECT_DOUBLE_EQ(modUtilityMath::ValDouble(rates->TextMatrix(2, 1)), 0.25) << "shown again from the model";
+
+    // Names: a pasted name renames or creates, a cleared one comes back.
+    paste(list, 2, 1, QStringLiteral("貼り付けた名前"));
+    EXPECT_EQ(shown->Name(), QStringLiteral("貼り付けた名前"));
+    paste(list, 2, 1, QStringLiteral("\r\n")); // an empty cell copied elsewhere
+    EXPECT_EQ(list->TextMatrix(2, 1), QStringLiteral("貼り付けた名前"));
+    EXPECT_EQ(shown->Name(), QStringLiteral("貼り付けた名前"));
+    const int blank = firstBlank(list);
+    paste(list, blank, 1, QStringLiteral("新しい名前"));
+    ASSERT_EQ(schedules.Count(), count + 1);
+    EXPECT_EQ(schedules.ItemByIndex(count + 1)->Name(), QStringLiteral("新しい名前"));
+    EXPECT_EQ(list->RowData(blank).toInt(), schedules.ItemByIndex(count + 1)->ID());
 }
