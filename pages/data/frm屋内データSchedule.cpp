@@ -301,6 +301,13 @@ void frm屋内データ::QueryDeleteRows(FlexGrid* Grid, int Row1, int Row2, boo
         list = 3;
     if (list < 0)
         return;
+    // The rows in question stay marked while a message is shown.
+    struct KeepHighlight {
+        FlexGrid* grid;
+        int previous;
+        explicit KeepHighlight(FlexGrid* g) : grid(g), previous(g->HighLight()) { grid->setHighLight(1); }
+        ~KeepHighlight() { grid->setHighLight(previous); }
+    } keep(Grid);
     const QString verb = IsCutMode ? U("切り取り") : U("削除");
     clsEditFlexGrid* w = Wrapper(Grid);
     bool counted = false;

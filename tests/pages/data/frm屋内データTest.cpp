@@ -285,3 +285,33 @@ TEST(frm屋内データTest, PastedAndClearedCellsReachTheSchedules)
     EXPECT_EQ(schedules.ItemByIndex(count + 1)->Name(), QStringLiteral("新しい名前"));
     EXPECT_EQ(list->RowData(blank).toInt(), schedules.ItemByIndex(count + 1)->ID());
 }
+
+// While the deletion question is shown, the rows in question stay marked
+// even though the message box has the focus.
+TEST(frm屋内データTest, RowsToBeDeletedStayHighlightedDuringTheQuestion)
+{
+    struct HighlightProbe final : MessageBoxService {
+        FlexGrid* grid = nullptr;
+        QList<int> seen;
+        Result Show(const QString&, int, const QString&) override
+        {
+            seen << grid->HighLight();
+            return No;
+        }
+    };
+    IndoorTestDocument doc;
+    Page page(doc);
+    FlexGrid* g = page->fgHumanHeat;
+    const int r = firstBlank(g);
+    IndoorTestDocument::type(g, r, 1, QStringLiteral("読書"));
+    const int before = g->HighLight();
+    HighlightProbe probe;
+    probe.grid = g;
+    MessageBoxService::SetCurrent(&probe);
+    bool cancel = false;
+    page->QueryDeleteRows(g, r, r, cancel, false);
+    MessageBoxService::SetCurrent(&doc.messages);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(probe.seen, QList<int>{1}) << "always highlighted while asking";
+    EXPECT_EQ(g->HighLight(), before) << "and as before afterwards";
+}
