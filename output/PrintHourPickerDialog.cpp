@@ -1,5 +1,6 @@
 #include "output/PrintHourPickerDialog.h"
 
+#include "data/clsRegistry.h"
 #include "platform/MessageBoxService.h"
 #include "ui/modHelp.h"
 
@@ -11,9 +12,10 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-PrintHourPickerDialog::PrintHourPickerDialog(QWidget* parent, bool Heating)
+PrintHourPickerDialog::PrintHourPickerDialog(QWidget* parent, bool Heating, const QString& Name)
     : QDialog(parent)
 {
+    setObjectName(Name);
     setWindowTitle(Heating ? QStringLiteral("暖房 出力時刻指定") : QStringLiteral("冷房 出力時刻指定"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     modHelp::SetHelpContext(this, Heating ? 76 : 75);
@@ -59,6 +61,12 @@ PrintHourPickerDialog::PrintHourPickerDialog(QWidget* parent, bool Heating)
     connect(mCancel, &QPushButton::clicked, this, [this] { reject(); });
     connect(mList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { mList->setCurrentItem(item); });
     showHours();
+    clsRegistry::Program().LoadWindowPosition(this, QString(), nullptr, true);
+}
+
+PrintHourPickerDialog::~PrintHourPickerDialog()
+{
+    clsRegistry::Program().SaveWindowPosition(this);
 }
 
 bool PrintHourPickerDialog::ShowModal(QWidget* Owner)

@@ -8,6 +8,10 @@
 // The heating picker adds the options "最大時刻" (the list disabled and
 // cleared) and "時刻指定" (the list enabled); writing TimeList selects
 // "時刻指定" when an hour is then ticked, else "最大時刻".
+//
+// The placement "Window" under the window's own key (its name without
+// "frm") is restored when the picker is made (without one it is centred on
+// the screen) and stored when it goes.
 
 #include "output/PrintHourList.h"
 
@@ -47,8 +51,11 @@ public:
     // cooling picker.
     std::array<QRadioButton*, 2> optCalcTimeSelect{};
 
+    ~PrintHourPickerDialog() override;
+
 protected:
-    PrintHourPickerDialog(QWidget* parent, bool Heating);
+    // Name: the window's name ("frm印刷時刻の選択_冷房" or "..._暖房").
+    PrintHourPickerDialog(QWidget* parent, bool Heating, const QString& Name);
 
 private:
     void readTicks();

@@ -4,9 +4,13 @@
 #include "output/frm印刷時刻の選択_冷房.h"
 #include "output/frm印刷時刻の選択_暖房.h"
 
+#include "data/clsRegistry.h"
 #include "platform/ScriptedMessageBox.h"
 
 #include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -53,4 +57,22 @@ TEST(PrintHourPickerDialog, HeatingOptions)
     picker.optCalcTimeSelect[1]->setChecked(true);
     EXPECT_EQ(picker.TimeList(), QString());
     EXPECT_TRUE(picker.List()->isEnabled());
+}
+
+TEST(PrintHourPickerDialog, EachPickerKeepsItsPlacement)
+{
+    const auto stored = [](const char* Key) {
+        return clsRegistry::Program().GetFormSetting(nullptr, QStringLiteral("Window"), QString(), true,
+                                                     QString::fromUtf8(Key));
+    };
+    {
+        frm印刷時刻の選択_冷房 cooling;
+        frm印刷時刻の選択_暖房 heating;
+        cooling.move(60, 70);
+        heating.move(90, 100);
+    }
+    EXPECT_TRUE(stored("印刷時刻の選択_冷房").startsWith(QStringLiteral("60,70,")));
+    EXPECT_TRUE(stored("印刷時刻の選択_暖房").startsWith(QStringLiteral("90,100,")));
+    frm印刷時刻の選択_冷房 cooling;
+    EXPECT_EQ(cooling.pos(), QPoint(60, 70));
 }
