@@ -3,7 +3,8 @@
 // with a check box per hour, OK and キャンセル. OK checks the ticked count
 // against the limits (PrintHourList) and warns, staying open, when it lies
 // outside; otherwise it hides the dialog with OK true. Closing the window
-// acts as キャンセル.
+// acts as キャンセル. A click on an hour toggles its tick; the window has a
+// fixed size.
 //
 // The heating picker adds the options "最大時刻" (the list disabled and
 // cleared) and "時刻指定" (the list enabled); writing TimeList selects
@@ -67,4 +68,5 @@ private:
     QPushButton* mOk;
     QPushButton* mCancel;
     bool mOK = false;
+    bool mCheckHandled = false;
 };

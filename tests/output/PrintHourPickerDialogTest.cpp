@@ -76,3 +76,32 @@ TEST(PrintHourPickerDialog, EachPickerKeepsItsPlacement)
     frm印刷時刻の選択_冷房 cooling;
     EXPECT_EQ(cooling.pos(), QPoint(60, 70));
 }
+
+// A click on an hour's text ticks it, a click on its check box changes the
+// tick once; the pickers cannot be resized.
+TEST(PrintHourPickerDialog, AClickOnAnHourTogglesItsTickAndTheBorderIsFixed)
+{
+    frm印刷時刻の選択_冷房 picker;
+    picker.FillTimeList(QStringLiteral("9,12"));
+    picker.show();
+    QListWidget* list = picker.List();
+    QListWidgetItem* item = list->item(1);
+    const QRect rect = list->visualItemRect(item);
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = rect;
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = item->text();
+    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    const QPoint onText(rect.right() - 4, rect.center().y());
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onText);
+    EXPECT_EQ(picker.TimeList(), QStringLiteral("12"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+    EXPECT_EQ(picker.TimeList(), QString()) << "the check box changes the tick once";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onText);
+    EXPECT_EQ(picker.TimeList(), QStringLiteral("12"));
+
+    for (QDialog* d : std::initializer_list<QDialog*>{&picker, new frm印刷時刻の選択_暖房(&picker)})
+        EXPECT_EQ(d->minimumSize(), d->maximumSize()) << d->objectName().toStdString();
+}
