@@ -386,6 +386,14 @@ void frm屋内データ::ConnectEvents()
             CheckTempGapCell(row, col);
     });
     FlexGrid* list = fgIndoorHeatScheduleList;
+    // With the focus the list selects its current cell alone; without it,
+    // the whole current row stays selected (and highlighted), so that it
+    // shows whose schedule the detail holds.
+    connect(list, &FlexGrid::GotFocus, this, [list] { list->Select(list->Row(), list->Col()); });
+    connect(list, &FlexGrid::LostFocus, this, [list] {
+        list->ShowCell(list->Row(), list->Col());
+        list->Select(list->Row(), 1, list->Row(), list->Cols() - 1);
+    });
     connect(list, &FlexGrid::AfterRowColChange, this, [this](int oldRow, int, int newRow, int) {
         if (newRow != oldRow && Wrapper(fgIndoorHeatScheduleList)->EventEnabled())
             ShowSchedule(ScheduleOfRow(newRow));

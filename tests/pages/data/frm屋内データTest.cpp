@@ -315,3 +315,30 @@ TEST(frm屋内データTest, RowsToBeDeletedStayHighlightedDuringTheQuestion)
     EXPECT_EQ(probe.seen, QList<int>{1}) << "always highlighted while asking";
     EXPECT_EQ(g->HighLight(), before) << "and as before afterwards";
 }
+
+// The schedule list selects its current cell alone while it has the focus
+// and the whole current row when the focus leaves it.
+TEST(frm屋内データTest, TheScheduleListSelectsItsRowWhenTheFocusLeaves)
+{
+    IndoorTestDocument doc;
+    Page page(doc);
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.page.get()));
+    page->SelectTab(3);
+    FlexGrid* list = page->fgIndoorHeatScheduleList;
+    auto selection = [list] {
+        int r1, c1, r2, c2;
+        list->GetSelection(r1, c1, r2, c2);
+        return QList<int>{r1, c1, r2, c2};
+    };
+    list->Select(3, 1, 5, 1);
+    list->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(selection(), (QList<int>{3, 1, 3, 1})) << "the current cell alone";
+    list->Select(3, 1, 6, 1);
+    list->setTopRow(60);
+    page->fgIndoorHeatScheduleData->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(selection(), (QList<int>{3, 1, 3, list->Cols() - 1})) << "the whole current row";
+    EXPECT_LE(list->TopRow(), 3) << "scrolled into view";
+}
