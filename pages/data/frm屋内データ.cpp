@@ -39,6 +39,8 @@
 #include <QChartView>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QCategoryAxis>
 #include <QValueAxis>
@@ -221,6 +223,16 @@ void frm屋内データ::BuildControls()
         s->attachAxis(axisY);
         m_series[size_t(i)] = s;
     }
+    // The emphasised profile is drawn once more by a series added last, so
+    // that it lies in front of the others while the legend keeps the
+    // profiles in their order; the front series has no legend entry.
+    m_front = new QLineSeries;
+    m_front->setName(QString());
+    m_chart->addSeries(m_front);
+    m_front->attachAxis(axisX);
+    m_front->attachAxis(axisY);
+    for (QLegendMarker* marker : m_chart->legend()->markers(m_front))
+        marker->setVisible(false);
     chtIndoorHeatScheduleData = new QChartView(m_chart, fraIndoorHeatScheduleData);
     chtIndoorHeatScheduleData->setObjectName(QStringLiteral("chtIndoorHeatScheduleData"));
     chtIndoorHeatScheduleData->setRenderHint(QPainter::Antialiasing);

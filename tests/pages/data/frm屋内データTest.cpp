@@ -342,3 +342,37 @@ TEST(frm屋内データTest, TheScheduleListSelectsItsRowWhenTheFocusLeaves)
     EXPECT_EQ(selection(), (QList<int>{3, 1, 3, list->Cols() - 1})) << "the whole current row";
     EXPECT_LE(list->TopRow(), 3) << "scrolled into view";
 }
+
+// The emphasised profile is drawn in front with black markers while the
+// legend keeps the profiles in their order.
+TEST(frm屋内データTest, TheEmphasisedProfileIsInFrontAndTheLegendKeepsItsOrder)
+{
+    IndoorTestDocument doc;
+    Page page(doc);
+    page->SelectTab(3);
+    auto shown = doc.schedules().ItemByIndex(1);
+    QChart* chart = page->chtIndoorHeatScheduleData->chart();
+    auto legend = [chart] {
+        QStringList labels;
+        for (QLegendMarker* m : chart->legend()->markers())
+            if (m->isVisible())
+                labels << m->label();
+        return labels;
+    };
+    const QStringList profiles{QStringLiteral("照明"), QStringLiteral("在室者"), QStringLiteral("機器 (一般)"),
+                               QStringLiteral("機器 (その他)")};
+    for (int row : {3, 5, 2}) {
+        page->DrawScheduleChart(shown, row);
+        EXPECT_EQ(legend(), profiles) << row;
+        QLineSeries* front = page->FrontSeries();
+        EXPECT_EQ(chart->series().constLast(), front) << row;
+        EXPECT_EQ(front->points(), page->ChartSeries(row - 2)->points()) << row;
+        EXPECT_EQ(front->markerSize(), 9);
+        ASSERT_FALSE(front->lightMarker().isNull());
+        EXPECT_EQ(front->lightMarker().pixelColor(4, 4), QColor(0, 0, 0));
+        EXPECT_EQ(front->lightMarker().pixelColor(1, 4).rgb(), QColor(0, 0, 0).rgb()) << "a black outline";
+    }
+    page->DrawScheduleChart(shown, -1);
+    EXPECT_EQ(page->FrontSeries()->count(), 0) << "no emphasis";
+    EXPECT_EQ(legend(), profiles);
+}
