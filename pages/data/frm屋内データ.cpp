@@ -28,11 +28,13 @@
 #include "platform/DaoError.h"
 #include "platform/DaoRecordset.h"
 #include "platform/MessageBoxService.h"
+#include "platform/modUtilityForm.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/clsPopupMenu.h"
 #include "ui/modProjectModuleWidgets.h"
+#include "ui/modUtilityControl.h"
 
 #include <QApplication>
 #include <QChart>
@@ -181,13 +183,16 @@ void frm屋内データ::BuildControls()
     fraIndoorHeatScheduleData->setObjectName(QStringLiteral("fraIndoorHeatScheduleData"));
     sptIndoorHeatSchedule->addWidget(fgIndoorHeatScheduleList);
     sptIndoorHeatSchedule->addWidget(fraIndoorHeatScheduleData);
-    sptIndoorHeatSchedule->setStretchFactor(0, 1);
-    sptIndoorHeatSchedule->setStretchFactor(1, 4);
+    sptIndoorHeatSchedule->setStretchFactor(0, 0);
+    sptIndoorHeatSchedule->setStretchFactor(1, 1);
     auto* r = new QVBoxLayout(fraIndoorHeatScheduleData);
     r->setContentsMargins(6, 0, 0, 0);
     fgIndoorHeatScheduleData = new FlexGrid(fraIndoorHeatScheduleData);
     fgIndoorHeatScheduleData->setObjectName(QStringLiteral("fgIndoorHeatScheduleData"));
+    // The rate grid keeps the size of its content, at most the pane's width
+    // (FitScheduleGrid on every resize of the pane).
     r->addWidget(fgIndoorHeatScheduleData);
+    fraIndoorHeatScheduleData->installEventFilter(this);
     auto* note = new QHBoxLayout;
     lblIndoorHeatScheduleNote = new QLabel(U("備考:"), fraIndoorHeatScheduleData);
     lblIndoorHeatScheduleNote->setObjectName(QStringLiteral("lblIndoorHeatScheduleNote"));
@@ -373,6 +378,36 @@ void frm屋内データ::InitControls()
     for (int c = 1; c <= 24; ++c)
         d->setColWidth(c, 560);
     d->setColWidth(0, 1500);
+    // The list pane starts as wide as the list's columns and its scroll bar;
+    // the detail pane takes the rest.
+    const int listWidth = modUtilityForm::TwipsToPixelsX(Wrapper(l)->ContentWidth() +
+                                                         modUtilityControl::ScrollBarSize(1));
+    sptIndoorHeatSchedule->setSizes({listWidth, std::max(1, sptIndoorHeatSchedule->width() - listWidth)});
+    FitScheduleGrid();
+}
+
+void frm屋内データ::FitScheduleGrid()
+{
+    FlexGrid* d = fgIndoorHeatScheduleData;
+    clsEditFlexGrid* w = Wrapper(d);
+    if (w == nullptr)
+        return;
+    const QMargins margins = fraIndoorHeatScheduleData->layout()->contentsMargins();
+    const int pane = std::max(0, fraIndoorHeatScheduleData->width() - margins.left() - margins.right());
+    // Sized to its content, at most as wide as the pane (a horizontal scroll
+    // bar then adds to its height); the layout keeps that size.
+    d->setMinimumSize(0, 0);
+    d->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    w->AutoFitSizeLimit(modUtilityForm::PixelsToTwipsX(pane), 65535);
+    d->setMaximumWidth(d->width());
+    d->setFixedHeight(d->height());
+}
+
+bool frm屋内データ::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == fraIndoorHeatScheduleData && Event->type() == QEvent::Resize && m_loaded)
+        FitScheduleGrid();
+    return DocumentPage::eventFilter(Watched, Event);
 }
 
 void frm屋内データ::ConnectEvents()

@@ -118,8 +118,13 @@ public:
     void QueryDeleteRows(FlexGrid* Grid, int Row1, int Row2, bool& Cancel, bool IsCutMode);
     void RegistUserData(int Table); // 0 occupant heat, 1 temp. difference, 2 room temperature, 3 schedules
 
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
     void BuildControls();
+    // Sizes the rate grid to its content within the width of its pane.
+    void FitScheduleGrid();
     void InitControls();
     void ConnectEvents();
     void LoadData();

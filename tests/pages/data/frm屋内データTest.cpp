@@ -376,3 +376,29 @@ TEST(frm屋内データTest, TheEmphasisedProfileIsInFrontAndTheLegendKeepsItsOr
     EXPECT_EQ(page->FrontSeries()->count(), 0) << "no emphasis";
     EXPECT_EQ(legend(), profiles);
 }
+
+// The schedule list shows its whole name column; the rate grid takes the
+// size of its content, at most the width of its pane, and never hides a
+// rate row behind a scroll bar.
+TEST(frm屋内データTest, TheListShowsItsNamesAndTheRateGridFitsItsPane)
+{
+    IndoorTestDocument doc;
+    Page page(doc);
+    page->SelectTab(3);
+    QApplication::processEvents();
+    FlexGrid* list = page->fgIndoorHeatScheduleList;
+    EXPECT_GE(list->viewport()->width(), modUtilityForm::TwipsToPixelsX(list->ColWidth(1))) << "the names are not cut";
+
+    FlexGrid* rates = page->fgIndoorHeatScheduleData;
+    const int content = modUtilityForm::TwipsToPixelsX(page->Wrapper(rates)->ContentWidth());
+    for (int width : {1800, 1000, 760}) {
+        page->resize(width, 700);
+        QApplication::processEvents();
+        const int pane = page->fraIndoorHeatScheduleData->contentsRect().width();
+        SCOPED_TRACE(width);
+        EXPECT_LE(rates->width(), std::min(pane, content));
+        EXPECT_GE(rates->width(), std::min(pane, content) - 12);
+        EXPECT_FALSE(rates->verticalScrollBar()->isVisible()) << "all four profiles shown";
+        EXPECT_EQ(rates->horizontalScrollBar()->isVisible(), pane < content);
+    }
+}
