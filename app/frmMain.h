@@ -103,9 +103,11 @@ public:
                            const std::function<bool()>& Cancel, const std::function<void(const QString&)>& Title,
                            const std::function<void()>& BeforePreview)>
             PrintBook;
-        // The file-output run: true when the file was written.
+        // The file-output run: true when the file was written. Cancel asks
+        // whether the user cancelled (the main window's cancel flag); the run
+        // stops between its lists.
         std::function<bool(const QString& FilePath, bool PrintFlag, const PrintItemEntries& Entries,
-                           ProgressBar& Progress)>
+                           ProgressBar& Progress, const std::function<bool()>& Cancel)>
             FileOutput;
     };
 

@@ -212,7 +212,7 @@ bool frmMain::RunFileOutput(const QString& FilePath, bool PrintFlag, const Print
                 window.reset();
             }
         } end{this, window};
-        written = m_services.FileOutput(FilePath, PrintFlag, Entries, bar);
+        written = m_services.FileOutput(FilePath, PrintFlag, Entries, bar, [this] { return mCancelOutput; });
     }
     // A writer that failed is not reported as done, nor is a cancelled run.
     return !mCancelOutput && written;

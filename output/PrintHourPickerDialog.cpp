@@ -1,5 +1,6 @@
 #include "output/PrintHourPickerDialog.h"
 
+#include "data/clsRegistry.h"
 #include "platform/MessageBoxService.h"
 #include "ui/modHelp.h"
 
@@ -9,11 +10,13 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
-PrintHourPickerDialog::PrintHourPickerDialog(QWidget* parent, bool Heating)
+PrintHourPickerDialog::PrintHourPickerDialog(QWidget* parent, bool Heating, const QString& Name)
     : QDialog(parent)
 {
+    setObjectName(Name);
     setWindowTitle(Heating ? QStringLiteral("暖房 出力時刻指定") : QStringLiteral("冷房 出力時刻指定"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     modHelp::SetHelpContext(this, Heating ? 76 : 75);
@@ -53,12 +56,35 @@ PrintHourPickerDialog::PrintHourPickerDialog(QWidget* parent, bool Heating)
     buttons->addWidget(mOk);
     buttons->addWidget(mCancel);
     layout->addLayout(buttons);
-    resize(Heating ? 317 : 311, Heating ? 249 : 241);
+    // A fixed border: 4755 x 3735 twips (heating), 4665 x 3615 (cooling).
+    setFixedSize(Heating ? 317 : 311, Heating ? 249 : 241);
 
     connect(mOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
     connect(mCancel, &QPushButton::clicked, this, [this] { reject(); });
-    connect(mList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) { mList->setCurrentItem(item); });
+    // A change of a check box selects its item; the click that follows
+    // belongs to the check box. A click elsewhere on an item toggles it.
+    connect(mList, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
+        mList->setCurrentItem(item);
+        mCheckHandled = true;
+        // A change by the keyboard has no click after it.
+        QTimer::singleShot(0, this, [this] { mCheckHandled = false; });
+    });
+    connect(mList, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        if (mCheckHandled) {
+            mCheckHandled = false;
+            return;
+        }
+        if (item && (item->flags() & Qt::ItemIsEnabled))
+            item->setCheckState(item->checkState() == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+        mCheckHandled = false;
+    });
     showHours();
+    clsRegistry::Program().LoadWindowPosition(this, QString(), nullptr, true);
+}
+
+PrintHourPickerDialog::~PrintHourPickerDialog()
+{
+    clsRegistry::Program().SaveWindowPosition(this);
 }
 
 bool PrintHourPickerDialog::ShowModal(QWidget* Owner)

@@ -3,11 +3,16 @@
 // with a check box per hour, OK and キャンセル. OK checks the ticked count
 // against the limits (PrintHourList) and warns, staying open, when it lies
 // outside; otherwise it hides the dialog with OK true. Closing the window
-// acts as キャンセル.
+// acts as キャンセル. A click on an hour toggles its tick; the window has a
+// fixed size.
 //
 // The heating picker adds the options "最大時刻" (the list disabled and
 // cleared) and "時刻指定" (the list enabled); writing TimeList selects
 // "時刻指定" when an hour is then ticked, else "最大時刻".
+//
+// The placement "Window" under the window's own key (its name without
+// "frm") is restored when the picker is made (without one it is centred on
+// the screen) and stored when it goes.
 
 #include "output/PrintHourList.h"
 
@@ -47,8 +52,11 @@ public:
     // cooling picker.
     std::array<QRadioButton*, 2> optCalcTimeSelect{};
 
+    ~PrintHourPickerDialog() override;
+
 protected:
-    PrintHourPickerDialog(QWidget* parent, bool Heating);
+    // Name: the window's name ("frm印刷時刻の選択_冷房" or "..._暖房").
+    PrintHourPickerDialog(QWidget* parent, bool Heating, const QString& Name);
 
 private:
     void readTicks();
@@ -60,4 +68,5 @@ private:
     QPushButton* mOk;
     QPushButton* mCancel;
     bool mOK = false;
+    bool mCheckHandled = false;
 };

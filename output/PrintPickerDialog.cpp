@@ -1,5 +1,8 @@
 #include "output/PrintPickerDialog.h"
 
+#include "app/IMainWindow.h"
+#include "data/clsRegistry.h"
+#include "platform/ImageList.h"
 #include "ui/modHelp.h"
 
 #include <QHBoxLayout>
@@ -73,6 +76,37 @@ PrintPickerDialog::PrintPickerDialog(QWidget* parent, const QString& Caption, in
         if (mList->currentItem())
             mList->scrollToItem(mList->currentItem());
     });
+}
+
+PrintPickerDialog::~PrintPickerDialog()
+{
+    if (!mSettingsRestored)
+        return;
+    clsRegistry& registry = clsRegistry::Program();
+    registry.SaveWindowPosition(this);
+    if (mColumnSettings)
+        registry.SaveColumnWidths(this, QStringLiteral("List"), mList->header());
+}
+
+void PrintPickerDialog::RestoreSettings(bool Columns)
+{
+    IMainWindow* main = IMainWindow::Current();
+    clsRegistry::CenterForm(this, main ? main->Window() : nullptr, true);
+    clsRegistry& registry = clsRegistry::Program();
+    registry.LoadWindowPosition(this, QString(), nullptr, true);
+    if (Columns)
+        registry.LoadColumnWidths(this, QStringLiteral("List"), mList->header());
+    mSettingsRestored = true;
+    mColumnSettings = Columns;
+}
+
+QIcon PrintPickerDialog::SharedIcon(const QString& Key)
+{
+    if (IMainWindow* main = IMainWindow::Current())
+        if (const ImageList* images = main->ImageListNamed(QStringLiteral("ilsBmpIcon16")))
+            if (images->Exists(Key))
+                return QIcon(QPixmap::fromImage(images->MaskedPicture(Key)));
+    return QIcon();
 }
 
 bool PrintPickerDialog::ShowModal(QWidget* Owner)

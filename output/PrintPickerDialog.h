@@ -14,8 +14,14 @@
 // list acts as "すべて選択". Closing the window acts as "キャンセル".
 // A click on a column header sorts by that column, flipping the order when
 // it already is the sort column (the first column at the start).
+//
+// Settings, under the window's own key (its name without "frm"): the
+// placement "Window" and, for a list with columns, the column layout "List",
+// restored when the window is made (without a stored placement it is
+// centred on the screen) and stored when it goes.
 
 #include <QDialog>
+#include <QIcon>
 
 #include <cstdint>
 #include <functional>
@@ -43,8 +49,15 @@ public:
     QPushButton* OkButton() const { return mOk; }
     QPushButton* CancelButton() const { return mCancel; }
 
+    ~PrintPickerDialog() override;
+
 protected:
     PrintPickerDialog(QWidget* parent, const QString& Caption, int HelpContext, const QStringList& Headers);
+    // Restores the placement and, with Columns, the column layout; run once
+    // the window has its name, its entries and its default column widths.
+    void RestoreSettings(bool Columns);
+    // An image of the main window's 16-pixel image list (none without it).
+    static QIcon SharedIcon(const QString& Key);
     // A new entry for an ID, under Parent (nullptr: at the top).
     QTreeWidgetItem* AddEntry(std::int32_t ID, const QStringList& Texts, QTreeWidgetItem* Parent = nullptr);
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -58,6 +71,8 @@ private:
     QPushButton* mOk;
     QPushButton* mCancel;
     bool mOK = false;
+    bool mSettingsRestored = false;
+    bool mColumnSettings = false;
     int mSortColumn = 0;
     Qt::SortOrder mSortOrder = Qt::AscendingOrder;
 };

@@ -14,7 +14,6 @@
 #include "platform/ImageList.h"
 #include "platform/MessageBoxService.h"
 #include "platform/RegularFile.h"
-#include "ui/modHelp.h"
 
 #include <QButtonGroup>
 #include <QFileDialog>
@@ -209,7 +208,7 @@ frmファイル出力::frmファイル出力(QWidget* parent, Services S)
         }
     });
 
-    modHelp::SetHelpContext(this, 70);
+    // The dialog has no help topic of its own.
     clsRegistry::Program().LoadColumnWidths(this, QStringLiteral("PrintItemInfo"), lvwPrintItem->header());
     InitDialog();
     UpdateOutputButtons();

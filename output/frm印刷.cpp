@@ -65,7 +65,9 @@ QIcon sharedIcon(const QString& Key)
     return QIcon();
 }
 
-// A margin box: 0-99 mm, or empty (shown blank, the lowest value).
+// A margin box: up to two digits (0-99 mm) or empty, with its up-down
+// buttons. Its text is kept as typed ("05" stays "05"); a step of the
+// buttons writes the new number.
 class MarginBox final : public QSpinBox
 {
 public:
@@ -76,14 +78,52 @@ public:
         setSpecialValueText(QStringLiteral(" "));
         setValue(-1);
         setAlignment(Qt::AlignRight);
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) { m_typed = text.trimmed(); });
     }
-    QString Text() const { return value() < 0 ? QString() : QString::number(value()); }
+    QString Text() const { return value() < 0 ? QString() : lineEdit()->text().trimmed(); }
     void SetText(const QString& Text)
     {
+        m_typed = Text.trimmed();
         bool ok = false;
-        const int v = Text.trimmed().toInt(&ok);
-        setValue(ok ? std::clamp(v, 0, 99) : -1);
+        const int v = m_typed.toInt(&ok);
+        if (!ok || v < 0 || v > 99)
+            m_typed.clear();
+        setValue(m_typed.isEmpty() ? -1 : v);
+        lineEdit()->setText(m_typed.isEmpty() ? specialValueText() : m_typed);
     }
+
+protected:
+    QValidator::State validate(QString& input, int&) const override
+    {
+        const QString t = input.trimmed();
+        if (t.size() > 2)
+            return QValidator::Invalid;
+        for (const QChar c : t)
+            if (c < u'0' || c > u'9')
+                return QValidator::Invalid;
+        return QValidator::Acceptable;
+    }
+    int valueFromText(const QString& text) const override
+    {
+        const QString t = text.trimmed();
+        return t.isEmpty() ? -1 : t.toInt();
+    }
+    QString textFromValue(int value) const override
+    {
+        if (value < 0)
+            return QString();
+        if (!m_typed.isEmpty() && m_typed.toInt() == value)
+            return m_typed;
+        return QString::number(value);
+    }
+    void stepBy(int steps) override
+    {
+        m_typed.clear();
+        QSpinBox::stepBy(steps);
+    }
+
+private:
+    QString m_typed;
 };
 
 MarginBox* margin(QSpinBox* Box)
@@ -287,20 +327,32 @@ void frm印刷::buildWindow()
     page1->setColumnStretch(1, 1);
     page1->setRowStretch(2, 1);
 
-    auto* areaLayout = new QVBoxLayout(tabArea);
-    areaLayout->addWidget(fraPrint);
-    areaLayout->addWidget(fraPage[0], 1);
-    areaLayout->addWidget(fraPage[1], 1);
+    // The two pages lie in one place; the hidden one keeps its size there,
+    // so that the dialog does not change its size with the tab.
+    auto* areaLayout = new QGridLayout(tabArea);
+    areaLayout->addWidget(fraPrint, 0, 0);
+    for (QFrame* page : fraPage) {
+        QSizePolicy policy = page->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        page->setSizePolicy(policy);
+        areaLayout->addWidget(page, 1, 0);
+    }
+    areaLayout->setRowStretch(1, 1);
 
     cmdPreview = new QPushButton(QStringLiteral("印刷プレビュー"), this);
     cmdPrintAndExcelOut = new QPushButton(QStringLiteral("Excel出力＋印刷..."), this);
     cmdExcelOut = new QPushButton(QStringLiteral("Excel出力..."), this);
     cmdPrint = new QPushButton(QStringLiteral("印刷"), this);
     cmdClose = new QPushButton(QStringLiteral("閉じる"), this);
+    // The buttons of the bottom row are as wide as the widest caption needs
+    // with room on both sides, and at least as designed (1335 twips).
     auto* bottom = new QHBoxLayout;
     bottom->addStretch(1);
+    int buttonWidth = 89;
+    for (QPushButton* b : {cmdPreview, cmdPrintAndExcelOut, cmdExcelOut, cmdPrint, cmdClose})
+        buttonWidth = std::max(buttonWidth, b->fontMetrics().horizontalAdvance(b->text()) + 24);
     for (QPushButton* b : {cmdPreview, cmdPrintAndExcelOut, cmdExcelOut, cmdPrint, cmdClose}) {
-        b->setMinimumWidth(90);
+        b->setMinimumWidth(buttonWidth);
         bottom->addWidget(b);
     }
 

@@ -7,8 +7,7 @@ class frm印刷時刻の選択_冷房 final : public PrintHourPickerDialog
 {
 public:
     explicit frm印刷時刻の選択_冷房(QWidget* parent = nullptr)
-        : PrintHourPickerDialog(parent, false)
+        : PrintHourPickerDialog(parent, false, QStringLiteral("frm印刷時刻の選択_冷房"))
     {
-        setObjectName(QStringLiteral("frm印刷時刻の選択_冷房"));
     }
 };

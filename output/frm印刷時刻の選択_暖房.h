@@ -7,8 +7,7 @@ class frm印刷時刻の選択_暖房 final : public PrintHourPickerDialog
 {
 public:
     explicit frm印刷時刻の選択_暖房(QWidget* parent = nullptr)
-        : PrintHourPickerDialog(parent, true)
+        : PrintHourPickerDialog(parent, true, QStringLiteral("frm印刷時刻の選択_暖房"))
     {
-        setObjectName(QStringLiteral("frm印刷時刻の選択_暖房"));
     }
 };

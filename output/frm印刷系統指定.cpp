@@ -15,6 +15,7 @@ frm印刷系統指定::frm印刷系統指定(QWidget* parent, const clsSeriesSet
     List()->setRootIsDecorated(true);
     List()->setHeaderHidden(true);
     if (Systems) {
+        const QIcon icon = SharedIcon(QStringLiteral("系統"));
         // Depth first, each level in collection order. A parent chain that
         // loops back never reaches a root and is left out rather than
         // followed for ever.
@@ -26,6 +27,7 @@ frm印刷系統指定::frm印刷系統指定(QWidget* parent, const clsSeriesSet
                 const bool root = !Systems->Item(s->ParentID());
                 if (parent ? (!root && s->ParentID() == parentID) : root) {
                     QTreeWidgetItem* node = AddEntry(s->ID(), {s->Name()}, parent);
+                    node->setIcon(0, icon);
                     fill(node, s->ID(), depth + 1);
                     node->setExpanded(true);
                 }
@@ -35,5 +37,6 @@ frm印刷系統指定::frm印刷系統指定(QWidget* parent, const clsSeriesSet
         if (List()->topLevelItemCount() > 0)
             List()->setCurrentItem(List()->topLevelItem(0));
     }
+    RestoreSettings(false);
     UpdateButtons();
 }

@@ -15,6 +15,7 @@
 #include "platform/modUtilityForm.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/SystemColors.h"
+#include "ui/ChartTitleBackdrop.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/clsPopupMenu.h"
@@ -432,7 +433,8 @@ void frm負荷確認::tabPage_Click()
     mclsEditManager->FlexGridsEventUnlock();
     m_chart->setTitle(QStringLiteral("　") + (winter ? QStringLiteral("暖房負荷") : QStringLiteral("冷房負荷")) +
                       QStringLiteral("グラフ　"));
-    m_chart->setBackgroundBrush(QBrush(SystemColors::ToQColor(seasonColor).lighter(112)));
+    // The season's colour fills the title's backdrop.
+    ChartTitleBackdrop::Of(m_chart)->SetColor(SystemColors::ToQColor(seasonColor));
     m_axisLoad->setTitleText(title);
     const QColor line = mSeasonID == 1 ? rgb(0, 0, 202) : mSeasonID == 2 ? rgb(0, 192, 0) : rgb(192, 0, 0);
     QPen pen(line);

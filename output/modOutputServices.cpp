@@ -90,13 +90,15 @@ void AddFileOutput(frmMain::Services& S)
         dialog.exec();
     };
     S.FileOutput = [](const QString& FilePath, bool PrintFlag, const PrintItemEntries& Entries,
-                      ProgressBar& Progress) {
+                      ProgressBar& Progress, const std::function<bool()>& Cancel) {
         ProjectModel& model = ProjectModel::Current();
         const clsSeriesSets* systems = model.SeriesSets.get();
         clsExportFileOutput writer(model.Rooms.get(), [systems](std::int32_t id) {
             const auto s = systems ? systems->Item(id) : nullptr;
             return s ? s->Name() : QString();
         });
+        // The progress window's キャンセル ends the run between its lists.
+        writer.PrintCancelCheck = [&Cancel](bool& cancel) { cancel = Cancel && Cancel(); };
         return writer.ExecuteFileOutput(FilePath, PrintFlag, Entries, Progress);
     };
 }

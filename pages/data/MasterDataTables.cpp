@@ -68,7 +68,7 @@ const TableLayout& GlassClasses()
             Col("", "ガラス種別名", "Name", 3000, false),
             Col("", "名称補足1", "SubName1", 1995, false),
             Col("", "名称補足2", "SubName2", 1995, false),
-            Col("", "ガラス分類", "GlassTypeID", 2400, false),
+            Col("", "ガラス分類", "GlassTypeID", 1800, false),
             Col(before, "ブラインド\nなし", "SCBase1", 1005, true, "0.00"),
             Col(before, "ブラインド\n明色", "SCBase2", 1005, true, "0.00"),
             Col(before, "ブラインド\n中等色", "SCBase3", 1005, true, "0.00"),
@@ -88,7 +88,7 @@ const TableLayout& Materials()
         U("壁体材料"),
         {
             Col("", "", "", 315, true),
-            Col("", "材料名", "Name", 3900, false),
+            Col("", "材料名", "Name", 3000, false),
             Col("", "熱伝導率λ\n[W/(m・K)]", "λ", 1080, true, "#,##0.000"),
             Col("", "熱抵抗R\n[㎡・K/W]", "R", 1080, true, "#,##0.0000"),
             Col("", "土壌フラグ", "GroundFlag", 1080, true),

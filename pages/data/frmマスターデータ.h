@@ -23,12 +23,13 @@
 // the close box, Esc) asks to save when something changed and hides the
 // dialog unless the question is cancelled; DataChanged is then true.
 //
-// Saving: every user row and district row is checked first; the first fault
-// is named in a message with its tab, row and column, that cell is selected
-// and the dialog stays open, before any question. Then the question (Yes,
-// No, Cancel); Yes writes the districts into the master data and the user
-// rows into the user data, each file in one batch, and marks both files
-// modified. When a write fails, what the save had written is put back (the
+// Saving: when something changed, the question (Yes, No, Cancel) comes
+// first: No closes without writing, Cancel keeps the dialog open. After Yes
+// every user row and district row is checked; the first fault is named in a
+// message with its tab, row and column, that cell is selected and the
+// dialog stays open with its edits. Otherwise the districts are written
+// into the master data and the user rows into the user data, each file in
+// one batch, and both files are marked modified. When a write fails, what the save had written is put back (the
 // table engine has no rollback), so that a save changes both files or
 // neither. A read-only master-data file: nothing is asked or written (the
 // caption says " [読み取り専用]" and the first activation tells). A
@@ -116,7 +117,7 @@ public:
     void RefreshEditMenu();
     // The Close command; false when the dialog stays open.
     bool CloseClick();
-    // Checks and saves (see above); false when the dialog must stay open.
+    // Asks, checks and saves (see above); false when the dialog must stay open.
     bool SaveData();
     // The first activation (also run by the window's activation).
     void FirstActivate();

@@ -568,14 +568,16 @@ bool frmマスターデータ::SaveData()
     mclsEditManager->ChangeCheck();
     if (!mclsEditManager->Changed())
         return true;
-    if (!CheckRows())
-        return false;
+    // The question comes first, so that "No" always closes without writing;
+    // the rows are checked only for a save.
     const auto answer = MsgBox(U("マスター・ユーザーデータの内容が変更されています。\r\n\r\n変更を保存しますか？"),
                                MessageBoxService::YesNoCancel | MessageBoxService::Exclamation);
     if (answer == MessageBoxService::Cancel)
         return false;
     if (answer != MessageBoxService::Yes)
         return true;
+    if (!CheckRows())
+        return false;
     try {
         WriteData();
     } catch (const std::exception& e) {

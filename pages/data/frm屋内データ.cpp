@@ -28,17 +28,21 @@
 #include "platform/DaoError.h"
 #include "platform/DaoRecordset.h"
 #include "platform/MessageBoxService.h"
+#include "platform/modUtilityForm.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/clsPopupMenu.h"
 #include "ui/modProjectModuleWidgets.h"
+#include "ui/modUtilityControl.h"
 
 #include <QApplication>
 #include <QChart>
 #include <QChartView>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QCategoryAxis>
 #include <QValueAxis>
@@ -179,13 +183,16 @@ void frm屋内データ::BuildControls()
     fraIndoorHeatScheduleData->setObjectName(QStringLiteral("fraIndoorHeatScheduleData"));
     sptIndoorHeatSchedule->addWidget(fgIndoorHeatScheduleList);
     sptIndoorHeatSchedule->addWidget(fraIndoorHeatScheduleData);
-    sptIndoorHeatSchedule->setStretchFactor(0, 1);
-    sptIndoorHeatSchedule->setStretchFactor(1, 4);
+    sptIndoorHeatSchedule->setStretchFactor(0, 0);
+    sptIndoorHeatSchedule->setStretchFactor(1, 1);
     auto* r = new QVBoxLayout(fraIndoorHeatScheduleData);
     r->setContentsMargins(6, 0, 0, 0);
     fgIndoorHeatScheduleData = new FlexGrid(fraIndoorHeatScheduleData);
     fgIndoorHeatScheduleData->setObjectName(QStringLiteral("fgIndoorHeatScheduleData"));
+    // The rate grid keeps the size of its content, at most the pane's width
+    // (FitScheduleGrid on every resize of the pane).
     r->addWidget(fgIndoorHeatScheduleData);
+    fraIndoorHeatScheduleData->installEventFilter(this);
     auto* note = new QHBoxLayout;
     lblIndoorHeatScheduleNote = new QLabel(U("備考:"), fraIndoorHeatScheduleData);
     lblIndoorHeatScheduleNote->setObjectName(QStringLiteral("lblIndoorHeatScheduleNote"));
@@ -221,6 +228,16 @@ void frm屋内データ::BuildControls()
         s->attachAxis(axisY);
         m_series[size_t(i)] = s;
     }
+    // The emphasised profile is drawn once more by a series added last, so
+    // that it lies in front of the others while the legend keeps the
+    // profiles in their order; the front series has no legend entry.
+    m_front = new QLineSeries;
+    m_front->setName(QString());
+    m_chart->addSeries(m_front);
+    m_front->attachAxis(axisX);
+    m_front->attachAxis(axisY);
+    for (QLegendMarker* marker : m_chart->legend()->markers(m_front))
+        marker->setVisible(false);
     chtIndoorHeatScheduleData = new QChartView(m_chart, fraIndoorHeatScheduleData);
     chtIndoorHeatScheduleData->setObjectName(QStringLiteral("chtIndoorHeatScheduleData"));
     chtIndoorHeatScheduleData->setRenderHint(QPainter::Antialiasing);
@@ -361,6 +378,36 @@ void frm屋内データ::InitControls()
     for (int c = 1; c <= 24; ++c)
         d->setColWidth(c, 560);
     d->setColWidth(0, 1500);
+    // The list pane starts as wide as the list's columns and its scroll bar;
+    // the detail pane takes the rest.
+    const int listWidth = modUtilityForm::TwipsToPixelsX(Wrapper(l)->ContentWidth() +
+                                                         modUtilityControl::ScrollBarSize(1));
+    sptIndoorHeatSchedule->setSizes({listWidth, std::max(1, sptIndoorHeatSchedule->width() - listWidth)});
+    FitScheduleGrid();
+}
+
+void frm屋内データ::FitScheduleGrid()
+{
+    FlexGrid* d = fgIndoorHeatScheduleData;
+    clsEditFlexGrid* w = Wrapper(d);
+    if (w == nullptr)
+        return;
+    const QMargins margins = fraIndoorHeatScheduleData->layout()->contentsMargins();
+    const int pane = std::max(0, fraIndoorHeatScheduleData->width() - margins.left() - margins.right());
+    // Sized to its content, at most as wide as the pane (a horizontal scroll
+    // bar then adds to its height); the layout keeps that size.
+    d->setMinimumSize(0, 0);
+    d->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    w->AutoFitSizeLimit(modUtilityForm::PixelsToTwipsX(pane), 65535);
+    d->setMaximumWidth(d->width());
+    d->setFixedHeight(d->height());
+}
+
+bool frm屋内データ::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Watched == fraIndoorHeatScheduleData && Event->type() == QEvent::Resize && m_loaded)
+        FitScheduleGrid();
+    return DocumentPage::eventFilter(Watched, Event);
 }
 
 void frm屋内データ::ConnectEvents()
@@ -386,13 +433,24 @@ void frm屋内データ::ConnectEvents()
             CheckTempGapCell(row, col);
     });
     FlexGrid* list = fgIndoorHeatScheduleList;
+    // With the focus the list selects its current cell alone; without it,
+    // the whole current row stays selected (and highlighted), so that it
+    // shows whose schedule the detail holds.
+    connect(list, &FlexGrid::GotFocus, this, [list] { list->Select(list->Row(), list->Col()); });
+    connect(list, &FlexGrid::LostFocus, this, [list] {
+        list->ShowCell(list->Row(), list->Col());
+        list->Select(list->Row(), 1, list->Row(), list->Cols() - 1);
+    });
     connect(list, &FlexGrid::AfterRowColChange, this, [this](int oldRow, int, int newRow, int) {
         if (newRow != oldRow && Wrapper(fgIndoorHeatScheduleList)->EventEnabled())
             ShowSchedule(ScheduleOfRow(newRow));
     });
-    connect(list, &FlexGrid::AfterEdit, this, [this](int row, int col) { ListCellEdited(row, col); });
+    // Every change of a cell's text reaches the schedules: a typed edit as
+    // well as a paste or a clear of the Edit commands (changes the page
+    // makes itself pass under the grid's event lock).
+    connect(list, &FlexGrid::CellChanged, this, [this](int row, int col) { ListCellEdited(row, col); });
     FlexGrid* rates = fgIndoorHeatScheduleData;
-    connect(rates, &FlexGrid::AfterEdit, this, [this](int row, int col) { RateCellEdited(row, col); });
+    connect(rates, &FlexGrid::CellChanged, this, [this](int row, int col) { RateCellEdited(row, col); });
     connect(rates, &FlexGrid::GotFocus, this, [this] { DrawScheduleChart(m_shown, fgIndoorHeatScheduleData->Row()); });
     connect(rates, &FlexGrid::LostFocus, this, [this] { DrawScheduleChart(m_shown, -1); });
     connect(rates, &FlexGrid::AfterRowColChange, this, [this](int oldRow, int, int newRow, int) {

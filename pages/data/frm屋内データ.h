@@ -107,6 +107,9 @@ public:
     // equipment) and the emphasised one (0-3, -1 none).
     QLineSeries* ChartSeries(int Index) const { return m_series[size_t(Index)]; }
     int HighlightedSeries() const { return m_highlight; }
+    // The series drawn in front: the emphasised profile again with its
+    // markers, empty without emphasis; it has no legend entry.
+    QLineSeries* FrontSeries() const { return m_front; }
 
     // --- Formula check of the temperature-difference grid ---
     void CheckTempGapCell(int Row, int Col);
@@ -115,8 +118,13 @@ public:
     void QueryDeleteRows(FlexGrid* Grid, int Row1, int Row2, bool& Cancel, bool IsCutMode);
     void RegistUserData(int Table); // 0 occupant heat, 1 temp. difference, 2 room temperature, 3 schedules
 
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
     void BuildControls();
+    // Sizes the rate grid to its content within the width of its pane.
+    void FitScheduleGrid();
     void InitControls();
     void ConnectEvents();
     void LoadData();
@@ -135,6 +143,7 @@ private:
     clsPopupMenu* mPopupMenu = nullptr;
     QChart* m_chart = nullptr;
     std::array<QLineSeries*, 4> m_series{};
+    QLineSeries* m_front = nullptr;
     int m_highlight = -1;
     int m_unAirTabIndex = 0;
     bool m_loaded = false;

@@ -26,6 +26,7 @@
 
 #include <QChart>
 #include <QLineSeries>
+#include <QPainter>
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -44,6 +45,23 @@ QString RateText(const clsIndoorHeatSchedule& S, int Kind)
     case 2: return S.ApplianceRateText();
     default: return S.OtherApplianceRateText();
     }
+}
+
+// The marker of the emphasised profile: a 9-pixel dot, black inside and
+// with a black outline of 2 pixels.
+QImage EmphasisMarker()
+{
+    static const QImage marker = [] {
+        QImage image(9, 9, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(QColor(0, 0, 0), 2));
+        painter.setBrush(QColor(0, 0, 0));
+        painter.drawEllipse(QRectF(1, 1, 7, 7));
+        return image;
+    }();
+    return marker;
 }
 
 } // namespace
@@ -137,7 +155,8 @@ std::shared_ptr<clsIndoorHeatSchedule> frm屋内データ::NewScheduleForRow(int
 
 void frm屋内データ::ListCellEdited(int Row, int Col)
 {
-    if (!Wrapper(fgIndoorHeatScheduleList)->EventEnabled() || Col != 1)
+    if (!Wrapper(fgIndoorHeatScheduleList)->EventEnabled() || Col != 1 ||
+        Row < fgIndoorHeatScheduleList->FixedRows())
         return;
     const QString text = fgIndoorHeatScheduleList->TextMatrix(Row, Col);
     auto s = ScheduleOfRow(Row);
@@ -198,21 +217,23 @@ void frm屋内データ::DrawScheduleChart(const std::shared_ptr<clsIndoorHeatSc
         s->replace(points);
         const bool emphasised = k == m_highlight;
         s->setPointsVisible(emphasised);
-        s->setMarkerSize(emphasised ? 9 : 4);
+        s->setMarkerSize(9);
+        s->setLightMarker(emphasised ? EmphasisMarker() : QImage());
         QPen pen = s->pen();
         pen.setWidth(emphasised ? 3 : 2);
         s->setPen(pen);
     }
-    // The emphasised series is drawn in front: it goes last.
+    // The emphasised profile again in front of the others.
     if (m_highlight >= 0) {
-        QLineSeries* front = m_series[size_t(m_highlight)];
-        if (m_chart->series().constLast() != front) {
-            const auto axes = front->attachedAxes();
-            m_chart->removeSeries(front);
-            m_chart->addSeries(front);
-            for (QAbstractAxis* a : axes)
-                front->attachAxis(a);
-        }
+        QLineSeries* emphasised = m_series[size_t(m_highlight)];
+        m_front->replace(emphasised->points());
+        m_front->setPen(emphasised->pen());
+        m_front->setMarkerSize(9);
+        m_front->setLightMarker(EmphasisMarker());
+        m_front->setPointsVisible(true);
+    } else {
+        m_front->clear();
+        m_front->setPointsVisible(false);
     }
     if (Schedule)
         Schedule->SetActiveTimeIndex(saved);
@@ -300,6 +321,13 @@ void frm屋内データ::QueryDeleteRows(FlexGrid* Grid, int Row1, int Row2, boo
         list = 3;
     if (list < 0)
         return;
+    // The rows in question stay marked while a message is shown.
+    struct KeepHighlight {
+        FlexGrid* grid;
+        int previous;
+        explicit KeepHighlight(FlexGrid* g) : grid(g), previous(g->HighLight()) { grid->setHighLight(1); }
+        ~KeepHighlight() { grid->setHighLight(previous); }
+    } keep(Grid);
     const QString verb = IsCutMode ? U("切り取り") : U("削除");
     clsEditFlexGrid* w = Wrapper(Grid);
     bool counted = false;

@@ -16,6 +16,7 @@
 #include "model/clsRoomCondition.h"
 #include "model/clsRooms.h"
 #include "support/FixtureBuilding.h"
+#include "output/modOutputServices.h"
 #include "ui/clsEditManager.h"
 #include "ui/modHelp.h"
 
@@ -201,7 +202,8 @@ TEST_F(MainWindowTest, OutputRunsHoldTheWindowBusyAndReportFailures)
     bool writerResult = true;
     bool cancelInRun = false;
     bool throwInRun = false;
-    services.FileOutput = [&](const QString& path, bool, const PrintItemEntries&, ProgressBar& bar) {
+    services.FileOutput = [&](const QString& path, bool, const PrintItemEntries&, ProgressBar& bar,
+                              const std::function<bool()>&) {
         log << QStringLiteral("write %1 busy=%2 menus=%3 bar=%4")
                    .arg(QFileInfo(path).fileName())
                    .arg(w.Busy())
@@ -243,6 +245,31 @@ TEST_F(MainWindowTest, OutputRunsHoldTheWindowBusyAndReportFailures)
     EXPECT_FALSE(w.StatusProgress()->isVisible());
 
     EXPECT_FALSE(w.Busy());
+}
+
+// The file-output run on the program's writer: キャンセル in the progress
+// window, taken while the run lets messages through, ends it before the
+// room list is written.
+TEST_F(MainWindowTest, FileOutputStopsBetweenListsWhenCancelled)
+{
+    frmMain& w = start();
+    frmMain::Services services;
+    modOutputServices::AddFileOutput(services);
+    bool clickCancel = true;
+    services.OpenProgressWindow = [&](QWidget*, const QString&, const QString&) {
+        if (clickCancel)
+            QTimer::singleShot(0, &w, [&w] { w.SetCancelOutput(true); });
+        return std::unique_ptr<frmMain::ProgressWindow>();
+    };
+    w.setServices(services);
+    PrintItemEntries lists{};
+    lists[0] = {1, 1};
+    const QString file = path(QStringLiteral("rooms.csv"));
+    EXPECT_FALSE(w.RunFileOutput(file, false, lists, QStringLiteral("ファイル出力中...")));
+    EXPECT_FALSE(QFile::exists(file)) << "nothing written after the cancel";
+    clickCancel = false;
+    EXPECT_TRUE(w.RunFileOutput(file, false, lists, QStringLiteral("ファイル出力中...")));
+    EXPECT_TRUE(QFile::exists(file));
 }
 
 // A progress window that records what the run shows in it.

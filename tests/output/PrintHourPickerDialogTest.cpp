@@ -4,9 +4,13 @@
 #include "output/frm印刷時刻の選択_冷房.h"
 #include "output/frm印刷時刻の選択_暖房.h"
 
+#include "data/clsRegistry.h"
 #include "platform/ScriptedMessageBox.h"
 
 #include <QListWidget>
+#include <QStyle>
+#include <QStyleOptionViewItem>
+#include <QTest>
 #include <QRadioButton>
 
 #include <gtest/gtest.h>
@@ -53,4 +57,51 @@ TEST(PrintHourPickerDialog, HeatingOptions)
     picker.optCalcTimeSelect[1]->setChecked(true);
     EXPECT_EQ(picker.TimeList(), QString());
     EXPECT_TRUE(picker.List()->isEnabled());
+}
+
+TEST(PrintHourPickerDialog, EachPickerKeepsItsPlacement)
+{
+    const auto stored = [](const char* Key) {
+        return clsRegistry::Program().GetFormSetting(nullptr, QStringLiteral("Window"), QString(), true,
+                                                     QString::fromUtf8(Key));
+    };
+    {
+        frm印刷時刻の選択_冷房 cooling;
+        frm印刷時刻の選択_暖房 heating;
+        cooling.move(60, 70);
+        heating.move(90, 100);
+    }
+    EXPECT_TRUE(stored("印刷時刻の選択_冷房").startsWith(QStringLiteral("60,70,")));
+    EXPECT_TRUE(stored("印刷時刻の選択_暖房").startsWith(QStringLiteral("90,100,")));
+    frm印刷時刻の選択_冷房 cooling;
+    EXPECT_EQ(cooling.pos(), QPoint(60, 70));
+}
+
+// A click on an hour's text ticks it, a click on its check box changes the
+// tick once; the pickers cannot be resized.
+TEST(PrintHourPickerDialog, AClickOnAnHourTogglesItsTickAndTheBorderIsFixed)
+{
+    frm印刷時刻の選択_冷房 picker;
+    picker.FillTimeList(QStringLiteral("9,12"));
+    picker.show();
+    QListWidget* list = picker.List();
+    QListWidgetItem* item = list->item(1);
+    const QRect rect = list->visualItemRect(item);
+    QStyleOptionViewItem option;
+    option.initFrom(list);
+    option.rect = rect;
+    option.features = QStyleOptionViewItem::HasCheckIndicator | QStyleOptionViewItem::HasDisplay;
+    option.text = item->text();
+    const QRect box = list->style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, list);
+    const QPoint onText(rect.right() - 4, rect.center().y());
+
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onText);
+    EXPECT_EQ(picker.TimeList(), QStringLiteral("12"));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, box.center());
+    EXPECT_EQ(picker.TimeList(), QString()) << "the check box changes the tick once";
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, onText);
+    EXPECT_EQ(picker.TimeList(), QStringLiteral("12"));
+
+    for (QDialog* d : std::initializer_list<QDialog*>{&picker, new frm印刷時刻の選択_暖房(&picker)})
+        EXPECT_EQ(d->minimumSize(), d->maximumSize()) << d->objectName().toStdString();
 }

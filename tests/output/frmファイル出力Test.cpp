@@ -11,6 +11,7 @@
 #include "model/clsRoomTestModel.h"
 #include "platform/ScriptedMessageBox.h"
 #include "support/FakeMainWindow.h"
+#include "ui/modHelp.h"
 
 #include <QFile>
 #include <QHeaderView>
@@ -112,6 +113,7 @@ TEST_F(FileOutputDialogTest, OpensWithEverythingChosen)
 {
     frmファイル出力 d(nullptr, services());
     EXPECT_EQ(d.windowTitle(), U("ファイル出力"));
+    EXPECT_EQ(modHelp::HelpContext(&d), 0) << "not the print dialog's topic";
     ASSERT_EQ(d.lvwPrintItem->topLevelItemCount(), 5);
     EXPECT_EQ(d.lvwPrintItem->topLevelItem(0)->text(0), U("室内負荷 室寸法等"));
     EXPECT_EQ(d.lvwPrintItem->topLevelItem(4)->text(0), U("系統負荷"));

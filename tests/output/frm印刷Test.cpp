@@ -17,7 +17,9 @@
 #include "support/FakeMainWindow.h"
 #include "support/ScriptedFileDialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLayout>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -395,3 +397,33 @@ TEST_F(PrintDialogTest, PreviewShowsTheDialogAgainAndClosingStoresTheSettings)
 }
 
 } // namespace
+
+// The bottom row's captions keep room on both sides, the dialog keeps its
+// size whichever tab is shown, and the margins are stored as typed.
+TEST_F(PrintDialogTest, ButtonsFitTheSizeStaysAcrossTabsAndMarginsKeepTheirText)
+{
+    clsDocumentGeneral().SetValueText(1005, QStringLiteral("05"));
+    frm印刷 d(nullptr, services());
+    d.show();
+    for (QPushButton* b : {d.cmdPreview, d.cmdPrintAndExcelOut, d.cmdExcelOut, d.cmdPrint, d.cmdClose})
+        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text()) + 20) << b->text().toStdString();
+    const QSize minimum = d.layout()->minimumSize();
+    const QSize size = d.size();
+    d.tabPage->setCurrentIndex(1);
+    QApplication::processEvents();
+    EXPECT_EQ(d.layout()->minimumSize(), minimum);
+    EXPECT_EQ(d.size(), size);
+
+    QLineEdit* top = d.txtMargin[0]->findChild<QLineEdit*>();
+    EXPECT_EQ(top->text(), QStringLiteral("05"));
+    QLineEdit* bottom = d.txtMargin[1]->findChild<QLineEdit*>();
+    bottom->selectAll();
+    QTest::keyClicks(d.txtMargin[1], QStringLiteral("07"));
+    d.txtMargin[1]->clearFocus();
+    QTest::keyClicks(d.txtMargin[2], QStringLiteral("1x2"));
+    d.Unload();
+    clsDocumentGeneral general;
+    EXPECT_EQ(general.ValueText(1005), QStringLiteral("05"));
+    EXPECT_EQ(general.ValueText(1006), QStringLiteral("07"));
+    EXPECT_EQ(general.ValueText(1007), QStringLiteral("12")) << "digits only";
+}

@@ -25,6 +25,7 @@
 #include "support/FakeMainWindow.h"
 #include "support/FixtureBuildingSuite.h"
 #include "support/NewDocumentSteps.h"
+#include "ui/ChartTitleBackdrop.h"
 
 #include <QBarSet>
 #include <QChart>
@@ -124,6 +125,10 @@ TEST_F(LoadCheckPage, TableAndChartOfAComputedRoom)
         SCOPED_TRACE(season);
         page.tabPage->setCurrentIndex(season == 1 ? 0 : 1);
         ASSERT_EQ(page.SeasonID(), season);
+        // The season's colour on the title's backdrop, not on the whole chart.
+        const QColor seasonColor = season == 3 ? QColor(255, 192, 192) : QColor(192, 192, 255);
+        EXPECT_EQ(ChartTitleBackdrop::Of(page.Chart())->Color(), seasonColor);
+        EXPECT_NE(page.Chart()->backgroundBrush().color(), seasonColor.lighter(112));
         const LoadCheckTable& t = page.Table();
         const int peak = room->LoadMaxTime(0, season);
         ASSERT_GT(peak, 0);

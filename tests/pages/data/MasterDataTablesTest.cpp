@@ -121,6 +121,27 @@ TEST(MasterDataCheckTest, RowCheckNamesTheFirstFaultyColumn)
               U("ガラス種別 の 12 行目「遮へい係数 SC基準値」: 数値を入力してください。"));
 }
 
+TEST(MasterDataTablesTest, ColumnsHaveTheirDesignWidths)
+{
+    struct Case {
+        const MasterDataTables::TableLayout& layout;
+        int column;
+        int width;
+    };
+    const Case cases[] = {
+        {MasterDataTables::Districts(), 0, 1695},
+        {MasterDataTables::GlassClasses(), MasterDataTables::GlassName, 3000},
+        {MasterDataTables::GlassClasses(), MasterDataTables::GlassType, 1800},
+        {MasterDataTables::GlassClasses(), MasterDataTables::GlassSCReference, 1245},
+        {MasterDataTables::Materials(), MasterDataTables::MaterialName, 3000},
+        {MasterDataTables::Materials(), MasterDataTables::MaterialPicture, 1245},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.layout.Columns.value(c.column).Width, c.width)
+            << c.layout.Table.toStdString() << " " << c.column;
+    }
+}
+
 TEST(MasterDataTablesTest, DistrictsAndSiteListsAreNamedFromTheMasterData)
 {
     MasterDataTestFiles files;

@@ -1,6 +1,6 @@
 // The master-data dialog on copies of the shipped master data and the empty
 // user data: loading, the editing rules of supplied and user rows, the
-// computed coefficients, the check before the save question, the save, the
+// computed coefficients, the save question and the check after it, the save, the
 // read-only files and the picture cell.
 #include "MasterDataTestFiles.h"
 #include "support/FakeMainWindow.h"
@@ -260,7 +260,10 @@ TEST(frmマスターデータTest, CloseSavesUserRowsAndDistrictsAndGivesTheEval
     EXPECT_TRUE(again.w(g)->CellLocked(first, 9));
 }
 
-TEST(frmマスターデータTest, AFaultyRowIsNamedBeforeTheQuestionAndTheDialogStaysOpen)
+// The save question comes first: an incomplete row never traps the user.
+// No closes without writing; Yes names the first faulty cell and keeps the
+// dialog open with its edits.
+TEST(frmマスターデータTest, AFaultyRowIsNamedAfterYesAndNoClosesWithoutWriting)
 {
     MasterDataTestFiles files;
     FakeMainWindow main;
@@ -269,17 +272,28 @@ TEST(frmマスターデータTest, AFaultyRowIsNamedBeforeTheQuestionAndTheDialo
     FlexGrid* g = d->fgGlassClass;
     const int r = lastRow(g);
     type(g, r, 1, U("名前だけ"));
+    const QString question = U("マスター・ユーザーデータの内容が変更されています。\r\n\r\n変更を保存しますか？");
+    messages.Answer({MessageBoxService::Yes});
     EXPECT_FALSE(d->CloseClick());
-    ASSERT_EQ(messages.Messages().size(), 1) << "no save question";
-    EXPECT_EQ(messages.Messages()[0].prompt,
-              U("ガラス種別 の %1 行目「遮へい係数 SC （基準値補正前） ブラインドなし」: 数値を入力してください。")
-                  .arg(r - 2));
+    EXPECT_EQ(prompts(messages),
+              (QStringList{question, U("ガラス種別 の %1 行目「遮へい係数 SC （基準値補正前） ブラインドなし」: "
+                                       "数値を入力してください。")
+                                         .arg(r - 2)}));
     EXPECT_TRUE(d->isVisible());
     EXPECT_FALSE(d->DataChanged());
     EXPECT_EQ(d->tabPage->currentIndex(), 1);
     EXPECT_EQ(g->Row(), r);
     EXPECT_EQ(g->Col(), 5);
+    EXPECT_EQ(g->TextMatrix(r, 1), U("名前だけ")) << "the edits stay";
+
+    messages.Answer({MessageBoxService::No});
+    EXPECT_TRUE(d->CloseClick());
+    EXPECT_EQ(prompts(messages).mid(2), QStringList{question});
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(d->DataChanged());
     EXPECT_EQ(files.user().rsガラス種別.RecordCount(), 0);
+    EXPECT_FALSE(files.master().DataAccess().Modified());
+    EXPECT_FALSE(files.user().DataAccess().Modified());
 }
 
 TEST(frmマスターデータTest, TheSaveQuestionsAnswers)

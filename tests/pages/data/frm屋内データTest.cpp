@@ -12,12 +12,22 @@
 #include "model/clsRoomCommon.h"
 #include "model/clsRoomCondition.h"
 #include "pages/data/IndoorDataTables.h"
+#include "platform/modUtilityForm.h"
 #include "pages/data/frm屋内データ.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QChart>
+#include <QChartView>
+#include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
+#include <QScrollBar>
 #include <QTabBar>
+#include <QTest>
 
 namespace {
 
@@ -219,5 +229,176 @@ TEST(frm屋内データTest, RowsInUseAreNotDeletedAndOthersAfterConfirmation)
             EXPECT_EQ(doc.messages.Messages().size(), before) << c.name;
         else
             EXPECT_EQ(doc.messages.Messages().constLast().prompt, c.message) << c.name;
+    }
+}
+
+// The Edit commands change cells without a cell edit: a pasted or cleared
+// rate, and a pasted or cleared schedule name, reach the model as typed ones.
+TEST(frm屋内データTest, PastedAndClearedCellsReachTheSchedules)
+{
+    IndoorTestDocument doc;
+    clsIndoorHeatSchedules& schedules = doc.schedules();
+    const int count = schedules.Count();
+    Page page(doc);
+    page->SelectTab(3);
+    FlexGrid* list = page->fgIndoorHeatScheduleList;
+    FlexGrid* rates = page->fgIndoorHeatScheduleData;
+    auto shown = schedules.ItemByIndex(1);
+    list->setRow(2);
+    page->ShowCurrentSchedule();
+    auto paste = [&](FlexGrid* g, int row, int col, const QString& text) {
+        QGuiApplication::clipboard()->setText(text);
+        g->Select(row, col);
+        page->Wrapper(g)->Paste();
+    };
+    auto clear = [&](FlexGrid* g, int row, int col) {
+        g->Select(row, col);
+        page->Wrapper(g)->Delete(false);
+    };
+    auto rate = [&](int hour, QString (clsIndoorHeatSchedule::*text)() const) {
+        shown->SetActiveTimeIndex(hour - 1);
+        return ((*shown).*text)();
+    };
+
+    // An hourly profile pasted in one go, a rate above 1 taken as 1.
+    paste(rates, 2, 1, QStringLiteral("0.25\t0.5\t1.5"));
+    clear(rates, 3, 2);
+    EXPECT_DOUBLE_EQ(modUtilityMath::ValDouble(rate(1, &clsIndoorHeatSchedule::LightRateText)), 0.25);
+    EXPECT_DOUBLE_EQ(modUtilityMath::ValDouble(rate(2, &clsIndoorHeatSchedule::LightRateText)), 0.5);
+    EXPECT_EQ(rate(3, &clsIndoorHeatSchedule::LightRateText), QStringLiteral("1"));
+    EXPECT_EQ(rates->TextMatrix(2, 3), QStringLiteral("1"));
+    EXPECT_EQ(rate(2, &clsIndoorHeatSchedule::HumanRateText), QString()) << "a cleared rate stays blank";
+    EXPECT_DOUBLE_EQ(page->ChartSeries(0)->at(0).y(), 0.25);
+    page->ShowSchedule(nullptr);
+    page->ShowCurrentSchedule();
+    EXPECT_DOUBLE_EQ(modUtilityMath::ValDouble(rates->TextMatrix(2, 1)), 0.25) << "shown again from the model";
+
+    // Names: a pasted name renames or creates, a cleared one comes back.
+    paste(list, 2, 1, QStringLiteral("貼り付けた名前"));
+    EXPECT_EQ(shown->Name(), QStringLiteral("貼り付けた名前"));
+    paste(list, 2, 1, QStringLiteral("\r\n")); // an empty cell copied elsewhere
+    EXPECT_EQ(list->TextMatrix(2, 1), QStringLiteral("貼り付けた名前"));
+    EXPECT_EQ(shown->Name(), QStringLiteral("貼り付けた名前"));
+    const int blank = firstBlank(list);
+    paste(list, blank, 1, QStringLiteral("新しい名前"));
+    ASSERT_EQ(schedules.Count(), count + 1);
+    EXPECT_EQ(schedules.ItemByIndex(count + 1)->Name(), QStringLiteral("新しい名前"));
+    EXPECT_EQ(list->RowData(blank).toInt(), schedules.ItemByIndex(count + 1)->ID());
+}
+
+// While the deletion question is shown, the rows in question stay marked
+// even though the message box has the focus.
+TEST(frm屋内データTest, RowsToBeDeletedStayHighlightedDuringTheQuestion)
+{
+    struct HighlightProbe final : MessageBoxService {
+        FlexGrid* grid = nullptr;
+        QList<int> seen;
+        Result Show(const QString&, int, const QString&) override
+        {
+            seen << grid->HighLight();
+            return No;
+        }
+    };
+    IndoorTestDocument doc;
+    Page page(doc);
+    FlexGrid* g = page->fgHumanHeat;
+    const int r = firstBlank(g);
+    IndoorTestDocument::type(g, r, 1, QStringLiteral("読書"));
+    const int before = g->HighLight();
+    HighlightProbe probe;
+    probe.grid = g;
+    MessageBoxService::SetCurrent(&probe);
+    bool cancel = false;
+    page->QueryDeleteRows(g, r, r, cancel, false);
+    MessageBoxService::SetCurrent(&doc.messages);
+    EXPECT_TRUE(cancel);
+    EXPECT_EQ(probe.seen, QList<int>{1}) << "always highlighted while asking";
+    EXPECT_EQ(g->HighLight(), before) << "and as before afterwards";
+}
+
+// The schedule list selects its current cell alone while it has the focus
+// and the whole current row when the focus leaves it.
+TEST(frm屋内データTest, TheScheduleListSelectsItsRowWhenTheFocusLeaves)
+{
+    IndoorTestDocument doc;
+    Page page(doc);
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.page.get()));
+    page->SelectTab(3);
+    FlexGrid* list = page->fgIndoorHeatScheduleList;
+    auto selection = [list] {
+        int r1, c1, r2, c2;
+        list->GetSelection(r1, c1, r2, c2);
+        return QList<int>{r1, c1, r2, c2};
+    };
+    list->Select(3, 1, 5, 1);
+    list->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(selection(), (QList<int>{3, 1, 3, 1})) << "the current cell alone";
+    list->Select(3, 1, 6, 1);
+    list->setTopRow(60);
+    page->fgIndoorHeatScheduleData->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(selection(), (QList<int>{3, 1, 3, list->Cols() - 1})) << "the whole current row";
+    EXPECT_LE(list->TopRow(), 3) << "scrolled into view";
+}
+
+// The emphasised profile is drawn in front with black markers while the
+// legend keeps the profiles in their order.
+TEST(frm屋内データTest, TheEmphasisedProfileIsInFrontAndTheLegendKeepsItsOrder)
+{
+    IndoorTestDocument doc;
+    Page page(doc);
+    page->SelectTab(3);
+    auto shown = doc.schedules().ItemByIndex(1);
+    QChart* chart = page->chtIndoorHeatScheduleData->chart();
+    auto legend = [chart] {
+        QStringList labels;
+        for (QLegendMarker* m : chart->legend()->markers())
+            if (m->isVisible())
+                labels << m->label();
+        return labels;
+    };
+    const QStringList profiles{QStringLiteral("照明"), QStringLiteral("在室者"), QStringLiteral("機器 (一般)"),
+                               QStringLiteral("機器 (その他)")};
+    for (int row : {3, 5, 2}) {
+        page->DrawScheduleChart(shown, row);
+        EXPECT_EQ(legend(), profiles) << row;
+        QLineSeries* front = page->FrontSeries();
+        EXPECT_EQ(chart->series().constLast(), front) << row;
+        EXPECT_EQ(front->points(), page->ChartSeries(row - 2)->points()) << row;
+        EXPECT_EQ(front->markerSize(), 9);
+        ASSERT_FALSE(front->lightMarker().isNull());
+        EXPECT_EQ(front->lightMarker().pixelColor(4, 4), QColor(0, 0, 0));
+        EXPECT_EQ(front->lightMarker().pixelColor(1, 4).rgb(), QColor(0, 0, 0).rgb()) << "a black outline";
+    }
+    page->DrawScheduleChart(shown, -1);
+    EXPECT_EQ(page->FrontSeries()->count(), 0) << "no emphasis";
+    EXPECT_EQ(legend(), profiles);
+}
+
+// The schedule list shows its whole name column; the rate grid takes the
+// size of its content, at most the width of its pane, and never hides a
+// rate row behind a scroll bar.
+TEST(frm屋内データTest, TheListShowsItsNamesAndTheRateGridFitsItsPane)
+{
+    IndoorTestDocument doc;
+    Page page(doc);
+    page->SelectTab(3);
+    QApplication::processEvents();
+    FlexGrid* list = page->fgIndoorHeatScheduleList;
+    EXPECT_GE(list->viewport()->width(), modUtilityForm::TwipsToPixelsX(list->ColWidth(1))) << "the names are not cut";
+
+    FlexGrid* rates = page->fgIndoorHeatScheduleData;
+    const int content = modUtilityForm::TwipsToPixelsX(page->Wrapper(rates)->ContentWidth());
+    for (int width : {1800, 1000, 760}) {
+        page->resize(width, 700);
+        QApplication::processEvents();
+        const int pane = page->fraIndoorHeatScheduleData->contentsRect().width();
+        SCOPED_TRACE(width);
+        EXPECT_LE(rates->width(), std::min(pane, content));
+        EXPECT_GE(rates->width(), std::min(pane, content) - 12);
+        EXPECT_FALSE(rates->verticalScrollBar()->isVisible()) << "all four profiles shown";
+        EXPECT_EQ(rates->horizontalScrollBar()->isVisible(), pane < content);
     }
 }
