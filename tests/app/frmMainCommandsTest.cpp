@@ -364,7 +364,8 @@ TEST_F(MainWindowTest, OutputRunsAfterTheLoadCheckPageUseCurrentLoadsOfEverySlot
         printed = slotRecords(rooms);
         return true;
     };
-    services.FileOutput = [&](const QString&, bool, const PrintItemEntries&, ProgressBar&) {
+    services.FileOutput = [&](const QString&, bool, const PrintItemEntries&, ProgressBar&,
+                                const std::function<bool()>&) {
         printed = slotRecords(rooms);
         return true;
     };

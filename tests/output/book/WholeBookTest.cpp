@@ -264,7 +264,7 @@ TEST_F(WholeBook, FilesFitTheirPaperAndHoldEveryTextWhole)
 // The workbook file prints one page of the book on one sheet of paper, as
 // the PDF does: its page set-up shrinks every page that is larger than its
 // paper.
-TEST_F(WholeBook, DISABLED_WorkbookFilePrintsEachPageOnOneSheetOfPaper)
+TEST_F(WholeBook, WorkbookFilePrintsEachPageOnOneSheetOfPaper)
 {
     QTemporaryDir dir;
     const QString xlsx = dir.filePath(QStringLiteral("計算書.xlsx"));

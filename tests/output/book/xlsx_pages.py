@@ -1,13 +1,15 @@
 # Reads the printed pages of every sheet of a workbook file from its page
 # set-up, as a spreadsheet program lays them out (Python's own zip and XML
 # modules, independent of the book writer): the print area (the used range
-# when none is named), cut at the manual row breaks; column widths in
-# characters of the default font (a digit 7 pixels wide, 5 pixels of
-# padding, 96 pixels to the inch), row heights in points; the print scale,
+# when none is named), cut at the manual row and column breaks; column
+# widths as the file stores them (characters of the default font with the
+# cell padding included, a digit 7 pixels wide, whole pixels at 96 pixels to
+# the inch), row heights in whole pixels; the print scale,
 # or fit-to-page. Prints, as JSON, one entry per page: the sheet, the page,
 # the content's width and height at the scale it prints at, and the room
 # the paper leaves inside its margins, all in points.
 import json
+import math
 import re
 import sys
 import zipfile
@@ -33,8 +35,9 @@ def cell(ref):
 
 
 def width_points(chars):
-    pixels = chars * 12 if chars < 1 else chars * 7 + 5
-    return int(pixels) * 72 / 96
+    # The stored width already holds the padding: whole pixels of it.
+    pixels = int((256 * chars + int(128 / 7)) / 256 * 7)
+    return pixels * 72 / 96
 
 
 z = zipfile.ZipFile(sys.argv[1])
@@ -79,8 +82,12 @@ for index, s in enumerate(wb.findall('m:sheets/m:sheet', ns)):
     room_h = paper[1] - margin['top'] - margin['bottom']
     starts = [top] + sorted(int(b.get('id')) + 1 for b in x.findall('m:rowBreaks/m:brk', ns)
                             if top < int(b.get('id')) + 1 <= bottom)
-    width = sum(widths.get(c, default_width) for c in range(left, right + 1))
-    bands = [sum(heights.get(r, default_height) for r in range(a, b)) for a, b in zip(starts, starts[1:] + [bottom + 1])]
+    col_starts = [left] + sorted(int(b.get('id')) + 1 for b in x.findall('m:colBreaks/m:brk', ns)
+                                 if left < int(b.get('id')) + 1 <= right)
+    strips = [sum(widths.get(c, default_width) for c in range(a, b))
+              for a, b in zip(col_starts, col_starts[1:] + [right + 1])]
+    width = max(strips)
+    bands = [sum(math.ceil(heights.get(r, default_height) / 0.75) * 0.75 for r in range(a, b)) for a, b in zip(starts, starts[1:] + [bottom + 1])]
     fit = props is not None and props.get('fitToPage') == '1'
     if fit:
         tall = int(setup.get('fitToHeight', '1')) if setup is not None else 1
@@ -91,7 +98,11 @@ for index, s in enumerate(wb.findall('m:sheets/m:sheet', ns)):
         # The manual breaks stay: every band is printed at that one scale.
     else:
         scale = int(setup.get('scale', '100')) / 100 if setup is not None else 1.0
-    for n, h in enumerate(bands):
-        pages.append({'sheet': s.get('name'), 'page': n + 1, 'width': width * scale, 'height': h * scale,
-                      'roomWidth': room_w, 'roomHeight': room_h, 'scale': scale})
+    # Pages run down the row bands, then across the column strips.
+    n = 0
+    for w in strips:
+        for h in bands:
+            n += 1
+            pages.append({'sheet': s.get('name'), 'page': n, 'width': w * scale, 'height': h * scale,
+                          'roomWidth': room_w, 'roomHeight': room_h, 'scale': scale})
 print(json.dumps(pages, ensure_ascii=False))
