@@ -12,6 +12,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -489,6 +492,30 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
     }
     // A pack that refused a value wrote nothing: that is no success.
     return written;
+}
+
+void clsDataAccess::WriteCopy(const QString& Path)
+{
+    if (m_Database.IsOpen())
+        modDataAccess::WriteFileReplacing(Path, m_Database.Image());
+    else if (!m_TempFileName.isEmpty())
+        modDataAccess::CopyFileReplacing(m_TempFileName, Path);
+    else
+        DaoError::Raise(DaoErr::ObjectInvalid);
+}
+
+void clsDataAccess::KeepWorkingCopy(const QString& Path)
+{
+    if (m_TempFileName.isEmpty())
+        DaoError::Raise(DaoErr::ObjectInvalid);
+    if (m_Database.IsOpen()) {
+        m_Database.Flush();
+        DatabaseClose();
+    }
+    if (::rename(QFile::encodeName(m_TempFileName).constData(), QFile::encodeName(Path).constData()) != 0)
+        throw DaoError(-1, QStringLiteral("'%1' を '%2' に残せません。%3")
+                               .arg(m_TempFileName, Path, QString::fromLocal8Bit(std::strerror(errno))));
+    m_TempFileName.clear();
 }
 
 // --- Properties and records -------------------------------------------------

@@ -91,6 +91,17 @@ public:
     // owner finds Database() closed, and a later save can still write it.
     bool FileSaveAs(const QString& FileName, bool& Written, bool OnlyIfChanged, bool Reopen);
 
+    // When a plain file (master or user data) cannot be saved, its edits are
+    // kept in a file of their own. WriteCopy writes the file with every edit,
+    // also those its working copy could not store yet, to Path (replacing a
+    // file of that name). KeepWorkingCopy gives the working copy itself the
+    // name Path in its own folder (a rename needs no room) and leaves it
+    // there: the handle is closed and no longer deletes it. Both raise when
+    // they fail; KeepWorkingCopy also when the working copy cannot store its
+    // edits.
+    void WriteCopy(const QString& Path);
+    void KeepWorkingCopy(const QString& Path);
+
     bool Modified() const { return m_Modified; }
     // Takes effect only while ModifiedEnabled is true.
     void SetModified(bool value);

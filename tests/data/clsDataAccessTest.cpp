@@ -660,6 +660,14 @@ TEST_F(DataAccessTest, ASaveWhoseWorkingCopyCannotStoreItsEditsFailsAndKeepsThem
         EXPECT_TRUE(table.IsOpen());
         EXPECT_EQ(2 + 2990, table.RecordCount());
         EXPECT_EQ(before, fileBytes(file));
+        if (plain) {
+            // A copy written meanwhile holds every edit.
+            const QString copy = path(QStringLiteral("kept.db"));
+            h->WriteCopy(copy);
+            DaoDatabase kept = DaoDatabase::Open(copy, true, true);
+            EXPECT_EQ(2 + 2990, kept.OpenRecordset(QStringLiteral("T")).RecordCount());
+            kept.Close();
+        }
 
         // With room again the same save stores everything.
         EXPECT_TRUE(h->FileSaveAs(file, written, false, true));
