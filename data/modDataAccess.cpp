@@ -164,7 +164,22 @@ namespace modDataAccess {
 
 QString SystemTempFolder()
 {
-    return withSeparator(QDir::tempPath());
+    // QDir::tempPath() is empty when TMPDIR names a folder that does not
+    // exist (and the working copies would land in "/"); a TMPDIR that is
+    // no folder is passed over the same way.
+    QString folder = QDir::tempPath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder.clear();
+        for (const QString& candidate : {QStringLiteral("/tmp"), QStringLiteral("/var/tmp")}) {
+            if (QFileInfo(candidate).isDir()) {
+                folder = candidate;
+                break;
+            }
+        }
+        if (folder.isEmpty())
+            folder = QDir::homePath();
+    }
+    return withSeparator(folder);
 }
 
 QString MakeTempFileName(const QString& Prefix, const QString& Folder, const QString& FileName)

@@ -29,7 +29,8 @@ inline constexpr const char* CurrentFormatVersion = "4.10.0001";
 // when every try fails.
 QString MakeTempFileName(const QString& Prefix, const QString& Folder, const QString& FileName);
 
-// The system's temporary folder with a trailing "/".
+// The system's temporary folder with a trailing "/": TMPDIR when it names a
+// folder, else /tmp (or /var/tmp, or the home folder when neither exists).
 QString SystemTempFolder();
 
 // Replaces (or creates) the file FileName with Contents: the bytes go into a

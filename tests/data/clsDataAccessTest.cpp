@@ -6,6 +6,7 @@
 
 #include "data/clsDataAccess.h"
 #include "data/clsFileAccess.h"
+#include "data/clsRegistry.h"
 #include "data/modDataAccess.h"
 #include "platform/DaoWorkspace.h"
 #include "platform/FileShareLock.h"
@@ -457,6 +458,24 @@ TEST_F(DataAccessTest, RecordUpdateMarksOnlyRealChanges)
     h->SetModified(false);
     h->RecordDelete(table);
     EXPECT_TRUE(h->Modified());
+}
+
+TEST(MakeTempFileName, AMissingTemporaryFolderFallsBackToARealOne)
+{
+    QTemporaryDir dir;
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.filePath(QStringLiteral("missing"))));
+    const QString system = modDataAccess::SystemTempFolder();
+    const QString registry = clsRegistry::Program().TempFolder();
+    const QString made = modDataAccess::MakeTempFileName(QStringLiteral("PrD"), QString(), QString());
+    qputenv("TMPDIR", saved);
+    for (const QString& folder : {system, registry}) {
+        EXPECT_NE(folder, QStringLiteral("/"));
+        EXPECT_TRUE(folder.endsWith(QLatin1Char('/'))) << folder.toStdString();
+        EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+    }
+    EXPECT_EQ(QFileInfo(made).absolutePath() + QLatin1Char('/'), system);
+    EXPECT_TRUE(QFile::remove(made));
 }
 
 TEST(MakeTempFileName, GivesUniqueFilesAndFreeNumberedNames)
