@@ -135,9 +135,18 @@ public:
     virtual void EndTable() {}
 };
 
-DaoValue readValue(DataFileReader& r, int type)
+// The flag of a value; a byte the format does not define is damage.
+quint8 readFlag(DataFileReader& r)
 {
     const quint8 flag = r.Byte();
+    if (flag != kFlagNull && flag != kFlagValue && flag != kFlagEmpty)
+        r.Damaged();
+    return flag;
+}
+
+DaoValue readValue(DataFileReader& r, int type)
+{
+    const quint8 flag = readFlag(r);
     if (flag == kFlagNull)
         return DaoValue();
     if (flag == kFlagEmpty) {
@@ -180,7 +189,7 @@ DaoValue readValue(DataFileReader& r, int type)
 
 void skipValue(DataFileReader& r, int type)
 {
-    const quint8 flag = r.Byte();
+    const quint8 flag = readFlag(r);
     if (flag == kFlagNull || flag == kFlagEmpty)
         return;
     switch (type) {

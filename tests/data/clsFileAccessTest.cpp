@@ -612,6 +612,27 @@ TEST_F(DamagedFilesTest, BytesAfterTheLastTableAreRefusedByEveryReader)
     }
 }
 
+// The bytes of the first row of table R, which follow its record count.
+qsizetype firstRowOf(const QByteArray& bytes)
+{
+    const QByteArray lastField = shortString("B") + le32(Dao::dbFixedField | Dao::dbUpdatableField) + le16(Dao::dbBoolean) + le32(1);
+    return bytes.indexOf(lastField) + lastField.size() + 4;
+}
+
+TEST_F(DamagedFilesTest, FlagBytesTheFormatDoesNotDefineAreDamage)
+{
+    const qsizetype firstRow = firstRowOf(valid);
+    ASSERT_EQ(char(1) + le32(1), valid.mid(firstRow, 5)); // K = 1
+    for (const int flag : {3, 4, 128, 255}) {
+        QByteArray bytes = valid;
+        bytes[firstRow] = char(flag);
+        QString description;
+        EXPECT_EQ(-1, unpackError(bytes, &description)) << "flag " << flag;
+        EXPECT_TRUE(description.startsWith(QStringLiteral("ファイルが壊れているか途中で切れているため、読み込めません")))
+            << description.toStdString();
+    }
+}
+
 TEST_F(DamagedFilesTest, RandomByteChangesEndInAnErrorOrAFile)
 {
     std::mt19937 random(20240506);
