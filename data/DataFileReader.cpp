@@ -18,11 +18,13 @@ T little(const char* p)
 
 } // namespace
 
-void DataFileReader::Damaged() const
+void DataFileReader::Damaged(const QString& detail) const
 {
     QString where = QStringLiteral("%1 バイト目").arg(pos_);
     if (!context_.isEmpty())
         where = context_ + QStringLiteral("、") + where;
+    if (!detail.isEmpty())
+        where += QStringLiteral(": ") + detail;
     throw DaoError(-1, QStringLiteral("ファイルが壊れているか途中で切れているため、読み込めません（%1）。").arg(where));
 }
 
