@@ -42,12 +42,7 @@ bool sameFile(const QString& a, const QString& b)
 // write, whatever the source's permissions.
 void copyWorkingCopy(const QString& source, const QString& target)
 {
-    QFile::remove(target);
-    if (!QFile::copy(source, target)) {
-        if (!QFileInfo::exists(source))
-            DaoError::Raise(DaoErr::FileNotFound, source);
-        DaoError::Raise(DaoErr::CannotOpenFile, target);
-    }
+    modDataAccess::CopyFileInPlace(source, target);
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 

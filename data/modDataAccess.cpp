@@ -31,6 +31,8 @@ QString systemError(int code)
 
 [[noreturn]] void raiseWriteError(const QString& fileName, int code)
 {
+    if (code == ENOSPC || code == EDQUOT || code == EFBIG)
+        DaoError::Raise(DaoErr::DiskFull, fileName);
     throw DaoError(-1, QStringLiteral("'%1' に書き込めません。%2").arg(fileName, systemError(code)));
 }
 
@@ -218,6 +220,33 @@ void WriteFileReplacing(const QString& FileName, const QByteArray& Contents, Fil
 {
     replaceFile(
         FileName, [&](int fd) { return writeAll(fd, Contents.constData(), Contents.size()) ? 0 : errno; }, KeepLock);
+}
+
+void CopyFileInPlace(const QString& Source, const QString& Target)
+{
+    QFile source(Source);
+    if (!RegularFile::OpenForRead(source, Source))
+        throw DaoError::Standard(DaoErr::FileNotFound, Source);
+    const int fd = ::open(QFile::encodeName(Target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        raiseWriteError(Target, errno);
+    int error = 0;
+    char buffer[1 << 16];
+    for (;;) {
+        const qint64 n = source.read(buffer, sizeof buffer);
+        if (n < 0)
+            error = EIO;
+        if (n <= 0)
+            break;
+        if (!writeAll(fd, buffer, n)) {
+            error = errno;
+            break;
+        }
+    }
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        raiseWriteError(Target, error);
 }
 
 void CopyFileReplacing(const QString& Source, const QString& FileName, FileShareLock* KeepLock)

@@ -40,8 +40,8 @@ QString SystemTempFolder();
 // file keeps the old file's permissions (a new file gets the usual ones). A
 // scratch file of the same target left by a save that was killed (one that
 // no save holds) is removed first. Any failure removes the scratch file,
-// leaves the old file as it was and raises a DaoError; so does a FileName
-// that exists but is not a regular file.
+// leaves the old file as it was and raises a DaoError (3026 when the disk is
+// full); so does a FileName that exists but is not a regular file.
 //
 // With KeepLock (the "deny write" lock of an instance that has the file
 // open), the file is never without the lock: the scratch file is locked
@@ -52,5 +52,11 @@ QString SystemTempFolder();
 void WriteFileReplacing(const QString& FileName, const QByteArray& Contents, FileShareLock* KeepLock = nullptr);
 // The same with the contents of the file Source (copied, not moved).
 void CopyFileReplacing(const QString& Source, const QString& FileName, FileShareLock* KeepLock = nullptr);
+
+// Copies Source over Target in place (for the program's own temporary files:
+// no scratch file, nothing forced to disk). A write that the disk cannot
+// take raises DaoError 3026, another failure a DaoError that names the
+// cause; Target may then be left incomplete.
+void CopyFileInPlace(const QString& Source, const QString& Target);
 
 } // namespace modDataAccess

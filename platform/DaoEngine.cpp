@@ -409,9 +409,11 @@ void DaoDatabaseImpl::Fail(int rc) const
     case SQLITE_FULL:
         DaoError::Raise(DaoErr::DiskFull, path);
     case SQLITE_IOERR:
+        // A write that the disk's quota or the largest file size refused.
         if (db) {
-            const int error = sqlite3_system_errno(db);
-            if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+            int error = 0;
+            if (sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK
+                && (error == ENOSPC || error == EDQUOT || error == EFBIG))
                 DaoError::Raise(DaoErr::DiskFull, path);
         }
         break;
@@ -1202,7 +1204,7 @@ std::shared_ptr<DaoDatabaseImpl> DaoDatabaseImpl::OpenFile(const QString& path, 
         impl->Discard();
         if (create)
             QFile::remove(path);
-        if (e.Number() == DaoErr::EngineFailure)
+        if (e.Number() == DaoErr::EngineFailure && !create)
             DaoError::Raise(DaoErr::NotADatabase, path);
         throw;
     }

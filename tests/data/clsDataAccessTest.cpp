@@ -735,6 +735,29 @@ TEST_F(DataAccessTest, ADocumentWhoseFolderVanishedStaysOpenAndSavesElsewhere)
     EXPECT_EQ(3, table.RecordCount());
 }
 
+TEST_F(DataAccessTest, AnOpenIntoAFullTemporaryFolderSaysTheDiskIsFull)
+{
+    const QString document = savedDocument(QStringLiteral("doc.qvkel"));
+    const QString plainFile = path(QStringLiteral("plain.db"));
+    buildDatabase(plainFile, smallSchema(QStringLiteral("Kel 4 Master File")));
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "plain" : "packed");
+        auto h = handle(plain, plain ? QStringLiteral("Kel 4 Master File") : kDocumentApp);
+        ScriptedMessageBox box;
+        box.Answer({MessageBoxService::Cancel});
+        {
+            FileSizeLimit full(1);
+            EXPECT_FALSE(h->FileOpen(plain ? plainFile : document, false, false));
+        }
+        ASSERT_EQ(1, box.Messages().size());
+        const QString prompt = box.Messages()[0].prompt;
+        EXPECT_TRUE(prompt.startsWith(QStringLiteral("ディスクの空き領域が不足しているため、'") + tempFolder()))
+            << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(QStringLiteral("(3026)"))) << prompt.toStdString();
+        EXPECT_TRUE(workingCopies().isEmpty());
+    }
+}
+
 TEST_F(DataAccessTest, NamedPipesAndFoldersAreRefusedWithTheirNameAndNeverWaitedOn)
 {
     const QString pipe = path(QStringLiteral("pipe.qvkel"));
