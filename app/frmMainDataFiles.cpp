@@ -24,9 +24,14 @@
 
 namespace {
 
-QString notFound(const QString& path)
+// A per-user file that is missing; a copy that failed to make it is the real
+// reason and follows.
+QString notFound(const QString& path, const QString& copyError)
 {
-    return QLatin1Char('\'') + path + QStringLiteral("' が見つかりません。");
+    QString text = QLatin1Char('\'') + path + QStringLiteral("' が見つかりません。");
+    if (!copyError.isEmpty())
+        text += QStringLiteral("\n\n") + copyError;
+    return text;
 }
 
 // The records of data-file edits that the last run could not save (the
@@ -168,12 +173,12 @@ bool frmMain::OpenDataFiles()
     QString programFolder = m_registry.AppPath();
     while (programFolder.endsWith(QLatin1Char('/')) && programFolder.size() > 1)
         programFolder.chop(1);
-    modUserDataFiles::PrepareUserDataFiles(programFolder, folder, m_registry);
+    const modUserDataFiles::Outcome prepared = modUserDataFiles::PrepareUserDataFiles(programFolder, folder, m_registry);
 
     const QString masterPath = QDir(folder).filePath(QString::fromLatin1(modUserDataFiles::MasterFileName));
     const QString userPath = QDir(folder).filePath(QString::fromLatin1(modUserDataFiles::UserDataFileName));
     if (!QFileInfo(masterPath).isFile()) {
-        MsgBox(notFound(masterPath), MessageBoxService::Critical);
+        MsgBox(notFound(masterPath, prepared.MasterCopyError), MessageBoxService::Critical);
         return false;
     }
     modUtilityForm::SetMousePointer(11);
@@ -197,7 +202,7 @@ bool frmMain::OpenDataFiles()
     } else {
         SetStatusMessage(QString());
         modUtilityForm::SetMousePointer(0);
-        MsgBox(notFound(userPath), MessageBoxService::Critical);
+        MsgBox(notFound(userPath, prepared.UserDataCopyError), MessageBoxService::Critical);
     }
     return masterOpen;
 }

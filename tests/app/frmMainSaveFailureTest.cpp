@@ -113,4 +113,21 @@ TEST_F(MainWindowTest, MasterDataEditsThatCannotBeSavedAtExitAreKeptAndOfferedAt
     EXPECT_EQ(prompts().size(), shown + 1);
 }
 
+TEST_F(MainWindowTest, AFirstStartOnAFullDiskSaysSoInsteadOfAMissingFile)
+{
+    frmMain& w = load();
+    w.show();
+    {
+        FileSizeLimit full(1);
+        EXPECT_FALSE(w.Activate());
+    }
+    const QString copy = w.UserDataFolder() + QStringLiteral("/KelMaster.qvdat");
+    ASSERT_FALSE(prompts().isEmpty());
+    EXPECT_TRUE(prompts().first().startsWith(QLatin1Char('\'') + copy + QStringLiteral("' が見つかりません。\n\n")))
+        << prompts().first().toStdString();
+    EXPECT_TRUE(prompts().first().contains(QStringLiteral("ディスクの空き領域が不足しているため")))
+        << prompts().first().toStdString();
+    EXPECT_TRUE(prompts().first().contains(copy)) << prompts().first().toStdString();
+}
+
 } // namespace
