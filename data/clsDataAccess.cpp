@@ -418,8 +418,10 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
             code = 1;
         else if (FileShareLock::IsReadOnlyFile(FileName))
             code = 1;
-        else if (isOpenFile && m_Lock.IsOpen() ? !m_Lock.HoldsFile(FileName) : !FileShareLock::CanOpenForWrite(FileName))
-            code = 2; // held by another opener, or put in place of the file this handle holds
+        else if (isOpenFile && m_Lock.IsOpen() && !m_Lock.HoldsFile(FileName))
+            code = 5; // another program put a file in place of the one this handle holds
+        else if (!(isOpenFile && m_Lock.IsOpen()) && !FileShareLock::CanOpenForWrite(FileName))
+            code = 2; // held by another opener
     }
 
     switch (code) {
@@ -438,6 +440,9 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
     case 4:
         ShowMessage(QStringLiteral("'") + FileName + QStringLiteral("' は通常のファイルではないため、保存できません。"),
                     MessageBoxService::OKOnly | MessageBoxService::Critical);
+        return false;
+    case 5:
+        ShowMessage(modDataAccess::ReplacedFileText(FileName), MessageBoxService::OKOnly | MessageBoxService::Critical);
         return false;
     default:
         break;

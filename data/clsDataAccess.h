@@ -68,9 +68,10 @@ public:
 
     // Writes the working copy to FileName (copied or packed). Refuses a
     // read-only target ("' は読み取り専用です。保存できません。"), one that
-    // another opener denies writing, and the open file itself when the path
-    // no longer names the file this handle holds (another program put a file
-    // in its place): "' は使用中です。保存できません。". A target that is not
+    // another opener denies writing ("' は使用中です。保存できません。"), and
+    // the open file itself when the path no longer names the file this handle
+    // holds (another program put a file in its place:
+    // modDataAccess::ReplacedFileText). A target that is not
     // a regular file is refused with "' は通常のファイルではないため、保存
     // できません。". The lock on the open file is kept while it is replaced,
     // and afterwards holds the file written: no other instance can open it

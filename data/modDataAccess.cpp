@@ -137,7 +137,7 @@ void replaceFile(const QString& fileName, const std::function<int(int)>& fill, F
                               && QFileInfo(keepLock->Path()).absoluteFilePath() == QFileInfo(fileName).absoluteFilePath();
     if (error == 0 && replacesHeld && !keepLock->HoldsFile(target)) {
         ::unlink(scratch.constData());
-        DaoError::Raise(DaoErr::FileInUse, fileName);
+        throw DaoError(-1, modDataAccess::ReplacedFileText(fileName));
     }
     if (error == 0 && ::rename(scratch.constData(), targetName.constData()) != 0)
         error = errno;
@@ -163,6 +163,12 @@ void replaceFile(const QString& fileName, const std::function<int(int)>& fill, F
 } // namespace
 
 namespace modDataAccess {
+
+QString ReplacedFileText(const QString& FileName)
+{
+    return QLatin1Char('\'') + FileName
+           + QStringLiteral("' は、開いた後でほかのプログラムによって置き換えられたため、保存できません。");
+}
 
 QString SystemTempFolder()
 {

@@ -47,8 +47,13 @@ QString SystemTempFolder();
 // open), the file is never without the lock: the scratch file is locked
 // from its creation, and after the rename KeepLock holds the new file (its
 // old lock is released). When KeepLock holds FileName but the path names
-// another file by then (another instance replaced it), nothing is written
-// and DaoError 3045 (file in use) is raised.
+// another file by then (another program replaced it), nothing is written
+// and a DaoError (-1) with ReplacedFileText is raised.
+// "'<FileName>' は、開いた後でほかのプログラムによって置き換えられたため、
+// 保存できません。": the file an instance holds open was replaced under its
+// name, and the instance does not overwrite a file it did not open.
+QString ReplacedFileText(const QString& FileName);
+
 void WriteFileReplacing(const QString& FileName, const QByteArray& Contents, FileShareLock* KeepLock = nullptr);
 // The same with the contents of the file Source (copied, not moved).
 void CopyFileReplacing(const QString& Source, const QString& FileName, FileShareLock* KeepLock = nullptr);

@@ -600,7 +600,8 @@ TEST_F(DataAccessTest, ASaveOverAFileThatWasPutInPlaceOfTheOpenOneIsRefused)
     EXPECT_FALSE(h->FileSaveAs(file, written, false, true));
     EXPECT_FALSE(written);
     ASSERT_EQ(1, box.Messages().size());
-    EXPECT_EQ(QStringLiteral("'") + file + QStringLiteral("' は使用中です。保存できません。"), box.Messages()[0].prompt);
+    EXPECT_EQ(QStringLiteral("'") + file + QStringLiteral("' は、開いた後でほかのプログラムによって置き換えられたため、保存できません。"),
+              box.Messages()[0].prompt);
     EXPECT_EQ(theirs, fileBytes(file));
     EXPECT_TRUE(h->Database().IsOpen());
     // Under another name the document still saves.
