@@ -1,6 +1,8 @@
 #include "app/modUserDataFiles.h"
 
 #include "data/clsRegistry.h"
+#include "data/modDataAccess.h"
+#include "platform/DaoError.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,20 +18,16 @@ QString join(const QString& folder, const char* name)
 }
 
 // Copies source over target through a temporary file, so that a failed copy
-// leaves the target as it was.
-bool copyOver(const QString& source, const QString& target)
+// leaves the target as it was. The reason of a failure, or "".
+QString copyOver(const QString& source, const QString& target)
 {
-    const QString partial = target + QStringLiteral(".part");
-    QFile::remove(partial);
-    if (!QFile::copy(source, partial))
-        return false;
-    QFile::setPermissions(partial, QFile::permissions(partial) | QFile::ReadOwner | QFile::WriteOwner);
-    QFile::remove(target);
-    if (!QFile::rename(partial, target)) {
-        QFile::remove(partial);
-        return false;
+    try {
+        modDataAccess::CopyFileReplacing(source, target);
+    } catch (const DaoError& e) {
+        return e.Description();
     }
-    return true;
+    QFile::setPermissions(target, QFile::permissions(target) | QFile::ReadOwner | QFile::WriteOwner);
+    return QString();
 }
 
 } // namespace
@@ -56,8 +54,10 @@ Outcome PrepareUserDataFiles(const QString& ProgramFolder, const QString& UserFo
     const QString sourceTime = haveSource ? FileTimeText(sourceInfo.lastModified()) : QString();
     const QString recorded = Registry.RegGetString(HKEY_CURRENT_USER, setup, QString::fromLatin1(MasterFileName),
                                                    ZeroTimeText());
-    if (haveSource && (recorded != sourceTime || !QFileInfo::exists(userMaster)))
-        outcome.MasterCopied = copyOver(sourceMaster, userMaster);
+    if (haveSource && (recorded != sourceTime || !QFileInfo::exists(userMaster))) {
+        outcome.MasterCopyError = copyOver(sourceMaster, userMaster);
+        outcome.MasterCopied = outcome.MasterCopyError.isEmpty();
+    }
 
     Registry.RegSetString(HKEY_CURRENT_USER, setup, QStringLiteral("MasterDatasFolder"), UserFolder);
     if (haveSource)
@@ -65,8 +65,10 @@ Outcome PrepareUserDataFiles(const QString& ProgramFolder, const QString& UserFo
 
     const QString userData = join(UserFolder, UserDataFileName);
     const QString sourceUser = join(ProgramFolder, UserDataFileName);
-    if (!QFileInfo::exists(userData) && QFileInfo(sourceUser).isFile())
-        outcome.UserDataCopied = copyOver(sourceUser, userData);
+    if (!QFileInfo::exists(userData) && QFileInfo(sourceUser).isFile()) {
+        outcome.UserDataCopyError = copyOver(sourceUser, userData);
+        outcome.UserDataCopied = outcome.UserDataCopyError.isEmpty();
+    }
     return outcome;
 }
 

@@ -13,9 +13,10 @@
 // - the user copy is copied only when it is missing.
 // Copies get the owner's read and write permission (a read-only source
 // would otherwise give a read-only copy). Copy errors leave the copy as it
-// was. Afterwards the setup values "MasterDatasFolder" (the per-user folder)
-// and "KelMaster.qvdat" (the source's time) are written; without a master
-// file in the program folder the recorded time is left as it is.
+// was; their reasons are returned. Afterwards the setup values
+// "MasterDatasFolder" (the per-user folder) and "KelMaster.qvdat" (the
+// source's time) are written; without a master file in the program folder
+// the recorded time is left as it is.
 
 #include <QDateTime>
 #include <QString>
@@ -36,6 +37,9 @@ struct Outcome
 {
     bool MasterCopied = false;
     bool UserDataCopied = false;
+    // Why a copy that was due failed ("" when it did not fail).
+    QString MasterCopyError;
+    QString UserDataCopyError;
 };
 
 // ProgramFolder and UserFolder without a trailing separator.

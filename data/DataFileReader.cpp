@@ -19,11 +19,13 @@ T little(const char* p)
 
 } // namespace
 
-void DataFileReader::Damaged() const
+void DataFileReader::Damaged(const QString& detail) const
 {
     QString where = QStringLiteral("%1 バイト目").arg(pos_);
     if (!context_.isEmpty())
         where = context_ + QStringLiteral("、") + where;
+    if (!detail.isEmpty())
+        where += QStringLiteral(": ") + detail;
     throw DataFileDamagedError(where);
 }
 

@@ -39,8 +39,9 @@ public:
     // damage.
     void RequireItems(qint64 count, qint64 minBytes);
 
-    // Raises the damaged-file error at the current position.
-    [[noreturn]] void Damaged() const;
+    // Raises the damaged-file error at the current position; detail (what
+    // the table engine refused, say) follows the place.
+    [[noreturn]] void Damaged(const QString& detail = QString()) const;
 
 private:
     const char* Take(qint64 n);

@@ -13,6 +13,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <new>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -40,12 +43,7 @@ bool sameFile(const QString& a, const QString& b)
 // write, whatever the source's permissions.
 void copyWorkingCopy(const QString& source, const QString& target)
 {
-    QFile::remove(target);
-    if (!QFile::copy(source, target)) {
-        if (!QFileInfo::exists(source))
-            DaoError::Raise(DaoErr::FileNotFound, source);
-        DaoError::Raise(DaoErr::CannotOpenFile, target);
-    }
+    modDataAccess::CopyFileInPlace(source, target);
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 
@@ -443,8 +441,10 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
             code = 1;
         else if (FileShareLock::IsReadOnlyFile(FileName))
             code = 1;
-        else if (isOpenFile && m_Lock.IsOpen() ? !m_Lock.HoldsFile(FileName) : !FileShareLock::CanOpenForWrite(FileName))
-            code = 2; // held by another opener, or put in place of the file this handle holds
+        else if (isOpenFile && m_Lock.IsOpen() && !m_Lock.HoldsFile(FileName))
+            code = 5; // another program put a file in place of the one this handle holds
+        else if (!(isOpenFile && m_Lock.IsOpen()) && !FileShareLock::CanOpenForWrite(FileName))
+            code = 2; // held by another opener
     }
 
     switch (code) {
@@ -463,6 +463,9 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
     case 4:
         ShowMessage(QStringLiteral("'") + FileName + QStringLiteral("' は通常のファイルではないため、保存できません。"),
                     MessageBoxService::OKOnly | MessageBoxService::Critical);
+        return false;
+    case 5:
+        ShowMessage(modDataAccess::ReplacedFileText(FileName), MessageBoxService::OKOnly | MessageBoxService::Critical);
         return false;
     default:
         break;
@@ -512,6 +515,30 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
     }
     // A pack that refused a value wrote nothing: that is no success.
     return written;
+}
+
+void clsDataAccess::WriteCopy(const QString& Path)
+{
+    if (m_Database.IsOpen())
+        modDataAccess::WriteFileReplacing(Path, m_Database.Image());
+    else if (!m_TempFileName.isEmpty())
+        modDataAccess::CopyFileReplacing(m_TempFileName, Path);
+    else
+        DaoError::Raise(DaoErr::ObjectInvalid);
+}
+
+void clsDataAccess::KeepWorkingCopy(const QString& Path)
+{
+    if (m_TempFileName.isEmpty())
+        DaoError::Raise(DaoErr::ObjectInvalid);
+    if (m_Database.IsOpen()) {
+        m_Database.Flush();
+        DatabaseClose();
+    }
+    if (::rename(QFile::encodeName(m_TempFileName).constData(), QFile::encodeName(Path).constData()) != 0)
+        throw DaoError(-1, QStringLiteral("'%1' を '%2' に残せません。%3")
+                               .arg(m_TempFileName, Path, QString::fromLocal8Bit(std::strerror(errno))));
+    m_TempFileName.clear();
 }
 
 // --- Properties and records -------------------------------------------------

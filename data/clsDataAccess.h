@@ -68,9 +68,10 @@ public:
 
     // Writes the working copy to FileName (copied or packed). Refuses a
     // read-only target ("' は読み取り専用です。保存できません。"), one that
-    // another opener denies writing, and the open file itself when the path
-    // no longer names the file this handle holds (another program put a file
-    // in its place): "' は使用中です。保存できません。". A target that is not
+    // another opener denies writing ("' は使用中です。保存できません。"), and
+    // the open file itself when the path no longer names the file this handle
+    // holds (another program put a file in its place:
+    // modDataAccess::ReplacedFileText). A target that is not
     // a regular file is refused with "' は通常のファイルではないため、保存
     // できません。". The lock on the open file is kept while it is replaced,
     // and afterwards holds the file written: no other instance can open it
@@ -90,6 +91,17 @@ public:
     // the database stays closed without a lock, the working copy kept: the
     // owner finds Database() closed, and a later save can still write it.
     bool FileSaveAs(const QString& FileName, bool& Written, bool OnlyIfChanged, bool Reopen);
+
+    // When a plain file (master or user data) cannot be saved, its edits are
+    // kept in a file of their own. WriteCopy writes the file with every edit,
+    // also those its working copy could not store yet, to Path (replacing a
+    // file of that name). KeepWorkingCopy gives the working copy itself the
+    // name Path in its own folder (a rename needs no room) and leaves it
+    // there: the handle is closed and no longer deletes it. Both raise when
+    // they fail; KeepWorkingCopy also when the working copy cannot store its
+    // edits.
+    void WriteCopy(const QString& Path);
+    void KeepWorkingCopy(const QString& Path);
 
     bool Modified() const { return m_Modified; }
     // Takes effect only while ModifiedEnabled is true.

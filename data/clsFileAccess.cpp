@@ -135,9 +135,18 @@ public:
     virtual void EndTable() {}
 };
 
-DaoValue readValue(DataFileReader& r, int type)
+// The flag of a value; a byte the format does not define is damage.
+quint8 readFlag(DataFileReader& r)
 {
     const quint8 flag = r.Byte();
+    if (flag != kFlagNull && flag != kFlagValue && flag != kFlagEmpty)
+        r.Damaged();
+    return flag;
+}
+
+DaoValue readValue(DataFileReader& r, int type)
+{
+    const quint8 flag = readFlag(r);
     if (flag == kFlagNull)
         return DaoValue();
     if (flag == kFlagEmpty) {
@@ -180,7 +189,7 @@ DaoValue readValue(DataFileReader& r, int type)
 
 void skipValue(DataFileReader& r, int type)
 {
-    const quint8 flag = r.Byte();
+    const quint8 flag = readFlag(r);
     if (flag == kFlagNull || flag == kFlagEmpty)
         return;
     switch (type) {
@@ -212,6 +221,31 @@ QString tableContext(const QString& name)
     return QStringLiteral("テーブル '%1'").arg(name);
 }
 
+// Whether an error of the table engine while building from a file comes
+// from the file's content (a definition or row the engine refuses), rather
+// than from the storage (a full disk, a file that cannot be written).
+bool refusesContent(int number)
+{
+    switch (number) {
+    case -1: // the reader's own damaged-file error
+    case DaoErr::DiskFull:
+    case DaoErr::EngineFailure:
+    case DaoErr::CannotOpenFile:
+    case DaoErr::FileInUse:
+    case DaoErr::FileNotFound:
+    case DaoErr::InvalidPath:
+    case DaoErr::ReadOnly:
+    case DaoErr::DatabaseExists:
+    case DaoErr::ObjectInvalid:
+    case DaoErr::ObjectNotSet:
+        return false;
+    default:
+        return true;
+    }
+}
+
+void unpackTables(DataFileReader& r, UnpackSink& sink, qint16 tableCount);
+
 void unpack(DataFileReader& r, UnpackSink& sink)
 {
     r.SetContext(QStringLiteral("ヘッダー"));
@@ -222,7 +256,23 @@ void unpack(DataFileReader& r, UnpackSink& sink)
     const qint16 tableCount = r.Integer();
     r.RequireItems(tableCount, kMinTableBytes);
     sink.TableCount(tableCount);
+    // What the engine refuses to build from the file is damage of the file.
+    try {
+        unpackTables(r, sink, tableCount);
+    } catch (const DaoError& e) {
+        if (!refusesContent(e.Number()))
+            throw;
+        r.Damaged(e.Description());
+    }
+    // Nothing follows the last table section: bytes left over mean a count
+    // or length earlier in the file was damaged.
+    r.SetContext(QString());
+    if (!r.AtEnd())
+        r.Damaged();
+}
 
+void unpackTables(DataFileReader& r, UnpackSink& sink, qint16 tableCount)
+{
     for (int t = 0; t < tableCount; ++t) {
         r.SetContext(QString());
         DaoTableDef def(r.ShortString());
@@ -298,11 +348,6 @@ void unpack(DataFileReader& r, UnpackSink& sink)
         }
         sink.EndTable();
     }
-    // Nothing follows the last table section: bytes left over mean a count
-    // or length earlier in the file was damaged.
-    r.SetContext(QString());
-    if (!r.AtEnd())
-        r.Damaged();
 }
 
 // Builds the tables and rows in a database.

@@ -4,9 +4,10 @@
 // row of table Information), an Integer table count, then per user table its
 // name, its index records (the primary index first), its field records
 // (name, attribute bits, DAO type, size) and its rows, each value a flag
-// byte (0 Null, 2 the empty value, 1 a value follows) and the value encoded
-// by the field's type. Numbers are little-endian, texts code page 932 with a
-// Byte length (a Long length for Memo values).
+// byte (0 Null, 2 the empty value, 1 a value follows; any other byte is
+// damage) and the value encoded by the field's type. Numbers are
+// little-endian, texts code page 932 with a Byte length (a Long length for
+// Memo values).
 //
 // The reader trusts nothing in a file: every count and length is checked
 // against the bytes that remain, names reach the table engine only as data,

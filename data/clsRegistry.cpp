@@ -1,5 +1,6 @@
 #include "data/clsRegistry.h"
 
+#include "data/modDataAccess.h"
 #include "data/modUtilityMath.h"
 #include "platform/Cp932Codec.h"
 
@@ -119,7 +120,7 @@ clsRegistry::clsRegistry()
     const QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
                                                      : QDir::currentPath();
     m_appPath = AddPathSeparator(dir);
-    m_tempFolder = AddPathSeparator(QDir::tempPath());
+    m_tempFolder = modDataAccess::SystemTempFolder();
     MakeRootKeys();
 }
 
@@ -366,7 +367,7 @@ QString clsRegistry::AddPathSeparator(const QString& Path)
 
 QString clsRegistry::TempFolder()
 {
-    m_tempFolder = AddPathSeparator(QDir::tempPath());
+    m_tempFolder = modDataAccess::SystemTempFolder();
     return m_tempFolder;
 }
 

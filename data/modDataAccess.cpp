@@ -31,6 +31,8 @@ QString systemError(int code)
 
 [[noreturn]] void raiseWriteError(const QString& fileName, int code)
 {
+    if (code == ENOSPC || code == EDQUOT || code == EFBIG)
+        DaoError::Raise(DaoErr::DiskFull, fileName);
     throw DaoError(-1, QStringLiteral("'%1' に書き込めません。%2").arg(fileName, systemError(code)));
 }
 
@@ -135,7 +137,7 @@ void replaceFile(const QString& fileName, const std::function<int(int)>& fill, F
                               && QFileInfo(keepLock->Path()).absoluteFilePath() == QFileInfo(fileName).absoluteFilePath();
     if (error == 0 && replacesHeld && !keepLock->HoldsFile(target)) {
         ::unlink(scratch.constData());
-        DaoError::Raise(DaoErr::FileInUse, fileName);
+        throw DaoError(-1, modDataAccess::ReplacedFileText(fileName));
     }
     if (error == 0 && ::rename(scratch.constData(), targetName.constData()) != 0)
         error = errno;
@@ -162,9 +164,30 @@ void replaceFile(const QString& fileName, const std::function<int(int)>& fill, F
 
 namespace modDataAccess {
 
+QString ReplacedFileText(const QString& FileName)
+{
+    return QLatin1Char('\'') + FileName
+           + QStringLiteral("' は、開いた後でほかのプログラムによって置き換えられたため、保存できません。");
+}
+
 QString SystemTempFolder()
 {
-    return withSeparator(QDir::tempPath());
+    // QDir::tempPath() is empty when TMPDIR names a folder that does not
+    // exist (and the working copies would land in "/"); a TMPDIR that is
+    // no folder is passed over the same way.
+    QString folder = QDir::tempPath();
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        folder.clear();
+        for (const QString& candidate : {QStringLiteral("/tmp"), QStringLiteral("/var/tmp")}) {
+            if (QFileInfo(candidate).isDir()) {
+                folder = candidate;
+                break;
+            }
+        }
+        if (folder.isEmpty())
+            folder = QDir::homePath();
+    }
+    return withSeparator(folder);
 }
 
 QString MakeTempFileName(const QString& Prefix, const QString& Folder, const QString& FileName)
@@ -203,6 +226,33 @@ void WriteFileReplacing(const QString& FileName, const QByteArray& Contents, Fil
 {
     replaceFile(
         FileName, [&](int fd) { return writeAll(fd, Contents.constData(), Contents.size()) ? 0 : errno; }, KeepLock);
+}
+
+void CopyFileInPlace(const QString& Source, const QString& Target)
+{
+    QFile source(Source);
+    if (!RegularFile::OpenForRead(source, Source))
+        throw DaoError::Standard(DaoErr::FileNotFound, Source);
+    const int fd = ::open(QFile::encodeName(Target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0)
+        raiseWriteError(Target, errno);
+    int error = 0;
+    char buffer[1 << 16];
+    for (;;) {
+        const qint64 n = source.read(buffer, sizeof buffer);
+        if (n < 0)
+            error = EIO;
+        if (n <= 0)
+            break;
+        if (!writeAll(fd, buffer, n)) {
+            error = errno;
+            break;
+        }
+    }
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0)
+        raiseWriteError(Target, error);
 }
 
 void CopyFileReplacing(const QString& Source, const QString& FileName, FileShareLock* KeepLock)

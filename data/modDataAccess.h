@@ -29,7 +29,8 @@ inline constexpr const char* CurrentFormatVersion = "4.10.0001";
 // when every try fails.
 QString MakeTempFileName(const QString& Prefix, const QString& Folder, const QString& FileName);
 
-// The system's temporary folder with a trailing "/".
+// The system's temporary folder with a trailing "/": TMPDIR when it names a
+// folder, else /tmp (or /var/tmp, or the home folder when neither exists).
 QString SystemTempFolder();
 
 // Replaces (or creates) the file FileName with Contents: the bytes go into a
@@ -39,17 +40,28 @@ QString SystemTempFolder();
 // file keeps the old file's permissions (a new file gets the usual ones). A
 // scratch file of the same target left by a save that was killed (one that
 // no save holds) is removed first. Any failure removes the scratch file,
-// leaves the old file as it was and raises a DaoError; so does a FileName
-// that exists but is not a regular file.
+// leaves the old file as it was and raises a DaoError (3026 when the disk is
+// full); so does a FileName that exists but is not a regular file.
 //
 // With KeepLock (the "deny write" lock of an instance that has the file
 // open), the file is never without the lock: the scratch file is locked
 // from its creation, and after the rename KeepLock holds the new file (its
 // old lock is released). When KeepLock holds FileName but the path names
-// another file by then (another instance replaced it), nothing is written
-// and DaoError 3045 (file in use) is raised.
+// another file by then (another program replaced it), nothing is written
+// and a DaoError (-1) with ReplacedFileText is raised.
+// "'<FileName>' は、開いた後でほかのプログラムによって置き換えられたため、
+// 保存できません。": the file an instance holds open was replaced under its
+// name, and the instance does not overwrite a file it did not open.
+QString ReplacedFileText(const QString& FileName);
+
 void WriteFileReplacing(const QString& FileName, const QByteArray& Contents, FileShareLock* KeepLock = nullptr);
 // The same with the contents of the file Source (copied, not moved).
 void CopyFileReplacing(const QString& Source, const QString& FileName, FileShareLock* KeepLock = nullptr);
+
+// Copies Source over Target in place (for the program's own temporary files:
+// no scratch file, nothing forced to disk). A write that the disk cannot
+// take raises DaoError 3026, another failure a DaoError that names the
+// cause; Target may then be left incomplete.
+void CopyFileInPlace(const QString& Source, const QString& Target);
 
 } // namespace modDataAccess

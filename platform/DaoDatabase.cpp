@@ -9,6 +9,8 @@
 
 #include <sqlite3.h>
 
+#include <new>
+
 DaoDatabaseImpl& DaoDatabase::impl() const
 {
     if (!impl_)
@@ -68,6 +70,23 @@ void DaoDatabase::Close()
     if (!impl_)
         DaoError::Raise(DaoErr::ObjectNotSet);
     impl_->Close();
+}
+
+QByteArray DaoDatabase::Image()
+{
+    auto& db = impl();
+    // The counter values given out reach the catalogue with the image.
+    if (db.inTransaction && !sqlite3_get_autocommit(db.db)) {
+        for (const auto& t : db.tables)
+            db.SaveCounters(*t);
+    }
+    sqlite3_int64 size = 0;
+    unsigned char* data = sqlite3_serialize(db.db, "main", &size, 0);
+    if (!data)
+        throw std::bad_alloc();
+    QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    sqlite3_free(data);
+    return bytes;
 }
 
 void DaoDatabase::Discard() noexcept

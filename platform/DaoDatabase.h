@@ -40,6 +40,7 @@
 #include "platform/DaoConstants.h"
 #include "platform/DaoTableDef.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <memory>
@@ -76,6 +77,10 @@ public:
     // Closes the open recordsets and the database without storing the writes
     // not yet in the file. Never raises.
     void Discard() noexcept;
+    // The bytes of the database file as it is with every write made so far,
+    // those not yet stored in the file included: a complete database file,
+    // also when the file's disk is full.
+    QByteArray Image();
 
     QString Name() const; // the file path
     bool ReadOnly() const;

@@ -409,9 +409,11 @@ void DaoDatabaseImpl::Fail(int rc) const
     case SQLITE_FULL:
         DaoError::Raise(DaoErr::DiskFull, path);
     case SQLITE_IOERR:
+        // A write that the disk's quota or the largest file size refused.
         if (db) {
-            const int error = sqlite3_system_errno(db);
-            if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+            int error = 0;
+            if (sqlite3_file_control(db, "main", SQLITE_FCNTL_LAST_ERRNO, &error) == SQLITE_OK
+                && (error == ENOSPC || error == EDQUOT || error == EFBIG))
                 DaoError::Raise(DaoErr::DiskFull, path);
         }
         break;
@@ -577,26 +579,27 @@ int DaoDatabaseImpl::ReserveForCommit()
     if (file->pMethods->xFileSize(file, &size) != SQLITE_OK)
         return 0;
     sqlite3_int64 needed = 0;
+    sqlite3_int64 pageSize = 0;
     {
-        DaoStatement st(*this, CachedSql("SELECT page_count * page_size FROM pragma_page_count, pragma_page_size"));
-        if (st.Step())
-            needed = sqlite3_column_int64(st.get(), 0);
+        DaoStatement st(*this, CachedSql("SELECT page_count, page_size FROM pragma_page_count, pragma_page_size"));
+        if (st.Step()) {
+            needed = sqlite3_column_int64(st.get(), 0) * sqlite3_column_int64(st.get(), 1);
+            pageSize = sqlite3_column_int64(st.get(), 1);
+        }
     }
     if (needed <= size)
         return 0;
-    // Zeros written through SQLite's own handle of the file (another handle
-    // closed in this process would drop SQLite's locks on it); the commit
-    // then overwrites them with the pages.
-    static const std::vector<char> zeros(1 << 16, 0);
-    for (sqlite3_int64 offset = size; offset < needed;) {
-        const int n = int(std::min<sqlite3_int64>(needed - offset, sqlite3_int64(zeros.size())));
-        errno = 0;
-        if (file->pMethods->xWrite(file, zeros.data(), n, offset) != SQLITE_OK) {
-            const int error = errno != 0 ? errno : ENOSPC;
-            file->pMethods->xTruncate(file, size);
-            return error;
-        }
-        offset += n;
+    // The room is allocated through SQLite's own handle of the file (closing
+    // another handle in this process would drop SQLite's locks on it): with
+    // a chunk size set, its size hint allocates the file's blocks without
+    // writing them, and its later writes within them cannot fail for room.
+    int chunk = int(pageSize);
+    sqlite3_file_control(db, "main", SQLITE_FCNTL_CHUNK_SIZE, &chunk);
+    errno = 0;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_SIZE_HINT, &needed) != SQLITE_OK) {
+        const int error = errno != 0 ? errno : ENOSPC;
+        file->pMethods->xTruncate(file, size);
+        return error;
     }
     return 0;
 }
@@ -1202,7 +1205,7 @@ std::shared_ptr<DaoDatabaseImpl> DaoDatabaseImpl::OpenFile(const QString& path, 
         impl->Discard();
         if (create)
             QFile::remove(path);
-        if (e.Number() == DaoErr::EngineFailure)
+        if (e.Number() == DaoErr::EngineFailure && !create)
             DaoError::Raise(DaoErr::NotADatabase, path);
         throw;
     }

@@ -1,7 +1,10 @@
 #include "output/book/BookXlsxWriter.h"
 
+#include "data/modDataAccess.h"
 #include "output/book/BookError.h"
 #include "platform/widgets/NumberFormat.h"
+#include "platform/DaoError.h"
+#include "platform/RegularFile.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -153,7 +156,24 @@ public:
 
     void save()
     {
-        const QByteArray fileName = QFile::encodeName(path);
+        // The workbook is written into a temporary file and replaces the
+        // target only when it is complete: a failed write (a full disk)
+        // leaves an earlier workbook of that name as it was. Only a regular
+        // file is replaced; writing into a named pipe would wait for good.
+        if (RegularFile::IsOtherThanRegular(path))
+            throw BookError(1004, QStringLiteral("'%1' は通常のファイルではないため、保存できません。").arg(path));
+        QString scratch;
+        try {
+            scratch = modDataAccess::MakeTempFileName(QString(), QString(), QString());
+        } catch (const DaoError& e) {
+            throw BookError(1004, QStringLiteral("ブック '%1' を作成できませんでした。(%2)").arg(path, e.Description()));
+        }
+        struct Remove
+        {
+            QString file;
+            ~Remove() { QFile::remove(file); }
+        } removeScratch{scratch};
+        const QByteArray fileName = QFile::encodeName(scratch);
         workbook = workbook_new(fileName.constData());
         if (!workbook)
             throw BookError(1004, QStringLiteral("ブック '%1' を作成できませんでした。").arg(path));
@@ -163,13 +183,17 @@ public:
                 writeSheet(book.Sheet(i), i == 0);
         } catch (...) {
             workbook_close(workbook);
-            QFile::remove(path);
             throw;
         }
         const lxw_error result = workbook_close(workbook);
         if (result != LXW_NO_ERROR)
             throw BookError(1004, QStringLiteral("ブック '%1' を保存できませんでした。(%2)")
                                       .arg(path, QString::fromUtf8(lxw_strerror(result))));
+        try {
+            modDataAccess::CopyFileReplacing(scratch, path);
+        } catch (const DaoError& e) {
+            throw BookError(1004, QStringLiteral("ブック '%1' を保存できませんでした。(%2)").arg(path, e.Description()));
+        }
     }
 
 private:

@@ -16,7 +16,9 @@
 // ends in "…".
 //
 // Errors: BookError 1004 with the library's message when a sheet cannot be
-// added (a name the format refuses) or the file cannot be written.
+// added (a name the format refuses) or the file cannot be written. The file
+// is replaced only by a complete workbook (an earlier one of that name stays
+// when the write fails), and only a regular file is replaced.
 
 #include "output/book/Book.h"
 

@@ -156,7 +156,9 @@ TEST_F(MainWindowTest, AMissingMasterCopyEndsTheProgram)
     const QString userMaster = window->UserDataFolder() + QStringLiteral("/KelMaster.qvdat");
     ASSERT_TRUE(QDir().mkpath(userMaster));
     EXPECT_FALSE(window->Activate());
-    EXPECT_EQ(prompts().last(), notFound(userMaster));
+    // The reason of the failed copy follows.
+    EXPECT_TRUE(prompts().last().startsWith(notFound(userMaster) + QStringLiteral("\n\n")));
+    EXPECT_TRUE(prompts().last().contains(QStringLiteral("は通常のファイルではない"))) << prompts().last().toStdString();
     EXPECT_FALSE(clsDataMaster::Current());
 }
 

@@ -6,6 +6,7 @@
 
 #include "data/clsDataAccess.h"
 #include "data/clsFileAccess.h"
+#include "data/clsRegistry.h"
 #include "data/modDataAccess.h"
 #include "platform/DaoWorkspace.h"
 #include "platform/FileShareLock.h"
@@ -461,6 +462,24 @@ TEST_F(DataAccessTest, RecordUpdateMarksOnlyRealChanges)
     EXPECT_TRUE(h->Modified());
 }
 
+TEST(MakeTempFileName, AMissingTemporaryFolderFallsBackToARealOne)
+{
+    QTemporaryDir dir;
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(dir.filePath(QStringLiteral("missing"))));
+    const QString system = modDataAccess::SystemTempFolder();
+    const QString registry = clsRegistry::Program().TempFolder();
+    const QString made = modDataAccess::MakeTempFileName(QStringLiteral("PrD"), QString(), QString());
+    qputenv("TMPDIR", saved);
+    for (const QString& folder : {system, registry}) {
+        EXPECT_NE(folder, QStringLiteral("/"));
+        EXPECT_TRUE(folder.endsWith(QLatin1Char('/'))) << folder.toStdString();
+        EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+    }
+    EXPECT_EQ(QFileInfo(made).absolutePath() + QLatin1Char('/'), system);
+    EXPECT_TRUE(QFile::remove(made));
+}
+
 TEST(MakeTempFileName, GivesUniqueFilesAndFreeNumberedNames)
 {
     QTemporaryDir dir;
@@ -583,7 +602,8 @@ TEST_F(DataAccessTest, ASaveOverAFileThatWasPutInPlaceOfTheOpenOneIsRefused)
     EXPECT_FALSE(h->FileSaveAs(file, written, false, true));
     EXPECT_FALSE(written);
     ASSERT_EQ(1, box.Messages().size());
-    EXPECT_EQ(QStringLiteral("'") + file + QStringLiteral("' は使用中です。保存できません。"), box.Messages()[0].prompt);
+    EXPECT_EQ(QStringLiteral("'") + file + QStringLiteral("' は、開いた後でほかのプログラムによって置き換えられたため、保存できません。"),
+              box.Messages()[0].prompt);
     EXPECT_EQ(theirs, fileBytes(file));
     EXPECT_TRUE(h->Database().IsOpen());
     // Under another name the document still saves.
@@ -662,6 +682,14 @@ TEST_F(DataAccessTest, ASaveWhoseWorkingCopyCannotStoreItsEditsFailsAndKeepsThem
         EXPECT_TRUE(table.IsOpen());
         EXPECT_EQ(2 + 2990, table.RecordCount());
         EXPECT_EQ(before, fileBytes(file));
+        if (plain) {
+            // A copy written meanwhile holds every edit.
+            const QString copy = path(QStringLiteral("kept.db"));
+            h->WriteCopy(copy);
+            DaoDatabase kept = DaoDatabase::Open(copy, true, true);
+            EXPECT_EQ(2 + 2990, kept.OpenRecordset(QStringLiteral("T")).RecordCount());
+            kept.Close();
+        }
 
         // With room again the same save stores everything.
         EXPECT_TRUE(h->FileSaveAs(file, written, false, true));
@@ -708,6 +736,29 @@ TEST_F(DataAccessTest, ADocumentWhoseFolderVanishedStaysOpenAndSavesElsewhere)
     auto again = handle();
     ASSERT_TRUE(again->FileOpen(elsewhere, false, false));
     EXPECT_EQ(3, table.RecordCount());
+}
+
+TEST_F(DataAccessTest, AnOpenIntoAFullTemporaryFolderSaysTheDiskIsFull)
+{
+    const QString document = savedDocument(QStringLiteral("doc.qvkel"));
+    const QString plainFile = path(QStringLiteral("plain.db"));
+    buildDatabase(plainFile, smallSchema(QStringLiteral("Kel 4 Master File")));
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "plain" : "packed");
+        auto h = handle(plain, plain ? QStringLiteral("Kel 4 Master File") : kDocumentApp);
+        ScriptedMessageBox box;
+        box.Answer({MessageBoxService::Cancel});
+        {
+            FileSizeLimit full(1);
+            EXPECT_FALSE(h->FileOpen(plain ? plainFile : document, false, false));
+        }
+        ASSERT_EQ(1, box.Messages().size());
+        const QString prompt = box.Messages()[0].prompt;
+        EXPECT_TRUE(prompt.startsWith(QStringLiteral("ディスクの空き領域が不足しているため、'") + tempFolder()))
+            << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(QStringLiteral("(3026)"))) << prompt.toStdString();
+        EXPECT_TRUE(workingCopies().isEmpty());
+    }
 }
 
 TEST_F(DataAccessTest, NamedPipesAndFoldersAreRefusedWithTheirNameAndNeverWaitedOn)

@@ -612,6 +612,53 @@ TEST_F(DamagedFilesTest, BytesAfterTheLastTableAreRefusedByEveryReader)
     }
 }
 
+// The bytes of the first row of table R, which follow its record count.
+qsizetype firstRowOf(const QByteArray& bytes)
+{
+    const QByteArray lastField = shortString("B") + le32(Dao::dbFixedField | Dao::dbUpdatableField) + le16(Dao::dbBoolean) + le32(1);
+    return bytes.indexOf(lastField) + lastField.size() + 4;
+}
+
+TEST_F(DamagedFilesTest, FlagBytesTheFormatDoesNotDefineAreDamage)
+{
+    const qsizetype firstRow = firstRowOf(valid);
+    ASSERT_EQ(char(1) + le32(1), valid.mid(firstRow, 5)); // K = 1
+    for (const int flag : {3, 4, 128, 255}) {
+        QByteArray bytes = valid;
+        bytes[firstRow] = char(flag);
+        QString description;
+        EXPECT_EQ(-1, unpackError(bytes, &description)) << "flag " << flag;
+        EXPECT_TRUE(description.startsWith(QStringLiteral("ファイルが壊れているか途中で切れているため、読み込めません")))
+            << description.toStdString();
+    }
+}
+
+TEST_F(DamagedFilesTest, DefinitionsAndRowsTheEngineRefusesAreDamage)
+{
+    auto replaced = [&](const QByteArray& from, const QByteArray& to, int occurrence = 0) {
+        QByteArray bytes = valid;
+        qsizetype at = -1;
+        for (int i = 0; i <= occurrence; ++i)
+            at = bytes.indexOf(from, at + 1);
+        EXPECT_GE(at, 0) << from.toStdString();
+        return at < 0 ? bytes : bytes.replace(at, from.size(), to);
+    };
+    QByteArray secondKeyOne = valid;
+    secondKeyOne.replace(valid.indexOf(char(1) + le32(2), firstRowOf(valid)), 5, char(1) + le32(1));
+    const QList<QPair<const char*, QByteArray>> cases = {
+        {"a key twice in the primary index", secondKeyOne},
+        {"an index on a field that is not there", replaced(shortString("N") + char(1), shortString("X") + char(1))},
+        {"an unknown field type", replaced(le16(Dao::dbMemo) + le32(0), le16(99) + le32(0), 1)},
+        {"a table name the engine refuses", replaced(shortString("R"), shortString("["))},
+    };
+    for (const auto& [what, bytes] : cases) {
+        QString description;
+        EXPECT_EQ(-1, unpackError(bytes, &description)) << what << " " << description.toStdString();
+        EXPECT_TRUE(description.startsWith(QStringLiteral("ファイルが壊れているか途中で切れているため、読み込めません")))
+            << what << " " << description.toStdString();
+    }
+}
+
 TEST_F(DamagedFilesTest, RandomByteChangesEndInAnErrorOrAFile)
 {
     std::mt19937 random(20240506);
