@@ -296,6 +296,11 @@ void frm共通室内条件::ConnectEvents()
         if (ctrl == fgList && fgList->Col() == fgList->FixedCols())
             ShowCurrentItem(fgList->Row());
     });
+    connect(mclsEditManager, &clsEditManager::FlexGridEntryRefused, this,
+            [](FlexGrid*, int, int, const QString& message) {
+                if (IMainWindow* main = IMainWindow::Current())
+                    main->SetStatusMessage(message);
+            });
 }
 
 // ================================================================ row data

@@ -4,6 +4,7 @@
 // (Down arrow, header clicks, focus).
 #include "pages/conditions/frm共通室内条件.h"
 
+#include "app/IMainWindow.h"
 #include "calc/ProjectModel.h"
 #include "data/clsDataAccess.h"
 #include "data/clsDataDocument.h"
@@ -116,6 +117,9 @@ void frm共通室内条件::ApplyItem(FlexGrid* Grid, int Row, std::int32_t Item
         FlexGrid* g = Grid == fgList ? fgList : ConditionGrids[RoomConditionLayout::GroupHuman];
         RefreshGroup(RoomConditionLayout::GroupHuman, g, Grid == fgList ? Row : g->FixedRows(), RoomCommon);
     }
+    if (!r.Notice.isEmpty())
+        if (IMainWindow* main = IMainWindow::Current())
+            main->SetStatusMessage(r.Notice);
     if (r.WriteBack)
         Grid->setTextMatrix(Row, col, r.Text);
     if (r.DerivedItem != 0) {

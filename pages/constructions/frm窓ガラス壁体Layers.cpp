@@ -16,6 +16,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
+#include "ui/modNumberEntry.h"
 #include "ui/modUtilityFormWidgets.h"
 
 #include <QLabel>
@@ -422,5 +423,7 @@ void frm窓ガラス壁体::GlassValuesEdited(int Row, int Col)
         w->EventLock();
         w->SetCellText(Row, Col, QStringLiteral("1"));
         w->EventUnlock();
+        StatusNotice(modNumberEntry::BoundedMessage(QStringLiteral("遮へい係数SC"), QStringLiteral("0～1"),
+                                                    fgGlassValues->TextMatrix(Row, Col)));
     }
 }

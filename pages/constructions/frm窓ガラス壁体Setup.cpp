@@ -2,11 +2,14 @@
 #include "pages/constructions/frm窓ガラス壁体.h"
 
 #include "calc/AutumnSwitch.h"
+#include "model/clsWall.h"
+#include "pages/constructions/modConstructionValues.h"
 #include "pages/constructions/modEavesShapePictures.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/SystemColors.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
+#include "ui/modNumberEntry.h"
 #include "ui/modProjectModuleWidgets.h"
 #include "ui/modUtilityControl.h"
 #include "ui/modUtilityFormWidgets.h"
@@ -651,6 +654,15 @@ bool frm窓ガラス壁体::ValidateControl(QWidget* Control)
         QWidget* entry = Control;
         if (Control == cboNetGlassRate->lineEdit())
             entry = cboNetGlassRate;
+        // A net glass ratio that is no number keeps the stored one.
+        if (entry == cboNetGlassRate && CurrentWall) {
+            const QString format = QString::fromLatin1(modConstructionValues::FormatNetGlassRate);
+            if (const QString refusal = modNumberEntry::RefusalMessage(cboNetGlassRate->currentText(), format);
+                !refusal.isEmpty()) {
+                cboNetGlassRate->setEditText(modConstructionValues::Shown(CurrentWall->NetGlassRate(), format));
+                StatusNotice(refusal);
+            }
+        }
         if (fraPage[size_t(std::max(CurrentPage, 0))]->isAncestorOf(entry))
             StoreWall();
     }

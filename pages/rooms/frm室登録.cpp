@@ -343,6 +343,14 @@ void frm室登録::ConnectEvents()
         if (ctrl == fgList && fgList->Col() <= ColFloor)
             ShowCurrentItem(fgList->Row());
     });
+    connect(mclsEditManager, &clsEditManager::FlexGridEntryRefused, this,
+            [this](FlexGrid*, int, int, const QString& message) { StatusNotice(message); });
+}
+
+void frm室登録::StatusNotice(const QString& Message)
+{
+    if (IMainWindow* main = IMainWindow::Current())
+        main->SetStatusMessage(Message);
 }
 
 // ================================================================ row data

@@ -235,6 +235,9 @@ private:
     void BeforeCopyRow(int Row, QVariant& RowData);
     void AfterPasteRows(int Row1, int Row2, const QList<QVariant>& RowDatas);
     void SetModified();
+    // A message in the main window's status bar: why an entry was refused
+    // or bounded.
+    void StatusNotice(const QString& Message);
     std::int32_t ItemOfCell(const FlexGrid* Grid, int Col) const;
 
     // Walls and windows (frm室登録Walls.cpp).

@@ -70,6 +70,8 @@ bool frm室登録::ApplyHeaderColumn(FlexGrid* Grid, int Row, int ListColumn, cl
         if (calc == nullptr)
             return true;
         const auto r = RoomDimensions::ApplySpaceExpression(Room, *calc, text);
+        if (!r.Acceptable)
+            StatusNotice(RoomDimensions::SpaceRefusal(r));
         clsEditFlexGrid* w = Wrapper(Grid);
         w->EventLock();
         ShowSpaceExpression(Grid, Row, col, Room.SpaceExpression(), !r.Acceptable);
@@ -93,6 +95,7 @@ bool frm室登録::ApplyHeaderColumn(FlexGrid* Grid, int Row, int ListColumn, cl
             w->EventLock();
             w->SetCellText(Row, col, Room.IdenticalRooms());
             w->EventUnlock();
+            StatusNotice(U("同一室数に 0 は入力できません。元の値のままです。"));
         }
         return true;
     default: return false;
@@ -214,6 +217,8 @@ void frm室登録::ApplyItem(FlexGrid* Grid, int Row, std::int32_t Item, clsRoom
         r = RoomConditionEntry::ApplyChoice(c, Item, w->CellItemData(Row, col));
     else
         r = RoomConditionReference::ApplyText(c, Item, Grid->TextMatrix(Row, col));
+    if (!r.Notice.isEmpty())
+        StatusNotice(r.Notice);
     if (r.RefreshHuman)
         RefreshGroup(RoomConditionLayout::GroupHuman, Grid, Row, Room);
     w->EventLock();

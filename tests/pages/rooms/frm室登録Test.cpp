@@ -3,6 +3,7 @@
 // DataUpdate and reopened equal to the same rooms built through the model;
 // new room numbers; view state; the delete question.
 #include "RoomsTestDocument.h"
+#include "../CellEntry.h"
 
 #include "calc/AutumnSwitch.h"
 #include "data/GeneralDataItems.h"
@@ -21,6 +22,8 @@
 #include <QTabBar>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -68,6 +71,11 @@ protected:
     {
         page->tbListView->setChecked(true);
         page->ToolButtonClick(2);
+    }
+    void showPage()
+    {
+        page->tbPageView->setChecked(true);
+        page->ToolButtonClick(1);
     }
     int row(int n) const { return page->fgList->FixedRows() + n - 1; }
     clsEditFlexGrid& list() const { return *page->Wrapper(page->fgList); }
@@ -328,6 +336,82 @@ TEST_F(RoomsPage, NumberNameAndFloorStayInViewWhenTheListScrollsSideways)
         EXPECT_EQ(g->ColHidden(c), c > P::ColFloor) << c;
     EXPECT_EQ(rectOf(P::ColNumber), number);
     page->hide();
+}
+
+// A text that is no number never replaces a value of a room, in the list or
+// in a page grid: the room and the cell keep theirs and the status bar says
+// why. Bounded and restored values say so too.
+TEST_F(RoomsPage, ATextThatIsNoNumberNeverReplacesAValue)
+{
+    open();
+    showList();
+    type(1, P::ColName, T("事務室"));
+    auto room = page->GetRowRoom(row(1));
+    ASSERT_TRUE(room);
+    struct Case {
+        const char* why;
+        bool inList;
+        FlexGrid* P::*grid; // in the page view
+        int col;            // of the list, or of the page grid
+        const char* first;
+        const char* typed;
+        std::function<QString(clsRoom&)> value;
+    };
+    const Case cases[] = {
+        {"letters as a storey height", true, nullptr, P::ColFloorHeight, "3.5", "abc",
+         [](clsRoom& r) { return r.FloorHeight(); }},
+        {"a word as the summer dry bulb", true, nullptr, P::ItemColumn(6), "26", "xyz",
+         [](clsRoom& r) { return RoomConditionEntry::ItemText(*r.RoomCondition(), 6); }},
+        {"letters as a ceiling height in the names grid", false, &P::fgRoomNames, 6, "2.7", "ｘ",
+         [](clsRoom& r) { return r.CeilingHeight(); }},
+        {"letters as a room depth on the heat-storage tab", false, &P::fgRoomDirHeatStore, 2, "5", "abc",
+         [](clsRoom& r) { return r.DirHeatStoreDepth(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.inList)
+            showList();
+        else
+            showPage();
+        FlexGrid* g = c.inList ? page->fgList : (*page).*c.grid;
+        const int r = c.inList ? row(1) : g->FixedRows();
+        TypeIntoCell(g, r, c.col, T(c.first));
+        const QString cellBefore = g->TextMatrix(r, c.col);
+        const QString before = c.value(*room);
+        ASSERT_FALSE(before.isEmpty());
+        const auto messages = doc.main.StatusMessages.size();
+        TypeIntoCell(g, r, c.col, T(c.typed));
+        EXPECT_EQ(g->TextMatrix(r, c.col), cellBefore);
+        EXPECT_EQ(c.value(*room), before);
+        ASSERT_GT(doc.main.StatusMessages.size(), messages);
+        EXPECT_TRUE(doc.main.StatusMessages.last().contains(T("元の値のままです")));
+    }
+    showList();
+    TypeIntoCell(page->fgList, row(1), P::ColIdenticalRooms, T("0"));
+    EXPECT_EQ(room->IdenticalRooms(), T("1"));
+    EXPECT_EQ(doc.main.StatusMessages.last(), T("同一室数に 0 は入力できません。元の値のままです。"));
+    TypeIntoCell(page->fgList, row(1), P::ItemColumn(6), T("99"));
+    EXPECT_EQ(RoomConditionEntry::Value(RoomConditionEntry::ItemText(*room->RoomCondition(), 6)), 50.0);
+    EXPECT_TRUE(doc.main.StatusMessages.contains(T("乾球温度は -50～50 の範囲です。50 にしました。")));
+}
+
+// A floor-area formula takes × and ÷ as the printed sheets write them; a
+// formula that cannot be taken says why in the status bar.
+TEST_F(RoomsPage, FloorAreaFormulasTakeTheSignsOfTheSheetsAndSayWhyTheyFail)
+{
+    open();
+    showList();
+    type(1, P::ColName, T("事務室"));
+    auto room = page->GetRowRoom(row(1));
+    ASSERT_TRUE(room);
+    TypeIntoCell(page->fgList, row(1), P::ColSpaceExpression, T("10×6"));
+    EXPECT_EQ(room->Space(), T("60"));
+    EXPECT_EQ(room->SpaceExpression(), T("10 * 6"));
+    TypeIntoCell(page->fgList, row(1), P::ColSpaceExpression, T("12÷0"));
+    EXPECT_EQ(room->Space(), QString());
+    EXPECT_EQ(doc.main.StatusMessages.last(), T("床面積式に 0 での割り算があります。床面積式を確かめてください。"));
+    TypeIntoCell(page->fgList, row(1), P::ColSpaceExpression, T("100*100"));
+    EXPECT_EQ(doc.main.StatusMessages.last(), T("床面積は 0～9,999.9 ㎡ の範囲です。床面積式を確かめてください。"));
 }
 
 TEST_F(RoomsPage, DeletingRoomRowsAsksAndClearsPerimeterLinksToThem)
