@@ -477,6 +477,21 @@ TEST_F(CommonConditionsPage, EnterAndArrowKeysMoveBetweenThePageGrids)
     EXPECT_EQ(QApplication::focusWidget(), fresh);
 }
 
+// "表示項目:" shows in the list view only.
+TEST_F(CommonConditionsPage, TheColumnGroupsShowInTheListViewOnly)
+{
+    open();
+    page->setParent(nullptr);
+    page->resize(1200, 800);
+    page->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(page->fraDrawListTitles->isVisible());
+    showList();
+    QApplication::processEvents();
+    EXPECT_TRUE(page->fraDrawListTitles->isVisible());
+    page->hide();
+}
+
 // A choice made in the open drop-down list of a page grid reaches the
 // template, and the cell shows the chosen entry.
 TEST_F(CommonConditionsPage, AChoiceFromAPageGridListReachesTheTemplate)
