@@ -243,6 +243,7 @@ private:
     // or bounded.
     void StatusNotice(const QString& Message);
     bool EavesHeightsFit() const;
+    int MaterialNameWidth() const;
     void RefuseEavesHeights();
 
     bool m_loaded = false;

@@ -3,6 +3,7 @@
 
 #include "calc/AutumnSwitch.h"
 #include "model/clsWall.h"
+#include "pages/constructions/clsWallMaterialList.h"
 #include "pages/constructions/modConstructionValues.h"
 #include "pages/constructions/modEavesShapePictures.h"
 #include "platform/widgets/FlexGrid.h"
@@ -15,6 +16,7 @@
 #include "ui/modUtilityFormWidgets.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -488,6 +490,11 @@ void frm窓ガラス壁体::SetupControls()
         w->setColNumberFormat(3, QStringLiteral("#,##0.0"));
         w->setColNumberFormat(4, QStringLiteral("#,##0.000"));
         w->setColNumberFormat(5, QStringLiteral("#,##0.0000"));
+        // The material names whole: grades (1種, 16K) stand at their ends.
+        // The picture column shows the material's picture, not its file.
+        fgWallMaterials->setColWidth(2, std::max(fgWallMaterials->ColWidth(2), MaterialNameWidth()));
+        fgWallMaterials->setColPictureOnly(6, true);
+        fgWallMaterials->setColWidth(6, 750);
         w->RowNumberRefresh(-1, 0);
         w->AutoFitSize(3);
         fgWallMaterials->setFixedSize(fgWallMaterials->width() + modUtilityControl::ScrollBarSize(1) / 15,
@@ -538,6 +545,20 @@ void frm窓ガラス壁体::SetGridColors()
         return d.Color;
     };
     mclsEditManager->FlexGridsSetColors(color(1), -1, color(3), color(4), -1, -1, -1);
+}
+
+// The width in twips that shows the longest material name of the master and
+// user lists with its icon and the cell's button.
+int frm窓ガラス壁体::MaterialNameWidth() const
+{
+    clsWallMaterialList materials;
+    materials.Load();
+    const QFontMetrics metrics(fgWallMaterials->font());
+    int widest = 0;
+    for (std::int32_t belong = 1; belong <= 2; ++belong)
+        for (const WallMaterialRecord& r : materials.List(belong))
+            widest = std::max(widest, metrics.horizontalAdvance(r.Name));
+    return (widest + 16 + 12 + 18) * 15;
 }
 
 // --- Wiring of the controls' handlers ---

@@ -26,6 +26,7 @@
 #include <functional>
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -217,8 +218,19 @@ TEST_F(ConstructionsPage, LayerRowsShowTheIconOfTheirMaterialPicture)
     const QIcon icon = layers()->CellPicture(row, 2);
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    // The picture column shows the picture too.
+    EXPECT_FALSE(layers()->CellPicture(row, 6).isNull());
     type(layers(), row, 6, QString());
     EXPECT_TRUE(layers()->CellPicture(row, 2).isNull());
+    EXPECT_TRUE(layers()->CellPicture(row, 6).isNull());
+    // The name column holds the longest material name whole.
+    clsWallMaterialList materials;
+    materials.Load();
+    const QFontMetrics metrics(layers()->font());
+    int widest = 0;
+    for (const auto& m : materials.List(1))
+        widest = std::max(widest, metrics.horizontalAdvance(m.Name));
+    EXPECT_GE(layers()->ColWidthPx(2), widest + 16);
 }
 
 TEST_F(ConstructionsPage, BlankSymbolsCreateNothingAndEmptiedCellsKeepTheSymbol)
