@@ -12,6 +12,8 @@
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -87,6 +89,17 @@ frm壁体材料の選択::frm壁体材料の選択(QWidget* Owner)
         clsRegistry::Program().LoadColumnWidths(this, QStringLiteral("SourceList"), list->header());
     modHelp::SetHelpContext(this, 43);
     fillLists();
+    // Wide enough for every column once the names show whole.
+    if (QTreeWidget* list = lvwSourceList[0]) {
+        int columns = 0;
+        for (int c = 0; c < list->columnCount(); ++c)
+            columns += list->columnWidth(c);
+        const int wanted = columns + list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth() + 16;
+        const QScreen* screen = this->screen();
+        const int most = screen ? screen->availableGeometry().width() : wanted;
+        if (width() < wanted)
+            resize(std::min(wanted, most), height());
+    }
 }
 
 frm壁体材料の選択::~frm壁体材料の選択()

@@ -494,11 +494,17 @@ void frm窓ガラス壁体::SetupControls()
         // The picture column shows the material's picture, not its file.
         fgWallMaterials->setColWidth(2, std::max(fgWallMaterials->ColWidth(2), MaterialNameWidth()));
         fgWallMaterials->setColPictureOnly(6, true);
-        fgWallMaterials->setColWidth(6, 750);
+        fgWallMaterials->setColWidth(6, 1005);
         w->RowNumberRefresh(-1, 0);
         w->AutoFitSize(3);
         fgWallMaterials->setFixedSize(fgWallMaterials->width() + modUtilityControl::ScrollBarSize(1) / 15,
                                       fgWallMaterials->height());
+        // The section drawing takes the height of the layer grid beside it,
+        // its direction options below it.
+        const int height = fgWallMaterials->height();
+        picWallFrame->setFixedHeight(height);
+        const int spacing = picWallFrame->layout() ? picWallFrame->layout()->spacing() : 6;
+        picWall->setFixedSize(150, std::max(60, height - fraWallOrientation->sizeHint().height() - spacing));
     }
 
     for (FlexGrid* g : {fgOuterWallValues, fgInnerWallValues, fgGroundWallValues}) {

@@ -231,6 +231,9 @@ TEST_F(ConstructionsPage, LayerRowsShowTheIconOfTheirMaterialPicture)
     for (const auto& m : materials.List(1))
         widest = std::max(widest, metrics.horizontalAdvance(m.Name));
     EXPECT_GE(layers()->ColWidthPx(2), widest + 16);
+    // The section drawing stands as tall as the layer grid beside it.
+    EXPECT_EQ(page->picWallFrame->height(), layers()->height());
+    EXPECT_GT(page->picWall->height(), layers()->height() / 2);
 }
 
 TEST_F(ConstructionsPage, BlankSymbolsCreateNothingAndEmptiedCellsKeepTheSymbol)
