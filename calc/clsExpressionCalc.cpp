@@ -364,6 +364,10 @@ QString cleaned(const QString& text)
             out += QChar(char16_t(u - 0xFEE0));
         else if (u == 0x2212)
             out += u'-';
+        else if (u == 0x00D7) // ×, as the printed sheets write a product
+            out += u'*';
+        else if (u == 0x00F7) // ÷
+            out += u'/';
         else
             out += c;
     }

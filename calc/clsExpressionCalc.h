@@ -3,8 +3,8 @@
 // room floor areas and the temperature differences of non-conditioned
 // neighbouring rooms ("to" outdoor, "tr" room temperature).
 //
-// Grammar (after blanks are removed, full-width characters made half-width
-// and the text lower-cased): numbers (12, 12., 12.5, .5), variables (a letter
+// Grammar (after blanks are removed, full-width characters made half-width,
+// the signs × and ÷ read as * and / and the text lower-cased): numbers (12, 12., 12.5, .5), variables (a letter
 // followed by letters and digits, which must exist), runs of + and - signs in
 // front of an operand (an odd number of - negates), the binary operators
 // + - * / ^ (^ binds tighter than * and /, which bind tighter than + and -;

@@ -8,6 +8,7 @@
 #include "platform/widgets/NumberFormat.h"
 #include "platform/widgets/SystemColors.h"
 #include "ui/modEditFlexGrid.h"
+#include "ui/modNumberEntry.h"
 #include "ui/modUtilityControl.h"
 #include "ui/modUtilityConvert.h"
 #include "platform/modUtilityForm.h"
@@ -495,6 +496,8 @@ void clsEditFlexGrid::mfgSheet_StartEdit(int Row, int Col, bool& Cancel)
     // The input method's state cannot be read under Qt: it counts as off.
     m_imeReopen = false;
     m_imeOpenAtEdit = false;
+    m_editStartText = mfgSheet->TextMatrix(Row, Col);
+    m_restoreAfterEdit = false;
     const QString format = CellFormat(Row, Col);
     if (!format.isEmpty()) {
         EventLock();
@@ -596,12 +599,28 @@ void clsEditFlexGrid::mfgSheet_ChangeEdit()
     }
 }
 
-void clsEditFlexGrid::mfgSheet_ValidateEdit(int, int, bool&)
+void clsEditFlexGrid::mfgSheet_ValidateEdit(int Row, int Col, bool&)
 {
     const QString text = mfgSheet->EditText();
     const QString cleaned = modUtilityString::RemoveControlChars(text);
     if (cleaned != text)
         mfgSheet->setEditText(cleaned);
+    // A number cell never takes a text that is no number: the edit ends with
+    // the value the cell had. An entry of the cell's own list passes (the
+    // page turns it into its number).
+    const QString format = CellFormat(Row, Col);
+    if (format.isEmpty())
+        return;
+    if (const QString list = mfgSheet->ComboList(); !list.isEmpty())
+        for (const ComboListItem& item : ParseComboList(list).Items)
+            if (item.Text == cleaned)
+                return;
+    const QString refusal = modNumberEntry::RefusalMessage(cleaned, format);
+    if (refusal.isEmpty())
+        return;
+    mfgSheet->setEditText(mfgSheet->TextMatrix(Row, Col));
+    m_restoreAfterEdit = true;
+    emit EntryRefused(Row, Col, refusal);
 }
 
 void clsEditFlexGrid::mfgSheet_AfterEdit(int Row, int Col)
@@ -617,8 +636,15 @@ void clsEditFlexGrid::mfgSheet_AfterEdit(int Row, int Col)
         rec->ListIndex = g->ComboIndex();
         rec->ItemData = g->ComboData();
     }
-    if (g->ColFormat(Col).isEmpty())
+    if (m_restoreAfterEdit) {
+        // The refused edit leaves the cell as it was, shown as before.
+        m_restoreAfterEdit = false;
+        EventLock();
+        g->setTextMatrix(Row, Col, m_editStartText);
+        EventUnlock();
+    } else if (g->ColFormat(Col).isEmpty()) {
         SetCellText(Row, Col, g->TextMatrix(Row, Col));
+    }
     m_editClosing = true;
     emit ChangeEditEnabled();
     m_editClosing = false;
@@ -846,6 +872,7 @@ bool clsEditFlexGrid::Paste()
     const int rowLimit = single ? INT_MAX : r2;
     const int colLimit = single ? INT_MAX : c2;
     int stopRow = r1, stopCol = c1;
+    QString refused;
     int j = 0;
     int r = r1;
     for (; r <= rowLimit; ++r) {
@@ -874,10 +901,19 @@ bool clsEditFlexGrid::Paste()
             if (g->ColHidden(c))
                 continue;
             if (rowPaste || CellWritable(r, c)) {
-                if (!rowPaste && CellEditKind(r, c) == EditKindList)
+                // A number cell keeps its value when the pasted text is no
+                // number; the first refusal is reported.
+                const QString format = rowPaste ? QString() : CellFormat(r, c);
+                const QString refusal =
+                    format.isEmpty() ? QString() : modNumberEntry::RefusalMessage(cells.at(k), format);
+                if (!refusal.isEmpty()) {
+                    if (refused.isEmpty())
+                        refused = refusal;
+                } else if (!rowPaste && CellEditKind(r, c) == EditKindList) {
                     SetListCellByText(r, c, cells.at(k));
-                else
+                } else {
                     SetCellText(r, c, cells.at(k));
+                }
             }
             ++k;
         }
@@ -902,6 +938,8 @@ bool clsEditFlexGrid::Paste()
     WaitCursor(false);
     m_dataChanged = true;
     result = true;
+    if (!refused.isEmpty())
+        emit EntryRefused(r1, c1, refused);
     if (rowPaste) {
         const int count = r2 - r1 + 1;
         QList<QVariant> datas;

@@ -261,6 +261,10 @@ signals:
     void BeforeInsertRows(int Row1, int Row2, bool& Cancel);
     void AfterInsertRows(int Row1, int Row2);
     void CellSum(const QString& Value);
+    // A text typed or pasted into a number cell that is no number (or a
+    // negative number where the cell's format allows none): the cell kept
+    // its value; Message says why.
+    void EntryRefused(int Row, int Col, const QString& Message);
 
 private:
     // Handlers of the grid's events.
@@ -302,6 +306,10 @@ private:
     bool InsertRowsAt(int Row1, int Count);
     bool GridHasFocus() const;
     bool m_textEditRequested = false;
+    // A refused edit: the cell's text when the edit started, put back after
+    // the edit ends.
+    bool m_restoreAfterEdit = false;
+    QString m_editStartText;
 
     QPointer<::FlexGrid> mfgSheet;
     qint32 m_lockedCellBackColor = 0;

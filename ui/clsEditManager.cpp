@@ -185,6 +185,12 @@ void clsEditManager::InitClass(QWidget* Owner)
             msbcBefore->AddWindow(grid);
             m_bindingConnections.append(connect(grid, &FlexGrid::ImeStartComposition, this,
                                                 [this, grid] { OnImeStartComposition(grid); }));
+            // A refusal is told whichever grid is active: a paste or a
+            // commit by code may refuse in another one.
+            m_bindingConnections.append(connect(m_gridByWindow.value(grid), &clsEditFlexGrid::EntryRefused, this,
+                                                [this, grid](int Row, int Col, const QString& Message) {
+                                                    emit FlexGridEntryRefused(grid, Row, Col, Message);
+                                                }));
         } else if (isTextBox(w)) {
             auto* box = static_cast<QLineEdit*>(w);
             auto state = std::make_shared<TextBoxState>();

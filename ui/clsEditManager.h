@@ -266,6 +266,9 @@ signals:
     void FlexGridAfterInsertRows(FlexGrid* fg, int Row1, int Row2);
     void FlexGridEditMode(FlexGrid* fg, bool Mode);
     void FlexGridCellSum(FlexGrid* fg, const QString& Value);
+    // A typed or pasted text that a number cell of fg refused (Message says
+    // why; the cell kept its value).
+    void FlexGridEntryRefused(FlexGrid* fg, int Row, int Col, const QString& Message);
 
 private:
     // Hooks.

@@ -21,7 +21,7 @@ int px(int twips)
 } // namespace
 
 void ConditionGridStack::LayOut(const std::array<FlexGrid*, RoomConditionLayout::GroupCount>& Grids,
-                                const clsEditManager& Manager, QScrollArea* Viewport, bool DoorDraftColumn,
+                                const clsEditManager& Manager, QScrollArea* Viewport, bool RoomsPage,
                                 ListTextFunction ListText)
 {
     int right = 0;
@@ -31,7 +31,7 @@ void ConditionGridStack::LayOut(const std::array<FlexGrid*, RoomConditionLayout:
         FlexGrid* g = Grids[size_t(gi)];
         clsEditFlexGrid* w = Manager.GetEditFlexGrid(g);
         const bool draft = gi == RoomConditionLayout::GroupDraft;
-        g->setCols(draft && DoorDraftColumn ? group.Cols + 1 : group.Cols);
+        g->setCols(draft && RoomsPage ? group.Cols + 1 : group.Cols);
         g->setFixedCols(1);
         g->setRows(group.FixedRows + 1);
         g->setFixedRows(group.FixedRows);
@@ -44,12 +44,14 @@ void ConditionGridStack::LayOut(const std::array<FlexGrid*, RoomConditionLayout:
         }
         g->setMergeCol(0, true);
         for (std::int32_t item = group.FirstItem; item <= group.LastItem; ++item) {
-            if (item == 20 && !DoorDraftColumn)
+            if (item == 20 && !RoomsPage)
                 continue;
             const auto& itemDef = RoomConditionLayout::Item(item);
             const int col = itemDef.PageColumn;
+            const QStringList& headers =
+                RoomsPage && !itemDef.RoomPageHeaders.isEmpty() ? itemDef.RoomPageHeaders : itemDef.PageHeaders;
             for (int r = 0; r < group.FixedRows; ++r)
-                g->setTextMatrix(r, col, RoomConditionLayout::HeaderText(itemDef.PageHeaders, r, group.FixedRows));
+                g->setTextMatrix(r, col, RoomConditionLayout::HeaderText(headers, r, group.FixedRows));
             g->setMergeCol(col, true);
             g->setColWidth(col, itemDef.PageWidth);
             g->setColAlignment(col, itemDef.PageLeft ? FlexGrid::AlignLeft : FlexGrid::AlignCenter);

@@ -26,10 +26,12 @@ class ConditionGridStack
 public:
     using ListTextFunction = QString (*)(RoomConditionLayout::ListKind List);
 
-    // DoorDraftColumn adds the door-and-window infiltration (item 20) as a
-    // column of its own at the end of the infiltration grid; without it item
-    // 20 has no column. ListText gives the drop-down list of a list kind.
+    // RoomsPage lays the grids out as the rooms page shows them: the
+    // door-and-window infiltration (item 20) in a column of its own at the
+    // end of the infiltration grid (without it item 20 has no column) and
+    // the occupant heats with their unit beside the season above them.
+    // ListText gives the drop-down list of a list kind.
     static void LayOut(const std::array<FlexGrid*, RoomConditionLayout::GroupCount>& Grids,
-                       const clsEditManager& Manager, QScrollArea* Viewport, bool DoorDraftColumn,
+                       const clsEditManager& Manager, QScrollArea* Viewport, bool RoomsPage,
                        ListTextFunction ListText);
 };

@@ -68,7 +68,7 @@ ConditionPageToolBar::ConditionPageToolBar(QWidget* Owner, int TitlesLength)
     Titles->setMinimumContentsLength(TitlesLength);
     titles->addWidget(lbl);
     titles->addWidget(Titles);
-    ToolBar->addWidget(TitlesFrame)->setVisible(true);
+    TitlesAction = ToolBar->addWidget(TitlesFrame);
 }
 
 void ConditionPageToolBar::AddCellLegend()

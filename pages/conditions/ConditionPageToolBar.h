@@ -37,6 +37,8 @@ public:
     QAction* EnterRight = nullptr;
     QAction* EnterDown = nullptr;
     QWidget* TitlesFrame = nullptr;
+    // The tool bar shows and hides the frame through this action.
+    QAction* TitlesAction = nullptr;
     QComboBox* Titles = nullptr;
     QWidget* Legend = nullptr;
     QLabel* LegendNormal = nullptr;

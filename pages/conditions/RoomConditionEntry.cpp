@@ -3,6 +3,8 @@
 #include "data/modUtilityMath.h"
 #include "model/clsRoomCondition.h"
 #include "platform/widgets/NumberFormat.h"
+#include "ui/modNumberEntry.h"
+#include "ui/modUtilityConvert.h"
 
 #include <stdexcept>
 
@@ -16,14 +18,15 @@ void tempOf(std::int32_t item, int& season, int& kind)
     kind = (item - 6) % 3;
 }
 
-QString bounded(const QString& plain, double low, const QString& lowText, double high, const QString& highText)
+// The text within low .. high; a bounded entry leaves its notice.
+QString bounded(const QString& plain, double low, const QString& lowText, double high, const QString& highText,
+                const char* name, QString& notice)
 {
     const double v = RoomConditionEntry::Value(plain);
-    if (v > high)
-        return highText;
-    if (v < low)
-        return lowText;
-    return plain;
+    const QString text = v > high ? highText : v < low ? lowText : plain;
+    if (text != plain)
+        notice = modNumberEntry::BoundedMessage(QString::fromUtf8(name), lowText + QStringLiteral("～") + highText, text);
+    return text;
 }
 
 } // namespace
@@ -154,9 +157,19 @@ void RoomConditionEntry::SetItemText(clsRoomCondition& c, std::int32_t Item, con
 RoomConditionEntry::Result RoomConditionEntry::ApplyText(clsRoomCondition& c, std::int32_t Item, const QString& Text)
 {
     Result r;
-    const QString plain = PlainNumberText(Text);
+    const QString plain = PlainNumberText(modUtilityConvert::ToNarrow(Text));
     static const QString zero = QStringLiteral("0");
     static const QString hundred = QStringLiteral("100");
+    if (IsChoiceItem(Item) || Item == 20)
+        throw std::out_of_range("not a text item");
+    // A text that is no number keeps the item's value.
+    if (const QString refusal = modNumberEntry::NotANumberMessage(plain); !refusal.isEmpty()) {
+        r.WriteBack = true;
+        r.Text = ItemText(c, Item);
+        r.Notice = refusal;
+        r.Refused = true;
+        return r;
+    }
     switch (Item) {
     case 1: case 2: {
         const double v = Value(plain);
@@ -165,6 +178,7 @@ RoomConditionEntry::Result RoomConditionEntry::ApplyText(clsRoomCondition& c, st
         } else {
             r.WriteBack = true;
             r.Text = c.AirConditioningTime(Item);
+            r.Notice = modNumberEntry::OutOfRangeMessage(QString::fromUtf8("計算時刻"), QStringLiteral("1～24"));
         }
         return r;
     }
@@ -181,7 +195,7 @@ RoomConditionEntry::Result RoomConditionEntry::ApplyText(clsRoomCondition& c, st
         r.RefreshFreshAir = true;
         return r;
     case 40: case 42: case 44: case 46: case 50: case 51: case 52: case 53:
-        SetItemText(c, Item, bounded(plain, 0, zero, 100, hundred));
+        SetItemText(c, Item, bounded(plain, 0, zero, 100, hundred, Item <= 46 ? "負荷率" : "熱交換効率", r.Notice));
         r.WriteBack = true;
         r.Text = ItemText(c, Item);
         return r;
@@ -191,12 +205,13 @@ RoomConditionEntry::Result RoomConditionEntry::ApplyText(clsRoomCondition& c, st
         int season, kind;
         tempOf(Item, season, kind);
         if (kind == 0) {
-            c.SetRoomTempDB(season, bounded(plain, -50, QStringLiteral("-50"), 50, QStringLiteral("50")));
+            c.SetRoomTempDB(season,
+                            bounded(plain, -50, QStringLiteral("-50"), 50, QStringLiteral("50"), "乾球温度", r.Notice));
             r.RefreshHuman = true;
         } else if (kind == 1) {
-            c.SetRoomTempRH(season, bounded(plain, 0, zero, 100, hundred));
+            c.SetRoomTempRH(season, bounded(plain, 0, zero, 100, hundred, "相対湿度", r.Notice));
         } else {
-            c.SetRoomTempX(season, bounded(plain, 0, zero, 0.1, QStringLiteral("0.1")));
+            c.SetRoomTempX(season, bounded(plain, 0, zero, 0.1, QStringLiteral("0.1"), "絶対湿度", r.Notice));
         }
         r.WriteBack = true;
         r.Text = ItemText(c, Item);
@@ -206,8 +221,6 @@ RoomConditionEntry::Result RoomConditionEntry::ApplyText(clsRoomCondition& c, st
         }
         return r;
     }
-    if (IsChoiceItem(Item) || Item == 20)
-        throw std::out_of_range("not a text item");
     SetItemText(c, Item, plain);
     return r;
 }

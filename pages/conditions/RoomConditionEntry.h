@@ -18,7 +18,9 @@
 // - every other item takes the text as typed.
 // Numbers are handed over as plain decimal text: the thousands separators a
 // cell shows ("1,234.5") are dropped, so that the value reads back whole.
-// Nothing here shows a message.
+// A text that is no number never replaces a number item's value: the item
+// keeps it and it is written back. Every bound and refusal comes with its
+// notice for the status bar; nothing here shows a message.
 
 #include <QString>
 
@@ -43,6 +45,11 @@ public:
         bool RefreshHuman = false;
         bool RefreshFreshAir = false;
         bool RefreshHeatExchange = false;
+        // Why the entry was bounded or refused, for the status bar; empty
+        // when it was taken as typed.
+        QString Notice;
+        // The text was no number: the item kept its value.
+        bool Refused = false;
     };
 
     // Items 3, 4, 5, 15, 32, 49.

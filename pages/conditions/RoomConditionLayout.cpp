@@ -124,6 +124,10 @@ std::vector<RoomConditionLayout::ItemLayout> buildItems()
         const QStringList lh = {U(seasons[s]), U("潜熱\r\n[W/人]")};
         add(33 + 2 * s, G::GroupHuman, 5 + 2 * s, sh, sh, "#,##0", LK::None, 765, false, 765, false, autumn);
         add(34 + 2 * s, G::GroupHuman, 6 + 2 * s, lh, lh, "#,##0", LK::None, 765, false, 765, false, autumn);
+        // The rooms page puts the unit beside the season, one line each.
+        const QString above = U(seasons[s]) + U("[W/人]");
+        v[v.size() - 2].RoomPageHeaders = {above, U("顕熱")};
+        v.back().RoomPageHeaders = {above, U("潜熱")};
     }
     // Appliances.
     struct A {

@@ -75,6 +75,8 @@ public:
         int PageWidth;
         bool PageLeft;
         bool Autumn; // shown only while the autumn switch is on
+        // The page-grid headers of the rooms page where they differ.
+        QStringList RoomPageHeaders = {};
     };
 
     // Groups 0-6.

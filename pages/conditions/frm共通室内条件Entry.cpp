@@ -1,28 +1,27 @@
 // The page's answer to a changed cell: the item of the cell, its entry rule,
 // the derived cells, the dependent locks, the redraw of the template's list
-// row and the document's modified flag; and the smaller handlers of the list
-// (Down arrow, header clicks, focus).
+// row and the document's modified flag.
 #include "pages/conditions/frm共通室内条件.h"
 
 #include "calc/ProjectModel.h"
-#include "data/clsDataAccess.h"
-#include "data/clsDataDocument.h"
 #include "model/clsRoomCommon.h"
 #include "model/clsRoomCommons.h"
 #include "model/clsRoomCondition.h"
 #include "pages/conditions/RoomConditionCells.h"
 #include "pages/conditions/RoomConditionEntry.h"
 #include "pages/conditions/RoomConditionLayout.h"
-#include "platform/widgets/ComboListSpec.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditFlexGrid.h"
 
-#include <QAction>
-
-void frm共通室内条件::SetModified()
+void frm共通室内条件::ConnectEntryEvents()
 {
-    if (clsDataDocument* document = clsDataDocument::Current())
-        document->DataAccess().SetModified(true);
+    connect(fgList, &FlexGrid::CellChanged, this, [this](int r, int c) { ListCellChanged(r, c); });
+    connect(fgList, &FlexGrid::ChangeEdit, this, [this] { ChoiceEditChanged(fgList); });
+    connect(fgRoomNames, &FlexGrid::CellChanged, this, [this](int r, int c) { PageCellChanged(fgRoomNames, r, c); });
+    for (FlexGrid* g : ConditionGrids) {
+        connect(g, &FlexGrid::CellChanged, this, [this, g](int r, int c) { PageCellChanged(g, r, c); });
+        connect(g, &FlexGrid::ChangeEdit, this, [this, g] { ChoiceEditChanged(g); });
+    }
 }
 
 std::int32_t frm共通室内条件::ItemOfCell(const FlexGrid* Grid, int Col) const
@@ -116,6 +115,8 @@ void frm共通室内条件::ApplyItem(FlexGrid* Grid, int Row, std::int32_t Item
         FlexGrid* g = Grid == fgList ? fgList : ConditionGrids[RoomConditionLayout::GroupHuman];
         RefreshGroup(RoomConditionLayout::GroupHuman, g, Grid == fgList ? Row : g->FixedRows(), RoomCommon);
     }
+    if (!r.Notice.isEmpty())
+        StatusNotice(r.Notice);
     if (r.WriteBack)
         Grid->setTextMatrix(Row, col, r.Text);
     if (r.DerivedItem != 0) {
@@ -147,26 +148,6 @@ void frm共通室内条件::ChoiceEditChanged(FlexGrid* Grid)
         PageCellChanged(Grid, Grid->EditRow(), Grid->EditCol());
 }
 
-// An entry chosen from the lists of the load delay factor and the troffer
-// heat removal stands for its factor: the cell receives the factor.
-void frm共通室内条件::LightFactorValidate(FlexGrid* Grid, int Row, int Col)
-{
-    (void)Row;
-    const std::int32_t item = ItemOfCell(Grid, Col);
-    if (item != 23 && item != 24 && item != 27 && item != 28)
-        return;
-    const auto list = RoomConditionLayout::Item(item).List;
-    const int index = Grid->ComboIndex();
-    if (index < 0)
-        return;
-    const auto parsed = ParseComboList(RoomConditionLayout::ListText(list));
-    if (index >= parsed.Items.size() || parsed.Items.at(index).Text != Grid->EditText())
-        return;
-    const QString factor = RoomConditionLayout::ListFactor(list, index);
-    if (!factor.isEmpty())
-        Grid->setEditText(factor);
-}
-
 void frm共通室内条件::RefreshGroup(int Group, FlexGrid* Grid, int Row, const clsRoomCommon& RoomCommon)
 {
     const clsRoomCondition& c = *RoomCommon.RoomCondition();
@@ -194,48 +175,5 @@ void frm共通室内条件::RefreshGroup(int Group, FlexGrid* Grid, int Row, con
         apply(RoomConditionCells::HeatExchange(c));
         break;
     default: break;
-    }
-}
-
-void frm共通室内条件::ListKeyDown(int& KeyCode, int Shift)
-{
-    (void)Shift;
-    if (KeyCode != 40)
-        return;
-    const int next = fgList->Row() + 1;
-    if (next >= fgList->Rows() || GetRowID(next) != 0)
-        return;
-    if (!Wrapper(fgList)->CellLocked(next, fgList->Col()))
-        return;
-    fgList->Select(next, 1);
-    KeyCode = 0;
-}
-
-void frm共通室内条件::ListBeforeMouseDown(bool& Cancel)
-{
-    const int row = fgList->MouseRow();
-    const int col = fgList->MouseCol();
-    if (col < 0)
-        return;
-    if (row < Wrapper(fgList)->ColHeaderTopRow(col)) {
-        if (col >= fgList->FixedCols())
-            fgList->setCol(col);
-        Cancel = true;
-    }
-}
-
-void frm共通室内条件::ListFocus(bool Got)
-{
-    if (m_viewMode != 1)
-        return;
-    if (Got) {
-        fgList->Select(fgList->Row(), fgList->Col());
-        tbEnterRight->setEnabled(true);
-        tbEnterDown->setEnabled(true);
-    } else {
-        fgList->ShowCell(fgList->Row(), fgList->Col());
-        fgList->Select(fgList->Row(), fgList->FixedCols(), fgList->Row(), fgList->Cols() - 1);
-        tbEnterRight->setEnabled(false);
-        tbEnterDown->setEnabled(false);
     }
 }

@@ -20,6 +20,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 QString U(const char* Utf8)
@@ -31,7 +33,7 @@ QString U(const char* Utf8)
 
 void frm共通室内条件::InitColumnMap()
 {
-    m_columnMap.fill(0);
+    std::fill(m_columnMap.begin(), m_columnMap.end(), 0);
     for (const auto& itemDef : RoomConditionLayout::Items()) {
         const int col = RoomConditionLayout::CommonListColumn(itemDef.Item);
         if (col > 0)
@@ -50,16 +52,8 @@ void frm共通室内条件::InitListGrid()
     modUtilityControl::SetComboDropDownRows(cboDrawListTitles, 16);
 
     FlexGrid* g = fgList;
-    g->setCols(54);
-    g->setFixedCols(1);
     // The name stays in view when the list scrolls sideways.
-    g->setFrozenCols(1);
-    g->setRows(4 + 1);
-    g->setFixedRows(4);
-    g->setMergeCells(2);
-    for (int r = 0; r < 4; ++r)
-        g->setMergeRow(r, true);
-    g->setColWidth(0, 405);
+    SetUpListGrid(54, 1, 100);
     g->setColWidth(1, 3015);
     g->setColAlignment(1, FlexGrid::AlignLeft);
     g->setMergeCol(1, true);
@@ -67,33 +61,10 @@ void frm共通室内条件::InitListGrid()
         g->setTextMatrix(r, 1, U("共通室内条件名"));
     for (const auto& itemDef : RoomConditionLayout::Items()) {
         const int col = ViewColumn(2, RoomConditionLayout::CommonListColumn(itemDef.Item));
-        if (col <= 1)
-            continue;
-        g->setTextMatrix(0, col, itemDef.ListGroupCaption);
-        for (int r = 1; r < 4; ++r)
-            g->setTextMatrix(r, col, RoomConditionLayout::HeaderText(itemDef.ListHeaders, r - 1, 3));
-        g->setMergeCol(col, true);
-        g->setColWidth(col, itemDef.ListWidth);
-        g->setColAlignment(col, itemDef.ListLeft ? FlexGrid::AlignLeft : FlexGrid::AlignCenter);
+        if (col > 1)
+            SetUpItemColumn(col, itemDef.Item, RoomConditionLayout::ListText(itemDef.List));
     }
-    g->setRowHeight(3, 2 * 285);
-    GridHeaderFit::FitColumns(g);
-
-    clsEditFlexGrid* w = Wrapper(g);
-    w->setHeaderClickSelect(2);
-    w->setRowNumberVisible(true);
-    w->setKeepSelectionVisible(true);
-    w->setCursorHeaderHighlight(2);
-    w->setMaxDataRows(100);
-    for (const auto& itemDef : RoomConditionLayout::Items()) {
-        const int col = ViewColumn(2, RoomConditionLayout::CommonListColumn(itemDef.Item));
-        if (col <= 1)
-            continue;
-        if (!itemDef.NumberFormat.isEmpty())
-            w->setColNumberFormat(col, itemDef.NumberFormat);
-        if (itemDef.List != RoomConditionLayout::ListKind::None)
-            g->setColComboList(col, RoomConditionLayout::ListText(itemDef.List));
-    }
+    FitListHeaders();
     mclsEditManager->FlexGridsEventUnlock();
 }
 

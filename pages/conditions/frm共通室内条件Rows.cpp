@@ -32,30 +32,8 @@ std::shared_ptr<clsRoomCommon> frm共通室内条件::NewRoomCommon(int Row, con
 
 void frm共通室内条件::InsertRoomCommon(int Row, const std::shared_ptr<clsRoomCommon>& RoomCommon)
 {
-    std::int32_t before = -1;
-    for (int r = Row + 1; r < fgList->Rows(); ++r)
-        if (const std::int32_t id = GetRowID(r); id > 0) {
-            before = id;
-            break;
-        }
-    Commons()->Update(RoomCommon, before, -1);
+    Commons()->Update(RoomCommon, NextRowID(Row), -1);
     SetRowID(Row, RoomCommon->ID());
-}
-
-void frm共通室内条件::ConnectRowEvents()
-{
-    clsEditFlexGrid* w = Wrapper(fgList);
-    connect(w, &clsEditFlexGrid::BeforeInsertRows, this,
-            [this](int r1, int r2, bool& cancel) { BeforeInsertRows(r1, r2, cancel); });
-    connect(w, &clsEditFlexGrid::AfterInsertRows, this, [this](int r1, int r2) { AfterInsertRows(r1, r2); });
-    connect(w, &clsEditFlexGrid::QueryDeleteRows, this,
-            [this](int r1, int r2, bool& cancel, bool cut) { QueryDeleteRows(r1, r2, cancel, cut); });
-    connect(w, &clsEditFlexGrid::BeforeDeleteRows, this, [this](int r1, int r2) { BeforeDeleteRows(r1, r2); });
-    connect(w, &clsEditFlexGrid::AfterDeleteRows, this, [this] { AfterDeleteRows(); });
-    connect(w, &clsEditFlexGrid::BeforeCopyRow, this,
-            [this](int row, bool&, QString&, QVariant& data) { BeforeCopyRow(row, data); });
-    connect(w, &clsEditFlexGrid::AfterPasteRows, this,
-            [this](int r1, int r2, QList<QVariant>& datas, int) { AfterPasteRows(r1, r2, datas); });
 }
 
 void frm共通室内条件::BeforeInsertRows(int Row1, int Row2, bool& Cancel)

@@ -2,6 +2,7 @@
 
 #include "app/IMainWindow.h"
 #include "data/clsRegistry.h"
+#include "platform/ImageList.h"
 #include "ui/modHelp.h"
 #include "ui/modProjectModuleWidgets.h"
 
@@ -9,10 +10,15 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,6 +49,9 @@ frm壁体材料の選択::frm壁体材料の選択(QWidget* Owner)
         list->setHeaderLabels({QStringLiteral("材料名"), QStringLiteral("熱伝導率"), QStringLiteral("熱抵抗"),
                                QStringLiteral("材料図名")});
         list->header()->setSectionsClickable(false);
+        // A wider window gives its room to the names, not to the pictures.
+        list->header()->setStretchLastSection(false);
+        list->header()->setSectionResizeMode(0, QHeaderView::Interactive);
         const int widths[] = {3165, 915, 915, 1125};
         for (int c = 0; c < 4; ++c)
             list->setColumnWidth(c, widths[c] / 15);
@@ -80,6 +89,17 @@ frm壁体材料の選択::frm壁体材料の選択(QWidget* Owner)
         clsRegistry::Program().LoadColumnWidths(this, QStringLiteral("SourceList"), list->header());
     modHelp::SetHelpContext(this, 43);
     fillLists();
+    // Wide enough for every column once the names show whole.
+    if (QTreeWidget* list = lvwSourceList[0]) {
+        int columns = 0;
+        for (int c = 0; c < list->columnCount(); ++c)
+            columns += list->columnWidth(c);
+        const int wanted = columns + list->verticalScrollBar()->sizeHint().width() + 2 * list->frameWidth() + 16;
+        const QScreen* screen = this->screen();
+        const int most = screen ? screen->availableGeometry().width() : wanted;
+        if (width() < wanted)
+            resize(std::min(wanted, most), height());
+    }
 }
 
 frm壁体材料の選択::~frm壁体材料の選択()
@@ -92,7 +112,6 @@ frm壁体材料の選択::~frm壁体材料の選択()
 void frm壁体材料の選択::fillLists()
 {
     m_materials.Load();
-    IMainWindow* main = IMainWindow::Current();
     for (int belong = 1; belong <= 2; ++belong) {
         QTreeWidget* list = lvwSourceList[belong - 1];
         list->clear();
@@ -101,19 +120,39 @@ void frm壁体材料の選択::fillLists()
             item->setText(0, clsWallMaterialList::ItemText(r));
             item->setText(1, clsWallMaterialList::ShownValue(r.λ));
             item->setText(2, clsWallMaterialList::ShownValue(r.R));
-            item->setText(3, r.PictureFileTitle);
             item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
             item->setTextAlignment(2, Qt::AlignRight | Qt::AlignVCenter);
-            item->setTextAlignment(3, Qt::AlignCenter);
             item->setData(0, KeyRole, modProjectModule::MakeKey(r.ID, QStringLiteral("K")));
-            if (main)
-                item->setIcon(0, main->GetWallMaterialIcon(r.PictureFileTitle));
+            // The picture column shows the picture; its file is the tip.
+            const QIcon icon = materialIcon(r.PictureFileTitle);
+            item->setIcon(0, icon);
+            item->setIcon(3, icon);
+            item->setToolTip(3, r.PictureFileTitle);
         }
+        // Every name whole, so that grades (1種, 16K) can be told apart.
+        const int stored = list->columnWidth(0);
+        list->resizeColumnToContents(0);
+        list->setColumnWidth(0, std::max(stored, list->columnWidth(0)));
     }
     // Without user materials the tab strip shows "標準" only.
     if (m_materials.List(2).empty() && tabPageSourceList->count() > 1)
         tabPageSourceList->removeTab(1);
     applyTab(tabPageSourceList->currentIndex());
+}
+
+// The small icon of a material: its picture's, else the generic material
+// icon "K" of the main window.
+QIcon frm壁体材料の選択::materialIcon(const QString& PictureFileTitle)
+{
+    IMainWindow* main = IMainWindow::Current();
+    if (!main)
+        return QIcon();
+    QIcon icon = main->GetWallMaterialIcon(PictureFileTitle);
+    if (icon.isNull())
+        if (const ImageList* icons = main->ImageListNamed(QStringLiteral("ilsWallMaterialIcons")))
+            if (icons->Exists(QStringLiteral("K")))
+                icon = QIcon(QPixmap::fromImage(icons->Picture(QStringLiteral("K"))));
+    return icon;
 }
 
 void frm壁体材料の選択::applyTab(int Index)

@@ -19,6 +19,7 @@
 #include "pages/constructions/clsWallMaterialList.h"
 
 #include <QDialog>
+#include <QIcon>
 
 #include <cstdint>
 #include <functional>
@@ -71,6 +72,7 @@ protected:
     void reject() override;
 
 private:
+    static QIcon materialIcon(const QString& PictureFileTitle);
     void fillLists();
     void applyTab(int Index);
     QTreeWidget* currentListView() const;

@@ -6,13 +6,16 @@
 #include "ui/modHelp.h"
 #include "ui/modProjectModuleWidgets.h"
 
+#include <QGuiApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QPainter>
 #include <QPushButton>
+#include <QSizeGrip>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -53,9 +56,21 @@ frm壁体材料図の選択::frm壁体材料図の選択(QWidget* Owner)
     bottom->addSpacing(8);
     bottom->addWidget(cmdCancel);
     layout->addLayout(bottom);
+    // Frameless, it is sized by the grip at its corner.
+    auto* grip = new QHBoxLayout;
+    grip->addStretch();
+    grip->addWidget(new QSizeGrip(this), 0, Qt::AlignBottom | Qt::AlignRight);
+    layout->addLayout(grip);
     setMinimumSize(2 * (1335 / 15) + 540 / 15, 315 / 15 + 360 / 15);
     resize(5370 / 15, 3510 / 15);
 
+    // Like a drop-down list: another window of the program taking the focus
+    // closes it; a switch to another program (no window of the program has
+    // the focus then) leaves it open.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* Window) {
+        if (isVisible() && Window != nullptr && Window != windowHandle())
+            CancelClick();
+    });
     connect(cmdOk, &QPushButton::clicked, this, [this] { OkClick(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { CancelClick(); });
     connect(lvwList, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) { OkClick(); });
@@ -164,14 +179,6 @@ void frm壁体材料図の選択::showEvent(QShowEvent* Event)
     m_closed = false;
     lvwList->setFocus();
     QDialog::showEvent(Event);
-}
-
-bool frm壁体材料図の選択::event(QEvent* Event)
-{
-    // Like a drop-down list: another window becoming active closes it.
-    if (Event->type() == QEvent::WindowDeactivate && isVisible())
-        CancelClick();
-    return QDialog::event(Event);
 }
 
 void frm壁体材料図の選択::closeEvent(QCloseEvent* Event)

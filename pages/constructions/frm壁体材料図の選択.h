@@ -3,8 +3,9 @@
 // of the main window's material-picture list in a large-icon list, opened
 // like a drop-down just below the grid cell being edited. OK (button, Enter,
 // a double-click on a picture) needs a selected picture; Cancel (button,
-// Esc, a close request, or another window of the program becoming active)
-// closes it too. Either way the window hides and reports the outcome once
+// Esc, a close request, or another window of the program taking the focus;
+// a switch to another program leaves it open) closes it too. Its grip at the
+// bottom-right corner sizes it. Either way the window hides and reports the outcome once
 // through AfterClose; the caller reads PictureFileTitle there. The window
 // stays loaded for the next use and keeps its placement ("Window") under the
 // key "壁体材料図の選択".
@@ -52,7 +53,6 @@ public:
     static void BuildThumbnails(const ImageList& Source, ImageList& Thumbnails);
 
 protected:
-    bool event(QEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
     void showEvent(QShowEvent* Event) override;
     void reject() override;

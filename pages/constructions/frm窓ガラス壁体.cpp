@@ -86,6 +86,8 @@ void frm窓ガラス壁体::Load()
     });
     ConnectEditManager();
     ConnectHandlers();
+    connect(mclsEditManager, &clsEditManager::FlexGridEntryRefused, this,
+            [this](FlexGrid*, int, int, const QString& Message) { StatusNotice(Message); });
     if (IMainWindow* main = IMainWindow::Current())
         main->setEditManager(mclsEditManager);
 
@@ -406,6 +408,12 @@ void frm窓ガラス壁体::WallNameValidate()
         }
         SetListRow(fgList->Row(), CurrentWall.get());
     }
+}
+
+void frm窓ガラス壁体::StatusNotice(const QString& Message)
+{
+    if (IMainWindow* main = IMainWindow::Current())
+        main->SetStatusMessage(Message);
 }
 
 // --- Committing ---

@@ -239,7 +239,11 @@ private:
     std::unique_ptr<frm壁体材料の選択> mfrm壁体材料の選択;
     std::unique_ptr<frm壁体材料図の選択> mfrm壁体材料図の選択;
     clsGlassClassList m_glassClasses;
+    // A message in the main window's status bar: why an entry was refused
+    // or bounded.
+    void StatusNotice(const QString& Message);
     bool EavesHeightsFit() const;
+    int MaterialNameWidth() const;
     void RefuseEavesHeights();
 
     bool m_loaded = false;

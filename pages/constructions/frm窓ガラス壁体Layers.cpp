@@ -16,6 +16,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
+#include "ui/modNumberEntry.h"
 #include "ui/modUtilityFormWidgets.h"
 
 #include <QLabel>
@@ -81,14 +82,15 @@ void frm窓ガラス壁体::CalcLayerResistance(int Row, bool RecalcU)
 
 void frm窓ガラス壁体::SetLayerRowIcon(int Row, const QString& PictureFileTitle)
 {
-    // The material picture's icon before the material name; none for a
-    // layer without a picture.
+    // The material picture's icon before the material name and in the
+    // picture column; none for a layer without a picture.
     clsEditFlexGrid* w = Wrapper(fgWallMaterials);
     if (w)
         w->EventLock();
     IMainWindow* main = IMainWindow::Current();
-    fgWallMaterials->setCellPicture(
-        Row, 2, PictureFileTitle.isEmpty() || !main ? QIcon() : main->GetWallMaterialIcon(PictureFileTitle));
+    const QIcon icon = PictureFileTitle.isEmpty() || !main ? QIcon() : main->GetWallMaterialIcon(PictureFileTitle);
+    fgWallMaterials->setCellPicture(Row, 2, icon);
+    fgWallMaterials->setCellPicture(Row, 6, icon);
     if (w)
         w->EventUnlock();
 }
@@ -287,14 +289,10 @@ void frm窓ガラス壁体::ChooseLayerPicture(int Row, int)
     frm壁体材料図の選択& picker = *mfrm壁体材料図の選択;
     if (picker.isVisible())
         return;
-    int x = 0;
-    for (int c = 0; c < 6; ++c)
-        if (!fgWallMaterials->ColHidden(c))
-            x += fgWallMaterials->ColWidthPx(c);
-    int y = 0;
-    for (int r = 0; r <= Row; ++r)
-        y += fgWallMaterials->RowHeightPx(r);
-    picker.move(fgWallMaterials->mapToGlobal(QPoint(x, y)));
+    // Below the picture cell as the grid shows it now (scrolled or not).
+    const QPoint below(fgWallMaterials->columnViewportPosition(6),
+                       fgWallMaterials->rowViewportPosition(Row) + fgWallMaterials->rowHeight(Row));
+    picker.move(fgWallMaterials->viewport()->mapToGlobal(below));
     picker.SetPictureFileTitle(fgWallMaterials->TextMatrix(Row, 6));
     clsEditFlexGrid* w = Wrapper(fgWallMaterials);
     w->setKeepSelectionVisible(true);
@@ -422,5 +420,7 @@ void frm窓ガラス壁体::GlassValuesEdited(int Row, int Col)
         w->EventLock();
         w->SetCellText(Row, Col, QStringLiteral("1"));
         w->EventUnlock();
+        StatusNotice(modNumberEntry::BoundedMessage(QStringLiteral("遮へい係数SC"), QStringLiteral("0～1"),
+                                                    fgGlassValues->TextMatrix(Row, Col)));
     }
 }

@@ -2,16 +2,21 @@
 #include "pages/constructions/frm窓ガラス壁体.h"
 
 #include "calc/AutumnSwitch.h"
+#include "model/clsWall.h"
+#include "pages/constructions/clsWallMaterialList.h"
+#include "pages/constructions/modConstructionValues.h"
 #include "pages/constructions/modEavesShapePictures.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/SystemColors.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
+#include "ui/modNumberEntry.h"
 #include "ui/modProjectModuleWidgets.h"
 #include "ui/modUtilityControl.h"
 #include "ui/modUtilityFormWidgets.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -485,10 +490,21 @@ void frm窓ガラス壁体::SetupControls()
         w->setColNumberFormat(3, QStringLiteral("#,##0.0"));
         w->setColNumberFormat(4, QStringLiteral("#,##0.000"));
         w->setColNumberFormat(5, QStringLiteral("#,##0.0000"));
+        // The material names whole: grades (1種, 16K) stand at their ends.
+        // The picture column shows the material's picture, not its file.
+        fgWallMaterials->setColWidth(2, std::max(fgWallMaterials->ColWidth(2), MaterialNameWidth()));
+        fgWallMaterials->setColPictureOnly(6, true);
+        fgWallMaterials->setColWidth(6, 1005);
         w->RowNumberRefresh(-1, 0);
         w->AutoFitSize(3);
         fgWallMaterials->setFixedSize(fgWallMaterials->width() + modUtilityControl::ScrollBarSize(1) / 15,
                                       fgWallMaterials->height());
+        // The section drawing takes the height of the layer grid beside it,
+        // its direction options below it.
+        const int height = fgWallMaterials->height();
+        picWallFrame->setFixedHeight(height);
+        const int spacing = picWallFrame->layout() ? picWallFrame->layout()->spacing() : 6;
+        picWall->setFixedSize(150, std::max(60, height - fraWallOrientation->sizeHint().height() - spacing));
     }
 
     for (FlexGrid* g : {fgOuterWallValues, fgInnerWallValues, fgGroundWallValues}) {
@@ -535,6 +551,20 @@ void frm窓ガラス壁体::SetGridColors()
         return d.Color;
     };
     mclsEditManager->FlexGridsSetColors(color(1), -1, color(3), color(4), -1, -1, -1);
+}
+
+// The width in twips that shows the longest material name of the master and
+// user lists with its icon and the cell's button.
+int frm窓ガラス壁体::MaterialNameWidth() const
+{
+    clsWallMaterialList materials;
+    materials.Load();
+    const QFontMetrics metrics(fgWallMaterials->font());
+    int widest = 0;
+    for (std::int32_t belong = 1; belong <= 2; ++belong)
+        for (const WallMaterialRecord& r : materials.List(belong))
+            widest = std::max(widest, metrics.horizontalAdvance(r.Name));
+    return (widest + 16 + 12 + 18) * 15;
 }
 
 // --- Wiring of the controls' handlers ---
@@ -651,6 +681,15 @@ bool frm窓ガラス壁体::ValidateControl(QWidget* Control)
         QWidget* entry = Control;
         if (Control == cboNetGlassRate->lineEdit())
             entry = cboNetGlassRate;
+        // A net glass ratio that is no number keeps the stored one.
+        if (entry == cboNetGlassRate && CurrentWall) {
+            const QString format = QString::fromLatin1(modConstructionValues::FormatNetGlassRate);
+            if (const QString refusal = modNumberEntry::RefusalMessage(cboNetGlassRate->currentText(), format);
+                !refusal.isEmpty()) {
+                cboNetGlassRate->setEditText(modConstructionValues::Shown(CurrentWall->NetGlassRate(), format));
+                StatusNotice(refusal);
+            }
+        }
         if (fraPage[size_t(std::max(CurrentPage, 0))]->isAncestorOf(entry))
             StoreWall();
     }

@@ -81,6 +81,12 @@ frm窓ガラス壁体の情報::frm窓ガラス壁体の情報(QWidget* Owner)
     sptPage->addWidget(sptInfo);
     sptInfo->addWidget(lvwInfoList);
     sptInfo->addWidget(picImageBase);
+    // A resized window gives or takes its room to the property list only:
+    // the construction list keeps its width, the figure its height.
+    sptPage->setStretchFactor(0, 0);
+    sptPage->setStretchFactor(1, 1);
+    sptInfo->setStretchFactor(0, 1);
+    sptInfo->setStretchFactor(1, 0);
     resize(9600 / 15, 5400 / 15 + 60);
     sptPage->setSizes({4050 / 15, 9600 / 15 - 4050 / 15});
     sptInfo->setSizes({2160 / 15, 1515 / 15});

@@ -60,6 +60,9 @@ RoomConditionEntry::Result RoomConditionReference::ApplyText(clsRoomCondition& c
         return r;
     }
     RoomConditionEntry::Result r = RoomConditionEntry::ApplyText(c, Item, Text);
+    // A text that is no number changed nothing; the other values stay too.
+    if (r.Refused)
+        return r;
     const QString empty;
     switch (Item) {
     case 21: c.SetLightValue(1, empty); break;

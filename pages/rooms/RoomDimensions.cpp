@@ -26,6 +26,22 @@ RoomDimensions::SpaceResult RoomDimensions::EvaluateSpace(clsExpressionCalc& Cal
     return r;
 }
 
+QString RoomDimensions::SpaceRefusal(const SpaceResult& Result)
+{
+    if (Result.Acceptable)
+        return QString();
+    switch (Result.ErrorCode) {
+    case clsExpressionCalc::CodeEvaluated:
+        return QStringLiteral("床面積は 0～9,999.9 ㎡ の範囲です。床面積式を確かめてください。");
+    case clsExpressionCalc::CodeOverflow:
+        return QStringLiteral("床面積式の計算で値が大きくなりすぎました。床面積式を確かめてください。");
+    case clsExpressionCalc::CodeDivisionByZero:
+        return QStringLiteral("床面積式に 0 での割り算があります。床面積式を確かめてください。");
+    default:
+        return QStringLiteral("床面積式を計算できません。数値と + - * / ^ ( ) で入力してください。");
+    }
+}
+
 RoomDimensions::SpaceResult RoomDimensions::ApplySpaceExpression(clsRoom& Room, clsExpressionCalc& Calc, const QString& Text)
 {
     SpaceResult r = EvaluateSpace(Calc, Text);

@@ -31,6 +31,9 @@ public:
     };
 
     static SpaceResult EvaluateSpace(clsExpressionCalc& Calc, const QString& Text);
+    // Why a formula was not acceptable, for the status bar; empty for an
+    // acceptable one.
+    static QString SpaceRefusal(const SpaceResult& Result);
     // Stores formula and area into the room; returns the evaluation.
     static SpaceResult ApplySpaceExpression(clsRoom& Room, clsExpressionCalc& Calc, const QString& Text);
     // True when the text was taken.

@@ -140,6 +140,9 @@ void frmペリメータ室の選択::LoadRooms(std::int32_t RoomID)
         if (const ImageList* images = main->ImageListNamed(QStringLiteral("ilsBmpIcon16")))
             if (images->Exists(U("室")))
                 icon = QIcon(QPixmap::fromImage(images->Picture(U("室"))));
+    // Without the main window's icon the rooms page's own picture stands in.
+    if (icon.isNull())
+        icon = QIcon(QStringLiteral(":/icons/page-rooms.svg"));
     if (clsRooms* rooms = ProjectModel::Current().Rooms.get())
         for (const auto& room : *rooms) {
             if (room->DirHeatStoreZoneID() != 1)

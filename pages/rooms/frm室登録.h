@@ -19,44 +19,40 @@
 // load and written on DataUpdate, which does not mark the document modified.
 //
 // The tabs are a QTabBar over frames shown and hidden, so that the edit
-// manager sees its controls in a stable order.
+// manager sees its controls in a stable order; the frames follow the
+// current tab however it changes.
 //
-// Source files: frm室登録.cpp the frame, load, views, navigation and view
-// state; frm室登録Grids.cpp the grid set-up and display; frm室登録Entry.cpp
-// the cell-change handling and the row commands; frm室登録Walls.cpp the
+// The frame (tool bar, views, column groups, navigation, keys between the
+// grids, view state, colours, pop-up menu) is ConditionPageFrame, shared
+// with the common-conditions page.
+//
+// Source files: frm室登録.cpp the page's part of the frame (tabs, load,
+// column groups, the blank row, keys, view state, legend); frm室登録Grids.cpp
+// the grid set-up and display; frm室登録Entry.cpp the cell-change handling
+// and the row commands; frm室登録Walls.cpp the
 // walls and windows; frm室登録Reference.cpp the common-condition reference;
 // frm室登録Zones.cpp the zones and perimeter rooms.
 //
 // No meta-object macro: moc cannot read the class's name; signals are
 // connected to lambdas.
 
-#include "app/DocumentPage.h"
+#include "pages/conditions/ConditionPageFrame.h"
 
 #include <QMetaType>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
-class FlexGrid;
-class QAction;
 class QComboBox;
-class QLabel;
-class QPushButton;
-class QScrollArea;
-class QSplitter;
 class QTabBar;
-class QToolBar;
-class QWidget;
-class clsEditFlexGrid;
-class clsEditManager;
-class clsPopupMenu;
 class clsRoom;
 class clsRooms;
 
 Q_DECLARE_METATYPE(std::shared_ptr<clsRoom>)
 
-class frm室登録 : public DocumentPage
+class frm室登録 : public ConditionPageFrame
 {
 public:
     // List columns.
@@ -70,58 +66,25 @@ public:
     explicit frm室登録(QWidget* parent = nullptr);
     ~frm室登録() override;
 
-    void Load() override;
-    void Unload() override;
-    void DataUpdate(bool& Cancel) override;
     void MasterDataChanged() override {}
-    void EnvironmentColorChanged() override;
 
-    // --- Controls ---
-    QToolBar* tlbToolBar = nullptr;
-    QAction* tbPageView = nullptr;
-    QAction* tbListView = nullptr;
-    QAction* tbEnterRight = nullptr;
-    QAction* tbEnterDown = nullptr;
-    QWidget* fraDrawListTitles = nullptr;
-    QComboBox* cboDrawListTitles = nullptr;
-    QWidget* fraCellExp = nullptr;
-    QLabel* lblCellExpNormal = nullptr;
-    QLabel* lblCellExpLock = nullptr;
-    QLabel* lblCellExpRefer = nullptr;
-    QSplitter* splPane = nullptr;
-    QWidget* fraPage = nullptr;
-    FlexGrid* fgRoomNames = nullptr;
+    // --- Controls of the page view's tabs ---
     QTabBar* tabPageRoom = nullptr;
     std::array<QWidget*, 3> fraPageRoom{};
     FlexGrid* fgWallList = nullptr;
     QComboBox* cboRoomClass = nullptr;
-    QScrollArea* vptRoomCondition = nullptr;
-    std::array<FlexGrid*, 7> ConditionGrids{};
     FlexGrid* fgRoomDirHeatStore = nullptr;
-    std::array<QPushButton*, 2> cmdNavi{};
-    FlexGrid* fgList = nullptr;
 
     // --- State ---
-    int ViewMode() const { return m_viewMode; }
     const std::shared_ptr<clsRoom>& CurrentRoom() const { return m_current; }
-    clsEditManager* EditManager() const { return mclsEditManager; }
-    clsEditFlexGrid* Wrapper(const FlexGrid* Grid) const;
 
     // --- Procedures ---
-    std::int32_t GetRowID(int Row) const;
-    void SetRowID(int Row, std::int32_t ID);
     std::shared_ptr<clsRoom> GetRowRoom(int Row) const;
     std::shared_ptr<clsRoom> GetNearestRoomAbove(int Row) const;
     void EnsureBlankRow();
     void LockRowItems(int Row);
-    void ShowCurrentItem(int Row);
-    void ShowColumnGroup(int Group);
-    bool SetViewMode(int Mode);
-    void UpdateNaviButtons();
-    int ViewColumn(int ViewKind, int ListColumn) const;
-    void ToolButtonClick(int Button);
+    void ShowCurrentItem(int Row) override;
     void TabClick(int Tab);
-    void NaviClick(int Index);
 
     // Display.
     void ShowCurrentRoom();
@@ -200,16 +163,36 @@ public:
     std::function<void(QWidget& Dialog)> DraftOtherDialogShow;
     std::function<void(QWidget& Dialog)> PerimeterPickerShow;
 
+protected:
+    // ConditionPageFrame.
+    void InitPage() override;
+    void FillList() override;
+    void ColumnGroupRange(int Group, int& First, int& Last) const override;
+    bool ColumnHiddenInGroup(int Group, int Col) const override;
+    bool HasCurrentItem() const override { return m_current != nullptr; }
+    std::int32_t ItemOfCell(const FlexGrid* Grid, int Col) const override;
+    void BeforeLoadPage(clsDocumentGeneral* General) override;
+    void AfterLoadPage(clsDocumentGeneral* General) override;
+    void CommitPageView() override;
+    void SaveMoreViewState(clsDocumentGeneral& General) override;
+    void ViewChanged() override;
+    void ColorsChanged() override;
+    void AddMenuEntries() override;
+    bool MenuClick(const QString& Tag) override;
+    void AdvanceFromNames(int KeyCode) override;
+    void UnloadPage() override;
+    void AfterInsertRows(int Row1, int Row2) override;
+    void QueryDeleteRows(int Row1, int Row2, bool& Cancel, bool IsCutMode) override;
+    void BeforeDeleteRows(int Row1, int Row2) override;
+    void AfterDeleteRows() override;
+    void BeforeCopyRow(int Row, QVariant& RowData) override;
+    void AfterPasteRows(int Row1, int Row2, const QList<QVariant>& RowDatas) override;
+
 private:
     // Frame (frm室登録.cpp).
     void BuildControls();
-    void LoadPage();
-    bool CommitActiveEdit();
-    void SaveViewState();
-    void SetColors();
     void PlaceCellLegend();
     void ConnectEvents();
-    void PopupMenuShow();
 
     // Grids (frm室登録Grids.cpp).
     void InitColumnMap();
@@ -228,14 +211,6 @@ private:
     void RefreshGroup(int Group, FlexGrid* Grid, int Row, const clsRoom& Room);
     void RoomClassChosen();
     bool ApplyHeaderColumn(FlexGrid* Grid, int Row, int ListColumn, clsRoom& Room);
-    void ConnectRowEvents();
-    void QueryDeleteRows(int Row1, int Row2, bool& Cancel, bool IsCutMode);
-    void BeforeDeleteRows(int Row1, int Row2);
-    void AfterDeleteRows();
-    void BeforeCopyRow(int Row, QVariant& RowData);
-    void AfterPasteRows(int Row1, int Row2, const QList<QVariant>& RowDatas);
-    void SetModified();
-    std::int32_t ItemOfCell(const FlexGrid* Grid, int Col) const;
 
     // Walls and windows (frm室登録Walls.cpp).
     void InitWalls();
@@ -268,11 +243,5 @@ private:
 
     clsRooms* Rooms() const;
 
-    int m_viewMode = 0;
     std::shared_ptr<clsRoom> m_current;
-    clsEditManager* mclsEditManager = nullptr;
-    clsPopupMenu* mPopupMenu = nullptr;
-    // Page-grid column of each list column 0-76.
-    std::array<int, ListCols> m_columnMap{};
-    bool m_loaded = false;
 };

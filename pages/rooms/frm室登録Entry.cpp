@@ -34,12 +34,6 @@ QString U(const char* Utf8)
 
 } // namespace
 
-void frm室登録::SetModified()
-{
-    if (clsDataDocument* document = clsDataDocument::Current())
-        document->DataAccess().SetModified(true);
-}
-
 std::int32_t frm室登録::ItemOfCell(const FlexGrid* Grid, int Col) const
 {
     if (Grid == fgList)
@@ -70,6 +64,8 @@ bool frm室登録::ApplyHeaderColumn(FlexGrid* Grid, int Row, int ListColumn, cl
         if (calc == nullptr)
             return true;
         const auto r = RoomDimensions::ApplySpaceExpression(Room, *calc, text);
+        if (!r.Acceptable)
+            StatusNotice(RoomDimensions::SpaceRefusal(r));
         clsEditFlexGrid* w = Wrapper(Grid);
         w->EventLock();
         ShowSpaceExpression(Grid, Row, col, Room.SpaceExpression(), !r.Acceptable);
@@ -93,6 +89,7 @@ bool frm室登録::ApplyHeaderColumn(FlexGrid* Grid, int Row, int ListColumn, cl
             w->EventLock();
             w->SetCellText(Row, col, Room.IdenticalRooms());
             w->EventUnlock();
+            StatusNotice(U("同一室数に 0 は入力できません。元の値のままです。"));
         }
         return true;
     default: return false;
@@ -107,8 +104,14 @@ void frm室登録::ListCellChanged(int Row, int Col)
     std::shared_ptr<clsRoom> room = GetRowRoom(Row);
     const QString text = fgList->TextMatrix(Row, Col);
     if (Col == ColNumber) {
-        if (room)
+        // A room's number is its key: an emptied cell (Delete) gets it back.
+        if (room && text.trimmed().isEmpty()) {
+            w->EventLock();
+            fgList->setTextMatrix(Row, Col, room->Number());
+            w->EventUnlock();
+        } else if (room) {
             room->SetNumber(text);
+        }
     } else if (Col == ColName) {
         if (room) {
             if (text != room->Name())
@@ -149,8 +152,13 @@ void frm室登録::NamesCellChanged(int Row, int Col)
     // it as their perimeter room.
     bool renamed = (Col == 0 || Col == 1) && m_current;
     if (Col == 0) {
-        if (m_current)
+        if (m_current && text.trimmed().isEmpty()) {
+            w->EventLock();
+            fgRoomNames->setTextMatrix(Row, Col, m_current->Number());
+            w->EventUnlock();
+        } else if (m_current) {
             m_current->SetNumber(text);
+        }
     } else if (Col == 1) {
         if (!m_current) {
             m_current = NewRoom(fgList->Row(), fgRoomNames->TextMatrix(Row, 0), text);
@@ -214,6 +222,8 @@ void frm室登録::ApplyItem(FlexGrid* Grid, int Row, std::int32_t Item, clsRoom
         r = RoomConditionEntry::ApplyChoice(c, Item, w->CellItemData(Row, col));
     else
         r = RoomConditionReference::ApplyText(c, Item, Grid->TextMatrix(Row, col));
+    if (!r.Notice.isEmpty())
+        StatusNotice(r.Notice);
     if (r.RefreshHuman)
         RefreshGroup(RoomConditionLayout::GroupHuman, Grid, Row, Room);
     w->EventLock();
@@ -313,34 +323,17 @@ std::shared_ptr<clsRoom> frm室登録::NewRoom(int Row, const QString& Number, c
 
 void frm室登録::InsertRoom(int Row, const std::shared_ptr<clsRoom>& Room)
 {
-    std::int32_t before = -1;
-    for (int r = Row + 1; r < fgList->Rows(); ++r)
-        if (const std::int32_t id = GetRowID(r); id > 0) {
-            before = id;
-            break;
-        }
-    Rooms()->Update(Room, before, -1);
+    Rooms()->Update(Room, NextRowID(Row), -1);
     SetRowID(Row, Room->ID());
 }
 
 // ============================================================== row commands
 
-void frm室登録::ConnectRowEvents()
+void frm室登録::AfterInsertRows(int Row1, int Row2)
 {
-    clsEditFlexGrid* w = Wrapper(fgList);
-    connect(w, &clsEditFlexGrid::AfterInsertRows, this, [this](int r1, int r2) {
-        for (int r = r1; r <= r2; ++r)
-            LockRowItems(r);
-        ShowCurrentItem(fgList->Row());
-    });
-    connect(w, &clsEditFlexGrid::QueryDeleteRows, this,
-            [this](int r1, int r2, bool& cancel, bool cut) { QueryDeleteRows(r1, r2, cancel, cut); });
-    connect(w, &clsEditFlexGrid::BeforeDeleteRows, this, [this](int r1, int r2) { BeforeDeleteRows(r1, r2); });
-    connect(w, &clsEditFlexGrid::AfterDeleteRows, this, [this] { AfterDeleteRows(); });
-    connect(w, &clsEditFlexGrid::BeforeCopyRow, this,
-            [this](int row, bool&, QString&, QVariant& data) { BeforeCopyRow(row, data); });
-    connect(w, &clsEditFlexGrid::AfterPasteRows, this,
-            [this](int r1, int r2, QList<QVariant>& datas, int) { AfterPasteRows(r1, r2, datas); });
+    for (int r = Row1; r <= Row2; ++r)
+        LockRowItems(r);
+    ShowCurrentItem(fgList->Row());
 }
 
 void frm室登録::QueryDeleteRows(int Row1, int Row2, bool& Cancel, bool IsCutMode)

@@ -28,6 +28,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace {
 
 QString U(const char* Utf8)
@@ -137,7 +139,7 @@ QString templateList()
 
 void frm室登録::InitColumnMap()
 {
-    m_columnMap.fill(0);
+    std::fill(m_columnMap.begin(), m_columnMap.end(), 0);
     for (int c = 1; c <= 9; ++c)
         m_columnMap[size_t(c)] = c - 1;
     for (int c = 11; c <= 19; ++c)
@@ -160,41 +162,15 @@ void frm室登録::InitListGrid()
 
     FlexGrid* g = fgList;
     clsEditFlexGrid* w = Wrapper(g);
-    g->setCols(ListCols);
-    g->setFixedCols(1);
     // Room number, name and floor stay in view when the list scrolls sideways.
-    g->setFrozenCols(ColFloor);
-    g->setRows(4 + 1);
-    g->setFixedRows(4);
-    g->setMergeCells(2);
-    for (int r = 0; r < 4; ++r)
-        g->setMergeRow(r, true);
-    g->setColWidth(0, 405);
+    SetUpListGrid(ListCols, ColFloor, 1000);
     for (const auto& c : kRoomColumns)
         setColumn(g, w, c, 4);
-    for (const auto& itemDef : RoomConditionLayout::Items()) {
-        const int col = ItemColumn(itemDef.Item);
-        g->setTextMatrix(0, col, itemDef.ListGroupCaption);
-        for (int r = 1; r < 4; ++r)
-            g->setTextMatrix(r, col, RoomConditionLayout::HeaderText(itemDef.ListHeaders, r - 1, 3));
-        g->setMergeCol(col, true);
-        g->setColWidth(col, itemDef.ListWidth);
-        g->setColAlignment(col, itemDef.ListLeft ? FlexGrid::AlignLeft : FlexGrid::AlignCenter);
-        if (!itemDef.NumberFormat.isEmpty())
-            w->setColNumberFormat(col, itemDef.NumberFormat);
-        if (itemDef.List != RoomConditionLayout::ListKind::None)
-            g->setColComboList(col, roomListText(itemDef.List));
-    }
+    for (const auto& itemDef : RoomConditionLayout::Items())
+        SetUpItemColumn(ItemColumn(itemDef.Item), itemDef.Item, roomListText(itemDef.List));
     g->setColComboList(ColConditionClass, templateList());
     g->setColComboList(ColZone, modDataConstants::ConstantComboList(1011));
-    g->setRowHeight(3, 2 * 285);
-    GridHeaderFit::FitColumns(g);
-
-    w->setHeaderClickSelect(2);
-    w->setRowNumberVisible(true);
-    w->setKeepSelectionVisible(true);
-    w->setCursorHeaderHighlight(2);
-    w->setMaxDataRows(1000);
+    FitListHeaders();
     mclsEditManager->FlexGridsEventUnlock();
 }
 

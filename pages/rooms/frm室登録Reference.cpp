@@ -220,8 +220,12 @@ void frm室登録::DraftButtonClick(FlexGrid* Grid, int Row, int Col)
     Grid->setHighLight(1);
     const bool ok = ShowDraftOtherDialog(Grid, Row, *room);
     Grid->setHighLight(highlight);
-    if (ok)
+    if (ok) {
+        // The new infiltration is a change of the grid and of the document.
+        w->setDataChanged(true);
+        SetModified();
         w->EnterAction(false);
+    }
     if (Grid == fgList)
         RefreshListRowReferenceColors(Row, *room);
     else

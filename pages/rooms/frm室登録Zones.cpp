@@ -54,10 +54,10 @@ void frm室登録::ConnectZoneEvents()
         connect(g, &FlexGrid::ChangeEdit, this, [this, g] { ChoiceEditChanged(g); });
 }
 
-// An entry chosen in the open list of a zone cell, an infiltration method,
-// a work state or a heat-exchanger use applies at once, as a change of the
-// cell (the cell's item data reads the open list): a zone change asks its
-// questions as soon as the zone is chosen.
+// An entry chosen in the open list of a zone cell, a template of the list,
+// an infiltration method, a work state or a heat-exchanger use applies at
+// once, as a change of the cell (the cell's item data reads the open list):
+// a zone change asks its questions as soon as the zone is chosen.
 void frm室登録::ChoiceEditChanged(FlexGrid* Grid)
 {
     clsEditFlexGrid* w = Wrapper(Grid);
@@ -66,7 +66,9 @@ void frm室登録::ChoiceEditChanged(FlexGrid* Grid)
     const int row = Grid->EditRow(), col = Grid->EditCol();
     const std::int32_t item = ItemOfCell(Grid, col);
     const bool choice = item == 15 || item == 32 || item == 49;
-    if (choice || col == ViewColumn(Grid == fgList ? 2 : 1, ColZone))
+    const bool roomChoice =
+        col == ViewColumn(Grid == fgList ? 2 : 1, ColZone) || (Grid == fgList && col == ColConditionClass);
+    if (choice || roomChoice)
         emit Grid->CellChanged(row, col);
 }
 

@@ -886,6 +886,19 @@ void FlexGrid::setRowHidden(int row, bool hidden)
         refreshHeaders();
 }
 
+bool FlexGrid::ColPictureOnly(int col) const
+{
+    return col >= 0 && col < Cols() && m_colsData[size_t(col)].pictureOnly;
+}
+
+void FlexGrid::setColPictureOnly(int col, bool pictureOnly)
+{
+    if (col < 0 || col >= Cols() || m_colsData[size_t(col)].pictureOnly == pictureOnly)
+        return;
+    m_colsData[size_t(col)].pictureOnly = pictureOnly;
+    viewport()->update();
+}
+
 bool FlexGrid::ColHidden(int col) const
 {
     return col >= 0 && col < Cols() && m_colsData[size_t(col)].hidden;
@@ -1349,7 +1362,7 @@ void FlexGrid::paintDataCell(QPainter* p, const QRect& rect, int row, int col) c
         opt.rect = QRect(rect.center().x() - s / 2, rect.center().y() - s / 2, s, s);
         opt.state = QStyle::State_Enabled | (isTrueText(cell.text) ? QStyle::State_On : QStyle::State_Off);
         style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &opt, p, this);
-    } else {
+    } else if (!c.pictureOnly) {
         const QString text = DisplayText(row, col);
         int align = Qt::AlignVCenter;
         double dummy;

@@ -160,6 +160,10 @@ public:
     void setRowHidden(int row, bool hidden);
     bool ColHidden(int col) const;
     void setColHidden(int col, bool hidden);
+    // A column whose data cells show their picture alone: the text stays
+    // the cell's data (read and written as any other) but is not drawn.
+    bool ColPictureOnly(int col) const;
+    void setColPictureOnly(int col, bool pictureOnly);
     QVariant RowData(int row) const;
     void setRowData(int row, const QVariant& data);
     QString ColComboList(int col) const;
@@ -378,6 +382,7 @@ private:
         int height = -1; // twips; -1 the grid's row height
         bool hidden = false;
         bool merge = false;
+        bool pictureOnly = false;
     };
     struct ColRec {
         int width = -1; // twips; -1 the grid's column width
@@ -391,6 +396,7 @@ private:
         int fixedAlignment = AlignCenter;
         int sort = 0;
         bool merge = false;
+        bool pictureOnly = false;
     };
 
     friend class FlexGridModel;

@@ -71,6 +71,9 @@ const Case kCases[] = {
     {u"１２＋３", OK, 15, u"12 + 3"},
     {u"（ＴＯ－ｔｒ）＊０．５", OK, 3, u"(to - tr) * 0.5"},
     {u"10\u22123", OK, 7, u"10 - 3"},
+    // the signs of the printed sheets
+    {u"10\u00D76", OK, 60, u"10 * 6"},
+    {u"(4\u00D72.5)\u00F72", OK, 5, u"(4 * 2.5) / 2"},
     {u"TR", OK, 26, u"tr"},
     {u"-to+tr", OK, -6, u"-to + tr"},
     {u"(to-tr)/2", OK, 3, u"(to - tr) / 2"},
@@ -90,7 +93,6 @@ const Case kCases[] = {
     {u"2.3.4", BAD, 0, nullptr},
     {u".", BAD, 0, nullptr},
     {u"sin(1)", BAD, 0, nullptr},
-    {u"2 ÷ 1", BAD, 0, nullptr},
     {u"1\u0001", BAD, 0, nullptr},
     {u"\u00012\u0002", BAD, 0, nullptr},
     {u"1\n+1", BAD, 0, nullptr},

@@ -3,6 +3,7 @@
 // cells, new templates from typed names and the row commands with their
 // refusals.
 #include "ConditionsTestDocument.h"
+#include "../CellEntry.h"
 
 #include "calc/AutumnSwitch.h"
 #include "data/GeneralDataItems.h"
@@ -476,6 +477,21 @@ TEST_F(CommonConditionsPage, EnterAndArrowKeysMoveBetweenThePageGrids)
     EXPECT_EQ(QApplication::focusWidget(), fresh);
 }
 
+// "表示項目:" shows in the list view only.
+TEST_F(CommonConditionsPage, TheColumnGroupsShowInTheListViewOnly)
+{
+    open();
+    page->setParent(nullptr);
+    page->resize(1200, 800);
+    page->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(page->fraDrawListTitles->isVisible());
+    showList();
+    QApplication::processEvents();
+    EXPECT_TRUE(page->fraDrawListTitles->isVisible());
+    page->hide();
+}
+
 // A choice made in the open drop-down list of a page grid reaches the
 // template, and the cell shows the chosen entry.
 TEST_F(CommonConditionsPage, AChoiceFromAPageGridListReachesTheTemplate)
@@ -500,6 +516,48 @@ TEST_F(CommonConditionsPage, AChoiceFromAPageGridListReachesTheTemplate)
         EXPECT_EQ(g->DisplayText(g->FixedRows(), col), item == 4 ? T("冷房のみ") : T("風量入力")) << item;
         EXPECT_EQ(page->Wrapper(g)->CellItemData(g->FixedRows(), col), chosen) << item;
     }
+}
+
+// A text that is no number never replaces a value, in the list or in a page
+// grid: the template and the cell keep theirs and the status bar says why. A
+// value beyond its bounds is bounded, and the status bar says so.
+TEST_F(CommonConditionsPage, ATextThatIsNoNumberNeverReplacesAValue)
+{
+    open();
+    enter(false, 6, T("26"));
+    enter(false, 39, T("12"));
+    struct Case {
+        const char* why;
+        bool inList;
+        int item;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"letters as the summer dry bulb in the page", false, 6, "xyz"},
+        {"letters as an appliance density in the page", false, 39, "abc"},
+        {"a word as the summer dry bulb in the list", true, 6, "二十六"},
+        {"a negative appliance density in the list", true, 39, "-5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        (c.inList ? page->tbListView : page->tbPageView)->setChecked(true);
+        page->ToolButtonClick(c.inList ? 2 : 1);
+        FlexGrid* g = c.inList ? page->fgList : page->PageGridOfItem(c.item);
+        const int r = c.inList ? row(1) : g->FixedRows();
+        const int col = c.inList ? RoomConditionLayout::CommonListColumn(c.item)
+                                 : RoomConditionLayout::Item(c.item).PageColumn;
+        const QString cellBefore = g->TextMatrix(r, col);
+        const QString before = RoomConditionEntry::ItemText(first(), c.item);
+        const auto messages = doc.main.StatusMessages.size();
+        TypeIntoCell(g, r, col, T(c.typed));
+        EXPECT_EQ(g->TextMatrix(r, col), cellBefore);
+        EXPECT_EQ(RoomConditionEntry::ItemText(first(), c.item), before);
+        ASSERT_GT(doc.main.StatusMessages.size(), messages);
+        EXPECT_TRUE(doc.main.StatusMessages.last().contains(T("元の値のままです")));
+    }
+    TypeIntoCell(page->fgList, row(1), RoomConditionLayout::CommonListColumn(6), T("99"));
+    EXPECT_EQ(RoomConditionEntry::Value(RoomConditionEntry::ItemText(first(), 6)), 50.0);
+    EXPECT_TRUE(doc.main.StatusMessages.contains(T("乾球温度は -50～50 の範囲です。50 にしました。")));
 }
 
 // DataUpdate commits a pending cell edit before the view state is stored.

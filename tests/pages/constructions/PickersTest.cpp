@@ -13,9 +13,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
+#include <QSizeGrip>
+#include <QSplitter>
 #include <QTabBar>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -199,4 +205,65 @@ TEST(ConstructionViewer, PropertyRowsByKind)
     EXPECT_EQ(viewer.lvwInfoList->topLevelItemCount(), int(rows.size()));
     viewer.SelectWall(nullptr);
     EXPECT_EQ(viewer.lvwInfoList->topLevelItemCount(), 0);
+}
+
+// The material picker shows every name whole, gives a wider window to the
+// names, shows pictures rather than their file names, and the generic
+// material icon for a material without a picture.
+TEST(WallMaterialPicker, NamesWholeAndPicturesNotFileNames)
+{
+    ConstructionsTestDocument world;
+    QImage generic(16, 16, QImage::Format_RGB32);
+    generic.fill(Qt::gray);
+    world.main.ImageLists[QStringLiteral("ilsWallMaterialIcons")].Add(QStringLiteral("K"), generic);
+    frm壁体材料の選択 picker;
+    QTreeWidget* list = picker.lvwSourceList[0];
+    EXPECT_FALSE(list->header()->stretchLastSection());
+    const QFontMetrics metrics(list->font());
+    int pictures = 0;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = list->topLevelItem(i);
+        EXPECT_GE(list->columnWidth(0), metrics.horizontalAdvance(item->text(0)) + 16) << i;
+        EXPECT_TRUE(item->text(3).isEmpty()) << i;
+        EXPECT_FALSE(item->icon(0).isNull()) << i;
+        pictures += item->toolTip(3).isEmpty() ? 0 : 1;
+    }
+    EXPECT_GT(pictures, 0);
+}
+
+// The picture picker is sized by its grip and stays open while another
+// program is active; another window of the program closes it.
+TEST(MaterialPicturePicker, SizeGripAndClosingByAnotherWindowOfTheProgram)
+{
+    ConstructionsTestDocument world;
+    frm壁体材料図の選択 picker;
+    EXPECT_NE(picker.findChild<QSizeGrip*>(), nullptr);
+    picker.show();
+    QApplication::setActiveWindow(&picker);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+    QApplication::setActiveWindow(nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(picker.isVisible());
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(picker.isVisible());
+}
+
+// A larger viewer gives its room to the property list: the construction
+// list keeps its width and the figure its height.
+TEST(ConstructionViewer, PanesKeepTheirSizeWhenTheWindowGrows)
+{
+    ConstructionsTestDocument world;
+    frm窓ガラス壁体の情報 viewer;
+    viewer.show();
+    QApplication::processEvents();
+    const int list = viewer.sptPage->sizes().value(0);
+    const int figure = viewer.sptInfo->sizes().value(1);
+    viewer.resize(viewer.width() + 200, viewer.height() + 150);
+    QApplication::processEvents();
+    EXPECT_EQ(viewer.sptPage->sizes().value(0), list);
+    EXPECT_EQ(viewer.sptInfo->sizes().value(1), figure);
 }

@@ -5,6 +5,7 @@
 #include "pages/constructions/frm窓ガラス壁体.h"
 
 #include "ConstructionsTestDocument.h"
+#include "../CellEntry.h"
 
 #include "data/clsDataAccess.h"
 #include "data/clsDataDocument.h"
@@ -25,6 +26,7 @@
 #include <functional>
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -216,8 +218,22 @@ TEST_F(ConstructionsPage, LayerRowsShowTheIconOfTheirMaterialPicture)
     const QIcon icon = layers()->CellPicture(row, 2);
     ASSERT_FALSE(icon.isNull());
     EXPECT_EQ(icon.pixmap(16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    // The picture column shows the picture too.
+    EXPECT_FALSE(layers()->CellPicture(row, 6).isNull());
     type(layers(), row, 6, QString());
     EXPECT_TRUE(layers()->CellPicture(row, 2).isNull());
+    EXPECT_TRUE(layers()->CellPicture(row, 6).isNull());
+    // The name column holds the longest material name whole.
+    clsWallMaterialList materials;
+    materials.Load();
+    const QFontMetrics metrics(layers()->font());
+    int widest = 0;
+    for (const auto& m : materials.List(1))
+        widest = std::max(widest, metrics.horizontalAdvance(m.Name));
+    EXPECT_GE(layers()->ColWidthPx(2), widest + 16);
+    // The section drawing stands as tall as the layer grid beside it.
+    EXPECT_EQ(page->picWallFrame->height(), layers()->height());
+    EXPECT_GT(page->picWall->height(), layers()->height() / 2);
 }
 
 TEST_F(ConstructionsPage, BlankSymbolsCreateNothingAndEmptiedCellsKeepTheSymbol)
@@ -731,6 +747,73 @@ TEST_F(ConstructionsPage, EveryRouteOffTheEaveRunsTheHeightCheckFirst)
         EXPECT_EQ(eaves->GlassRoofValue(4), T("1,000"));
         EXPECT_EQ(world.messages.Messages().size(), shown + 1);
     }
+}
+
+// A text that is no number never replaces a value of a number cell: the
+// cell and the construction keep theirs and the status bar says why. Full-
+// width digits and digit-group commas are numbers; a bounded SC says so.
+TEST_F(ConstructionsPage, ATextThatIsNoNumberNeverReplacesAValue)
+{
+    using F = frm窓ガラス壁体;
+    struct Cell {
+        const char* why;
+        int kind;
+        FlexGrid* F::*grid;
+        int row, col;
+        const char* first; // a number entered before
+        const char* typed;
+        const char* shown; // the cell afterwards
+        bool refused;
+    };
+    const Cell cells[] = {
+        {"letters as a layer thickness", 3, &F::fgWallMaterials, 1, 3, "100", "abc", "100.0", true},
+        {"a negative layer thickness", 6, &F::fgWallMaterials, 1, 3, "100", "-5", "100.0", true},
+        {"a word as a conductivity", 8, &F::fgWallMaterials, 1, 4, "1.4", "x1", "1.400", true},
+        {"full-width digits are a number", 4, &F::fgWallMaterials, 1, 3, "100", "２５０", "250.0", false},
+        {"letters as a surface coefficient", 3, &F::fgOuterWallValues, 1, 1, "20", "abc", "20", true},
+        {"a unit after an eave height", 1, &F::fgGlassRoofValue, 1, 3, "1,500", "１ｍ", "1,500", true},
+        {"grouped digits are a number", 1, &F::fgGlassRoofValue, 1, 3, "100", "1,800", "1,800", false},
+        {"letters as a glass K", 2, &F::fgGlassValues, 2, 1, "5.5", "?", "5.50", true},
+    };
+    int n = 0;
+    for (const Cell& c : cells) {
+        SCOPED_TRACE(c.why);
+        page->tabPage->setCurrentIndex(c.kind - 1);
+        page->fgList->Select(listRow(10 + n++), 1);
+        page->NewWallClick();
+        const auto wall = page->CurrentWall;
+        FlexGrid* g = (*page).*c.grid;
+        // What the construction holds of the cell.
+        auto stored = [&] {
+            if (g == layers())
+                return wall->LayerCount() > 0 ? wall->Layer(0).Thick + u'|' + wall->Layer(0).λ : QString();
+            if (c.kind == 1)
+                return wall->GlassRoofValue(4);
+            return c.kind == 2 ? wall->K(1) : wall->α1(1);
+        };
+        if (g == layers())
+            type(g, c.row, 2, T("材料"));
+        TypeIntoCell(g, c.row, c.col, T(c.first));
+        page->StoreWall();
+        const QString before = stored();
+        const auto messages = world.main.StatusMessages.size();
+        TypeIntoCell(g, c.row, c.col, T(c.typed));
+        page->StoreWall();
+        EXPECT_EQ(g->TextMatrix(c.row, c.col), T(c.shown));
+        if (c.refused) {
+            ASSERT_EQ(world.main.StatusMessages.size(), messages + 1);
+            EXPECT_TRUE(world.main.StatusMessages.last().contains(T("元の値のままです")));
+            EXPECT_EQ(stored(), before);
+        } else {
+            EXPECT_EQ(world.main.StatusMessages.size(), messages);
+        }
+    }
+    // An SC above 1 is bounded, and the status bar says so.
+    page->tabPage->setCurrentIndex(1);
+    TypeIntoCell(page->fgGlassValues, 1, 1, T("1.5"));
+    EXPECT_EQ(page->fgGlassValues->TextMatrix(1, 1), T("1.00"));
+    ASSERT_FALSE(world.main.StatusMessages.isEmpty());
+    EXPECT_EQ(world.main.StatusMessages.last(), T("遮へい係数SCは 0～1 の範囲です。1.00 にしました。"));
 }
 
 // A symbol renamed in the list is a change of the document: closing asks to

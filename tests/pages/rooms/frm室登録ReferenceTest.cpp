@@ -8,6 +8,7 @@
 #include "pages/conditions/RoomConditionEntry.h"
 #include "pages/conditions/RoomConditionLayout.h"
 #include "pages/conditions/frmすきま風のその他設定.h"
+#include "pages/rooms/frmペリメータ室の選択.h"
 #include "ui/OwnerMenuKey.h"
 #include "ui/clsEditManager.h"
 #include "ui/clsPopupMenu.h"
@@ -18,6 +19,7 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <map>
 
@@ -363,6 +365,46 @@ TEST_F(RoomReference, TheDoorAndWindowCellOpensTheInfiltrationDialogUnderMethodT
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(pageCell(20), T("[冷] 1,500.0  [暖] 67.0"));
     EXPECT_EQ(page->fgList->TextMatrix(row(1), P::ItemColumn(20)), T("[冷] 1,500.0  [暖] 67.0"));
+}
+
+// Smaller parts of the page: the occupant heats carry their unit beside the
+// season; a template chosen in the open list of the list applies at once; a
+// confirmed door-and-window dialog of the list marks the list and the
+// document changed; the perimeter picker shows a room icon.
+TEST_F(RoomReference, SmallerPartsOfTheRoomsPage)
+{
+    auto other = doc.AddTemplate(T("会議室"));
+    auto room = addRoom(QStringLiteral("101"), T("事務室"));
+    room->RoomCondition()->SetDraftCalcTypeID(2);
+    open();
+    FlexGrid* human = page->ConditionGrids[RoomConditionLayout::GroupHuman];
+    EXPECT_EQ(human->TextMatrix(0, 5), T("夏期[W/人]"));
+    EXPECT_EQ(human->TextMatrix(1, 5), T("顕熱"));
+    EXPECT_EQ(human->TextMatrix(1, 10), T("潜熱"));
+
+    showList();
+    FlexGrid* list = page->fgList;
+    list->Select(row(1), P::ColConditionClass);
+    list->EditCell();
+    ASSERT_NE(list->EditWindow(), nullptr);
+    for (int i = 0; i < list->ComboCount(); ++i)
+        if (list->ComboData(i) == other->ID())
+            list->setComboIndex(i);
+    EXPECT_EQ(room->ConditionClassID(), other->ID());
+    list->CommitEdit();
+
+    page->DraftOtherDialogShow = [](QWidget& dialog) { dynamic_cast<frmすきま風のその他設定&>(dialog).ConfirmOK(); };
+    wrapper(list).setDataChanged(false);
+    doc.ClearModified();
+    list->Select(row(1), P::ItemColumn(20));
+    emit wrapper(list).PupupButtonClick(row(1), P::ItemColumn(20));
+    EXPECT_TRUE(wrapper(list).DataChanged());
+    EXPECT_TRUE(doc.Modified());
+
+    frmペリメータ室の選択 picker;
+    picker.LoadRooms(0);
+    ASSERT_GE(picker.lvwList->topLevelItemCount(), 2);
+    EXPECT_FALSE(picker.lvwList->topLevelItem(1)->icon(0).isNull());
 }
 
 // Text colours set beside the reference colour: a floor-area formula that

@@ -3,6 +3,7 @@
 // DataUpdate and reopened equal to the same rooms built through the model;
 // new room numbers; view state; the delete question.
 #include "RoomsTestDocument.h"
+#include "../CellEntry.h"
 
 #include "calc/AutumnSwitch.h"
 #include "data/GeneralDataItems.h"
@@ -13,14 +14,22 @@
 #include "pages/rooms/frm室登録.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditFlexGrid.h"
+#include "ui/clsEditManager.h"
+#include "ui/modProjectModuleWidgets.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -68,6 +77,27 @@ protected:
     {
         page->tbListView->setChecked(true);
         page->ToolButtonClick(2);
+    }
+    void showPage()
+    {
+        page->tbPageView->setChecked(true);
+        page->ToolButtonClick(1);
+    }
+    // The page as a window of its own, active, so that the focus moves.
+    void showWindow(int Width = 1200, int Height = 800)
+    {
+        page->setParent(nullptr);
+        page->resize(Width, Height);
+        page->show();
+        page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    }
+    // The first room of a new document, made through the list.
+    std::shared_ptr<clsRoom> firstRoom()
+    {
+        showList();
+        type(1, P::ColName, T("事務室"));
+        return page->GetRowRoom(row(1));
     }
     int row(int n) const { return page->fgList->FixedRows() + n - 1; }
     clsEditFlexGrid& list() const { return *page->Wrapper(page->fgList); }
@@ -328,6 +358,236 @@ TEST_F(RoomsPage, NumberNameAndFloorStayInViewWhenTheListScrollsSideways)
         EXPECT_EQ(g->ColHidden(c), c > P::ColFloor) << c;
     EXPECT_EQ(rectOf(P::ColNumber), number);
     page->hide();
+}
+
+// A text that is no number never replaces a value of a room, in the list or
+// in a page grid: the room and the cell keep theirs and the status bar says
+// why. Bounded and restored values say so too.
+TEST_F(RoomsPage, ATextThatIsNoNumberNeverReplacesAValue)
+{
+    open();
+    showList();
+    type(1, P::ColName, T("事務室"));
+    auto room = page->GetRowRoom(row(1));
+    ASSERT_TRUE(room);
+    struct Case {
+        const char* why;
+        bool inList;
+        FlexGrid* P::*grid; // in the page view
+        int col;            // of the list, or of the page grid
+        const char* first;
+        const char* typed;
+        std::function<QString(clsRoom&)> value;
+    };
+    const Case cases[] = {
+        {"letters as a storey height", true, nullptr, P::ColFloorHeight, "3.5", "abc",
+         [](clsRoom& r) { return r.FloorHeight(); }},
+        {"a word as the summer dry bulb", true, nullptr, P::ItemColumn(6), "26", "xyz",
+         [](clsRoom& r) { return RoomConditionEntry::ItemText(*r.RoomCondition(), 6); }},
+        {"letters as a ceiling height in the names grid", false, &P::fgRoomNames, 6, "2.7", "ｘ",
+         [](clsRoom& r) { return r.CeilingHeight(); }},
+        {"letters as a room depth on the heat-storage tab", false, &P::fgRoomDirHeatStore, 2, "5", "abc",
+         [](clsRoom& r) { return r.DirHeatStoreDepth(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (c.inList)
+            showList();
+        else
+            showPage();
+        FlexGrid* g = c.inList ? page->fgList : (*page).*c.grid;
+        const int r = c.inList ? row(1) : g->FixedRows();
+        TypeIntoCell(g, r, c.col, T(c.first));
+        const QString cellBefore = g->TextMatrix(r, c.col);
+        const QString before = c.value(*room);
+        ASSERT_FALSE(before.isEmpty());
+        const auto messages = doc.main.StatusMessages.size();
+        TypeIntoCell(g, r, c.col, T(c.typed));
+        EXPECT_EQ(g->TextMatrix(r, c.col), cellBefore);
+        EXPECT_EQ(c.value(*room), before);
+        ASSERT_GT(doc.main.StatusMessages.size(), messages);
+        EXPECT_TRUE(doc.main.StatusMessages.last().contains(T("元の値のままです")));
+    }
+    showList();
+    TypeIntoCell(page->fgList, row(1), P::ColIdenticalRooms, T("0"));
+    EXPECT_EQ(room->IdenticalRooms(), T("1"));
+    EXPECT_EQ(doc.main.StatusMessages.last(), T("同一室数に 0 は入力できません。元の値のままです。"));
+    TypeIntoCell(page->fgList, row(1), P::ItemColumn(6), T("99"));
+    EXPECT_EQ(RoomConditionEntry::Value(RoomConditionEntry::ItemText(*room->RoomCondition(), 6)), 50.0);
+    EXPECT_TRUE(doc.main.StatusMessages.contains(T("乾球温度は -50～50 の範囲です。50 にしました。")));
+}
+
+// A floor-area formula takes × and ÷ as the printed sheets write them; a
+// formula that cannot be taken says why in the status bar.
+TEST_F(RoomsPage, FloorAreaFormulasTakeTheSignsOfTheSheetsAndSayWhyTheyFail)
+{
+    open();
+    showList();
+    type(1, P::ColName, T("事務室"));
+    auto room = page->GetRowRoom(row(1));
+    ASSERT_TRUE(room);
+    TypeIntoCell(page->fgList, row(1), P::ColSpaceExpression, T("10×6"));
+    EXPECT_EQ(room->Space(), T("60"));
+    EXPECT_EQ(room->SpaceExpression(), T("10 * 6"));
+    TypeIntoCell(page->fgList, row(1), P::ColSpaceExpression, T("12÷0"));
+    EXPECT_EQ(room->Space(), QString());
+    EXPECT_EQ(doc.main.StatusMessages.last(), T("床面積式に 0 での割り算があります。床面積式を確かめてください。"));
+    TypeIntoCell(page->fgList, row(1), P::ColSpaceExpression, T("100*100"));
+    EXPECT_EQ(doc.main.StatusMessages.last(), T("床面積は 0～9,999.9 ㎡ の範囲です。床面積式を確かめてください。"));
+}
+
+// In the page view Enter and the arrow keys go from the names grid to the
+// grid of the selected tab and back, through the condition grids in order;
+// Enter in the template combo moves on; a click on a grid's caption puts
+// the focus on its first item.
+TEST_F(RoomsPage, EnterAndArrowKeysMoveBetweenThePageGrids)
+{
+    open();
+    ASSERT_TRUE(firstRoom());
+    showPage();
+    showWindow();
+    FlexGrid* names = page->fgRoomNames;
+    auto advance = [&](FlexGrid* g, int key) {
+        g->setFocus();
+        emit page->Wrapper(g)->Advance(key);
+        return QApplication::focusWidget();
+    };
+    const struct {
+        int tab;
+        QWidget* enter;
+        QWidget* down;
+    } tabs[] = {{1, page->fgWallList, page->fgWallList},
+                {2, page->cboRoomClass, page->ConditionGrids[0]},
+                {3, page->fgRoomDirHeatStore, page->fgRoomDirHeatStore}};
+    for (const auto& t : tabs) {
+        SCOPED_TRACE(t.tab);
+        page->tabPageRoom->setCurrentIndex(t.tab - 1);
+        EXPECT_EQ(advance(names, 13), t.enter);
+        EXPECT_EQ(advance(names, 40), t.down);
+    }
+    for (FlexGrid* g : {page->fgWallList, page->ConditionGrids[0], page->fgRoomDirHeatStore})
+        EXPECT_EQ(advance(g, 38), names) << g->objectName().toStdString();
+    page->tabPageRoom->setCurrentIndex(1);
+    EXPECT_EQ(advance(page->ConditionGrids[2], 13), page->ConditionGrids[3]);
+    EXPECT_EQ(page->ConditionGrids[3]->Row(), page->ConditionGrids[3]->FixedRows());
+
+    page->cboRoomClass->setFocus();
+    QTest::keyClick(page->cboRoomClass, Qt::Key_Return);
+    EXPECT_NE(QApplication::focusWidget(), page->cboRoomClass);
+
+    FlexGrid* light = page->ConditionGrids[3];
+    light->Select(light->FixedRows(), 3);
+    names->setFocus();
+    QHeaderView* caption = light->verticalHeader();
+    QTest::mouseClick(caption->viewport(), Qt::LeftButton, {},
+                      QPoint(4, caption->sectionViewportPosition(light->FixedRows()) + 4));
+    EXPECT_EQ(QApplication::focusWidget(), light);
+    EXPECT_EQ(light->Col(), light->FixedCols());
+    page->hide();
+}
+
+// The frames and help context follow the current tab however it changes
+// (keys and the mouse wheel change it without a click), and the tab stored
+// is the tab shown.
+TEST_F(RoomsPage, TheTabFramesFollowTheCurrentTab)
+{
+    open();
+    ASSERT_TRUE(firstRoom());
+    showPage();
+    page->tabPageRoom->setCurrentIndex(2);
+    EXPECT_FALSE(page->fraPageRoom[2]->isHidden());
+    EXPECT_TRUE(page->fraPageRoom[0]->isHidden());
+    EXPECT_EQ(page->HelpContextID(), 60);
+    dataUpdate();
+    EXPECT_EQ(clsDocumentGeneral().ValueLong(gdiRoomPageTab), 3);
+}
+
+// A condition grid that gets the focus, and its current cell, are scrolled
+// into view.
+TEST_F(RoomsPage, ConditionGridsScrollTheirCurrentCellIntoView)
+{
+    open();
+    ASSERT_TRUE(firstRoom());
+    showPage();
+    page->tabPageRoom->setCurrentIndex(1);
+    showWindow(700, 420);
+    QScrollArea* view = page->vptRoomCondition;
+    ASSERT_GT(view->verticalScrollBar()->maximum(), 0);
+    FlexGrid* fresh = page->ConditionGrids[6];
+    fresh->setFocus();
+    QApplication::processEvents();
+    EXPECT_GT(view->verticalScrollBar()->value(), 0);
+    // The widest grid, on its last column.
+    FlexGrid* wide = page->ConditionGrids[0];
+    for (FlexGrid* g : page->ConditionGrids)
+        if (g->width() > wide->width())
+            wide = g;
+    ASSERT_GT(wide->width(), view->viewport()->width());
+    wide->setFocus();
+    wide->Select(wide->FixedRows(), wide->Cols() - 1);
+    QApplication::processEvents();
+    EXPECT_GT(view->horizontalScrollBar()->value(), 0);
+    page->hide();
+}
+
+// The list beside the page: Down from a room goes to the number of the
+// blank row; the Enter-direction buttons serve the list only while it has
+// the focus; Delete on a room's number keeps the number.
+TEST_F(RoomsPage, TheListHandlersOfThePageView)
+{
+    open();
+    auto room = firstRoom();
+    ASSERT_TRUE(room);
+    showPage();
+    page->fgList->Select(row(1), P::ColFloor);
+    int key = 40;
+    emit page->fgList->KeyDown(key, 0);
+    EXPECT_EQ(key, 0);
+    EXPECT_EQ(page->fgList->Row(), row(2));
+    EXPECT_EQ(page->fgList->Col(), P::ColNumber);
+    emit page->fgList->LostFocus();
+    EXPECT_FALSE(page->tbEnterRight->isEnabled());
+    emit page->fgList->GotFocus();
+    EXPECT_TRUE(page->tbEnterDown->isEnabled());
+
+    showList();
+    showWindow();
+    page->fgList->setFocus();
+    page->fgList->Select(row(1), P::ColNumber);
+    QApplication::processEvents();
+    page->EditManager()->EditDelete(false, true);
+    EXPECT_EQ(room->Number(), T("001"));
+    EXPECT_EQ(cell(1, P::ColNumber), T("001"));
+    page->hide();
+}
+
+// "表示項目:" shows in the list view only; new option colours reach the
+// reference cells of the list; a stored view the page does not know opens
+// the page view.
+TEST_F(RoomsPage, ToolBarColoursAndAnUnknownStoredView)
+{
+    open();
+    auto room = firstRoom();
+    ASSERT_TRUE(room);
+    showWindow();
+    QApplication::processEvents();
+    EXPECT_TRUE(page->fraDrawListTitles->isVisible());
+    showPage();
+    QApplication::processEvents();
+    EXPECT_FALSE(page->fraDrawListTitles->isVisible());
+
+    auto& reference = modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignCommonCondition);
+    const auto saved = reference;
+    reference.Color = 0x00123456;
+    page->EnvironmentColorChanged();
+    EXPECT_EQ(page->fgList->Cell(FlexGrid::CellBackColor, row(1), P::ItemColumn(6)).toInt(), 0x00123456);
+    reference = saved;
+    page->hide();
+
+    clsDocumentGeneral().SetValueLong(gdiRoomPageView, 3);
+    open();
+    EXPECT_EQ(page->ViewMode(), 1);
+    EXPECT_FALSE(page->fraPage->isHidden());
 }
 
 TEST_F(RoomsPage, DeletingRoomRowsAsksAndClearsPerimeterLinksToThem)

@@ -5,6 +5,7 @@
 // staying unchanged, rooms with more than 100 walls, and numbers shown with
 // thousands separators read back whole.
 #include "RoomsTestDocument.h"
+#include "../CellEntry.h"
 
 #include "data/clsDocumentGeneral.h"
 #include "data/modUtilityMath.h"
@@ -423,6 +424,25 @@ TEST_F(RoomWalls, EnterInTheAreaColumnMovesToTheNextRow)
         EXPECT_EQ(g->Row(), c.WantRow) << c.Row;
         EXPECT_EQ(g->Col(), c.WantCol) << c.Row;
     }
+}
+
+// Letters typed as a wall width keep the width and the area.
+TEST_F(RoomWalls, ATextThatIsNoNumberNeverReplacesAWallDimension)
+{
+    open();
+    enter(1, 7, outer);
+    TypeIntoCell(page->fgWallList, 1, P::WallColWidth, T("2"));
+    TypeIntoCell(page->fgWallList, 1, P::WallColHeight, T("3"));
+    page->CommitRoomWalls();
+    const QString width = cell(1, P::WallColWidth);
+    const QString stored = roomWalls().Item(1)->Width();
+    ASSERT_FALSE(stored.isEmpty());
+    TypeIntoCell(page->fgWallList, 1, P::WallColWidth, T("abc"));
+    page->CommitRoomWalls();
+    EXPECT_EQ(cell(1, P::WallColWidth), width);
+    EXPECT_EQ(roomWalls().Item(1)->Width(), stored);
+    EXPECT_EQ(RoomDimensions::PlainNumber(cell(1, P::WallColArea)), T("6.0"));
+    EXPECT_TRUE(doc.main.StatusMessages.last().contains(T("元の値のままです")));
 }
 
 // A room with more walls than the grid's 100 rows shows them all and keeps

@@ -1,0 +1,31 @@
+#pragma once
+// The check of a text typed or pasted into a number field: whether it may
+// replace the stored value, and if not, the message that says why.
+//
+// A text is taken when it is empty (it clears the field) or, once blanks are
+// trimmed, full-width characters made half-width and digit-group commas
+// dropped, a whole number in decimal notation ("1,500", "２５．５", "-3",
+// ".5", "1e3"); a negative number only where the field's number format
+// allows negatives (it begins with "-"). Anything else is refused and the
+// field keeps the value it had: a mistyped letter never becomes 0.
+
+#include <QString>
+
+namespace modNumberEntry {
+
+// The message of a refused text, the empty text when Text is taken. Format
+// is the field's number format ("#,##0.0", "-#0.0").
+QString RefusalMessage(const QString& Text, const QString& Format);
+// The message of a text that is no number at all (whatever its sign), the
+// empty text for a number or an empty text.
+QString NotANumberMessage(const QString& Text);
+
+// The message that an entry was bounded to a limit of its field: Name is
+// what the field holds ("乾球温度"), Range its range as written
+// ("-50～50"), Shown the value the field now holds.
+QString BoundedMessage(const QString& Name, const QString& Range, const QString& Shown);
+// The message that an entry outside its field's range was refused and the
+// field kept its value.
+QString OutOfRangeMessage(const QString& Name, const QString& Range);
+
+} // namespace modNumberEntry
