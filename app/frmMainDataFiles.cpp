@@ -132,7 +132,7 @@ bool openDataFile(clsDataAccess& access, const QString& path, clsRegistry& regis
     QString work;
     try {
         work = modDataAccess::MakeTempFileName(QStringLiteral("PrD"), registry.TempFolder(), QString());
-        modDataAccess::CopyFileReplacing(kept, work);
+        modDataAccess::CopyFileInPlace(kept, work);
     } catch (...) {
         if (!work.isEmpty())
             QFile::remove(work);

@@ -550,7 +550,8 @@ bool writeValue(DataFileWriter& w, const DaoValue& v, const DaoField& field, con
     }
 }
 
-// Closes a database however the block is left.
+// Closes a database however the block is left; after a failure its writes
+// that the disk cannot take any more are dropped with it.
 class DatabaseCloser
 {
 public:
@@ -561,6 +562,7 @@ public:
             if (db_.IsOpen())
                 db_.Close();
         } catch (...) {
+            db_.Discard();
         }
     }
 
