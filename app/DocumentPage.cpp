@@ -5,4 +5,11 @@ DocumentPage::DocumentPage(QWidget* parent)
 {
 }
 
-DocumentPage::~DocumentPage() = default;
+DocumentPage::~DocumentPage()
+{
+    // QWidget destroys the page's controls only after this, and closing the
+    // window moves the focus out of them on the way: none of their signals
+    // may reach the page any more, whose own part is gone by now.
+    for (QObject* control : findChildren<QObject*>())
+        disconnect(control, nullptr, this, nullptr);
+}

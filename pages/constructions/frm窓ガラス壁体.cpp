@@ -112,6 +112,12 @@ void frm窓ガラス壁体::Unload()
 {
     if (!m_loaded)
         return;
+    // A cell still in edit goes into the construction now, while the page
+    // is whole; one that its checks refuse is dropped.
+    for (FlexGrid* grid : findChildren<FlexGrid*>()) {
+        if (grid->EditWindow() && !grid->CommitEdit())
+            grid->CancelEdit();
+    }
     m_loaded = false;
     mfrm壁体材料図の選択.reset();
     mfrm壁体材料の選択.reset();

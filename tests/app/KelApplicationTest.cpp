@@ -7,8 +7,7 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QPushButton>
-#include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <stdexcept>
@@ -57,23 +56,21 @@ TEST(KelApplication, AnExceptionOutOfAnEventHandlerIsReportedAndTheProgramGoesOn
     }
 }
 
-TEST(KelApplication, AFailingButtonCommandIsReportedAndTheButtonWorksAgain)
+TEST(KelApplication, AFailingCommandOfTheEventLoopIsReportedAndTheLoopGoesOn)
 {
     ScriptedMessageBox box;
-    QPushButton button(QStringLiteral("保存"));
-    int clicks = 0;
-    QObject::connect(&button, &QPushButton::clicked, [&clicks] {
-        if (++clicks == 1)
-            DaoError::Raise(DaoErr::NoCurrentRecord);
+    QObject context;
+    int runs = 0;
+    QTimer::singleShot(0, &context, [&runs] {
+        ++runs;
+        DaoError::Raise(DaoErr::NoCurrentRecord);
     });
-    button.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
-    EXPECT_NO_THROW(QTest::mouseClick(&button, Qt::LeftButton));
+    QTimer::singleShot(0, &context, [&runs] { ++runs; });
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(runs, 2);
     ASSERT_EQ(box.Messages().size(), 1);
     EXPECT_TRUE(box.Messages()[0].prompt.endsWith(QStringLiteral(" (3021)")));
-    QTest::mouseClick(&button, Qt::LeftButton);
-    EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(box.Messages().size(), 1);
 }
 
 } // namespace

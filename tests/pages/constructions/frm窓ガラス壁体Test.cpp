@@ -126,6 +126,26 @@ TEST_F(ConstructionsPage, ANewDocumentOpensOnTheEavesWithTheProposal)
     EXPECT_FALSE(page->cmdNavi[1]->isEnabled());
 }
 
+// The page closes while a symbol is still in the list's cell editor: the
+// construction is made all the same.
+TEST_F(ConstructionsPage, ACellStillInEditWhenThePageClosesGoesIntoTheConstruction)
+{
+    page->tabPage->setCurrentIndex(2);
+    ASSERT_EQ(page->CurrentWallTypeID, 3);
+    page->fgList->setFocus();
+    page->fgList->Select(page->fgList->Row(), 1);
+    page->fgList->EditCell();
+    ASSERT_NE(page->fgList->EditWindow(), nullptr);
+    page->fgList->setEditText(QStringLiteral("OW-9"));
+    close();
+    ASSERT_EQ(world.walls().TypeCount(3), 1);
+    for (const auto& w : world.walls().ItemEnum()) {
+        if (w->WallTypeID() == 3) {
+            EXPECT_EQ(w->Name(), QStringLiteral("OW-9"));
+        }
+    }
+}
+
 // The button, a symbol typed into the list and the symbol field each create
 // a construction with the defaults of its kind.
 TEST_F(ConstructionsPage, ConstructionsOfEveryKindByEachRoute)

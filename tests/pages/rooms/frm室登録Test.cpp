@@ -154,6 +154,28 @@ TEST_F(RoomsPage, TypedNamesMakeRoomsNumberedAfterTheRoomAboveWithItsFloorAndHei
     EXPECT_EQ(doc.Rooms().ItemByIndex(4)->Number(), QStringLiteral("003"));
 }
 
+// The page closes (a window of its own with the focus in the list) while
+// a name is still in its cell editor: the name reaches the room.
+TEST_F(RoomsPage, ACellStillInEditWhenThePageClosesGoesIntoTheRoom)
+{
+    open();
+    showList();
+    type(1, P::ColName, T("事務室"));
+    ASSERT_EQ(doc.Rooms().Count(), 1);
+    page->setParent(nullptr);
+    page->resize(1200, 800);
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    page->fgList->setFocus();
+    page->fgList->Select(row(1), P::ColName);
+    page->fgList->EditCell();
+    ASSERT_NE(page->fgList->EditWindow(), nullptr);
+    page->fgList->setEditText(T("会議室"));
+    close();
+    EXPECT_EQ(doc.Rooms().ItemByIndex(1)->Name(), T("会議室"));
+}
+
 TEST_F(RoomsPage, DimensionsInTheListFollowTheRulesAndMarkTheDocument)
 {
     open();
