@@ -442,6 +442,7 @@ TEST_F(RoomWalls, ATextThatIsNoNumberNeverReplacesAWallDimension)
     EXPECT_EQ(cell(1, P::WallColWidth), width);
     EXPECT_EQ(roomWalls().Item(1)->Width(), stored);
     EXPECT_EQ(RoomDimensions::PlainNumber(cell(1, P::WallColArea)), T("6.0"));
+    ASSERT_FALSE(doc.main.StatusMessages.isEmpty());
     EXPECT_TRUE(doc.main.StatusMessages.last().contains(T("元の値のままです")));
 }
 
