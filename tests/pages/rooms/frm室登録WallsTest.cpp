@@ -25,6 +25,7 @@
 #include "ui/modProjectModuleWidgets.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -424,6 +425,14 @@ TEST_F(RoomWalls, EnterInTheAreaColumnMovesToTheNextRow)
         EXPECT_EQ(g->Row(), c.WantRow) << c.Row;
         EXPECT_EQ(g->Col(), c.WantCol) << c.Row;
     }
+}
+
+// The wall grid's three header lines show whole ("[㎡]" last).
+TEST_F(RoomWalls, TheWallHeaderLinesShowWhole)
+{
+    open();
+    FlexGrid* g = page->fgWallList;
+    EXPECT_GE(g->RowHeightPx(0), 3 * QFontMetrics(g->font()).lineSpacing());
 }
 
 // Letters typed as a wall width keep the width and the area.
