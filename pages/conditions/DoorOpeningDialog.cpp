@@ -1,6 +1,7 @@
 #include "pages/conditions/DoorOpeningDialog.h"
 
 #include "data/clsRegistry.h"
+#include "pages/conditions/GridSeparatorLines.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
@@ -12,6 +13,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -166,6 +170,16 @@ void DoorOpeningDialog::InitSheet()
     mclsEditManager->FlexGridsSetColors(modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignProtectedCell).Color, -1,
                                         modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignTitleBack).Color,
                                         modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignTitleText).Color, -1, -1, -1);
+    // The blocks of the handbook table: cooling after its first door type;
+    // heating between its door types and between its building heights.
+    std::vector<int> columns, rows;
+    const int lastColumn = cooling ? fixedCols : g->Cols() - 2;
+    for (int c = fixedCols; c <= lastColumn; ++c)
+        columns.push_back(c);
+    if (!cooling)
+        for (int r = m_table.BlockRows(); r < m_table.DataRows(); r += m_table.BlockRows())
+            rows.push_back(g->FixedRows() + r - 1);
+    new GridSeparatorLines(g, std::move(columns), std::move(rows));
     g->Select(2, fixedCols);
     adjustSize();
 }

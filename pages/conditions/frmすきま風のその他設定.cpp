@@ -12,6 +12,7 @@
 #include "pages/conditions/frmすきま風の扉開閉風量の選択_冷房.h"
 #include "pages/conditions/frmすきま風の扉開閉風量の選択_暖房.h"
 #include "platform/DaoRecordset.h"
+#include "platform/widgets/ComboListSpec.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
@@ -21,12 +22,15 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -208,6 +212,14 @@ void frmすきま風のその他設定::InitWindowGrid(FlexGrid* g, int Method, 
     const QString velocities = modDataConstants::ConstantComboList(base + 3, QString(), QStringLiteral(" m/s"));
     g->setColComboList(2, velocities);
     g->setColComboList(3, velocities);
+    // A list column shows its longest entry whole beside the drop button.
+    const QFontMetrics metrics(g->font());
+    for (int c = 0; c <= 3; ++c) {
+        int widest = 0;
+        for (const ComboListItem& item : ParseComboList(g->ColComboList(c)).Items)
+            widest = std::max(widest, metrics.horizontalAdvance(item.Text));
+        g->setColWidth(c, std::max(widths[c], (widest + 18 + 10) * 15));
+    }
     clsEditFlexGrid* w = mclsEditManager->GetEditFlexGrid(g);
     w->setColNumberFormat(4, QStringLiteral("#0.0000"));
     w->setColNumberFormat(5, QStringLiteral("#0.0000"));

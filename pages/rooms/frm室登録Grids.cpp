@@ -25,6 +25,7 @@
 #include "ui/modUtilityControl.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -211,6 +212,9 @@ void frm室登録::InitPageGrids()
             g->setColHidden(10 + i, true);
         }
         w->SetRowLines(0, 3);
+        // Three header lines whole with the program's font ("[㎡]" last).
+        const int lines = (QFontMetrics(g->font()).lineSpacing() * 3 + 6) * 15;
+        g->setRowHeight(0, std::max(g->RowHeight(0), lines));
         w->setHeaderClickSelect(2);
         w->setMinDataRows(100);
         w->setMaxDataRows(100);

@@ -9,16 +9,19 @@
 #include "model/DraftDoorData.h"
 #include "model/DraftWindowData.h"
 #include "pages/conditions/DoorOpeningTable.h"
+#include "pages/conditions/GridSeparatorLines.h"
 #include "pages/conditions/frmすきま風のその他設定.h"
 #include "pages/conditions/frmすきま風の扉開閉風量の選択_冷房.h"
 #include "pages/conditions/frmすきま風の扉開閉風量の選択_暖房.h"
 #include "platform/DaoRecordset.h"
+#include "platform/widgets/ComboListSpec.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/NumberFormat.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QRadioButton>
 #include <QScrollBar>
 
@@ -305,6 +308,33 @@ TEST_F(Infiltration, TheDialogsShowTheirGridsWhole)
     cooling.show();
     QApplication::processEvents();
     EXPECT_TRUE(whole(cooling, cooling.fgSheet));
+}
+
+// The door tables mark their blocks with separator lines: the cooling table
+// after its first door type, the heating table between its door types and
+// below its third and sixth rows; the airtightness list shows its entries
+// whole; the wall grid's three header lines are whole.
+TEST_F(Infiltration, DoorTableSeparatorsAndWholeTexts)
+{
+    frmすきま風の扉開閉風量の選択_冷房 cooling(doc.main.Window());
+    auto* coolLines = cooling.fgSheet->viewport()->findChild<GridSeparatorLines*>();
+    ASSERT_NE(coolLines, nullptr);
+    EXPECT_EQ(coolLines->Columns(), std::vector<int>{1});
+    EXPECT_TRUE(coolLines->Rows().empty());
+    frmすきま風の扉開閉風量の選択_暖房 heating(doc.main.Window());
+    auto* hotLines = heating.fgSheet->viewport()->findChild<GridSeparatorLines*>();
+    ASSERT_NE(hotLines, nullptr);
+    const int cols = heating.fgSheet->Cols();
+    EXPECT_EQ(int(hotLines->Columns().size()), cols - 1 - heating.fgSheet->FixedCols());
+    EXPECT_EQ(hotLines->Rows(), (std::vector<int>{2 + 2, 2 + 5}));
+
+    frmすきま風のその他設定 dialog(doc.main.Window());
+    FlexGrid* g = dialog.fgWindow1;
+    const QFontMetrics metrics(g->font());
+    int widest = 0;
+    for (const ComboListItem& item : ParseComboList(g->ColComboList(1)).Items)
+        widest = std::max(widest, metrics.horizontalAdvance(item.Text));
+    EXPECT_GE(g->ColWidthPx(1), widest + 18);
 }
 
 // Window rows: defaults refill the window-area grid only; the blank shape

@@ -433,6 +433,7 @@ TEST_F(RoomsPage, ATextThatIsNoNumberNeverReplacesAValue)
     showList();
     TypeIntoCell(page->fgList, row(1), P::ColIdenticalRooms, T("0"));
     EXPECT_EQ(room->IdenticalRooms(), T("1"));
+    ASSERT_FALSE(doc.main.StatusMessages.isEmpty());
     EXPECT_EQ(doc.main.StatusMessages.last(), T("同一室数に 0 は入力できません。元の値のままです。"));
     TypeIntoCell(page->fgList, row(1), P::ItemColumn(6), T("99"));
     EXPECT_EQ(RoomConditionEntry::Value(RoomConditionEntry::ItemText(*room->RoomCondition(), 6)), 50.0);
@@ -453,6 +454,7 @@ TEST_F(RoomsPage, FloorAreaFormulasTakeTheSignsOfTheSheetsAndSayWhyTheyFail)
     EXPECT_EQ(room->SpaceExpression(), T("10 * 6"));
     TypeIntoCell(page->fgList, row(1), P::ColSpaceExpression, T("12÷0"));
     EXPECT_EQ(room->Space(), QString());
+    ASSERT_FALSE(doc.main.StatusMessages.isEmpty());
     EXPECT_EQ(doc.main.StatusMessages.last(), T("床面積式に 0 での割り算があります。床面積式を確かめてください。"));
     TypeIntoCell(page->fgList, row(1), P::ColSpaceExpression, T("100*100"));
     EXPECT_EQ(doc.main.StatusMessages.last(), T("床面積は 0～9,999.9 ㎡ の範囲です。床面積式を確かめてください。"));

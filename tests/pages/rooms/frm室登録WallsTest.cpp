@@ -25,6 +25,7 @@
 #include "ui/modProjectModuleWidgets.h"
 
 #include <QAction>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -426,6 +427,14 @@ TEST_F(RoomWalls, EnterInTheAreaColumnMovesToTheNextRow)
     }
 }
 
+// The wall grid's three header lines show whole ("[㎡]" last).
+TEST_F(RoomWalls, TheWallHeaderLinesShowWhole)
+{
+    open();
+    FlexGrid* g = page->fgWallList;
+    EXPECT_GE(g->RowHeightPx(0), 3 * QFontMetrics(g->font()).lineSpacing());
+}
+
 // Letters typed as a wall width keep the width and the area.
 TEST_F(RoomWalls, ATextThatIsNoNumberNeverReplacesAWallDimension)
 {
@@ -442,6 +451,7 @@ TEST_F(RoomWalls, ATextThatIsNoNumberNeverReplacesAWallDimension)
     EXPECT_EQ(cell(1, P::WallColWidth), width);
     EXPECT_EQ(roomWalls().Item(1)->Width(), stored);
     EXPECT_EQ(RoomDimensions::PlainNumber(cell(1, P::WallColArea)), T("6.0"));
+    ASSERT_FALSE(doc.main.StatusMessages.isEmpty());
     EXPECT_TRUE(doc.main.StatusMessages.last().contains(T("元の値のままです")));
 }
 
