@@ -43,6 +43,9 @@ void BenchDocuments::ReleaseAll()
         list.pop_back();
         release();
     }
+    // The application made by MakeGuiApplication goes last: its teardown
+    // releases the font and window-system state the benchmarks used.
+    delete QCoreApplication::instance();
 }
 
 bool BenchDocuments::MakeGuiApplication()

@@ -42,7 +42,8 @@ bool WriteThousandRoomDatabase(const QString& ProgramFolder, const QString& Data
 // still exist (static destructors run after Qt has torn those down).
 void ReleaseAtEnd(std::function<void()> Release);
 
-// Runs the registered releases, last registered first.
+// Runs the registered releases, last registered first, then deletes the
+// application object made by MakeGuiApplication.
 void ReleaseAll();
 
 } // namespace BenchDocuments

@@ -111,6 +111,14 @@ BookPreviewDialog::BookPreviewDialog(const Book& Book, const QString& PrinterNam
     updatePageLabel();
 }
 
+BookPreviewDialog::~BookPreviewDialog()
+{
+    // The view is destroyed with the dialog's children, after this object
+    // has stopped being a BookPreviewDialog; its scroll bar still reports
+    // the range it loses then, which must not reach updatePageLabel.
+    disconnect(m_view->verticalScrollBar(), nullptr, this, nullptr);
+}
+
 void BookPreviewDialog::showEvent(QShowEvent* Event)
 {
     QDialog::showEvent(Event);

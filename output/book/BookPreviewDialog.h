@@ -26,6 +26,7 @@ public:
     // Book must outlive the dialog; PrinterName is the printer the print
     // button prints on ("" the system's default).
     BookPreviewDialog(const Book& Book, const QString& PrinterName, QWidget* Parent = nullptr);
+    ~BookPreviewDialog() override;
 
     int PageCount() const { return int(m_pages.size()); }
     // The page shown at the top of the window, 0-based.
