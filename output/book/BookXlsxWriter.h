@@ -1,5 +1,6 @@
 #pragma once
-// Saves a book as an Office Open XML workbook (.xlsx) through libxlsxwriter:
+// Saves a whole book as an Office Open XML workbook (.xlsx), sheet after
+// sheet through BookXlsxFile:
 // the sheets in order with their names, cell values (texts as texts,
 // numbers as numbers rounded as their cells' formats show them, template
 // formulas as formulas), looks, row heights,

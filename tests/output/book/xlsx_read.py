@@ -32,6 +32,8 @@ for s in wb.findall('m:sheets/m:sheet', ns):
         f = c.find('m:f', ns)
         if f is not None:
             cells[c.get('r')] = {'f': f.text}
+        elif c.get('t') == 'inlineStr':
+            cells[c.get('r')] = {'s': ''.join(t.text or '' for t in c.iter('{%s}t' % M))}
         elif v is not None:
             cells[c.get('r')] = ({'s': strings[int(v.text)]} if c.get('t') == 's'
                                  else {'n': float(v.text), 'text': v.text})

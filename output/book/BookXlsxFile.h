@@ -1,0 +1,66 @@
+#pragma once
+// A workbook file (.xlsx) written sheet by sheet through libxlsxwriter, so
+// that a long book need not be held whole: each sheet added is written out
+// row by row (the library's constant-memory mode) and may be dropped by the
+// caller as soon as AddSheet returns.
+//
+// Each sheet goes in with its name, cell values (texts as texts, numbers as
+// numbers rounded as their cells' formats show them, template formulas as
+// formulas), looks, row heights, column widths, merges, pictures and page
+// set-up (paper, orientation, margins, right header, centre footer, print
+// area, row breaks, and the print scale at which every page between two
+// breaks fits its paper, centred between the side margins, as the printed
+// pages are). The sheets keep the order in which they are added; the first
+// is the active one.
+//
+// Sizes: the book's points become Excel's units (row heights in points,
+// column widths in characters of the default font, margins in inches,
+// pictures in pixels at 96 dots per inch). A header or footer longer than
+// the format's 255 characters is cut and ends in "…".
+//
+// The workbook is written into a temporary file and replaces the target only
+// in Commit, when it is complete: a failed write (a full disk) or a file
+// dropped without Commit leaves an earlier workbook of that name as it was.
+// Only a regular file is replaced (a named pipe would make the write wait
+// for good).
+//
+// Errors: BookError 1004 with the library's message when the file cannot be
+// begun, a sheet cannot be added (a name the format refuses) or written, or
+// the file cannot be completed or put in place.
+#include "output/book/Book.h"
+
+#include <QString>
+
+#include <vector>
+
+struct lxw_workbook;
+struct lxw_format;
+struct lxw_worksheet;
+
+class BookXlsxFile
+{
+public:
+    explicit BookXlsxFile(const QString& path);
+    ~BookXlsxFile();
+    BookXlsxFile(const BookXlsxFile&) = delete;
+    BookXlsxFile& operator=(const BookXlsxFile&) = delete;
+
+    // Appends sheet Index of Book. The looks are those of Book's style
+    // table: every sheet of one file comes from the same book.
+    void AddSheet(const Book& Book, int Index);
+    int SheetCount() const { return m_sheets; }
+    // Completes the file and puts it in place of the target.
+    void Commit();
+
+private:
+    lxw_format* format(const Book& book, int index);
+    void writeSheet(const Book& book, const BookSheet& sheet);
+    void writePicture(lxw_worksheet* ws, const BookSheet& sheet, const BookPicture& picture);
+    void discard();
+
+    QString m_path;
+    QString m_scratch;
+    lxw_workbook* m_workbook = nullptr;
+    std::vector<lxw_format*> m_formats;
+    int m_sheets = 0;
+};
