@@ -13,6 +13,8 @@
 #include <QPair>
 
 #include <filesystem>
+
+#include <malloc.h>
 #include <vector>
 
 QString BenchDocuments::ProgramFolder()
@@ -48,6 +50,43 @@ void BenchDocuments::ReleaseAll()
     delete QCoreApplication::instance();
 }
 
+namespace {
+
+// A line "Name:   1234 kB" of /proc/self/status, in MB; 0 when absent.
+double statusMB(const char* name)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray key = QByteArray(name) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').front().toDouble() / 1024.0;
+    return 0;
+}
+
+} // namespace
+
+double BenchDocuments::ResidentMemoryMB()
+{
+    return statusMB("VmRSS");
+}
+
+double BenchDocuments::PeakMemoryMB()
+{
+    return statusMB("VmHWM");
+}
+
+void BenchDocuments::ResetPeakMemory()
+{
+    // What earlier benchmarks freed goes back to the system first, so that
+    // the measure starts from the memory in use.
+    malloc_trim(0);
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
 bool BenchDocuments::MakeGuiApplication()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -80,7 +119,8 @@ bool BenchDocuments::DataFilesPresent()
     return true;
 }
 
-bool BenchDocuments::WriteThousandRoomDatabase(const QString& ProgramFolder, const QString& Database, qint64& Rows)
+bool BenchDocuments::WriteThousandRoomDatabase(const QString& ProgramFolder, const QString& Database, qint64& Rows,
+                                               int Rooms)
 {
     Rows = 0;
     if (!QFile::copy(ProgramFolder + QStringLiteral("/KelDocument.qvdat"), Database))
@@ -88,7 +128,7 @@ bool BenchDocuments::WriteThousandRoomDatabase(const QString& ProgramFolder, con
     QFile::setPermissions(Database, QFile::ReadOwner | QFile::WriteOwner);
     qint64& rows = Rows;
     const QString& database = Database;
-    constexpr int kRooms = ThousandRooms;
+    const int kRooms = Rooms;
     DaoDatabase db = DaoDatabase::Open(database, true);
     DaoRecordset list = db.OpenRecordset(QStringLiteral("室管理"));
     DaoRecordset rooms = db.OpenRecordset(QStringLiteral("室"));

@@ -31,10 +31,18 @@ void UsePrivateEnvironment(const QString& Folder);
 // are in the program folder.
 bool DataFilesPresent();
 
-// Copies the empty document of ProgramFolder to Database and fills it;
-// Rows receives the number of rows written. False when the empty document is
-// missing.
-bool WriteThousandRoomDatabase(const QString& ProgramFolder, const QString& Database, qint64& Rows);
+// Copies the empty document of ProgramFolder to Database and fills it with
+// Rooms rooms; Rows receives the number of rows written. False when the
+// empty document is missing.
+bool WriteThousandRoomDatabase(const QString& ProgramFolder, const QString& Database, qint64& Rows,
+                               int Rooms = ThousandRooms);
+
+// The process's resident memory [MB] now, and its peak since the last
+// ResetPeakMemory (the kernel's high-water mark, which ResetPeakMemory sets
+// back to the present size after handing freed memory back to the system).
+double ResidentMemoryMB();
+double PeakMemoryMB();
+void ResetPeakMemory();
 
 // Registers Release to run once the benchmarks have run, before the
 // program ends: a benchmark whose long-lived state holds windows or an open

@@ -4,11 +4,13 @@
 // benchmarks ends with exit code 0.
 
 #include "BenchDocuments.h"
+#include "platform/AllocatorPolicy.h"
 
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv)
 {
+    AllocatorPolicy::UseProgramDefaults();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

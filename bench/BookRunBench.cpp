@@ -1,8 +1,11 @@
 // The whole calculation-sheet book (all 25 report kinds) of the 1,000-room
 // benchmark document, every room chosen for printing: the run saving the
-// workbook file, and the run followed by writing the book as PDF. The
-// document is built once and opened with its model as the main window opens
-// a document. Counters: the book's sheets and printed pages.
+// workbook file, and the run followed by writing the book as PDF; and the
+// run saving the workbook of the same document with 5,000 rooms. Each
+// document is built and opened with its model as the main window opens a
+// document, one at a time. Counters: the book's sheets and printed pages,
+// the process's memory when the run begins (start_MB, the open document
+// included) and its peak during the run (peak_MB).
 
 #include "BenchDocuments.h"
 #include "calc/AutumnSwitch.h"
@@ -42,22 +45,23 @@ public:
     void Preview(const Book&, const QString&) override {}
 };
 
-// The 1,000-room document, open with its model lent to the program.
-struct ThousandRooms
+// The benchmark document of a number of rooms, open with its model lent to
+// the program.
+struct RoomsDocument
 {
     QTemporaryDir dir;
     std::unique_ptr<FixtureBuilding> building;
     std::unique_ptr<CurrentProjectModel> lent;
     QString error;
 
-    ThousandRooms()
+    explicit RoomsDocument(int rooms)
     {
         const QString database = dir.filePath(QStringLiteral("large.db"));
         const QString document = dir.filePath(QStringLiteral("large.qvkel"));
         qint64 rows = 0;
-        if (!BenchDocuments::WriteThousandRoomDatabase(BenchDocuments::ProgramFolder(), database, rows)
+        if (!BenchDocuments::WriteThousandRoomDatabase(BenchDocuments::ProgramFolder(), database, rows, rooms)
             || !clsFileAccess().DatabaseToFile(database, document, nullptr)) {
-            error = QStringLiteral("the 1,000-room document could not be built");
+            error = QStringLiteral("the %1-room document could not be built").arg(rooms);
             return;
         }
         building = std::make_unique<FixtureBuilding>(BenchDocuments::ProgramFolder());
@@ -103,16 +107,28 @@ struct ThousandRooms
     }
 };
 
-ThousandRooms& document()
+// The document of Rooms rooms, the one open before it closed first.
+RoomsDocument& document(int rooms)
 {
-    static ThousandRooms rooms;
-    return rooms;
+    static std::unique_ptr<RoomsDocument> held;
+    static int heldRooms = 0;
+    static const bool registered = [] {
+        BenchDocuments::ReleaseAtEnd([] { held.reset(); });
+        return true;
+    }();
+    (void)registered;
+    if (!held || heldRooms != rooms) {
+        held.reset();
+        held = std::make_unique<RoomsDocument>(rooms);
+        heldRooms = rooms;
+    }
+    return *held;
 }
 
 // The document when it is open; null, with the benchmark skipped, when not.
-ThousandRooms* openDocument(benchmark::State& state)
+RoomsDocument* openDocument(benchmark::State& state, int rooms)
 {
-    ThousandRooms& doc = document();
+    RoomsDocument& doc = document(rooms);
     if (doc.lent)
         return &doc;
     state.SkipWithError(doc.error.toStdString().c_str());
@@ -153,32 +169,51 @@ void countPages(benchmark::State& state, const Book& book)
     state.counters["pages"] = double(pages);
 }
 
-void BM_BookAllKindsThousandRoomsXlsx(benchmark::State& state)
+// The run saving the workbook of the document of Rooms rooms.
+void bookXlsx(benchmark::State& state, int rooms)
 {
-    ThousandRooms* opened = openDocument(state);
+    RoomsDocument* opened = openDocument(state, rooms);
     if (!opened)
         return;
-    ThousandRooms& doc = *opened;
+    RoomsDocument& doc = *opened;
     NoPrinters printers;
     for (auto _ : state) {
+        const double start = BenchDocuments::ResidentMemoryMB();
+        BenchDocuments::ResetPeakMemory();
         clsExportPrintExcelBook run(&printers);
         if (!runBook(state, run, doc.dir.filePath(QStringLiteral("book.xlsx"))))
             break;
         state.PauseTiming();
-        countPages(state, *run.FinishedBook());
+        state.counters["start_MB"] = start;
+        state.counters["peak_MB"] = BenchDocuments::PeakMemoryMB();
+        // The run keeps the names of the sheets it wrote.
+        state.counters["sheets"] = run.FinishedBook()->SheetCount();
         state.ResumeTiming();
     }
 }
+
+void BM_BookAllKindsThousandRoomsXlsx(benchmark::State& state)
+{
+    bookXlsx(state, 1000);
+}
 BENCHMARK(BM_BookAllKindsThousandRoomsXlsx)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_BookAllKindsFiveThousandRoomsXlsx(benchmark::State& state)
+{
+    bookXlsx(state, 5000);
+}
+BENCHMARK(BM_BookAllKindsFiveThousandRoomsXlsx)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_BookAllKindsThousandRoomsPdf(benchmark::State& state)
 {
-    ThousandRooms* opened = openDocument(state);
+    RoomsDocument* opened = openDocument(state, 1000);
     if (!opened)
         return;
-    ThousandRooms& doc = *opened;
+    RoomsDocument& doc = *opened;
     NoPrinters printers;
     for (auto _ : state) {
+        const double start = BenchDocuments::ResidentMemoryMB();
+        BenchDocuments::ResetPeakMemory();
         clsExportPrintExcelBook run(&printers);
         if (!runBook(state, run, QString()))
             break;
@@ -187,6 +222,8 @@ void BM_BookAllKindsThousandRoomsPdf(benchmark::State& state)
             break;
         }
         state.PauseTiming();
+        state.counters["start_MB"] = start;
+        state.counters["peak_MB"] = BenchDocuments::PeakMemoryMB();
         countPages(state, *run.FinishedBook());
         state.ResumeTiming();
     }

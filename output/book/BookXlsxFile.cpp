@@ -4,6 +4,7 @@
 #include "output/book/BookError.h"
 #include "platform/widgets/NumberFormat.h"
 #include "platform/DaoError.h"
+#include "platform/AllocatorPolicy.h"
 #include "platform/RegularFile.h"
 
 #include <QBuffer>

@@ -28,6 +28,7 @@
 // begun, a sheet cannot be added (a name the format refuses) or written, or
 // the file cannot be completed or put in place.
 #include "output/book/Book.h"
+#include "platform/AllocatorPolicy.h"
 
 #include <QString>
 
@@ -58,6 +59,12 @@ private:
     void writePicture(lxw_worksheet* ws, const BookSheet& sheet, const BookPicture& picture);
     void discard();
 
+    // In constant-memory mode the library gives every sheet a zeroed buffer
+    // of one pointer per possible column (128 KiB), kept until the file is
+    // complete, of which a sheet of the book writes the first few hundred
+    // bytes: such blocks are taken fresh from the system while the file is
+    // written.
+    AllocatorPolicy::FreshLargeBlocks m_freshBlocks;
     QString m_path;
     QString m_scratch;
     lxw_workbook* m_workbook = nullptr;

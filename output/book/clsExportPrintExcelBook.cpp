@@ -7,7 +7,7 @@
 #include "output/book/BookPrinters.h"
 #include "output/book/BookTemplateReader.h"
 #include "output/book/BookTitles.h"
-#include "output/book/BookXlsxWriter.h"
+#include "output/book/BookXlsxFile.h"
 #include "output/book/PrintBookListener.h"
 
 #include "calc/AutumnSwitch.h"
@@ -141,6 +141,12 @@ void clsExportPrintExcelBook::execute(const QString& FileName, PrintRunMode Mode
     }
 
     m_book = std::make_unique<Book>(BookTemplateReader::Read(m_templatePath));
+    m_finishedSheets.clear();
+    m_writtenSheets.clear();
+    if (!FileName.isEmpty())
+        m_file = std::make_unique<BookXlsxFile>(FileName);
+    // The preview shows the whole book, which then stays whole.
+    m_dropWritten = m_file && !m_keepBook && Mode != PrintRunMode::Preview;
     m_engine = std::make_unique<BookPageEngine>(*m_book);
     BookPageSettings settings;
     settings.paper = m_paperSize;
@@ -148,7 +154,14 @@ void clsExportPrintExcelBook::execute(const QString& FileName, PrintRunMode Mode
     settings.projectNameInHeader = m_general->ValueBoolean(1011);
     settings.projectName = informationText(QStringLiteral("Name"));
     m_engine->SetSettings(settings);
-    m_engine->TitleChanged = [this](const QString& title) { m_listener->CurrentPrintTitleChange(title); };
+    m_engine->TitleChanged = [this](const QString& title) {
+        // A sheet is filled once: one already in the workbook file is never
+        // begun again.
+        const int index = m_book->IndexOf(title);
+        if (index >= 0 && m_writtenSheets.count(&m_book->Sheet(index)))
+            throw BookError(1004, QStringLiteral("シート '%1' は保存済みです。").arg(title));
+        m_listener->CurrentPrintTitleChange(title);
+    };
     m_engine->SheetFinished = [this](BookSheet& sheet) { sheetFinished(sheet); };
     m_engine->ProcessEvents = [] { QCoreApplication::processEvents(); };
     advance();
@@ -183,8 +196,11 @@ void clsExportPrintExcelBook::execute(const QString& FileName, PrintRunMode Mode
             advance();
     }
 
-    if (!FileName.isEmpty())
-        BookXlsxWriter::Save(*m_book, FileName);
+    if (m_file) {
+        writeFinishedSheets(true);
+        m_file->Commit();
+        m_file.reset();
+    }
     if (Mode == PrintRunMode::Preview) {
         m_listener->BoforePrintPreview();
         m_printers->Preview(*m_book, m_printerName);
@@ -195,11 +211,37 @@ void clsExportPrintExcelBook::execute(const QString& FileName, PrintRunMode Mode
 
 void clsExportPrintExcelBook::sheetFinished(BookSheet& sheet)
 {
-    if (!m_printOut)
-        return;
-    const int index = m_book->IndexOf(sheet.Name());
-    if (!m_printers->PrintSheet(*m_book, index, m_printerName))
-        throw BookError(482, QStringLiteral("シート '%1' を印刷できませんでした。").arg(sheet.Name()));
+    if (m_printOut) {
+        const int index = m_book->IndexOf(sheet.Name());
+        if (!m_printers->PrintSheet(*m_book, index, m_printerName))
+            throw BookError(482, QStringLiteral("シート '%1' を印刷できませんでした。").arg(sheet.Name()));
+    }
+    if (m_file) {
+        m_finishedSheets.insert(&sheet);
+        writeFinishedSheets(false);
+    }
+}
+
+void clsExportPrintExcelBook::writeFinishedSheets(bool All)
+{
+    int lastWritten = -1;
+    for (int i = 0; i < m_book->SheetCount(); ++i)
+        if (m_writtenSheets.count(&m_book->Sheet(i)))
+            lastWritten = i;
+    for (int i = 0; i < m_book->SheetCount(); ++i) {
+        BookSheet& sheet = m_book->Sheet(i);
+        if (m_writtenSheets.count(&sheet) || (!All && !m_finishedSheets.count(&sheet)))
+            continue;
+        // Sheets go into the file in book order: one that comes before a
+        // sheet already written cannot be put in its place any more.
+        if (i < lastWritten)
+            throw BookError(1004, QStringLiteral("シート '%1' をブックの順に保存できませんでした。").arg(sheet.Name()));
+        m_file->AddSheet(*m_book, i);
+        m_writtenSheets.insert(&sheet);
+        lastWritten = i;
+        if (m_dropWritten)
+            sheet = BookSheet(sheet.Name());
+    }
 }
 
 void clsExportPrintExcelBook::buildEntry(std::int32_t Kind, bool Selected)
@@ -223,6 +265,8 @@ void clsExportPrintExcelBook::deleteSheet(const QString& name)
     const int index = m_book->IndexOf(name);
     if (index < 0)
         throw BookError(9, QStringLiteral("シート '%1' がありません。").arg(name));
+    m_finishedSheets.erase(&m_book->Sheet(index));
+    m_writtenSheets.erase(&m_book->Sheet(index));
     m_book->DeleteSheet(index);
 }
 
@@ -393,6 +437,10 @@ void clsExportPrintExcelBook::PrepareBook()
 
 void clsExportPrintExcelBook::CloseBook()
 {
+    // A workbook not completed is dropped: an earlier file of its name stays.
+    m_file.reset();
+    m_finishedSheets.clear();
+    m_writtenSheets.clear();
     m_engine.reset();
     m_book.reset();
     if (!m_tempPictureFile.isEmpty() && QFile::exists(m_tempPictureFile)) {

@@ -12,6 +12,13 @@
 // printed as soon as it is finished. The book keeps the template's sheet
 // order; per-room copies follow their model sheet.
 //
+// Memory: the workbook file is written as the sheets are finished, each
+// sheet once every sheet before it is written (the template sheets still to
+// be filled or deleted are passed over), and a written sheet is dropped from
+// the book, keeping its name only, unless the run previews or SetKeepBook
+// asks for the whole book. So a run that saves a workbook holds a few sheets
+// at a time however many rooms it prints.
+//
 // Result: true when the run went through (built, saved and previewed as
 // asked); false after a cancel (nothing saved), a declined printer question
 // or an error, which is shown as description + " (" + number + ")" with the
@@ -46,9 +53,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 class BookPrinters;
+class BookXlsxFile;
 class DaoValue;
 class PrintBookListener;
 class ProgressBar;
@@ -91,8 +100,12 @@ public:
     void SetTemplatePath(const QString& Path) { m_templatePath = Path; }
     // The date that counts as today (tests); invalid: the system's date.
     void SetToday(const QDate& Today) { m_today = Today; }
-    // The book of the last run that went through, nullptr otherwise.
+    // The book of the last run that went through, nullptr otherwise. After a
+    // run that saved a workbook without SetKeepBook its sheets hold their
+    // names only.
     const Book* FinishedBook() const { return m_finished.get(); }
+    // Keeps every sheet of a run that saves a workbook (tests, tools).
+    void SetKeepBook(bool Keep) { m_keepBook = Keep; }
 
     // The cover's date text for general item 1001 (0 today, 1 the date of
     // items 1002-1004) and the texts of items 1002-1004; "" for any other
@@ -195,6 +208,9 @@ private:
     // True when the listener asks the run to stop.
     bool cancelRequested();
     void sheetFinished(BookSheet& sheet);
+    // Writes the finished sheets that follow the written ones into the
+    // workbook file, in book order; with All every sheet not yet written.
+    void writeFinishedSheets(bool All);
     QString informationText(const QString& field) const;
 
     // Builders.
@@ -335,6 +351,12 @@ private:
     std::unique_ptr<Book> m_book;
     std::unique_ptr<BookPageEngine> m_engine;
     std::unique_ptr<Book> m_finished;
+    // The workbook being written and the sheets finished and written so far.
+    std::unique_ptr<BookXlsxFile> m_file;
+    std::set<const BookSheet*> m_finishedSheets;
+    std::set<const BookSheet*> m_writtenSheets;
+    bool m_keepBook = false;
+    bool m_dropWritten = false;
 
     // Prepared for the builders.
     std::unique_ptr<clsDocumentGeneral> m_general;

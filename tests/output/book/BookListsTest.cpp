@@ -124,6 +124,8 @@ protected:
     bool runBook(const PrintItemEntries& items, const QString& file = QString())
     {
         ScriptedMessageBox box;
+        // The sheets are read after the run, also when it saved a file.
+        run.SetKeepBook(true);
         const bool ok = run.Run(file, false, PrintRunMode::BookFile, items, QString(), listener, &progress);
         messages = box.Messages().isEmpty() ? QString() : box.Messages().front().prompt;
         return ok;

@@ -156,6 +156,7 @@ protected:
         PrintItemEntries items;
         for (int i = 0; i < 25; ++i)
             items[size_t(i)] = {i + 1, std::count(kinds.begin(), kinds.end(), i + 1) ? 1 : 0};
+        run.SetKeepBook(true);
         return run.Run(fileName, false, PrintRunMode::BookFile, items, QString(), listener, &progress);
     }
     const Book& book() const { return *run.FinishedBook(); }

@@ -82,6 +82,7 @@ protected:
 
     bool runBook(std::initializer_list<int> kinds, const QString& file = QString())
     {
+        run.SetKeepBook(true);
         return run.Run(file, false, PrintRunMode::BookFile, BookEntries(kinds), QStringLiteral("既定のプリンタ"), listener,
                        &progress);
     }

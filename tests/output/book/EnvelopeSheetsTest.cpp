@@ -309,6 +309,7 @@ TEST_F(EnvelopeSheets, SavedWorkbookAndPdfOfTheEnvelopeAndClimateSheets)
     PrintItemEntries items;
     for (int i = 0; i < 25; ++i)
         items[size_t(i)] = {i + 1, (i + 1 >= 3 && i + 1 <= 5) || i + 1 == 14 ? 1 : 0};
+    run.SetKeepBook(true);
     ASSERT_TRUE(run.Run(file, false, PrintRunMode::BookFile, items, QStringLiteral("既定のプリンタ"), listener, &progress));
 
     const QJsonObject workbook = bookcheck::readXlsx(file);

@@ -158,6 +158,7 @@ protected:
         for (int i = 0; i < 25; ++i)
             items[size_t(i)] = {i + 1, 1};
         ScriptedMessageBox box;
+        run.SetKeepBook(true);
         return run.Run(xlsx, false, PrintRunMode::BookFile, items, QString(), listener) ? run.FinishedBook() : nullptr;
     }
 
@@ -291,3 +292,36 @@ TEST_F(WholeBook, WorkbookFilePrintsEachPageOnOneSheetOfPaper)
 }
 
 } // namespace
+
+// A run that saves a workbook writes each sheet as soon as it and the sheets
+// before it are finished, and keeps only the sheets' names: its file holds
+// what the whole book saved at once holds, sheet for sheet.
+TEST_F(WholeBook, ASavingRunDropsEachSheetOnceWrittenAndItsFileIsTheWholeBooks)
+{
+    QTemporaryDir dir;
+    const QString keptFile = dir.filePath(QStringLiteral("kept.xlsx"));
+    const Book* kept = buildBook(keptFile);
+    ASSERT_TRUE(kept);
+    const Book whole = *kept;
+    const QString wholeFile = dir.filePath(QStringLiteral("whole.xlsx"));
+    BookXlsxWriter::Save(whole, wholeFile);
+
+    PrintItemEntries items;
+    for (int i = 0; i < 25; ++i)
+        items[size_t(i)] = {i + 1, 1};
+    ScriptedMessageBox box;
+    clsExportPrintExcelBook saving{&printers};
+    const QString savedFile = dir.filePath(QStringLiteral("saved.xlsx"));
+    ASSERT_TRUE(saving.Run(savedFile, false, PrintRunMode::BookFile, items, QString(), listener));
+    const Book& dropped = *saving.FinishedBook();
+    ASSERT_EQ(dropped.SheetCount(), whole.SheetCount());
+    for (int i = 0; i < whole.SheetCount(); ++i) {
+        EXPECT_EQ(dropped.Sheet(i).Name(), whole.Sheet(i).Name());
+        EXPECT_EQ(dropped.Sheet(i).RowCount(), 0) << dropped.Sheet(i).Name().toStdString();
+    }
+
+    const QJsonObject expected = bookcheck::readXlsx(wholeFile);
+    ASSERT_EQ(expected.value(QStringLiteral("sheets")).toArray().size(), whole.SheetCount());
+    EXPECT_EQ(bookcheck::readXlsx(keptFile), expected);
+    EXPECT_EQ(bookcheck::readXlsx(savedFile), expected);
+}

@@ -93,6 +93,7 @@ protected:
     bool runBook(const PrintItemEntries& items, PrintRunMode mode = PrintRunMode::BookFile, bool printOut = false,
                  const QString& file = QString(), const QString& printer = QStringLiteral("事務所のプリンタ"))
     {
+        run.SetKeepBook(true);
         return run.Run(file, printOut, mode, items, printer, listener, &progress);
     }
 
