@@ -146,7 +146,7 @@ void clsExportPrintExcelBook::execute(const QString& FileName, PrintRunMode Mode
     if (!FileName.isEmpty())
         m_file = std::make_unique<BookXlsxFile>(FileName);
     // The preview shows the whole book, which then stays whole.
-    m_dropWritten = m_file && !m_keepBook && Mode != PrintRunMode::Preview;
+    m_dropWritten = (m_file || m_printOut) && !m_keepBook && Mode != PrintRunMode::Preview;
     m_engine = std::make_unique<BookPageEngine>(*m_book);
     BookPageSettings settings;
     settings.paper = m_paperSize;
@@ -219,6 +219,8 @@ void clsExportPrintExcelBook::sheetFinished(BookSheet& sheet)
     if (m_file) {
         m_finishedSheets.insert(&sheet);
         writeFinishedSheets(false);
+    } else if (m_dropWritten) {
+        sheet = BookSheet(sheet.Name());
     }
 }
 

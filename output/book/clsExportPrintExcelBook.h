@@ -14,10 +14,10 @@
 //
 // Memory: the workbook file is written as the sheets are finished, each
 // sheet once every sheet before it is written (the template sheets still to
-// be filled or deleted are passed over), and a written sheet is dropped from
-// the book, keeping its name only, unless the run previews or SetKeepBook
-// asks for the whole book. So a run that saves a workbook holds a few sheets
-// at a time however many rooms it prints.
+// be filled or deleted are passed over). A sheet printed and written (as the
+// run asks) is dropped from the book, keeping its name only, unless the run
+// previews or SetKeepBook asks for the whole book. So a run that prints or
+// saves a workbook holds a few sheets at a time however many rooms it prints.
 //
 // Result: true when the run went through (built, saved and previewed as
 // asked); false after a cancel (nothing saved), a declined printer question
@@ -101,10 +101,11 @@ public:
     // The date that counts as today (tests); invalid: the system's date.
     void SetToday(const QDate& Today) { m_today = Today; }
     // The book of the last run that went through, nullptr otherwise. After a
-    // run that saved a workbook without SetKeepBook its sheets hold their
-    // names only.
+    // run that printed or saved a workbook without SetKeepBook its sheets
+    // hold their names only.
     const Book* FinishedBook() const { return m_finished.get(); }
-    // Keeps every sheet of a run that saves a workbook (tests, tools).
+    // Keeps every sheet of a run that prints or saves a workbook (tests,
+    // tools).
     void SetKeepBook(bool Keep) { m_keepBook = Keep; }
 
     // The cover's date text for general item 1001 (0 today, 1 the date of

@@ -35,6 +35,8 @@ public:
     bool PrintSheet(const Book& book, int sheet, const QString& printerName) override
     {
         printed << book.Sheet(sheet).Name() + QStringLiteral(" @ ") + printerName;
+        if (book.Sheet(sheet).RowCount() == 0)
+            ++printedEmpty;
         return !refuse;
     }
     void Preview(const Book& book, const QString&) override
@@ -46,6 +48,7 @@ public:
     QStringList known{QStringLiteral("事務所のプリンタ")};
     bool refuse = false;
     QStringList printed;
+    int printedEmpty = 0;
     QStringList previewed;
 };
 
@@ -469,3 +472,18 @@ TEST_F(OrientationSheet, AutumnTwinCarriesItsSeasonOnly)
 }
 
 } // namespace
+
+// A run that prints without saving drops each sheet once it is printed,
+// keeping its name: the book never holds more than the sheet in hand.
+TEST_F(BookRun, APrintRunDropsEachSheetOncePrinted)
+{
+    ASSERT_TRUE(run.Run(QString(), true, PrintRunMode::Print, BookEntries({1, 2, 6, 7}),
+                        QStringLiteral("事務所のプリンタ"), listener, &progress));
+    const Book& book = *run.FinishedBook();
+    ASSERT_EQ(printers.printed.size(), book.SheetCount());
+    EXPECT_EQ(printers.printedEmpty, 0);
+    for (int i = 0; i < book.SheetCount(); ++i) {
+        EXPECT_EQ(printers.printed[i], book.Sheet(i).Name() + QStringLiteral(" @ 事務所のプリンタ"));
+        EXPECT_EQ(book.Sheet(i).RowCount(), 0) << book.Sheet(i).Name().toStdString();
+    }
+}
