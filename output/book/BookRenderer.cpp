@@ -697,7 +697,10 @@ bool WritePdf(const Book& book, const QString& path, int parts)
 {
     const std::vector<BookPage> pages = BookPages(book);
     const size_t cores = size_t(std::max(1, QThread::idealThreadCount()));
-    size_t wanted = parts > 0 ? size_t(parts) : std::min(cores, pages.size() / PagesPerPart);
+    // Half as many parts again as cores: parts differ in their cost (a
+    // page of a list holds more than a cover), and a thread that finishes
+    // early takes one of the parts left.
+    size_t wanted = parts > 0 ? size_t(parts) : std::min(cores + cores / 2, pages.size() / PagesPerPart);
     wanted = std::clamp<size_t>(wanted, 1, std::max<size_t>(pages.size(), 1));
     const std::vector<size_t> cuts = partCuts(pages, wanted);
     const size_t count = cuts.size() - 1;

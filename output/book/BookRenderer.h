@@ -77,7 +77,7 @@ void PaintPage(QPainter& painter, const Book& book, const BookPage& page);
 // anticlockwise onto its paper. False when the device cannot be painted on.
 bool Paint(const Book& book, const std::vector<BookPage>& pages, QPagedPaintDevice& device);
 // Writes the book's pages as a PDF file with its fonts embedded. A book of
-// many pages is painted in parts side by side, one per processor core, each
+// many pages is painted in parts side by side on all processor cores, each
 // part a file of its own in a temporary folder; the parts are then joined.
 // The file at Path is replaced only once the whole PDF is complete: on any
 // failure (false) an earlier file of that name stays as it was.
