@@ -654,7 +654,7 @@ std::vector<size_t> partCuts(const std::vector<BookPage>& pages, size_t parts)
         const size_t reach = n / (parts * 4);
         size_t cut = aim;
         for (size_t d = 0; d <= reach; ++d) {
-            if (aim >= d && pages[aim - d].number == 1) {
+            if (d < aim && aim - d > cuts.back() && pages[aim - d].number == 1) {
                 cut = aim - d;
                 break;
             }

@@ -364,13 +364,14 @@ TEST(BookFilesTest, PdfTextIsThePrintedText)
 }
 
 // What a reader sees of a PDF file: its pages with their paper and turn,
-// its creator and producer, and the text of every page.
+// its creator and producer, the text and a picture of every page.
 struct PdfLook
 {
     int pages = -1;
     QStringList papers; // "Page N size: ..." and "Page N rot: ..." lines
     QStringList info; // "Creator:" and "Producer:" lines
     QStringList texts;
+    QList<QByteArray> pictures; // every page at low resolution, grey
 };
 
 PdfLook pdfLook(const QString& path)
@@ -386,13 +387,21 @@ PdfLook pdfLook(const QString& path)
             look.info << line.simplified();
     }
     look.texts = bookcheck::pdfPageTexts(path);
+    for (int page = 1; page <= look.pages; ++page) {
+        QProcess pdftoppm;
+        pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("36"), QStringLiteral("-gray"),
+                                                     QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                     QString::number(page), QStringLiteral("-singlefile"), path});
+        pdftoppm.waitForFinished(60000);
+        look.pictures << pdftoppm.readAllStandardOutput();
+    }
     return look;
 }
 
 // A book painted in parts and joined reads as the book painted in one
-// piece: the same pages on the same paper, turned alike, with the same
-// text (the text layer of every part mended), and the writer's document
-// information.
+// piece: the same pages on the same paper, turned alike, looking the same,
+// with the same text (the text layer of every part mended), and the
+// writer's document information.
 TEST(BookFilesTest, PdfInPartsReadsAsPdfInOnePiece)
 {
     QTemporaryDir dir;
@@ -414,34 +423,46 @@ TEST(BookFilesTest, PdfInPartsReadsAsPdfInOnePiece)
         ASSERT_EQ(look.texts.size(), expected.texts.size());
         for (qsizetype p = 0; p < look.texts.size(); ++p)
             EXPECT_EQ(look.texts[p].toStdString(), expected.texts[p].toStdString()) << "page " << p + 1;
+        ASSERT_EQ(look.pictures.size(), expected.pictures.size());
+        for (qsizetype p = 0; p < look.pictures.size(); ++p) {
+            EXPECT_GT(look.pictures[p].size(), 1000) << "page " << p + 1;
+            EXPECT_TRUE(look.pictures[p] == expected.pictures[p]) << "page " << p + 1 << " looks otherwise";
+        }
     }
 }
 
 // A PDF that cannot be finished leaves an earlier file of the target's name
-// as it was: nothing is written to the target before the whole file is
-// complete.
+// as it was, and makes no file where there was none: nothing is written to
+// the target before the whole file is complete.
 TEST(BookFilesTest, PdfThatCannotBeWrittenLeavesTheEarlierFile)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("book.pdf"));
-    const QByteArray earlier = "the earlier file";
-    {
+    const Book book = listBook();
+    for (const bool earlier : {true, false}) {
+        SCOPED_TRACE(earlier ? "an earlier file" : "no file");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("book.pdf"));
+        const QByteArray before = "the earlier file";
+        if (earlier) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(before);
+        }
+        // No temporary folder can be made where the parts would go.
+        const QByteArray tmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", "/proc");
+        const bool written = BookRenderer::WritePdf(book, path, 2);
+        if (tmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmp);
+        EXPECT_FALSE(written);
         QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(earlier);
+        EXPECT_EQ(file.exists(), earlier);
+        if (earlier) {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), before);
+        }
     }
-    // No temporary folder can be made where the parts would go.
-    const QByteArray tmp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", "/proc");
-    const bool written = BookRenderer::WritePdf(listBook(), path, 2);
-    if (tmp.isNull())
-        qunsetenv("TMPDIR");
-    else
-        qputenv("TMPDIR", tmp);
-    EXPECT_FALSE(written);
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), earlier);
 }
 
 // Joining fails, leaving no file, when a part cannot be read or the parts
