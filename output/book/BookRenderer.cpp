@@ -17,6 +17,7 @@
 #include <atomic>
 #include <map>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace BookRenderer {
@@ -729,8 +730,12 @@ bool WritePdf(const Book& book, const QString& path, int parts)
     };
     {
         std::vector<std::thread> threads;
-        for (size_t t = 1; t < std::min(cores, count); ++t)
-            threads.emplace_back(work);
+        // A thread that cannot be started leaves its parts to the others.
+        try {
+            for (size_t t = 1; t < std::min(cores, count); ++t)
+                threads.emplace_back(work);
+        } catch (const std::system_error&) {
+        }
         work();
         for (std::thread& thread : threads)
             thread.join();
