@@ -12,6 +12,7 @@ packages=(
   libsqlite3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libxlsxwriter-dev zlib1g-dev
+  libqpdf-dev # joins the parts of a book's PDF
   locales fonts-noto-cjk
   xvfb xauth poppler-utils
   python3

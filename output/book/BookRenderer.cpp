@@ -1,16 +1,24 @@
 #include "output/book/BookRenderer.h"
 
+#include "data/modDataAccess.h"
+#include "output/book/PdfJoiner.h"
 #include "output/book/PdfUnicodeMaps.h"
+#include "platform/DaoError.h"
 #include "platform/widgets/NumberFormat.h"
 
 #include <QFontMetricsF>
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <map>
 #include <string>
+#include <system_error>
+#include <thread>
 
 namespace BookRenderer {
 
@@ -629,19 +637,124 @@ bool Paint(const Book& book, const std::vector<BookPage>& pages, QPagedPaintDevi
     return paint(book, pages, device, nullptr);
 }
 
-bool WritePdf(const Book& book, const QString& path)
+namespace {
+
+// The fewest pages worth a part of their own: every part embeds its own
+// subsets of the fonts.
+constexpr size_t PagesPerPart = 40;
+
+// Where the parts of Pages begin, and their end: Parts pieces of about equal
+// length, each cut moved to the nearest start of a sheet when one lies
+// close by.
+std::vector<size_t> partCuts(const std::vector<BookPage>& pages, size_t parts)
+{
+    const size_t n = pages.size();
+    std::vector<size_t> cuts{0};
+    for (size_t k = 1; k < parts; ++k) {
+        const size_t aim = n * k / parts;
+        const size_t reach = n / (parts * 4);
+        size_t cut = aim;
+        for (size_t d = 0; d <= reach; ++d) {
+            if (d < aim && aim - d > cuts.back() && pages[aim - d].number == 1) {
+                cut = aim - d;
+                break;
+            }
+            if (aim + d < n && pages[aim + d].number == 1) {
+                cut = aim + d;
+                break;
+            }
+        }
+        if (cut > cuts.back() && cut < n)
+            cuts.push_back(cut);
+    }
+    cuts.push_back(n);
+    return cuts;
+}
+
+// Paints Pages into a PDF file of their own and mends its text layer.
+bool writePart(const Book& book, const std::vector<BookPage>& pages, const QString& path)
 {
     PdfUnicodeMaps drawn;
     {
         QPdfWriter writer(path);
         writer.setCreator(QStringLiteral("Kelvane"));
         writer.setResolution(600);
-        if (!paint(book, BookPages(book), writer, &drawn))
+        if (!paint(book, pages, writer, &drawn))
             return false;
     }
     // The writer names some glyphs by look-alike characters (radicals for
     // kanji); the file is mended once it is complete.
     return drawn.Mend(path);
+}
+
+} // namespace
+
+bool WritePdf(const Book& book, const QString& path)
+{
+    return WritePdf(book, path, 0);
+}
+
+bool WritePdf(const Book& book, const QString& path, int parts)
+{
+    const std::vector<BookPage> pages = BookPages(book);
+    const size_t cores = size_t(std::max(1, QThread::idealThreadCount()));
+    // Half as many parts again as cores: parts differ in their cost (a
+    // page of a list holds more than a cover), and a thread that finishes
+    // early takes one of the parts left.
+    size_t wanted = parts > 0 ? size_t(parts) : std::min(cores + cores / 2, pages.size() / PagesPerPart);
+    wanted = std::clamp<size_t>(wanted, 1, std::max<size_t>(pages.size(), 1));
+    const std::vector<size_t> cuts = partCuts(pages, wanted);
+    const size_t count = cuts.size() - 1;
+
+    QTemporaryDir scratch(modDataAccess::SystemTempFolder() + QStringLiteral("kel-pdf-XXXXXX"));
+    if (!scratch.isValid())
+        return false;
+    QStringList files;
+    for (size_t k = 0; k < count; ++k)
+        files << scratch.filePath(QStringLiteral("part%1.pdf").arg(k + 1));
+
+    // The parts are painted by as many threads as there are cores (the
+    // book is only read), each taking the next part not yet begun.
+    std::vector<char> written(count, 0);
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t k = next++; k < count; k = next++) {
+            try {
+                const std::vector<BookPage> part(pages.begin() + std::ptrdiff_t(cuts[k]),
+                                                 pages.begin() + std::ptrdiff_t(cuts[k + 1]));
+                written[k] = writePart(book, part, files[qsizetype(k)]);
+            } catch (...) {
+                written[k] = false;
+            }
+        }
+    };
+    {
+        std::vector<std::thread> threads;
+        // A thread that cannot be started leaves its parts to the others.
+        try {
+            for (size_t t = 1; t < std::min(cores, count); ++t)
+                threads.emplace_back(work);
+        } catch (const std::system_error&) {
+        }
+        work();
+        for (std::thread& thread : threads)
+            thread.join();
+    }
+    if (std::find(written.begin(), written.end(), 0) != written.end())
+        return false;
+
+    QString whole = files.front();
+    if (count > 1) {
+        whole = scratch.filePath(QStringLiteral("book.pdf"));
+        if (!PdfJoiner::Join(files, whole, qsizetype(pages.size())))
+            return false;
+    }
+    try {
+        modDataAccess::CopyFileReplacing(whole, path);
+    } catch (const DaoError&) {
+        return false;
+    }
+    return true;
 }
 
 QImage PageImage(const Book& book, const BookPage& page, int dotsPerInch)

@@ -76,8 +76,15 @@ void PaintPage(QPainter& painter, const Book& book, const BookPage& page);
 // during a job gets the pages of the other orientation turned a quarter
 // anticlockwise onto its paper. False when the device cannot be painted on.
 bool Paint(const Book& book, const std::vector<BookPage>& pages, QPagedPaintDevice& device);
-// Writes the book's pages as a PDF file with its fonts embedded.
+// Writes the book's pages as a PDF file with its fonts embedded. A book of
+// many pages is painted in parts side by side on all processor cores, each
+// part a file of its own in a temporary folder; the parts are then joined.
+// The file at Path is replaced only once the whole PDF is complete: on any
+// failure (false) an earlier file of that name stays as it was.
 bool WritePdf(const Book& book, const QString& path);
+// The same in the given number of parts (at most one per page); 0 leaves the
+// number to the book's size and the machine.
+bool WritePdf(const Book& book, const QString& path, int parts);
 // A picture of one page at the given resolution, white paper.
 QImage PageImage(const Book& book, const BookPage& page, int dotsPerInch = 150);
 

@@ -8,6 +8,7 @@
 #include "output/book/BookTemplateReader.h"
 #include "output/book/BookTitles.h"
 #include "output/book/BookXlsxWriter.h"
+#include "output/book/PdfJoiner.h"
 
 #include <gtest/gtest.h>
 
@@ -360,6 +361,157 @@ TEST(BookFilesTest, PdfTextIsThePrintedText)
     }
     for (const QChar c : raw)
         EXPECT_FALSE(c.unicode() >= 0x2E80 && c.unicode() < 0x2FE0) << "a radical in place of a kanji";
+}
+
+// What a reader sees of a PDF file: its pages with their paper and turn,
+// its creator and producer, the text and a picture of every page.
+struct PdfLook
+{
+    int pages = -1;
+    QStringList papers; // "Page N size: ..." and "Page N rot: ..." lines
+    QStringList info; // "Creator:" and "Producer:" lines
+    QStringList texts;
+    QList<QByteArray> pictures; // every page at low resolution, grey
+};
+
+PdfLook pdfLook(const QString& path)
+{
+    PdfLook look;
+    look.pages = bookcheck::pdfPages(path);
+    const QString info = bookcheck::run(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                                                  QString::number(std::max(look.pages, 1)), path});
+    for (const QString& line : info.split(QLatin1Char('\n'))) {
+        if (line.contains(QRegularExpression(QStringLiteral("^Page\\s+\\d+ (size|rot):"))))
+            look.papers << line.simplified();
+        else if (line.startsWith(QStringLiteral("Creator:")) || line.startsWith(QStringLiteral("Producer:")))
+            look.info << line.simplified();
+    }
+    look.texts = bookcheck::pdfPageTexts(path);
+    for (int page = 1; page <= look.pages; ++page) {
+        QProcess pdftoppm;
+        pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("36"), QStringLiteral("-gray"),
+                                                     QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
+                                                     QString::number(page), QStringLiteral("-singlefile"), path});
+        pdftoppm.waitForFinished(60000);
+        look.pictures << pdftoppm.readAllStandardOutput();
+    }
+    return look;
+}
+
+// A book painted in parts and joined reads as the book painted in one
+// piece: the same pages on the same paper, turned alike, looking the same,
+// with the same text (the text layer of every part mended), and the
+// writer's document information.
+TEST(BookFilesTest, PdfInPartsReadsAsPdfInOnePiece)
+{
+    QTemporaryDir dir;
+    const Book book = listBook();
+    const QString onePiece = dir.filePath(QStringLiteral("one.pdf"));
+    ASSERT_TRUE(BookRenderer::WritePdf(book, onePiece, 1));
+    const PdfLook expected = pdfLook(onePiece);
+    ASSERT_EQ(expected.pages, 4);
+    ASSERT_EQ(expected.papers.size(), 8);
+    EXPECT_TRUE(expected.info.contains(QStringLiteral("Creator: Kelvane"))) << expected.info.join(' ').toStdString();
+    for (const int parts : {2, 3, 4, 9}) {
+        SCOPED_TRACE(parts);
+        const QString path = dir.filePath(QStringLiteral("parts%1.pdf").arg(parts));
+        ASSERT_TRUE(BookRenderer::WritePdf(book, path, parts));
+        const PdfLook look = pdfLook(path);
+        EXPECT_EQ(look.pages, expected.pages);
+        EXPECT_EQ(look.papers, expected.papers);
+        EXPECT_EQ(look.info, expected.info);
+        ASSERT_EQ(look.texts.size(), expected.texts.size());
+        for (qsizetype p = 0; p < look.texts.size(); ++p)
+            EXPECT_EQ(look.texts[p].toStdString(), expected.texts[p].toStdString()) << "page " << p + 1;
+        ASSERT_EQ(look.pictures.size(), expected.pictures.size());
+        for (qsizetype p = 0; p < look.pictures.size(); ++p) {
+            EXPECT_GT(look.pictures[p].size(), 1000) << "page " << p + 1;
+            EXPECT_TRUE(look.pictures[p] == expected.pictures[p]) << "page " << p + 1 << " looks otherwise";
+        }
+    }
+}
+
+// A PDF that cannot be finished leaves an earlier file of the target's name
+// as it was, and makes no file where there was none: nothing is written to
+// the target before the whole file is complete.
+TEST(BookFilesTest, PdfThatCannotBeWrittenLeavesTheEarlierFile)
+{
+    const Book book = listBook();
+    for (const bool earlier : {true, false}) {
+        SCOPED_TRACE(earlier ? "an earlier file" : "no file");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("book.pdf"));
+        const QByteArray before = "the earlier file";
+        if (earlier) {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(before);
+        }
+        // No temporary folder can be made where the parts would go.
+        const QByteArray tmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", "/proc");
+        const bool written = BookRenderer::WritePdf(book, path, 2);
+        if (tmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", tmp);
+        EXPECT_FALSE(written);
+        QFile file(path);
+        EXPECT_EQ(file.exists(), earlier);
+        if (earlier) {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_EQ(file.readAll(), before);
+        }
+    }
+}
+
+// Joining fails, leaving no file, when a part cannot be read or the parts
+// hold other than the pages expected; parts that read join page after page.
+TEST(BookFilesTest, PdfPartsJoinPageAfterPageOrNotAtAll)
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.pdf"));
+    const QString second = dir.filePath(QStringLiteral("second.pdf"));
+    ASSERT_TRUE(BookRenderer::WritePdf(listBook(), first, 1));
+    Book landscape = BookTemplateReader::ReadText(R"(<book>
+      <sheet name="s" orientation="landscape" rows="1" columns="1"><cell ref="A1">終わり</cell></sheet></book>)");
+    ASSERT_TRUE(BookRenderer::WritePdf(landscape, second, 1));
+    const QString text = dir.filePath(QStringLiteral("text.pdf"));
+    const QString cut = dir.filePath(QStringLiteral("cut.pdf"));
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\nno objects\n");
+        QFile whole(second);
+        ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+        QFile half(cut);
+        ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+        half.write(whole.readAll().chopped(200));
+    }
+    struct Case
+    {
+        QStringList parts;
+        qsizetype pages;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{first, dir.filePath(QStringLiteral("missing.pdf"))}, 5, "a missing part"},
+        {{first, text}, 5, "a part that is no PDF"},
+        {{first, cut}, 5, "a part cut short"},
+        {{first, second}, 6, "fewer pages than painted"},
+        {{}, 0, "no parts"},
+    };
+    const QString target = dir.filePath(QStringLiteral("joined.pdf"));
+    for (const Case& c : cases) {
+        EXPECT_FALSE(PdfJoiner::Join(c.parts, target, c.pages)) << c.why;
+        EXPECT_FALSE(QFile::exists(target)) << c.why;
+    }
+    ASSERT_TRUE(PdfJoiner::Join({first, second}, target, 5));
+    const PdfLook joined = pdfLook(target);
+    EXPECT_EQ(joined.pages, 5);
+    EXPECT_EQ(joined.texts.value(0), pdfLook(first).texts.value(0));
+    EXPECT_EQ(joined.texts.value(4), QStringLiteral("終わり"));
+    EXPECT_EQ(joined.papers.mid(8), pdfLook(second).papers.replaceInStrings(QStringLiteral("Page 1 "), QStringLiteral("Page 5 ")));
 }
 
 // A PDF writer that, like some printer drivers, keeps the paper it began
