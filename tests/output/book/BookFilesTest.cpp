@@ -257,8 +257,9 @@ TEST(BookFilesTest, EveryTemplatePageOfTheWorkbookPrintsOnOneSheetOfPaper)
         EXPECT_LE(height(split + 1, bottom) * scale, availableHeight);
         // No more shrinking than the page needs, give or take the rounding to
         // whole pixels and percent.
-        if (scale < 1)
+        if (scale < 1) {
             EXPECT_GT(std::max(width / availableWidth, height(top, split) / availableHeight) * (scale + 0.03), 1.0);
+        }
     }
 }
 
