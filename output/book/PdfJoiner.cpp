@@ -52,7 +52,9 @@ bool join(const QStringList& parts, const QString& target, qsizetype pages)
     for (const auto& part : open)
         if (part->anyWarnings())
             return false;
-    QPDFWriter writer(whole, QFile::encodeName(target).constData());
+    // The writer keeps the name it is given until it writes.
+    const QByteArray targetName = QFile::encodeName(target);
+    QPDFWriter writer(whole, targetName.constData());
     writer.setDecodeLevel(qpdf_dl_none);
     writer.setCompressStreams(true);
     writer.write();
