@@ -267,8 +267,11 @@ void clsExportPrintExcelBook::deleteSheet(const QString& name)
     const int index = m_book->IndexOf(name);
     if (index < 0)
         throw BookError(9, QStringLiteral("シート '%1' がありません。").arg(name));
+    // A sheet in the workbook file stays there: deleting it from the book
+    // would leave the file with a sheet the book no longer has.
+    if (m_writtenSheets.count(&m_book->Sheet(index)))
+        throw BookError(1004, QStringLiteral("シート '%1' は保存済みです。").arg(name));
     m_finishedSheets.erase(&m_book->Sheet(index));
-    m_writtenSheets.erase(&m_book->Sheet(index));
     m_book->DeleteSheet(index);
 }
 
