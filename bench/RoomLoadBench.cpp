@@ -15,6 +15,7 @@
 // snapshot and runs the systems' run, which recomputes every slot other than
 // the whole room from the room's whole-room loads and totals the tree.
 
+#include "BenchDocuments.h"
 #include "calc/AutumnSwitch.h"
 #include "calc/CurrentIndoorHeatSchedules.h"
 #include "calc/LoadConditionSource.h"
@@ -48,7 +49,6 @@
 #include <vector>
 
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <string>
 
@@ -299,16 +299,6 @@ struct Building
     }
 };
 
-// The resident memory of this process in MB (0 where /proc is missing).
-double residentMB()
-{
-    QFile statm(QStringLiteral("/proc/self/statm"));
-    if (!statm.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> parts = statm.readAll().split(' ');
-    return parts.size() > 1 ? parts[1].toDouble() * double(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : 0;
-}
-
 void ensureApplication()
 {
     static int argc = 1;
@@ -326,7 +316,7 @@ void roomLoadRun(benchmark::State& state, bool store)
         state.SkipWithError("the benchmark document could not be built");
         return;
     }
-    const double residentOpen = residentMB();
+    const double residentOpen = BenchDocuments::ResidentMemoryMB();
     building.run(store); // a first run, so that every room has its rows
     std::int64_t entries = 0;
     for (const auto& room : building.rooms)
@@ -337,7 +327,7 @@ void roomLoadRun(benchmark::State& state, bool store)
     state.counters["entries"] = double(entries);
     // Resident memory with the document open, and after the runs.
     state.counters["rss_open_MB"] = residentOpen;
-    state.counters["rss_run_MB"] = residentMB();
+    state.counters["rss_run_MB"] = BenchDocuments::ResidentMemoryMB();
     // A check that the run computed something: the first room's summer
     // maximum-load hour.
     state.counters["peak_hour"] = building.rooms.ItemByIndex(1)->LoadMaxTime(0, 1);

@@ -26,24 +26,11 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include <fstream>
-#include <string>
-
 namespace {
 
 constexpr int kRooms = BenchDocuments::ThousandRooms;
 
 [[maybe_unused]] const bool application = BenchDocuments::MakeGuiApplication();
-
-double residentMegabytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stod(line.substr(6)) / 1024.0;
-    return 0;
-}
 
 // A private environment for the main window; the program's data files are
 // taken from the program folder of the benchmark.
@@ -128,7 +115,7 @@ void BM_OpenThousandRoomDocument(benchmark::State& state)
             state.SkipWithError("the document did not open");
             break;
         }
-        resident = residentMegabytes();
+        resident = BenchDocuments::ResidentMemoryMB();
         window->mnuFileNew_Click();
         state.ResumeTiming();
     }

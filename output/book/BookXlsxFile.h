@@ -49,7 +49,6 @@ public:
     // Appends sheet Index of Book. The looks are those of Book's style
     // table: every sheet of one file comes from the same book.
     void AddSheet(const Book& Book, int Index);
-    int SheetCount() const { return m_sheets; }
     // Completes the file and puts it in place of the target.
     void Commit();
 

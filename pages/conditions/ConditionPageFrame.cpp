@@ -219,10 +219,7 @@ void ConditionPageFrame::Unload()
         return;
     // A cell still in edit goes into the page's data now, while the page is
     // whole; one that its checks refuse is dropped.
-    for (FlexGrid* grid : findChildren<FlexGrid*>()) {
-        if (grid->EditWindow() && !grid->CommitEdit())
-            grid->CancelEdit();
-    }
+    FlexGrid::FinishEdits(this);
     m_loaded = false;
     if (IMainWindow* main = IMainWindow::Current())
         if (main->EditManager() == mclsEditManager)

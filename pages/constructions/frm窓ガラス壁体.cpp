@@ -114,10 +114,7 @@ void frm窓ガラス壁体::Unload()
         return;
     // A cell still in edit goes into the construction now, while the page
     // is whole; one that its checks refuse is dropped.
-    for (FlexGrid* grid : findChildren<FlexGrid*>()) {
-        if (grid->EditWindow() && !grid->CommitEdit())
-            grid->CancelEdit();
-    }
+    FlexGrid::FinishEdits(this);
     m_loaded = false;
     mfrm壁体材料図の選択.reset();
     mfrm壁体材料の選択.reset();

@@ -2007,6 +2007,14 @@ QString FlexGrid::editorValue() const
     return TextMatrix(m_editRow, m_editCol);
 }
 
+void FlexGrid::FinishEdits(const QWidget* Parent)
+{
+    for (FlexGrid* grid : Parent->findChildren<FlexGrid*>()) {
+        if (grid->EditWindow() && !grid->CommitEdit())
+            grid->CancelEdit();
+    }
+}
+
 bool FlexGrid::CommitEdit()
 {
     if (!m_editor || m_inCommit)

@@ -222,6 +222,9 @@ public:
     bool CommitEdit();
     // Ends the edit and drops the typed text.
     void CancelEdit();
+    // Ends the edit of every grid within Parent: the typed text is kept,
+    // or dropped where the grid's checks refuse it.
+    static void FinishEdits(const QWidget* Parent);
     void ShowComboDropDown();
     bool ComboDroppedDown() const;
     void SendEditMessage(EditMessage message);

@@ -5,6 +5,7 @@
 // every kind saved as a workbook file and a PDF and read back independently.
 #include "BookEntries.h"
 #include "BookFileCheck.h"
+#include "DefaultBookPrinters.h"
 
 #include "calc/AutumnSwitch.h"
 #include "calc/ProjectModel.h"
@@ -29,7 +30,6 @@
 #include "output/book/BookPageEngine.h"
 #include "output/book/BookRenderer.h"
 #include "output/book/BookTemplateReader.h"
-#include "output/book/BookPrinters.h"
 #include "output/book/PrintBookListener.h"
 #include "output/book/clsExportPrintExcelBook.h"
 #include "platform/MessageBoxService.h"
@@ -46,16 +46,6 @@
 #include <memory>
 
 namespace {
-
-class NoPrinters final : public BookPrinters
-{
-public:
-    bool HasPrinter(const QString&) const override { return true; }
-    QString DefaultPrinterName() const override { return QString(); }
-    QPageSize::PageSizeId PaperSize(const QString&) const override { return QPageSize::A4; }
-    bool PrintSheet(const Book&, int, const QString&) override { return true; }
-    void Preview(const Book&, const QString&) override {}
-};
 
 class Listener final : public PrintBookListener
 {
@@ -172,7 +162,7 @@ protected:
     }
 
     bool lent = false;
-    NoPrinters printers;
+    DefaultBookPrinters printers;
     Listener listener;
     RecordingProgressBar progress;
     clsExportPrintExcelBook run{&printers};

@@ -7,6 +7,7 @@
 // set-up (xlsx_pages.py); that check waits for the writer to scale the
 // pages that are larger than their paper, and is disabled until then.
 #include "BookFileCheck.h"
+#include "DefaultBookPrinters.h"
 #include "TextRecorder.h"
 
 #include "calc/AutumnSwitch.h"
@@ -16,7 +17,6 @@
 #include "data/clsDocumentGeneral.h"
 #include "model/clsRoom.h"
 #include "model/clsRooms.h"
-#include "output/book/BookPrinters.h"
 #include "output/book/BookRenderer.h"
 #include "output/book/BookXlsxWriter.h"
 #include "output/book/PrintBookListener.h"
@@ -38,16 +38,6 @@
 #include <memory>
 
 namespace {
-
-class NoPrinters final : public BookPrinters
-{
-public:
-    bool HasPrinter(const QString&) const override { return true; }
-    QString DefaultPrinterName() const override { return QString(); }
-    QPageSize::PageSizeId PaperSize(const QString&) const override { return QPageSize::A4; }
-    bool PrintSheet(const Book&, int, const QString&) override { return true; }
-    void Preview(const Book&, const QString&) override {}
-};
 
 QSizeF paperOf(const BookSheet& sheet)
 {
@@ -163,7 +153,7 @@ protected:
     }
 
     std::unique_ptr<CurrentProjectModel> lent;
-    NoPrinters printers;
+    DefaultBookPrinters printers;
     PrintBookListener listener;
     clsExportPrintExcelBook run{&printers};
 };

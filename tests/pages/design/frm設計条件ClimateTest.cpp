@@ -78,8 +78,9 @@ TEST_F(DesignClimatePage, DistrictSetsReachTheDocumentAndAReopenedPageShowsThem)
         const ClimateValues stored = ClimateFamilyRecords::LoadSet(layout, 0);
         const ClimateValues master =
             ClimateFamilyRecords::LoadSet(layout, modUtilityControl::GetItemData(p.cboFamily[f]));
-        if (f != frm設計条件::FamilyDirStoreHeat || !master[0][0].isEmpty())
+        if (f != frm設計条件::FamilyDirStoreHeat || !master[0][0].isEmpty()) {
             EXPECT_EQ(stored, master) << layout.Table.toStdString();
+        }
     }
     // The design temperatures reach the document too.
     DaoRecordset rs = document->rs設計用温湿度.Clone();

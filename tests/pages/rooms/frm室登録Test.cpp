@@ -291,10 +291,11 @@ TEST_F(RoomsPage, RoomsEnteredThroughThePageReopenEqualToRoomsBuiltThroughTheMod
             EXPECT_EQ(got->RoomCondition()->IsInherited(itemDef.Item), want->RoomCondition()->IsInherited(itemDef.Item))
                 << itemDef.Item;
             // Item 20 (door-and-window infiltration) is edited in its dialog.
-            if (!RoomConditionEntry::IsChoiceItem(itemDef.Item) && itemDef.Item != 20)
+            if (!RoomConditionEntry::IsChoiceItem(itemDef.Item) && itemDef.Item != 20) {
                 EXPECT_EQ(RoomConditionEntry::ItemText(*got->RoomCondition(), itemDef.Item),
                           RoomConditionEntry::ItemText(*want->RoomCondition(), itemDef.Item))
                     << itemDef.Item;
+            }
         }
     }
 
