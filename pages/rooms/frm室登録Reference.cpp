@@ -23,15 +23,6 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
-
-bool isConditionColumn(int ListColumn)
-{
-    return ListColumn >= frm室登録::ItemColumn(1) && ListColumn <= frm室登録::ItemColumn(53);
-}
-
-} // namespace
-
 void frm室登録::ConnectReferenceEvents()
 {
     connect(mclsEditManager, &clsEditManager::ChengeEditMenu, this, [this] { ReferenceEditMenu(); });
