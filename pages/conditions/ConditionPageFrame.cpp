@@ -16,6 +16,7 @@
 #include "ui/modProjectModuleWidgets.h"
 #include "ui/modUtilityControl.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -26,6 +27,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -141,6 +143,12 @@ void ConditionPageFrame::AddEnterControl(QWidget* Control)
 {
     m_enterControls.push_back(Control);
     Control->installEventFilter(this);
+    // While a combo's list is open its keys go to the list: Enter there takes
+    // the entry and moves on too.
+    if (auto* combo = qobject_cast<QComboBox*>(Control)) {
+        m_enterLists.emplace_back(combo->view(), combo);
+        combo->view()->installEventFilter(this);
+    }
 }
 
 // ======================================================================= load
@@ -327,16 +335,35 @@ void ConditionPageFrame::StatusNotice(const QString& Message)
 
 bool ConditionPageFrame::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (Event->type() == QEvent::KeyPress
-        && std::find(m_enterControls.begin(), m_enterControls.end(), Watched) != m_enterControls.end()) {
-        auto* key = static_cast<QKeyEvent*>(Event);
-        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            std::int16_t code = 13;
-            const std::int16_t shift = (key->modifiers() & Qt::ShiftModifier) ? 1 : 0;
-            modProjectModule::EnterKeyDown(code, shift);
-            if (code == 0)
-                return true;
-        }
+    if (Event->type() != QEvent::KeyPress)
+        return DocumentPage::eventFilter(Watched, Event);
+    auto* key = static_cast<QKeyEvent*>(Event);
+    if (key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter)
+        return DocumentPage::eventFilter(Watched, Event);
+    const bool backwards = (key->modifiers() & Qt::ShiftModifier) != 0;
+    // Enter in the open list of a combo: the list takes its entry and closes;
+    // then the focus moves on like Tab, unless choosing the entry has already
+    // sent it elsewhere.
+    for (const auto& [list, combo] : m_enterLists) {
+        if (list != Watched)
+            continue;
+        QTimer::singleShot(0, combo, [combo = combo, backwards] {
+            // (The window's focus widget: while the list closes, the window
+            // may not be active yet.)
+            if (combo->window()->focusWidget() != combo || combo->view()->isVisible())
+                return;
+            QKeyEvent tab(QEvent::KeyPress, backwards ? Qt::Key_Backtab : Qt::Key_Tab,
+                          backwards ? Qt::ShiftModifier : Qt::NoModifier);
+            QCoreApplication::sendEvent(combo, &tab);
+        });
+        return DocumentPage::eventFilter(Watched, Event);
+    }
+    if (std::find(m_enterControls.begin(), m_enterControls.end(), Watched) != m_enterControls.end()) {
+        std::int16_t code = 13;
+        const std::int16_t shift = backwards ? 1 : 0;
+        modProjectModule::EnterKeyDown(code, shift);
+        if (code == 0)
+            return true;
     }
     return DocumentPage::eventFilter(Watched, Event);
 }

@@ -37,6 +37,7 @@
 
 #include <array>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class FlexGrid;
@@ -230,4 +231,6 @@ private:
     QAction* m_titlesAction = nullptr;
     std::vector<FlexGrid*> m_namesFollowers;
     std::vector<QWidget*> m_enterControls;
+    // The lists of those that are combo boxes, with their combo.
+    std::vector<std::pair<QWidget*, QComboBox*>> m_enterLists;
 };

@@ -145,7 +145,15 @@ bool frm窓ガラス壁体::GlassRoofValueValidate()
 
 bool frm窓ガラス壁体::EntryPageLeavable()
 {
-    if (CurrentPage != 0 || !CurrentWall || EavesHeightsFit())
+    if (CurrentPage != 0 || !CurrentWall)
+        return true;
+    // A dimension still in its cell editor is checked with the others: the
+    // edit ends first (the grid takes the value; nothing is stored yet), as
+    // when the focus leaves the grid. A text the cell refuses keeps its
+    // editor open, and the page.
+    if (fgGlassRoofValue->EditWindow() != nullptr && !fgGlassRoofValue->CommitEdit())
+        return false;
+    if (EavesHeightsFit())
         return true;
     if (!m_eavesRefused)
         RefuseEavesHeights();

@@ -168,7 +168,10 @@ void frm屋内データ::ListCellEdited(int Row, int Col)
             return;
         s->SetName(text);
         SetScheduleListRow(Row, s);
-        ShowSchedule(s);
+        // The detail shows the schedule of the current row: a paste into
+        // several rows creates their schedules one by one, and the last of
+        // them need not be the current one.
+        ShowCurrentSchedule();
     } else if (!text.isEmpty()) {
         s->SetName(text);
     } else {

@@ -125,6 +125,11 @@ void frm室登録::BuildControls()
     AddNamesFollower(fgWallList);
     AddNamesFollower(fgRoomDirHeatStore);
     AddEnterControl(cboRoomClass);
+    // Tab (and Enter) from the template goes on through the condition grids
+    // in their order.
+    QWidget::setTabOrder(cboRoomClass, ConditionGrids[0]);
+    for (size_t k = 1; k < ConditionGrids.size(); ++k)
+        QWidget::setTabOrder(ConditionGrids[k - 1], ConditionGrids[k]);
 }
 
 // ======================================================================= load
@@ -187,7 +192,13 @@ void frm室登録::ConnectEvents()
     connect(cboRoomClass, qOverload<int>(&QComboBox::activated), this, [this](int) { RoomClassChosen(); });
 
     connect(fgList, &FlexGrid::CellChanged, this, [this](int r, int c) { ListCellChanged(r, c); });
+    connect(Wrapper(fgList), &clsEditFlexGrid::BeforeEnterAction, this,
+            [this](int oldRow, int, int newRow, int, bool& cancel) { ListEnterAction(oldRow, newRow, cancel); });
     connect(fgRoomNames, &FlexGrid::CellChanged, this, [this](int r, int c) { NamesCellChanged(r, c); });
+    for (FlexGrid* g : {fgList, fgRoomNames}) {
+        connect(g, &FlexGrid::StartEdit, this, [this, g](int r, int c, bool&) { SpaceExpressionEditStarted(g, r, c); });
+        connect(g, &FlexGrid::AfterEdit, this, [this, g](int r, int c) { SpaceExpressionEditEnded(g, r, c); });
+    }
     for (FlexGrid* g : ConditionGrids)
         connect(g, &FlexGrid::CellChanged, this, [this, g](int r, int c) { ConditionCellChanged(g, r, c); });
     connect(fgRoomDirHeatStore, &FlexGrid::CellChanged, this, [this](int r, int c) {
@@ -255,6 +266,8 @@ void frm室登録::LockRowItems(int Row)
 
 void frm室登録::ShowCurrentItem(int Row)
 {
+    if (GetRowID(Row) != m_newRoomID)
+        m_newRoomID = 0;
     if (m_viewMode != 1)
         return;
     CommitRoomWalls();

@@ -211,6 +211,10 @@ private:
     void RefreshGroup(int Group, FlexGrid* Grid, int Row, const clsRoom& Room);
     void RoomClassChosen();
     bool ApplyHeaderColumn(FlexGrid* Grid, int Row, int ListColumn, clsRoom& Room);
+    // An edit of the floor-area formula (list or names grid) begins and
+    // ends; one left as it was is checked again.
+    void SpaceExpressionEditStarted(FlexGrid* Grid, int Row, int Col);
+    void SpaceExpressionEditEnded(FlexGrid* Grid, int Row, int Col);
 
     // Walls and windows (frm室登録Walls.cpp).
     void InitWalls();
@@ -244,4 +248,10 @@ private:
     clsRooms* Rooms() const;
 
     std::shared_ptr<clsRoom> m_current;
+    // The text of the floor-area formula cell when its edit began.
+    QString m_spaceEditText;
+    // The room just made from a name typed into the list, while its row
+    // stays current (0 for none).
+    std::int32_t m_newRoomID = 0;
+    void ListEnterAction(int OldRow, int NewRow, bool& Cancel);
 };

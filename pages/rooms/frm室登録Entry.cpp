@@ -96,6 +96,30 @@ bool frm室登録::ApplyHeaderColumn(FlexGrid* Grid, int Row, int ListColumn, cl
     }
 }
 
+void frm室登録::SpaceExpressionEditStarted(FlexGrid* Grid, int Row, int Col)
+{
+    if (Col == ViewColumn(Grid == fgList ? 2 : 1, ColSpaceExpression))
+        m_spaceEditText = Grid->TextMatrix(Row, Col);
+}
+
+// A formula whose edit ends with the text it had raised no cell change: it is
+// evaluated again all the same, so that its colour and the status message
+// tell after every edit whether the floor area could be taken.
+void frm室登録::SpaceExpressionEditEnded(FlexGrid* Grid, int Row, int Col)
+{
+    const int kind = Grid == fgList ? 2 : 1;
+    clsEditFlexGrid* w = Wrapper(Grid);
+    if (w == nullptr || !w->EventEnabled() || Col != ViewColumn(kind, ColSpaceExpression)
+        || (Grid != fgList && Row != Grid->FixedRows()))
+        return;
+    const std::shared_ptr<clsRoom> room = Grid == fgList ? GetRowRoom(Row) : m_current;
+    if (!room || Grid->TextMatrix(Row, Col) != m_spaceEditText)
+        return;
+    ApplyHeaderColumn(Grid, Row, ColSpaceExpression, *room);
+    if (Grid != fgList)
+        ShowRoomRow(fgList->Row(), room);
+}
+
 void frm室登録::ListCellChanged(int Row, int Col)
 {
     clsEditFlexGrid* w = Wrapper(fgList);
@@ -118,6 +142,7 @@ void frm室登録::ListCellChanged(int Row, int Col)
                 room->SetName(text);
         } else if (!text.trimmed().isEmpty()) {
             room = NewRoom(Row, fgList->TextMatrix(Row, ColNumber), text);
+            m_newRoomID = room->ID();
             ShowRoomRow(Row, room);
             EnsureBlankRow();
             ShowCurrentItem(fgList->Row());
@@ -140,6 +165,22 @@ void frm室登録::ListCellChanged(int Row, int Col)
     if (room && (Col == ColNumber || Col == ColName))
         RefreshPerimeterReferences(room->ID(), false);
     SetModified();
+}
+
+// In the page view the list beside the page shows only number, name and
+// floor: once a room was made there, Enter goes on into the page's names
+// grid of that room (its floor-area formula) instead of into the blank row
+// below, so that what is typed next reaches the new room.
+void frm室登録::ListEnterAction(int OldRow, int NewRow, bool& Cancel)
+{
+    if (m_viewMode != 1 || NewRow == OldRow || m_newRoomID == 0 || GetRowID(OldRow) != m_newRoomID || !m_current)
+        return;
+    Cancel = true;
+    const int row = fgRoomNames->FixedRows();
+    const int col = ViewColumn(1, ColSpaceExpression);
+    fgRoomNames->Select(row, col);
+    fgRoomNames->ShowCell(row, col);
+    fgRoomNames->setFocus();
 }
 
 void frm室登録::NamesCellChanged(int Row, int Col)

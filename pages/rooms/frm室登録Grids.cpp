@@ -331,10 +331,12 @@ void frm室登録::ShowRoomRow(int Row, const std::shared_ptr<clsRoom>& Room)
     fgList->setTextMatrix(Row, ColNumber, Room->Number());
     fgList->setTextMatrix(Row, ColName, Room->Name());
     fgList->setTextMatrix(Row, ColFloor, Room->FloorName());
-    int error = 0;
+    // The formula shows in the error colour whenever it leaves the floor
+    // area empty, a value out of range included, as after its entry.
+    bool failed = false;
     if (clsExpressionCalc* calc = ProjectModel::Current().ExpressionCalc.get())
-        error = RoomDimensions::EvaluateSpace(*calc, Room->SpaceExpression()).ErrorCode;
-    ShowSpaceExpression(fgList, Row, ColSpaceExpression, Room->SpaceExpression(), error != 0);
+        failed = !RoomDimensions::EvaluateSpace(*calc, Room->SpaceExpression()).Acceptable;
+    ShowSpaceExpression(fgList, Row, ColSpaceExpression, Room->SpaceExpression(), failed);
     w->SetCellText(Row, ColSpace, Room->Space());
     w->SetCellText(Row, ColFloorHeight, Room->FloorHeight());
     w->SetCellText(Row, ColCeilingHeight, Room->CeilingHeight());
@@ -385,10 +387,10 @@ void frm室登録::ShowCurrentRoom()
         fgRoomNames->setTextMatrix(nr, 0, room.Number());
         fgRoomNames->setTextMatrix(nr, 1, room.Name());
         fgRoomNames->setTextMatrix(nr, 2, room.FloorName());
-        int error = 0;
+        bool failed = false;
         if (clsExpressionCalc* calc = ProjectModel::Current().ExpressionCalc.get())
-            error = RoomDimensions::EvaluateSpace(*calc, room.SpaceExpression()).ErrorCode;
-        ShowSpaceExpression(fgRoomNames, nr, 3, room.SpaceExpression(), error != 0);
+            failed = !RoomDimensions::EvaluateSpace(*calc, room.SpaceExpression()).Acceptable;
+        ShowSpaceExpression(fgRoomNames, nr, 3, room.SpaceExpression(), failed);
         names->SetCellText(nr, 4, room.Space());
         names->SetCellText(nr, 5, room.FloorHeight());
         names->SetCellText(nr, 6, room.CeilingHeight());

@@ -17,6 +17,7 @@
 #include "platform/widgets/ComboListSpec.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/NumberFormat.h"
+#include "platform/widgets/SystemColors.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 
@@ -310,23 +311,54 @@ TEST_F(Infiltration, TheDialogsShowTheirGridsWhole)
     EXPECT_TRUE(whole(cooling, cooling.fgSheet));
 }
 
-// The door tables mark their blocks with separator lines: the cooling table
-// after its first door type, the heating table between its door types and
-// below its third and sixth rows; the airtightness list shows its entries
-// whole; the wall grid's three header lines are whole.
+// The door tables mark their blocks with separator lines drawn over the
+// cells: the cooling table after its first door type, the heating table
+// between its door types and below its third and sixth rows; the
+// airtightness list shows its entries whole; the wall grid's three header
+// lines are whole.
 TEST_F(Infiltration, DoorTableSeparatorsAndWholeTexts)
 {
+    // The colour on screen at a point of a grid's cell area, and the colour
+    // of its separator lines.
+    auto shown = [](FlexGrid* g, int x, int y) { return g->viewport()->grab().toImage().pixel(x, y); };
+    auto lineColour = [](FlexGrid* g) {
+        return g->viewport()->findChild<GridSeparatorLines*>()->palette().color(QPalette::Dark).rgb();
+    };
+    auto rightEdge = [](FlexGrid* g, int c) { return g->columnViewportPosition(c) + g->columnWidth(c) - 1; };
+    auto bottomEdge = [](FlexGrid* g, int r) { return g->rowViewportPosition(r) + g->rowHeight(r) - 1; };
+    auto rowMiddle = [](FlexGrid* g, int r) { return g->rowViewportPosition(r) + g->rowHeight(r) / 2; };
+    auto colMiddle = [](FlexGrid* g, int c) { return g->columnViewportPosition(c) + g->columnWidth(c) / 2; };
+
     frmすきま風の扉開閉風量の選択_冷房 cooling(doc.main.Window());
     auto* coolLines = cooling.fgSheet->viewport()->findChild<GridSeparatorLines*>();
     ASSERT_NE(coolLines, nullptr);
     EXPECT_EQ(coolLines->Columns(), std::vector<int>{1});
     EXPECT_TRUE(coolLines->Rows().empty());
+    cooling.show();
+    QApplication::processEvents();
+    FlexGrid* cool = cooling.fgSheet;
+    ASSERT_GT(cool->Cols(), 2);
+    const int coolRow = rowMiddle(cool, cool->FixedRows());
+    EXPECT_NE(lineColour(cool), SystemColors::ToQColor(cool->GridColor()).rgb());
+    EXPECT_EQ(shown(cool, rightEdge(cool, 1), coolRow), lineColour(cool));
+    EXPECT_NE(shown(cool, rightEdge(cool, 2), coolRow), lineColour(cool));
+
     frmすきま風の扉開閉風量の選択_暖房 heating(doc.main.Window());
     auto* hotLines = heating.fgSheet->viewport()->findChild<GridSeparatorLines*>();
     ASSERT_NE(hotLines, nullptr);
     const int cols = heating.fgSheet->Cols();
     EXPECT_EQ(int(hotLines->Columns().size()), cols - 1 - heating.fgSheet->FixedCols());
     EXPECT_EQ(hotLines->Rows(), (std::vector<int>{2 + 2, 2 + 5}));
+    heating.show();
+    QApplication::processEvents();
+    FlexGrid* hot = heating.fgSheet;
+    const int hotCol = colMiddle(hot, hot->FixedCols());
+    EXPECT_EQ(shown(hot, hotCol, bottomEdge(hot, 2 + 2)), lineColour(hot));
+    EXPECT_EQ(shown(hot, hotCol, bottomEdge(hot, 2 + 5)), lineColour(hot));
+    EXPECT_NE(shown(hot, hotCol, bottomEdge(hot, 2 + 3)), lineColour(hot));
+    EXPECT_EQ(shown(hot, rightEdge(hot, hot->FixedCols()), rowMiddle(hot, 2 + 1)), lineColour(hot));
+    cooling.hide();
+    heating.hide();
 
     frmすきま風のその他設定 dialog(doc.main.Window());
     FlexGrid* g = dialog.fgWindow1;

@@ -712,9 +712,10 @@ TEST_F(ConstructionsPage, DataUpdateIsRefusedWhileTheEavesCheckFails)
 }
 
 // Every way off the entry page (a kind tab, which takes no focus, a
-// navigation button, another list row clicked) runs the eaves check first:
-// refused heights are never stored, the page stays on its construction and
-// the user sees the refusal once.
+// navigation button, another list row clicked, the page switch or save of
+// the main window) runs the eaves check first, also on a value still in the
+// open cell editor: refused heights are never stored, the page stays on its
+// construction and the user sees the refusal once.
 TEST_F(ConstructionsPage, EveryRouteOffTheEaveRunsTheHeightCheckFirst)
 {
     struct Route {
@@ -731,41 +732,63 @@ TEST_F(ConstructionsPage, EveryRouteOffTheEaveRunsTheHeightCheckFirst)
                                list->rowViewportPosition(list->FixedRows() + 1) + 5);
              QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, cell);
          }},
+        {"page switch or save",
+         [](frm窓ガラス壁体& p) {
+             bool cancel = false;
+             p.DataUpdate(cancel);
+         }},
     };
-    for (const Route& route : routes) {
-        SCOPED_TRACE(route.name);
-        std::vector<std::int32_t> ids;
-        for (const auto& w : world.walls().ItemEnum())
-            ids.push_back(w->ID());
-        for (std::int32_t id : ids)
-            world.walls().Remove(id);
-        auto eaves = world.AddWall(1, T("E-01"));
-        world.AddWall(1, T("E-02"));
-        page->tabPage->setCurrentIndex(1);
-        page->ListPositions.fill({});
-        page->tabPage->setCurrentIndex(0);
-        ASSERT_EQ(page->CurrentWall, eaves);
-        FlexGrid* g = page->fgGlassRoofValue;
-        type(g, 1, 3, T("1,000"));
-        type(g, 1, 4, T("800"));
-        type(g, 1, 5, T("800"));
+    FlexGrid* g = page->fgGlassRoofValue;
+    // Lo typed and committed, or still in its open editor.
+    auto typeLo = [&](bool committed, const QString& text) {
         g->setFocus();
         QApplication::processEvents();
-        const auto shown = world.messages.Messages().size();
-        route.leave(*page);
-        QApplication::processEvents();
-        EXPECT_EQ(world.messages.Messages().size(), shown + 1);
-        EXPECT_EQ(page->CurrentWallTypeID, 1);
-        EXPECT_EQ(page->tabPage->currentIndex(), 0);
-        EXPECT_EQ(page->fgList->Row(), listRow(0));
-        EXPECT_EQ(page->CurrentWall, eaves);
-        EXPECT_TRUE(eaves->GlassRoofValue(4).isEmpty());
-        // Mended heights let the page go on.
-        type(g, 1, 5, T("200"));
-        route.leave(*page);
-        QApplication::processEvents();
-        EXPECT_EQ(eaves->GlassRoofValue(4), T("1,000"));
-        EXPECT_EQ(world.messages.Messages().size(), shown + 1);
+        if (committed) {
+            type(g, 1, 5, text);
+            return;
+        }
+        g->Select(1, 5);
+        g->EditCell();
+        ASSERT_NE(g->EditWindow(), nullptr);
+        g->setEditText(text);
+    };
+    for (const Route& route : routes) {
+        for (const bool committed : {true, false}) {
+            SCOPED_TRACE(std::string(route.name) + (committed ? "" : ", open editor"));
+            std::vector<std::int32_t> ids;
+            for (const auto& w : world.walls().ItemEnum())
+                ids.push_back(w->ID());
+            for (std::int32_t id : ids)
+                world.walls().Remove(id);
+            auto eaves = world.AddWall(1, T("E-01"));
+            world.AddWall(1, T("E-02"));
+            page->tabPage->setCurrentIndex(1);
+            page->ListPositions.fill({});
+            page->tabPage->setCurrentIndex(0);
+            ASSERT_EQ(page->CurrentWall, eaves);
+            type(g, 1, 3, T("1,000"));
+            type(g, 1, 4, T("800"));
+            type(g, 1, 5, QString());
+            typeLo(committed, T("800"));
+            const auto shown = world.messages.Messages().size();
+            route.leave(*page);
+            QApplication::processEvents();
+            EXPECT_EQ(world.messages.Messages().size(), shown + 1);
+            EXPECT_EQ(page->CurrentWallTypeID, 1);
+            EXPECT_EQ(page->tabPage->currentIndex(), 0);
+            EXPECT_EQ(page->fgList->Row(), listRow(0));
+            EXPECT_EQ(page->CurrentWall, eaves);
+            EXPECT_TRUE(eaves->GlassRoofValue(4).isEmpty());
+            EXPECT_TRUE(eaves->GlassRoofValue(6).isEmpty());
+            EXPECT_EQ(g->TextMatrix(1, 5), T("800")) << "the typed value stays";
+            // Mended heights let the page go on.
+            typeLo(committed, T("200"));
+            route.leave(*page);
+            QApplication::processEvents();
+            EXPECT_EQ(eaves->GlassRoofValue(4), T("1,000"));
+            EXPECT_EQ(eaves->GlassRoofValue(6), T("200"));
+            EXPECT_EQ(world.messages.Messages().size(), shown + 1);
+        }
     }
 }
 

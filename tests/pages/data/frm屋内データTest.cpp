@@ -286,6 +286,43 @@ TEST(frm屋内データTest, PastedAndClearedCellsReachTheSchedules)
     EXPECT_EQ(list->RowData(blank).toInt(), schedules.ItemByIndex(count + 1)->ID());
 }
 
+// Names pasted into several rows at once (one renaming the current row's
+// schedule, the others creating schedules below it): the detail shows the
+// current row's schedule, and a rate typed next goes into the schedule
+// shown.
+TEST(frm屋内データTest, APasteIntoSeveralRowsLeavesTheCurrentRowsScheduleShown)
+{
+    IndoorTestDocument doc;
+    clsIndoorHeatSchedules& schedules = doc.schedules();
+    const int count = schedules.Count();
+    ASSERT_GT(count, 0);
+    auto last = schedules.ItemByIndex(count);
+    last->SetActiveTimeIndex(0);
+    last->SetLightRateText(QStringLiteral("0.2"));
+    Page page(doc);
+    page->SelectTab(3);
+    FlexGrid* list = page->fgIndoorHeatScheduleList;
+    FlexGrid* rates = page->fgIndoorHeatScheduleData;
+    const int row = list->FixedRows() + count - 1;
+    ASSERT_EQ(list->RowData(row).toInt(), last->ID());
+    list->setRow(row);
+    page->ShowCurrentSchedule();
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("名前A\r\n名前B\r\n名前C"));
+    list->Select(row, 1);
+    ASSERT_TRUE(page->Wrapper(list)->Paste());
+    ASSERT_EQ(schedules.Count(), count + 2);
+    EXPECT_EQ(last->Name(), QStringLiteral("名前A"));
+    EXPECT_EQ(list->Row(), row);
+    EXPECT_DOUBLE_EQ(modUtilityMath::ValDouble(rates->TextMatrix(2, 1)), 0.2) << "the current row's schedule";
+    EXPECT_DOUBLE_EQ(page->ChartSeries(0)->at(0).y(), 0.2);
+
+    IndoorTestDocument::type(rates, 3, 1, QStringLiteral("0.4"));
+    last->SetActiveTimeIndex(0);
+    EXPECT_DOUBLE_EQ(modUtilityMath::ValDouble(last->HumanRateText()), 0.4);
+    EXPECT_DOUBLE_EQ(modUtilityMath::ValDouble(rates->TextMatrix(2, 1)), 0.2);
+}
+
 // While the deletion question is shown, the rows in question stay marked
 // even though the message box has the focus.
 TEST(frm屋内データTest, RowsToBeDeletedStayHighlightedDuringTheQuestion)

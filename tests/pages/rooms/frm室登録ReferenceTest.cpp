@@ -401,10 +401,16 @@ TEST_F(RoomReference, SmallerPartsOfTheRoomsPage)
     EXPECT_TRUE(wrapper(list).DataChanged());
     EXPECT_TRUE(doc.Modified());
 
+    // The room icon is the main window's picture "室", not a stand-in.
+    QImage roomIcon(16, 16, QImage::Format_ARGB32);
+    roomIcon.fill(QColor(200, 30, 40));
+    doc.main.ImageLists[QStringLiteral("ilsBmpIcon16")].Add(T("室"), roomIcon);
     frmペリメータ室の選択 picker;
     picker.LoadRooms(0);
     ASSERT_GE(picker.lvwList->topLevelItemCount(), 2);
-    EXPECT_FALSE(picker.lvwList->topLevelItem(1)->icon(0).isNull());
+    const QIcon icon = picker.lvwList->topLevelItem(1)->icon(0);
+    ASSERT_FALSE(icon.isNull());
+    EXPECT_EQ(icon.pixmap(16).toImage().convertToFormat(QImage::Format_ARGB32), roomIcon);
 }
 
 // Text colours set beside the reference colour: a floor-area formula that

@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -461,6 +462,91 @@ TEST_F(RoomsPage, FloorAreaFormulasTakeTheSignsOfTheSheetsAndSayWhyTheyFail)
     EXPECT_EQ(doc.main.StatusMessages.last(), T("床面積は 0～9,999.9 ㎡ の範囲です。床面積式を確かめてください。"));
 }
 
+// Enter in "表示項目:" of the list view opens its list; Enter in the list
+// shows the group chosen and goes on to the list.
+TEST_F(RoomsPage, EnterInTheColumnGroupComboChoosesAndGoesOnToTheList)
+{
+    open();
+    showList();
+    showWindow();
+    QComboBox* titles = page->cboDrawListTitles;
+    titles->setCurrentIndex(0);
+    titles->setFocus();
+    QTest::keyClick(titles, Qt::Key_Return);
+    ASSERT_TRUE(titles->view()->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(100);
+    EXPECT_FALSE(titles->view()->isVisible());
+    EXPECT_EQ(titles->currentIndex(), 1);
+    EXPECT_TRUE(page->fgList->ColHidden(P::ItemColumn(6))) << "the dimensions group shown";
+    EXPECT_EQ(page->focusWidget(), page->fgList);
+    page->hide();
+}
+
+// A formula out of range leaves the floor area empty and shows in the error
+// colour as long as it does: after the room is drawn again, and after an
+// edit that leaves the cell as it was, which checks it again and says why.
+TEST_F(RoomsPage, AFormulaOutOfRangeShowsItsErrorWhileTheAreaIsEmpty)
+{
+    open();
+    showList();
+    type(1, P::ColName, T("事務室"));
+    type(2, P::ColName, T("会議室"));
+    auto room = page->GetRowRoom(row(1));
+    ASSERT_TRUE(room);
+    // The error colour as delivered, whatever the options hold.
+    struct DefaultErrorColour {
+        modProjectModule::ObjectDesign saved = modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignErrorText);
+        DefaultErrorColour()
+        {
+            modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignErrorText) =
+                modProjectModule::DefaultObjectDesigns()[size_t(modProjectModule::ObjectDesignErrorText - 1)];
+        }
+        ~DefaultErrorColour() { modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignErrorText) = saved; }
+    } defaultColour;
+    const qint32 error = modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignErrorText).Color;
+    ASSERT_NE(error, 0);
+    auto colour = [](FlexGrid* g, int r, int c) { return g->Cell(FlexGrid::CellForeColor, r, c).toInt(); };
+    const QString why = T("床面積は 0～9,999.9 ㎡ の範囲です。床面積式を確かめてください。");
+    auto told = [&] { return doc.main.StatusMessages.count(why); };
+    auto leaveUnchanged = [](FlexGrid* g, int r, int c) {
+        g->setFocus();
+        g->Select(r, c);
+        g->EditCell();
+        ASSERT_NE(g->EditWindow(), nullptr);
+        g->CommitEdit();
+    };
+
+    showPage();
+    page->fgList->setRow(row(1));
+    FlexGrid* names = page->fgRoomNames;
+    const int nr = names->FixedRows();
+    TypeIntoCell(names, nr, 3, T("100*100"));
+    ASSERT_TRUE(room->Space().isEmpty());
+    EXPECT_EQ(told(), 1);
+    EXPECT_EQ(colour(names, nr, 3), error);
+    EXPECT_EQ(colour(page->fgList, row(1), P::ColSpaceExpression), error) << "the list row drawn again";
+
+    // Another room and back: the page shows the room again.
+    page->fgList->setRow(row(2));
+    page->fgList->setRow(row(1));
+    ASSERT_EQ(page->CurrentRoom(), room);
+    EXPECT_EQ(colour(names, nr, 3), error);
+    leaveUnchanged(names, nr, 3);
+    EXPECT_EQ(told(), 2);
+    EXPECT_EQ(colour(names, nr, 3), error);
+
+    showList();
+    leaveUnchanged(page->fgList, row(1), P::ColSpaceExpression);
+    EXPECT_EQ(told(), 3);
+    EXPECT_EQ(colour(page->fgList, row(1), P::ColSpaceExpression), error);
+    // Mended, the formula shows in the normal colour.
+    TypeIntoCell(page->fgList, row(1), P::ColSpaceExpression, T("10*5"));
+    EXPECT_EQ(room->Space(), T("50"));
+    EXPECT_NE(colour(page->fgList, row(1), P::ColSpaceExpression), error);
+}
+
 // In the page view Enter and the arrow keys go from the names grid to the
 // grid of the selected tab and back, through the condition grids in order;
 // Enter in the template combo moves on; a click on a grid's caption puts
@@ -496,10 +582,6 @@ TEST_F(RoomsPage, EnterAndArrowKeysMoveBetweenThePageGrids)
     EXPECT_EQ(advance(page->ConditionGrids[2], 13), page->ConditionGrids[3]);
     EXPECT_EQ(page->ConditionGrids[3]->Row(), page->ConditionGrids[3]->FixedRows());
 
-    page->cboRoomClass->setFocus();
-    QTest::keyClick(page->cboRoomClass, Qt::Key_Return);
-    EXPECT_NE(QApplication::focusWidget(), page->cboRoomClass);
-
     FlexGrid* light = page->ConditionGrids[3];
     light->Select(light->FixedRows(), 3);
     names->setFocus();
@@ -508,6 +590,59 @@ TEST_F(RoomsPage, EnterAndArrowKeysMoveBetweenThePageGrids)
                       QPoint(4, caption->sectionViewportPosition(light->FixedRows()) + 4));
     EXPECT_EQ(QApplication::focusWidget(), light);
     EXPECT_EQ(light->Col(), light->FixedCols());
+
+    // Enter in the template combo opens its list; Enter in the list takes
+    // the entry and moves on to the first condition grid.
+    QComboBox* combo = page->cboRoomClass;
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Return);
+    ASSERT_TRUE(combo->view()->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(100);
+    EXPECT_FALSE(combo->view()->isVisible());
+    EXPECT_EQ(page->focusWidget(), page->ConditionGrids[0]);
+
+    page->hide();
+}
+
+// In the page view a room typed into the list beside the page stays
+// current: Enter after its number, name and floor goes on into its names
+// grid, and what is typed there reaches the new room.
+TEST_F(RoomsPage, ARoomTypedIntoTheListBesideThePageTakesWhatIsTypedNext)
+{
+    open();
+    ASSERT_TRUE(firstRoom());
+    showPage();
+    showWindow();
+    FlexGrid* list = page->fgList;
+    list->setFocus();
+    list->Select(row(2), P::ColNumber);
+    QApplication::processEvents();
+    // Keys as typed: each to the widget that has the focus (the grid, then
+    // its cell editor).
+    auto typeKeys = [](const char* text) {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(QApplication::focusWidget(), *c);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    };
+    for (const char* text : {"102", "Lobby", "1"})
+        typeKeys(text);
+    auto room = page->GetRowRoom(row(2));
+    ASSERT_TRUE(room);
+    EXPECT_EQ(room->Number(), QStringLiteral("102"));
+    EXPECT_EQ(room->FloorName(), QStringLiteral("1"));
+    EXPECT_EQ(list->Row(), row(2));
+    EXPECT_EQ(page->CurrentRoom(), room);
+    FlexGrid* names = page->fgRoomNames;
+    EXPECT_EQ(QApplication::focusWidget(), names);
+    EXPECT_EQ(names->Col(), 3);
+    typeKeys("20*5");
+    EXPECT_EQ(room->Space(), QStringLiteral("100"));
+    // Enter leaves other rooms' rows as the Enter move says.
+    list->setFocus();
+    list->Select(row(1), P::ColFloor);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(list->Row(), row(2));
     page->hide();
 }
 
@@ -519,12 +654,28 @@ TEST_F(RoomsPage, TheTabFramesFollowTheCurrentTab)
     open();
     ASSERT_TRUE(firstRoom());
     showPage();
-    page->tabPageRoom->setCurrentIndex(2);
+    showWindow();
+    QTabBar* tabs = page->tabPageRoom;
+    tabs->setFocus();
+    ASSERT_EQ(tabs->currentIndex(), 0);
+    QTest::keyClick(tabs, Qt::Key_Right);
+    QTest::keyClick(tabs, Qt::Key_Right);
+    ASSERT_EQ(tabs->currentIndex(), 2);
     EXPECT_FALSE(page->fraPageRoom[2]->isHidden());
     EXPECT_TRUE(page->fraPageRoom[0]->isHidden());
     EXPECT_EQ(page->HelpContextID(), 60);
+    // The mouse wheel over the tabs turns them as well.
+    const QPoint centre = tabs->rect().center();
+    QWheelEvent wheel(centre, tabs->mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(tabs, &wheel);
+    ASSERT_EQ(tabs->currentIndex(), 1);
+    EXPECT_FALSE(page->fraPageRoom[1]->isHidden());
+    EXPECT_TRUE(page->fraPageRoom[2]->isHidden());
+    EXPECT_EQ(page->HelpContextID(), 56);
     dataUpdate();
-    EXPECT_EQ(clsDocumentGeneral().ValueLong(gdiRoomPageTab), 3);
+    EXPECT_EQ(clsDocumentGeneral().ValueLong(gdiRoomPageTab), 2);
+    page->hide();
 }
 
 // A condition grid that gets the focus, and its current cell, are scrolled

@@ -7,6 +7,8 @@
 #include "RoomsTestDocument.h"
 #include "../CellEntry.h"
 
+#include "data/GeneralDataItems.h"
+#include "model/clsRoomCondition.h"
 #include "data/clsDocumentGeneral.h"
 #include "data/modUtilityMath.h"
 #include "model/WallTypeID.h"
@@ -27,6 +29,7 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -656,3 +659,47 @@ TEST(RoomWallsOfTheOffice, WallsEnteredThroughThePageGiveTheLoadsOfTheModelsRoom
             EXPECT_NEAR(loads[i], e.Loads[i], 1e-6 * std::max(1.0, std::abs(e.Loads[i]))) << i;
     }
 }
+namespace {
+
+// Looking is no change: a room with walls and the door-and-window method
+// shown in the page view, its tabs clicked one after another and the view
+// state written on each DataUpdate leave the document unmodified.
+TEST_F(RoomWalls, LookingThroughTheTabsOfARoomLeavesTheDocumentUnmodified)
+{
+    auto room = doc.Rooms().ItemByIndex(1);
+    for (auto [w, d] : {std::pair{outer, 1}, std::pair{glass, 1}}) {
+        auto e = room->RoomWalls()->AddNew();
+        e->SetDirectionID(d);
+        e->SetWallID(w);
+        e->SetWidth(QStringLiteral("5"));
+        e->SetHeight(QStringLiteral("3"));
+    }
+    room->RoomCondition()->SetDraftCalcTypeID(2);
+    doc.Rooms().Save();
+    {
+        clsDocumentGeneral g;
+        g.SetValueLong(gdiRoomPageView, 1);
+    }
+    doc.Document().DataAccess().SetModified(false);
+    open();
+    ASSERT_EQ(page->CurrentRoom(), room);
+    page->setParent(nullptr);
+    page->resize(1200, 800);
+    page->show();
+    QApplication::processEvents();
+    EXPECT_FALSE(modified()) << "after load";
+    QTabBar* tabs = page->tabPageRoom;
+    for (int t : {1, 0, 2, 1, 0}) {
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(t).center());
+        QApplication::processEvents();
+        EXPECT_FALSE(modified()) << "tab " << t;
+        bool cancel = false;
+        page->DataUpdate(cancel);
+        EXPECT_FALSE(cancel);
+        EXPECT_FALSE(modified()) << "view state of tab " << t;
+    }
+    EXPECT_EQ(clsDocumentGeneral().ValueLong(gdiRoomPageTab), 1);
+    page->hide();
+}
+
+} // namespace
