@@ -215,6 +215,8 @@ private:
     // ends; one left as it was is checked again.
     void SpaceExpressionEditStarted(FlexGrid* Grid, int Row, int Col);
     void SpaceExpressionEditEnded(FlexGrid* Grid, int Row, int Col);
+    // The Enter move of the list in the page view, after a room was made.
+    void ListEnterAction(int OldRow, int NewRow, bool& Cancel);
 
     // Walls and windows (frm室登録Walls.cpp).
     void InitWalls();
@@ -253,5 +255,4 @@ private:
     // The room just made from a name typed into the list, while its row
     // stays current (0 for none).
     std::int32_t m_newRoomID = 0;
-    void ListEnterAction(int OldRow, int NewRow, bool& Cancel);
 };
