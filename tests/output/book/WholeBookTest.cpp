@@ -4,8 +4,8 @@
 // paper, the PDF's text holds the text of every text cell as printed, and
 // no text is wider or taller than the room its cell gives it in the font it
 // is printed in. The workbook file's pages are measured from its page
-// set-up (xlsx_pages.py); that check waits for the writer to scale the
-// pages that are larger than their paper, and is disabled until then.
+// set-up (xlsx_pages.py) in Excel's and LibreOffice's readings of its
+// column widths.
 #include "BookFileCheck.h"
 #include "DefaultBookPrinters.h"
 #include "TextRecorder.h"
@@ -233,13 +233,15 @@ TEST_F(WholeBook, FilesFitTheirPaperAndHoldEveryTextWhole)
         }
 
         // Every text cell of the page is drawn whole and is in the PDF's
-        // text of the page.
+        // text of the page; a text that lies under another cell's merge is
+        // never drawn, and is a fault of the template.
         for (int r = page.firstRow; r <= page.lastRow; ++r) {
             for (int c = page.firstColumn; c <= page.lastColumn; ++c) {
                 const Room cell = onPage.roomOf(r, c);
-                if (cell.row != r || cell.column != c)
+                const bool covered = cell.row != r || cell.column != c;
+                if (covered && sheet.Cell(r, c).value.kind != BookValue::Kind::Text)
                     continue;
-                const BookValue& value = onPage.shown(cell);
+                const BookValue& value = covered ? sheet.Cell(r, c).value : onPage.shown(cell);
                 if (value.kind != BookValue::Kind::Text || bookcheck::flat(value.text).isEmpty())
                     continue;
                 const QString text = bookcheck::flat(value.text);
