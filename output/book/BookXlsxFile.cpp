@@ -239,35 +239,47 @@ void check(lxw_error result, const BookSheet& sheet)
 
 // Rewrites the rows the library has written for a sheet so far (in
 // constant-memory mode they wait in a temporary file of the sheet until the
-// workbook is completed) with the shortest number texts. The row still held
-// in memory is written out first; the library then finds no row left to
-// write when it completes the sheet.
+// workbook is completed) with the shortest number texts, into a new
+// temporary file that takes the old one's place, a block of whole rows at a
+// time. The row still held in memory is written out first; the library then
+// finds no row left to write when it completes the sheet.
 bool shortenNumbers(lxw_worksheet* ws, const char* folder)
 {
     if (!ws->optimize_tmpfile)
         return true;
     lxw_worksheet_write_single_row(ws);
     FILE* rows = ws->optimize_tmpfile;
-    if (std::fflush(rows) != 0)
+    if (std::fflush(rows) != 0 || std::fseek(rows, 0, SEEK_END) != 0)
         return false;
-    std::rewind(rows);
-    std::string text;
-    char buffer[65536];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, rows)) > 0;)
-        text.append(buffer, n);
-    if (std::ferror(rows))
-        return false;
-    const std::string shortened = shortestNumberTexts(text);
-    if (shortened == text) {
-        std::fseek(rows, 0, SEEK_END);
+    // A sheet without rows keeps its file (the library neither reads nor
+    // closes the file of such a sheet).
+    if (std::ftell(rows) == 0)
         return true;
-    }
+    std::rewind(rows);
     FILE* replacement = lxw_tmpfile(const_cast<char*>(folder));
     if (!replacement)
         return false;
-    if (std::fwrite(shortened.data(), 1, shortened.size(), replacement) != shortened.size()
-        || std::fflush(replacement) != 0) {
+    static const std::string rowEnd = "</row>";
+    std::string pending;
+    char buffer[65536];
+    bool written = true;
+    for (size_t n; written && (n = std::fread(buffer, 1, sizeof buffer, rows)) > 0;) {
+        pending.append(buffer, n);
+        const size_t end = pending.rfind(rowEnd);
+        if (end == std::string::npos)
+            continue;
+        const std::string block = shortestNumberTexts(pending.substr(0, end + rowEnd.size()));
+        written = std::fwrite(block.data(), 1, block.size(), replacement) == block.size();
+        pending.erase(0, end + rowEnd.size());
+    }
+    written = written && !std::ferror(rows);
+    if (written && !pending.empty()) {
+        const std::string block = shortestNumberTexts(pending);
+        written = std::fwrite(block.data(), 1, block.size(), replacement) == block.size();
+    }
+    if (!written || std::fflush(replacement) != 0) {
         std::fclose(replacement);
+        std::fseek(rows, 0, SEEK_END);
         return false;
     }
     std::fclose(rows);
