@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <atomic>
 #include <map>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -397,6 +398,143 @@ std::vector<BookPage> BookPages(const Book& book)
 
 namespace {
 
+// The cells of one page in points from the page's top-left corner, with the
+// merge of each cell of the page and of its right-hand neighbour.
+class PageGrid
+{
+public:
+    PageGrid(const BookSheet& sheet, const BookPage& page) : sheet(sheet), page(page)
+    {
+        const int rows = page.lastRow - page.firstRow + 1;
+        columns = page.lastColumn - page.firstColumn + 1;
+        ys.resize(size_t(rows) + 1);
+        xs.resize(size_t(columns) + 1);
+        for (int r = 0; r < rows; ++r)
+            ys[size_t(r) + 1] = ys[size_t(r)] + sheet.RowHeight(page.firstRow + r);
+        for (int c = 0; c < columns; ++c)
+            xs[size_t(c) + 1] = xs[size_t(c)] + sheet.ColumnWidth(page.firstColumn + c);
+        // One look-up per cell rather than a search of the merges.
+        merges.assign(size_t(rows) * size_t(columns + 1), nullptr);
+        for (const CellRange& m : sheet.Merges()) {
+            if (m.bottom < page.firstRow || m.top > page.lastRow || m.right < page.firstColumn
+                || m.left > page.lastColumn + 1)
+                continue;
+            for (int r = std::max(m.top, page.firstRow); r <= std::min(m.bottom, page.lastRow); ++r)
+                for (int c = std::max(m.left, page.firstColumn); c <= std::min(m.right, page.lastColumn + 1); ++c)
+                    merges[size_t(r - page.firstRow) * size_t(columns + 1) + size_t(c - page.firstColumn)] = &m;
+        }
+    }
+
+    QRectF cellRect(int top, int left, int bottom, int right) const
+    {
+        top = std::max(top, page.firstRow) - page.firstRow;
+        left = std::max(left, page.firstColumn) - page.firstColumn;
+        bottom = std::min(bottom, page.lastRow) - page.firstRow;
+        right = std::min(right, page.lastColumn) - page.firstColumn;
+        return QRectF(QPointF(xs[size_t(left)], ys[size_t(top)]), QPointF(xs[size_t(right) + 1], ys[size_t(bottom) + 1]));
+    }
+    const CellRange* mergeAt(int r, int c) const
+    {
+        if (r < page.firstRow || r > page.lastRow || c < page.firstColumn || c > page.lastColumn + 1)
+            return nullptr;
+        return merges[size_t(r - page.firstRow) * size_t(columns + 1) + size_t(c - page.firstColumn)];
+    }
+    bool isBlank(int r, int c) const
+    {
+        return sheet.Cell(r, c).value.kind == BookValue::Kind::Empty && !mergeAt(r, c);
+    }
+    double right(int column) const { return xs[size_t(column - page.firstColumn) + 1]; }
+
+    const BookSheet& sheet;
+    const BookPage& page;
+
+private:
+    int columns = 0;
+    std::vector<double> xs;
+    std::vector<double> ys;
+    std::vector<const CellRange*> merges;
+};
+
+// One font per look and kind of value, for one paint device.
+class FontCache
+{
+public:
+    FontCache(const Book& book, const QPaintDevice* device) : m_book(book), m_device(device) {}
+    const QFont& of(int style, bool number)
+    {
+        auto it = m_fonts.find({style, number});
+        if (it == m_fonts.end())
+            it = m_fonts.emplace(std::make_pair(style, number), fontFor(m_book.Style(style), number, m_device)).first;
+        return it->second;
+    }
+
+private:
+    const Book& m_book;
+    const QPaintDevice* m_device;
+    std::map<std::pair<int, bool>, QFont> m_fonts;
+};
+
+// The text a page shows at a cell, where and how: its room inside the
+// cell's padding, its alignment and its font.
+struct PlacedText
+{
+    QString text;
+    QRectF inner;
+    int flags = 0;
+    bool number = false;
+    const BookStyle* style = nullptr;
+    const QFont* font = nullptr;
+};
+
+// The text of the cell at (r, c) as the page places it; nothing for a cell
+// that shows no text or lies under a merge it does not begin.
+std::optional<PlacedText> placeText(const Book& book, const PageGrid& grid, int r, int c, FontCache& fonts,
+                                    const QPaintDevice* device)
+{
+    const BookSheet& sheet = grid.sheet;
+    const BookPage& page = grid.page;
+    const CellRange* merge = grid.mergeAt(r, c);
+    if (merge && (r != std::max(merge->top, page.firstRow) || c != std::max(merge->left, page.firstColumn)))
+        return std::nullopt;
+    const BookCell& shown = merge ? sheet.Cell(merge->top, merge->left) : sheet.Cell(r, c);
+    PlacedText placed;
+    placed.text = cellText(book, shown);
+    if (placed.text.isEmpty())
+        return std::nullopt;
+    placed.style = &book.Style(shown.style);
+    placed.number = shown.value.kind == BookValue::Kind::Number;
+    QRectF box = merge ? grid.cellRect(merge->top, merge->left, merge->bottom, merge->right) : grid.cellRect(r, c, r, c);
+    switch (placed.style->H) {
+    case BookStyle::HAlign::Left:
+        placed.flags |= Qt::AlignLeft;
+        break;
+    case BookStyle::HAlign::Center:
+        placed.flags |= Qt::AlignHCenter;
+        break;
+    case BookStyle::HAlign::Right:
+        placed.flags |= Qt::AlignRight;
+        break;
+    case BookStyle::HAlign::General:
+        placed.flags |= placed.number ? Qt::AlignRight : Qt::AlignLeft;
+        break;
+    }
+    placed.flags |= placed.style->V == BookStyle::VAlign::Top      ? Qt::AlignTop
+                    : placed.style->V == BookStyle::VAlign::Bottom ? Qt::AlignBottom
+                                                                   : Qt::AlignVCenter;
+    placed.font = &fonts.of(shown.style, placed.number);
+    if (!merge && !placed.number && (placed.flags & Qt::AlignLeft)) {
+        // A text longer than its cell runs on over empty neighbours.
+        const double needed = QFontMetricsF(*placed.font, device).horizontalAdvance(placed.text) + 3.0;
+        int last = c;
+        while (box.width() < needed && last < page.lastColumn && grid.isBlank(r, last + 1)) {
+            ++last;
+            box.setRight(grid.right(last));
+        }
+    }
+    placed.inner = box.adjusted(1.5, 0.5, -1.5, -0.5);
+    return placed;
+}
+
 void paintPage(QPainter& painter, const Book& book, const BookPage& page, PdfUnicodeMaps* drawn)
 {
     const BookSheet& sheet = book.Sheet(page.sheet);
@@ -419,102 +557,29 @@ void paintPage(QPainter& painter, const Book& book, const BookPage& page, PdfUni
 
     painter.setTransform(PageTransform(book, page), true);
 
-    // Cell edges of the page, relative to its top-left corner.
-    const int rows = page.lastRow - page.firstRow + 1;
-    const int columns = page.lastColumn - page.firstColumn + 1;
-    std::vector<double> ys(size_t(rows) + 1);
-    std::vector<double> xs(size_t(columns) + 1);
-    for (int r = 0; r < rows; ++r)
-        ys[size_t(r) + 1] = ys[size_t(r)] + sheet.RowHeight(page.firstRow + r);
-    for (int c = 0; c < columns; ++c)
-        xs[size_t(c) + 1] = xs[size_t(c)] + sheet.ColumnWidth(page.firstColumn + c);
-    auto cellRect = [&](int top, int left, int bottom, int right) {
-        top = std::max(top, page.firstRow) - page.firstRow;
-        left = std::max(left, page.firstColumn) - page.firstColumn;
-        bottom = std::min(bottom, page.lastRow) - page.firstRow;
-        right = std::min(right, page.lastColumn) - page.firstColumn;
-        return QRectF(QPointF(xs[size_t(left)], ys[size_t(top)]), QPointF(xs[size_t(right) + 1], ys[size_t(bottom) + 1]));
-    };
-    // The merge of every cell of the page, if any (one look-up per cell,
-    // the page's cells and their right-hand neighbour).
-    std::vector<const CellRange*> mergeGrid(size_t(rows) * size_t(columns + 1), nullptr);
-    for (const CellRange& m : sheet.Merges()) {
-        if (m.bottom < page.firstRow || m.top > page.lastRow || m.right < page.firstColumn || m.left > page.lastColumn + 1)
-            continue;
-        for (int r = std::max(m.top, page.firstRow); r <= std::min(m.bottom, page.lastRow); ++r)
-            for (int c = std::max(m.left, page.firstColumn); c <= std::min(m.right, page.lastColumn + 1); ++c)
-                mergeGrid[size_t(r - page.firstRow) * size_t(columns + 1) + size_t(c - page.firstColumn)] = &m;
-    }
-    auto mergeAt = [&](int r, int c) -> const CellRange* {
-        if (r < page.firstRow || r > page.lastRow || c < page.firstColumn || c > page.lastColumn + 1)
-            return nullptr;
-        return mergeGrid[size_t(r - page.firstRow) * size_t(columns + 1) + size_t(c - page.firstColumn)];
-    };
-    auto isBlank = [&](int r, int c) {
-        return sheet.Cell(r, c).value.kind == BookValue::Kind::Empty && !mergeAt(r, c);
-    };
-    // One font per look and kind of value.
-    std::map<std::pair<int, bool>, QFont> fonts;
-    auto fontOf = [&](int style, bool number) -> const QFont& {
-        auto it = fonts.find({style, number});
-        if (it == fonts.end())
-            it = fonts.emplace(std::make_pair(style, number), fontFor(book.Style(style), number, painter.device())).first;
-        return it->second;
-    };
+    const PageGrid grid(sheet, page);
+    auto cellRect = [&](int top, int left, int bottom, int right) { return grid.cellRect(top, left, bottom, right); };
+    auto mergeAt = [&](int r, int c) { return grid.mergeAt(r, c); };
+    FontCache fonts(book, painter.device());
 
     // Texts.
     painter.setPen(Qt::black);
     for (int r = page.firstRow; r <= page.lastRow; ++r) {
         for (int c = page.firstColumn; c <= page.lastColumn; ++c) {
-            const BookCell& cell = sheet.Cell(r, c);
-            const CellRange* merge = mergeAt(r, c);
-            if (merge && (r != std::max(merge->top, page.firstRow) || c != std::max(merge->left, page.firstColumn)))
+            const auto placed = placeText(book, grid, r, c, fonts, painter.device());
+            if (!placed)
                 continue;
-            const BookCell& shown = merge ? sheet.Cell(merge->top, merge->left) : cell;
-            const QString text = cellText(book, shown);
-            if (text.isEmpty())
-                continue;
-            const BookStyle& style = book.Style(shown.style);
-            const bool number = shown.value.kind == BookValue::Kind::Number;
-            QRectF box = merge ? cellRect(merge->top, merge->left, merge->bottom, merge->right) : cellRect(r, c, r, c);
-            int flags = 0;
-            switch (style.H) {
-            case BookStyle::HAlign::Left:
-                flags |= Qt::AlignLeft;
-                break;
-            case BookStyle::HAlign::Center:
-                flags |= Qt::AlignHCenter;
-                break;
-            case BookStyle::HAlign::Right:
-                flags |= Qt::AlignRight;
-                break;
-            case BookStyle::HAlign::General:
-                flags |= number ? Qt::AlignRight : Qt::AlignLeft;
-                break;
-            }
-            flags |= style.V == BookStyle::VAlign::Top      ? Qt::AlignTop
-                     : style.V == BookStyle::VAlign::Bottom ? Qt::AlignBottom
-                                                            : Qt::AlignVCenter;
-            const QFont& font = fontOf(shown.style, number);
-            if (!merge && !number && (flags & Qt::AlignLeft)) {
-                // A text longer than its cell runs on over empty neighbours.
-                const double needed = QFontMetricsF(font, painter.device()).horizontalAdvance(text) + 3.0;
-                int last = c;
-                while (box.width() < needed && last < page.lastColumn && isBlank(r, last + 1)) {
-                    ++last;
-                    box.setRight(xs[size_t(last - page.firstColumn) + 1]);
-                }
-            }
-            const QRectF inner = box.adjusted(1.5, 0.5, -1.5, -0.5);
-            if (number && !style.Wrap) {
+            if (placed->number && !placed->style->Wrap) {
                 // A number too wide is drawn smaller: clipping it would cut
                 // off its leading digits and print another value.
-                painter.setFont(FittingFont(font, text, inner.width(), painter.device()));
-                painter.drawText(inner, flags, text);
+                painter.setFont(FittingFont(*placed->font, placed->text, placed->inner.width(), painter.device()));
+                painter.drawText(placed->inner, placed->flags, placed->text);
                 if (drawn)
-                    drawn->AddDrawn(painter.font(), text);
+                    drawn->AddDrawn(painter.font(), placed->text);
             } else {
-                drawFittedText(painter, fitText(font, text, inner, style.Wrap, painter.device()), inner, flags, drawn);
+                drawFittedText(painter,
+                               fitText(*placed->font, placed->text, placed->inner, placed->style->Wrap, painter.device()),
+                               placed->inner, placed->flags, drawn);
             }
         }
     }
@@ -614,6 +679,45 @@ bool paint(const Book& book, const std::vector<BookPage>& pages, QPagedPaintDevi
 }
 
 } // namespace
+
+std::map<std::pair<int, int>, TextFit> SheetTextFits(const Book& book, int sheetIndex)
+{
+    std::map<std::pair<int, int>, TextFit> fits;
+    // Measured as the PDF pages are painted: at their resolution, unhinted.
+    QImage device(1, 1, QImage::Format_RGB32);
+    const int dotsPerMeter = int(600 / 0.0254 + 0.5);
+    device.setDotsPerMeterX(dotsPerMeter);
+    device.setDotsPerMeterY(dotsPerMeter);
+    FontCache fonts(book, &device);
+    for (const BookPage& page : SheetPages(book, sheetIndex)) {
+        const PageGrid grid(book.Sheet(sheetIndex), page);
+        for (int r = page.firstRow; r <= page.lastRow; ++r) {
+            for (int c = page.firstColumn; c <= page.lastColumn; ++c) {
+                const auto placed = placeText(book, grid, r, c, fonts, &device);
+                if (!placed)
+                    continue;
+                const QFontMetricsF metrics(*placed->font, &device);
+                const bool oneLine = !placed->text.contains(QLatin1Char('\n'));
+                if (oneLine && metrics.horizontalAdvance(placed->text) <= placed->inner.width()
+                    && blockHeight(1, emOf(*placed->font, &device)) <= placed->inner.height() + 0.01)
+                    continue;
+                if (placed->number && !placed->style->Wrap) {
+                    if (FittingFont(*placed->font, placed->text, placed->inner.width(), &device).pointSizeF()
+                        < placed->font->pointSizeF())
+                        fits[{r, c}] = TextFit::Shrunk;
+                    continue;
+                }
+                const FittedText fit =
+                    fitText(*placed->font, placed->text, placed->inner, placed->style->Wrap, &device);
+                if (fit.font.pointSizeF() < placed->font->pointSizeF())
+                    fits[{r, c}] = TextFit::Shrunk;
+                else if (fit.lines.size() > 1)
+                    fits[{r, c}] = TextFit::Wrapped;
+            }
+        }
+    }
+    return fits;
+}
 
 QTransform PageTransform(const Book& book, const BookPage& page)
 {

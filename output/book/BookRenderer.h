@@ -34,6 +34,9 @@
 #include <QPageLayout>
 #include <QTransform>
 
+#include <cstdint>
+#include <map>
+#include <utility>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -87,6 +90,14 @@ bool WritePdf(const Book& book, const QString& path);
 bool WritePdf(const Book& book, const QString& path, int parts);
 // A picture of one page at the given resolution, white paper.
 QImage PageImage(const Book& book, const BookPage& page, int dotsPerInch = 150);
+
+// How a page prints a text that does not stand whole on its line(s) in its
+// own font: broken into lines, or drawn smaller.
+enum class TextFit : std::uint8_t { Wrapped, Shrunk };
+// The cells of a sheet whose texts (or numbers) its pages print wrapped or
+// shrunk, by row and column (1-based); the cells printed as they are, and
+// those showing nothing, are left out. Measured at the PDF's resolution.
+std::map<std::pair<int, int>, TextFit> SheetTextFits(const Book& book, int sheet);
 
 // The text of a header or footer with its codes applied, and the font size
 // it asks for (0: none asked).

@@ -2,6 +2,7 @@
 
 #include "data/modDataAccess.h"
 #include "output/book/BookError.h"
+#include "output/book/BookRenderer.h"
 #include "platform/widgets/NumberFormat.h"
 #include "platform/DaoError.h"
 #include "platform/AllocatorPolicy.h"
@@ -16,8 +17,11 @@
 #include <sys/resource.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -118,9 +122,46 @@ double printedPoints(double points)
     return std::ceil(points * 96.0 / 72.0 - 1e-9) * 72.0 / 96.0;
 }
 
+// The workbook's default font, whose digit is the unit of the column
+// widths. Arial (Liberation Sans where it is missing, its metric twin that
+// comes with LibreOffice) has the same digit everywhere; a font that a
+// program must stand in for with another (Calibri) would make the columns
+// as wide as the stand-in's digit.
+constexpr const char* DefaultFontName = "Arial";
+constexpr double DefaultFontSize = 10;
+
+// The width [characters] that the file stores for a column of the given
+// points: the library takes whole pixels of a 7-pixel digit, adds the 5
+// pixels of padding and keeps 1/256 of a character.
+double storedCharacters(double points)
+{
+    const double characters = columnCharacters(points);
+    const double pixels = characters < 1 ? std::floor(characters * 12 + 0.5) : std::floor(characters * 7 + 0.5) + 5;
+    return std::floor(pixels / 7 * 256) / 256;
+}
+
+// The printed width [pt] of a column of the given points, the widest that a
+// spreadsheet program makes of the stored width: Excel takes 7 whole pixels
+// a character (the default font's digit at 96 dots per inch, padding
+// included in the stored width); LibreOffice takes the default font's own
+// digit, Arial's 0.556 em at 10 points, a good 5 % more.
+double printedColumnPoints(double points)
+{
+    constexpr double ArialDigit = 1139.0 / 2048.0;
+    return std::max(printedPoints(points), storedCharacters(points) * ArialDigit * DefaultFontSize);
+}
+
+// Room left on the paper for what the programs lay out differently:
+// LibreOffice gives a header or footer the height of its text where the
+// margins leave less (a few points off the page's height), and pixels,
+// twips and the whole percent of the scale are rounded.
+constexpr double ScaleMargin = 0.985;
+
 // The print scale [%] at which every page of the sheet (the print area cut
 // at its row breaks) fits the paper between the margins, as the printed
-// pages and the PDF are shrunk; never above the sheet's zoom.
+// pages and the PDF are shrunk, in any of the spreadsheet programs' readings
+// of the column widths and with a little room to spare; never above the
+// sheet's zoom.
 int printScale(const BookSheet& sheet)
 {
     const BookPageSetup& setup = sheet.PageSetup();
@@ -133,9 +174,9 @@ int printScale(const BookSheet& sheet)
     double scale = setup.zoom / 100.0;
     double width = 0;
     for (int c = area.left; c <= area.right; ++c)
-        width += printedPoints(sheet.ColumnWidth(c));
+        width += printedColumnPoints(sheet.ColumnWidth(c));
     if (width > 0 && availableWidth > 0)
-        scale = std::min(scale, availableWidth / width);
+        scale = std::min(scale, availableWidth * ScaleMargin / width);
     std::vector<int> starts{area.top};
     for (const int row : sheet.RowBreaks())
         if (row > area.top && row <= area.bottom)
@@ -146,9 +187,47 @@ int printScale(const BookSheet& sheet)
         for (int r = starts[i]; r < starts[i + 1]; ++r)
             height += printedPoints(sheet.RowHeight(r));
         if (height > 0 && availableHeight > 0)
-            scale = std::min(scale, availableHeight / height);
+            scale = std::min(scale, availableHeight * ScaleMargin / height);
     }
     return std::clamp(int(std::floor(scale * 100.0 + 1e-9)), 10, 400);
+}
+
+// The library writes a number with 16 significant digits, which for most
+// decimals is not the shortest text of the double (84.6 becomes
+// "84.59999999999999"): a reader of the file would see float noise where the
+// page shows 84.6. Each value of a sheet's rows is rewritten as the shortest
+// text that reads back as the same double. Only number cells (and a
+// formula's cached 0) have a value element: texts go in as inline strings.
+std::string shortestNumberTexts(const std::string& rows)
+{
+    static const std::string open = "<v>";
+    static const std::string close = "</v>";
+    std::string out;
+    out.reserve(rows.size());
+    size_t at = 0;
+    for (;;) {
+        const size_t start = rows.find(open, at);
+        const size_t end = start == std::string::npos ? start : rows.find(close, start + open.size());
+        if (end == std::string::npos)
+            break;
+        const size_t first = start + open.size();
+        out.append(rows, at, first - at);
+        double value = 0;
+        const char* begin = rows.data() + first;
+        const char* stop = rows.data() + end;
+        const auto read = std::from_chars(begin, stop, value);
+        char text[64];
+        const auto written = read.ec == std::errc() && read.ptr == stop
+                                 ? std::to_chars(text, text + sizeof text, value, std::chars_format::general)
+                                 : std::to_chars_result{nullptr, std::errc::invalid_argument};
+        if (written.ec == std::errc())
+            out.append(text, written.ptr);
+        else
+            out.append(begin, stop);
+        at = end;
+    }
+    out.append(rows, at, std::string::npos);
+    return out;
 }
 
 void check(lxw_error result, const BookSheet& sheet)
@@ -156,6 +235,57 @@ void check(lxw_error result, const BookSheet& sheet)
     if (result != LXW_NO_ERROR)
         throw BookError(1004, QStringLiteral("シート '%1' を書き込めませんでした。(%2)")
                                   .arg(sheet.Name(), QString::fromUtf8(lxw_strerror(result))));
+}
+
+// Rewrites the rows the library has written for a sheet so far (in
+// constant-memory mode they wait in a temporary file of the sheet until the
+// workbook is completed) with the shortest number texts, into a new
+// temporary file that takes the old one's place, a block of whole rows at a
+// time. The row still held in memory is written out first; the library then
+// finds no row left to write when it completes the sheet.
+bool shortenNumbers(lxw_worksheet* ws, const char* folder)
+{
+    if (!ws->optimize_tmpfile)
+        return true;
+    lxw_worksheet_write_single_row(ws);
+    FILE* rows = ws->optimize_tmpfile;
+    if (std::fflush(rows) != 0 || std::fseek(rows, 0, SEEK_END) != 0)
+        return false;
+    // A sheet without rows keeps its file (the library neither reads nor
+    // closes the file of such a sheet).
+    if (std::ftell(rows) == 0)
+        return true;
+    std::rewind(rows);
+    FILE* replacement = lxw_tmpfile(const_cast<char*>(folder));
+    if (!replacement)
+        return false;
+    static const std::string rowEnd = "</row>";
+    std::string pending;
+    char buffer[65536];
+    bool written = true;
+    for (size_t n; written && (n = std::fread(buffer, 1, sizeof buffer, rows)) > 0;) {
+        pending.append(buffer, n);
+        const size_t end = pending.rfind(rowEnd);
+        if (end == std::string::npos)
+            continue;
+        const std::string block = shortestNumberTexts(pending.substr(0, end + rowEnd.size()));
+        written = std::fwrite(block.data(), 1, block.size(), replacement) == block.size();
+        pending.erase(0, end + rowEnd.size());
+    }
+    written = written && !std::ferror(rows);
+    if (written && !pending.empty()) {
+        const std::string block = shortestNumberTexts(pending);
+        written = std::fwrite(block.data(), 1, block.size(), replacement) == block.size();
+    }
+    if (!written || std::fflush(replacement) != 0) {
+        std::fclose(replacement);
+        std::fseek(rows, 0, SEEK_END);
+        return false;
+    }
+    std::fclose(rows);
+    ws->optimize_tmpfile = replacement;
+    ws->file = replacement;
+    return true;
 }
 
 // The library keeps a temporary file open for every sheet until the
@@ -194,6 +324,12 @@ BookXlsxFile::BookXlsxFile(const QString& path) : m_path(path)
         QFile::remove(m_scratch);
         throw BookError(1004, QStringLiteral("ブック '%1' を作成できませんでした。").arg(path));
     }
+    // The library's first format is the workbook's default look (the
+    // "Normal" style), whose font sets the unit of the column widths.
+    if (lxw_format* normal = STAILQ_FIRST(m_workbook->formats)) {
+        format_set_font_name(normal, DefaultFontName);
+        format_set_font_size(normal, DefaultFontSize);
+    }
 }
 
 BookXlsxFile::~BookXlsxFile()
@@ -217,7 +353,7 @@ void BookXlsxFile::AddSheet(const Book& book, int index)
 {
     if (!m_workbook)
         throw BookError(1004, QStringLiteral("ブック '%1' は閉じられています。").arg(m_path));
-    writeSheet(book, book.Sheet(index));
+    writeSheet(book, index);
     ++m_sheets;
 }
 
@@ -241,21 +377,26 @@ void BookXlsxFile::Commit()
     discard();
 }
 
-lxw_format* BookXlsxFile::format(const Book& book, int index)
+lxw_format* BookXlsxFile::format(const Book& book, int index, int fit)
 {
-if (index <= 0 || index >= book.StyleCount())
-    index = 0;
-if (size_t(index) >= m_formats.size())
-    m_formats.resize(size_t(book.StyleCount()), nullptr);
-if (m_formats[size_t(index)])
-    return m_formats[size_t(index)];
-const BookStyle& style = book.Style(index);
-lxw_format* f = workbook_add_format(m_workbook);
+    if (index <= 0 || index >= book.StyleCount())
+        index = 0;
+    // Each look in three variants: as it is, wrapping, shrinking to fit.
+    const size_t slot = size_t(index) * 3 + size_t(std::clamp(fit, 0, 2));
+    if (slot >= m_formats.size())
+        m_formats.resize(size_t(book.StyleCount()) * 3, nullptr);
+    if (m_formats[slot])
+        return m_formats[slot];
+    const BookStyle& style = book.Style(index);
+    lxw_format* f = workbook_add_format(m_workbook);
     format_set_font_name(f, style.Mono ? "ＭＳ ゴシック" : "游ゴシック");
     format_set_font_size(f, style.FontSize);
     if (style.Bold)
         format_set_bold(f);
-    if (style.Wrap)
+    // A spreadsheet program ignores shrinking in a wrapping cell.
+    if (fit == ShrinkingFit)
+        format_set_shrink(f);
+    else if (style.Wrap || fit == WrappingFit)
         format_set_text_wrap(f);
     switch (style.H) {
     case BookStyle::HAlign::Left:
@@ -279,13 +420,14 @@ lxw_format* f = workbook_add_format(m_workbook);
     format_set_right(f, border(style.Right));
     if (!style.NumberFormat.isEmpty())
         format_set_num_format(f, style.NumberFormat.toUtf8().constData());
-    m_formats[size_t(index)] = f;
+    m_formats[slot] = f;
     return f;
 }
 
 
-void BookXlsxFile::writeSheet(const Book& book, const BookSheet& sheet)
+void BookXlsxFile::writeSheet(const Book& book, int index)
 {
+    const BookSheet& sheet = book.Sheet(index);
     const QByteArray name = sheet.Name().toUtf8();
     if (workbook_validate_sheet_name(m_workbook, name.constData()) != LXW_NO_ERROR)
         throw BookError(1004, QStringLiteral("シート名 '%1' はブックに使えません。").arg(sheet.Name()));
@@ -299,6 +441,17 @@ void BookXlsxFile::writeSheet(const Book& book, const BookSheet& sheet)
         worksheet_set_column(ws, lxw_col_t(c - 1), lxw_col_t(c - 1), columnCharacters(sheet.ColumnWidth(c)), nullptr);
     // Rows left at the book's default height keep it in the file too.
     worksheet_set_default_row(ws, BookSheet::DefaultRowHeight, LXW_FALSE);
+
+    // Texts the printed pages break into lines or draw smaller get the
+    // cell format that does the same in a spreadsheet program, so that no
+    // text ends at its neighbour's edge.
+    const auto fits = BookRenderer::SheetTextFits(book, index);
+    auto fitOf = [&](int r, int c) {
+        const auto it = fits.find({r, c});
+        if (it == fits.end())
+            return NoFit;
+        return it->second == BookRenderer::TextFit::Shrunk ? ShrinkingFit : WrappingFit;
+    };
 
     // The merges that end on each row.
     std::vector<std::vector<const CellRange*>> mergesEnding(size_t(sheet.RowCount()) + 1);
@@ -315,7 +468,8 @@ void BookXlsxFile::writeSheet(const Book& book, const BookSheet& sheet)
     auto writeCell = [&](lxw_row_t row, int r, int c) {
         const BookCell& cell = sheet.Cell(r, c);
         const lxw_col_t col = lxw_col_t(c - 1);
-        lxw_format* f = cell.style ? format(book, cell.style) : nullptr;
+        const int fit = fitOf(r, c);
+        lxw_format* f = cell.style || fit ? format(book, cell.style, fit) : nullptr;
         switch (cell.value.kind) {
         case BookValue::Kind::Empty:
             if (f)
@@ -348,11 +502,14 @@ void BookXlsxFile::writeSheet(const Book& book, const BookSheet& sheet)
             continue;
         for (const CellRange* m : ending)
             worksheet_merge_range(ws, lxw_row_t(m->top - 1), lxw_col_t(m->left - 1), row, lxw_col_t(m->right - 1), "",
-                                  format(book, sheet.Cell(m->top, m->left).style));
+                                  format(book, sheet.Cell(m->top, m->left).style, fitOf(m->top, m->left)));
         for (const CellRange* m : ending)
             for (int c = std::max(1, m->left); c <= std::min(m->right, sheet.ColumnCount()); ++c)
                 writeCell(row, r, c);
     }
+
+    if (!shortenNumbers(ws, m_workbook->options.tmpdir))
+        throw BookError(1004, QStringLiteral("シート '%1' を書き込めませんでした。").arg(sheet.Name()));
 
     for (const BookPicture& picture : sheet.Pictures())
         writePicture(ws, sheet, picture);

@@ -5,12 +5,13 @@
 // caller as soon as AddSheet returns.
 //
 // Each sheet goes in with its name, cell values (texts as texts, numbers as
-// numbers rounded as their cells' formats show them, template formulas as
-// formulas), looks, row heights, column widths, merges, pictures and page
-// set-up (paper, orientation, margins, right header, centre footer, print
-// area, row breaks, and the print scale at which every page between two
-// breaks fits its paper, centred between the side margins, as the printed
-// pages are). The sheets keep the order in which they are added; the first
+// numbers rounded as their cells' formats show them and stored in their
+// shortest decimal text, template formulas as formulas), looks (a text that
+// the printed pages wrap or shrink wraps or shrinks to fit its cell), row
+// heights, column widths, merges, pictures and page set-up (paper,
+// orientation, margins, right header, centre footer, print area, row
+// breaks, and the print scale at which every page between two breaks fits
+// its paper, centred between the side margins, as the printed pages are). The sheets keep the order in which they are added; the first
 // is the active one.
 //
 // Sizes: the book's points become Excel's units (row heights in points,
@@ -53,8 +54,12 @@ public:
     void Commit();
 
 private:
-    lxw_format* format(const Book& book, int index);
-    void writeSheet(const Book& book, const BookSheet& sheet);
+    // How a cell's text is fitted: as its look says, wrapping, shrinking.
+    static constexpr int NoFit = 0;
+    static constexpr int WrappingFit = 1;
+    static constexpr int ShrinkingFit = 2;
+    lxw_format* format(const Book& book, int index, int fit = NoFit);
+    void writeSheet(const Book& book, int index);
     void writePicture(lxw_worksheet* ws, const BookSheet& sheet, const BookPicture& picture);
     void discard();
 

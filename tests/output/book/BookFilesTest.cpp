@@ -125,6 +125,11 @@ TEST(BookFilesTest, WorkbookNumbersAreStoredAsTheirFormatsShowThem)
         {"", 0.006900000000000001, "0.0069"}, {"#,##0", 1391.5, "1392"},
         {"#,##0", -1391.5, "-1392"},     {"#,##0.00", 2.675, "2.68"},
         {"0.0", -0.04, "0"},             {"", 12345.678, "12345.678"},
+        // Values whose nearest double has no 16-digit text of its own: the
+        // file holds the decimal the page shows, no float noise.
+        {"#,##0.0", 846 * 0.1, "84.6"},  {"#,##0.0", 8.8, "8.8"},
+        {"#,##0.0", -756 * 0.1, "-75.6"}, {"", 98.4, "98.4"},
+        {"#,##0.00", 0.1 + 0.2, "0.3"},  {"", 0.0001, "0.0001"},
     };
     Book book;
     BookSheet& sheet = book.AddSheet(QStringLiteral("s"));
@@ -174,13 +179,15 @@ TEST(BookFilesTest, WorkbookMarginsAreThoseOfThePrintedPages)
         EXPECT_NEAR(margins.value(side).toDouble(-1), points / 72.0, 0.002) << side;
 }
 
-// The printed width [pt] of a column as a spreadsheet program lays it out:
-// its stored width [characters of a 7-pixel digit, padding included] in
-// whole pixels at 96 dots per inch. Rows likewise take whole pixels
-// (0.75 pt).
+// The printed width [pt] of a column as the spreadsheet programs lay it
+// out, the wider of two readings of its stored width [characters, padding
+// included]: Excel's whole pixels of a 7-pixel digit at 96 dots per inch,
+// LibreOffice's digits of the default font (Arial 10: 0.556 em). Rows take
+// whole pixels (0.75 pt).
 double printedColumnWidth(double characters)
 {
-    return std::floor((256 * characters + std::floor(128.0 / 7)) / 256 * 7) * 0.75;
+    return std::max(std::floor((256 * characters + std::floor(128.0 / 7)) / 256 * 7) * 0.75,
+                    characters * 10 * 1139 / 2048);
 }
 
 TEST(BookFilesTest, EveryTemplatePageOfTheWorkbookPrintsOnOneSheetOfPaper)
@@ -256,9 +263,9 @@ TEST(BookFilesTest, EveryTemplatePageOfTheWorkbookPrintsOnOneSheetOfPaper)
         EXPECT_LE(height(top, split) * scale, availableHeight);
         EXPECT_LE(height(split + 1, bottom) * scale, availableHeight);
         // No more shrinking than the page needs, give or take the rounding to
-        // whole pixels and percent.
+        // whole pixels and percent and the little room left to spare.
         if (scale < 1) {
-            EXPECT_GT(std::max(width / availableWidth, height(top, split) / availableHeight) * (scale + 0.03), 1.0);
+            EXPECT_GT(std::max(width / availableWidth, height(top, split) / availableHeight) * (scale + 0.03), 0.98);
         }
     }
 }
@@ -299,6 +306,61 @@ TEST(BookFilesTest, AHeaderTooLongForTheWorkbookIsCutVisibly)
             bookcheck::sheetOf(bookcheck::readXlsx(path), QStringLiteral("一覧")).value("header").toString();
         EXPECT_EQ(header, c.header) << c.name.size();
         EXPECT_LE(header.toUcs4().size(), 255);
+    }
+}
+
+// A text that the printed page breaks into lines or draws smaller wraps or
+// shrinks to fit in the workbook file too, rather than ending at the edge of
+// its neighbour; a text that stands whole keeps its cell's own look.
+TEST(BookFilesTest, WorkbookCellsWrapOrShrinkAsThePrintedPageDoes)
+{
+    Book book = BookTemplateReader::ReadText(R"(<book>
+      <style name="t" size="9" h="left" border="thin"/>
+      <style name="w" size="9" h="left" border="thin" wrap="1"/>
+      <style name="n" size="9" mono="1" h="right" border="thin" format="#,##0"/>
+      <sheet name="一覧" rows="4" columns="3">
+        <columns from="1" to="3" width="60"/>
+        <rows from="1" to="1" height="14"/>
+        <rows from="2" to="2" height="40"/>
+        <rows from="3" to="4" height="14"/>
+        <cell ref="A1" style="t">#1</cell><cell ref="B1" style="t">#2</cell>
+        <cell ref="A2" style="t">#3</cell><cell ref="B2" style="t">#4</cell>
+        <cell ref="A3" style="n">#5</cell><cell ref="B3" style="w">#6</cell>
+        <cell ref="A4" style="t" merge="A4:B4">#7</cell><cell ref="C4" style="t">#8</cell>
+      </sheet></book>)");
+    BookPageEngine engine(book);
+    engine.BeginSheet(QStringLiteral("一覧"));
+    const QString longName = QStringLiteral("普通コンクリート＋押出法ポリスチレンフォーム保温板");
+    engine.SetField(1, false, longName);  // one line high, a filled neighbour: drawn smaller
+    engine.SetField(2, false, QStringLiteral("短い名称"));
+    engine.SetField(3, false, QStringLiteral("押出法ポリスチレンフォーム保温板")); // room for three lines: broken
+    engine.SetField(4, false, QStringLiteral("x"));
+    engine.SetField(5, false, 123456789012.0); // a number too wide: drawn smaller
+    engine.SetField(6, false, QStringLiteral("壁"));
+    engine.SetField(7, false, longName + longName); // a merge too narrow: drawn smaller
+    engine.SetField(8, false, QStringLiteral("y"));
+    engine.FlushPage();
+    engine.EndSheet();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fit.xlsx"));
+    BookXlsxWriter::Save(book, path);
+    const QJsonObject cells =
+        bookcheck::sheetOf(bookcheck::readXlsx(path), QStringLiteral("一覧")).value("cells").toObject();
+    struct Case
+    {
+        const char* cell;
+        bool wrap;
+        bool shrink;
+    };
+    const Case cases[] = {
+        {"A1", false, true}, {"B1", false, false}, {"A2", true, false}, {"B2", false, false},
+        {"A3", false, true}, {"B3", true, false}, {"A4", false, true}, {"C4", false, false},
+    };
+    for (const Case& c : cases) {
+        const QJsonObject cell = cells.value(c.cell).toObject();
+        ASSERT_FALSE(cell.isEmpty()) << c.cell;
+        EXPECT_EQ(cell.value("wrap").toBool(), c.wrap) << c.cell;
+        EXPECT_EQ(cell.value("shrink").toBool(), c.shrink) << c.cell;
     }
 }
 

@@ -4,8 +4,8 @@
 // paper, the PDF's text holds the text of every text cell as printed, and
 // no text is wider or taller than the room its cell gives it in the font it
 // is printed in. The workbook file's pages are measured from its page
-// set-up (xlsx_pages.py); that check waits for the writer to scale the
-// pages that are larger than their paper, and is disabled until then.
+// set-up (xlsx_pages.py) in Excel's and LibreOffice's readings of its
+// column widths.
 #include "BookFileCheck.h"
 #include "DefaultBookPrinters.h"
 #include "TextRecorder.h"
@@ -22,6 +22,7 @@
 #include "output/book/PrintBookListener.h"
 #include "output/book/clsExportPrintExcelBook.h"
 #include "platform/ScriptedMessageBox.h"
+#include "platform/widgets/NumberFormat.h"
 #include "support/CurrentProjectModel.h"
 #include "support/FixtureBuildingSuite.h"
 
@@ -233,13 +234,15 @@ TEST_F(WholeBook, FilesFitTheirPaperAndHoldEveryTextWhole)
         }
 
         // Every text cell of the page is drawn whole and is in the PDF's
-        // text of the page.
+        // text of the page; a text that lies under another cell's merge is
+        // never drawn, and is a fault of the template.
         for (int r = page.firstRow; r <= page.lastRow; ++r) {
             for (int c = page.firstColumn; c <= page.lastColumn; ++c) {
                 const Room cell = onPage.roomOf(r, c);
-                if (cell.row != r || cell.column != c)
+                const bool covered = cell.row != r || cell.column != c;
+                if (covered && sheet.Cell(r, c).value.kind != BookValue::Kind::Text)
                     continue;
-                const BookValue& value = onPage.shown(cell);
+                const BookValue& value = covered ? sheet.Cell(r, c).value : onPage.shown(cell);
                 if (value.kind != BookValue::Kind::Text || bookcheck::flat(value.text).isEmpty())
                     continue;
                 const QString text = bookcheck::flat(value.text);
@@ -314,4 +317,37 @@ TEST_F(WholeBook, ASavingRunDropsEachSheetOnceWrittenAndItsFileIsTheWholeBooks)
     ASSERT_EQ(expected.value(QStringLiteral("sheets")).toArray().size(), whole.SheetCount());
     EXPECT_EQ(bookcheck::readXlsx(keptFile), expected);
     EXPECT_EQ(bookcheck::readXlsx(savedFile), expected);
+
+    // Every number of the file is stored as the decimal its page shows,
+    // without float noise (84.6, not 84.59999999999999).
+    auto plain = [](QString decimal) {
+        decimal.remove(QLatin1Char(','));
+        if (decimal.contains(QLatin1Char('.'))) {
+            while (decimal.endsWith(QLatin1Char('0')))
+                decimal.chop(1);
+            if (decimal.endsWith(QLatin1Char('.')))
+                decimal.chop(1);
+        }
+        return decimal == QStringLiteral("-0") ? QStringLiteral("0") : decimal;
+    };
+    int numbers = 0;
+    for (int i = 0; i < whole.SheetCount(); ++i) {
+        const BookSheet& sheet = whole.Sheet(i);
+        const QJsonObject cells = bookcheck::sheetOf(expected, sheet.Name()).value(QStringLiteral("cells")).toObject();
+        for (int r = 1; r <= sheet.RowCount(); ++r) {
+            for (int c = 1; c <= sheet.ColumnCount(); ++c) {
+                const BookCell& cell = sheet.Cell(r, c);
+                if (cell.value.kind != BookValue::Kind::Number)
+                    continue;
+                const QString& format = whole.Style(cell.style).NumberFormat;
+                const QString shown = format.isEmpty() ? QString::number(cell.value.number, 'g', 15)
+                                                       : NumberFormat::Apply(cell.value.number, format);
+                const QString address = ColumnLetters(c) + QString::number(r);
+                EXPECT_EQ(plain(cells.value(address).toObject().value(QStringLiteral("text")).toString()), plain(shown))
+                    << sheet.Name().toStdString() << " " << address.toStdString();
+                ++numbers;
+            }
+        }
+    }
+    EXPECT_GT(numbers, 10000) << "the whole book's numbers were read";
 }

@@ -1,10 +1,13 @@
 # Reads the printed pages of every sheet of a workbook file from its page
-# set-up, as a spreadsheet program lays them out (Python's own zip and XML
+# set-up, as the spreadsheet programs lay them out (Python's own zip and XML
 # modules, independent of the book writer): the print area (the used range
 # when none is named), cut at the manual row and column breaks; column
 # widths as the file stores them (characters of the default font with the
-# cell padding included, a digit 7 pixels wide, whole pixels at 96 pixels to
-# the inch), row heights in whole pixels; the print scale,
+# cell padding included), each taken as the wider of two readings: Excel's
+# (a digit 7 pixels wide, whole pixels at 96 pixels to the inch) and
+# LibreOffice's (the digit of the default font as the font draws it: Arial
+# or its twin Liberation Sans 0.556 em, Calibri or its twin Carlito
+# 0.507 em); row heights in whole pixels; the print scale,
 # or fit-to-page. Prints, as JSON, one entry per page: the sheet, the page,
 # the content's width and height at the scale it prints at, and the room
 # the paper leaves inside its margins, all in points.
@@ -34,13 +37,19 @@ def cell(ref):
     return int(m.group(2)), column(m.group(1))
 
 
+DIGIT_EM = {'Arial': 1139 / 2048, 'Liberation Sans': 1139 / 2048, 'Calibri': 1038 / 2048, 'Carlito': 1038 / 2048}
+
+
 def width_points(chars):
-    # The stored width already holds the padding: whole pixels of it.
+    # The stored width already holds the padding: whole pixels of it
+    # (Excel), or as many of the default font's digits (LibreOffice).
     pixels = int((256 * chars + int(128 / 7)) / 256 * 7)
-    return pixels * 72 / 96
+    return max(pixels * 72 / 96, chars * digit)
 
 
 z = zipfile.ZipFile(sys.argv[1])
+font = ET.fromstring(z.read('xl/styles.xml')).find('m:fonts/m:font', ns)
+digit = DIGIT_EM[font.find('m:name', ns).get('val')] * float(font.find('m:sz', ns).get('val'))
 wb = ET.fromstring(z.read('xl/workbook.xml'))
 rels = ET.fromstring(z.read('xl/_rels/workbook.xml.rels'))
 target = {r.get('Id'): r.get('Target') for r in rels}

@@ -1,7 +1,8 @@
 # Reads a workbook file with Python's own zip and XML modules (an
 # independent reader of what the book writer saved) and prints, as JSON, each
 # sheet's name, cell values (texts, numbers with their stored text,
-# formulas), merges, row breaks, header, orientation, paper, page scale and
+# formulas; "wrap" or "shrink" when the cell's format wraps or shrinks its
+# text to fit), merges, row breaks, header, orientation, paper, page scale and
 # fit, horizontal centring, margins [in], column widths [characters], row
 # heights [pt] and pictures, and the workbook's defined names.
 import json
@@ -21,6 +22,14 @@ strings = []
 if 'xl/sharedStrings.xml' in z.namelist():
     for si in ET.fromstring(z.read('xl/sharedStrings.xml')).findall('m:si', ns):
         strings.append(''.join(t.text or '' for t in si.iter('{%s}t' % M)))
+# The text fitting of each cell format (styles.xml, cellXfs by index).
+fitting = []
+if 'xl/styles.xml' in z.namelist():
+    xfs = ET.fromstring(z.read('xl/styles.xml')).find('m:cellXfs', ns)
+    for xf in (xfs if xfs is not None else []):
+        a = xf.find('m:alignment', ns)
+        fitting.append({k: True for k in ('wrapText', 'shrinkToFit')
+                        if a is not None and a.get(k) in ('1', 'true')})
 out = {'sheets': [], 'names': {}}
 for dn in wb.findall('m:definedNames/m:definedName', ns):
     out['names'].setdefault(dn.get('name'), {})[dn.get('localSheetId')] = dn.text
@@ -37,6 +46,12 @@ for s in wb.findall('m:sheets/m:sheet', ns):
         elif v is not None:
             cells[c.get('r')] = ({'s': strings[int(v.text)]} if c.get('t') == 's'
                                  else {'n': float(v.text), 'text': v.text})
+        fit = fitting[int(c.get('s'))] if c.get('s') and int(c.get('s')) < len(fitting) else {}
+        if c.get('r') in cells:
+            if fit.get('wrapText'):
+                cells[c.get('r')]['wrap'] = True
+            if fit.get('shrinkToFit'):
+                cells[c.get('r')]['shrink'] = True
     header = x.find('m:headerFooter/m:oddHeader', ns)
     setup = x.find('m:pageSetup', ns)
     margins = x.find('m:pageMargins', ns)
