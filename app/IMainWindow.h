@@ -68,9 +68,10 @@ public:
     virtual void SetBusy(bool Busy) { SetFormEnabled(!Busy); }
 
     // --- Runs ---
+    // PdfFileName: the file of the PDF printer, when the run prints on it.
     virtual bool RunPrintExcelBook(const QString& BookFileName, bool PrintOut, PrintRunMode Mode,
                                    const PrintItemEntries& Entries, const QString& ProgressText,
-                                   const QString& PrinterName) = 0;
+                                   const QString& PrinterName, const QString& PdfFileName) = 0;
     virtual bool RunFileOutput(const QString& FilePath, bool PrintFlag, const PrintItemEntries& Entries,
                                const QString& ProgressText) = 0;
 

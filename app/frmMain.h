@@ -98,8 +98,10 @@ public:
         // user cancelled (it reads the main window's cancel flag); Title
         // reports the sheet being built; BeforePreview is called before a
         // preview is shown (the progress window and bar go first).
+        // PdfFileName is the file of the PDF printer.
         std::function<bool(const QString& BookFileName, bool PrintOut, PrintRunMode Mode,
-                           const PrintItemEntries& Entries, const QString& PrinterName, ProgressBar& Progress,
+                           const PrintItemEntries& Entries, const QString& PrinterName,
+                           const QString& PdfFileName, ProgressBar& Progress,
                            const std::function<bool()>& Cancel, const std::function<void(const QString&)>& Title,
                            const std::function<void()>& BeforePreview)>
             PrintBook;
@@ -156,7 +158,7 @@ public:
     void SetFormEnabled(bool Enabled) override;
     bool RunPrintExcelBook(const QString& BookFileName, bool PrintOut, PrintRunMode Mode,
                            const PrintItemEntries& Entries, const QString& ProgressText,
-                           const QString& PrinterName) override;
+                           const QString& PrinterName, const QString& PdfFileName) override;
     bool RunFileOutput(const QString& FilePath, bool PrintFlag, const PrintItemEntries& Entries,
                        const QString& ProgressText) override;
     const ImageList* ImageListNamed(const QString& Name) const override;

@@ -150,7 +150,7 @@ void frmMain::UpdateLoads()
 
 bool frmMain::RunPrintExcelBook(const QString& BookFileName, bool PrintOut, PrintRunMode Mode,
                                 const PrintItemEntries& Entries, const QString& ProgressText,
-                                const QString& PrinterName)
+                                const QString& PrinterName, const QString& PdfFileName)
 {
     if (mBusy || !mclsFileOperation->Refresh())
         return false;
@@ -177,7 +177,7 @@ bool frmMain::RunPrintExcelBook(const QString& BookFileName, bool PrintOut, Prin
             ~End() { f(); }
         } end{beforePreview};
         result = m_services.PrintBook(
-            BookFileName, PrintOut, Mode, Entries, PrinterName, bar, [this] { return mCancelOutput; },
+            BookFileName, PrintOut, Mode, Entries, PrinterName, PdfFileName, bar, [this] { return mCancelOutput; },
             [&window](const QString& title) {
                 if (window)
                     window->SetPrintTitle(title);
@@ -222,8 +222,8 @@ void frmMain::mnuFilePrint_Click()
 {
     if (!clsDataDocument::Current() || !m_services.PrintDialog)
         return;
-    // Without an installed printer the dialog still opens (its printing
-    // modes are then disabled there): workbook files and previews need none.
+    // Without an installed printer the dialog still opens: it always offers
+    // the PDF printer.
     if (!mclsFileOperation->Refresh())
         return;
     m_services.PrintDialog(this);

@@ -1,5 +1,6 @@
 #include "output/PrinterChoice.h"
 
+#include "output/book/BookPrinters.h"
 #include "ui/clsSortEx.h"
 
 #include <QPrinterInfo>
@@ -24,11 +25,20 @@ PrinterChoice::Source PrinterChoice::SystemSource()
     return s;
 }
 
+QStringList PrinterChoice::Listed(const Source& S)
+{
+    QStringList names = S.Names ? S.Names() : QStringList();
+    SortTexts(names, false);
+    names << BookPrinters::PdfPrinterName();
+    return names;
+}
+
 QString PrinterChoice::Current(const Source& S)
 {
     if (!picked().isEmpty())
         return picked();
-    return S.DefaultName ? S.DefaultName() : QString();
+    const QString system = S.DefaultName ? S.DefaultName() : QString();
+    return system.isEmpty() ? BookPrinters::PdfPrinterName() : system;
 }
 
 void PrinterChoice::SetCurrent(const QString& Name)

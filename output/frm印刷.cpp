@@ -16,6 +16,7 @@
 #include "model/clsWalls.h"
 #include "output/FileOutputPlan.h"
 #include "output/PrintSettings.h"
+#include "output/book/BookPrinters.h"
 #include "output/frm印刷時刻の選択_冷房.h"
 #include "output/frm印刷時刻の選択_暖房.h"
 #include "output/frm印刷室指定.h"
@@ -130,8 +131,6 @@ MarginBox* margin(QSpinBox* Box)
 {
     return static_cast<MarginBox*>(Box);
 }
-
-const QString kNoPrinter = QStringLiteral("OSにプリンタがインストールされていません。");
 
 } // namespace
 
@@ -490,22 +489,11 @@ void frm印刷::tabPage_Click()
         fraPage[i]->setVisible(i == tabPage->currentIndex());
 }
 
-bool frm印刷::hasPrinter() const
-{
-    return cboPrinter->isEnabled();
-}
-
+// The system's printers, then the PDF printer: the list is never empty.
 void frm印刷::FillPrinterList()
 {
     cboPrinter->clear();
-    QStringList names = m_services.Printers.Names ? m_services.Printers.Names() : QStringList();
-    if (names.isEmpty()) {
-        cboPrinter->addItem(kNoPrinter);
-        cboPrinter->setCurrentIndex(0);
-        cboPrinter->setEnabled(false);
-        return;
-    }
-    PrinterChoice::SortTexts(names, false);
+    const QStringList names = PrinterChoice::Listed(m_services.Printers);
     const QIcon icon = sharedIcon(QStringLiteral("Printer"));
     for (const QString& name : names)
         cboPrinter->addItem(icon, name);
@@ -515,9 +503,13 @@ void frm印刷::FillPrinterList()
 
 void frm印刷::ApplySelectedPrinter()
 {
-    const QStringList names = m_services.Printers.Names ? m_services.Printers.Names() : QStringList();
-    if (names.contains(cboPrinter->currentText(), Qt::CaseSensitive))
+    if (PrinterChoice::Listed(m_services.Printers).contains(cboPrinter->currentText(), Qt::CaseSensitive))
         PrinterChoice::SetCurrent(cboPrinter->currentText());
+}
+
+bool frm印刷::printsToPdf() const
+{
+    return PrinterChoice::Current(m_services.Printers) == BookPrinters::PdfPrinterName();
 }
 
 void frm印刷::showItems()
@@ -658,9 +650,8 @@ void frm印刷::UpdateOutputButtons()
     cmdPrintItemAllDeSelect->setEnabled(any);
     cmdExcelOut->setEnabled(any);
     cmdPreview->setEnabled(any);
-    // Printing needs a printer.
-    cmdPrint->setEnabled(any && hasPrinter());
-    cmdPrintAndExcelOut->setEnabled(any && hasPrinter());
+    cmdPrint->setEnabled(any);
+    cmdPrintAndExcelOut->setEnabled(any);
 }
 
 void frm印刷::UpdatePrintItemAvailability()

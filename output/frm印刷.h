@@ -30,10 +30,13 @@
 // (OutputFileCheck). After a workbook run that went through the dialog
 // offers to open the file.
 //
-// Printers: without any, the printer list shows
-// "OSにプリンタがインストールされていません。" disabled, and the two
-// commands that print ("印刷", "Excel出力＋印刷...") stay disabled; a
-// workbook file and a preview need no printer.
+// Printers: the system's printers in natural order, then the program's own
+// "PDF ファイル" (PrinterChoice), so the list is never empty. The printer
+// picked stays the program's printer after the dialog. A run that prints on
+// "PDF ファイル" ("印刷", "Excel出力＋印刷...") first asks for its file in a
+// save dialog ("PDFファイルの保存", in the document's folder, the document's
+// name + ".pdf", asking before overwriting; after the workbook's file when
+// both are written); the run writes every sheet it prints into that one PDF.
 //
 // Sources, by area: frm印刷.cpp (window, list, settings, ranges, pickers),
 // frm印刷Run.cpp (the output buttons and their checks).
@@ -149,13 +152,15 @@ private:
     void cboDateClass_Click();
     void rangeChanged(bool Rooms);
     void pickerClosed(bool Rooms, bool OK);
-    bool hasPrinter() const;
+    // True when the current printer is the PDF printer.
+    bool printsToPdf() const;
 
     // frm印刷Run.cpp
-    bool RunOutput(PrintRunMode Mode, const QString& FileName);
+    bool RunOutput(PrintRunMode Mode, const QString& FileName, const QString& PdfFileName);
     QString GetTemplatePath();
-    QString GetOutputFileName();
-    QString ShowSaveDialog();
+    // The workbook file, or with Pdf the file of the PDF printer.
+    QString GetOutputFileName(bool Pdf = false);
+    QString ShowSaveDialog(bool Pdf);
     void excelOut(PrintRunMode Mode);
 
     Services m_services;

@@ -1,5 +1,6 @@
 // frm印刷: the four output buttons, the checks of the template and the
-// workbook file, the save dialog and the hand-over to the main window.
+// workbook and PDF files, the save dialogs and the hand-over to the main
+// window.
 
 #include "output/frm印刷.h"
 
@@ -18,7 +19,7 @@
 
 #include <QFile>
 
-bool frm印刷::RunOutput(PrintRunMode Mode, const QString& FileName)
+bool frm印刷::RunOutput(PrintRunMode Mode, const QString& FileName, const QString& PdfFileName)
 {
     const clsRooms* rooms = ProjectModel::Current().Rooms.get();
     const PrintItemEntries entries = m_list.Entries(rooms ? rooms->Count() : 0, AutumnSwitch);
@@ -29,7 +30,8 @@ bool frm印刷::RunOutput(PrintRunMode Mode, const QString& FileName)
     IMainWindow* main = IMainWindow::Current();
     if (!main)
         return false;
-    return main->RunPrintExcelBook(file, print, Mode, entries, progress, PrinterChoice::Current(m_services.Printers));
+    return main->RunPrintExcelBook(file, print, Mode, entries, progress, PrinterChoice::Current(m_services.Printers),
+                                   print ? PdfFileName : QString());
 }
 
 QString frm印刷::GetTemplatePath()
@@ -50,11 +52,11 @@ QString frm印刷::GetTemplatePath()
     return path;
 }
 
-QString frm印刷::ShowSaveDialog()
+QString frm印刷::ShowSaveDialog(bool Pdf)
 {
     clsRegistry& registry = clsRegistry::Program();
     FileDialogService::Request request;
-    request.Title = QStringLiteral("Excelファイルの保存");
+    request.Title = Pdf ? QStringLiteral("PDFファイルの保存") : QStringLiteral("Excelファイルの保存");
     QString base, documentFile;
     if (clsDataDocument* doc = clsDataDocument::Current()) {
         base = doc->DataAccess().FileBaseName();
@@ -65,6 +67,14 @@ QString frm印刷::ShowSaveDialog()
         registry.GetFormSetting(nullptr, QStringLiteral("DocumentFolder"), clsRegistry::GetSpecialFolder(CSIDL_PERSONAL),
                                 true, QStringLiteral("Option")),
         documentFile);
+    request.ConfirmOverwrite = true;
+    if (Pdf) {
+        request.FileName = base + QStringLiteral(".pdf");
+        request.Filters = {{QStringLiteral("PDF ファイル (*.pdf)"), QStringLiteral("*.pdf")}};
+        request.DefaultSuffix = QStringLiteral("pdf");
+        const FileDialogService::Result result = FileDialogService::Current().GetSaveFileName(this, request);
+        return result.Accepted ? result.FileName : QString();
+    }
     request.FileName = base +
                        registry.GetFormSetting(nullptr, QStringLiteral("ExcelFileNameAddText"),
                                                QStringLiteral(" 熱負荷計算書"), true, QStringLiteral("Option")) +
@@ -77,9 +87,9 @@ QString frm印刷::ShowSaveDialog()
     return result.Accepted ? result.FileName : QString();
 }
 
-QString frm印刷::GetOutputFileName()
+QString frm印刷::GetOutputFileName(bool Pdf)
 {
-    const QString name = ShowSaveDialog();
+    const QString name = ShowSaveDialog(Pdf);
     if (!name.isEmpty() && QFile::exists(name) && !OutputFileCheck::IsFileAvailable(name)) {
         MsgBox(QStringLiteral("'") + name + QStringLiteral("' は既に開いていますので出力できません。"),
                MessageBoxService::Exclamation);
@@ -92,9 +102,12 @@ void frm印刷::cmdPrint_Click()
 {
     if (GetTemplatePath().isEmpty())
         return;
+    QString pdf;
+    if (printsToPdf() && (pdf = GetOutputFileName(true)).isEmpty())
+        return;
     SavePrintSettings();
     hide();
-    RunOutput(PrintRunMode::Print, QString());
+    RunOutput(PrintRunMode::Print, QString(), pdf);
     Unload();
     done(QDialog::Accepted);
 }
@@ -106,9 +119,12 @@ void frm印刷::excelOut(PrintRunMode Mode)
         return;
     if (GetTemplatePath().isEmpty())
         return;
+    QString pdf;
+    if (Mode == PrintRunMode::BookFilePrint && printsToPdf() && (pdf = GetOutputFileName(true)).isEmpty())
+        return;
     SavePrintSettings();
     hide();
-    if (RunOutput(Mode, file) &&
+    if (RunOutput(Mode, file, pdf) &&
         MsgBox(QStringLiteral("出力したExcelファイルを表示しますか?"),
                MessageBoxService::YesNo | MessageBoxService::Information) == MessageBoxService::Yes) {
         modUtilityForm::SetBusyPointer(true);
@@ -135,7 +151,7 @@ void frm印刷::cmdPreview_Click()
         return;
     SavePrintSettings();
     hide();
-    RunOutput(PrintRunMode::Preview, QString());
+    RunOutput(PrintRunMode::Preview, QString(), QString());
     // Shown again, with all its choices, when ShowModal's loop comes round.
     mShowAgain = true;
 }

@@ -75,10 +75,12 @@ void AddPrintOutput(frmMain::Services& S)
         return std::unique_ptr<frmMain::ProgressWindow>(std::make_unique<ProgressWindowOf>(Owner, Caption, Message));
     };
     S.PrintBook = [](const QString& BookFileName, bool PrintOut, PrintRunMode Mode, const PrintItemEntries& Entries,
-                     const QString& PrinterName, ProgressBar& Progress, const std::function<bool()>& Cancel,
-                     const std::function<void(const QString&)>& Title, const std::function<void()>& BeforePreview) {
+                     const QString& PrinterName, const QString& PdfFileName, ProgressBar& Progress,
+                     const std::function<bool()>& Cancel, const std::function<void(const QString&)>& Title,
+                     const std::function<void()>& BeforePreview) {
         BookListener listener(Cancel, Title, BeforePreview);
         clsExportPrintExcelBook book;
+        book.SetPdfFileName(PdfFileName);
         return book.Run(BookFileName, PrintOut, Mode, Entries, PrinterName, listener, &Progress);
     };
 }

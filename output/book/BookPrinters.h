@@ -14,6 +14,10 @@ class BookPrinters
 public:
     virtual ~BookPrinters() = default;
 
+    // The program's own printer, always there beside the system's: what it
+    // prints goes into one PDF file (clsExportPrintExcelBook::SetPdfFileName).
+    static QString PdfPrinterName() { return QStringLiteral("PDF ファイル"); }
+
     // True when the named printer can be printed on.
     virtual bool HasPrinter(const QString& name) const = 0;
     // The printer used when the program's printer is unknown ("" when the

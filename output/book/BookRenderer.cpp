@@ -1,7 +1,9 @@
 #include "output/book/BookRenderer.h"
 
 #include "data/modDataAccess.h"
+#include "output/book/CheckedFileDevice.h"
 #include "output/book/PdfJoiner.h"
+#include "output/book/PdfPartsFolder.h"
 #include "output/book/PdfUnicodeMaps.h"
 #include "platform/DaoError.h"
 #include "platform/widgets/NumberFormat.h"
@@ -10,13 +12,15 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <optional>
+#include <mutex>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -775,20 +779,37 @@ std::vector<size_t> partCuts(const std::vector<BookPage>& pages, size_t parts)
     return cuts;
 }
 
-// Paints Pages into a PDF file of their own and mends its text layer.
-bool writePart(const Book& book, const std::vector<BookPage>& pages, const QString& path)
+// Paints Pages into a PDF file of their own and mends its text layer. Every
+// write into the file is checked (the engine does not report one that
+// failed); false, with the reason in Error, when the file is not whole.
+bool writePart(const Book& book, const std::vector<BookPage>& pages, const QString& path, QString& error)
 {
     PdfUnicodeMaps drawn;
+    CheckedFileDevice file;
+    if (!file.Create(path)) {
+        error = file.ErrorText();
+        return false;
+    }
+    bool painted = false;
     {
-        QPdfWriter writer(path);
+        QPdfWriter writer(&file);
         writer.setCreator(QStringLiteral("Kelvane"));
         writer.setResolution(600);
-        if (!paint(book, pages, writer, &drawn))
-            return false;
+        painted = paint(book, pages, writer, &drawn);
+    }
+    if (!file.Finish() || !painted) {
+        error = file.ErrorText();
+        if (error.isEmpty())
+            error = QStringLiteral("'%1' に PDF を書き込めません。").arg(path);
+        return false;
     }
     // The writer names some glyphs by look-alike characters (radicals for
     // kanji); the file is mended once it is complete.
-    return drawn.Mend(path);
+    if (!drawn.Mend(path)) {
+        error = QStringLiteral("'%1' に書き込めません。").arg(path);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -800,7 +821,13 @@ bool WritePdf(const Book& book, const QString& path)
 
 bool WritePdf(const Book& book, const QString& path, int parts)
 {
-    const std::vector<BookPage> pages = BookPages(book);
+    return WritePdf(book, BookPages(book), path, parts, {}).Written;
+}
+
+PdfResult WritePdf(const Book& book, const std::vector<BookPage>& pages, const QString& path, int parts,
+                   const std::function<bool()>& keepGoing)
+{
+    PdfResult result;
     const size_t cores = size_t(std::max(1, QThread::idealThreadCount()));
     // Half as many parts again as cores: parts differ in their cost (a
     // page of a list holds more than a cover), and a thread that finishes
@@ -810,55 +837,93 @@ bool WritePdf(const Book& book, const QString& path, int parts)
     const std::vector<size_t> cuts = partCuts(pages, wanted);
     const size_t count = cuts.size() - 1;
 
-    QTemporaryDir scratch(modDataAccess::SystemTempFolder() + QStringLiteral("kel-pdf-XXXXXX"));
-    if (!scratch.isValid())
-        return false;
+    if (keepGoing && !keepGoing())
+        return result;
+    const PdfPartsFolder scratch;
+    if (!scratch.IsValid()) {
+        result.Error = QStringLiteral("一時フォルダ '%1' に PDF の作業フォルダを作れません。")
+                           .arg(modDataAccess::SystemTempFolder());
+        return result;
+    }
     QStringList files;
     for (size_t k = 0; k < count; ++k)
-        files << scratch.filePath(QStringLiteral("part%1.pdf").arg(k + 1));
+        files << scratch.FilePath(QStringLiteral("part%1.pdf").arg(k + 1));
 
     // The parts are painted by as many threads as there are cores (the
-    // book is only read), each taking the next part not yet begun.
+    // book is only read), each taking the next part not yet begun. With
+    // KeepGoing the calling thread only asks it, between waits, and a
+    // false answer lets no further part begin.
     std::vector<char> written(count, 0);
+    std::vector<QString> errors(count);
     std::atomic<size_t> next{0};
+    std::atomic<bool> stop{false};
     auto work = [&] {
-        for (size_t k = next++; k < count; k = next++) {
+        for (size_t k = next++; k < count && !stop; k = next++) {
             try {
                 const std::vector<BookPage> part(pages.begin() + std::ptrdiff_t(cuts[k]),
                                                  pages.begin() + std::ptrdiff_t(cuts[k + 1]));
-                written[k] = writePart(book, part, files[qsizetype(k)]);
+                written[k] = writePart(book, part, files[qsizetype(k)], errors[k]);
             } catch (...) {
                 written[k] = false;
             }
         }
     };
+    std::mutex mutex;
+    std::condition_variable ended;
+    size_t done = 0;
+    auto helper = [&] {
+        work();
+        const std::lock_guard<std::mutex> lock(mutex);
+        ++done;
+        ended.notify_all();
+    };
     {
         std::vector<std::thread> threads;
+        const size_t busy = std::min(cores, count);
         // A thread that cannot be started leaves its parts to the others.
         try {
-            for (size_t t = 1; t < std::min(cores, count); ++t)
-                threads.emplace_back(work);
+            for (size_t t = keepGoing ? 0 : 1; t < busy; ++t)
+                threads.emplace_back(helper);
         } catch (const std::system_error&) {
         }
-        work();
+        if (keepGoing && !threads.empty()) {
+            std::unique_lock<std::mutex> lock(mutex);
+            while (done < threads.size()) {
+                if (ended.wait_for(lock, std::chrono::milliseconds(50), [&] { return done == threads.size(); }))
+                    break;
+                lock.unlock();
+                if (!stop && !keepGoing())
+                    stop = true;
+                lock.lock();
+            }
+        } else {
+            work();
+        }
         for (std::thread& thread : threads)
             thread.join();
     }
-    if (std::find(written.begin(), written.end(), 0) != written.end())
-        return false;
+    if (stop)
+        return result;
+    for (size_t k = 0; k < count; ++k)
+        if (!written[k]) {
+            result.Error = errors[k].isEmpty() ? QStringLiteral("PDF の %1 番目の部分を書き込めません。").arg(k + 1)
+                                               : errors[k];
+            return result;
+        }
 
-    QString whole = files.front();
-    if (count > 1) {
-        whole = scratch.filePath(QStringLiteral("book.pdf"));
-        if (!PdfJoiner::Join(files, whole, qsizetype(pages.size())))
-            return false;
-    }
+    // Joined (one part alone is written again, which proves that it
+    // reads) in the folder of the parts, then put in place of the file.
+    const QString whole = scratch.FilePath(QStringLiteral("book.pdf"));
+    if (!PdfJoiner::Join(files, whole, qsizetype(pages.size()), &result.Error))
+        return result;
     try {
         modDataAccess::CopyFileReplacing(whole, path);
-    } catch (const DaoError&) {
-        return false;
+    } catch (const DaoError& e) {
+        result.Error = e.Description();
+        return result;
     }
-    return true;
+    result.Written = true;
+    return result;
 }
 
 QImage PageImage(const Book& book, const BookPage& page, int dotsPerInch)

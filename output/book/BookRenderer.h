@@ -37,6 +37,7 @@
 #include <cstdint>
 #include <map>
 #include <utility>
+#include <functional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -81,13 +82,30 @@ void PaintPage(QPainter& painter, const Book& book, const BookPage& page);
 bool Paint(const Book& book, const std::vector<BookPage>& pages, QPagedPaintDevice& device);
 // Writes the book's pages as a PDF file with its fonts embedded. A book of
 // many pages is painted in parts side by side on all processor cores, each
-// part a file of its own in a temporary folder; the parts are then joined.
-// The file at Path is replaced only once the whole PDF is complete: on any
-// failure (false) an earlier file of that name stays as it was.
+// part a file of its own in a folder of the temporary folder
+// (PdfPartsFolder); the parts are then joined. Every write of every file is
+// checked, and so is the size of each file written. The file at Path is
+// replaced only once the whole PDF is complete: on any failure (false) an
+// earlier file of that name stays as it was.
 bool WritePdf(const Book& book, const QString& path);
 // The same in the given number of parts (at most one per page); 0 leaves the
 // number to the book's size and the machine.
 bool WritePdf(const Book& book, const QString& path, int parts);
+
+// How a PDF write went: Written, or not, with the reason in Error ("" when
+// KeepGoing stopped it).
+struct PdfResult
+{
+    bool Written = false;
+    QString Error;
+};
+// Writes the given pages of the book, in that order, as WritePdf above.
+// KeepGoing, when given, is called on the calling thread before the parts
+// are begun and every few hundredths of a second while other threads paint
+// them (it may let the program's events be processed); when it answers
+// false no further part is begun and nothing is written.
+PdfResult WritePdf(const Book& book, const std::vector<BookPage>& pages, const QString& path, int parts,
+                   const std::function<bool()>& keepGoing);
 // A picture of one page at the given resolution, white paper.
 QImage PageImage(const Book& book, const BookPage& page, int dotsPerInch = 150);
 

@@ -1,18 +1,50 @@
 #include "output/book/PdfJoiner.h"
 
+#include "output/book/CheckedFileDevice.h"
+
 #include <QFile>
 
 // qpdf without its old smart pointer: std::shared_ptr throughout.
 #define POINTERHOLDER_TRANSITION 4
+#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <cerrno>
+#include <cstring>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace {
+
+// The end of qpdf's output: the checked file. A write that does not go
+// through ends the writing.
+class FilePipeline final : public Pipeline
+{
+public:
+    explicit FilePipeline(CheckedFileDevice& File)
+        : Pipeline("joined file", nullptr)
+        , m_file(File)
+    {
+    }
+    void write(unsigned char const* Data, size_t Size) override
+    {
+        if (m_file.write(reinterpret_cast<const char*>(Data), qint64(Size)) != qint64(Size))
+            throw std::runtime_error("write");
+    }
+    void finish() override {}
+
+private:
+    CheckedFileDevice& m_file;
+};
+
+struct JoinError
+{
+    QString text;
+};
 
 std::unique_ptr<QPDF> openPart(const QString& path)
 {
@@ -20,14 +52,18 @@ std::unique_ptr<QPDF> openPart(const QString& path)
     pdf->setSuppressWarnings(true);
     // A damaged part is an error, never pieced together.
     pdf->setAttemptRecovery(false);
-    pdf->processFile(QFile::encodeName(path).constData());
+    try {
+        pdf->processFile(QFile::encodeName(path).constData());
+    } catch (const std::exception&) {
+        throw JoinError{QStringLiteral("'%1' は PDF ファイルとして読めません。").arg(path)};
+    }
     return pdf;
 }
 
-bool join(const QStringList& parts, const QString& target, qsizetype pages)
+void join(const QStringList& parts, const QString& target, qsizetype pages)
 {
     if (parts.isEmpty())
-        return false;
+        throw JoinError{QStringLiteral("つなぐ PDF ファイルがありません。")};
     // The first part takes the pages of the others; every part stays open
     // until the file is written, as the copied pages read their streams
     // from it.
@@ -48,30 +84,49 @@ bool join(const QStringList& parts, const QString& target, qsizetype pages)
         }
     }
     if (count != pages)
-        return false;
-    for (const auto& part : open)
-        if (part->anyWarnings())
-            return false;
-    // The writer keeps the name it is given until it writes.
-    const QByteArray targetName = QFile::encodeName(target);
-    QPDFWriter writer(whole, targetName.constData());
-    writer.setDecodeLevel(qpdf_dl_none);
-    writer.setCompressStreams(true);
-    writer.write();
-    return true;
+        throw JoinError{QStringLiteral("PDF ファイルのページ数 %1 が印刷したページ数 %2 と合いません。").arg(count).arg(pages)};
+    for (qsizetype i = 0; i < parts.size(); ++i)
+        if (open[size_t(i)]->anyWarnings())
+            throw JoinError{QStringLiteral("'%1' は PDF ファイルとして読めません。").arg(parts[i])};
+
+    CheckedFileDevice file;
+    if (!file.CreateBeside(target))
+        throw JoinError{file.ErrorText()};
+    bool written = false;
+    try {
+        FilePipeline output(file);
+        QPDFWriter writer(whole);
+        writer.setOutputPipeline(&output);
+        writer.setDecodeLevel(qpdf_dl_none);
+        writer.setCompressStreams(true);
+        writer.write();
+        written = file.Finish();
+    } catch (const std::exception&) {
+        file.Finish();
+        written = false;
+    }
+    QString error = written ? QString() : file.ErrorText();
+    if (written && ::rename(QFile::encodeName(file.Path()).constData(), QFile::encodeName(target).constData()) != 0)
+        error = QStringLiteral("'%1' に書き込めません。%2").arg(target, QString::fromLocal8Bit(std::strerror(errno)));
+    if (!error.isEmpty() || !written) {
+        QFile::remove(file.Path());
+        throw JoinError{error.isEmpty() ? QStringLiteral("'%1' に書き込めません。").arg(target) : error};
+    }
 }
 
 } // namespace
 
-bool PdfJoiner::Join(const QStringList& Parts, const QString& Target, qsizetype Pages)
+bool PdfJoiner::Join(const QStringList& Parts, const QString& Target, qsizetype Pages, QString* Error)
 {
-    bool joined = false;
+    QString why;
     try {
-        joined = join(Parts, Target, Pages);
-    } catch (const std::exception&) {
-        joined = false;
+        join(Parts, Target, Pages);
+    } catch (const JoinError& e) {
+        why = e.text;
+    } catch (const std::exception& e) {
+        why = QString::fromLocal8Bit(e.what());
     }
-    if (!joined)
-        QFile::remove(Target);
-    return joined;
+    if (Error)
+        *Error = why;
+    return why.isEmpty();
 }

@@ -5,6 +5,7 @@
 
 #include "output/book/BookError.h"
 #include "output/book/BookPrinters.h"
+#include "output/book/BookRenderer.h"
 #include "output/book/BookTemplateReader.h"
 #include "output/book/BookTitles.h"
 #include "output/book/BookXlsxFile.h"
@@ -143,10 +144,12 @@ void clsExportPrintExcelBook::execute(const QString& FileName, PrintRunMode Mode
     m_book = std::make_unique<Book>(BookTemplateReader::Read(m_templatePath));
     m_finishedSheets.clear();
     m_writtenSheets.clear();
+    m_pdfSheets.clear();
     if (!FileName.isEmpty())
         m_file = std::make_unique<BookXlsxFile>(FileName);
-    // The preview shows the whole book, which then stays whole.
-    m_dropWritten = (m_file || m_printOut) && !m_keepBook && Mode != PrintRunMode::Preview;
+    // The preview shows the whole book, which then stays whole, and so
+    // does a book printed into a PDF file, which is written at the end.
+    m_dropWritten = (m_file || m_printOut) && !m_keepBook && Mode != PrintRunMode::Preview && !printsToPdf();
     m_engine = std::make_unique<BookPageEngine>(*m_book);
     BookPageSettings settings;
     settings.paper = m_paperSize;
@@ -168,7 +171,7 @@ void clsExportPrintExcelBook::execute(const QString& FileName, PrintRunMode Mode
 
     // The printer matters only when the run prints: a save or a preview is
     // laid out on the default paper and never stops on the question.
-    if (m_printOut && !(m_printerName.isEmpty() || m_printers->HasPrinter(m_printerName))) {
+    if (m_printOut && !printsToPdf() && !(m_printerName.isEmpty() || m_printers->HasPrinter(m_printerName))) {
         const QString current = m_printers->DefaultPrinterName();
         const auto answer =
             MsgBox(QStringLiteral("プリンタ '") + m_printerName + QStringLiteral("' を Excel に設定できませんでした。")
@@ -196,6 +199,11 @@ void clsExportPrintExcelBook::execute(const QString& FileName, PrintRunMode Mode
             advance();
     }
 
+    if (printsToPdf()) {
+        writePdfFile(cancelled);
+        if (cancelled)
+            return;
+    }
     if (m_file) {
         writeFinishedSheets(true);
         m_file->Commit();
@@ -211,7 +219,9 @@ void clsExportPrintExcelBook::execute(const QString& FileName, PrintRunMode Mode
 
 void clsExportPrintExcelBook::sheetFinished(BookSheet& sheet)
 {
-    if (m_printOut) {
+    if (m_printOut && printsToPdf()) {
+        m_pdfSheets << sheet.Name();
+    } else if (m_printOut) {
         const int index = m_book->IndexOf(sheet.Name());
         if (!m_printers->PrintSheet(*m_book, index, m_printerName))
             throw BookError(482, QStringLiteral("シート '%1' を印刷できませんでした。").arg(sheet.Name()));
@@ -222,6 +232,41 @@ void clsExportPrintExcelBook::sheetFinished(BookSheet& sheet)
     } else if (m_dropWritten) {
         sheet = BookSheet(sheet.Name());
     }
+}
+
+bool clsExportPrintExcelBook::printsToPdf() const
+{
+    return m_printOut && m_printerName == BookPrinters::PdfPrinterName();
+}
+
+void clsExportPrintExcelBook::writePdfFile(bool& Cancelled)
+{
+    if (m_pdfFileName.isEmpty())
+        throw BookError(1004, QStringLiteral("PDF ファイルの名前がありません。"));
+    std::vector<BookPage> pages;
+    for (const QString& name : std::as_const(m_pdfSheets)) {
+        const int index = m_book->IndexOf(name);
+        if (index < 0)
+            continue;
+        const std::vector<BookPage> sheetPages = BookRenderer::SheetPages(*m_book, index);
+        pages.insert(pages.end(), sheetPages.begin(), sheetPages.end());
+    }
+    if (pages.empty())
+        return;
+    // The pages are painted on all cores while the progress window stays
+    // live and its cancel is taken.
+    const BookRenderer::PdfResult result = BookRenderer::WritePdf(*m_book, pages, m_pdfFileName, 0, [this] {
+        QCoreApplication::processEvents();
+        return !cancelRequested();
+    });
+    if (result.Written)
+        return;
+    if (result.Error.isEmpty()) {
+        Cancelled = true;
+        return;
+    }
+    throw BookError(1004,
+                    QStringLiteral("PDF ファイル '%1' を保存できませんでした。(%2)").arg(m_pdfFileName, result.Error));
 }
 
 void clsExportPrintExcelBook::writeFinishedSheets(bool All)
@@ -432,7 +477,8 @@ void clsExportPrintExcelBook::PrepareBook()
         }
     }
 
-    m_paperSize = m_printers->PaperSize(m_printerName);
+    // The PDF printer's paper is A4.
+    m_paperSize = printsToPdf() ? QPageSize::A4 : m_printers->PaperSize(m_printerName);
     const std::array<std::int32_t, 6> marginItems{1007, 1008, 1005, 1006, 1009, 1010};
     for (size_t i = 0; i < marginItems.size(); ++i)
         m_margins[i] = m_general->ValueLong(marginItems[i]) / 10.0 * 72.0 / 2.54;

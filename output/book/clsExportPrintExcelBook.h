@@ -28,6 +28,14 @@
 // Printer: with PrintOut the named printer must exist, otherwise the user is
 // asked whether to print on the current one; without PrintOut (save or
 // preview) nothing is asked and the book is laid out on the default paper.
+// The program's own printer BookPrinters::PdfPrinterName() prints on A4 into
+// one PDF file (SetPdfFileName): the sheets it prints are kept, and once
+// every entry is built they are written in the order printed through
+// BookRenderer::WritePdf, before the workbook file is completed. The file is
+// replaced only when complete; a cancel while its pages are painted ends the
+// run as any cancel does (nothing written), and a file that cannot be
+// written ends it with the error "PDF ファイル '<file>' を保存できませんでした。
+// (<reason>) (1004)".
 //
 // Values: texts of the model are written as text cells and numbers as
 // numbers; Null values of the tables read as empty texts.
@@ -47,6 +55,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <array>
@@ -96,6 +105,8 @@ public:
     bool Run(const QString& FileName, bool PrintOut, PrintRunMode Mode, const PrintItemEntries& Items,
              const QString& PrinterName, PrintBookListener& Listener, ProgressBar* Progress = nullptr);
 
+    // The file the PDF printer writes.
+    void SetPdfFileName(const QString& Path) { m_pdfFileName = Path; }
     // Another template file (tests, the gallery).
     void SetTemplatePath(const QString& Path) { m_templatePath = Path; }
     // The date that counts as today (tests); invalid: the system's date.
@@ -209,6 +220,10 @@ private:
     // True when the listener asks the run to stop.
     bool cancelRequested();
     void sheetFinished(BookSheet& sheet);
+    bool printsToPdf() const;
+    // Writes the sheets printed on the PDF printer into the PDF file;
+    // Cancelled when the user stopped it.
+    void writePdfFile(bool& Cancelled);
     // Writes the finished sheets that follow the written ones into the
     // workbook file, in book order; with All every sheet not yet written.
     void writeFinishedSheets(bool All);
@@ -347,6 +362,9 @@ private:
     ProgressBar* m_progress = nullptr;
     bool m_printOut = false;
     QString m_printerName;
+    QString m_pdfFileName;
+    // The sheets printed on the PDF printer, in the order printed.
+    QStringList m_pdfSheets;
     std::int32_t m_roomsPerSheet = 10;
 
     std::unique_ptr<Book> m_book;

@@ -295,7 +295,7 @@ TEST_F(MainWindowTest, WorkbookRunShowsItsProgressAndHonoursCancel)
         return std::make_unique<RecordingProgressWindow>(log);
     };
     services.PrintBook = [&](const QString&, bool, PrintRunMode mode, const PrintItemEntries&, const QString&,
-                             ProgressBar&, const std::function<bool()>& cancel,
+                             const QString&, ProgressBar&, const std::function<bool()>& cancel,
                              const std::function<void(const QString&)>& title, const std::function<void()>& beforePreview) {
         for (const char* sheet : {"表紙", "室負荷計算書"}) {
             if (cancel())
@@ -311,13 +311,13 @@ TEST_F(MainWindowTest, WorkbookRunShowsItsProgressAndHonoursCancel)
         return true;
     };
     w.setServices(services);
-    EXPECT_TRUE(w.RunPrintExcelBook(QString(), true, PrintRunMode::Preview, {}, QStringLiteral("印刷中..."), QString()));
+    EXPECT_TRUE(w.RunPrintExcelBook(QString(), true, PrintRunMode::Preview, {}, QStringLiteral("印刷中..."), QString(), QString()));
     EXPECT_EQ(log, (QStringList{QStringLiteral("印刷プレビュー|Excelファイル作成中です。\r\nしばらくお待ちください! "),
                                 QStringLiteral("title 表紙"), QStringLiteral("title 室負荷計算書"), QStringLiteral("closed"),
                                 QStringLiteral("preview bar=0")}));
     log.clear();
     cancelAfterFirstSheet = true;
-    EXPECT_FALSE(w.RunPrintExcelBook(QString(), true, PrintRunMode::Print, {}, QStringLiteral("印刷中..."), QString()));
+    EXPECT_FALSE(w.RunPrintExcelBook(QString(), true, PrintRunMode::Print, {}, QStringLiteral("印刷中..."), QString(), QString()));
     EXPECT_EQ(log, (QStringList{QStringLiteral("印刷|印刷中です。\r\nしばらくお待ちください! "), QStringLiteral("title 表紙"),
                                 QStringLiteral("closed")}));
     EXPECT_FALSE(w.Busy());
@@ -358,7 +358,8 @@ TEST_F(MainWindowTest, OutputRunsAfterTheLoadCheckPageUseCurrentLoadsOfEverySlot
     clsRooms& rooms = *ProjectModel::Current().Rooms;
     std::vector<RoomLoadRecord> printed;
     frmMain::Services services;
-    services.PrintBook = [&](const QString&, bool, PrintRunMode, const PrintItemEntries&, const QString&, ProgressBar&,
+    services.PrintBook = [&](const QString&, bool, PrintRunMode, const PrintItemEntries&, const QString&,
+                             const QString&, ProgressBar&,
                              const std::function<bool()>&, const std::function<void(const QString&)>&,
                              const std::function<void()>&) {
         printed = slotRecords(rooms);
@@ -390,7 +391,7 @@ TEST_F(MainWindowTest, OutputRunsAfterTheLoadCheckPageUseCurrentLoadsOfEverySlot
         w.ShowDocumentPage(8);
         EXPECT_EQ(rooms.LoadCalcNeedCount(), 0);
         if (c.workbook)
-            EXPECT_TRUE(w.RunPrintExcelBook(QString(), true, PrintRunMode::Print, {}, QString(), QString()));
+            EXPECT_TRUE(w.RunPrintExcelBook(QString(), true, PrintRunMode::Print, {}, QString(), QString(), QString()));
         else
             EXPECT_TRUE(w.RunFileOutput(path(QStringLiteral("rooms.csv")), false, {}, QString()));
         // What the run saw equals a recalculation of everything.

@@ -27,7 +27,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTextDocument>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -118,9 +121,11 @@ TEST_F(PrintDialogTest, OpensWithNothingTickedAndTheDocumentsSettings)
     EXPECT_TRUE(d.txtDate[0]->isEnabled());
     EXPECT_EQ(d.txtMargin[0]->value(), 15);
     EXPECT_TRUE(d.chkDocumentNamePrint->isChecked());
-    // Printers in natural order, the default one chosen.
-    ASSERT_EQ(d.cboPrinter->count(), 2);
+    // Printers in natural order, then the PDF printer; the default one
+    // chosen.
+    ASSERT_EQ(d.cboPrinter->count(), 3);
     EXPECT_EQ(d.cboPrinter->itemText(0), U("プリンタ2"));
+    EXPECT_EQ(d.cboPrinter->itemText(2), U("PDF ファイル"));
     EXPECT_EQ(d.cboPrinter->currentText(), U("プリンタ10"));
 
     // A greyed item keeps no tick; Ctrl+A-like "すべて選択" skips it.
@@ -174,17 +179,59 @@ TEST_F(PrintDialogTest, ClicksOnTheListToggleOnce)
     d.hide();
 }
 
-TEST_F(PrintDialogTest, WithoutPrintersOnlyTheWorkbookAndPreviewRemain)
+// A machine without printers still has the PDF printer, chosen, and every
+// output command.
+TEST_F(PrintDialogTest, WithoutPrintersThePdfPrinterRemains)
 {
     frm印刷 d(nullptr, services({}));
     ASSERT_EQ(d.cboPrinter->count(), 1);
-    EXPECT_EQ(d.cboPrinter->currentText(), U("OSにプリンタがインストールされていません。"));
-    EXPECT_FALSE(d.cboPrinter->isEnabled());
+    EXPECT_EQ(d.cboPrinter->currentText(), U("PDF ファイル"));
+    EXPECT_TRUE(d.cboPrinter->isEnabled());
     tick(d, 1);
-    EXPECT_TRUE(d.cmdExcelOut->isEnabled());
-    EXPECT_TRUE(d.cmdPreview->isEnabled());
-    EXPECT_FALSE(d.cmdPrint->isEnabled());
-    EXPECT_FALSE(d.cmdPrintAndExcelOut->isEnabled());
+    for (QPushButton* b : {d.cmdPrint, d.cmdExcelOut, d.cmdPrintAndExcelOut, d.cmdPreview})
+        EXPECT_TRUE(b->isEnabled()) << b->text().toStdString();
+}
+
+// Printing on "PDF ファイル" asks once for the PDF file (after the workbook's
+// when both are written) and hands it to the run with the printer; a
+// cancelled question runs nothing. The printer stays chosen for the next
+// opening of the dialog.
+TEST_F(PrintDialogTest, PrintingOnThePdfPrinterAsksForItsFileOnce)
+{
+    {
+        frm印刷 d(nullptr, services());
+        d.cboPrinter->setCurrentIndex(2);
+        d.ApplySelectedPrinter();
+    }
+    frm印刷 d(nullptr, services());
+    EXPECT_EQ(d.cboPrinter->currentText(), U("PDF ファイル")) << "the choice outlives the dialog";
+    tick(d, 1);
+
+    files.Answer({QString()});
+    d.cmdPrint->click();
+    EXPECT_EQ(main.PrintRuns, 0) << "no file, no run";
+    ASSERT_EQ(files.Requests.size(), 1);
+    const auto& r = files.Requests[0].Req;
+    EXPECT_TRUE(files.Requests[0].Save);
+    EXPECT_EQ(r.Title, U("PDFファイルの保存"));
+    EXPECT_EQ(r.FileName, U("物件1.pdf"));
+    ASSERT_EQ(r.Filters.size(), 1);
+    EXPECT_EQ(r.Filters[0].second, QStringLiteral("*.pdf"));
+    EXPECT_EQ(r.DefaultSuffix, QStringLiteral("pdf"));
+    EXPECT_TRUE(r.ConfirmOverwrite);
+
+    const QString book = dir.filePath(U("物件1 熱負荷計算書.xlsx"));
+    const QString pdf = dir.filePath(U("物件1.pdf"));
+    files.Answer({book, pdf});
+    d.cmdPrintAndExcelOut->click();
+    ASSERT_EQ(files.Requests.size(), 3);
+    EXPECT_EQ(files.Requests[1].Req.Title, U("Excelファイルの保存"));
+    EXPECT_EQ(files.Requests[2].Req.Title, U("PDFファイルの保存"));
+    EXPECT_EQ(main.PrintRuns, 1);
+    EXPECT_EQ(main.LastMode, PrintRunMode::BookFilePrint);
+    EXPECT_EQ(main.LastBookFileName, book);
+    EXPECT_EQ(main.LastPrinterName, U("PDF ファイル"));
+    EXPECT_EQ(main.LastPdfFileName, pdf);
 }
 
 TEST_F(PrintDialogTest, ChosenRoomsDecideTheReportsAndComeBackAfterAll)
@@ -426,4 +473,36 @@ TEST_F(PrintDialogTest, ButtonsFitTheSizeStaysAcrossTabsAndMarginsKeepTheirText)
     EXPECT_EQ(general.ValueText(1005), QStringLiteral("05"));
     EXPECT_EQ(general.ValueText(1006), QStringLiteral("07"));
     EXPECT_EQ(general.ValueText(1007), QStringLiteral("12")) << "digits only";
+}
+
+// The print dialog's help says what the dialog keeps (not the report ticks)
+// and, as every help page, describes no file output that no menu reaches.
+TEST(PrintDialogHelp, SaysWhatIsKeptAndOnlyWhatTheUserReaches)
+{
+    auto text = [](const QString& name) {
+        QFile file(QStringLiteral(":/help/") + name);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
+        QTextDocument document;
+        document.setHtml(QString::fromUtf8(file.readAll()));
+        return document.toPlainText();
+    };
+    const QString page = text(QStringLiteral("70.html"));
+    const struct
+    {
+        const char* phrase;
+        bool present;
+        const char* why;
+    } cases[] = {
+        {"設定は物件に保存され、次回も使われます", false, "the report ticks are not kept"},
+        {"帳票のチェックは保存されません", true, "the ticks come back empty"},
+        {"物件に保存され", true, "hours, date, margins and project name are"},
+        {"プログラムを終了するまで", true, "the printer is kept for the program run"},
+        {"PDF ファイル", true, "the PDF printer"},
+        {"CSV", false, "the room list file is reached by no menu"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(page.contains(U(c.phrase)), c.present) << c.why;
+    const QRegularExpression fileOutput(QStringLiteral("(?<!Excel)ファイル出力"));
+    for (const QString& name : QDir(QStringLiteral(":/help")).entryList({QStringLiteral("*.html")}))
+        EXPECT_FALSE(text(name).contains(fileOutput)) << name.toStdString();
 }

@@ -107,7 +107,7 @@ TEST(ProgressWindow, WorkbookRunReportsItsProgressAndHonoursCancel)
     bool cancel = false;
     ValueLog progress;
     const bool done = services.PrintBook(
-        book, false, PrintRunMode::BookFile, entries, QString(), progress, [&] { return cancel; },
+        book, false, PrintRunMode::BookFile, entries, QString(), QString(), progress, [&] { return cancel; },
         [&](const QString& title) { titles << title; }, [] {});
     EXPECT_TRUE(done);
     EXPECT_TRUE(QFileInfo::exists(book));
@@ -123,7 +123,7 @@ TEST(ProgressWindow, WorkbookRunReportsItsProgressAndHonoursCancel)
     cancel = true;
     const QString other = dir.filePath(U("cancelled.xlsx"));
     ValueLog again;
-    EXPECT_FALSE(services.PrintBook(other, false, PrintRunMode::BookFile, entries, QString(), again,
+    EXPECT_FALSE(services.PrintBook(other, false, PrintRunMode::BookFile, entries, QString(), QString(), again,
                                     [&] { return cancel; }, [](const QString&) {}, [] {}));
     EXPECT_FALSE(QFileInfo::exists(other));
 }

@@ -50,9 +50,11 @@ public:
     void SetFormEnabled(bool Enabled) override { FormEnabled = Enabled; }
 
     bool RunPrintExcelBook(const QString& BookFileName, bool, PrintRunMode Mode, const PrintItemEntries& Entries,
-                           const QString&, const QString&) override
+                           const QString&, const QString& PrinterName, const QString& PdfFileName) override
     {
         LastBookFileName = BookFileName;
+        LastPrinterName = PrinterName;
+        LastPdfFileName = PdfFileName;
         LastMode = Mode;
         LastEntries = Entries;
         ++PrintRuns;
@@ -86,6 +88,8 @@ public:
     RecordingProgressBar Progress;
     std::map<QString, ImageList> ImageLists;
     QString LastBookFileName;
+    QString LastPrinterName;
+    QString LastPdfFileName;
     PrintRunMode LastMode = PrintRunMode::Print;
     PrintItemEntries LastEntries{};
     int PrintRuns = 0;

@@ -1,5 +1,6 @@
 // The output windows on the fixture document: the load check page (table
-// and chart of each season), the print dialog (both tabs), the progress
+// and chart of each season), the print dialog (both tabs and its printer
+// list opened), the progress
 // window, the file-output dialog, the room and system pickers of the print
 // range and the two print hour pickers.
 #include "Gallery.h"
@@ -24,8 +25,12 @@
 #include "output/frm印刷系統指定.h"
 #include "support/FixtureBuilding.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QPainter>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTreeWidget>
@@ -81,7 +86,7 @@ void registerViews(Gallery& G)
         // A machine with printers (the gallery's own has none).
         frm印刷::Services services;
         services.Printers.Names = [] {
-            return QStringList{QStringLiteral("事務所 LBP10"), QStringLiteral("事務所 LBP2"), QStringLiteral("PDF 出力")};
+            return QStringList{QStringLiteral("事務所 LBP10"), QStringLiteral("事務所 LBP2")};
         };
         services.Printers.DefaultName = [] { return QStringLiteral("事務所 LBP2"); };
         frm印刷 dialog(nullptr, services);
@@ -91,6 +96,43 @@ void registerViews(Gallery& G)
         const QImage picture = GalleryContext::GrabShown(dialog);
         dialog.hide();
         return picture;
+    });
+    // The printer list open: the system's printers, then "PDF ファイル".
+    G.Add(QStringLiteral("output-print-printers"), [](GalleryContext& C) {
+        GalleryFixture fixture(C);
+        if (!fixture.Open())
+            return QImage();
+        fixture.Lend();
+        frm印刷::Services services;
+        services.Printers.Names = [] { return QStringList{QStringLiteral("事務所 LBP10"), QStringLiteral("事務所 LBP2")}; };
+        services.Printers.DefaultName = [] { return QStringLiteral("事務所 LBP2"); };
+        frm印刷 dialog(nullptr, services);
+        dialog.ReportItem(1)->setCheckState(0, Qt::Checked);
+        QImage picture = GalleryContext::GrabShown(dialog);
+        dialog.cboPrinter->showPopup();
+        QWidget* popup = dialog.cboPrinter->view()->window();
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        if (!popup->isVisible())
+            return C.Fail(QStringLiteral("the printer list did not open"));
+        // The list is a window of its own: drawn onto the dialog's picture
+        // where it stands on the screen.
+        const QImage list = popup->grab().toImage();
+        const QPoint at = popup->mapToGlobal(QPoint(0, 0)) - dialog.mapToGlobal(QPoint(0, 0));
+        const qreal ratio = picture.devicePixelRatio();
+        QImage whole(std::max(picture.width(), int((at.x() + popup->width()) * ratio)),
+                     std::max(picture.height(), int((at.y() + popup->height()) * ratio)), QImage::Format_RGB32);
+        whole.setDevicePixelRatio(ratio);
+        whole.fill(Qt::white);
+        QPainter painter(&whole);
+        painter.drawImage(QPoint(0, 0), picture);
+        painter.drawImage(at, list);
+        painter.end();
+        dialog.cboPrinter->hidePopup();
+        dialog.hide();
+        return whole;
     });
     G.Add(QStringLiteral("output-print-options"), [](GalleryContext& C) {
         GalleryFixture fixture(C);

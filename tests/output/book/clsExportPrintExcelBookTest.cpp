@@ -69,6 +69,12 @@ public:
     int cancelAt = -1;
 };
 
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 class BookRun : public ::testing::Test
 {
 protected:
@@ -300,6 +306,46 @@ TEST_F(BookRun, CoverPdfShowsItsTexts)
     const QString text = bookcheck::pdfText(pdf, 1);
     for (const char* expected : {"熱 負 荷 計 算 書", "○○ビル新築工事", "建設地: 東京", "△△設計事務所 山田太郎"})
         EXPECT_TRUE(text.contains(bookcheck::flat(QString::fromUtf8(expected)))) << expected << "\n" << text.toStdString();
+}
+
+// The PDF printer writes every sheet the run prints into one PDF file, page
+// for page as printed, with its texts, and asks no system printer; a run
+// cancelled or a file that cannot be written leaves the earlier file.
+TEST_F(BookRun, ThePdfPrinterWritesEveryPrintedSheetIntoOneFile)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("物件.pdf"));
+    run.SetPdfFileName(pdf);
+    ASSERT_TRUE(runBook(BookEntries({1, 2, 6, 7}), PrintRunMode::Print, true, QString(), BookPrinters::PdfPrinterName()));
+    EXPECT_TRUE(printers.printed.isEmpty());
+    EXPECT_TRUE(doc.messages().Messages().isEmpty()) << "no printer question";
+    const Book& book = *run.FinishedBook();
+    QStringList expected;
+    for (int i = 0; i < book.SheetCount(); ++i)
+        for (const BookPage& page : BookRenderer::SheetPages(book, i))
+            expected << book.Sheet(i).Name() + QStringLiteral(" ") + QString::number(page.number);
+    const QStringList texts = bookcheck::pdfPageTexts(pdf);
+    ASSERT_EQ(texts.size(), expected.size()) << expected.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(texts.front().contains(bookcheck::flat(QStringLiteral("○○ビル新築工事"))));
+    EXPECT_TRUE(texts.back().contains(bookcheck::flat(QStringLiteral("庇一覧")))) << texts.back().toStdString();
+
+    // Cancelled while the file is painted: after the 25 entries' checks.
+    const QByteArray earlier = contentsOf(pdf);
+    listener.checks = 0;
+    listener.cancelAt = 26;
+    EXPECT_FALSE(runBook(BookEntries({1, 6}), PrintRunMode::Print, true, QString(), BookPrinters::PdfPrinterName()));
+    EXPECT_EQ(listener.checks, 26);
+    EXPECT_EQ(contentsOf(pdf), earlier) << "cancelled";
+
+    ScriptedMessageBox box;
+    listener.cancelAt = -1;
+    run.SetPdfFileName(dir.filePath(QStringLiteral("無い/物件.pdf")));
+    EXPECT_FALSE(runBook(BookEntries({1}), PrintRunMode::Print, true, QString(), BookPrinters::PdfPrinterName()));
+    ASSERT_EQ(box.Messages().size(), 1);
+    EXPECT_TRUE(box.Messages().front().prompt.startsWith(
+        QStringLiteral("PDF ファイル '") + dir.filePath(QStringLiteral("無い/物件.pdf")) + QStringLiteral("' を保存できませんでした。")))
+        << box.Messages().front().prompt.toStdString();
+    EXPECT_EQ(contentsOf(pdf), earlier);
 }
 
 // The preview lays every page on paper of its own orientation: the
