@@ -14,22 +14,25 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 // The views of windows: the printed book's pages are pictures of paper and
 // are left out, its preview window is not.
-std::vector<QString> viewNames()
+std::vector<std::string> viewNames()
 {
-    std::vector<QString> names;
+    std::vector<std::string> names;
     for (const auto& [name, view] : Gallery::Registered().Views())
         if (!name.startsWith(QLatin1String("book-")) || name.startsWith(QLatin1String("book-preview")))
-            names.push_back(name);
+            names.push_back(name.toStdString());
     return names;
 }
 
-class GalleryTexts : public ::testing::TestWithParam<QString>
+class GalleryTexts : public ::testing::TestWithParam<std::string>
 {
 protected:
     static void SetUpTestSuite()
@@ -54,7 +57,7 @@ std::unique_ptr<GalleryContext> GalleryTexts::s_context;
 
 TEST_P(GalleryTexts, EveryTextFitsItsRectangle)
 {
-    const QString name = GetParam();
+    const QString name = QString::fromStdString(GetParam());
     const Gallery::View& view = Gallery::Registered().Views().at(name);
     int windows = 0;
     QStringList cuts;
@@ -74,10 +77,10 @@ TEST_P(GalleryTexts, EveryTextFitsItsRectangle)
 }
 
 INSTANTIATE_TEST_SUITE_P(Views, GalleryTexts, ::testing::ValuesIn(viewNames()),
-                         [](const ::testing::TestParamInfo<QString>& Info) {
-                             QString name = Info.param;
-                             name.replace(QLatin1Char('-'), QLatin1Char('_'));
-                             return name.toStdString();
+                         [](const ::testing::TestParamInfo<std::string>& Info) {
+                             std::string name = Info.param;
+                             std::replace(name.begin(), name.end(), '-', '_');
+                             return name;
                          });
 
 } // namespace
