@@ -106,6 +106,10 @@ UpdateInfoForm::UpdateInfoForm(QWidget* parent)
     Label4->adjustSize();
     DownloadFileButton =
         button(Frame2, "DownloadFileButton", 4380, 780, 2670, 390, QStringLiteral("更新プログラムのダウンロード..."));
+    // A font wider than the design's widens the button to the left.
+    const int wider = std::max(0, DownloadFileButton->sizeHint().width() - DownloadFileButton->width());
+    DownloadFileButton->setGeometry(DownloadFileButton->x() - wider, DownloadFileButton->y(),
+                                    DownloadFileButton->width() + wider, DownloadFileButton->height());
     // Where the font makes the note take more lines, the button and
     // everything below it move down.
     const int grow = std::max(0, Label4->geometry().bottom() + px(60) - DownloadFileButton->y());

@@ -3,6 +3,7 @@
 #include "calc/AutumnSwitch.h"
 #include "pages/conditions/GridHeaderFit.h"
 #include "platform/widgets/FlexGrid.h"
+#include "ui/GridColumnFit.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 
@@ -66,6 +67,12 @@ void ConditionGridStack::LayOut(const std::array<FlexGrid*, RoomConditionLayout:
         }
         w->setDisabledLook(false);
         GridHeaderFit::FitColumns(g);
+        // A drop-down cell shows its longest entry whole beside its button.
+        QList<int> lists;
+        for (int c = g->FixedCols(); c < g->Cols(); ++c)
+            if (!g->ColComboList(c).isEmpty())
+                lists << c;
+        GridColumnFit::WidenToTexts(*g, lists);
         if (gi == RoomConditionLayout::GroupLight || gi == RoomConditionLayout::GroupHuman)
             w->SetRowLines(1, 2);
         else if (group.FixedRows >= 2)

@@ -10,6 +10,7 @@
 #include "pages/conditions/RoomConditionLayout.h"
 #include "platform/widgets/ComboListSpec.h"
 #include "platform/widgets/FlexGrid.h"
+#include "ui/GridColumnFit.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/clsPopupMenu.h"
@@ -432,6 +433,12 @@ void ConditionPageFrame::FitListHeaders()
 {
     fgList->setRowHeight(3, 2 * 285);
     GridHeaderFit::FitColumns(fgList);
+    // A drop-down cell shows its longest entry whole beside its button.
+    QList<int> lists;
+    for (int c = fgList->FixedCols(); c < fgList->Cols(); ++c)
+        if (!fgList->ColComboList(c).isEmpty())
+            lists << c;
+    GridColumnFit::WidenToTexts(*fgList, lists);
 }
 
 void ConditionPageFrame::SetModified()

@@ -182,7 +182,7 @@ protected:
     // kept in view, four merged header rows, at most MaxRows data rows, the
     // row header's click selecting the row. Then the column of a condition
     // item (headers, width, alignment, number format, drop-down list), and
-    // the headers fitted once every column is set.
+    // the headers and drop-down columns fitted once every column is set.
     void SetUpListGrid(int Cols, int FrozenCols, int MaxRows);
     void SetUpItemColumn(int Col, std::int32_t Item, const QString& ListText);
     void FitListHeaders();

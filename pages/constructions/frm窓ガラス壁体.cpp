@@ -16,6 +16,7 @@
 #include "pages/constructions/frm壁体材料図の選択.h"
 #include "pages/constructions/modConstructionValues.h"
 #include "platform/widgets/FlexGrid.h"
+#include "ui/GridColumnFit.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/clsPopupMenu.h"
@@ -193,6 +194,8 @@ void frm窓ガラス壁体::LoadWallList(std::int32_t WallTypeID)
         SetListRow(row++, wall.get());
     w->SetDataRowHeight(kListRowHeight);
     w->RowNumberRefresh(-1, 0);
+    // The symbols show whole beside their icons.
+    GridColumnFit::WidenToTexts(*fgList, {1});
     const ListPosition& p = ListPositions[size_t(WallTypeID - 1)];
     if (p.TopRow >= 0)
         fgList->setTopRow(p.TopRow);

@@ -20,6 +20,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 const char* const kShapeNames[] = {"庇＋左袖壁＋右袖壁", "庇＋左袖壁", "庇＋右袖壁", "庇", "左袖壁＋右袖壁", "左袖壁", "右袖壁"};
@@ -139,6 +141,9 @@ void frm窓ガラス壁体の情報::fillList()
             item->setData(0, Qt::UserRole, wall->ID());
         }
     }
+    // The construction names show whole.
+    const QAbstractItemView* view = lvwWallList;
+    lvwWallList->setColumnWidth(0, std::max(lvwWallList->columnWidth(0), view->sizeHintForColumn(0)));
     m_filled = true;
 }
 
@@ -238,6 +243,10 @@ void frm窓ガラス壁体の情報::showProperties()
         item->setIcon(0, iconOf(row.Icon));
         item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     }
+    // The property names show whole (a material's grade ends its name): the
+    // name column widens to its longest text.
+    const QAbstractItemView* view = lvwInfoList;
+    lvwInfoList->setColumnWidth(0, std::max(lvwInfoList->columnWidth(0), view->sizeHintForColumn(0)));
     placeFigure();
 }
 

@@ -135,6 +135,8 @@ public:
 
 protected:
     bool event(QEvent* Event) override;
+    // A grid that changed size fits its columns to its room again.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     void closeEvent(QCloseEvent* Event) override;
     void reject() override;
 
@@ -150,6 +152,9 @@ private:
     // frmマスターデータGrids.cpp
     void InitGrids();
     void LoadData();
+    // Widens the columns of Grid from their design widths toward their
+    // longest texts, as far as the grid's width allows.
+    void FitColumns(FlexGrid* Grid);
     void SetMaterialPictureIcon(int Row, const QString& PictureFileTitle);
     void SetGlassIcon(int Row);
     // The icons the name cells show: the window glass for a named glass

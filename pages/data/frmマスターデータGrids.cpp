@@ -16,15 +16,21 @@
 #include "platform/DaoRecordset.h"
 #include "platform/ImageList.h"
 #include "platform/MessageBoxService.h"
+#include "platform/modUtilityForm.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/SystemColors.h"
 #include "ui/clsEditFlexGrid.h"
+#include "ui/GridColumnFit.h"
 #include "ui/clsEditManager.h"
 #include "ui/modProjectModuleWidgets.h"
 
 #include <QAbstractItemModel>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QIcon>
 #include <QPixmap>
+#include <QStyle>
 #include <QTabBar>
 
 #include <exception>
@@ -111,11 +117,19 @@ void frmマスターデータ::InitGrids()
             g->setMergeRow(r, true);
         for (int c = 0; c < g->Cols(); ++c)
             g->setMergeCol(c, true);
+        g->installEventFilter(this);
     };
 
+    // Three lines of the program's font take more than the designed height.
+    auto threeLines = [](FlexGrid* g) {
+        const int px = QFontMetrics(g->horizontalHeader()->font()).lineSpacing() * 3 + 4;
+        if (g->RowHeightPx(0) < px)
+            g->setRowHeight(0, modUtilityForm::PixelsToTwipsY(px));
+    };
     setUp(fgAreaPoint, 1, 0);
     clsEditFlexGrid* a = Wrapper(fgAreaPoint);
     a->SetRowLines(-1, 3);
+    threeLines(fgAreaPoint);
     a->SetDataRowHeight(kRowHeight);
 
     setUp(fgGlassClass, 3, 1);
@@ -133,6 +147,7 @@ void frmマスターデータ::InitGrids()
     setUp(fgMaterial, 1, 1);
     clsEditFlexGrid* m = Wrapper(fgMaterial);
     m->SetRowLines(-1, 3);
+    threeLines(fgMaterial);
     m->setHeaderClickSelect(2);
     m->setMaxDataRows(MasterDataTables::MaxDataRows);
     fgMaterial->setColDataType(MasterDataTables::MaterialGroundFlag, FlexGrid::DataTypeBoolean);
@@ -142,6 +157,25 @@ void frmマスターデータ::InitGrids()
         if (Col == MasterDataTables::MaterialPicture && Row >= fgMaterial->FixedRows())
             fgMaterial->setCellPicture(Row, MasterDataTables::MaterialName, MaterialIcon(Row));
     });
+}
+
+void frmマスターデータ::FitColumns(FlexGrid* Grid)
+{
+    QList<int> design;
+    for (const MasterDataTables::Column& col : LayoutOf(Grid, *this).Columns)
+        design << col.Width;
+    // The columns share the grid's inside with the vertical scroll bar.
+    const int room = Grid->contentsRect().width() - Grid->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, Grid);
+    GridColumnFit::FitToRoom(*Grid, design, room);
+}
+
+bool frmマスターデータ::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() == QEvent::Resize)
+        for (FlexGrid* g : {fgAreaPoint, fgGlassClass, fgMaterial})
+            if (Watched == g)
+                FitColumns(g);
+    return QDialog::eventFilter(Watched, Event);
 }
 
 // ==================================================================== load
@@ -220,6 +254,8 @@ void frmマスターデータ::LoadData()
     } catch (const std::exception& e) {
         ReportDataError(e);
     }
+    for (FlexGrid* g : {fgAreaPoint, fgGlassClass, fgMaterial})
+        FitColumns(g);
     mclsEditManager->FlexGridsEventUnlock();
     mclsEditManager->ChangeCheckReset();
 }

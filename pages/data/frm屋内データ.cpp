@@ -30,6 +30,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/modUtilityForm.h"
 #include "platform/widgets/FlexGrid.h"
+#include "ui/GridColumnFit.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/clsPopupMenu.h"
@@ -599,6 +600,11 @@ void frm屋内データ::LoadData()
     } catch (const std::exception& e) {
         ReportDataError(e);
     }
+    // Names, examples and formulas show whole: the widths were designed for
+    // a narrower font.
+    GridColumnFit::WidenToTexts(*fgHumanHeat, {1, 2});
+    GridColumnFit::WidenToTexts(*fgUnAirConRoomTempGap, {1, 2, 3});
+    GridColumnFit::WidenToTexts(*fgUnAirConRoomTemp, {1});
     LoadScheduleList();
     if (doc) {
         clsDocumentGeneral general;

@@ -180,6 +180,10 @@ void frm系統登録::BuildControls()
     lvwList[0]->setColumnWidth(0, 220);
     lvwList[0]->setColumnWidth(1, 50);
     lvwList[0]->setColumnWidth(2, 160);
+    // The last column keeps the width of its title rather than the room
+    // left beside the others, which may be too little for it.
+    lvwList[0]->header()->setStretchLastSection(false);
+    lvwList[0]->setColumnWidth(3, std::max(160, lvwList[0]->header()->sectionSizeHint(3)));
     lvwList[1]->setIconSize(QSize(16, 16));
     // Child systems carry no zones: only the zone list's rows are dragged.
     lvwList[1]->setDragEnabled(false);

@@ -411,8 +411,11 @@ QWidget* frm設計条件::BuildPage2()
         auto* t = new QVBoxLayout(fraPageAreaData[2]);
         t->addWidget(sourceRow(FamilySunPosition, fraPageAreaData[2]));
         fgSunPosition = newGrid("fgSunPosition", fraPageAreaData[2], 6, 17, 2, 2, {810, 810});
+        // Azimuths reach three digits and a sign ("-113.17").
+        const int sunPosition = std::max(675, (QFontMetrics(fgSunPosition->font()).horizontalAdvance(
+                                                   QStringLiteral("-888.88")) + 8) * 15);
         for (int c = 2; c < 17; ++c)
-            fgSunPosition->setColWidth(c, 675);
+            fgSunPosition->setColWidth(c, sunPosition);
         t->addWidget(fgSunPosition);
         lblSunAngle = label(QStringLiteral("見掛けの太陽高度の正接と方位角"), fraPageAreaData[2]);
         t->addWidget(lblSunAngle);
@@ -831,6 +834,16 @@ void frm設計条件::FillDayPatterns()
         if (clsEditFlexGrid* w = Wrapper(fgDayPatternBase1))
             w->setCellComboList(k == 0 ? 2 : 4, 4, entries.join(QLatin1Char('|')));
     }
+    // A pattern cell shows its longest name whole beside its drop-down
+    // button (as wide as the row is high, at most 18 pixels).
+    const QFontMetrics metrics(fgDayPatternBase1->font());
+    int widest = 0;
+    for (const auto& season : DayPatterns)
+        for (const DayPattern& pattern : season)
+            widest = std::max(widest, metrics.horizontalAdvance(pattern.Name));
+    const int needs = widest + 6 + std::min(fgDayPatternBase1->RowHeightPx(2), 18) - 2;
+    if (needs > fgDayPatternBase1->ColWidthPx(4))
+        fgDayPatternBase1->setColWidth(4, needs * 15);
 }
 
 void frm設計条件::GenerateGridRows()

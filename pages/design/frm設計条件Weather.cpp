@@ -9,6 +9,7 @@
 #include "pages/design/GridRedrawOff.h"
 #include "pages/design/modEtdAreaRevise.h"
 #include "platform/MessageBoxService.h"
+#include "platform/modUtilityForm.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
@@ -17,9 +18,47 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+
+#include <algorithm>
+
+namespace {
+
+// The glass-type title of fgGlassSunlight stands top to bottom over the
+// shown rows of its glass type, fewer while the autumn rows are hidden:
+// those rows grow, evenly, until the title fits whole; with room enough they
+// keep the grid's row height.
+void fitGlassTypeTitles(FlexGrid* Grid)
+{
+    const QFontMetrics metrics(Grid->horizontalHeader()->font());
+    const int rowPx = Grid->RowHeightPx(-1);
+    for (std::int32_t glass = 1; glass <= 2; ++glass) {
+        QList<int> rows;
+        QString title;
+        for (int r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
+            if (frm設計条件::RowKey(Grid, r, 0) != glass)
+                continue;
+            title = Grid->TextMatrix(r, 0);
+            if (!Grid->RowHidden(r))
+                rows << r;
+        }
+        if (rows.isEmpty())
+            continue;
+        // As the grid draws a header text: one pixel inside the cell above
+        // and below.
+        const int needs = metrics.boundingRect(QRect(0, 0, Grid->ColWidthPx(0), 1 << 20),
+                                               Qt::AlignCenter | Qt::TextWordWrap, title).height() + 2;
+        const int each = std::max(rowPx, (needs + int(rows.size()) - 1) / int(rows.size()));
+        for (int r : rows)
+            Grid->setRowHeight(r, modUtilityForm::PixelsToTwipsY(each));
+    }
+}
+
+} // namespace
 
 QString frm設計条件::AirTempSourceName() const
 {
@@ -143,6 +182,7 @@ void frm設計条件::ArrangeWeatherDataPage()
         for (int r : AutumnRows(grid, col))
             grid->setRowHidden(r, !autumn);
     }
+    fitGlassTypeTitles(fgGlassSunlight);
     if (clsEditFlexGrid* w = Wrapper(fgSunPosition)) {
         FitGrid(fgSunPosition, 2);
         // Room for the horizontal scroll bar when no vertical one shows.

@@ -202,7 +202,8 @@ void frm室登録::InitPageGrids()
         g->setFixedCols(1);
         g->setRows(1 + 100);
         g->setFixedRows(1);
-        g->setColWidth(0, 345);
+        // The row numbers show whole, up to "100".
+        g->setColWidth(0, std::max(345, (QFontMetrics(g->font()).horizontalAdvance(QStringLiteral("100")) + 8) * 15));
         for (const auto& c : kWallColumns)
             setColumn(g, w, c, 1);
         const char* hidden[] = {"DirID", "WallID", "GlassRoofID", "UnAirConRoomTempGapID", "UnAirConRoomID0",

@@ -1416,7 +1416,8 @@ void FlexGrid::paintDataCell(QPainter* p, const QRect& rect, int row, int col) c
 }
 
 void FlexGrid::paintFixedArea(QPainter* p, const QList<int>& rows, const QList<int>& cols,
-                              const QList<QPair<int, int>>& rowSpans, const QList<QPair<int, int>>& colSpans) const
+                              const QList<QPair<int, int>>& rowSpans, const QList<QPair<int, int>>& colSpans,
+                              const QRect& inView) const
 {
     const qsizetype nr = rows.size(), nc = cols.size();
     if (nr == 0 || nc == 0)
@@ -1471,7 +1472,10 @@ void FlexGrid::paintFixedArea(QPainter* p, const QList<int>& rows, const QList<i
             QString shown = text;
             shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
             p->setPen(SystemColors::ToQColor(cell.fore ? cell.fore : m_foreColorFixed));
-            p->drawText(rect.adjusted(2, 1, -2, -1), align, shown);
+            QRect textRect = rect;
+            if (inView.isValid() && (i2 > i || j2 > j) && !inView.contains(rect) && rect.intersects(inView))
+                textRect = rect.intersected(inView);
+            p->drawText(textRect.adjusted(2, 1, -2, -1), align, shown);
         }
     }
 }

@@ -303,8 +303,11 @@ public:
 
     // Painting of one cell (used by the grid's parts).
     void paintDataCell(QPainter* painter, const QRect& rect, int row, int col) const;
+    // A merged title that reaches beyond inView (the part of the area in
+    // view, when given) is centred in the part of it in view.
     void paintFixedArea(QPainter* painter, const QList<int>& rows, const QList<int>& cols,
-                        const QList<QPair<int, int>>& rowSpans, const QList<QPair<int, int>>& colSpans) const;
+                        const QList<QPair<int, int>>& rowSpans, const QList<QPair<int, int>>& colSpans,
+                        const QRect& inView = QRect()) const;
     // Mouse presses in the header parts (row, col of the fixed cell).
     void fixedMousePress(QMouseEvent* event, int row, int col);
     void fixedMouseMove(QMouseEvent* event, int row, int col);

@@ -122,7 +122,7 @@ void FlexGridHeader::paintEvent(QPaintEvent*)
             x += w;
         }
     }
-    m_grid->paintFixedArea(&p, rows, cols, rowSpans, colSpans);
+    m_grid->paintFixedArea(&p, rows, cols, rowSpans, colSpans, viewport()->rect());
 }
 
 bool FlexGridHeader::frozenAt(const QPoint& pos) const

@@ -30,8 +30,11 @@
 #include <QBarSet>
 #include <QChart>
 #include <QLineSeries>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QRadioButton>
 #include <QTabBar>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -169,6 +172,48 @@ TEST_F(LoadCheckPage, TableAndChartOfAComputedRoom)
     page.optShowSelect[1]->setChecked(true);
     EXPECT_FALSE(page.fraPage[0]->isVisibleTo(&page));
     EXPECT_TRUE(page.fraPage[1]->isVisibleTo(&page));
+    page.Unload();
+}
+
+// The load title over the 24 hour columns stands whole in the part of the
+// header in view, in a window that shows only some of the hours, and stays
+// there when the table scrolls sideways.
+TEST_F(LoadCheckPage, TheLoadTitleStandsWholeInTheHeaderInView)
+{
+    FakeMainWindow main;
+    frm負荷確認 page;
+    page.resize(760, 520);
+    page.Load();
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    FlexGrid* g = page.fgLoadTable;
+    QWidget* header = g->horizontalHeader()->viewport();
+    ASSERT_LT(header->width(), 24 * g->ColWidthPx(2)) << "only some hours are in view";
+    const QString title = g->TextMatrix(0, 2);
+    ASSERT_EQ(title, U("冷房負荷[W]"));
+    const int advance = QFontMetrics(g->horizontalHeader()->font()).horizontalAdvance(title);
+    // The leftmost and rightmost dark pixels of the title row (inside its
+    // borders) as the header is drawn.
+    auto ink = [&]() -> std::pair<int, int> {
+        const QImage image = header->grab().toImage();
+        int left = image.width(), right = -1;
+        for (int y = 2; y < g->RowHeightPx(0) - 2; ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 110) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        return {left, right};
+    };
+    for (int leftCol : {2, 9}) {
+        g->setLeftCol(leftCol);
+        QApplication::processEvents();
+        const auto [left, right] = ink();
+        EXPECT_GE(right - left + 1, advance - 6) << "the title drawn whole, first hour column " << leftCol;
+        EXPECT_LE(right - left + 1, advance + 4) << "first hour column " << leftCol;
+        EXPECT_GE(left, 0);
+        EXPECT_LT(right, header->width());
+    }
     page.Unload();
 }
 

@@ -50,6 +50,12 @@ QString GalleryContext::FixtureDocument()
 
 namespace {
 
+std::function<void(QWidget&)>& inspector()
+{
+    static std::function<void(QWidget&)> inspect;
+    return inspect;
+}
+
 // Lets the event loop run for a while (layouts, fonts, timers of the window).
 void settle(int Milliseconds)
 {
@@ -73,7 +79,14 @@ QImage GalleryContext::GrabShown(QWidget& Window)
     while (clock.elapsed() < 3000 && !(Window.windowHandle() && Window.windowHandle()->isExposed()))
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     settle(200);
+    if (inspector())
+        inspector()(Window);
     return Window.grab().toImage();
+}
+
+void GalleryContext::SetInspector(std::function<void(QWidget& Window)> Inspect)
+{
+    inspector() = std::move(Inspect);
 }
 
 QImage GalleryContext::GrabModal(const std::function<void()>& Open)
@@ -96,6 +109,8 @@ QImage GalleryContext::GrabModal(const std::function<void()>& Open)
         }
         timer.stop();
         settle(200);
+        if (inspector())
+            inspector()(*modal);
         shot = modal->grab().toImage();
         if (auto* dialog = qobject_cast<QDialog*>(modal))
             dialog->reject();

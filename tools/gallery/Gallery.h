@@ -79,6 +79,10 @@ public:
     // grabbed once it is drawn and then rejected (closed as by Esc). A null
     // image when no modal window appeared within a few seconds.
     static QImage GrabModal(const std::function<void()>& Open);
+    // Called with every window that GrabShown or GrabModal is about to take
+    // a picture of, once it is drawn (a test measures the window's texts
+    // there); none when empty.
+    static void SetInspector(std::function<void(QWidget& Window)> Inspect);
 
     // Records why the current view failed (returned with a null image).
     QImage Fail(const QString& Why);

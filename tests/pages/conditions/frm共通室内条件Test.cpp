@@ -11,6 +11,7 @@
 #include "pages/conditions/RoomConditionEntry.h"
 #include "pages/conditions/RoomConditionLayout.h"
 #include "pages/conditions/frm共通室内条件.h"
+#include "platform/widgets/ComboListSpec.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/modEditFlexGrid.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QScrollBar>
 
@@ -561,6 +563,37 @@ TEST_F(CommonConditionsPage, ATextThatIsNoNumberNeverReplacesAValue)
 }
 
 // DataUpdate commits a pending cell edit before the view state is stored.
+// Every entry that a drop-down cell of the page grids or of the list shows
+// stands whole beside the cell's drop-down button in the grid's font: the
+// work states (作業状態), the heat exchanger's "適用しない" and the others.
+TEST_F(CommonConditionsPage, DropDownCellsHoldTheirLongestEntryBesideTheButton)
+{
+    open();
+    QStringList cut;
+    auto check = [&cut](FlexGrid* g, int col, std::int32_t item) {
+        if (g->ColHidden(col))
+            return;
+        const ComboListSpec list = ParseComboList(g->ColComboList(col));
+        const QFontMetrics metrics(g->font());
+        // 3 pixels each side of the text, the button as wide as the cell is
+        // high (at most 18 pixels) with a gap of 2.
+        const int room = g->ColWidthPx(col) - 6 - (std::min(g->RowHeightPx(g->Rows() - 1), 18) - 2);
+        for (const ComboListItem& entry : list.Items)
+            if ((entry.HasItemData || !list.Editable) && metrics.horizontalAdvance(entry.Text) > room)
+                cut << QStringLiteral("%1 item %2: %3").arg(g->objectName()).arg(item).arg(entry.Text);
+    };
+    int lists = 0;
+    for (const auto& itemDef : RoomConditionLayout::Items()) {
+        if (itemDef.List == RoomConditionLayout::ListKind::None || itemDef.Item == 20)
+            continue;
+        ++lists;
+        check(page->PageGridOfItem(itemDef.Item), itemDef.PageColumn, itemDef.Item);
+        check(page->fgList, RoomConditionLayout::CommonListColumn(itemDef.Item), itemDef.Item);
+    }
+    EXPECT_GE(lists, 8);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(CommonConditionsPage, DataUpdateCommitsAPendingEdit)
 {
     open();

@@ -252,6 +252,37 @@ TEST(MaterialPicturePicker, SizeGripAndClosingByAnotherWindowOfTheProgram)
     EXPECT_FALSE(picker.isVisible());
 }
 
+// A long material name shows whole in the property list, with its icon: the
+// grade that ends it ("3種") sets its conductivity.
+TEST(ConstructionViewer, LongMaterialNamesShowWhole)
+{
+    ConstructionsTestDocument world;
+    QImage generic(16, 16, QImage::Format_RGB32);
+    generic.fill(Qt::gray);
+    world.main.ImageLists[QStringLiteral("ilsWallMaterialIcons")].Add(QStringLiteral("K"), generic);
+    auto wall = world.AddWall(3, T("OW-01"));
+    for (const char* name : {"押出法ポリスチレンフォーム保温板3種", "コンクリート"}) {
+        WallLayerData layer;
+        layer.Name = T(name);
+        layer.Thick = T("50");
+        wall->AddLayer(layer);
+    }
+    frm窓ガラス壁体の情報 viewer;
+    viewer.NewClass(nullptr, wall);
+    viewer.show();
+    QApplication::processEvents();
+    QTreeWidget* list = viewer.lvwInfoList;
+    const QFontMetrics metrics(list->font());
+    ASSERT_GE(list->topLevelItemCount(), 2);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list->topLevelItem(i);
+        // The 16-pixel icon and its gap, the text and its margins.
+        const int needs = (item->icon(0).isNull() ? 0 : 16 + 4) + metrics.horizontalAdvance(item->text(0)) + 6;
+        EXPECT_GE(list->columnWidth(0), needs) << item->text(0).toStdString();
+    }
+    EXPECT_EQ(list->topLevelItem(0)->text(0), T("押出法ポリスチレンフォーム保温板3種"));
+}
+
 // A larger viewer gives its room to the property list: the construction
 // list keeps its width and the figure its height.
 TEST(ConstructionViewer, PanesKeepTheirSizeWhenTheWindowGrows)

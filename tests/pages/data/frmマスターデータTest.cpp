@@ -501,6 +501,60 @@ TEST(frmマスターデータTest, NameCellsShowTheirIconsWhateverWayTheRowsCame
     EXPECT_TRUE(m->CellPicture(mr, 1).isNull());
 }
 
+// At the dialog's size every glass class and material shows its texts whole
+// in the grid's font, beside the name's icon and the drop-down or picture
+// button: the columns grow from their design widths into the room the grid
+// leaves. A window too narrow for that keeps the design widths.
+TEST(frmマスターデータTest, ColumnsHoldTheirLongestTextsWhereTheWindowHasRoom)
+{
+    struct IconMainWindow : FakeMainWindow {
+        QIcon GetWallMaterialIcon(const QString&) const override
+        {
+            QPixmap p(16, 16);
+            p.fill(Qt::gray);
+            return QIcon(p);
+        }
+    };
+    MasterDataTestFiles files;
+    IconMainWindow main;
+    ScriptedMessageBox messages;
+    Dialog d;
+    d->resize(1320, 680);
+    for (int tab : {2, 3}) {
+        d->SelectTab(tab);
+        QApplication::processEvents();
+        FlexGrid* g = tab == 2 ? d->fgGlassClass : d->fgMaterial;
+        const QFontMetrics metrics(g->font());
+        QStringList cut;
+        for (int c = 1; c < g->Cols(); ++c) {
+            if (g->ColDataType(c) == FlexGrid::DataTypeBoolean)
+                continue;
+            for (int r = g->FixedRows(); r < g->Rows(); ++r) {
+                const QString text = g->DisplayText(r, c);
+                if (text.isEmpty())
+                    continue;
+                // As the grid draws a cell: 3 pixels each side of the text,
+                // the icon and the button beside it.
+                int room = g->ColWidthPx(c) - 6;
+                if (!g->CellPicture(r, c).isNull())
+                    room -= 16 + 1;
+                if (!g->ColComboList(c).isEmpty())
+                    room -= std::min(g->RowHeightPx(r), 18) - 2;
+                if (metrics.horizontalAdvance(text) > room)
+                    cut << QStringLiteral("(%1, %2) %3").arg(r).arg(c).arg(text);
+            }
+        }
+        EXPECT_TRUE(cut.isEmpty()) << "tab " << tab << ": " << cut.join(QLatin1Char('\n')).toStdString();
+    }
+
+    d->resize(640, 480);
+    d->SelectTab(2);
+    QApplication::processEvents();
+    const QList<MasterDataTables::Column>& columns = MasterDataTables::GlassClasses().Columns;
+    for (int c = 0; c < columns.size(); ++c)
+        EXPECT_EQ(d->fgGlassClass->ColWidth(c), columns[c].Width) << "column " << c;
+}
+
 TEST(frmマスターデータTest, AReadOnlyMasterFileIsSaidOnceAndNothingIsWritten)
 {
     MasterDataTestFiles files(true, false);

@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QChart>
 #include <QChartView>
@@ -109,6 +110,34 @@ TEST(frm屋内データTest, LoadsTheTablesAndStoresEditsThatSurviveReopening)
     EXPECT_EQ(g->TextMatrix(r, 1), QStringLiteral("読書"));
     EXPECT_EQ(g->TextMatrix(r, 2), QStringLiteral("図書室"));
     EXPECT_EQ(g->TextMatrix(r, 3), QStringLiteral("60"));
+}
+
+// The work-state names and their examples, the room names and the formulas
+// of the three tables show whole in the grid's font.
+TEST(frm屋内データTest, NamesExamplesAndFormulasShowWhole)
+{
+    IndoorTestDocument doc;
+    Page page(doc);
+    QStringList cut;
+    int texts = 0;
+    const std::pair<FlexGrid*, QList<int>> tables[] = {{page->fgHumanHeat, {1, 2}},
+                                                       {page->fgUnAirConRoomTempGap, {1, 2, 3}},
+                                                       {page->fgUnAirConRoomTemp, {1}}};
+    for (const auto& [g, cols] : tables) {
+        const QFontMetrics metrics(g->font());
+        for (int c : cols)
+            for (int r = g->FixedRows(); r < g->Rows(); ++r) {
+                const QString text = g->DisplayText(r, c);
+                if (text.isEmpty())
+                    continue;
+                ++texts;
+                // 3 pixels each side of the text.
+                if (metrics.horizontalAdvance(text) > g->ColWidthPx(c) - 6)
+                    cut << QStringLiteral("%1 (%2, %3): %4").arg(g->objectName()).arg(r).arg(c).arg(text);
+            }
+    }
+    EXPECT_GT(texts, 20);
+    EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(frm屋内データTest, AnUneditedDocumentWithALocationStoresOnlyTheTabItems)

@@ -26,7 +26,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -413,6 +415,45 @@ TEST_F(DesignPage, TheAutumnOptionSwitchesAtOnceAndIsStored)
     EXPECT_FALSE(p.fgETDAreaRevise->ColHidden(3));
     ASSERT_TRUE(commit());
     EXPECT_EQ(item(gdiAutumnCalc), S("1"));
+    AutumnSwitch = false;
+}
+
+// The glass-type titles of the glass solar-gain grid stand top to bottom
+// over the rows of their glass type, whole in the grid's font, with the
+// autumn rows hidden and shown, and back again.
+TEST_F(DesignPage, GlassTypeTitlesStandWholeOverTheirRows)
+{
+    AutumnSwitch = false;
+    frm設計条件& p = openPage(2);
+    FlexGrid* g = p.fgGlassSunlight;
+    const QFontMetrics metrics(g->horizontalHeader()->font());
+    auto check = [&](const char* when) {
+        for (int glass = 1; glass <= 2; ++glass) {
+            QString title;
+            int height = 0;
+            for (int r = g->FixedRows(); r < g->Rows(); ++r) {
+                if (frm設計条件::RowKey(g, r, 0) != glass)
+                    continue;
+                title = g->TextMatrix(r, 0);
+                if (!g->RowHidden(r))
+                    height += g->RowHeightPx(r);
+            }
+            ASSERT_EQ(title.count(QLatin1Char('\n')) + 1, glass == 1 ? 16 : 8) << "one character a line";
+            const QRect room = QRect(0, 0, g->ColWidthPx(0), height).adjusted(2, 1, -2, -1);
+            const QRect needs = metrics.boundingRect(room, Qt::AlignCenter | Qt::TextWordWrap, title);
+            EXPECT_LE(needs.height(), room.height()) << when << ", glass type " << glass;
+            EXPECT_LE(needs.width(), room.width()) << when << ", glass type " << glass;
+        }
+    };
+    check("autumn off");
+    const int summerRow = g->RowHeightPx(g->FixedRows());
+    p.optCalcAutumn[0]->click();
+    ASSERT_TRUE(AutumnSwitch);
+    check("autumn on");
+    EXPECT_LE(g->RowHeightPx(g->FixedRows()), summerRow) << "fifteen rows need no taller rows than ten";
+    p.optCalcAutumn[1]->click();
+    check("autumn off again");
+    EXPECT_EQ(g->RowHeightPx(g->FixedRows()), summerRow);
     AutumnSwitch = false;
 }
 
