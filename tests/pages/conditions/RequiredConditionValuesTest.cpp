@@ -119,6 +119,7 @@ TEST_F(RequiredConditionValues, TemplatesKeepTheirTemperaturesAndHumidities)
     // The next accepted entry clears the notice.
     TypeIntoCell(page.fgList, row, RoomConditionLayout::CommonListColumn(6), QStringLiteral("25"));
     EXPECT_EQ(RoomConditionEntry::Value(c.RoomTempDB(1)), 25.0);
+    ASSERT_FALSE(doc.main.StatusMessages.isEmpty());
     EXPECT_EQ(doc.main.StatusMessages.last(), QString());
     // A density may be emptied: it means none.
     page.fgList->setFocus();
@@ -161,6 +162,7 @@ TEST_F(RequiredConditionValues, RoomsKeepTheirOwnAndTheirTemplatesTemperatures)
     EXPECT_EQ(RoomConditionEntry::Value(c.RoomTempDB(1)), 27.0);
     EXPECT_EQ(c.LightDensity(1), QString());
     TypeIntoCell(page.fgList, row, frm室登録::ItemColumn(6), QStringLiteral("26"));
+    ASSERT_FALSE(doc.main.StatusMessages.isEmpty());
     EXPECT_EQ(doc.main.StatusMessages.last(), QString());
     page.Unload();
 }
