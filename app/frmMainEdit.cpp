@@ -28,10 +28,17 @@ void frmMain::setEditManager(clsEditManager* Manager)
 {
     if (m_editConnection)
         QObject::disconnect(m_editConnection);
+    if (mclsEditManager)
+        QObject::disconnect(mclsEditManager.data(), &clsEditManager::EntryNoticeChanged, this, nullptr);
     mclsEditManager = Manager;
-    if (Manager)
+    if (Manager) {
         m_editConnection = QObject::connect(Manager, &clsEditManager::ChengeEditMenu, this,
                                             [this] { mclsEditManager_ChengeEditMenu(); }, Qt::DirectConnection);
+        // The page's word on an entry (a refusal, a bounded value) and its
+        // clearing by the next accepted entry.
+        QObject::connect(Manager, &clsEditManager::EntryNoticeChanged, this,
+                         [this](const QString& Message) { SetStatusMessage(Message); });
+    }
 }
 
 clsEditManager* frmMain::EditManager() const

@@ -275,10 +275,11 @@ double clsRoomLoad::DirHeatStoreFactor(double g, double k, bool SecondSet)
 namespace {
 
 // Stored values are kept as the pages show them, thousands separators
-// included ("1,500" or "9,999.99"): the separators are dropped first.
+// included ("1,500" or "9,999.99"): the separators are dropped first; a
+// comma that groups no thousands ends the number.
 double Val(const QString& Text)
 {
-    return modUtilityMath::ValDouble(QString(Text).remove(QLatin1Char(',')));
+    return modUtilityMath::ValGroupedDouble(Text);
 }
 
 // The object a model getter hands out, whether as a reference or as a

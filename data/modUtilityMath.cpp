@@ -1,5 +1,6 @@
 #include "data/modUtilityMath.h"
 
+#include <QList>
 #include <QString>
 
 #include <cmath>
@@ -291,6 +292,39 @@ std::int16_t CInt(double Value)
     if (r < std::numeric_limits<std::int16_t>::min() || r > std::numeric_limits<std::int16_t>::max())
         throwOverflow();
     return static_cast<std::int16_t>(r);
+}
+
+QString WithoutGroupCommas(QStringView Text)
+{
+    qsizetype i = 0;
+    while (i < Text.size() && (Text.at(i) == QLatin1Char(' ') || Text.at(i) == QLatin1Char('\t')))
+        ++i;
+    if (i < Text.size() && (Text.at(i) == QLatin1Char('+') || Text.at(i) == QLatin1Char('-')))
+        ++i;
+    const qsizetype start = i;
+    // The whole part: digits and commas up to the first other character.
+    while (i < Text.size()
+           && ((Text.at(i) >= QLatin1Char('0') && Text.at(i) <= QLatin1Char('9')) || Text.at(i) == QLatin1Char(',')))
+        ++i;
+    const QStringView whole = Text.mid(start, i - start);
+    if (!whole.contains(QLatin1Char(',')))
+        return Text.toString();
+    const QList<QStringView> groups = whole.split(QLatin1Char(','));
+    for (qsizetype g = 0; g < groups.size(); ++g) {
+        const qsizetype n = groups.at(g).size();
+        if (g == 0 ? (n < 1 || n > 3) : n != 3)
+            return Text.toString();
+    }
+    QString out = Text.left(start).toString();
+    for (const QStringView& g : groups)
+        out += g;
+    out += Text.mid(i);
+    return out;
+}
+
+double ValGroupedDouble(QStringView Text)
+{
+    return ValDouble(WithoutGroupCommas(Text));
 }
 
 QString NumberText(double Value)

@@ -47,6 +47,18 @@ std::int32_t ValLong(QStringView Text);
 // where one damaged element must not make the whole list unreadable.
 std::int32_t ValLongClamped(QStringView Text);
 
+// The text with the digit-group commas of its leading number dropped, so that
+// a shown "1,500" or "12,345.5" reads whole. Commas count as digit-group
+// separators only when they split the whole part before the decimal point
+// into groups of three digits after a first group of one to three ("1,234",
+// "-12,345.5"); a text with any other comma ("2,5", "12,34", "1,2345") is
+// returned unchanged, so that its leading number ends at that comma instead of
+// running digits of both sides together. Blanks before the number and a sign
+// are kept.
+QString WithoutGroupCommas(QStringView Text);
+// ValDouble of the text read by that rule.
+double ValGroupedDouble(QStringView Text);
+
 // Whole numbers from real numbers where no RoundOff is asked for: halves go
 // to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).
 // std::overflow_error outside the range of the result or for NaN.

@@ -553,10 +553,11 @@ void clsWall::CalcEavesSGFrom(const SunAngleSource& SunAngle)
     if (m_d.WallTypeID != WallTypeEaves)
         return;
 
-    // The dimensions are stored as the page shows them, grouped ("1,500").
+    // The dimensions are stored as the page shows them, grouped ("1,500");
+    // a comma that groups no thousands ends the number.
     std::array<double, 9> dims{};
     for (std::size_t i = 0; i < dims.size(); ++i)
-        dims[i] = modUtilityMath::ValDouble(QString(m_d.GlassRoofValue[i]).remove(QLatin1Char(',')));
+        dims[i] = modUtilityMath::ValGroupedDouble(m_d.GlassRoofValue[i]);
 
     // Built aside and put in place whole, so that a failing sun-angle look-up
     // leaves the previous table as it was.

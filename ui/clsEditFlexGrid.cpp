@@ -578,8 +578,13 @@ void clsEditFlexGrid::mfgSheet_KeyPressEdit(int Row, int Col, int& KeyAscii)
         KeyAscii = 0;
         return;
     }
+    // Digits, sign and point are held to the places of the cell's format.
+    // Other characters (a letter, a comma) go into the editor, so that the
+    // text is judged whole when the edit ends and a slip is refused with
+    // what was typed, never dropped key by key.
     const QString format = CellFormat(Row, Col);
-    if (!format.isEmpty()) {
+    const bool numberKey = (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == '-' || KeyAscii == '.';
+    if (!format.isEmpty() && numberKey) {
         qint16 key = qint16(KeyAscii);
         modUtilityControl::NumberKeyPress(g->EditText(), g->EditSelStart(), g->EditSelLength(), format, key);
         KeyAscii = key;
@@ -605,22 +610,40 @@ void clsEditFlexGrid::mfgSheet_ValidateEdit(int Row, int Col, bool&)
     const QString cleaned = modUtilityString::RemoveControlChars(text);
     if (cleaned != text)
         mfgSheet->setEditText(cleaned);
-    // A number cell never takes a text that is no number: the edit ends with
-    // the value the cell had. An entry of the cell's own list passes (the
-    // page turns it into its number).
-    const QString format = CellFormat(Row, Col);
-    if (format.isEmpty())
-        return;
+    // A number cell never takes a text that is no number, nor a required
+    // cell an empty text: the edit ends with the value the cell had. An
+    // entry of the cell's own list passes (the page turns it into its
+    // number).
     if (const QString list = mfgSheet->ComboList(); !list.isEmpty())
         for (const ComboListItem& item : ParseComboList(list).Items)
-            if (item.Text == cleaned)
+            if (item.Text == cleaned && !cleaned.isEmpty()) {
+                emit EntryAccepted();
                 return;
-    const QString refusal = modNumberEntry::RefusalMessage(cleaned, format);
-    if (refusal.isEmpty())
+            }
+    const QString refusal = EntryRefusal(Row, Col, cleaned);
+    if (refusal.isEmpty()) {
+        emit EntryAccepted();
         return;
+    }
     mfgSheet->setEditText(mfgSheet->TextMatrix(Row, Col));
     m_restoreAfterEdit = true;
     emit EntryRefused(Row, Col, refusal);
+}
+
+QString clsEditFlexGrid::EntryRefusal(int Row, int Col, const QString& Text) const
+{
+    if (const QString name = ColRequired(Col); !name.isEmpty() && Text.trimmed().isEmpty())
+        return modNumberEntry::RequiredMessage(name);
+    const QString format = CellFormat(Row, Col);
+    return format.isEmpty() ? QString() : modNumberEntry::RefusalMessage(Text, format);
+}
+
+void clsEditFlexGrid::setColRequired(int Col, const QString& Name)
+{
+    if (Name.isEmpty())
+        m_requiredCols.remove(Col);
+    else
+        m_requiredCols.insert(Col, Name);
 }
 
 void clsEditFlexGrid::mfgSheet_AfterEdit(int Row, int Col)
@@ -793,6 +816,10 @@ void clsEditFlexGrid::Delete(bool IsCutMode)
         }
         return;
     }
+    // The cells of required columns keep their values; the others are
+    // cleared.
+    QString refused;
+    bool cleared = false;
     SetRedraw(false);
     for (int r = r1; r <= r2; ++r) {
         if (g->RowHidden(r))
@@ -800,6 +827,15 @@ void clsEditFlexGrid::Delete(bool IsCutMode)
         for (int c = c1; c <= c2; ++c) {
             if (g->ColHidden(c) || !CellTypeable(r, c))
                 continue;
+            if (const QString name = ColRequired(c); !name.isEmpty()) {
+                if (refused.isEmpty() && !g->TextMatrix(r, c).isEmpty())
+                    refused = modNumberEntry::RequiredMessage(name);
+                continue;
+            }
+            if (!cleared) {
+                cleared = true;
+                emit EntryAccepted();
+            }
             m_formatOnChange = false;
             g->setTextMatrix(r, c, QString());
             m_formatOnChange = true;
@@ -807,6 +843,8 @@ void clsEditFlexGrid::Delete(bool IsCutMode)
     }
     SetRedraw(true);
     emit AfterDeleteCells(r1, c1, r2, c2);
+    if (!refused.isEmpty())
+        emit EntryRefused(r1, c1, refused);
 }
 
 bool clsEditFlexGrid::Paste()
@@ -873,6 +911,7 @@ bool clsEditFlexGrid::Paste()
     const int colLimit = single ? INT_MAX : c2;
     int stopRow = r1, stopCol = c1;
     QString refused;
+    bool accepted = false;
     int j = 0;
     int r = r1;
     for (; r <= rowLimit; ++r) {
@@ -902,10 +941,13 @@ bool clsEditFlexGrid::Paste()
                 continue;
             if (rowPaste || CellWritable(r, c)) {
                 // A number cell keeps its value when the pasted text is no
-                // number; the first refusal is reported.
-                const QString format = rowPaste ? QString() : CellFormat(r, c);
-                const QString refusal =
-                    format.isEmpty() ? QString() : modNumberEntry::RefusalMessage(cells.at(k), format);
+                // number, a required cell when it is empty; the first
+                // refusal is reported.
+                const QString refusal = rowPaste ? QString() : EntryRefusal(r, c, cells.at(k));
+                if (refusal.isEmpty() && !accepted) {
+                    accepted = true;
+                    emit EntryAccepted();
+                }
                 if (!refusal.isEmpty()) {
                     if (refused.isEmpty())
                         refused = refusal;

@@ -19,6 +19,7 @@
 #include "platform/widgets/ComboListSpec.h"
 
 #include <QList>
+#include <QMap>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -141,6 +142,12 @@ public:
     void setCellNumberFormat(int Row1, int Col1, int Row2, int Col2, const QString& Format);
     QString ColNumberFormat(int Col) const;
     void setColNumberFormat(int Col, const QString& Format);
+    // A column whose cells a value must stay in: typing, pasting or deleting
+    // an empty text there is refused (EntryRefused) and the cell keeps its
+    // text. Name says what the column holds, for the message; the empty
+    // name makes the column clearable again.
+    QString ColRequired(int Col) const { return m_requiredCols.value(Col); }
+    void setColRequired(int Col, const QString& Name);
     bool CellButton(int Row1, int Col1, int Row2 = -2, int Col2 = -2) const;
     void setCellButton(int Row1, int Col1, bool Value) { setCellButton(Row1, Col1, -2, -2, Value); }
     void setCellButton(int Row1, int Col1, int Row2, int Col2, bool Value);
@@ -262,9 +269,13 @@ signals:
     void AfterInsertRows(int Row1, int Row2);
     void CellSum(const QString& Value);
     // A text typed or pasted into a number cell that is no number (or a
-    // negative number where the cell's format allows none): the cell kept
-    // its value; Message says why.
+    // negative number where the cell's format allows none), or an empty text
+    // for a cell of a required column: the cell kept its value; Message says
+    // why, quoting the text as typed.
     void EntryRefused(int Row, int Col, const QString& Message);
+    // The user's edit, paste or deletion passed these checks and is about to
+    // be written: raised before the cells change.
+    void EntryAccepted();
 
 private:
     // Handlers of the grid's events.
@@ -297,6 +308,9 @@ private:
     bool HasTextEditor() const;
     bool ClipboardHasText() const;
     QString CellFormat(int Row, int Col) const;
+    // Why Text may not replace the text of the cell (number checks and
+    // required columns); empty when it may.
+    QString EntryRefusal(int Row, int Col, const QString& Text) const;
     const CellAttributes* Record(int Row, int Col) const;
     CellAttributes* Record(int Row, int Col);
     void SetFlag(int Row1, int Col1, int Row2, int Col2, bool CellAttributes::*Field, bool Value);
@@ -310,6 +324,8 @@ private:
     // the edit ends.
     bool m_restoreAfterEdit = false;
     QString m_editStartText;
+    // Required columns and what they hold (setColRequired).
+    QMap<int, QString> m_requiredCols;
 
     QPointer<::FlexGrid> mfgSheet;
     qint32 m_lockedCellBackColor = 0;

@@ -7,6 +7,7 @@
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsPopupMenu.h"
 #include "ui/modEditFlexGrid.h"
+#include "ui/modNumberEntry.h"
 #include "ui/modUtilityConvert.h"
 
 #include <QAbstractButton>
@@ -190,6 +191,12 @@ void clsEditManager::InitClass(QWidget* Owner)
             m_bindingConnections.append(connect(m_gridByWindow.value(grid), &clsEditFlexGrid::EntryRefused, this,
                                                 [this, grid](int Row, int Col, const QString& Message) {
                                                     emit FlexGridEntryRefused(grid, Row, Col, Message);
+                                                    EntryNotice(Message);
+                                                }));
+            m_bindingConnections.append(connect(m_gridByWindow.value(grid), &clsEditFlexGrid::EntryAccepted, this,
+                                                [this] {
+                                                    if (m_entryNoticeShown)
+                                                        EntryNotice(QString());
                                                 }));
         } else if (isTextBox(w)) {
             auto* box = static_cast<QLineEdit*>(w);
@@ -447,6 +454,8 @@ void clsEditManager::OnFocusIn(QWidget* Window, QEvent* Event)
         }
         if (!tagOf(box).isEmpty() && !box->text().isEmpty() && box->text().contains(QLatin1Char(',')))
             box->setText(QString(box->text()).remove(QLatin1Char(',')));
+        if (const auto it = m_textBoxes.constFind(box); it != m_textBoxes.constEnd())
+            it.value()->FocusText = box->text();
     } else if (clsEditFlexGrid* wrapper = GetEditFlexGrid(control); wrapper && wrapper != mActiveEditFlexGrid) {
         SetActiveEditFlexGrid(wrapper);
     }
@@ -461,17 +470,8 @@ void clsEditManager::OnFocusOut(QWidget* Window, QEvent* Event)
     QLineEdit* box = TextBoxOf(m_watched.value(Window));
     if (!box)
         return;
-    const QString tag = tagOf(box);
-    if (!tag.isEmpty()) {
-        if (box->text().isEmpty())
-            return;
-        try {
-            const QString formatted = modUtilityConvert::FormatNumberText(box->text(), tag);
-            if (formatted != box->text())
-                box->setText(formatted);
-        } catch (...) {
-            // A text that is no number stays as it is.
-        }
+    if (!tagOf(box).isEmpty()) {
+        CheckNumberTextBox(box);
     } else {
         // The selection collapses to the start once the focus has left.
         QTimer::singleShot(0, box, [box] {
@@ -479,6 +479,41 @@ void clsEditManager::OnFocusOut(QWidget* Window, QEvent* Event)
                 box->setCursorPosition(0);
         });
     }
+}
+
+bool clsEditManager::CheckNumberTextBox(QLineEdit* Box)
+{
+    const QString tag = tagOf(Box);
+    if (tag.isEmpty())
+        return true;
+    // A text that is no number the box can hold (pasted letters, a decimal
+    // comma) is refused: the box gets back the text it had when it took the
+    // focus, and the status bar says why.
+    const auto state = m_textBoxes.value(Box);
+    if (const QString refusal = modNumberEntry::RefusalMessage(Box->text(), tag); !refusal.isEmpty()) {
+        const QString before = state ? state->FocusText : QString();
+        Box->setText(before.isEmpty() ? before : modUtilityConvert::FormatNumberText(before, tag));
+        EntryNotice(refusal);
+        return false;
+    }
+    if (m_entryNoticeShown && state && Box->text() != state->FocusText)
+        EntryNotice(QString());
+    if (Box->text().isEmpty())
+        return true;
+    try {
+        const QString formatted = modUtilityConvert::FormatNumberText(Box->text(), tag);
+        if (formatted != Box->text())
+            Box->setText(formatted);
+    } catch (...) {
+        // A text that is no number stays as it is.
+    }
+    return true;
+}
+
+void clsEditManager::EntryNotice(const QString& Message)
+{
+    m_entryNoticeShown = !Message.isEmpty();
+    emit EntryNoticeChanged(Message);
 }
 
 bool clsEditManager::OnTextBoxKeyPress(QLineEdit* Box, QEvent* Event)

@@ -235,7 +235,19 @@ public:
     // and the value, so that different values never give the same text.
     QString ControlValuesText(bool Reset);
 
+    // The status-bar notice of an entry: a refusal of a grid or a number
+    // text box, or a page's own word on an entry (a bounded value). It is
+    // told through EntryNoticeChanged; the next accepted entry of a grid or a
+    // number text box clears it (EntryNoticeChanged with the empty text).
+    void EntryNotice(const QString& Message);
+    // The check a number text box (one whose tag holds a number format)
+    // gets when it loses the focus, for a page that stores the box while it
+    // still has the focus: a refused text is replaced by the box's text from
+    // when it took the focus and told (false); an accepted one is formatted.
+    bool CheckNumberTextBox(QLineEdit* Box);
+
 signals:
+    void EntryNoticeChanged(const QString& Message);
     void SetFocus(QWidget* hWnd, bool MouseActive);
     void ActiveControlChenged(QWidget* ActiveControl, QString& ActiveEditFlexGridCopyDataTitle);
     void ChengeEditMenu();
@@ -299,7 +311,11 @@ private:
         int Limit = 0; // code page 932 bytes; 0 none
         QString Current;
         QString Previous;
+        // A number box's text when it took the focus, put back when the
+        // text it loses the focus with is refused.
+        QString FocusText;
     };
+    bool m_entryNoticeShown = false;
 
     QPointer<QWidget> m_owner;
     bool m_bound = false;

@@ -6,8 +6,13 @@
 // trimmed, full-width characters made half-width and digit-group commas
 // dropped, a whole number in decimal notation ("1,500", "２５．５", "-3",
 // ".5", "1e3"); a negative number only where the field's number format
-// allows negatives (it begins with "-"). Anything else is refused and the
-// field keeps the value it had: a mistyped letter never becomes 0.
+// allows negatives (it begins with "-"). Commas are digit-group separators
+// only between groups of three digits ("1,234", "12,345.5"); any other comma
+// ("2,5", "12,34", "1,2345") is a slip and the text is no number. A number
+// must be finite and fit the integer places of the field's format ("1e999",
+// and "1e300" or "12345" in "##0.0", are refused). Anything else is refused
+// and the field keeps the value it had: a mistyped letter never becomes 0.
+// The messages quote the whole text as typed.
 
 #include <QString>
 
@@ -16,9 +21,12 @@ namespace modNumberEntry {
 // The message of a refused text, the empty text when Text is taken. Format
 // is the field's number format ("#,##0.0", "-#0.0").
 QString RefusalMessage(const QString& Text, const QString& Format);
-// The message of a text that is no number at all (whatever its sign), the
-// empty text for a number or an empty text.
+// The message of a text that is no finite number at all (whatever its sign),
+// the empty text for a number or an empty text.
 QString NotANumberMessage(const QString& Text);
+// The message of a field that cannot be emptied, Name what the field holds
+// ("夏期 乾球温度").
+QString RequiredMessage(const QString& Name);
 
 // The message that an entry was bounded to a limit of its field: Name is
 // what the field holds ("乾球温度"), Range its range as written

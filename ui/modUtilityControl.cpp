@@ -163,8 +163,10 @@ void NumberKeyPress(const QString& Text, int SelStart, int SelLength, const QStr
             KeyAscii = 0;
         return;
     }
+    // Digit-group commas typed with the number take no digit place.
     QString withoutSign = next;
     withoutSign.remove(QLatin1Char('-'));
+    withoutSign.remove(QLatin1Char(','));
     if (withoutSign.size() > modUtilityConvert::IntegerPlaces(Format))
         KeyAscii = 0;
 }

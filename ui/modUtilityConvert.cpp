@@ -58,7 +58,7 @@ QString FormatNumberText(const QString& Text, const QString& Format)
     if (text.startsWith(QLatin1Char('-')) && !Format.startsWith(QLatin1Char('-')))
         return NumberFormat::Apply(0.0, format);
 
-    text.remove(QLatin1Char(','));
+    text = modUtilityMath::WithoutGroupCommas(text);
     double value = 0;
     try {
         value = modUtilityMath::ValDouble(text);

@@ -9,7 +9,7 @@
 namespace modUtilityConvert {
 
 // The normalised text of Text in Format: blanks trimmed, full-width
-// characters made half-width, thousands separators dropped, the leading
+// characters made half-width, digit-group commas dropped, the leading
 // number read and formatted. A negative entry where Format allows no
 // negatives becomes zero. "" for a text that is empty after trimming.
 //

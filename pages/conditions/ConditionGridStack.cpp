@@ -2,6 +2,7 @@
 
 #include "calc/AutumnSwitch.h"
 #include "pages/conditions/GridHeaderFit.h"
+#include "pages/conditions/RoomConditionEntry.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui/GridColumnFit.h"
 #include "ui/clsEditFlexGrid.h"
@@ -58,6 +59,7 @@ void ConditionGridStack::LayOut(const std::array<FlexGrid*, RoomConditionLayout:
             g->setColAlignment(col, itemDef.PageLeft ? FlexGrid::AlignLeft : FlexGrid::AlignCenter);
             if (!itemDef.NumberFormat.isEmpty())
                 w->setColNumberFormat(col, itemDef.NumberFormat);
+            w->setColRequired(col, RoomConditionEntry::RequiredName(item));
             // Each page grid has one data row, so its lists are column lists:
             // a cell holds the chosen entry's ID and shows the entry's text.
             if (itemDef.List != RoomConditionLayout::ListKind::None)

@@ -7,6 +7,7 @@
 #include "data/clsDocumentGeneral.h"
 #include "pages/conditions/ConditionPageToolBar.h"
 #include "pages/conditions/GridHeaderFit.h"
+#include "pages/conditions/RoomConditionEntry.h"
 #include "pages/conditions/RoomConditionLayout.h"
 #include "platform/widgets/ComboListSpec.h"
 #include "platform/widgets/FlexGrid.h"
@@ -324,14 +325,12 @@ void ConditionPageFrame::ConnectFrameEvents()
         if (ctrl == fgList && fgList->Col() < fgList->FixedCols() + fgList->FrozenCols())
             ShowCurrentItem(fgList->Row());
     });
-    connect(mclsEditManager, &clsEditManager::FlexGridEntryRefused, this,
-            [this](FlexGrid*, int, int, const QString& message) { StatusNotice(message); });
 }
 
 void ConditionPageFrame::StatusNotice(const QString& Message)
 {
-    if (IMainWindow* main = IMainWindow::Current())
-        main->SetStatusMessage(Message);
+    if (mclsEditManager)
+        mclsEditManager->EntryNotice(Message);
 }
 
 bool ConditionPageFrame::eventFilter(QObject* Watched, QEvent* Event)
@@ -425,6 +424,7 @@ void ConditionPageFrame::SetUpItemColumn(int Col, std::int32_t Item, const QStri
     g->setColAlignment(Col, item.ListLeft ? FlexGrid::AlignLeft : FlexGrid::AlignCenter);
     if (!item.NumberFormat.isEmpty())
         Wrapper(g)->setColNumberFormat(Col, item.NumberFormat);
+    Wrapper(g)->setColRequired(Col, RoomConditionEntry::RequiredName(Item));
     if (!ListText.isEmpty())
         g->setColComboList(Col, ListText);
 }

@@ -39,6 +39,19 @@ bool RoomConditionEntry::IsChoiceItem(std::int32_t Item)
     }
 }
 
+QString RoomConditionEntry::RequiredName(std::int32_t Item)
+{
+    if (Item == 1 || Item == 2)
+        return QString::fromUtf8(Item == 1 ? "計算開始時刻" : "計算終了時刻");
+    if (Item < 6 || Item > 14)
+        return QString();
+    int season, kind;
+    tempOf(Item, season, kind);
+    static const char* const seasons[] = {"夏期", "秋期", "冬期"};
+    static const char* const kinds[] = {"乾球温度", "相対湿度", "絶対湿度"};
+    return QString::fromUtf8(seasons[season - 1]) + QLatin1Char(' ') + QString::fromUtf8(kinds[kind]);
+}
+
 QString RoomConditionEntry::PlainNumberText(const QString& Text)
 {
     if (!Text.contains(QLatin1Char(',')))
@@ -46,9 +59,7 @@ QString RoomConditionEntry::PlainNumberText(const QString& Text)
     double value = 0;
     if (!NumberFormat::ParseDisplayNumber(Text, &value))
         return Text;
-    QString plain = Text.trimmed();
-    plain.remove(QLatin1Char(','));
-    return plain;
+    return modUtilityMath::WithoutGroupCommas(Text.trimmed());
 }
 
 double RoomConditionEntry::Value(const QString& Text)
@@ -162,8 +173,12 @@ RoomConditionEntry::Result RoomConditionEntry::ApplyText(clsRoomCondition& c, st
     static const QString hundred = QStringLiteral("100");
     if (IsChoiceItem(Item) || Item == 20)
         throw std::out_of_range("not a text item");
-    // A text that is no number keeps the item's value.
-    if (const QString refusal = modNumberEntry::NotANumberMessage(plain); !refusal.isEmpty()) {
+    // A text that is no number keeps the item's value, and so does an empty
+    // text of an item the calculation cannot do without.
+    QString refusal = modNumberEntry::NotANumberMessage(plain);
+    if (const QString name = RequiredName(Item); refusal.isEmpty() && !name.isEmpty() && plain.trimmed().isEmpty())
+        refusal = modNumberEntry::RequiredMessage(name);
+    if (!refusal.isEmpty()) {
         r.WriteBack = true;
         r.Text = ItemText(c, Item);
         r.Notice = refusal;

@@ -19,7 +19,10 @@
 // Numbers are handed over as plain decimal text: the thousands separators a
 // cell shows ("1,234.5") are dropped, so that the value reads back whole.
 // A text that is no number never replaces a number item's value: the item
-// keeps it and it is written back. Every bound and refusal comes with its
+// keeps it and it is written back. The items the calculation cannot do
+// without (the hours 1 and 2, the dry bulbs and humidities 6-14) refuse an
+// empty text the same way; an empty text elsewhere (a density, a heat
+// value) means none and is taken. Every bound and refusal comes with its
 // notice for the status bar; nothing here shows a message.
 
 #include <QString>
@@ -54,6 +57,9 @@ public:
 
     // Items 3, 4, 5, 15, 32, 49.
     static bool IsChoiceItem(std::int32_t Item);
+    // What an item that may not be emptied holds, for the message
+    // ("夏期 乾球温度"); the empty text for an item that may.
+    static QString RequiredName(std::int32_t Item);
     // A typed or pasted text of a text item.
     static Result ApplyText(clsRoomCondition& Condition, std::int32_t Item, const QString& Text);
     // The chosen ID of a choice item.

@@ -87,8 +87,6 @@ void frm窓ガラス壁体::Load()
     });
     ConnectEditManager();
     ConnectHandlers();
-    connect(mclsEditManager, &clsEditManager::FlexGridEntryRefused, this,
-            [this](FlexGrid*, int, int, const QString& Message) { StatusNotice(Message); });
     if (IMainWindow* main = IMainWindow::Current())
         main->setEditManager(mclsEditManager);
 
@@ -418,8 +416,8 @@ void frm窓ガラス壁体::WallNameValidate()
 
 void frm窓ガラス壁体::StatusNotice(const QString& Message)
 {
-    if (IMainWindow* main = IMainWindow::Current())
-        main->SetStatusMessage(Message);
+    if (mclsEditManager)
+        mclsEditManager->EntryNotice(Message);
 }
 
 // --- Committing ---

@@ -13,9 +13,7 @@ namespace {
 
 QString withoutSeparators(const QString& Text)
 {
-    QString t = Text;
-    t.remove(QLatin1Char(','));
-    return t.trimmed();
+    return modUtilityMath::WithoutGroupCommas(Text.trimmed());
 }
 
 } // namespace

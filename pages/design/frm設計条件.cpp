@@ -124,6 +124,8 @@ bool frm設計条件::CommitPendingEdit()
     }
     if (active == txtDirAngleRevision)
         return txtDirAngleRevision_Validate();
+    if (active == txtNetudendouritu && mclsEditManager)
+        mclsEditManager->CheckNumberTextBox(txtNetudendouritu);
     if (active == txtMonthAvgMinDB)
         txtMonthAvgMinDB_Validate();
     else if (active == txtDocumentName || active == txtUserName || active == txtCommentName)

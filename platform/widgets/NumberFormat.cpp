@@ -1,5 +1,7 @@
 #include "platform/widgets/NumberFormat.h"
 
+#include "data/modUtilityMath.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -124,7 +126,9 @@ QString Apply(double value, const QString& format)
 
 bool ParseDisplayNumber(const QString& text, double* value)
 {
-    const QString t = text.trimmed();
+    // Only commas that group thousands are separators; any other comma
+    // makes the text no number.
+    const QString t = modUtilityMath::WithoutGroupCommas(text.trimmed());
     if (t.isEmpty())
         return false;
     QString plain;
@@ -137,8 +141,6 @@ bool ParseDisplayNumber(const QString& text, double* value)
         if (c.unicode() >= '0' && c.unicode() <= '9') {
             plain += c;
             digits = true;
-        } else if (c == QLatin1Char(',') && !point && digits) {
-            continue;
         } else if (c == QLatin1Char('.') && !point) {
             plain += c;
             point = true;

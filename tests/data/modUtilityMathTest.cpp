@@ -237,6 +237,38 @@ TEST(ValDouble, ReadsTheLeadingNumber)
     EXPECT_THROW(ValDouble(u"-1E309"), std::overflow_error);
 }
 
+TEST(ValGroupedDouble, DropsOnlyCommasThatGroupThousands)
+{
+    const struct {
+        const char16_t* text;
+        const char16_t* plain;
+        double value;
+    } cases[] = {
+        {u"1,234", u"1234", 1234},
+        {u"12,345.5", u"12345.5", 12345.5},
+        {u"-1,500", u"-1500", -1500},
+        {u" 1,234,567", u" 1234567", 1234567},
+        {u"1,500mm", u"1500mm", 1500},
+        // A decimal comma or a comma out of place is no separator: the
+        // number ends there.
+        {u"2,5", u"2,5", 2},
+        {u"1,5", u"1,5", 1},
+        {u"12,34", u"12,34", 12},
+        {u"1,2345", u"1,2345", 1},
+        {u"1234,567", u"1234,567", 1234},
+        {u"1,,234", u"1,,234", 1},
+        {u",500", u",500", 0},
+        {u"1,234.5,6", u"1234.5,6", 1234.5},
+        {u"800", u"800", 800},
+        {u"", u"", 0},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(WithoutGroupCommas(text), QString::fromUtf16(c.plain)) << text.toStdString();
+        EXPECT_EQ(ValGroupedDouble(text), c.value) << text.toStdString();
+    }
+}
+
 TEST(ValDecimal, ReadsTheLeadingNumberAsDecimal)
 {
     EXPECT_EQ(ValDecimal(u"0.1"), Decimal::parse("0.1"));

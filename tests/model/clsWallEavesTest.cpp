@@ -162,3 +162,19 @@ TEST(EavesSunlitRatio, GroupedDimensionsReadAsTheirWholeNumber)
     EXPECT_DOUBLE_EQ(grouped.EavesSG(1, 7, 12).SG, 0.72);
     EXPECT_DOUBLE_EQ(grouped.EavesSG(2, 5, 10).SG, plain.EavesSG(2, 5, 10).SG);
 }
+
+// A comma that groups no thousands is no separator: "1,5" (a decimal comma)
+// reads as 1 mm, never as 15 mm, and "20,00" as 20 mm, never as 2000.
+TEST(EavesSunlitRatio, ACommaThatGroupsNoThousandsEndsTheNumber)
+{
+    clsWall slip = eaves({u""_s, u""_s, u""_s, u"20,00"_s, u"200"_s, u"1,5"_s, u"600"_s, u""_s, u""_s});
+    clsWall read = eaves({u""_s, u""_s, u""_s, u"20"_s, u"200"_s, u"1"_s, u"600"_s, u""_s, u""_s});
+    auto sun = [](int, int, int, double& a, double& p) {
+        a = 0.5;
+        p = 1.2;
+    };
+    slip.CalcEavesSGFrom(sun);
+    read.CalcEavesSGFrom(sun);
+    for (int direction = 3; direction <= 10; ++direction)
+        expectRecord(slip.EavesSG(1, direction, 12), read.EavesSG(1, direction, 12), "read up to the comma");
+}

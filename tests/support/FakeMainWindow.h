@@ -6,6 +6,7 @@
 #include "app/IMainWindow.h"
 #include "platform/ImageList.h"
 #include "platform/ProgressBar.h"
+#include "ui/clsEditManager.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -25,7 +26,16 @@ public:
     ~FakeMainWindow() override { IMainWindow::SetCurrent(m_previous); }
 
     // EditCommandHost
-    void setEditManager(clsEditManager* Manager) override { m_editManager = Manager; }
+    // As the main window: the manager's entry notices reach the status bar.
+    void setEditManager(clsEditManager* Manager) override
+    {
+        if (m_editManager)
+            QObject::disconnect(m_editManager, &clsEditManager::EntryNoticeChanged, m_window.get(), nullptr);
+        m_editManager = Manager;
+        if (Manager)
+            QObject::connect(Manager, &clsEditManager::EntryNoticeChanged, m_window.get(),
+                             [this](const QString& Message) { SetStatusMessage(Message); });
+    }
     clsEditManager* EditManager() const override { return m_editManager; }
     void CommandDo(const QString& CommandKey) override { Commands << CommandKey; }
     void mclsEditManager_ChengeEditMenu() override {}

@@ -102,7 +102,8 @@ TEST_F(Clipboard, PasteGoesThroughFormatsAndLists)
     setClip(QString::fromUtf8("1234.56\t適用する\tabcdef\r\n12345678.9\tnone\tx\r\n"));
     grid->Select(1, 1);
     wrapper.Paste();
-    EXPECT_EQ(texts(1, 2, 1, 3), "1,234.6|1|abcd/12,345,678.9||x");
+    // 12345678.9 has more integer digits than the format holds: refused.
+    EXPECT_EQ(texts(1, 2, 1, 3), "1,234.6|1|abcd/||x");
     EXPECT_EQ(grid->DisplayText(1, 2), QString::fromUtf8("適用する"));
     EXPECT_TRUE(wrapper.DataChanged());
 }

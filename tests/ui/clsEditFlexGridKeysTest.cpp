@@ -217,8 +217,8 @@ TEST_F(Keys, NumberCellsEditWithoutSeparatorsAndFilterKeys)
     EXPECT_EQ(changes, 0); // the rewrite is not seen as a user change
     key(Qt::Key_Backspace);
     key(Qt::Key_Backspace);
-    // A letter, a fifth integer digit and a second point are refused.
-    type("x9.7.");
+    // A fifth integer digit and a second point are refused.
+    type("9.7.");
     EXPECT_EQ(grid->EditText(), "1234.7");
     key(Qt::Key_Escape);
     EXPECT_EQ(grid->DisplayText(1, 1), "1,234.5");

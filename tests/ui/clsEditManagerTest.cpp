@@ -239,8 +239,10 @@ TEST_F(EditManager, NumericTextBoxDropsSeparatorsWhileFocusedAndIsFormattedOnExi
     } cases[] = {
         {"1,234.5", "1234.5", nullptr, "1,234.5"},
         {"", "", nullptr, ""},
-        {"0.0", "0.0", "98765.43", "98,765.4"},
-        {"1,000.0", "1000.0", "-3", "0.0"},
+        {"0.0", "0.0", "1234.56", "1,234.6"},
+        // Refused: the box gets back what it had.
+        {"0.0", "0.0", "98765.43", "0.0"},
+        {"1,000.0", "1000.0", "-3", "1,000.0"},
     };
     for (const auto& c : cases) {
         txtNumber->setText(QString::fromUtf8(c.shown));
@@ -256,6 +258,32 @@ TEST_F(EditManager, NumericTextBoxDropsSeparatorsWhileFocusedAndIsFormattedOnExi
     focusBy(txtName, Qt::TabFocusReason);
     focusBy(cmd, Qt::TabFocusReason);
     EXPECT_EQ(txtName->text(), QStringLiteral("1,234"));
+}
+
+// A number box refuses, when it loses the focus, a text that is no number it
+// can hold (pasted letters, a decimal comma): it gets back the text it had
+// and the notice quotes the text; the next accepted entry clears the notice.
+TEST_F(EditManager, NumericTextBoxRefusesSlipsAndTheNextEntryClearsTheNotice)
+{
+    QStringList notices;
+    QObject::connect(&manager, &clsEditManager::EntryNoticeChanged, [&](const QString& m) { notices << m; });
+    txtNumber->setText(QStringLiteral("2.5"));
+    for (const char* slip : {"abc", "2,5"}) {
+        focusBy(txtNumber, Qt::TabFocusReason);
+        txtNumber->selectAll();
+        setClipboard(QString::fromUtf8(slip));
+        QTest::keyClick(txtNumber, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(txtNumber->text(), QString::fromUtf8(slip));
+        focusBy(cmd, Qt::TabFocusReason);
+        EXPECT_EQ(txtNumber->text(), QStringLiteral("2.5")) << slip;
+        ASSERT_FALSE(notices.isEmpty());
+        EXPECT_EQ(notices.last(), QStringLiteral("「%1」は数値ではありません。元の値のままです。").arg(slip));
+    }
+    focusBy(txtNumber, Qt::TabFocusReason);
+    txtNumber->setText(QStringLiteral("1,234.5"));
+    focusBy(cmd, Qt::TabFocusReason);
+    EXPECT_EQ(txtNumber->text(), QStringLiteral("1,234.5"));
+    EXPECT_EQ(notices.last(), QString());
 }
 
 TEST_F(EditManager, PastedTabsBecomeBlanksAndControlCharactersAreDropped)

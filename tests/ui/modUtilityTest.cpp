@@ -40,7 +40,7 @@ TEST(NumberFormat, ReadsDisplayedNumbers)
     EXPECT_DOUBLE_EQ(v, 1234.5);
     EXPECT_TRUE(NumberFormat::ParseDisplayNumber("-2.25e1", &v));
     EXPECT_DOUBLE_EQ(v, -22.5);
-    for (const char* no : {"", "abc", "12a", "1.2.3", "-", "1e"})
+    for (const char* no : {"", "abc", "12a", "1.2.3", "-", "1e", "2,5", "12,34", "1,2345", "1.234,5"})
         EXPECT_FALSE(NumberFormat::ParseDisplayNumber(no, &v)) << no;
 }
 
@@ -54,7 +54,9 @@ TEST(FormatNumberText, NormalisesTypedAndPastedNumbers)
         {QString::fromUtf8(" １２３４.５６ "), "#,##0.0", "1,234.6"},
         {"-12", "##0.0", "0.0"},
         {"-12345", "-#,###,##0", "-12,345"},
-        {"1,2,3", "#,##0", "123"},
+        // A comma that groups no thousands ends the number.
+        {"1,2,3", "#,##0", "1"},
+        {"12,345.5", "#,##0.0", "12,345.5"},
         {"abc", "##0.0", "0.0"},
         {"   ", "##0.0", ""},
         {"", "##0.0", ""},
@@ -101,6 +103,8 @@ TEST(NumberKeyPress, FiltersKeysByTheFormat)
         {"12", 2, 0, "#,##0", '.', false},
         {"-12", 3, 0, "-#0.0", '3', false},
         {"-12", 3, 0, "-##0.0", '3', true},
+        {"1,23", 4, 0, "#,##0", '4', true}, // a group comma takes no place
+        {"1,234", 5, 0, "#,##0", '5', false},
     };
     for (const Case& c : cases) {
         qint16 key = qint16(c.key);

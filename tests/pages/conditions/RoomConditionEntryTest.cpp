@@ -44,7 +44,6 @@ TEST_F(RoomConditionEntryTest, TextItemsAreBoundedOrRefusedAsTheRulesSay)
         {"dry bulb above 50", 6, "60", "50", true},
         {"dry bulb below -50", 12, "-60", "-50", true},
         {"dry bulb at the bound", 9, "-50", "-50", true},
-        {"an emptied dry bulb is stored empty", 6, "", "", true},
         {"relative humidity above 100", 7, "120", "100", true},
         {"a negative relative humidity is bounded at 0", 13, "-5", "0", true},
         {"absolute humidity above 0.1", 8, "0.25", "0.1", true},
@@ -68,6 +67,34 @@ TEST_F(RoomConditionEntryTest, TextItemsAreBoundedOrRefusedAsTheRulesSay)
             EXPECT_EQ(r.Text, QString::fromUtf8(k.stored)) << k.why;
         }
     }
+}
+
+// The temperatures, humidities and hours cannot be emptied; a density can:
+// empty means none there.
+TEST_F(RoomConditionEntryTest, AnEmptiedRequiredItemIsRefusedAndAnOtherOneTaken)
+{
+    c->SetRoomTempDB(1, QStringLiteral("26"));
+    c->SetRoomTempRH(3, QStringLiteral("40"));
+    c->SetLightDensity(1, QStringLiteral("15"));
+    const struct {
+        int item;
+        const char* kept;
+        const char* notice;
+    } cases[] = {
+        {6, "26", "夏期 乾球温度は空にできません。元の値のままです。"},
+        {13, "40", "冬期 相対湿度は空にできません。元の値のままです。"},
+        {1, "8", "計算開始時刻は空にできません。元の値のままです。"},
+    };
+    for (const auto& k : cases) {
+        const auto r = RoomConditionEntry::ApplyText(*c, k.item, QStringLiteral(" "));
+        EXPECT_EQ(RoomConditionEntry::ItemText(*c, k.item), QString::fromUtf8(k.kept)) << k.item;
+        EXPECT_TRUE(r.Refused) << k.item;
+        EXPECT_TRUE(r.WriteBack) << k.item;
+        EXPECT_EQ(r.Notice, QString::fromUtf8(k.notice)) << k.item;
+    }
+    const auto r = RoomConditionEntry::ApplyText(*c, 21, QString());
+    EXPECT_EQ(c->LightDensity(1), QString());
+    EXPECT_FALSE(r.Refused);
 }
 
 TEST_F(RoomConditionEntryTest, AChangedValueFlagsTheConditionAndAnEqualOneDoesNot)

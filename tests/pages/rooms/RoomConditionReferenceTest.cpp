@@ -81,7 +81,7 @@ TEST(RoomConditionReference, EntriesClearingAndTheReferenceCommandSwitchItemsAsT
         {"a new room reads everything from the template", [](clsRoomCondition&) {}, {}, {{6, "26"}, {1, "8"}}},
         // The absolute humidity of the season is computed and stored with it.
         {"a dry bulb typed equal to the template's becomes own", text(6, "26"), {6, 8}, {{6, "26"}}},
-        {"an emptied dry bulb is an own empty value, not the template's", text(6, ""), {6, 8}, {{6, ""}}},
+        {"an emptied dry bulb is refused and keeps reading the template", text(6, ""), {}, {{6, "26"}}},
         {"an hour outside 1-24 puts the template's hour back as own", text(1, "30"), {1}, {{1, "8"}}},
         {"an emptied hour keeps its value and becomes own", text(2, ""), {2}, {{2, "18"}}},
         {"an air change equal as a number to the template's keeps the group", text(16, "2.0"), {}, {{16, "2"}}},
