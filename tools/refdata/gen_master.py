@@ -1158,6 +1158,10 @@ def write_general_data(locs, site_means):
         (350, "1"), (351, name), (352, name), (353, name), (354, name), (355, name),
         (356, name), (357, ""),
         (401, "87"), (402, "1.0"), (403, ""),
+        # print margins [mm]: 15 on every side, header and footer 8 from the
+        # paper edge, so the 9-point header and the footer keep clear of the
+        # sheet in both orientations
+        (1005, "15"), (1006, "15"), (1007, "15"), (1008, "15"), (1009, "8"), (1010, "8"),
     ]
     write_table("一般データ", ["ID", "Value"], [[i, v] for i, v in items])
 
