@@ -977,7 +977,7 @@ def glass_class_rows():
              dict(check="3WsG12", k_of_standard=True)),
     }
     # A class whose K is the standard's says so in its second sub-name.
-    calc_k_of_standard = "JIS R 3106/K 省エネ基準値"
+    calc_k_of_standard = "JIS R 3106/K 省エネ基準"
     for gid, (name, sub1, panes, gaps, checks) in glass.items():
         sub2 = calc_k_of_standard if checks.get("k_of_standard") else calc
         classes[gid] = (name, sub1, sub2, 1, computed("%d %s" % (gid, name), panes, gaps, **checks))
