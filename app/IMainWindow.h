@@ -19,6 +19,10 @@
 //   workbook or the file writer; SetCancelOutput (from IMainWindowOutput)
 //   sets the cancel flag of the run.
 // - Images: the shared image lists keyed as the windows use them.
+// - Services: what the main window runs through the other windows (the
+//   print and file-output dialogs and runs, the progress window, the
+//   master-data dialog), so that they fill it in without the main window's
+//   own header.
 
 #include "model/IMainWindowOutput.h"
 #include "output/PrintItemEntry.h"
@@ -26,6 +30,9 @@
 
 #include <QIcon>
 #include <QString>
+
+#include <functional>
+#include <memory>
 
 class ImageList;
 class ProgressBar;
@@ -36,6 +43,53 @@ class IMainWindow : public EditCommandHost, public IMainWindowOutput
 {
 public:
     ~IMainWindow() override = default;
+
+    // The modeless progress window of an output run (its Cancel button
+    // calls SetCancelOutput(true) and hides it); closed by destruction.
+    class ProgressWindow
+    {
+    public:
+        virtual ~ProgressWindow() = default;
+        // The title line: the sheet being built.
+        virtual void SetPrintTitle(const QString& Title) = 0;
+    };
+
+    // What the main window runs through others: the print and file-output
+    // runs' engines and the dialogs of other windows, filled in at start-up
+    // (output/modOutputServices and the others) and handed to the main
+    // window. Each may be left empty while its window is not built (the
+    // command is then disabled).
+    struct Services
+    {
+        // Opens the progress window with its caption and message, owned by
+        // the main window and centred on it.
+        std::function<std::unique_ptr<ProgressWindow>(QWidget* Owner, const QString& Caption, const QString& Message)>
+            OpenProgressWindow;
+        // The print dialog (modal, owned by the main window).
+        std::function<void(QWidget* Owner)> PrintDialog;
+        // The file-output dialog.
+        std::function<void(QWidget* Owner)> FileOutputDialog;
+        // The master-data dialog; true when its data may have changed (it
+        // closed without a cancelled save question).
+        std::function<bool(QWidget* Owner)> MasterDataDialog;
+        // The workbook run: true when it completed. Cancel asks whether the
+        // user cancelled (it reads the main window's cancel flag); Title
+        // reports the sheet being built; BeforePreview is called before a
+        // preview is shown (the progress window and bar go first).
+        // PdfFileName is the file of the PDF printer.
+        std::function<bool(const QString& BookFileName, bool PrintOut, PrintRunMode Mode,
+                           const PrintItemEntries& Entries, const QString& PrinterName,
+                           const QString& PdfFileName, ProgressBar& Progress,
+                           const std::function<bool()>& Cancel, const std::function<void(const QString&)>& Title,
+                           const std::function<void()>& BeforePreview)>
+            PrintBook;
+        // The file-output run: true when the file was written. Cancel asks
+        // whether the user cancelled (the main window's cancel flag); the run
+        // stops between its lists.
+        std::function<bool(const QString& FilePath, bool PrintFlag, const PrintItemEntries& Entries,
+                           ProgressBar& Progress, const std::function<bool()>& Cancel)>
+            FileOutput;
+    };
 
     // The program's main window, or nullptr (tests without one).
     static IMainWindow* Current();

@@ -68,51 +68,6 @@ class clsUpdateCheckClient;
 class frmMain final : public QMainWindow, public IMainWindow, public IUpdateCheckHost
 {
 public:
-    // What the main window runs through others: the print and file-output
-    // runs' engines and the dialogs of other windows. Each may be left empty
-    // while its window is not built (the command is then disabled).
-    // The modeless progress window of an output run (its Cancel button
-    // calls SetCancelOutput(true) and hides it); closed by destruction.
-    class ProgressWindow
-    {
-    public:
-        virtual ~ProgressWindow() = default;
-        // The title line: the sheet being built.
-        virtual void SetPrintTitle(const QString& Title) = 0;
-    };
-
-    struct Services
-    {
-        // Opens the progress window with its caption and message, owned by
-        // the main window and centred on it.
-        std::function<std::unique_ptr<ProgressWindow>(QWidget* Owner, const QString& Caption, const QString& Message)>
-            OpenProgressWindow;
-        // The print dialog (modal, owned by the main window).
-        std::function<void(QWidget* Owner)> PrintDialog;
-        // The file-output dialog.
-        std::function<void(QWidget* Owner)> FileOutputDialog;
-        // The master-data dialog; true when its data may have changed (it
-        // closed without a cancelled save question).
-        std::function<bool(QWidget* Owner)> MasterDataDialog;
-        // The workbook run: true when it completed. Cancel asks whether the
-        // user cancelled (it reads the main window's cancel flag); Title
-        // reports the sheet being built; BeforePreview is called before a
-        // preview is shown (the progress window and bar go first).
-        // PdfFileName is the file of the PDF printer.
-        std::function<bool(const QString& BookFileName, bool PrintOut, PrintRunMode Mode,
-                           const PrintItemEntries& Entries, const QString& PrinterName,
-                           const QString& PdfFileName, ProgressBar& Progress,
-                           const std::function<bool()>& Cancel, const std::function<void(const QString&)>& Title,
-                           const std::function<void()>& BeforePreview)>
-            PrintBook;
-        // The file-output run: true when the file was written. Cancel asks
-        // whether the user cancelled (the main window's cancel flag); the run
-        // stops between its lists.
-        std::function<bool(const QString& FilePath, bool PrintFlag, const PrintItemEntries& Entries,
-                           ProgressBar& Progress, const std::function<bool()>& Cancel)>
-            FileOutput;
-    };
-
     // The least size of the window (pixels).
     static constexpr int MinimumWidth = 640;
     static constexpr int MinimumHeight = 480;
@@ -122,6 +77,7 @@ public:
 
     // The command line of the program (the arguments joined by blanks).
     void setCommandLine(const QString& CommandLine) { m_commandLine = CommandLine; }
+    // What the main window runs through others (IMainWindow::Services).
     void setServices(Services S);
     // Makes the page windows (DocumentPageFactory::Create unless replaced).
     using PageFactory = std::function<std::unique_ptr<DocumentPage>(int PageType)>;

@@ -131,11 +131,15 @@ double clsHeatCalcFunctions::RelativeHumidity(double t, double x) const
 
 double clsHeatCalcFunctions::SaturationBoundedHumidityRatio(double t, double x) const
 {
-    // The saturation formula holds from -100 °C; at 100 °C water boils at
-    // sea-level pressure.
+    // The saturation formula holds from -100 °C; water boils where its
+    // saturation pressure reaches the sea-level pressure (99.974 °C by the
+    // formula), and air holds any amount of vapour from there on.
     if (!(t >= -100.0 && t < 100.0))
         return x;
-    return std::min(x, HumidityRatioFromPressure(SaturationPressure(t)));
+    const double pws = SaturationPressure(t);
+    if (!(pws < kSeaLevelPressure))
+        return x;
+    return std::min(x, HumidityRatioFromPressure(pws));
 }
 
 double clsHeatCalcFunctions::Enthalpy(double t, double x) const

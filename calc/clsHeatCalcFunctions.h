@@ -44,8 +44,9 @@ public:
     // The humidity ratio x of air at t, at most that of saturated air at t
     // (air holds no more vapour; a design day with one humidity ratio for
     // the whole day would otherwise be supersaturated in its cool hours).
-    // x itself outside -100 °C ≤ t < 100 °C (the range of the saturation
-    // formula below the boiling point at sea level). Never throws.
+    // x itself below -100 °C (the range of the saturation formula) and from
+    // the boiling point at sea level on (99.974 °C by the formula, where the
+    // saturation pressure reaches 101.325 kPa). Never throws.
     double SaturationBoundedHumidityRatio(double t, double x) const;
     // Enthalpy of moist air [kJ/kg(DA)].
     double Enthalpy(double t, double x) const;

@@ -14,7 +14,7 @@
 namespace {
 
 // The progress window as the main window's run sees it.
-class ProgressWindowOf final : public frmMain::ProgressWindow
+class ProgressWindowOf final : public IMainWindow::ProgressWindow
 {
 public:
     ProgressWindowOf(QWidget* Owner, const QString& Caption, const QString& Message)
@@ -65,14 +65,14 @@ private:
 
 namespace modOutputServices {
 
-void AddPrintOutput(frmMain::Services& S)
+void AddPrintOutput(IMainWindow::Services& S)
 {
     S.PrintDialog = [](QWidget* Owner) {
         frm印刷 dialog(Owner);
         dialog.ShowModal();
     };
     S.OpenProgressWindow = [](QWidget* Owner, const QString& Caption, const QString& Message) {
-        return std::unique_ptr<frmMain::ProgressWindow>(std::make_unique<ProgressWindowOf>(Owner, Caption, Message));
+        return std::unique_ptr<IMainWindow::ProgressWindow>(std::make_unique<ProgressWindowOf>(Owner, Caption, Message));
     };
     S.PrintBook = [](const QString& BookFileName, bool PrintOut, PrintRunMode Mode, const PrintItemEntries& Entries,
                      const QString& PrinterName, const QString& PdfFileName, ProgressBar& Progress,
@@ -85,7 +85,7 @@ void AddPrintOutput(frmMain::Services& S)
     };
 }
 
-void AddFileOutput(frmMain::Services& S)
+void AddFileOutput(IMainWindow::Services& S)
 {
     S.FileOutputDialog = [](QWidget* Owner) {
         frmファイル出力 dialog(Owner);

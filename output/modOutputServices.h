@@ -4,11 +4,11 @@
 // file-output dialog and the file-output run (the room list writer on the
 // open document's model).
 
-#include "app/frmMain.h"
+#include "app/IMainWindow.h"
 
 namespace modOutputServices {
 
-void AddPrintOutput(frmMain::Services& S);
-void AddFileOutput(frmMain::Services& S);
+void AddPrintOutput(IMainWindow::Services& S);
+void AddFileOutput(IMainWindow::Services& S);
 
 } // namespace modOutputServices

@@ -1,6 +1,6 @@
 #include "platform/modUtilityForm.h"
 
-#include "data/modUtilityMath.h"
+#include "platform/modNumberConversion.h"
 
 #include <QCursor>
 #include <QGuiApplication>
@@ -67,22 +67,22 @@ double TwipsPerPixelY()
 
 std::int32_t PixelsToTwipsX(double Pixels)
 {
-    return modUtilityMath::CLng(Pixels * TwipsPerPixelX());
+    return modNumberConversion::CLng(Pixels * TwipsPerPixelX());
 }
 
 std::int32_t PixelsToTwipsY(double Pixels)
 {
-    return modUtilityMath::CLng(Pixels * TwipsPerPixelY());
+    return modNumberConversion::CLng(Pixels * TwipsPerPixelY());
 }
 
 std::int32_t TwipsToPixelsX(double Twips)
 {
-    return modUtilityMath::CLng(Twips / TwipsPerPixelX());
+    return modNumberConversion::CLng(Twips / TwipsPerPixelX());
 }
 
 std::int32_t TwipsToPixelsY(double Twips)
 {
-    return modUtilityMath::CLng(Twips / TwipsPerPixelY());
+    return modNumberConversion::CLng(Twips / TwipsPerPixelY());
 }
 
 void SetBusyPointer(bool Busy)

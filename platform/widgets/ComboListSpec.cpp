@@ -1,6 +1,6 @@
 #include "platform/widgets/ComboListSpec.h"
 
-#include "data/modUtilityMath.h"
+#include "platform/modNumberConversion.h"
 
 
 namespace {
@@ -9,7 +9,7 @@ namespace {
 // integer with halves to even; 0 when there is none.
 qint32 leadingWhole(const QString& s)
 {
-    return modUtilityMath::ValLongClamped(s);
+    return modNumberConversion::ValLongClamped(s);
 }
 
 } // namespace

@@ -1,8 +1,7 @@
 #include "platform/widgets/FlexGrid.h"
 
-#include "data/modUtilityMath.h"
-#include "data/modUtilityString.h"
 #include "platform/Cp932Codec.h"
+#include "platform/modNumberConversion.h"
 #include "platform/widgets/ComboListSpec.h"
 #include "platform/widgets/FlexGridCorner.h"
 #include "platform/widgets/FlexGridDelegate.h"
@@ -156,7 +155,7 @@ bool isTrueText(const QString& text)
 
 qint32 leadingWhole(const QString& text)
 {
-    return modUtilityMath::ValLongClamped(text);
+    return modNumberConversion::ValLongClamped(text);
 }
 
 bool ancestorOf(const QWidget* parent, const QWidget* w)
@@ -2217,8 +2216,8 @@ void FlexGrid::onEditorTextChanged()
         return;
     const QString now = l->text();
     if (m_editMaxLength > 0) {
-        const qsizetype bytes = modUtilityString::LenAnsi(now);
-        if (bytes > m_editMaxLength && bytes > modUtilityString::LenAnsi(m_lastEditText)) {
+        const qsizetype bytes = Cp932Codec::byteLength(now);
+        if (bytes > m_editMaxLength && bytes > Cp932Codec::byteLength(m_lastEditText)) {
             // Refuse what goes beyond the limit; a longer text the edit
             // started with is kept.
             const int pos = std::max(0, l->cursorPosition() - int(now.size() - m_lastEditText.size()));

@@ -1,6 +1,6 @@
 #include "platform/widgets/NumberFormat.h"
 
-#include "data/modUtilityMath.h"
+#include "platform/modNumberConversion.h"
 
 #include <cmath>
 #include <cstdio>
@@ -128,7 +128,7 @@ bool ParseDisplayNumber(const QString& text, double* value)
 {
     // Only commas that group thousands are separators; any other comma
     // makes the text no number.
-    const QString t = modUtilityMath::WithoutGroupCommas(text.trimmed());
+    const QString t = modNumberConversion::WithoutGroupCommas(text.trimmed());
     if (t.isEmpty())
         return false;
     QString plain;

@@ -102,6 +102,8 @@ TEST(HeatCalcFunctions, HumidityRatioIsBoundedBySaturation)
         {10.0, 0.0100, f.HumidityRatio(10.0, 100.0), "supersaturated air holds saturation"},
         {-5.0, 0.0030, f.HumidityRatio(-5.0, 100.0), "over ice below 0 degC"},
         {120.0, 0.5, 0.5, "no saturation humidity ratio above the boiling point"},
+        {99.99, 0.5, 0.5, "the formula's vapour pressure passes the atmosphere's just below 100 degC"},
+        {99.975, 0.5, 0.5, "nor just past the boiling point of the formula (99.974 degC)"},
         {-300.0, 0.01, 0.01, "below absolute zero nothing is bounded"},
     };
     for (const Case& c : cases)

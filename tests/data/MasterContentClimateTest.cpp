@@ -278,6 +278,86 @@ TEST(MasterContentClimate, DerivedDesignDaysFollowTheirCityByTheAugustDifference
     EXPECT_DOUBLE_EQ(dc.number(row.at(1003), "MinDB1"), 19.9);
 }
 
+// The README's section on what the program does not do and SOURCES.md tell
+// the engineer where the shipped design data is mild, with the figures the
+// tables hold: winter design temperatures that are January normals, Tokyo's
+// January humidity at every station, the stations that carry their city's
+// summer humidity ratio and the highest design humidity that gives; and the
+// README names the design page's own tab and buttons for entering a site's
+// values.
+TEST(MasterContentClimate, ReadmeAndSourcesSayWhereTheDesignDataIsMild)
+{
+    auto read = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    const QString readme = read(sourceDir() + "/README.md");
+    const qsizetype from = readme.indexOf(QStringLiteral("## What the program does not do"));
+    ASSERT_GE(from, 0);
+    const qsizetype to = readme.indexOf(QStringLiteral("\n## "), from);
+    const QString section = readme.mid(from, to < 0 ? -1 : to - from).simplified();
+    const QString sources = read(sourceDir() + "/resources/master/SOURCES.md").simplified();
+    ASSERT_FALSE(sources.isEmpty());
+
+    const Table dc = loadTable("設計用温湿度");
+    const Table dist = loadTable("気象地区");
+    const Table places = loadTable("地点");
+    const auto row = rowsById(dc);
+    const auto name = [&](long long id) {
+        const size_t r = findRow(places, {{"AreaPointID", id}});
+        return r < places.rows.size() ? places.text(r, "Name") : QString();
+    };
+    const auto celsius = [](double v) {
+        return QString::number(v, 'f', 1).replace(QLatin1Char('-'), QChar(0x2212)) + QStringLiteral(" °C");
+    };
+    const clsHeatCalcFunctions air;
+
+    // the stations that carry their city's humidity ratio, and the highest
+    // design relative humidity it gives them
+    int carried = 0;
+    long long humidest = 0;
+    double highest = 0;
+    for (size_t r = 0; r < dist.rows.size(); ++r) {
+        const long long id = dist.integer(r, "AreaPointID"), city = dist.integer(r, "ETDAreaPointID");
+        const size_t s = row.at(id);
+        if (id == city || dc.number(s, "X1") != dc.number(row.at(city), "X1"))
+            continue;
+        ++carried;
+        const double rh = air.RelativeHumidity(dc.number(s, "MaxDB1"), dc.number(s, "X1"));
+        if (rh > highest) {
+            highest = rh;
+            humidest = id;
+        }
+    }
+    // every station's winter humidity ratio is the one of Tokyo's January
+    // relative humidity at the station's own January mean temperature
+    const double tokyoJanuaryRh = 45.7;
+    for (const auto& [id, n] : stationNormals())
+        EXPECT_NEAR(dc.number(row.at(id), "X3"), air.HumidityRatio(n.at("mean")[0], tokyoJanuaryRh), 0.00005 + 1e-12)
+            << id;
+
+    const QStringList facts = {
+        QStringLiteral("東京 ") + celsius(dc.number(row.at(13000), "MinDB3")),
+        QStringLiteral("札幌 ") + celsius(dc.number(row.at(1000), "MinDB3")),
+        QString::number(carried) + QStringLiteral(" stations"),
+        QString::number(std::lround(highest)) + QStringLiteral(" % at ") + name(humidest),
+        QString::number(tokyoJanuaryRh, 'f', 1) + QStringLiteral(" %"),
+        QStringLiteral("January normals"),
+        QStringLiteral("heating loads"),
+    };
+    for (const QString& fact : facts) {
+        EXPECT_TRUE(section.contains(fact)) << "README: " << fact.toStdString();
+        EXPECT_TRUE(sources.contains(fact)) << "SOURCES.md: " << fact.toStdString();
+    }
+    // what to do: the design page's tab and buttons by their captions
+    const QString page = read(sourceDir() + "/pages/design/frm設計条件Setup.cpp");
+    for (const char* caption : {"設計用温湿度", "編集...", "ユーザーデータ登録..."}) {
+        const QString c = QString::fromUtf8(caption);
+        EXPECT_TRUE(section.contains(c)) << caption;
+        EXPECT_TRUE(page.contains(QStringLiteral("QStringLiteral(\"") + c + QStringLiteral("\")"))) << caption;
+    }
+}
+
 // The second statistic set keeps the seven cities' rows it was built with
 // (older or rounded normals), and serves every other station with its
 // city's row, as it did before the stations had rows of their own: no

@@ -447,6 +447,37 @@ TEST(MasterContent, GlassClassesAreNamedByWhatTheyAreAndCommonOnesComeFirst)
             EXPECT_LT(order(common), order(rare)) << common << " before " << rare;
 }
 
+// A class named for a kind of glass carries no better K than the kind
+// generally reaches: the argon Low-E double glazing and the Low-E triple
+// glazing, whose computed U rests on a best-grade coating (emissivity 0.03),
+// take the energy-efficiency standard's generic value for their kind and say
+// so in their second sub-name; with a blind the K adds the blind's
+// resistance as in every class.
+TEST(MasterContent, ArgonAndTripleGlassClassesTakeTheStandardsK)
+{
+    const Table g = loadTable("ガラス種別");
+    ASSERT_TRUE(g.error.isEmpty());
+    struct Case {
+        long long id;
+        double k1, k2;
+        const char* why;
+    };
+    const Case cases[] = {
+        {16, 1.4, 1.3, "Low-E heat-shielding 6+Ar16+6: the standard's 1.4, not the computed 1.08"},
+        {19, 0.9, 0.9, "Low-E triple 3+Ar12+3+Ar12+3: the standard's 0.90, not the computed 0.75"},
+    };
+    for (const Case& c : cases) {
+        size_t r = 0;
+        while (r < g.rows.size() && g.integer(r, "ID") != c.id)
+            ++r;
+        ASSERT_LT(r, g.rows.size()) << c.why;
+        EXPECT_DOUBLE_EQ(g.number(r, "K1"), c.k1) << c.why;
+        EXPECT_DOUBLE_EQ(g.number(r, "K2"), c.k2) << c.why;
+        EXPECT_NEAR(1.0 / (1.0 / c.k1 + 0.0635), c.k2, 0.05) << c.why;
+        EXPECT_TRUE(g.text(r, "SubName2").contains(QString::fromUtf8("省エネ基準"))) << c.why;
+    }
+}
+
 TEST(MasterContent, MaterialsNameTheirPicturesAndSoils)
 {
     const Table m = loadTable("壁体材料");

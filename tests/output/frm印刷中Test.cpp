@@ -74,7 +74,7 @@ TEST(ProgressWindow, ShowsNothingUntilToldAndCancelKeepsItAlive)
 TEST(ProgressWindow, TheServiceOpensItCentredAndGoesWithIt)
 {
     FakeMainWindow main;
-    frmMain::Services services;
+    IMainWindow::Services services;
     modOutputServices::AddPrintOutput(services);
     ASSERT_TRUE(services.OpenProgressWindow);
     ASSERT_TRUE(services.PrintDialog);
@@ -94,7 +94,7 @@ TEST(ProgressWindow, WorkbookRunReportsItsProgressAndHonoursCancel)
 {
     FixtureBuilding building(QStringLiteral(KEL_PROGRAM_DIR));
     ASSERT_TRUE(building.Build()) << building.Error().toStdString();
-    frmMain::Services services;
+    IMainWindow::Services services;
     modOutputServices::AddPrintOutput(services);
     QTemporaryDir dir;
     const QString book = dir.filePath(U("物件 熱負荷計算書.xlsx"));

@@ -904,7 +904,7 @@ def glass_class_rows():
     GLASS_NOTES.append("blinds (fitted to newHASP): light tau %.3f rho %.3f, medium tau %.3f rho %.3f; "
                        "blind resistance %.4f m2K/W" % (blinds[0] + blinds[1] + (blind_resistance,)))
 
-    def computed(label, panes, gaps, check=None, published=None, newhasp=None):
+    def computed(label, panes, gaps, check=None, published=None, newhasp=None, k_of_standard=False):
         eta, tau, u = glazing.performance(panes, gaps)
         sc = [eta / glazing.ETA_REFERENCE] + [
             glazing.shading_coefficient_with_blind(panes, gaps, t, r) for t, r in blinds]
@@ -912,15 +912,26 @@ def glass_class_rows():
         if check:
             want_eta, want_u = STANDARD_GLASS[check]
             assert abs(eta - want_eta) < 0.05 and abs(u - want_u) < 0.35, (check, eta, u)
+        k_note = ""
+        if k_of_standard:
+            # The heat-shielding coating of the pane data is a best-grade one
+            # (emissivity 0.03): with argon its computed U is below what the
+            # kind of glass generally reaches, so the class takes the
+            # standard's generic U for its kind; its solar gain stays the
+            # computed one, which is not below the standard's.
+            want_eta, want_u = STANDARD_GLASS[check]
+            assert u < want_u and eta >= want_eta, (check, eta, u)
+            k = [want_u, glazing.u_with_blind(want_u, blind_resistance)]
+            k_note = "; K of the standard %.2f / %.2f with blind" % tuple(k)
         if published:
             assert abs(sc[0] - PUBLISHED_SC[published]) < 0.015, (published, sc[0])
         if newhasp:
             want = newhasp_values(NEWHASP_DOUBLE[newhasp])
             assert all(abs(a - b) < 0.025 for a, b in zip(sc, want[:3])), (newhasp, sc, want)
             assert abs(u - want[3]) < 0.2, (newhasp, u, want[3])
-        GLASS_NOTES.append("%s: eta %.3f (transmitted %.3f), U %.2f, SC %s%s" % (
+        GLASS_NOTES.append("%s: eta %.3f (transmitted %.3f), U %.2f, SC %s%s%s" % (
             label, eta, tau, u, " / ".join("%.3f" % x for x in sc),
-            "; standard %s: eta %.2f, U %.2f" % ((check,) + STANDARD_GLASS[check]) if check else ""))
+            "; standard %s: eta %.2f, U %.2f" % ((check,) + STANDARD_GLASS[check]) if check else "", k_note))
         return sc + k
 
     def from_newhasp(n):
@@ -956,17 +967,20 @@ def glass_class_rows():
         15: ("Low-E複層ガラス 遮熱 6+A12+6", "日射遮蔽型Low-E",
              [ep("LoE SPEC SEL CLEAR 6MM"), fl6], [air12], dict(check="2LsA12")),
         16: ("Low-E複層ガラス 遮熱 6+Ar16+6", "日射遮蔽型Low-E",
-             [ep("LoE SPEC SEL CLEAR 6MM"), fl6], [ar16], dict(check="2LsG16")),
+             [ep("LoE SPEC SEL CLEAR 6MM"), fl6], [ar16], dict(check="2LsG16", k_of_standard=True)),
         17: ("Low-E複層ガラス 断熱 6+A12+6", "日射取得型Low-E",
              [fl6, glazing.reversed_pane(ep("LoE CLEAR 6MM"))], [air12], dict(check="2LgA12")),
         18: ("Low-E複層ガラス 断熱 6+Ar16+6", "日射取得型Low-E",
              [fl6, glazing.reversed_pane(ep("LoE CLEAR 6MM"))], [ar16], dict(check="2LgG16")),
         19: ("Low-E三層 3+Ar12+3+Ar12+3", "Low-E 2枚",
              [ep("LoE SPEC SEL CLEAR 3MM"), fl3, glazing.reversed_pane(ep("LoE CLEAR 3MM"))], [ar12, ar12],
-             dict(check="3WsG12")),
+             dict(check="3WsG12", k_of_standard=True)),
     }
+    # A class whose K is the standard's says so in its second sub-name.
+    calc_k_of_standard = "JIS R 3106/K 省エネ基準"
     for gid, (name, sub1, panes, gaps, checks) in glass.items():
-        classes[gid] = (name, sub1, calc, 1, computed("%d %s" % (gid, name), panes, gaps, **checks))
+        sub2 = calc_k_of_standard if checks.get("k_of_standard") else calc
+        classes[gid] = (name, sub1, sub2, 1, computed("%d %s" % (gid, name), panes, gaps, **checks))
 
     # The list shows the glasses in common use first: clear float up to
     # 8 mm, clear double glazing, Low-E double glazing, heat-absorbing double
@@ -1158,6 +1172,10 @@ def write_general_data(locs, site_means):
         (350, "1"), (351, name), (352, name), (353, name), (354, name), (355, name),
         (356, name), (357, ""),
         (401, "87"), (402, "1.0"), (403, ""),
+        # print margins [mm]: 15 on every side, header and footer 8 from the
+        # paper edge, so the 9-point header and the footer keep clear of the
+        # sheet in both orientations
+        (1005, "15"), (1006, "15"), (1007, "15"), (1008, "15"), (1009, "8"), (1010, "8"),
     ]
     write_table("一般データ", ["ID", "Value"], [[i, v] for i, v in items])
 
