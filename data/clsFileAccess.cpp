@@ -295,7 +295,7 @@ void unpackTables(DataFileReader& r, UnpackSink& sink, qint16 tableCount, const 
         // A name that no file of this kind holds is a changed byte (a
         // flipped bit, say), however well the rest reads.
         if (names.known && !names.known->HasTable(def.Name()))
-            r.DamagedAt(nameAt, QStringLiteral("このファイルにはない名前のテーブルです"));
+            r.DamagedAt(nameAt, QStringLiteral("この種類のファイルにはない名前のテーブルです"));
         const bool checkFields = names.known && names.fields;
 
         const quint8 indexCount = r.Byte();
@@ -324,7 +324,8 @@ void unpackTables(DataFileReader& r, UnpackSink& sink, qint16 tableCount, const 
             const qint64 fieldAt = r.Position();
             field.SetName(r.ShortString());
             if (checkFields && !names.known->HasField(def.Name(), field.Name()))
-                r.DamagedAt(fieldAt, QStringLiteral("このテーブルにはない名前のフィールド '%1' です").arg(field.Name()));
+                r.DamagedAt(fieldAt,
+                            QStringLiteral("このテーブルにはない名前のフィールド '%1' です").arg(field.Name()));
             field.SetAttributes(r.Long());
             field.SetType(r.Integer());
             field.SetSize(r.Long());
