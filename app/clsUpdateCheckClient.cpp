@@ -3,6 +3,7 @@
 #include "app/IUpdateCheckHost.h"
 #include "data/clsRegistry.h"
 #include "platform/MessageBoxService.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,31 +124,70 @@ QString clsUpdateCheckClient::ConfigFilePath() const
 
 QString clsUpdateCheckClient::ConfigValue(const QString& ElementName) const
 {
-    QFile file(ConfigFilePath());
-    if (!file.open(QIODevice::ReadOnly))
+    const QString path = ConfigFilePath();
+    // The settings are read within the same bounds as the update
+    // information: a file far larger than settings are, or nested deeper,
+    // is not read (and said so), and texts are gathered without recursion.
+    auto refuse = [&](const QString& why) {
+        MsgBox(QLatin1Char('\'') + path + QStringLiteral("' ") + why
+                   + QStringLiteral("\r\n\r\n既定の設定のまま続けます。"),
+               MessageBoxService::Exclamation);
         return QString();
-    QXmlStreamReader reader(&file);
+    };
+    if (!RegularFile::Exists(path))
+        return QString();
+    QFile file;
+    if (!RegularFile::OpenForRead(file, path)) {
+        if (RegularFile::IsOtherThanRegular(path))
+            return refuse(QStringLiteral("は通常のファイルではないため、読み込みませんでした。"));
+        return QString();
+    }
+    const QByteArray text = file.read(MaxConfigSize + 1);
+    if (text.size() > MaxConfigSize)
+        return refuse(QStringLiteral("は設定ファイルとしては大きすぎるため (%1 バイトまで)、読み込みませんでした。")
+                          .arg(MaxConfigSize));
+
+    QXmlStreamReader reader(text);
     QString result;
-    if (reader.readNextStartElement()) {
-        while (reader.readNextStartElement()) {
-            if (!result.isEmpty() || reader.qualifiedName() != QLatin1String("Kel")) {
-                reader.skipCurrentElement();
-                continue;
+    int depth = 0;
+    bool inKel = false;       // in a Kel element (depth 2) while no address is found
+    bool elementSeen = false; // its first ElementName was met
+    bool reading = false;     // inside that element (depth 3 and below)
+    QString gathered;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++depth > MaxConfigDepth)
+                return refuse(QStringLiteral("は要素の入れ子が深すぎるため (%1 段まで)、読み込みませんでした。")
+                                  .arg(MaxConfigDepth));
+            if (depth == 2) {
+                inKel = result.isEmpty() && reader.qualifiedName() == QLatin1String("Kel");
+                elementSeen = false;
+            } else if (depth == 3 && inKel && !elementSeen && reader.qualifiedName() == ElementName) {
+                elementSeen = true;
+                reading = true;
+                gathered.clear();
             }
-            bool seen = false;
-            while (reader.readNextStartElement()) {
-                if (!seen && reader.qualifiedName() == ElementName) {
-                    seen = true;
-                    result = reader.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
-                } else {
-                    reader.skipCurrentElement();
-                }
+            break;
+        case QXmlStreamReader::EndElement:
+            if (reading && depth == 3) {
+                reading = false;
+                result = gathered.trimmed();
             }
+            if (depth == 2)
+                inKel = false;
+            --depth;
+            break;
+        case QXmlStreamReader::Characters:
+        case QXmlStreamReader::EntityReference:
+            if (reading)
+                gathered += reader.text();
+            break;
+        default:
+            break;
         }
     }
     // A file that is not well-formed XML gives no address at all.
-    while (!reader.atEnd())
-        reader.readNext();
     return reader.hasError() ? QString() : result;
 }
 

@@ -6,9 +6,13 @@
 //
 // Kel.Config.xml: any document element; among its child elements those
 // named Kel (exact case), in order; in each, the first child element named
-// UpdateInfoFileUrl gives the address (its text, blanks around it dropped);
-// the first Kel that gives a non-empty address wins. A missing, unreadable
-// or not well-formed file gives no address. Once found, the address is kept
+// UpdateInfoFileUrl gives the address (its text with the texts of elements
+// inside it, blanks around it dropped); the first Kel that gives a non-empty
+// address wins. A missing, unreadable or not well-formed file gives no
+// address. The file is read within bounds, without recursion: one larger
+// than MaxConfigSize, nested deeper than MaxConfigDepth or that is no
+// regular file (a named pipe would block the start) is not read; a warning
+// names it and the bound it broke, and no address is found. Once found, the address is kept
 // for the rest of the run; until then the file is read at every check.
 // The maker's web page, which the Help menu opens, is a setting of the same
 // file, read by the same rule from the elements HomePageUrl.
@@ -78,6 +82,10 @@ public:
     void setStartingUpdateChecked(bool Value);
 
     static QString ConfigFileName() { return QStringLiteral("Kel.Config.xml"); }
+    // The bounds of Kel.Config.xml: a few settings take a few hundred
+    // bytes and four levels (document element, Kel, setting, markup).
+    static constexpr qint64 MaxConfigSize = 1024 * 1024;
+    static constexpr int MaxConfigDepth = 16;
 
 private:
     bool runCheck(_UpdateCheck& Check);

@@ -248,6 +248,10 @@ private:
     PageFactory m_pageFactory;
     std::function<bool(const QUrl&)> m_urlOpener;
     QString m_commandLine;
+    // The files of data-file edits kept by the last run that this run went
+    // on with (frmMainDataFiles.cpp); "" for none.
+    QString m_masterKeptTaken;
+    QString m_userDataKeptTaken;
     std::unique_ptr<clsFileOperation> mclsFileOperation;
     std::unique_ptr<clsUpdateCheckClient> m_updateCheck;
 

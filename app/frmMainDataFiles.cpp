@@ -9,7 +9,6 @@
 #include "data/clsDataMaster.h"
 #include "data/clsDataUser.h"
 #include "data/clsRegistry.h"
-#include "data/modDataAccess.h"
 #include "platform/DaoError.h"
 #include "platform/MessageBoxService.h"
 #include "ui/modUtilityFormWidgets.h"
@@ -19,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include <exception>
 
@@ -68,13 +68,26 @@ QString errorText(const std::exception_ptr& error)
 // when that folder can take it, else the working copy itself stays in the
 // temporary folder under that name. The user is told where, and the next
 // start offers to go on with it.
-void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedValue)
+// Taken is the kept file of the last run whose edits this run went on with
+// ("" for none): it goes once its edits are safe, in the file or in a newer
+// kept file that holds them all; until then it stays, and so does its
+// record, so that a run that ends before offers it again.
+void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedValue, const QString& taken)
 {
     if (!access.Modified())
         return;
+    auto dropTaken = [&] {
+        if (taken.isEmpty())
+            return;
+        QFile::remove(taken);
+        if (unsavedRecord(registry, unsavedValue) == taken)
+            setUnsavedRecord(registry, unsavedValue, QString());
+    };
     bool written = false;
-    if (access.FileSaveAs(access.FileName(), written, false, false))
+    if (access.FileSaveAs(access.FileName(), written, false, false)) {
+        dropTaken();
         return;
+    }
     const QFileInfo target(access.FileName());
     const QString name = target.completeBaseName() + QStringLiteral(".unsaved-")
                          + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QLatin1Char('.')
@@ -96,6 +109,8 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
         }
     }
     if (!keep.isEmpty()) {
+        if (keep != taken)
+            dropTaken();
         setUnsavedRecord(registry, unsavedValue, keep);
         MsgBox(QLatin1Char('\'') + access.FileName() + QStringLiteral("' を保存できませんでした。\n\n変更した内容は '")
                    + keep + QStringLiteral("' に残しました。"),
@@ -110,13 +125,54 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
     }
 }
 
-// Opens a per-user data file. When the last run kept edits of it that it
-// could not save, the user chooses whether to go on with them: the kept file
-// becomes the working copy (the file counts as modified, so that the next
-// save writes the edits) and is removed; otherwise the saved file opens and
-// the kept file stays where it is. The offer is made once.
-bool openDataFile(clsDataAccess& access, const QString& path, clsRegistry& registry, const char* unsavedValue)
+// Gathers the messages of an attempt instead of showing them, answering each
+// as Cancel (or OK) would; they become the reason of one message afterwards.
+class MessageCollector final : public MessageBoxService
 {
+public:
+    MessageCollector() : m_previous(&MessageBoxService::Current()) { MessageBoxService::SetCurrent(this); }
+    ~MessageCollector() override { MessageBoxService::SetCurrent(m_previous); }
+    MessageCollector(const MessageCollector&) = delete;
+    MessageCollector& operator=(const MessageCollector&) = delete;
+
+    Result Show(const QString& prompt, int style, const QString&) override
+    {
+        m_texts << prompt;
+        switch (style & 7) {
+        case OKCancel:
+        case YesNoCancel:
+        case RetryCancel:
+            return Cancel;
+        case AbortRetryIgnore:
+            return Abort;
+        case YesNo:
+            return No;
+        default:
+            return OK;
+        }
+    }
+    const QStringList& Texts() const { return m_texts; }
+
+private:
+    MessageBoxService* m_previous;
+    QStringList m_texts;
+};
+
+// Opens a per-user data file. When the last run kept edits of it that it
+// could not save, the user chooses whether to go on with them (the offer is
+// made once):
+// - Yes: the kept file's content opens in place of the file's and counts as
+//   modified, so that the next save writes the edits. The kept file stays,
+//   and its record too, until the edits are saved (Taken names it).
+// - A kept file that does not open (damaged, cut, empty, of another kind or
+//   version) is refused with one message that names it and the cause; the
+//   saved file opens instead, no working copy of the kept file stays, and
+//   the kept file stays where it is, not offered again.
+// - No: the saved file opens; the kept file stays where it is.
+bool openDataFile(clsDataAccess& access, const QString& path, clsRegistry& registry, const char* unsavedValue,
+                  QString& taken)
+{
+    taken.clear();
     const QString kept = unsavedRecord(registry, unsavedValue);
     if (kept.isEmpty())
         return access.FileOpen(path, false, false, QString());
@@ -129,27 +185,26 @@ bool openDataFile(clsDataAccess& access, const QString& path, clsRegistry& regis
                MessageBoxService::YesNo | MessageBoxService::Question);
     if (answer != MessageBoxService::Yes)
         return access.FileOpen(path, false, false, QString());
-    QString work;
-    try {
-        work = modDataAccess::MakeTempFileName(QStringLiteral("PrD"), registry.TempFolder(), QString());
-        modDataAccess::CopyFileInPlace(kept, work);
-    } catch (...) {
-        if (!work.isEmpty())
-            QFile::remove(work);
-        MsgBox(QLatin1Char('\'') + kept + QStringLiteral("' を開けませんでした。") + QStringLiteral("\n\n")
-                   + errorText(std::current_exception()),
-               MessageBoxService::Critical);
-        setUnsavedRecord(registry, unsavedValue, kept);
-        return access.FileOpen(path, false, false, QString());
+    QStringList reasons;
+    bool opened = false;
+    {
+        MessageCollector collected;
+        opened = access.FileOpen(path, false, false, kept);
+        reasons = collected.Texts();
     }
-    if (!access.FileOpen(path, false, false, work)) {
-        // Offered again at the next start.
+    if (opened) {
+        access.SetModified(true);
         setUnsavedRecord(registry, unsavedValue, kept);
-        return false;
+        taken = kept;
+        return true;
     }
-    access.SetModified(true);
-    QFile::remove(kept);
-    return true;
+    QString text = QLatin1Char('\'') + kept + QStringLiteral("' を開けませんでした。");
+    for (const QString& reason : reasons)
+        text += QStringLiteral("\n\n") + reason;
+    text += QStringLiteral("\n\n保存されている '") + path + QStringLiteral("' の内容で開きます。'") + kept
+            + QStringLiteral("' はそのまま残ります。");
+    MsgBox(text, MessageBoxService::Exclamation);
+    return access.FileOpen(path, false, false, QString());
 }
 
 } // namespace
@@ -181,9 +236,19 @@ bool frmMain::OpenDataFiles()
         MsgBox(notFound(masterPath, prepared.MasterCopyError), MessageBoxService::Critical);
         return false;
     }
+    if (!prepared.MasterCopyError.isEmpty()) {
+        // The program's newer master data could not replace the per-user
+        // copy: the start goes on with the copy there, and the next start
+        // tries again.
+        const QString source = QDir(programFolder).filePath(QString::fromLatin1(modUserDataFiles::MasterFileName));
+        MsgBox(QStringLiteral("新しいマスターデータ '") + source + QStringLiteral("' を '") + masterPath
+                   + QStringLiteral("' にコピーできませんでした。\n\n") + prepared.MasterCopyError
+                   + QStringLiteral("\n\nこれまでのマスターデータで起動します。次回の起動時にもう一度コピーします。"),
+               MessageBoxService::Exclamation);
+    }
     modUtilityForm::SetMousePointer(11);
     SetStatusMessage(QStringLiteral("マスターデータを開いています..."));
-    bool masterOpen = openDataFile(master->DataAccess(), masterPath, m_registry, kMasterUnsaved);
+    bool masterOpen = openDataFile(master->DataAccess(), masterPath, m_registry, kMasterUnsaved, m_masterKeptTaken);
     if (masterOpen) {
         const QString temp = master->DataAccess().TempFileName();
         clsDataMaster::SetCurrent(std::move(master));
@@ -192,7 +257,7 @@ bool frmMain::OpenDataFiles()
     if (QFileInfo(userPath).isFile()) {
         modUtilityForm::SetMousePointer(11);
         SetStatusMessage(QStringLiteral("ユーザーデータを開いています..."));
-        if (openDataFile(user->DataAccess(), userPath, m_registry, kUserDataUnsaved)) {
+        if (openDataFile(user->DataAccess(), userPath, m_registry, kUserDataUnsaved, m_userDataKeptTaken)) {
             const QString temp = user->DataAccess().TempFileName();
             clsDataUser::SetCurrent(std::move(user));
             TempFileInfoAdd(clsRegistry::MainKeyName(), QString::fromLatin1(TempFileRecords::UserDataValueName), temp);
@@ -212,11 +277,11 @@ void frmMain::CloseDataFiles()
     // Each open file is saved on its own: a missing user data file does not
     // make the master data's changes vanish, nor the other way round.
     if (clsDataMaster* master = clsDataMaster::Current()) {
-        saveBack(master->DataAccess(), m_registry, kMasterUnsaved);
+        saveBack(master->DataAccess(), m_registry, kMasterUnsaved, m_masterKeptTaken);
         clsDataMaster::SetCurrent(nullptr);
     }
     if (clsDataUser* user = clsDataUser::Current()) {
-        saveBack(user->DataAccess(), m_registry, kUserDataUnsaved);
+        saveBack(user->DataAccess(), m_registry, kUserDataUnsaved, m_userDataKeptTaken);
         clsDataUser::SetCurrent(nullptr);
     }
 }

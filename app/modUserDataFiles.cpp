@@ -60,7 +60,9 @@ Outcome PrepareUserDataFiles(const QString& ProgramFolder, const QString& UserFo
     }
 
     Registry.RegSetString(HKEY_CURRENT_USER, setup, QStringLiteral("MasterDatasFolder"), UserFolder);
-    if (haveSource)
+    // The source's time is recorded once the per-user copy is the source's:
+    // a copy that failed (a full disk) is tried again at the next start.
+    if (haveSource && outcome.MasterCopyError.isEmpty())
         Registry.RegSetString(HKEY_CURRENT_USER, setup, QString::fromLatin1(MasterFileName), sourceTime);
 
     const QString userData = join(UserFolder, UserDataFileName);

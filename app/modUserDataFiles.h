@@ -15,8 +15,9 @@
 // would otherwise give a read-only copy). Copy errors leave the copy as it
 // was; their reasons are returned. Afterwards the setup values
 // "MasterDatasFolder" (the per-user folder) and "KelMaster.qvdat" (the
-// source's time) are written; without a master file in the program folder
-// the recorded time is left as it is.
+// source's time) are written; the recorded time is left as it is without a
+// master file in the program folder, and when its copy failed (so that the
+// next start copies it again).
 
 #include <QDateTime>
 #include <QString>

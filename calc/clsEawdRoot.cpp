@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
+
 const QString clsEawdRoot::LocationInformationRelativePath = QStringLiteral("EAD/StnInfo.dat");
 const QString clsEawdRoot::PlanWeatherDataRelativePath = QStringLiteral("PRO/DSK_IMG/RUZODO/Bin/DAC8100.wea");
 
@@ -71,6 +73,32 @@ void clsEawdRoot::New_(const QString& dataFolderPath)
 {
     m_dataFolderPath = dataFolderPath;
     ReadLocationInformations();
+    if (!m_locations.isEmpty())
+        CheckPlanWeatherDataSize();
+}
+
+void clsEawdRoot::CheckPlanWeatherDataSize()
+{
+    // The design-day file holds the record of every station up to the
+    // highest number of the list. One cut short still gives the first
+    // stations' days as if nothing were wrong, so it is named at once; a
+    // missing or unreadable file is named when a station is read.
+    const QString path = findFile(m_dataFolderPath, PlanWeatherDataRelativePath);
+    const QFileInfo info(path);
+    if (!RegularFile::Exists(path) || RegularFile::IsOtherThanRegular(path))
+        return;
+    qint32 last = 0;
+    for (const auto& s : m_locations)
+        last = std::max(last, s->Number());
+    const qint64 needed = qint64(last) * clsEawdPlanWeatherData::RecordSize;
+    if (info.size() < needed) {
+        m_messages << QStringLiteral("設計用気象データ '%1' は途中で切れているため、一部の地点のデータがありません "
+                                     "(%2 バイト、地点番号 %3 までに %4 バイト必要です)。")
+                          .arg(path)
+                          .arg(info.size())
+                          .arg(last)
+                          .arg(needed);
+    }
 }
 
 QString clsEawdRoot::LocationInformationFilePath() const

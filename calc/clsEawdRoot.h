@@ -56,8 +56,9 @@ public:
     // station list is not reported here: the caller sees no station. A
     // station list that is there but cannot be read (a folder, a named pipe,
     // a looping link, no permission), holds no station, or has a line cut
-    // short is named here. Only regular files are opened
-    // (platform/RegularFile.h).
+    // short is named here, and so is a design-day file that is too short
+    // for the highest station number of the list (cut short). Only regular
+    // files are opened (platform/RegularFile.h).
     const QStringList& ReadMessages() const { return m_messages; }
 
     // Folder joined to a relative path with "/" between them ("\" in the
@@ -66,6 +67,7 @@ public:
 
 private:
     bool ReadLocationInformations();
+    void CheckPlanWeatherDataSize();
     bool ReadPlanWeatherData(const std::shared_ptr<clsEawdLocationInformation>& station);
 
     QString m_dataFolderPath;

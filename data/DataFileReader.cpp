@@ -21,7 +21,12 @@ T little(const char* p)
 
 void DataFileReader::Damaged(const QString& detail) const
 {
-    QString where = QStringLiteral("%1 バイト目").arg(pos_);
+    DamagedAt(pos_, detail);
+}
+
+void DataFileReader::DamagedAt(qint64 position, const QString& detail) const
+{
+    QString where = QStringLiteral("%1 バイト目").arg(position);
     if (!context_.isEmpty())
         where = context_ + QStringLiteral("、") + where;
     if (!detail.isEmpty())

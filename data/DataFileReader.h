@@ -42,6 +42,8 @@ public:
     // Raises the damaged-file error at the current position; detail (what
     // the table engine refused, say) follows the place.
     [[noreturn]] void Damaged(const QString& detail = QString()) const;
+    // The same at an earlier position (where the damaged item begins).
+    [[noreturn]] void DamagedAt(qint64 position, const QString& detail = QString()) const;
 
 private:
     const char* Take(qint64 n);

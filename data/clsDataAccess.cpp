@@ -9,6 +9,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/RegularFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -45,6 +46,33 @@ void copyWorkingCopy(const QString& source, const QString& target)
 {
     modDataAccess::CopyFileInPlace(source, target);
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+}
+
+// The tables and fields of the empty file that new files of this kind start
+// from (with its format version): what a packed file of the kind may hold.
+// None when there is no such file or it cannot be read.
+clsFileAccess::Definitions templateDefinitions(DaoWorkspace& workspace, const QString& templatePath)
+{
+    clsFileAccess::Definitions known;
+    if (templatePath.isEmpty() || !QFileInfo(templatePath).isFile())
+        return known;
+    try {
+        DaoDatabase db = workspace.OpenDatabase(templatePath, false, true);
+        for (const DaoTableDef& def : db.TableDefs()) {
+            QStringList fields;
+            for (const DaoField& field : def.Fields())
+                fields << field.Name();
+            known.AddTable(def.Name(), fields);
+        }
+        DaoRecordset info = db.OpenRecordset(QStringLiteral("Information"));
+        info.MoveFirst();
+        known.Version = info.Value(QStringLiteral("Version")).ToText();
+        info.Close();
+        db.Close();
+    } catch (...) {
+        return clsFileAccess::Definitions();
+    }
+    return known;
 }
 
 // The live handles of this process (all on the user-interface thread).
@@ -175,8 +203,15 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
     bool readOnly = ReadOnly;
     QString source;
     bool plain;
+    // An existing file whose content comes from WorkFile: WorkFile is the
+    // source that is checked, copied and named in the messages, FileName the
+    // file that saves write.
+    const bool contentOfWorkFile = !newFile && !WorkFile.isEmpty();
     if (newFile) {
         source = WorkFile.isEmpty() ? m_Template : WorkFile;
+        plain = true;
+    } else if (contentOfWorkFile) {
+        source = WorkFile;
         plain = true;
     } else {
         source = FileName;
@@ -194,12 +229,19 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
     QString version;
     QString dataName;
     bool ok = false;
-    if (!RunStep([&] { FileCheck(source, plain, readOnly, version, dataName, ok); }, suffix))
+    // A source whose content is only copied is checked read-only: it stays
+    // as it is.
+    bool sourceReadOnly = readOnly || contentOfWorkFile;
+    if (!RunStep([&] { FileCheck(source, plain, sourceReadOnly, version, dataName, ok); }, suffix))
         return giveUp();
     if (!ok)
         return false;
+    if (!contentOfWorkFile)
+        readOnly = sourceReadOnly;
+    else if (FileShareLock::IsReadOnlyFile(FileName) || !FileShareLock::CanOpenForWrite(FileName))
+        readOnly = true;
 
-    if (WorkFile.isEmpty()) {
+    if (WorkFile.isEmpty() || contentOfWorkFile) {
         if (!RunStep([&] { m_TempFileName = modDataAccess::MakeTempFileName(m_Prefix, m_TempFolder, QString()); },
                      suffix))
             return giveUp();
@@ -208,8 +250,10 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
                 return giveUp();
         } else {
             bool unpacked = false;
-            if (!RunStep([&] { unpacked = m_FileAccess->FileToDatabase(source, m_TempFileName, m_ProgressBar); },
-                         suffix))
+            const clsFileAccess::Definitions known = templateDefinitions(*m_Workspace, m_Template);
+            if (!RunStep(
+                    [&] { unpacked = m_FileAccess->FileToDatabase(source, m_TempFileName, m_ProgressBar, &known); },
+                    suffix))
                 return giveUp();
             if (!unpacked)
                 return giveUp();
@@ -227,7 +271,8 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
             [&] {
                 cancel = false;
                 if (FileLoadBefore)
-                    FileLoadBefore(fileName, m_TempFileName, newFile, version, cancel, m_ProgressBar);
+                    FileLoadBefore(contentOfWorkFile ? source : fileName, m_TempFileName, newFile, version, cancel,
+                                   m_ProgressBar);
             },
             suffix))
         return giveUp();
@@ -435,7 +480,10 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
         code = 4;
     } else if (QFileInfo::exists(FileName)) {
         const bool isOpenFile = !m_NewFile && QFileInfo::exists(m_FileName) && sameFile(FileName, m_FileName);
-        if (OnlyIfChanged && WorkingCopyTime() == m_RecordedTime)
+        // Edits the engine still holds have not touched the working copy's
+        // file yet: they count as changes as much as those it stored.
+        const bool holdsEdits = m_Database.IsOpen() && m_Database.HasUnstoredWrites();
+        if (OnlyIfChanged && !holdsEdits && WorkingCopyTime() == m_RecordedTime)
             code = 3;
         else if (m_ReadOnly && isOpenFile)
             code = 1;
@@ -477,6 +525,10 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
     // reason.
     if (m_Database.IsOpen() && !RunStep([&] { m_Database.Flush(); }, QString()))
         return false;
+    // A working copy removed meanwhile (by a cleaner of the temporary
+    // folder) is written again from the open database, which holds it whole.
+    if (m_Database.IsOpen() && !RunStep([&] { RestoreWorkingCopy(); }, QString()))
+        return false;
     // The database is closed so that the working copy can be written out;
     // the lock on the open file stays, and the replacement hands it to the
     // new file before the new file takes the name.
@@ -517,6 +569,29 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
     return written;
 }
 
+void clsDataAccess::RestoreWorkingCopy()
+{
+    if (!m_Database.FileMoved())
+        return;
+    const QByteArray image = m_Database.Image();
+    // Under its own name when that is free (the records of working copies
+    // name it), else under a new one; the folder is made again when it went
+    // with the file.
+    QDir().mkpath(QFileInfo(m_TempFileName).absolutePath());
+    QString path = m_TempFileName;
+    if (!modDataAccess::WriteNewFile(path, image)) {
+        // Another file took the name: a new one of our own.
+        path = modDataAccess::MakeTempFileName(m_Prefix, m_TempFolder, QString());
+        try {
+            modDataAccess::WriteFileReplacing(path, image);
+        } catch (...) {
+            QFile::remove(path);
+            throw;
+        }
+    }
+    m_TempFileName = path;
+}
+
 void clsDataAccess::WriteCopy(const QString& Path)
 {
     if (m_Database.IsOpen())
@@ -533,6 +608,7 @@ void clsDataAccess::KeepWorkingCopy(const QString& Path)
         DaoError::Raise(DaoErr::ObjectInvalid);
     if (m_Database.IsOpen()) {
         m_Database.Flush();
+        RestoreWorkingCopy();
         DatabaseClose();
     }
     if (::rename(QFile::encodeName(m_TempFileName).constData(), QFile::encodeName(Path).constData()) != 0)

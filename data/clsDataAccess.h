@@ -60,10 +60,14 @@ public:
                    const QString& Template, const QString& AppName, bool PlainFile, const QString& Password);
 
     // Opens a file through a working copy. With NewFile the source is
-    // WorkFile when given, else the template, read as a plain database;
-    // FileName is then only the name the new file carries. True when the
-    // database is open; on failure the handle has shown its message and
-    // holds no working copy.
+    // WorkFile when given (adopted as the working copy), else the template,
+    // read as a plain database; FileName is then only the name the new file
+    // carries. For an existing file a WorkFile (a plain database) gives the
+    // content in place of FileName's: it is checked, copied into a working
+    // copy and named in the messages (and handed to FileLoadBefore), and
+    // left as it is; FileName stays the file that saves write and is locked.
+    // True when the database is open; on failure the handle has shown its
+    // message and holds no working copy.
     bool FileOpen(const QString& FileName, bool NewFile, bool ReadOnly, const QString& WorkFile = QString());
 
     // Writes the working copy to FileName (copied or packed). Refuses a
@@ -77,7 +81,10 @@ public:
     // and afterwards holds the file written: no other instance can open it
     // for writing at any moment of a save.
     // With OnlyIfChanged nothing is written when the working copy has not
-    // changed since it was opened or last saved. The working copy stores its
+    // changed since it was opened or last saved (edits the engine still
+    // holds in memory count as changes). A working copy whose file was
+    // removed while open (a cleaner of the temporary folder) is written
+    // again from the open database first. The working copy stores its
     // pending writes first; when its disk cannot take them the save fails
     // with the reason (Retry/Cancel) and nothing is closed or lost: the file
     // stays open and modified. True exactly when the file
@@ -173,6 +180,11 @@ private:
     void FileClose();
     int ShowMessage(const QString& Prompt, int Buttons, const QString& Title = QString());
     void CompactFile(const QString& Path);
+    // When the working copy's file was removed (or replaced) while the
+    // database stays open on it, writes the copy again from the open
+    // database (its name stays when it is free) and makes TempFileName name
+    // it; the open database is then closed as usual and the new copy opened.
+    void RestoreWorkingCopy();
 
     // Runs one step of an open or a save; an error shows the data-file error
     // box (suffix follows the description) and Retry runs the step again.

@@ -2,6 +2,7 @@
 
 #include "data/DataFileReader.h"
 #include "data/DataFileWriter.h"
+#include "data/modUtilityString.h"
 #include "data/modDataAccess.h"
 #include "platform/Cp932Codec.h"
 #include "platform/DaoDatabase.h"
@@ -244,21 +245,34 @@ bool refusesContent(int number)
     }
 }
 
-void unpackTables(DataFileReader& r, UnpackSink& sink, qint16 tableCount);
+// The names a file may hold while it is read: the tables of Known, and
+// their fields when the file is of Known's version.
+struct NameCheck
+{
+    const clsFileAccess::Definitions* known = nullptr;
+    bool fields = false;
+};
 
-void unpack(DataFileReader& r, UnpackSink& sink)
+void unpackTables(DataFileReader& r, UnpackSink& sink, qint16 tableCount, const NameCheck& names);
+
+void unpack(DataFileReader& r, UnpackSink& sink, const clsFileAccess::Definitions* known = nullptr)
 {
     r.SetContext(QStringLiteral("ヘッダー"));
     r.ShortStringBytes(); // AppName
-    r.ShortStringBytes(); // Version
+    const QString version = r.ShortString();
     r.ShortStringBytes(); // Name
     r.SetContext(QString());
+    NameCheck names;
+    if (known && !known->IsEmpty()) {
+        names.known = known;
+        names.fields = version == known->Version;
+    }
     const qint16 tableCount = r.Integer();
     r.RequireItems(tableCount, kMinTableBytes);
     sink.TableCount(tableCount);
     // What the engine refuses to build from the file is damage of the file.
     try {
-        unpackTables(r, sink, tableCount);
+        unpackTables(r, sink, tableCount, names);
     } catch (const DaoError& e) {
         if (!refusesContent(e.Number()))
             throw;
@@ -271,12 +285,18 @@ void unpack(DataFileReader& r, UnpackSink& sink)
         r.Damaged();
 }
 
-void unpackTables(DataFileReader& r, UnpackSink& sink, qint16 tableCount)
+void unpackTables(DataFileReader& r, UnpackSink& sink, qint16 tableCount, const NameCheck& names)
 {
     for (int t = 0; t < tableCount; ++t) {
         r.SetContext(QString());
+        const qint64 nameAt = r.Position();
         DaoTableDef def(r.ShortString());
         r.SetContext(tableContext(def.Name()));
+        // A name that no file of this kind holds is a changed byte (a
+        // flipped bit, say), however well the rest reads.
+        if (names.known && !names.known->HasTable(def.Name()))
+            r.DamagedAt(nameAt, QStringLiteral("この種類のファイルにはない名前のテーブルです"));
+        const bool checkFields = names.known && names.fields;
 
         const quint8 indexCount = r.Byte();
         r.RequireItems(indexCount, kMinIndexBytes);
@@ -301,7 +321,11 @@ void unpackTables(DataFileReader& r, UnpackSink& sink, qint16 tableCount)
         types.reserve(fieldCount);
         for (int f = 0; f < fieldCount; ++f) {
             DaoField field;
+            const qint64 fieldAt = r.Position();
             field.SetName(r.ShortString());
+            if (checkFields && !names.known->HasField(def.Name(), field.Name()))
+                r.DamagedAt(fieldAt,
+                            QStringLiteral("このテーブルにはない名前のフィールド '%1' です").arg(field.Name()));
             field.SetAttributes(r.Long());
             field.SetType(r.Integer());
             field.SetSize(r.Long());
@@ -611,14 +635,34 @@ bool clsFileAccess::ReadHeader(const QString& FileName, QString& AppName, QStrin
     }
 }
 
-bool clsFileAccess::FileToDatabase(const QString& FileName, const QString& DatabaseFile, ProgressBar* progressBar)
+void clsFileAccess::Definitions::AddTable(const QString& Table, const QStringList& FieldNames)
+{
+    QSet<QString>& fields = Fields[modUtilityString::LCaseAscii(Table)];
+    for (const QString& name : FieldNames)
+        fields.insert(modUtilityString::LCaseAscii(name));
+}
+
+bool clsFileAccess::Definitions::HasTable(const QString& Table) const
+{
+    return Fields.contains(modUtilityString::LCaseAscii(Table));
+}
+
+bool clsFileAccess::Definitions::HasField(const QString& Table, const QString& Field) const
+{
+    const auto it = Fields.constFind(modUtilityString::LCaseAscii(Table));
+    return it != Fields.cend() && it->contains(modUtilityString::LCaseAscii(Field));
+}
+
+bool clsFileAccess::FileToDatabase(const QString& FileName, const QString& DatabaseFile, ProgressBar* progressBar,
+                                   const Definitions* Known)
 {
     const MappedFile file(FileName);
-    UnpackToDatabase(file.Bytes(), DatabaseFile, progressBar);
+    UnpackToDatabase(file.Bytes(), DatabaseFile, progressBar, Known);
     return true;
 }
 
-void clsFileAccess::UnpackToDatabase(QByteArrayView bytes, const QString& DatabaseFile, ProgressBar* progressBar)
+void clsFileAccess::UnpackToDatabase(QByteArrayView bytes, const QString& DatabaseFile, ProgressBar* progressBar,
+                                     const Definitions* Known)
 {
     if (QFileInfo::exists(DatabaseFile) && !QFile::remove(DatabaseFile))
         DaoError::Raise(DaoErr::FileInUse, DatabaseFile);
@@ -626,7 +670,7 @@ void clsFileAccess::UnpackToDatabase(QByteArrayView bytes, const QString& Databa
     DatabaseCloser closer(db);
     DataFileReader r(bytes.data(), bytes.size());
     DatabaseSink sink(db, progressBar);
-    unpack(r, sink);
+    unpack(r, sink, Known);
     db.Close();
 }
 

@@ -20,7 +20,9 @@
 // No state is kept between calls.
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -30,6 +32,23 @@ class ProgressBar;
 class clsFileAccess
 {
 public:
+    // The tables and fields that a packed file of one kind may hold: those
+    // of the kind's empty file. Names compare with ASCII letters folded, as
+    // the table engine compares them. A table name outside them is damage
+    // (a file of this kind never holds another table); a field name only in
+    // a file of Version (one of an older version may hold fields since
+    // dropped). Empty: every name is taken.
+    struct Definitions
+    {
+        QString Version;
+        // Table name -> its field names, both folded.
+        QHash<QString, QSet<QString>> Fields;
+        bool IsEmpty() const { return Fields.isEmpty(); }
+        void AddTable(const QString& Table, const QStringList& FieldNames);
+        bool HasTable(const QString& Table) const;
+        bool HasField(const QString& Table, const QString& Field) const;
+    };
+
     // Reads the header of FileName. ReadOnly becomes true when the file
     // cannot be opened for writing (its permissions, or another opener
     // denies write access). False when the file is missing, unreadable or
@@ -38,11 +57,14 @@ public:
 
     // Creates the database DatabaseFile (deleting a file of that name first)
     // from the packed file FileName. True on success; any error (a damaged
-    // file, a definition or value the engine refuses) raises after the file
-    // and the database are closed; the half-built database stays on disk.
-    bool FileToDatabase(const QString& FileName, const QString& DatabaseFile, ProgressBar* progressBar);
+    // file, a definition or value the engine refuses, a name that Known does
+    // not hold) raises after the file and the database are closed; the
+    // half-built database stays on disk.
+    bool FileToDatabase(const QString& FileName, const QString& DatabaseFile, ProgressBar* progressBar,
+                        const Definitions* Known = nullptr);
     // The same from packed bytes in memory.
-    void UnpackToDatabase(QByteArrayView bytes, const QString& DatabaseFile, ProgressBar* progressBar);
+    void UnpackToDatabase(QByteArrayView bytes, const QString& DatabaseFile, ProgressBar* progressBar,
+                          const Definitions* Known = nullptr);
 
     // Packs the database DatabaseFile into FileName. True when the file was
     // written; false when a value of an unsupported field type stopped it

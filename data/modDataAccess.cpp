@@ -255,6 +255,25 @@ void CopyFileInPlace(const QString& Source, const QString& Target)
         raiseWriteError(Target, error);
 }
 
+bool WriteNewFile(const QString& FileName, const QByteArray& Contents)
+{
+    const QByteArray name = QFile::encodeName(FileName);
+    const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return false;
+        raiseWriteError(FileName, errno);
+    }
+    int error = writeAll(fd, Contents.constData(), Contents.size()) ? 0 : errno;
+    if (::close(fd) != 0 && error == 0)
+        error = errno;
+    if (error != 0) {
+        ::unlink(name.constData());
+        raiseWriteError(FileName, error);
+    }
+    return true;
+}
+
 void CopyFileReplacing(const QString& Source, const QString& FileName, FileShareLock* KeepLock)
 {
     QFile source(Source);

@@ -64,4 +64,11 @@ void CopyFileReplacing(const QString& Source, const QString& FileName, FileShare
 // cause; Target may then be left incomplete.
 void CopyFileInPlace(const QString& Source, const QString& Target);
 
+// Creates the file FileName, which must not exist, readable and writable by
+// its owner only, and writes Contents into it (for the program's own
+// temporary files). False when a file of that name exists: nothing is
+// touched. A write that fails removes the new file and raises like
+// CopyFileInPlace.
+bool WriteNewFile(const QString& FileName, const QByteArray& Contents);
+
 } // namespace modDataAccess

@@ -89,6 +89,21 @@ QByteArray DaoDatabase::Image()
     return bytes;
 }
 
+bool DaoDatabase::HasUnstoredWrites() const
+{
+    const auto& db = impl();
+    return db.inTransaction && !sqlite3_get_autocommit(db.db);
+}
+
+bool DaoDatabase::FileMoved() const
+{
+    auto& db = impl();
+    int moved = 0;
+    if (sqlite3_file_control(db.db, "main", SQLITE_FCNTL_HAS_MOVED, &moved) != SQLITE_OK)
+        return false;
+    return moved != 0;
+}
+
 void DaoDatabase::Discard() noexcept
 {
     if (impl_)

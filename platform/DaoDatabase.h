@@ -69,6 +69,9 @@ public:
     // Stores the writes not yet in the file; 3026 when the file cannot take
     // them (see above).
     void Flush();
+    // Whether writes are waiting to be stored in the file (those Flush
+    // stores): the file alone does not show them yet.
+    bool HasUnstoredWrites() const;
     // Stores the writes not yet in the file, then closes the open recordsets
     // (last first) and the database; when the writes cannot be stored it
     // raises like Flush and closes nothing. Closing a closed database does
@@ -81,6 +84,11 @@ public:
     // those not yet stored in the file included: a complete database file,
     // also when the file's disk is full.
     QByteArray Image();
+    // Whether the file this database is open on is no longer at its path:
+    // removed (a temporary-folder cleaner), or another file put in its
+    // place. The open database goes on working on its file meanwhile; Image
+    // gives its contents.
+    bool FileMoved() const;
 
     QString Name() const; // the file path
     bool ReadOnly() const;

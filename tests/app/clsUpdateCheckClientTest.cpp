@@ -159,6 +159,43 @@ TEST_F(UpdateCheckClient, TheAddressComesFromTheFirstKelElementThatGivesOne)
     }
 }
 
+TEST_F(UpdateCheckClient, ASettingsFileBeyondItsBoundsIsReportedAndTheDefaultsHold)
+{
+    const QByteArray deep = QByteArray("<a>").repeated(100000) + "http://a/1.xml" + QByteArray("</a>").repeated(100000);
+    struct Case {
+        const char* why;
+        QByteArray xml;
+        const char* says; // "" for no warning
+        const char* address;
+    };
+    const Case cases[] = {
+        {"100,000 elements nested in the address", "<C><Kel><UpdateInfoFileUrl>" + deep + "</UpdateInfoFileUrl></Kel></C>",
+         "入れ子が深すぎる", ""},
+        {"larger than settings are", "<C><Kel><UpdateInfoFileUrl>http://a/1.xml</UpdateInfoFileUrl></Kel><!--"
+                                          + QByteArray(2 * 1024 * 1024, ' ') + "--></C>",
+         "大きすぎる", ""},
+        {"markup inside the address, within the bounds",
+         "<C><Kel><UpdateInfoFileUrl>http://<b>a</b>/1.xml</UpdateInfoFileUrl></Kel></C>", "", "http://a/1.xml"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        writeConfig(c.xml);
+        ScriptedMessageBox box;
+        clsUpdateCheckClient client = fakeClient({});
+        EXPECT_EQ(client.GetUpdateInfoFileUrl(), QString::fromUtf8(c.address));
+        if (*c.says == 0) {
+            EXPECT_TRUE(box.Messages().isEmpty());
+            continue;
+        }
+        ASSERT_EQ(box.Messages().size(), 1);
+        EXPECT_TRUE(box.Messages()[0].prompt.contains(client.ConfigFilePath()));
+        EXPECT_TRUE(box.Messages()[0].prompt.contains(QString::fromUtf8(c.says))) << box.Messages()[0].prompt.toStdString();
+        // No check is made.
+        EXPECT_TRUE(client.RunUpdateCheck());
+        EXPECT_EQ(created, 0);
+    }
+}
+
 TEST_F(UpdateCheckClient, TheMakersPageIsASettingOfTheSameFile)
 {
     clsUpdateCheckClient client = fakeClient({});

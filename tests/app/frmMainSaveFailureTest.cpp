@@ -63,6 +63,35 @@ TEST_F(MainWindowTest, ADocumentWhoseFolderVanishedKeepsItsEditsAndSavesElsewher
     EXPECT_EQ(generalText(gdiAreaPointName), QStringLiteral("港区"));
 }
 
+TEST_F(MainWindowTest, ADocumentWhoseWorkingCopyWasRemovedSavesAndGoesOn)
+{
+    frmMain& w = start();
+    const QString file = saveAs(QStringLiteral("office.qvkel"));
+    w.ShowDocumentPage(6);
+    setGeneralText(gdiAreaPointName, QStringLiteral("港区"));
+    // A cleaner of the temporary folder removes every file in it.
+    for (const QString& name : QDir(tempFolder()).entryList(QDir::Files))
+        ASSERT_TRUE(QFile::remove(QDir(tempFolder()).filePath(name)));
+
+    w.CommandDo(QStringLiteral("Save"));
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(document()->DataAccess().Modified());
+    w.ShowDocumentPage(1);
+    w.ShowDocumentPage(6);
+    EXPECT_EQ(w.DocumentPageType(), 6);
+    setGeneralText(gdiAreaPointName, QStringLiteral("品川区"));
+    const QString elsewhere = saveAs(QStringLiteral("office 2.qvkel"));
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(w.close());
+    window.reset();
+    start(file);
+    EXPECT_EQ(generalText(gdiAreaPointName), QStringLiteral("港区"));
+    EXPECT_TRUE(window->close());
+    window.reset();
+    start(elsewhere);
+    EXPECT_EQ(generalText(gdiAreaPointName), QStringLiteral("品川区"));
+}
+
 TEST_F(MainWindowTest, MasterDataEditsThatCannotBeSavedAtExitAreKeptAndOfferedAtTheNextStart)
 {
     frmMain& w = start();
@@ -92,25 +121,107 @@ TEST_F(MainWindowTest, MasterDataEditsThatCannotBeSavedAtExitAreKeptAndOfferedAt
     EXPECT_TRUE(prompts().last().endsWith(QStringLiteral("' に残しました。")));
 
     // The next start offers the kept edits; taking them opens the master
-    // data with them, counted as modified, and the kept file goes.
+    // data with them, counted as modified. The kept file stays until they
+    // are saved: a run that ends before (the data files never closed, as
+    // when the program is killed) leaves them offered again.
     ASSERT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
-    const qsizetype shown = prompts().size();
-    messages.Answer({MessageBoxService::Yes});
-    start();
-    ASSERT_EQ(prompts().size(), shown + 1);
-    EXPECT_TRUE(prompts().last().contains(keptFile)) << prompts().last().toStdString();
-    ASSERT_TRUE(clsDataMaster::Current());
-    EXPECT_EQ(masterItem(clsDataMaster::Current()->rs一般データ.Clone()), QStringLiteral("13,14"));
-    EXPECT_TRUE(clsDataMaster::Current()->DataAccess().Modified());
-    EXPECT_FALSE(QFileInfo::exists(keptFile));
+    qsizetype shown = prompts().size();
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run == 0 ? "run that ends abnormally" : "run that ends well");
+        messages.Answer({MessageBoxService::Yes});
+        start();
+        ASSERT_EQ(prompts().size(), shown + 1);
+        shown = prompts().size();
+        EXPECT_TRUE(prompts().last().contains(keptFile)) << prompts().last().toStdString();
+        ASSERT_TRUE(clsDataMaster::Current());
+        EXPECT_EQ(masterItem(clsDataMaster::Current()->rs一般データ.Clone()), QStringLiteral("13,14"));
+        EXPECT_TRUE(clsDataMaster::Current()->DataAccess().Modified());
+        EXPECT_TRUE(QFileInfo::exists(keptFile));
+        if (run == 0) {
+            clsDataMaster::SetCurrent(nullptr);
+            clsDataUser::SetCurrent(nullptr);
+            ASSERT_TRUE(window->close());
+            window.reset();
+            DaoDatabase saved = DaoDatabase::Open(masterFile, false, true);
+            EXPECT_NE(masterItem(saved.OpenRecordset(QString::fromUtf8("一般データ"))), QStringLiteral("13,14"));
+            saved.Close();
+        }
+    }
     ASSERT_TRUE(window->close());
     window.reset();
+    EXPECT_EQ(prompts().size(), shown) << prompts().last().toStdString();
     DaoDatabase saved = DaoDatabase::Open(masterFile, false, true);
     EXPECT_EQ(masterItem(saved.OpenRecordset(QString::fromUtf8("一般データ"))), QStringLiteral("13,14"));
     saved.Close();
-    // Offered once only.
+    // Saved: the kept file goes, and nothing is offered any more.
+    EXPECT_FALSE(QFileInfo::exists(keptFile));
     start();
-    EXPECT_EQ(prompts().size(), shown + 1);
+    EXPECT_EQ(prompts().size(), shown);
+}
+
+TEST_F(MainWindowTest, AKeptFileThatDoesNotOpenIsRefusedByNameAndTheStartGoesOnOnTheSavedData)
+{
+    frmMain& first = start();
+    const QString folder = first.UserDataFolder();
+    const QString masterFile = folder + QStringLiteral("/KelMaster.qvdat");
+    const QByteArray masterBytes = fileBytes(masterFile);
+    ASSERT_TRUE(first.close());
+    window.reset();
+    const QString savedItem = [&] {
+        DaoDatabase db = DaoDatabase::Open(masterFile, false, true);
+        const QString item = masterItem(db.OpenRecordset(QString::fromUtf8("一般データ")));
+        db.Close();
+        return item;
+    }();
+
+    struct Case
+    {
+        const char* why;
+        QByteArray bytes;
+        const char* cause; // in the message
+    };
+    const Case cases[] = {
+        {"not a database", QByteArray(8192, 'x'), ""},
+        {"empty", QByteArray(), ""},
+        {"cut in half", masterBytes.left(masterBytes.size() / 2), ""},
+        {"the user data in its place", fileBytes(folder + QStringLiteral("/KelUserData.qvdat")),
+         "のファイルではありません。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QString kept = folder + QStringLiteral("/KelMaster.unsaved-20260101-000000.qvdat");
+        writeBytes(kept, c.bytes);
+        clsRegistry::Program().SaveFormSetting(nullptr, QStringLiteral("MasterUnsavedFileName"), kept, true,
+                                               QStringLiteral("Main"));
+        const qsizetype shown = prompts().size();
+        messages.Answer({MessageBoxService::Yes, MessageBoxService::OK});
+        frmMain& w = start();
+        ASSERT_TRUE(clsDataMaster::Current());
+        ASSERT_EQ(prompts().size(), shown + 2) << prompts().join(QLatin1Char('|')).toStdString();
+        const QString refusal = prompts().last();
+        EXPECT_TRUE(refusal.startsWith(QLatin1Char('\'') + kept + QStringLiteral("' を開けませんでした。")))
+            << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.cause))) << refusal.toStdString();
+        EXPECT_FALSE(refusal.contains(QStringLiteral("(3265)"))) << refusal.toStdString();
+        // The saved data, unmodified; no working copy of the kept file stays.
+        EXPECT_EQ(masterItem(clsDataMaster::Current()->rs一般データ.Clone()), savedItem);
+        EXPECT_FALSE(clsDataMaster::Current()->DataAccess().Modified());
+        QStringList open = {QFileInfo(clsDataMaster::Current()->DataAccess().TempFileName()).fileName(),
+                            QFileInfo(clsDataUser::Current()->DataAccess().TempFileName()).fileName(),
+                            QFileInfo(document()->DataAccess().TempFileName()).fileName()};
+        open.sort();
+        EXPECT_EQ(QDir(tempFolder()).entryList({QStringLiteral("PrD*")}, QDir::Files, QDir::Name), open);
+        ASSERT_TRUE(w.close());
+        window.reset();
+        // The kept file stays where it is, and is not offered again.
+        EXPECT_EQ(fileBytes(kept), c.bytes);
+        const qsizetype after = prompts().size();
+        start();
+        EXPECT_EQ(prompts().size(), after) << prompts().last().toStdString();
+        ASSERT_TRUE(window->close());
+        window.reset();
+        QFile::remove(kept);
+    }
 }
 
 TEST_F(MainWindowTest, AFirstStartOnAFullDiskSaysSoInsteadOfAMissingFile)

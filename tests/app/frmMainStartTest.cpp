@@ -8,6 +8,7 @@
 #include "data/TempFileRecords.h"
 #include "platform/DaoDatabase.h"
 #include "platform/DaoRecordset.h"
+#include "support/FileSizeLimit.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -229,6 +230,67 @@ TEST_F(MainWindowTest, PerUserDataFileRules)
     EXPECT_EQ(modUserDataFiles::ZeroTimeText(), QStringLiteral("1899/12/30 00:00:00"));
     EXPECT_EQ(modUserDataFiles::FileTimeText(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))),
               QStringLiteral("2026/01/02 03:04:05"));
+}
+
+TEST_F(MainWindowTest, ANewerMasterThatCannotBeCopiedIsSaidSoAndCopiedAtTheNextStart)
+{
+    // A per-user master copied by an earlier version: the program's own
+    // without its climate rows, so that it is smaller.
+    frmMain& first = start();
+    const QString folder = first.UserDataFolder();
+    ASSERT_TRUE(first.close());
+    window.reset();
+    const QString masterFile = folder + QStringLiteral("/KelMaster.qvdat");
+    const QString source = QCoreApplication::applicationDirPath() + QStringLiteral("/KelMaster.qvdat");
+    {
+        DaoDatabase db = DaoDatabase::Open(masterFile, true, false);
+        for (const char* table : {"設計用温湿度", "設計用温湿度1981_2000", "設計用温湿度時刻別", "ガラス窓標準日射熱取得",
+                                  "太陽位置", "見掛けの太陽高度の正接と方位角", "実効温度差ETD", "設計用地中温度",
+                                  "方位蓄熱負荷の特性値"}) {
+            const DaoTableDef def = db.TableDef(QString::fromUtf8(table));
+            db.DeleteTableDef(def.Name());
+            db.AppendTableDef(def);
+        }
+        db.Close();
+        const QString small = masterFile + QStringLiteral(".small");
+        DaoDatabase::CompactDatabase(masterFile, small);
+        ASSERT_TRUE(QFile::remove(masterFile));
+        ASSERT_TRUE(QFile::rename(small, masterFile));
+    }
+    const qint64 oldSize = QFileInfo(masterFile).size();
+    ASSERT_LT(oldSize + 200 * 1024, QFileInfo(source).size());
+    // The program's master counts as newer than the one copied last time.
+    clsRegistry& reg = clsRegistry::Program();
+    const QString setup = QStringLiteral("Setup");
+    const QString older = QStringLiteral("2001/02/03 04:05:06");
+    reg.RegSetString(HKEY_CURRENT_USER, setup, QStringLiteral("KelMaster.qvdat"), older);
+
+    // A disk too full for the new master: the start goes on with the old
+    // one, says why, and does not record the copy as made.
+    const qsizetype before = prompts().size();
+    {
+        FileSizeLimit full(std::max<qint64>(oldSize, 512 * 1024) + 64 * 1024);
+        load().show();
+        EXPECT_TRUE(window->Activate());
+    }
+    ASSERT_GT(prompts().size(), before);
+    const QString said = prompts().value(before);
+    EXPECT_TRUE(said.startsWith(QStringLiteral("新しいマスターデータ '") + source + QStringLiteral("' を '") + masterFile
+                                + QStringLiteral("' にコピーできませんでした。")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(QStringLiteral("ディスクの空き領域が不足しているため"))) << said.toStdString();
+    EXPECT_EQ(QFileInfo(masterFile).size(), oldSize);
+    EXPECT_EQ(reg.RegGetString(HKEY_CURRENT_USER, setup, QStringLiteral("KelMaster.qvdat")), older);
+    ASSERT_TRUE(window->close());
+    window.reset();
+
+    // With room the next start copies it and records it, without a word.
+    const qsizetype shown = prompts().size();
+    start();
+    EXPECT_EQ(prompts().size(), shown) << prompts().last().toStdString();
+    EXPECT_EQ(fileBytes(masterFile), fileBytes(source));
+    EXPECT_EQ(reg.RegGetString(HKEY_CURRENT_USER, setup, QStringLiteral("KelMaster.qvdat")),
+              modUserDataFiles::FileTimeText(QFileInfo(source).lastModified()));
 }
 
 TEST_F(MainWindowTest, CommandLineForms)

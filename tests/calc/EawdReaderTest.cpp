@@ -406,6 +406,36 @@ TEST_F(EawdFolder, ARefusedDayIsNamedAndTheOtherDaysStay)
                              "T の 14 時の値が空欄です。"));
 }
 
+TEST_F(EawdFolder, ADesignFileTooShortForTheHighestStationIsNamedWithTheList)
+{
+    // Stations 1 and 3: the file needs three whole records.
+    WriteFile(stationList(), lines({StationLine(station("001", QStringLiteral("一番"), QStringLiteral("県"))),
+                                    StationLine(station("003", QStringLiteral("三番"), QStringLiteral("県")))}));
+    const QByteArray three = Record() + Record() + Record();
+    const struct {
+        qsizetype size;
+        bool named;
+    } cases[] = {{three.size(), false}, {three.size() + 10, false}, {three.size() - 1, true},
+                 {three.size() / 2, true}, {0, true}};
+    for (const auto& c : cases) {
+        WriteFile(designFile(), (three + QByteArray(10, ' ')).left(c.size));
+        clsEawdRoot root;
+        root.New_(dir.path());
+        ASSERT_EQ(root.LocationInformations().size(), 2);
+        if (!c.named) {
+            EXPECT_TRUE(root.ReadMessages().isEmpty()) << c.size;
+            continue;
+        }
+        ASSERT_EQ(root.ReadMessages().size(), 1) << c.size;
+        EXPECT_TRUE(root.ReadMessages()[0].contains(designFile())) << root.ReadMessages()[0].toStdString();
+        EXPECT_TRUE(root.ReadMessages()[0].contains(QStringLiteral("%1 バイト、地点番号 3 までに 21648 バイト必要です").arg(c.size)))
+            << root.ReadMessages()[0].toStdString();
+        // A whole record of a station before the cut still reads.
+        root.setActiveLocationInformation(root.LocationInformations()[0]);
+        EXPECT_EQ(root.ActivePlanWeatherData() != nullptr, c.size >= 7216) << c.size;
+    }
+}
+
 TEST_F(EawdFolder, DamagedAndShortDesignFilesGiveNoDataAndAMessage)
 {
     WriteFile(stationList(), lines({StationLine(station("001", QStringLiteral("一番"), QStringLiteral("県"))),

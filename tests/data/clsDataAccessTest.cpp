@@ -841,4 +841,80 @@ TEST_F(DataAccessTest, ScratchFilesLeftByAKilledSaveAreRemovedAtTheNextSave)
     saving.release();
 }
 
+TEST_F(DataAccessTest, AWorkingCopyRemovedWhileOpenIsWrittenAgainAndEverySaveWorks)
+{
+    const QString document = savedDocument(QStringLiteral("doc.qvkel"));
+    const QString plainFile = path(QStringLiteral("plain.db"));
+    buildDatabase(plainFile, smallSchema(QStringLiteral("Kel 4 Master File")));
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "plain" : "packed");
+        const QString file = plain ? plainFile : document;
+        auto h = handle(plain, plain ? QStringLiteral("Kel 4 Master File") : kDocumentApp);
+        ASSERT_TRUE(h->FileOpen(file, false, false));
+        auto addRow = [&](int id) {
+            table.AddNew();
+            table.SetValue(QStringLiteral("ID"), id);
+            table.SetValue(QStringLiteral("Name"), QStringLiteral("row %1").arg(id));
+            h->RecordUpdate(table);
+        };
+        auto rowsIn = [&](const QString& saved) {
+            auto reader = handle(plain, plain ? QStringLiteral("Kel 4 Master File") : kDocumentApp);
+            return reader->FileOpen(saved, false, false) ? table.RecordCount() : -1;
+        };
+        ScriptedMessageBox box;
+        bool written = false;
+
+        // A cleaner of the temporary folder removes the working copy: Save
+        // writes the edits from the open database and goes on with a copy.
+        addRow(3);
+        ASSERT_TRUE(QFile::remove(h->TempFileName()));
+        EXPECT_TRUE(h->FileSaveAs(file, written, false, true));
+        EXPECT_TRUE(written);
+        EXPECT_TRUE(box.Messages().isEmpty()) << box.Messages().value(0).prompt.toStdString();
+        EXPECT_TRUE(h->Database().IsOpen());
+        EXPECT_TRUE(QFileInfo::exists(h->TempFileName()));
+        EXPECT_EQ(3, table.RecordCount());
+
+        // Removed again, together with its folder: Save As elsewhere works
+        // too, and editing goes on.
+        addRow(4);
+        ASSERT_TRUE(QDir(tempFolder()).removeRecursively());
+        const QString elsewhere = path(plain ? QStringLiteral("elsewhere.db") : QStringLiteral("elsewhere.qvkel"));
+        EXPECT_TRUE(h->FileSaveAs(elsewhere, written, false, true));
+        EXPECT_TRUE(written);
+        EXPECT_TRUE(box.Messages().isEmpty()) << box.Messages().value(0).prompt.toStdString();
+        addRow(5);
+        EXPECT_EQ(5, table.RecordCount());
+        h.reset();
+        EXPECT_TRUE(workingCopies().isEmpty());
+
+        EXPECT_EQ(3, rowsIn(file));
+        EXPECT_EQ(4, rowsIn(elsewhere));
+        QFile::remove(elsewhere);
+    }
+}
+
+TEST_F(DataAccessTest, OnlyIfChangedWritesEditsTheEngineStillHoldsAndSkipsNone)
+{
+    const QString file = savedDocument(QStringLiteral("only.qvkel"));
+    auto h = handle();
+    ASSERT_TRUE(h->FileOpen(file, false, false));
+    bool written = true;
+    // Nothing changed: nothing to write.
+    EXPECT_FALSE(h->FileSaveAs(file, written, true, true));
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(h->Database().IsOpen());
+
+    table.AddNew();
+    table.SetValue(QStringLiteral("ID"), 3);
+    ASSERT_TRUE(h->RecordUpdate(table));
+    EXPECT_TRUE(h->FileSaveAs(file, written, true, true));
+    EXPECT_TRUE(written);
+    EXPECT_FALSE(h->Modified());
+    h.reset();
+    auto again = handle();
+    ASSERT_TRUE(again->FileOpen(file, false, false));
+    EXPECT_EQ(3, table.RecordCount());
+}
+
 } // namespace

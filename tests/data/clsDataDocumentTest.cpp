@@ -8,6 +8,7 @@
 #include "data/clsDataDocument.h"
 #include "data/clsDocumentGeneral.h"
 #include "data/clsFileAccess.h"
+#include "platform/Cp932Codec.h"
 #include "platform/ScriptedMessageBox.h"
 
 namespace {
@@ -292,6 +293,61 @@ TEST_F(DataDocumentTest, ADamagedFileLeavesTheOpenDocumentAsItWas)
     clsDataDocument::SetCurrent(newDocument());
     EXPECT_FALSE(QFileInfo::exists(copy));
     EXPECT_EQ(1, workingCopies().size());
+}
+
+// One bit changed in a table or field name of a saved document (what two
+// damaged files of users showed): the name is none the document's
+// definitions hold, so the file is damaged at that byte, whatever the
+// engine would make of the rest.
+TEST_F(DataDocumentTest, ANameTheDocumentDefinitionsDoNotHoldIsDamageAtItsByte)
+{
+    const QString file = path(QStringLiteral("two rooms.qvkel"));
+    {
+        auto doc = newDocument();
+        addRow(*doc, doc->rs室, {{"RoomID", 1}, {"Name", QStringLiteral("事務室")}});
+        addRow(*doc, doc->rs室内条件, {{"RoomID", 1}});
+        save(*doc, file);
+    }
+    const QByteArray valid = fileBytes(file);
+    // The name's length byte, searched after a given name.
+    auto nameAt = [&](const QString& name, const QString& after = QString()) {
+        const QByteArray encoded = Cp932Codec::encode(name);
+        const qsizetype from = after.isEmpty() ? 0 : valid.indexOf(Cp932Codec::encode(after));
+        return valid.indexOf(char(encoded.size()) + encoded, from);
+    };
+    struct Case
+    {
+        const char* why;
+        qsizetype at; // the name's length byte
+        int byte;     // of the name
+        int bit;
+    };
+    const Case cases[] = {
+        {"ガラス窓標準日射熱取得 read as ガラス窓標準日戸熱取得", nameAt(QStringLiteral("ガラス窓標準日射熱取得")), 14, 0x02},
+        {"室内条件 with a byte that is no character", nameAt(QStringLiteral("室内条件")), 6, 0x40},
+        {"a field of 室内条件", nameAt(QStringLiteral("LoadCalcNeedFlag"), QStringLiteral("室内条件")), 0, 0x01},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_GT(c.at, 0);
+        QByteArray bytes = valid;
+        bytes[c.at + 1 + c.byte] = char(bytes[c.at + 1 + c.byte] ^ c.bit);
+        const QString damaged = path(QStringLiteral("damaged.qvkel"));
+        writeBytes(damaged, bytes);
+        ScriptedMessageBox box;
+        box.Answer({MessageBoxService::Cancel});
+        EXPECT_FALSE(openDocument(damaged));
+        ASSERT_EQ(1, box.Messages().size());
+        const QString prompt = box.Messages()[0].prompt;
+        EXPECT_TRUE(prompt.startsWith(QStringLiteral("ファイルが壊れているか途中で切れているため、読み込めません")))
+            << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(QStringLiteral("テーブル '"))) << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(QStringLiteral("、%1 バイト目").arg(c.at))) << prompt.toStdString();
+        EXPECT_TRUE(workingCopies().isEmpty());
+    }
+    // The sound file opens.
+    auto sound = openDocument(file);
+    ASSERT_TRUE(sound);
 }
 
 } // namespace

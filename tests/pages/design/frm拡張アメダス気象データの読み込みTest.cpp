@@ -250,6 +250,8 @@ TEST_F(EawdImportDialog, WhatTheReadersFoundWrongIsShown)
          "2 行目: 地点番号 1 が重複しています"},
         {"a damaged design-day file", lines({first, second}), Record().left(3000), 2,
          "の設計用気象データが"},
+        {"a design-day file cut in half: station 1 is whole, the file is not", lines({first, second}), Record(), 2,
+         "は途中で切れているため、一部の地点のデータがありません"},
         {"an empty list", QByteArray(""), Record(), 0, "に地点がありません"},
         {"a list far too large", QByteArray(17 * 1024 * 1024, ' '), Record(), 0, "大きすぎます"},
     };
@@ -275,7 +277,8 @@ TEST_F(EawdImportDialog, WhatTheReadersFoundWrongIsShown)
         EXPECT_TRUE(box.Messages()[0].prompt.contains(S(c.message))) << qPrintable(box.Messages()[0].prompt);
     }
     // A sound folder shows nothing.
-    writeFolder(data.path(), false);
+    WriteFile(data.filePath(S("EAD/StnInfo.dat")), lines({first, second}));
+    WriteFile(data.filePath(S("PRO/DSK_IMG/RUZODO/Bin/DAC8100.wea")), Record() + Record());
     setFolderSetting(data.path());
     Dialog d;
     d.Load();
