@@ -76,9 +76,9 @@ int GridColumnFit::NeededWidthPx(const FlexGrid& Grid, int Col)
         // shows the entry of its ID) or of a list that takes no typed text;
         // an editable list without item data may turn a chosen entry into
         // another text (a factor), which the cell then shows.
-        const QString spec = Grid.ColComboList(Col);
-        const ComboListSpec parsed = ParseComboList(spec);
-        if (spec != ComboListButton() && spec != QStringLiteral("|..."))
+        const QString listText = Grid.ColComboList(Col);
+        const ComboListSpec parsed = ParseComboList(listText);
+        if (listText != ComboListButton() && listText != QStringLiteral("|..."))
             for (const ComboListItem& item : parsed.Items)
                 if (item.HasItemData || !parsed.Editable)
                     widest = std::max(widest, metrics.horizontalAdvance(item.Text));

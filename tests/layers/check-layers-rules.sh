@@ -21,8 +21,8 @@ tree() {
   printf '#include "app/IMainWindow.h"\n' >"$dir/output/A.h"
   printf '#include "app/frmMain.h"\n' >"$dir/app/modMain.cpp"
   printf '#include "platform/Cp932Codec.h"\n' >"$dir/platform/widgets/A.cpp"
-  for spec in "$@"; do
-    printf '#include "%s"\n' "${spec#*=}" >"$dir/${spec%%=*}"
+  for entry in "$@"; do
+    printf '#include "%s"\n' "${entry#*=}" >"$dir/${entry%%=*}"
   done
   echo "$dir"
 }
