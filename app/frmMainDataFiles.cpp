@@ -138,18 +138,7 @@ public:
     Result Show(const QString& prompt, int style, const QString&) override
     {
         m_texts << prompt;
-        switch (style & 7) {
-        case OKCancel:
-        case YesNoCancel:
-        case RetryCancel:
-            return Cancel;
-        case AbortRetryIgnore:
-            return Abort;
-        case YesNo:
-            return No;
-        default:
-            return OK;
-        }
+        return SafeAnswer(style);
     }
     const QStringList& Texts() const { return m_texts; }
 

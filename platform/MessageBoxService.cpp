@@ -10,18 +10,7 @@ public:
     Result Show(const QString& prompt, int style, const QString& title) override
     {
         qWarning().noquote() << (title.isEmpty() ? QStringLiteral("Kel") : title) << ":" << prompt;
-        switch (style & 7) {
-        case OKCancel:
-        case YesNoCancel:
-        case RetryCancel:
-            return Cancel;
-        case AbortRetryIgnore:
-            return Abort;
-        case YesNo:
-            return No;
-        default:
-            return OK;
-        }
+        return SafeAnswer(style);
     }
 };
 
@@ -29,6 +18,22 @@ LogMessageBox logService;
 MessageBoxService* current = nullptr;
 
 } // namespace
+
+MessageBoxService::Result MessageBoxService::SafeAnswer(int style)
+{
+    switch (style & 7) {
+    case OKCancel:
+    case YesNoCancel:
+    case RetryCancel:
+        return Cancel;
+    case AbortRetryIgnore:
+        return Abort;
+    case YesNo:
+        return No;
+    default:
+        return OK;
+    }
+}
 
 MessageBoxService& MessageBoxService::Current()
 {

@@ -44,9 +44,12 @@ public:
     // title stands for the program's title. Returns the button chosen.
     virtual Result Show(const QString& prompt, int style, const QString& title) = 0;
 
+    // The safe answer to a message of that style that no one sees: Cancel
+    // where offered, Abort for Abort/Retry/Ignore, No for Yes/No, else OK.
+    static Result SafeAnswer(int style);
+
     // The program-wide service. Until one is installed, messages go to the
-    // log and the answer is the safe one: Cancel where offered, else No,
-    // else OK.
+    // log and the answer is the safe one (SafeAnswer).
     static MessageBoxService& Current();
     // Installs a service (not owned); nullptr restores the default.
     static void SetCurrent(MessageBoxService* service);

@@ -17,6 +17,7 @@
 #include "output/book/BookXlsxWriter.h"
 #include "output/book/PrintBookListener.h"
 #include "output/book/clsExportPrintExcelBook.h"
+#include "tools/NoBookPrinters.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -29,16 +30,6 @@
 
 namespace {
 
-// Lays the book out on A4 and neither prints nor previews.
-class NoPrinters final : public BookPrinters
-{
-public:
-    bool HasPrinter(const QString&) const override { return false; }
-    QString DefaultPrinterName() const override { return QString(); }
-    QPageSize::PageSizeId PaperSize(const QString&) const override { return QPageSize::A4; }
-    bool PrintSheet(const Book&, int, const QString&) override { return false; }
-    void Preview(const Book&, const QString&) override {}
-};
 
 bool openSampleDocument(const QString& programDir, const QString& workDir)
 {
@@ -94,7 +85,7 @@ int main(int argc, char** argv)
     PrintItemEntries entries;
     for (int i = 0; i < 25; ++i)
         entries[size_t(i)] = {i + 1, 1};
-    NoPrinters printers;
+    NoBookPrinters printers;
     PrintBookListener listener;
     clsExportPrintExcelBook run(&printers);
     if (!run.Run(QString(), false, PrintRunMode::BookFile, entries, QString(), listener)) {

@@ -19,6 +19,7 @@
 #include "output/book/BookRenderer.h"
 #include "output/book/PrintBookListener.h"
 #include "output/book/clsExportPrintExcelBook.h"
+#include "tools/NoBookPrinters.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -26,21 +27,6 @@
 
 #include <clocale>
 #include <cstdio>
-
-namespace {
-
-// Lays the book out on A4 and neither prints nor previews.
-class NoPrinters final : public BookPrinters
-{
-public:
-    bool HasPrinter(const QString&) const override { return false; }
-    QString DefaultPrinterName() const override { return QString(); }
-    QPageSize::PageSizeId PaperSize(const QString&) const override { return QPageSize::A4; }
-    bool PrintSheet(const Book&, int, const QString&) override { return false; }
-    void Preview(const Book&, const QString&) override {}
-};
-
-} // namespace
 
 int main(int argc, char** argv)
 {
@@ -81,7 +67,7 @@ int main(int argc, char** argv)
         PrintItemEntries items;
         for (int i = 0; i < 25; ++i)
             items[size_t(i)] = {i + 1, 1};
-        NoPrinters printers;
+        NoBookPrinters printers;
         PrintBookListener listener;
         clsExportPrintExcelBook run(&printers);
         run.SetKeepBook(true);

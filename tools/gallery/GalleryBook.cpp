@@ -9,21 +9,7 @@
 #include "output/book/PrintBookListener.h"
 #include "output/book/clsExportPrintExcelBook.h"
 #include "platform/DaoRecordset.h"
-
-namespace {
-
-// Lays the book out on A4 and neither prints nor previews.
-class NoPrinters final : public BookPrinters
-{
-public:
-    bool HasPrinter(const QString&) const override { return false; }
-    QString DefaultPrinterName() const override { return QString(); }
-    QPageSize::PageSizeId PaperSize(const QString&) const override { return QPageSize::A4; }
-    bool PrintSheet(const Book&, int, const QString&) override { return false; }
-    void Preview(const Book&, const QString&) override {}
-};
-
-} // namespace
+#include "tools/NoBookPrinters.h"
 
 PrintItemEntries GalleryBook::Entries(int Kind)
 {
@@ -35,7 +21,7 @@ PrintItemEntries GalleryBook::Entries(int Kind)
 
 std::unique_ptr<Book> GalleryBook::Build(GalleryContext& C, const PrintItemEntries& Entries)
 {
-    NoPrinters printers;
+    NoBookPrinters printers;
     PrintBookListener listener;
     clsExportPrintExcelBook run(&printers);
     if (!run.Run(QString(), false, PrintRunMode::BookFile, Entries, QString(), listener)) {
