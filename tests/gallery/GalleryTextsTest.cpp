@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -37,21 +39,29 @@ class GalleryTexts : public ::testing::TestWithParam<std::string>
 protected:
     static void SetUpTestSuite()
     {
+        // Each test program runs one view, several at once: a home of its own
+        // keeps their per-user data files and settings apart.
+        s_work = std::make_unique<QTemporaryDir>();
+        s_savedHome = qgetenv("HOME");
+        QDir().mkpath(s_work->filePath(QStringLiteral("home")));
+        qputenv("HOME", QFile::encodeName(s_work->filePath(QStringLiteral("home"))));
         modProjectModule::LoadOptions();
         modMain::InstallQtTranslations();
-        s_work = std::make_unique<QTemporaryDir>();
         s_context = std::make_unique<GalleryContext>(QStringLiteral(KEL_PROGRAM_DIR), s_work->path());
     }
     static void TearDownTestSuite()
     {
         s_context.reset();
+        qputenv("HOME", s_savedHome);
         s_work.reset();
     }
 
+    static QByteArray s_savedHome;
     static std::unique_ptr<QTemporaryDir> s_work;
     static std::unique_ptr<GalleryContext> s_context;
 };
 
+QByteArray GalleryTexts::s_savedHome;
 std::unique_ptr<QTemporaryDir> GalleryTexts::s_work;
 std::unique_ptr<GalleryContext> GalleryTexts::s_context;
 
