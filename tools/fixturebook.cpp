@@ -12,7 +12,6 @@
 #include "calc/AutumnSwitch.h"
 #include "calc/clsSeriesSet.h"
 #include "calc/clsSeriesSets.h"
-#include "data/clsDocumentGeneral.h"
 #include "model/clsRoom.h"
 #include "model/clsRooms.h"
 #include "output/book/BookPrinters.h"
@@ -56,14 +55,7 @@ int main(int argc, char** argv)
     int pages = 0;
     {
         CurrentProjectModel lent(building.Model());
-        AutumnSwitch = true;
-        clsDocumentGeneral general;
-        general.SetValueText(203, QStringLiteral("9,12,14,16"));
-        general.SetValueText(204, QStringLiteral("9"));
-        for (const auto& room : *ProjectModel::Current().Rooms)
-            room->SetPrintSelect(true);
-        for (const auto& system : *ProjectModel::Current().SeriesSets)
-            system->SetPrintSelected(true);
+        FixtureBuilding::ChooseWholeBook();
         PrintItemEntries items;
         for (int i = 0; i < 25; ++i)
             items[size_t(i)] = {i + 1, 1};

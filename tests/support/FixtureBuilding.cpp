@@ -284,6 +284,18 @@ bool FixtureBuilding::Open(const QString& FileName)
     return true;
 }
 
+void FixtureBuilding::ChooseWholeBook()
+{
+    AutumnSwitch = true;
+    clsDocumentGeneral general;
+    general.SetValueText(203, QStringLiteral("9,12,14,16"));
+    general.SetValueText(204, QStringLiteral("9"));
+    for (const auto& room : *ProjectModel::Current().Rooms)
+        room->SetPrintSelect(true);
+    for (const auto& system : *ProjectModel::Current().SeriesSets)
+        system->SetPrintSelected(true);
+}
+
 bool FixtureBuilding::Recalculate()
 {
     ScriptedMessageBox messages;

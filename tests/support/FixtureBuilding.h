@@ -79,6 +79,10 @@ public:
     bool Open(const QString& FileName);
     // Runs the room loads of every room and then the system loads again.
     bool Recalculate();
+    // Sets the document up for its whole book: autumn on, the print hours
+    // 9, 12, 14 and 16 with the summary at 9, every room and system chosen
+    // for printing. The model must be the current one (lent).
+    static void ChooseWholeBook();
 
     // The open document's model (valid after Build or Open).
     ProjectModel& Model() { return m_Model; }

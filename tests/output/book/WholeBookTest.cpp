@@ -14,7 +14,6 @@
 #include "calc/ProjectModel.h"
 #include "calc/clsSeriesSet.h"
 #include "calc/clsSeriesSets.h"
-#include "data/clsDocumentGeneral.h"
 #include "model/clsRoom.h"
 #include "model/clsRooms.h"
 #include "output/book/BookRenderer.h"
@@ -127,14 +126,7 @@ protected:
         if (HasFatalFailure())
             return;
         lent = std::make_unique<CurrentProjectModel>(building->Model());
-        AutumnSwitch = true;
-        clsDocumentGeneral general;
-        general.SetValueText(203, QStringLiteral("9,12,14,16"));
-        general.SetValueText(204, QStringLiteral("9"));
-        for (const auto& room : *ProjectModel::Current().Rooms)
-            room->SetPrintSelect(true);
-        for (const auto& system : *ProjectModel::Current().SeriesSets)
-            system->SetPrintSelected(true);
+        FixtureBuilding::ChooseWholeBook();
     }
     void TearDown() override
     {
