@@ -279,7 +279,7 @@ namespace {
 // comma that groups no thousands ends the number.
 double Val(const QString& Text)
 {
-    return modUtilityMath::ValGroupedDouble(Text);
+    return modUtilityMath::ValDouble(Text);
 }
 
 // The object a model getter hands out, whether as a reference or as a

@@ -124,7 +124,9 @@ double RoundOffReference(double Value, std::int32_t Digits)
 
 double ValDouble(QStringView Text)
 {
-    const double v = modNumberConversion::LeadingNumber(Text);
+    const double v = Text.contains(QLatin1Char(','))
+        ? modNumberConversion::LeadingNumber(modNumberConversion::WithoutGroupCommas(Text))
+        : modNumberConversion::LeadingNumber(Text);
     if (std::isinf(v))
         throwOverflow();
     return v;
@@ -163,11 +165,6 @@ std::int16_t CInt(double Value)
 QString WithoutGroupCommas(QStringView Text)
 {
     return modNumberConversion::WithoutGroupCommas(Text);
-}
-
-double ValGroupedDouble(QStringView Text)
-{
-    return ValDouble(WithoutGroupCommas(Text));
 }
 
 QString NumberText(double Value)

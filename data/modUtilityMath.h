@@ -29,12 +29,16 @@ namespace modUtilityMath {
 // zero with Digits beyond +-28).
 double RoundOff(double Value, std::int32_t Digits);
 
-// The leading number of a text: blanks, tabs and line feeds are skipped
-// wherever they stand; then an optional sign, digits with at most one "." and
-// an optional exponent ("E" or "D", either case, with an optional sign and
-// digits) are read up to the first other character. "&H" and "&O" start a
-// hexadecimal or octal whole number. A text that does not begin with a
-// number reads 0. std::overflow_error beyond the double range.
+// The number a stored or shown number text means, read the same way by
+// every part (the calculation, the pages, the sheets, the CSV file), in the
+// C locale: the leading number of the text once the digit-group commas of
+// that number are dropped (WithoutGroupCommas: "1,234.5" reads 1234.5, but
+// "2,5" reads 2, since that comma groups no thousands). Blanks, tabs and line
+// feeds are skipped wherever they stand; then an optional sign, digits with
+// at most one "." and an optional exponent ("E" or "D", either case, with an
+// optional sign and digits) are read up to the first other character. "&H"
+// and "&O" start a hexadecimal or octal whole number. A text that does not
+// begin with a number reads 0. std::overflow_error beyond the double range.
 double ValDouble(QStringView Text);
 // The leading number as a decimal (15 significant digits);
 // std::overflow_error beyond the decimal range.
@@ -48,7 +52,7 @@ std::int32_t ValLong(QStringView Text);
 std::int32_t ValLongClamped(QStringView Text);
 
 // The text with the digit-group commas of its leading number dropped, so that
-// a shown "1,500" or "12,345.5" reads whole. Commas count as digit-group
+// a shown "1,500" or "12,345.5" reads whole (ValDouble reads by this rule). Commas count as digit-group
 // separators only when they split the whole part before the decimal point
 // into groups of three digits after a first group of one to three ("1,234",
 // "-12,345.5"); a text with any other comma ("2,5", "12,34", "1,2345") is
@@ -56,8 +60,6 @@ std::int32_t ValLongClamped(QStringView Text);
 // running digits of both sides together. Blanks before the number and a sign
 // are kept.
 QString WithoutGroupCommas(QStringView Text);
-// ValDouble of the text read by that rule.
-double ValGroupedDouble(QStringView Text);
 
 // Whole numbers from real numbers where no RoundOff is asked for: halves go
 // to the even neighbour (2.5 -> 2, 3.5 -> 4, -2.5 -> -2).

@@ -557,7 +557,7 @@ void clsWall::CalcEavesSGFrom(const SunAngleSource& SunAngle)
     // a comma that groups no thousands ends the number.
     std::array<double, 9> dims{};
     for (std::size_t i = 0; i < dims.size(); ++i)
-        dims[i] = modUtilityMath::ValGroupedDouble(m_d.GlassRoofValue[i]);
+        dims[i] = modUtilityMath::ValDouble(m_d.GlassRoofValue[i]);
 
     // Built aside and put in place whole, so that a failing sun-angle look-up
     // leaves the previous table as it was.

@@ -1,6 +1,7 @@
 #include "platform/modNumberConversion.h"
 
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
 
 #include <cmath>
@@ -186,6 +187,32 @@ QString WithoutGroupCommas(QStringView Text)
         out += g;
     out += Text.mid(i);
     return out;
+}
+
+QString Narrow(QStringView Text)
+{
+    QString out = Text.toString();
+    for (QChar& c : out) {
+        const char16_t u = c.unicode();
+        if (u >= 0xFF01 && u <= 0xFF5E)
+            c = QChar(char16_t(u - 0xFF01 + 0x21));
+        else if (u == 0x3000)
+            c = QLatin1Char(' ');
+    }
+    return out;
+}
+
+std::optional<double> ParseNumber(QStringView Text)
+{
+    const QString plain = WithoutGroupCommas(Narrow(Text).trimmed());
+    static const QRegularExpression number(
+        QStringLiteral("^[+-]?([0-9]+\\.?[0-9]*|\\.[0-9]+)([eE][+-]?[0-9]+)?$"));
+    if (!number.match(plain).hasMatch())
+        return std::nullopt;
+    const double value = strtod_l(plain.toLatin1().constData(), nullptr, cLocale());
+    if (!std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 } // namespace modNumberConversion

@@ -1,8 +1,10 @@
 #pragma once
 // The number conversions the lowest layer needs itself (grids, combo lists,
-// pixel and twip conversions): the leading number of a text and whole
-// numbers with halves to even. data/modUtilityMath builds the system's
-// number rules on them and gives the same functions under its own name.
+// pixel and twip conversions): the leading number of a text, whole numbers
+// with halves to even, and the one reader of a whole number text as a user
+// types it. data/modUtilityMath builds the system's number rules on them and
+// gives the same functions under its own name. Every reading is in the C
+// locale: "." is the decimal point whatever LC_NUMERIC says.
 //
 // Errors: std::overflow_error where a function says so.
 
@@ -10,6 +12,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <optional>
 
 namespace modNumberConversion {
 
@@ -39,5 +42,21 @@ std::int32_t ValLongClamped(QStringView Text);
 // group of one to three ("1,234", "-12,345.5"); a text with any other comma
 // ("2,5", "12,34") is returned unchanged.
 QString WithoutGroupCommas(QStringView Text);
+
+// Full-width letters, digits and signs (U+FF01 to U+FF5E) as their ASCII
+// forms and the ideographic blank as a blank; every other character stays.
+QString Narrow(QStringView Text);
+
+// The number a whole text means, as typed, pasted or committed by an input
+// method: full-width forms count as their narrow ones, blanks at either end
+// are dropped, commas count only as digit-group separators (see
+// WithoutGroupCommas). What is left must be one number in decimal notation:
+// an optional sign, digits with at most one point and at least one digit,
+// and an optional exponent with digits ("-3", ".5", "12.", "1e3",
+// "1,234.5", "１．５"). Anything else is no number: an empty text, letters,
+// a comma that groups no thousands ("2,5"), a second point or sign, a
+// trailing sign ("3-"), inner blanks ("2 7.5"), a lone point, and a value
+// beyond the double range ("1e999"). Never fails.
+std::optional<double> ParseNumber(QStringView Text);
 
 } // namespace modNumberConversion

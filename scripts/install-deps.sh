@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that Kelvane needs to build, test and run, and
-# makes sure the Japanese UTF-8 locale exists. Installs only what is missing.
+# makes sure the Japanese and German UTF-8 locales exist. Installs only what
+# is missing.
 # With --list it prints the package names, one a line, and changes nothing
 # (scripts/check-deps.sh checks the build against this list).
 set -euo pipefail
@@ -45,13 +46,18 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-if ! locale -a 2>/dev/null | grep -qiE '^ja_JP\.utf-?8$'; then
-  echo "Generating the ja_JP.UTF-8 locale"
-  if [ -f /etc/locale.gen ]; then
-    $SUDO sed -i -E 's/^#\s*(ja_JP\.UTF-8 UTF-8)/\1/' /etc/locale.gen
-    grep -q '^ja_JP.UTF-8 UTF-8' /etc/locale.gen || echo 'ja_JP.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
-    $SUDO locale-gen >/dev/null
-  else
-    $SUDO localedef -i ja_JP -f UTF-8 ja_JP.UTF-8
+# ja_JP.UTF-8 is the program's own locale; de_DE.UTF-8, whose decimal point
+# is a comma, lets the tests check that numbers are read the same whatever
+# LC_NUMERIC says.
+for loc in ja_JP de_DE; do
+  if ! locale -a 2>/dev/null | grep -qiE "^${loc}\.utf-?8$"; then
+    echo "Generating the ${loc}.UTF-8 locale"
+    if [ -f /etc/locale.gen ]; then
+      $SUDO sed -i -E "s/^#\s*(${loc}\.UTF-8 UTF-8)/\1/" /etc/locale.gen
+      grep -q "^${loc}.UTF-8 UTF-8" /etc/locale.gen || echo "${loc}.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
+      $SUDO locale-gen >/dev/null
+    else
+      $SUDO localedef -i "${loc}" -f UTF-8 "${loc}.UTF-8"
+    fi
   fi
-fi
+done

@@ -469,8 +469,13 @@ void clsEditFlexGrid::mfgSheet_BeforeEdit(int Row, int Col, bool&)
     const CellAttributes* rec = Record(Row, Col);
     const bool textInstead = m_textEditRequested;
     m_textEditRequested = false;
+    // A number cell takes its text whole, however it is typed, committed or
+    // pasted: the check when the edit ends counts the number's digits, so
+    // its editor has no length limit (a limit of bytes would cut full-width
+    // digits and group commas away before the check sees them).
+    const bool number = !CellFormat(Row, Col).isEmpty();
     if (rec) {
-        mfgSheet->setEditMaxLength(rec->DigitCount != 0 ? rec->DigitCount : rec->MaxLength);
+        mfgSheet->setEditMaxLength(number ? 0 : rec->MaxLength);
         QString list = !rec->ComboList.isEmpty() ? rec->ComboList : (rec->Button ? ComboListButton() : QString());
         // The text of a button cell is edited when the edit was asked for as
         // text (Modify, or a typed key).
@@ -478,7 +483,7 @@ void clsEditFlexGrid::mfgSheet_BeforeEdit(int Row, int Col, bool&)
             list.clear();
         mfgSheet->setComboList(list);
     } else {
-        mfgSheet->setEditMaxLength(255);
+        mfgSheet->setEditMaxLength(number ? 0 : 255);
         if (!mfgSheet->ComboList().isEmpty())
             mfgSheet->setComboList(QString());
     }
@@ -565,7 +570,7 @@ void clsEditFlexGrid::mfgSheet_KeyDownEdit(int Row, int Col, int& KeyCode, int S
     }
 }
 
-void clsEditFlexGrid::mfgSheet_KeyPressEdit(int Row, int Col, int& KeyAscii)
+void clsEditFlexGrid::mfgSheet_KeyPressEdit(int, int, int& KeyAscii)
 {
     ::FlexGrid* g = mfgSheet;
     if (KeyAscii == KeyEnter) {
@@ -578,17 +583,10 @@ void clsEditFlexGrid::mfgSheet_KeyPressEdit(int Row, int Col, int& KeyAscii)
         KeyAscii = 0;
         return;
     }
-    // Digits, sign and point are held to the places of the cell's format.
-    // Other characters (a letter, a comma) go into the editor, so that the
-    // text is judged whole when the edit ends and a slip is refused with
-    // what was typed, never dropped key by key.
-    const QString format = CellFormat(Row, Col);
-    const bool numberKey = (KeyAscii >= '0' && KeyAscii <= '9') || KeyAscii == '-' || KeyAscii == '.';
-    if (!format.isEmpty() && numberKey) {
-        qint16 key = qint16(KeyAscii);
-        modUtilityControl::NumberKeyPress(g->EditText(), g->EditSelStart(), g->EditSelLength(), format, key);
-        KeyAscii = key;
-    }
+    // Every other key goes into the editor, a number cell's too: its text is
+    // judged whole when the edit ends, so that a point, a sign, a comma, a
+    // full-width digit or a letter is never dropped on its own and the
+    // digits around it joined into another number.
 }
 
 void clsEditFlexGrid::mfgSheet_ChangeEdit()
@@ -1451,7 +1449,6 @@ QString clsEditFlexGrid::CellNumberFormat(int Row1, int Col1, int Row2, int Col2
 void clsEditFlexGrid::setCellNumberFormat(int Row1, int Col1, int Row2, int Col2, const QString& Format)
 {
     NormalizeRange(Row1, Col1, Row2, Col2);
-    const qint32 digits = Format.isEmpty() ? 0 : qint32(withoutChars(Format, ",").size());
     for (int r = Row1; r <= Row2; ++r)
         for (int c = Col1; c <= Col2; ++c) {
             CellAttributes* rec = Record(r, c);
@@ -1461,7 +1458,6 @@ void clsEditFlexGrid::setCellNumberFormat(int Row1, int Col1, int Row2, int Col2
             }
             if (rec) {
                 rec->NumberFormat = Format;
-                rec->DigitCount = digits;
             }
         }
     if (Format.isEmpty())
@@ -1485,13 +1481,11 @@ void clsEditFlexGrid::setColNumberFormat(int Col, const QString& Format)
             cols << c;
     else
         cols << Col;
-    const qint32 digits = Format.isEmpty() ? 0 : qint32(withoutChars(Format, ",").size());
     for (int c : cols) {
         if (!ColAttributeExists(c) && !Format.isEmpty())
             NewColAttribute(c);
         if (ColAttributeExists(c)) {
             m_colAttributes[size_t(c)].NumberFormat = Format;
-            m_colAttributes[size_t(c)].DigitCount = digits;
         }
         if (!Format.isEmpty()) {
             g->setColFormat(c, withoutChars(Format, "-"));

@@ -37,7 +37,6 @@ struct CellAttributes {
     bool Disabled = false;
     bool ReadOnly = false;
     qint32 MaxLength = 255;
-    qint32 DigitCount = 0;
     QString NumberFormat;
     QString ComboList;
     qint32 ItemData = 0;

@@ -452,8 +452,6 @@ void clsEditManager::OnFocusIn(QWidget* Window, QEvent* Event)
             // change has been processed.
             QTimer::singleShot(0, box, [box] { box->selectAll(); });
         }
-        if (!tagOf(box).isEmpty() && !box->text().isEmpty() && box->text().contains(QLatin1Char(',')))
-            box->setText(QString(box->text()).remove(QLatin1Char(',')));
         if (const auto it = m_textBoxes.constFind(box); it != m_textBoxes.constEnd())
             it.value()->FocusText = box->text();
     } else if (clsEditFlexGrid* wrapper = GetEditFlexGrid(control); wrapper && wrapper != mActiveEditFlexGrid) {
@@ -574,7 +572,9 @@ void clsEditManager::OnTextBoxEdited(QLineEdit* Box)
     // The text before the edit, whichever of textChanged and textEdited
     // the line edit emits first.
     const QString before = state.Current == now ? state.Previous : state.Current;
-    if (state.Limit <= 0 || Cp932Codec::byteLength(now) <= state.Limit
+    // A number box takes its text whole: the check when it loses the focus
+    // counts the number's digits, never bytes.
+    if (state.Limit <= 0 || !tagOf(Box).isEmpty() || Cp932Codec::byteLength(now) <= state.Limit
         || Cp932Codec::byteLength(now) <= Cp932Codec::byteLength(before))
         return;
     // Typed or pasted text beyond the limit: keep of the inserted part what

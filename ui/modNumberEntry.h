@@ -4,7 +4,8 @@
 //
 // A text is taken when it is empty (it clears the field) or, once blanks are
 // trimmed, full-width characters made half-width and digit-group commas
-// dropped, a whole number in decimal notation ("1,500", "２５．５", "-3",
+// dropped (modNumberConversion::ParseNumber, in the C locale), a whole
+// number in decimal notation ("1,500", "２５．５", "-3",
 // ".5", "1e3"); a negative number only where the field's number format
 // allows negatives (it begins with "-"). Commas are digit-group separators
 // only between groups of three digits ("1,234", "12,345.5"); any other comma
@@ -12,7 +13,9 @@
 // must be finite and fit the integer places of the field's format ("1e999",
 // and "1e300" or "12345" in "##0.0", are refused). Anything else is refused
 // and the field keeps the value it had: a mistyped letter never becomes 0.
-// The messages quote the whole text as typed.
+// The whole text decides, never a key at a time: a field counts the digits
+// of the number, not the characters or bytes typed, and a point, a sign or a
+// group comma takes no place. The messages quote the whole text as typed.
 
 #include <QString>
 

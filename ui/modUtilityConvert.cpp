@@ -1,23 +1,17 @@
 #include "ui/modUtilityConvert.h"
 
 #include "data/modUtilityMath.h"
+#include "platform/modNumberConversion.h"
 #include "platform/widgets/NumberFormat.h"
 
+#include <optional>
 #include <stdexcept>
 
 namespace modUtilityConvert {
 
 QString ToNarrow(const QString& text)
 {
-    QString out = text;
-    for (QChar& c : out) {
-        const char16_t u = c.unicode();
-        if (u >= 0xFF01 && u <= 0xFF5E)
-            c = QChar(char16_t(u - 0xFF01 + 0x21));
-        else if (u == 0x3000)
-            c = QLatin1Char(' ');
-    }
-    return out;
+    return modNumberConversion::Narrow(text);
 }
 
 int IntegerPlaces(const QString& Format)
@@ -39,33 +33,23 @@ int DecimalPlaces(const QString& Format)
 
 QString FormatNumberText(const QString& Text, const QString& Format)
 {
-    QString text = Text;
-    // Trim blanks at both ends (only blanks, as the entry may hold others).
-    qsizetype a = 0, b = text.size();
-    while (a < b && text.at(a) == QLatin1Char(' '))
-        ++a;
-    while (b > a && text.at(b - 1) == QLatin1Char(' '))
-        --b;
-    text = text.mid(a, b - a);
+    const QString format = QString(Format).remove(QLatin1Char('-'));
+    if (const std::optional<double> number = modNumberConversion::ParseNumber(Text)) {
+        // A negative value where the format allows none (a stored text; an
+        // entry is refused before it gets here) shows as zero.
+        return NumberFormat::Apply(*number < 0 && !Format.startsWith(QLatin1Char('-')) ? 0.0 : *number, format);
+    }
+    const QString text = ToNarrow(Text).trimmed();
     if (text.isEmpty())
         return QString();
-    text = ToNarrow(text).trimmed();
-    if (text.isEmpty())
-        return QString();
-
-    QString format = Format;
-    format.remove(QLatin1Char('-'));
+    // A stored text that is not a number as a whole shows its leading number.
     if (text.startsWith(QLatin1Char('-')) && !Format.startsWith(QLatin1Char('-')))
         return NumberFormat::Apply(0.0, format);
-
-    text = modUtilityMath::WithoutGroupCommas(text);
-    double value = 0;
     try {
-        value = modUtilityMath::ValDouble(text);
+        return NumberFormat::Apply(modUtilityMath::ValDouble(text), format);
     } catch (const std::overflow_error&) {
         return text; // beyond every number: left as typed
     }
-    return NumberFormat::Apply(value, format);
 }
 
 } // namespace modUtilityConvert

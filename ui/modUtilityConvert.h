@@ -8,15 +8,19 @@
 
 namespace modUtilityConvert {
 
-// The normalised text of Text in Format: blanks trimmed, full-width
-// characters made half-width, digit-group commas dropped, the leading
-// number read and formatted. A negative entry where Format allows no
-// negatives becomes zero. "" for a text that is empty after trimming.
+// The text a number field shows for Text in Format: the number the whole
+// text means (modNumberConversion::ParseNumber: full-width forms, blanks at
+// either end, digit-group commas), rounded half away from zero to the
+// format's decimal places ("2.5" in "##,##0" gives "3", ".39" in "-#0.0"
+// gives "0.4", "１０００" in "#,##0" gives "1,000"). A stored text that is no
+// number as a whole shows its leading number (modUtilityMath::ValDouble). A
+// negative value where Format allows no negatives becomes zero. "" for a
+// text that is empty after trimming.
 //
 // A number with more integer digits than the format has places is kept whole
-// (12345.6 in "##0.0" gives 12345.6): the format limits what can be typed
-// (modUtilityControl::NumberKeyPress), but a pasted or stored number is never
-// turned into a different one.
+// (12345.6 in "##0.0" gives 12345.6): an entry is refused before it gets here
+// (modNumberEntry::RefusalMessage), but a stored number is never turned into
+// a different one.
 QString FormatNumberText(const QString& Text, const QString& Format);
 
 // Full-width letters, digits, signs and the ideographic blank as their

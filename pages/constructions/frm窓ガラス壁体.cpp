@@ -494,15 +494,6 @@ bool frm窓ガラス壁体::eventFilter(QObject* Watched, QEvent* Event)
         }
     } else if (Event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(Event);
-        if (Watched == cboNetGlassRate->lineEdit() && key->text().size() == 1 && key->text().at(0).unicode() >= 32) {
-            QLineEdit* edit = cboNetGlassRate->lineEdit();
-            qint16 ascii = qint16(key->text().at(0).unicode() < 128 ? key->text().at(0).unicode() : -1);
-            const int start = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
-            const int length = edit->hasSelectedText() ? int(edit->selectedText().size()) : 0;
-            modUtilityControl::NumberKeyPress(edit->text(), start, length, QStringLiteral("0.00"), ascii);
-            if (ascii == 0)
-                return true;
-        }
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             std::int16_t code = 13;
             const std::int16_t shift = (key->modifiers() & Qt::ShiftModifier) ? 1 : 0;

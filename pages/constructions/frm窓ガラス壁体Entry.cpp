@@ -17,7 +17,9 @@
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/modProjectModuleWidgets.h"
+#include "ui/modNumberEntry.h"
 #include "ui/modUtilityControl.h"
+#include "ui/modUtilityConvert.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -333,7 +335,11 @@ void frm窓ガラス壁体::StoreWall()
         }
         w.SetGlassClassName(txtGlassClassName->text());
         w.SetGlassTypeID(modUtilityControl::GetItemData(cboGlassType));
-        w.SetNetGlassRate(cboNetGlassRate->currentText());
+        // The ratio as the box shows it, rounded to its places; a text that
+        // is no ratio keeps the stored one (the box's check says why).
+        const QString rateFormat = QString::fromLatin1(modConstructionValues::FormatNetGlassRate);
+        if (modNumberEntry::RefusalMessage(cboNetGlassRate->currentText(), rateFormat).isEmpty())
+            w.SetNetGlassRate(modUtilityConvert::FormatNumberText(cboNetGlassRate->currentText(), rateFormat));
         w.SetBlindTypeID(modUtilityControl::GetItemData(cboBlindType));
         for (int s = 1; s <= 3; ++s)
             w.SetBlindState(s, modUtilityControl::GetItemData(cboBlindState[size_t(s - 1)]) != 0);

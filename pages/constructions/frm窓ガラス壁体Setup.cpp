@@ -13,6 +13,7 @@
 #include "ui/modNumberEntry.h"
 #include "ui/modProjectModuleWidgets.h"
 #include "ui/modUtilityControl.h"
+#include "ui/modUtilityConvert.h"
 #include "ui/modUtilityFormWidgets.h"
 
 #include <QComboBox>
@@ -688,6 +689,9 @@ bool frm窓ガラス壁体::ValidateControl(QWidget* Control)
                 !refusal.isEmpty()) {
                 cboNetGlassRate->setEditText(modConstructionValues::Shown(CurrentWall->NetGlassRate(), format));
                 StatusNotice(refusal);
+            } else if (const QString shown = modUtilityConvert::FormatNumberText(cboNetGlassRate->currentText(), format);
+                       shown != cboNetGlassRate->currentText()) {
+                cboNetGlassRate->setEditText(shown);
             }
         }
         if (fraPage[size_t(std::max(CurrentPage, 0))]->isAncestorOf(entry))

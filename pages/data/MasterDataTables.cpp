@@ -218,10 +218,10 @@ int SaveUserRows(const DaoRecordset& Table, const TableLayout& Layout, QList<Row
             } else if (fields[i] == QLatin1String("GroundFlag")) {
                 rs.SetValue(fields[i], !text.trimmed().isEmpty() && DaoValue(text).ToBoolean());
             } else {
-                // Numbers are stored without thousands separators, which a
-                // reader of the leading number would stop at.
+                // Numbers are stored without thousands separators; a comma
+                // that groups no thousands is no separator and stays.
                 if (!Layout.Columns[i + 1].Format.isEmpty())
-                    text.remove(QLatin1Char(','));
+                    text = modUtilityMath::WithoutGroupCommas(text);
                 rs.SetValue(fields[i], text);
             }
         }

@@ -3,6 +3,7 @@
 #include "data/GeneralDataItems.h"
 #include "data/clsDocumentGeneral.h"
 #include "data/modUtilityMath.h"
+#include "platform/modNumberConversion.h"
 
 #include <cmath>
 
@@ -27,15 +28,7 @@ void setOptionalNumber(clsDocumentGeneral& g, std::int32_t ID, const std::option
 
 std::optional<double> ParseCellNumber(const QString& Text)
 {
-    QString t = Text.trimmed();
-    t.remove(QLatin1Char(','));
-    if (t.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double v = t.toDouble(&ok);
-    if (!ok || !std::isfinite(v))
-        return std::nullopt;
-    return v;
+    return modNumberConversion::ParseNumber(Text);
 }
 
 void DesignConditionItems::Load(clsDocumentGeneral& g)

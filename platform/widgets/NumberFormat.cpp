@@ -2,6 +2,8 @@
 
 #include "platform/modNumberConversion.h"
 
+#include <optional>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -126,50 +128,10 @@ QString Apply(double value, const QString& format)
 
 bool ParseDisplayNumber(const QString& text, double* value)
 {
-    // Only commas that group thousands are separators; any other comma
-    // makes the text no number.
-    const QString t = modNumberConversion::WithoutGroupCommas(text.trimmed());
-    if (t.isEmpty())
-        return false;
-    QString plain;
-    qsizetype i = 0;
-    if (t.at(0) == QLatin1Char('-') || t.at(0) == QLatin1Char('+'))
-        plain += t.at(i++);
-    bool digits = false, point = false;
-    for (; i < t.size(); ++i) {
-        const QChar c = t.at(i);
-        if (c.unicode() >= '0' && c.unicode() <= '9') {
-            plain += c;
-            digits = true;
-        } else if (c == QLatin1Char('.') && !point) {
-            plain += c;
-            point = true;
-        } else {
-            break;
-        }
-    }
-    if (!digits)
-        return false;
-    if (i < t.size() && (t.at(i) == QLatin1Char('e') || t.at(i) == QLatin1Char('E'))) {
-        plain += QLatin1Char('e');
-        ++i;
-        if (i < t.size() && (t.at(i) == QLatin1Char('-') || t.at(i) == QLatin1Char('+')))
-            plain += t.at(i++);
-        bool exp = false;
-        for (; i < t.size() && t.at(i).unicode() >= '0' && t.at(i).unicode() <= '9'; ++i) {
-            plain += t.at(i);
-            exp = true;
-        }
-        if (!exp)
-            return false;
-    }
-    if (i != t.size())
-        return false;
-    bool ok = false;
-    const double v = plain.toDouble(&ok);
-    if (ok && value)
-        *value = v;
-    return ok;
+    const std::optional<double> number = modNumberConversion::ParseNumber(text);
+    if (number && value)
+        *value = *number;
+    return number.has_value();
 }
 
 } // namespace NumberFormat

@@ -13,9 +13,10 @@ namespace NumberFormat {
 
 QString Apply(double value, const QString& format);
 
-// Reads a text as the grid's number cells show it: optional blanks, sign,
-// digits with "," groups of three, one ".", exponent. False when it is no
-// number (also for a comma that groups no thousands, "2,5").
+// Reads a text as the grid's number cells show it, by the one reader of
+// whole number texts (modNumberConversion::ParseNumber): optional blanks,
+// sign, digits with "," groups of three, one ".", exponent. False when it is
+// no number (also for a comma that groups no thousands, "2,5").
 bool ParseDisplayNumber(const QString& text, double* value);
 
 } // namespace NumberFormat

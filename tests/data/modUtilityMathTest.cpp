@@ -237,7 +237,7 @@ TEST(ValDouble, ReadsTheLeadingNumber)
     EXPECT_THROW(ValDouble(u"-1E309"), std::overflow_error);
 }
 
-TEST(ValGroupedDouble, DropsOnlyCommasThatGroupThousands)
+TEST(ValDouble, DropsOnlyCommasThatGroupThousands)
 {
     const struct {
         const char16_t* text;
@@ -265,7 +265,7 @@ TEST(ValGroupedDouble, DropsOnlyCommasThatGroupThousands)
     for (const auto& c : cases) {
         const QString text = QString::fromUtf16(c.text);
         EXPECT_EQ(WithoutGroupCommas(text), QString::fromUtf16(c.plain)) << text.toStdString();
-        EXPECT_EQ(ValGroupedDouble(text), c.value) << text.toStdString();
+        EXPECT_EQ(ValDouble(text), c.value) << text.toStdString();
     }
 }
 

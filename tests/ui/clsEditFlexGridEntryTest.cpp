@@ -2,6 +2,8 @@
 // and the delete command, and what it refuses with a message.
 #include "EditGridFixture.h"
 
+#include <QInputMethodEvent>
+#include <QLineEdit>
 #include <QSignalSpy>
 
 namespace {
@@ -86,6 +88,116 @@ TEST_F(Entry, ARequiredCellIsNeverEmptiedByEditDeleteOrPaste)
     wrapper.Delete(false);
     EXPECT_EQ(grid->TextMatrix(1, 1), "");
     EXPECT_TRUE(refused.isEmpty());
+}
+
+// Every way a number reaches a cell leaves the same value: typed key by key
+// (full-width characters too), committed whole by an input method, pasted
+// onto the cell or into its open editor. No key is dropped on its own, so
+// the digits around a point, sign or comma never join into another number;
+// the whole text decides, rounded to the cell's places, or is refused with
+// a message that quotes it, the cell keeping its value. A cell's limit
+// counts digits: a point, a sign, group commas and full-width forms take no
+// extra place.
+TEST_F(Entry, EveryRouteInTakesTheNumberTheWholeTextMeans)
+{
+    // The results in a whole-number cell, a cell with three decimals and a
+    // signed cell with one; "!N" no number, "!-" negative, "!P" too many
+    // integer places.
+    const struct {
+        const char* typed;
+        const char* result[3];
+    } cases[] = {
+        {"2.5", {"3", "2.500", "2.5"}},
+        {"12.34", {"12", "12.340", "12.3"}},
+        {".39", {"0", "0.390", "0.4"}},
+        {"2,5", {"!N", "!N", "!N"}},
+        {"1,234", {"1,234", "1,234.000", "!P"}},
+        {"12,345", {"12,345", "!P", "!P"}},
+        {"123456", {"!P", "!P", "!P"}},
+        {"1,234,567", {"!P", "!P", "!P"}},
+        {"１０００", {"1,000", "1,000.000", "!P"}},
+        {"１２３", {"123", "123.000", "!P"}},
+        {"１．５", {"2", "1.500", "1.5"}},
+        {"－１２．５", {"!-", "!-", "-12.5"}},
+        {" ２５ ", {"25", "25.000", "25.0"}},
+        {"-5", {"!-", "!-", "-5.0"}},
+        {"1e3", {"1,000", "1,000.000", "!P"}},
+        {"1e999", {"!N", "!N", "!N"}},
+        {"12abc", {"!N", "!N", "!N"}},
+        {"3-", {"!N", "!N", "!N"}},
+        {"2.2.4", {"!N", "!N", "!N"}},
+        {"2 7.5", {"!N", "!N", "!N"}},
+        {"--3", {"!N", "!N", "!N"}},
+        {".", {"!N", "!N", "!N"}},
+    };
+    const char* formats[] = {"##,##0", "#,##0.000", "-#0.0"};
+    const char* places[] = {"5", "4", "2"};
+    const char* before[] = {"7", "7.000", "7.0"};
+    for (int f = 0; f < 3; ++f)
+        wrapper.setColNumberFormat(f + 1, formats[f]);
+    QSignalSpy refused(&wrapper, &clsEditFlexGrid::EntryRefused);
+
+    enum Route { Keys, InputMethod, PasteOntoCell, PasteIntoEditor };
+    const char* routeNames[] = {"keys", "input method", "paste onto the cell", "paste into the editor"};
+    auto enter = [&](int col, Route route, const QString& text) {
+        grid->Select(1, col);
+        switch (route) {
+        case Keys:
+            for (QChar c : text) {
+                QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : grid;
+                const Qt::Key k = c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
+                QTest::sendKeyEvent(QTest::Click, target, k, QString(c), Qt::NoModifier);
+            }
+            key(Qt::Key_Return);
+            break;
+        case InputMethod: {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(grid, &commit);
+            key(Qt::Key_Return);
+            break;
+        }
+        case PasteOntoCell:
+            QGuiApplication::clipboard()->setText(text);
+            wrapper.Paste();
+            break;
+        case PasteIntoEditor: {
+            key(Qt::Key_F2);
+            auto* editor = qobject_cast<QLineEdit*>(grid->EditWindow());
+            ASSERT_NE(editor, nullptr);
+            editor->selectAll();
+            QGuiApplication::clipboard()->setText(text);
+            key(Qt::Key_V, Qt::ControlModifier);
+            key(Qt::Key_Return);
+            break;
+        }
+        }
+    };
+    for (const auto& c : cases)
+        for (int f = 0; f < 3; ++f)
+            for (Route route : {Keys, InputMethod, PasteOntoCell, PasteIntoEditor}) {
+                const QString typed = QString::fromUtf8(c.typed);
+                const QString expected = QString::fromUtf8(c.result[f]);
+                const std::string where = std::string(c.typed) + " in " + formats[f] + " by " + routeNames[route];
+                wrapper.SetCellText(1, f + 1, before[f]);
+                refused.clear();
+                enter(f + 1, route, typed);
+                ASSERT_EQ(grid->EditWindow(), nullptr) << where;
+                if (!expected.startsWith('!')) {
+                    EXPECT_EQ(grid->TextMatrix(1, f + 1), expected) << where;
+                    EXPECT_TRUE(refused.isEmpty()) << where;
+                    continue;
+                }
+                EXPECT_EQ(grid->TextMatrix(1, f + 1), before[f]) << where;
+                const QString quoted = typed.trimmed();
+                const QString message = expected == "!N"
+                    ? QString::fromUtf8("「%1」は数値ではありません。元の値のままです。").arg(quoted)
+                    : expected == "!-" ? QString::fromUtf8("「%1」: 負の数値は入力できません。元の値のままです。").arg(quoted)
+                                       : QString::fromUtf8("「%1」は桁数が多すぎます（整数部 %2 桁まで）。元の値のままです。")
+                                             .arg(quoted, QString::fromLatin1(places[f]));
+                ASSERT_EQ(refused.count(), 1) << where;
+                EXPECT_EQ(refused.takeFirst().at(2).toString(), message) << where;
+            }
 }
 
 } // namespace

@@ -1,8 +1,12 @@
 #include "ui/modNumberEntry.h"
+#include "ui/modUtilityConvert.h"
 
 #include <gtest/gtest.h>
 
 #include <QString>
+
+#include <clocale>
+#include <string>
 
 namespace {
 
@@ -41,6 +45,23 @@ TEST(NumberEntry, TakesNumbersAndRefusesSlipsWithTheWholeText)
         EXPECT_EQ(modNumberEntry::RefusalMessage(QString::fromUtf8(c.text), QString::fromUtf8(c.format)),
                   QString::fromUtf8(c.message))
             << c.text << " in " << c.format;
+}
+
+// A number is read the same whatever LC_NUMERIC says: under a German
+// number locale (decimal comma) "9999.96" still has five integer places in
+// "#,##0.0" once rounded, and a taken text still shows its decimals.
+TEST(NumberEntry, ReadsTheSameUnderADecimalCommaLocale)
+{
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8"))
+        GTEST_SKIP() << "de_DE.UTF-8 is not installed (scripts/install-deps.sh generates it)";
+    const QString refused = modNumberEntry::RefusalMessage("9999.96", "#,##0.0");
+    const QString shown = modUtilityConvert::FormatNumberText("1234.56", "#,##0.0");
+    const QString half = modUtilityConvert::FormatNumberText("2.5", "##,##0");
+    std::setlocale(LC_NUMERIC, before.c_str());
+    EXPECT_EQ(refused, QString::fromUtf8("「9999.96」は桁数が多すぎます（整数部 4 桁まで）。元の値のままです。"));
+    EXPECT_EQ(shown, "1,234.6");
+    EXPECT_EQ(half, "3");
 }
 
 } // namespace
