@@ -2,6 +2,7 @@
 
 #include "data/modUtilityString.h"
 #include "platform/Cp932Codec.h"
+#include "platform/modNumberConversion.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/SubClassControl.h"
 #include "ui/clsEditFlexGrid.h"
@@ -451,6 +452,14 @@ void clsEditManager::OnFocusIn(QWidget* Window, QEvent* Event)
             // Posted, so that the whole text is selected once the focus
             // change has been processed.
             QTimer::singleShot(0, box, [box] { box->selectAll(); });
+        }
+        // A number box is edited without its digit-group commas; a comma
+        // that groups no thousands ("2,5") is a slip and stays, so that the
+        // check on leaving refuses it instead of reading 25.
+        if (!tagOf(box).isEmpty() && box->text().contains(QLatin1Char(','))) {
+            const QString plain = modNumberConversion::WithoutGroupCommas(box->text());
+            if (plain != box->text())
+                box->setText(plain);
         }
         if (const auto it = m_textBoxes.constFind(box); it != m_textBoxes.constEnd())
             it.value()->FocusText = box->text();

@@ -209,7 +209,8 @@ TEST(ValDouble, ReadsTheLeadingNumber)
         {u"5.", 5},
         {u"-", 0},
         {u".", 0},
-        {u"1,000", 1},                // never a thousands separator
+        {u"1,000", 1000},             // a comma that groups thousands
+        {u"1,00", 1},                 // a comma that groups none ends it
         {u"1e3", 1000},
         {u"2.5E-1", 0.25},
         {u"1D2", 100},

@@ -200,7 +200,7 @@ TEST_F(Keys, SpaceDoesNothingInTextCellsAndTogglesChecks)
     EXPECT_TRUE(wrapper.IsRowSelected(2));
 }
 
-TEST_F(Keys, NumberCellsEditWithoutSeparatorsAndFilterKeys)
+TEST_F(Keys, NumberCellsEditWithoutSeparatorsAndTakeEveryKey)
 {
     wrapper.setColNumberFormat(1, "#,##0.0");
     wrapper.SetCellText(1, 1, "1234.5");
@@ -217,9 +217,10 @@ TEST_F(Keys, NumberCellsEditWithoutSeparatorsAndFilterKeys)
     EXPECT_EQ(changes, 0); // the rewrite is not seen as a user change
     key(Qt::Key_Backspace);
     key(Qt::Key_Backspace);
-    // A fifth integer digit and a second point are refused.
+    // A fifth integer digit and a second point stay in the editor: the
+    // whole text is judged when the edit ends, never a key at a time.
     type("9.7.");
-    EXPECT_EQ(grid->EditText(), "1234.7");
+    EXPECT_EQ(grid->EditText(), "12349.7.");
     key(Qt::Key_Escape);
     EXPECT_EQ(grid->DisplayText(1, 1), "1,234.5");
     EXPECT_FALSE(wrapper.DataChanged());
