@@ -192,11 +192,14 @@ void frm窓ガラス壁体::BuildEavesPage(QWidget* Page)
     pictureRow->addStretch();
     layout->addLayout(pictureRow);
 
-    // The dimension labels stand over the picture where the drawing shows
-    // the dimension.
+    // The dimension labels stand beside the dimension lines of the picture
+    // (resources/icons/eave-shape-N.svg, the same places in all seven):
+    // c1, bo and c2 over their line under the window, Lo, h' and H beside
+    // theirs in the section, wo over the eave in the section, vo1 and vo2
+    // beside the fins in the plan.
     static const char* const captions[] = {" c1 ", " bo ", " c2 ", " H ", " h' ", " Lo ", " wo ", " vo1 ", " vo2 "};
-    static const QPoint places[] = {{40, 112}, {70, 112}, {100, 112}, {112, 72}, {84, 42},
-                                    {2, 30},   {70, 6},   {2, 80},    {128, 80}};
+    static const QPoint places[] = {{17, 72},  {40, 72},  {65, 72},  {139, 31}, {122, 70},
+                                    {122, 40}, {116, 1},  {20, 107}, {55, 107}};
     for (int i = 0; i < 9; ++i) {
         QLabel* l = new QLabel(QString::fromUtf8(captions[i]), picGlassRoofType);
         l->setObjectName(QStringLiteral("lblGlassRoofValue%1").arg(i));

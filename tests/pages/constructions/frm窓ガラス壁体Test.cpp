@@ -10,6 +10,7 @@
 #include "data/clsDataAccess.h"
 #include "data/clsDataDocument.h"
 #include "data/clsDocumentGeneral.h"
+#include "model/clsWalls.h"
 #include "pages/constructions/clsWallMaterialList.h"
 #include "pages/constructions/modConstructionValues.h"
 #include "pages/constructions/frm壁体材料の選択.h"
@@ -23,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 #include <QComboBox>
@@ -32,6 +35,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QSvgRenderer>
 #include <QTabBar>
 #include <QTest>
 
@@ -486,6 +490,78 @@ TEST_F(ConstructionsPage, EavesShapeDimensionsAndTheHeightCheck)
     EXPECT_EQ(eaves->GlassRoofValue(4), T("1,800"));
     EXPECT_EQ(eaves->GlassRoofValue(6), T("1,500"));
     EXPECT_TRUE(eaves->GlassRoofValue(1).isEmpty());
+}
+
+// The eave picture draws each dimension the shape uses where the sunlit
+// ratio measures it, and the page puts each symbol beside its own line: wo
+// along the eave standing out of the wall in the section (not over the
+// eave's width in the elevation), vo1 and vo2 along the fins in the plan.
+TEST_F(ConstructionsPage, EavePicturesShowEachDimensionWithItsSymbolBesideIt)
+{
+    const char* const ids[] = {"c1", "bo", "c2", "H", "h2", "Lo", "wo", "vo1", "vo2"};
+    page->NewWallClick();
+    QLabel* picture = page->picGlassRoofType;
+    const QRect inner = picture->contentsRect();
+    for (int shape = 1; shape <= 7; ++shape) {
+        SCOPED_TRACE(shape);
+        QSvgRenderer svg(QStringLiteral(":/icons/eave-shape-%1.svg").arg(shape));
+        ASSERT_TRUE(svg.isValid());
+        const QRectF view = svg.viewBoxF();
+        // A dimension line in the picture's widget coordinates.
+        auto lineOf = [&](const char* id) {
+            const QRectF b = svg.boundsOnElement(QStringLiteral("dim-%1").arg(QLatin1String(id)));
+            const double sx = inner.width() / view.width(), sy = inner.height() / view.height();
+            return QRectF(inner.left() + b.left() * sx, inner.top() + b.top() * sy, b.width() * sx, b.height() * sy);
+        };
+        auto distance = [](const QRectF& r, const QPointF& p) {
+            const double dx = std::max({r.left() - p.x(), 0.0, p.x() - r.right()});
+            const double dy = std::max({r.top() - p.y(), 0.0, p.y() - r.bottom()});
+            return std::hypot(dx, dy);
+        };
+        page->ShowModal = [shape](QDialog& d) {
+            auto& picker = static_cast<frm庇タイプの選択&>(d);
+            picker.SetGlassRoofTypeID(shape);
+            picker.OkClick();
+        };
+        page->ChooseGlassRoofType();
+        for (int n = 1; n <= 9; ++n) {
+            const bool used = clsWalls::IsEavesValueUsed(shape, n);
+            const QString id = QString::fromLatin1(ids[n - 1]);
+            EXPECT_EQ(svg.elementExists(QStringLiteral("dim-") + id), used) << ids[n - 1];
+            QLabel* label = page->lblGlassRoofValue[size_t(n - 1)];
+            EXPECT_EQ(!label->isHidden(), used) << ids[n - 1];
+            if (!used)
+                continue;
+            // Beside its own line: nearer to it than to any other, and close.
+            const QPointF centre = QRectF(label->geometry()).center();
+            const double own = distance(lineOf(ids[n - 1]), centre);
+            EXPECT_LT(own, 16.0) << ids[n - 1];
+            for (int m = 1; m <= 9; ++m)
+                if (m != n && clsWalls::IsEavesValueUsed(shape, m))
+                    EXPECT_LT(own, distance(lineOf(ids[m - 1]), centre)) << ids[n - 1] << " nearer " << ids[m - 1];
+        }
+        // Projections are drawn as projections: wo from the wall face to the
+        // eave's tip in the section, vo1 and vo2 along the fins in the plan.
+        if (clsWalls::IsEavesValueUsed(shape, 7)) {
+            const QRectF wo = svg.boundsOnElement(QStringLiteral("dim-wo"));
+            const QRectF eave = svg.boundsOnElement(QStringLiteral("eave-section"));
+            EXPECT_TRUE(svg.boundsOnElement(QStringLiteral("section")).contains(eave));
+            EXPECT_GT(wo.width(), 4 * wo.height());
+            EXPECT_NEAR(wo.left(), eave.left(), 1.0);
+            EXPECT_NEAR(wo.right(), eave.right(), 1.0);
+            EXPECT_LT(wo.bottom(), eave.top());
+            EXPECT_GT(wo.left(), svg.boundsOnElement(QStringLiteral("elevation")).right());
+        }
+        for (const auto& [n, fin] : {std::pair{8, "fin-left-plan"}, std::pair{9, "fin-right-plan"}}) {
+            if (!clsWalls::IsEavesValueUsed(shape, n))
+                continue;
+            const QRectF vo = svg.boundsOnElement(QStringLiteral("dim-") + QLatin1String(ids[n - 1]));
+            const QRectF plan = svg.boundsOnElement(QLatin1String(fin));
+            EXPECT_GT(vo.height(), 4 * vo.width()) << ids[n - 1];
+            EXPECT_NEAR(vo.top(), plan.top(), 1.0) << ids[n - 1];
+            EXPECT_NEAR(vo.bottom(), plan.bottom(), 1.0) << ids[n - 1];
+        }
+    }
 }
 
 // Deleting list rows: a construction a room uses is refused by name; an
