@@ -10,13 +10,23 @@ JapanMapView::JapanMapView(QWidget* parent)
     setAutoFillBackground(false);
 }
 
+QRect JapanMapView::MapArea()
+{
+    // Miyako, Ishigaki, Iriomote and Yonaguni lie west of and below the
+    // picture in its projection; the map file draws them there, outside its
+    // 814 x 930 frame.
+    return QRect(-200, 0, AreaMapProjection::ImageWidth + 200, AreaMapProjection::ImageHeight + 100);
+}
+
 const QImage& JapanMapView::MapImage()
 {
     static const QImage image = [] {
-        QImage picture(AreaMapProjection::ImageWidth, AreaMapProjection::ImageHeight, QImage::Format_RGB32);
+        const QRect area = MapArea();
+        QImage picture(area.size(), QImage::Format_RGB32);
         picture.fill(QColor(99, 148, 239));
         QSvgRenderer renderer(QStringLiteral(":/map/japan.svg"));
         if (renderer.isValid()) {
+            renderer.setViewBox(QRectF(area));
             QPainter p(&picture);
             p.setRenderHint(QPainter::Antialiasing);
             renderer.render(&p, QRectF(0, 0, picture.width(), picture.height()));
@@ -57,7 +67,7 @@ void JapanMapView::paintEvent(QPaintEvent*)
         p.translate(double(r.Dest.left()) / tpp, double(r.Dest.top()) / tpp);
         p.scale(sx, sy);
         p.translate(-double(r.Source.left()) / tpp, -double(r.Source.top()) / tpp);
-        p.drawImage(QPointF(0, 0), MapImage());
+        p.drawImage(QPointF(MapArea().topLeft()), MapImage());
         p.restore();
     }
     if (m_selected) {

@@ -1,8 +1,9 @@
 #pragma once
 // The site map of the design-conditions page (picJapanMap): the map of
-// Japan (resources/map/japan.svg, rendered once at its 814 x 930 pixels)
-// with the section around the selected weather district drawn at the zoom
-// step of the page's slider, on the background RGB(99, 148, 239). With a
+// Japan (resources/map/japan.svg, rendered once at its 814 x 930 pixels and
+// the margins west and south of them that hold the Sakishima islands) with
+// the section around the selected weather district drawn at the zoom step
+// of the page's slider, on the background RGB(99, 148, 239). With a
 // district selected a black cross through the middle and a circle of radius
 // 5 pixels mark it. The arithmetic is AreaMapProjection's.
 
@@ -26,8 +27,10 @@ public:
     int Scale() const { return m_scale; }
     // The rectangles of the last drawing (twips), for checks.
     AreaMapProjection::DrawRects LastRects() const;
-    // The map picture (shared by every view).
+    // The map picture (shared by every view) and the pixels of the
+    // projection it covers: the picture's 814 x 930 and the margins.
     static const QImage& MapImage();
+    static QRect MapArea();
 
 protected:
     void paintEvent(QPaintEvent* e) override;

@@ -6,8 +6,15 @@ arithmetic (pages/design/AreaMapProjection.h): longitude and latitude map
 linearly so that Naha (26°12'N 127°41'E) lies at pixel (38, 895) and
 Wakkanai (45°25'N 141°41'E) at pixel (595, 37).
 
+The Sakishima islands (Miyako, Ishigaki, Iriomote, Yonaguni) lie west of
+and below the picture in this projection: the outlines reach into a margin
+of 200 pixels west and 100 pixels south of the picture's frame (AREA), which
+the page renders with the picture (pages/design/JapanMapView.cpp, MapArea);
+the SVG's own frame stays 814 x 930.
+
 Coastlines: GSHHG (Global Self-consistent Hierarchical High-resolution
-Geography, LGPL), low resolution, as installed by the Debian package
+Geography, LGPL), intermediate resolution (the low one lacks small islands
+such as Minami-Daito and Chichijima), as installed by the Debian package
 gmt-gshhg-low and read through GMT (Debian package gmt): `gmt grdlandmask`
 turns the coastlines into a land/sea grid of 0.02 degrees, which this script
 traces into closed outlines (marching squares on the grid padded with sea),
@@ -15,6 +22,7 @@ projects, simplifies to a tenth of a pixel and writes as SVG paths.
 
 Run: python3 tools/map/gen_japan_map.py  (rewrites resources/map/japan.svg)
 Needs: KEL_MAP_TOOLS=1 bash scripts/install-deps.sh (GMT and gmt-gshhg-low)
+Check: python3 tools/map/check_stations.py  (lists stations off land)
 """
 import os
 import subprocess
@@ -27,7 +35,12 @@ NORTH = (141 + 41 / 60, 45 + 25 / 60)   # Wakkanai
 SOUTH_PX = (38, 895)
 NORTH_PX = (595, 37)
 STEP = 0.02                              # grid step in degrees
-REGION = (125.0, 149.0, 24.0, 48.0)      # west, east, south, north (beyond the picture)
+REGION = (122.0, 149.0, 23.0, 48.0)      # west, east, south, north (beyond the drawn area)
+RESOLUTION = "i"                         # GSHHG resolution: c, l, i, h, f
+# The drawn area in pixels (left, top, right, bottom): the picture and a
+# margin west and south of it, where the Sakishima islands (Miyako,
+# Ishigaki, Iriomote, Yonaguni) lie in this projection.
+AREA = (-200, 0, WIDTH, HEIGHT + 100)
 SEA = "#6394ef"                          # RGB(99, 148, 239), the page's background of the map
 LAND = "#f4f1e4"
 SHORE = "#5a5a50"
@@ -43,7 +56,7 @@ def land_grid():
     w, e, s, n = REGION
     with tempfile.TemporaryDirectory() as tmp:
         grd = os.path.join(tmp, "mask.nc")
-        subprocess.run(["gmt", "grdlandmask", f"-R{w}/{e}/{s}/{n}", f"-I{STEP}", "-Dl", "-N0/1", "-G" + grd],
+        subprocess.run(["gmt", "grdlandmask", f"-R{w}/{e}/{s}/{n}", f"-I{STEP}", f"-D{RESOLUTION}", "-N0/1", "-G" + grd],
                        check=True, cwd=tmp)
         out = subprocess.run(["gmt", "grd2xyz", grd], check=True, capture_output=True, text=True, cwd=tmp).stdout
     cols = round((e - w) / STEP) + 1
@@ -137,14 +150,16 @@ def main():
         pts = simplify(pts, 0.1)
         xs = [p[0] for p in pts]
         ys = [p[1] for p in pts]
-        if max(xs) < -2 or min(xs) > WIDTH + 2 or max(ys) < -2 or min(ys) > HEIGHT + 2 or len(pts) < 4:
+        if (max(xs) < AREA[0] - 2 or min(xs) > AREA[2] + 2 or max(ys) < AREA[1] - 2 or min(ys) > AREA[3] + 2
+                or len(pts) < 4):
             continue
         d = "M" + " ".join(f"{x:.1f},{y:.1f}" for x, y in pts[:-1]) + "Z"
         paths.append(d)
     with open(target, "w", encoding="utf-8", newline="\n") as f:
         f.write('<?xml version="1.0" encoding="UTF-8"?>\n')
         f.write("<!-- Map of Japan for the design-conditions page, drawn by tools/map/gen_japan_map.py\n"
-                "     from GSHHG low-resolution coastlines (LGPL). Naha at (38, 895), Wakkanai at (595, 37). -->\n")
+                "     from GSHHG intermediate-resolution coastlines (LGPL). Naha at (38, 895), Wakkanai at (595, 37).\n"
+                f"     Outlines reach beyond the frame to x = {AREA[0]} and y = {AREA[3]} (the Sakishima islands). -->\n")
         f.write(f'<svg xmlns="http://www.w3.org/2000/svg" width="{WIDTH}" height="{HEIGHT}" '
                 f'viewBox="0 0 {WIDTH} {HEIGHT}">\n')
         f.write(f'<rect width="{WIDTH}" height="{HEIGHT}" fill="{SEA}"/>\n')
