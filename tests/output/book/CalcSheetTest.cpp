@@ -558,7 +558,7 @@ TEST_F(CalcSheets, IdenticalRoomsShowTheCountTheSystemTotalsUse)
     {
         const char* text;
         double count;
-    } cases[] = {{"2", 2}, {"3室", 3}, {" 4.6", 5}, {"全室", 0}, {"", 0}};
+    } cases[] = {{"2", 2}, {"3室", 3}, {" 4.6", 5}, {"全室", 0}, {"", 0}, {"1,000", 1000}, {"2,5", 2}};
     const FieldMap map(QString::fromUtf8(Sheet));
     const FieldMap hourMap(QString::fromUtf8(HourSheet));
     select({"209"});
