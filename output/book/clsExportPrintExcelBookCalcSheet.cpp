@@ -310,7 +310,8 @@ void clsExportPrintExcelBook::Set24HourOutdoorRows(std::int32_t Pass, const clsR
                 if (t.toString().isEmpty() || x.toString().isEmpty())
                     continue;
                 const double tv = modUtilityMath::ValDouble(t.toString());
-                const double x0 = m_heatCalc->SaturationBoundedHumidityRatio(tv, modUtilityMath::ValDouble(x.toString()));
+                const double xv = modUtilityMath::ValDouble(x.toString());
+                const double x0 = m_heatCalc->SaturationBoundedHumidityRatio(tv, xv);
                 m_engine->SetField(base + 2, true, m_heatCalc->RelativeHumidity(tv, x0));
             }
     };

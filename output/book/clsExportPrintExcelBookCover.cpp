@@ -14,7 +14,9 @@ QString clsExportPrintExcelBook::CoverDate(std::int32_t Choice, const QString& Y
     if (Choice == 0)
         return JapaneseEra::Format(Today, format);
     if (Choice == 1)
-        return JapaneseEra::Format(QDate(PrintSettings::DateNumber(Year), PrintSettings::DateNumber(Month), PrintSettings::DateNumber(Day)), format);
+        return JapaneseEra::Format(
+            QDate(PrintSettings::DateNumber(Year), PrintSettings::DateNumber(Month), PrintSettings::DateNumber(Day)),
+            format);
     return QString();
 }
 

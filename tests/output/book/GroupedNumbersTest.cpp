@@ -63,7 +63,8 @@ protected:
                     if (layer.Name != T("コンクリート"))
                         continue;
                     layer.Thick = QStringLiteral("1,000");
-                    layer.R = NumberFormat::Apply(modProjectModule::LayerResistance(layer.Thick, layer.λ), QStringLiteral("0.0000"));
+                    const double r = modProjectModule::LayerResistance(layer.Thick, layer.λ);
+                    layer.R = NumberFormat::Apply(r, QStringLiteral("0.0000"));
                     wall->SetLayer(i, layer);
                 }
                 model.Walls->Update(wall);
@@ -100,7 +101,8 @@ QString shown(const Book& book, const BookCell& cell)
     if (cell.value.kind != BookValue::Kind::Number)
         return cell.value.text;
     const QString& format = book.Style(cell.style).NumberFormat;
-    return format.isEmpty() ? QString::number(cell.value.number, 'g', 15) : NumberFormat::Apply(cell.value.number, format);
+    const double n = cell.value.number;
+    return format.isEmpty() ? QString::number(n, 'g', 15) : NumberFormat::Apply(n, format);
 }
 
 TEST_F(GroupedNumbers, EveryOutputShowsTheNumbersTheCalculationUsed)
@@ -166,8 +168,8 @@ TEST_F(GroupedNumbers, EveryOutputShowsTheNumbersTheCalculationUsed)
         EXPECT_TRUE(pdfTexts[page - pages.begin()].contains(bookcheck::flat(text)));
 
         // The workbook file's value.
-        const QJsonObject value =
-            bookcheck::sheetOf(workbook, e.sheet).value(QStringLiteral("cells")).toObject().value(QLatin1String(e.cell)).toObject();
+        const QJsonObject cells = bookcheck::sheetOf(workbook, e.sheet).value(QStringLiteral("cells")).toObject();
+        const QJsonObject value = cells.value(QLatin1String(e.cell)).toObject();
         if (number)
             EXPECT_EQ(value.value(QStringLiteral("n")).toDouble(), modNumberConversion::ParseNumber(text).value_or(-1));
         else
@@ -187,7 +189,8 @@ TEST_F(GroupedNumbers, EveryOutputShowsTheNumbersTheCalculationUsed)
         ++hours;
         const double shadow = sg.Cell(31, c).value.number;
         EXPECT_EQ(shadow, modUtilityMath::RoundOff(tanProfile * wo, 2)) << ColumnLetters(c).toStdString();
-        EXPECT_EQ(sg.Cell(32, c).value.number, modUtilityMath::RoundOff(height - shadow, 3)) << ColumnLetters(c).toStdString();
+        EXPECT_EQ(sg.Cell(32, c).value.number, modUtilityMath::RoundOff(height - shadow, 3))
+            << ColumnLetters(c).toStdString();
     }
     EXPECT_GT(hours, 0);
 
