@@ -1,29 +1,18 @@
 #include "output/PrintSettings.h"
 
 #include "data/clsDocumentGeneral.h"
+#include "data/modUtilityMath.h"
 
+#include <cmath>
 #include <exception>
+#include <limits>
+#include <stdexcept>
 
 namespace {
 
-// The leading number of a text, 0 when it has none.
-qint64 leadingNumber(const QString& Text)
+QString clamp(const QString& Text, int Low, int High)
 {
-    const QString t = Text.trimmed();
-    qint64 value = 0;
-    for (QChar c : t) {
-        if (c < u'0' || c > u'9')
-            break;
-        value = value * 10 + (c.unicode() - u'0');
-        if (value > 1000000000)
-            break;
-    }
-    return value;
-}
-
-QString clamp(const QString& Text, qint64 Low, qint64 High)
-{
-    const qint64 v = leadingNumber(Text);
+    const int v = PrintSettings::DateNumber(Text);
     if (v < Low)
         return QString::number(Low);
     if (High > 0 && v > High)
@@ -68,6 +57,20 @@ void PrintSettings::Save(clsDocumentGeneral& General) const
     General.SetValueBoolean(1011, ProjectNameOnPages);
     General.SetValueText(203, CoolingHours);
     General.SetValueText(204, HeatingHours);
+}
+
+int PrintSettings::DateNumber(const QString& Text)
+{
+    const QString t = Text.trimmed();
+    if (t.isEmpty() || t.at(0) < u'0' || t.at(0) > u'9')
+        return -1;
+    double v = 0;
+    try {
+        v = std::trunc(modUtilityMath::ValDouble(t));
+    } catch (const std::overflow_error&) {
+        return std::numeric_limits<int>::max();
+    }
+    return v >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(v);
 }
 
 QString PrintSettings::ClampYear(const QString& Text)

@@ -12,8 +12,8 @@
 // otherwise items 1002-1004 keep what they hold. A kind other than 0-2
 // reads as no kind (-1), which is stored as 0.
 //
-// The date boxes are judged when left by their leading number (0 for an
-// empty text): a year below 1900 becomes "1900", a month outside 1-12 and a
+// The date boxes are judged when left by their number (DateNumber): a year
+// below 1900 (an empty text too) becomes "1900", a month outside 1-12 and a
 // day outside 1-31 the nearest end; a value inside its range stays as typed.
 // The day is not checked against the month.
 
@@ -34,6 +34,12 @@ struct PrintSettings
 
     static PrintSettings Load(clsDocumentGeneral& General);
     void Save(clsDocumentGeneral& General) const;
+
+    // The whole number a date text holds, read as every stored number is
+    // read (modUtilityMath::ValDouble: "2,024" is 2024), its fraction
+    // dropped; -1 for a text that does not begin with a digit (blanks at
+    // either end aside). The date boxes and the cover's date read by it.
+    static int DateNumber(const QString& Text);
 
     // The range checks of the date boxes.
     static QString ClampYear(const QString& Text);

@@ -15,6 +15,7 @@
 #include "model/clsWalls.h"
 #include "output/book/BookError.h"
 #include "output/book/BookPageEngine.h"
+#include "output/book/clsExportPrintExcelBook.h"
 #include "platform/widgets/NumberFormat.h"
 
 namespace {
@@ -267,9 +268,8 @@ void CalcSheetSlotWriter::heading(std::int32_t Page, std::int32_t Pages) const
     set(7, room.FloorHeight());
     set(8, room.CeilingHeight());
     set(9, room.Volume());
-    // The count that the system totals multiply by: the leading number of
-    // the text ("3室" counts 3, a text without a number 0).
-    set(10, modUtilityMath::ValLongClamped(room.IdenticalRooms()));
+    // The count that the system totals multiply by.
+    set(10, clsExportPrintExcelBook::StoredWholeNumber(room.IdenticalRooms()));
     set(11, condition.RoomTempDB(m_season));
     set(12, condition.RoomTempRH(m_season));
     set(13, condition.RoomTempX(m_season));

@@ -21,17 +21,20 @@
 #include "data/clsDocumentGeneral.h"
 #include "data/modDataAccess.h"
 #include "data/modDataConstants.h"
+#include "data/modUtilityMath.h"
 #include "data/modUtilityString.h"
 #include "model/clsRooms.h"
 #include "platform/DaoError.h"
 #include "platform/DaoValue.h"
 #include "platform/MessageBoxService.h"
+#include "platform/modNumberConversion.h"
 #include "platform/ProgressBar.h"
 
 #include <QCoreApplication>
 #include <QFile>
 
 #include <numeric>
+#include <optional>
 
 const std::array<clsExportPrintExcelBook::Report, 25>& clsExportPrintExcelBook::Reports()
 {
@@ -320,6 +323,11 @@ void clsExportPrintExcelBook::deleteSheet(const QString& name)
     m_book->DeleteSheet(index);
 }
 
+std::int32_t clsExportPrintExcelBook::StoredWholeNumber(const QString& Text)
+{
+    return modUtilityMath::ValLongClamped(modUtilityMath::WithoutGroupCommas(Text));
+}
+
 QVariant clsExportPrintExcelBook::tableValue(const DaoValue& Value, bool NumberTexts)
 {
     if (Value.IsNull())
@@ -327,12 +335,9 @@ QVariant clsExportPrintExcelBook::tableValue(const DaoValue& Value, bool NumberT
     if (Value.IsNumber())
         return Value.ToDouble();
     const QString text = Value.ToText();
-    if (NumberTexts) {
-        bool number = false;
-        const double v = text.trimmed().toDouble(&number);
-        if (number)
-            return v;
-    }
+    if (NumberTexts)
+        if (const std::optional<double> number = modNumberConversion::ParseNumber(text))
+            return *number;
     return text;
 }
 

@@ -198,10 +198,18 @@ public:
     // code, then horizontal (2), shade (1) and none (0).
     static std::int32_t DirectionRank(std::int32_t DirectionID);
 
+    // A stored text as the whole number the calculation takes it for (the
+    // count of identical rooms, the perimeter room a link names): read as
+    // every stored number is read (modUtilityMath::ValDouble: "1,000" is
+    // 1000, "3室" 3, a text without a number 0), rounded with halves to even,
+    // held to the 32-bit range; never fails.
+    static std::int32_t StoredWholeNumber(const QString& Text);
+
     // A table value as a cell shows it: Null blank, numbers as numbers and
     // other values as texts; with NumberTexts a text that holds just a
-    // number (tables that store their values as texts) as that number, so
-    // that the cell's number format applies.
+    // number (tables that store their values as texts), its digit-group
+    // commas read as such ("1,013.2"), as that number, so that the cell's
+    // number format applies.
     static QVariant tableValue(const DaoValue& Value, bool NumberTexts);
 
 private:

@@ -230,7 +230,7 @@ void clsExportPrintExcelBook::Build24HourPage(std::int32_t Pass, clsRoom& Room, 
     set(7, Room.FloorHeight());
     set(8, Room.CeilingHeight());
     set(9, Room.Volume());
-    set(10, modUtilityMath::ValLongClamped(Room.IdenticalRooms()));
+    set(10, StoredWholeNumber(Room.IdenticalRooms()));
     set(21, condition.AirConditioningTime(1));
     set(22, condition.AirConditioningTime(2));
     set(31, condition.RoomTempDB(Pass));
@@ -309,8 +309,10 @@ void clsExportPrintExcelBook::Set24HourOutdoorRows(std::int32_t Pass, const clsR
                 // calculation takes it.
                 if (t.toString().isEmpty() || x.toString().isEmpty())
                     continue;
-                const double x0 = m_heatCalc->SaturationBoundedHumidityRatio(t.toDouble(), x.toDouble());
-                m_engine->SetField(base + 2, true, m_heatCalc->RelativeHumidity(t.toDouble(), x0));
+                const double tv = modUtilityMath::ValDouble(t.toString());
+                const double xv = modUtilityMath::ValDouble(x.toString());
+                const double x0 = m_heatCalc->SaturationBoundedHumidityRatio(tv, xv);
+                m_engine->SetField(base + 2, true, m_heatCalc->RelativeHumidity(tv, x0));
             }
     };
     if (type != 2)

@@ -4,21 +4,8 @@
 
 #include "data/clsDocumentGeneral.h"
 #include "data/modUtilityString.h"
+#include "output/PrintSettings.h"
 #include "output/book/JapaneseEra.h"
-
-namespace {
-
-// The whole number that a text begins with; -1 when it begins with none.
-int leadingNumber(const QString& text)
-{
-    const QString trimmed = text.trimmed();
-    int i = 0;
-    while (i < trimmed.size() && trimmed[i].isDigit() && trimmed[i].unicode() < 128)
-        ++i;
-    return i == 0 ? -1 : trimmed.left(i).toInt();
-}
-
-} // namespace
 
 QString clsExportPrintExcelBook::CoverDate(std::int32_t Choice, const QString& Year, const QString& Month,
                                            const QString& Day, const QDate& Today)
@@ -27,7 +14,9 @@ QString clsExportPrintExcelBook::CoverDate(std::int32_t Choice, const QString& Y
     if (Choice == 0)
         return JapaneseEra::Format(Today, format);
     if (Choice == 1)
-        return JapaneseEra::Format(QDate(leadingNumber(Year), leadingNumber(Month), leadingNumber(Day)), format);
+        return JapaneseEra::Format(
+            QDate(PrintSettings::DateNumber(Year), PrintSettings::DateNumber(Month), PrintSettings::DateNumber(Day)),
+            format);
     return QString();
 }
 

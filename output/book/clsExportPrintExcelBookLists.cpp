@@ -35,11 +35,11 @@ QString hourText(std::int32_t Hour)
     return QString::number(Hour) + QStringLiteral("時");
 }
 
-// The number of rows a room takes: its identical-rooms text as a whole
-// number, never below 0.
+// The number of rows a room takes: its count of identical rooms, never
+// below 0.
 std::int32_t identicalRooms(const clsRoom& Room)
 {
-    return std::max(0, modUtilityMath::ValLongClamped(Room.IdenticalRooms()));
+    return std::max(0, clsExportPrintExcelBook::StoredWholeNumber(Room.IdenticalRooms()));
 }
 
 // Pages that Rows rows fill at PerPage rows a page.

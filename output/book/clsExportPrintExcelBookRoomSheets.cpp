@@ -248,9 +248,9 @@ void clsExportPrintExcelBook::setRoomFields(const clsRoom& Room)
     m_engine->SetField(182, true, Room.DirHeatStoreDepth());
     m_engine->SetField(183, true, Room.DirHeatStoreAdvanceHour());
     QString perimeter;
-    const double perimeterID = modUtilityMath::ValDouble(Room.DirHeatStorePerimeterRoomIDs());
+    const std::int32_t perimeterID = StoredWholeNumber(Room.DirHeatStorePerimeterRoomIDs());
     if (perimeterID != 0 && model.Rooms)
-        if (const auto other = model.Rooms->Item(std::int32_t(perimeterID)))
+        if (const auto other = model.Rooms->Item(perimeterID))
             perimeter = QStringLiteral("[") + other->Number() + QStringLiteral("] ") + other->Name();
     m_engine->SetField(184, true, perimeter);
 }

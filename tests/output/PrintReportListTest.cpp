@@ -218,6 +218,7 @@ TEST(PrintSettings, DateChecksWhenABoxIsLeft)
         {'y', "", "1900"},  {'y', "1899", "1900"}, {'y', "2100", "2100"}, {'y', "0999", "1900"},
         {'m', "0", "1"},    {'m', "13", "12"},     {'m', "", "1"},        {'m', "07", "07"},
         {'d', "32", "31"},  {'d', "31", "31"},     {'d', "0", "1"},       {'d', "9", "9"},
+        {'y', "2,100", "2,100"}, {'y', "1,899", "1900"}, // a stored year with its group comma
     };
     for (const auto& [box, text, expected] : cases) {
         const QString t = U(text);

@@ -558,7 +558,7 @@ TEST_F(CalcSheets, IdenticalRoomsShowTheCountTheSystemTotalsUse)
     {
         const char* text;
         double count;
-    } cases[] = {{"2", 2}, {"3室", 3}, {" 4.6", 5}, {"全室", 0}, {"", 0}};
+    } cases[] = {{"2", 2}, {"3室", 3}, {" 4.6", 5}, {"全室", 0}, {"", 0}, {"1,000", 1000}, {"2,5", 2}};
     const FieldMap map(QString::fromUtf8(Sheet));
     const FieldMap hourMap(QString::fromUtf8(HourSheet));
     select({"209"});
@@ -573,6 +573,35 @@ TEST_F(CalcSheets, IdenticalRoomsShowTheCountTheSystemTotalsUse)
 } // namespace
 
 namespace {
+
+// An outdoor temperature stored as a text that is no plain number is shown
+// as stored, and the humidity beside it is worked out from the temperature
+// the calculation reads in it, as for the plain number.
+TEST_F(CalcSheets, HumidityOfAnHourFollowsTheTemperatureTheCalculationReads)
+{
+    const FieldMap hourMap(QString::fromUtf8(HourSheet));
+    select({"202"});
+    const int hour = 14;
+    double humidity[2] = {};
+    const char* temperatures[2] = {"31.5", "31.5℃"};
+    for (int i = 0; i < 2; ++i) {
+        DaoRecordset design = building->Document()->rs設計用温湿度時刻別.Clone();
+        design.SetIndex(QStringLiteral("Main"));
+        design.Seek(QStringLiteral("="), 0, 1, 1);
+        ASSERT_FALSE(design.NoMatch());
+        design.Edit();
+        design.SetValue(QStringLiteral("Value%1").arg(hour), DaoValue(T(temperatures[i])));
+        design.Update();
+        design.Close();
+        ASSERT_TRUE(runKinds({11}));
+        const BookSheet& s = sheet(T("２４時刻熱負荷計算書 1"));
+        EXPECT_EQ(fieldAt(s, hourMap, 1, 101, 0, hour - 1).text.toStdString(), i == 0 ? "" : temperatures[i]);
+        humidity[i] = fieldAt(s, hourMap, 1, 102, 0, hour - 1).number;
+    }
+    EXPECT_GT(humidity[0], 0);
+    EXPECT_LT(humidity[0], 100);
+    EXPECT_EQ(humidity[1], humidity[0]);
+}
 
 TEST_F(CalcSheets, CancelStopsBeforeTheNextRoom)
 {

@@ -46,6 +46,7 @@ TEST(CoverDateTest, ChoiceOfTodayAGivenDateOrNone)
         {"0: today", 0, "", "", "", "令和 8 年 12 月 12 日"},
         {"1: the given date", 1, "2020", "3", "31", "令和 2 年 3 月 31 日"},
         {"1: texts with blanks", 1, " 2019 ", "05", "1", "令和 元 年 5 月 1 日"},
+        {"1: a year stored with its group comma", 1, "2,020", "3", "31", "令和 2 年 3 月 31 日"},
         {"1: no such day", 1, "2023", "2", "29", ""},
         {"1: empty items", 1, "", "", "", ""},
         {"2: no date", 2, "2020", "1", "1", ""},

@@ -499,6 +499,31 @@ TEST_F(OrientationSheet, ASupersaturatedHourShowsSaturation)
     EXPECT_NEAR(summer("F26").number, 100.0, 1e-9);
 }
 
+// Tables that store their values as texts show a text that is one number,
+// digit-group commas and all, as that number; any other text as itself.
+TEST(TableValue, ATextOfOneNumberIsThatNumber)
+{
+    const struct
+    {
+        const char* text;
+        bool numberTexts;
+        QVariant shown;
+    } cases[] = {
+        {"26.5", true, 26.5},         {" 30 ", true, 30.0},
+        {"1,013.2", true, 1013.2},    {"-1,500", true, -1500.0},
+        {"2,5", true, QStringLiteral("2,5")}, // a comma that groups no thousands
+        {"-", true, QStringLiteral("-")},     {"30℃", true, QString::fromUtf8("30℃")},
+        {"1,013.2", false, QStringLiteral("1,013.2")},
+    };
+    for (const auto& c : cases) {
+        const QVariant shown = clsExportPrintExcelBook::tableValue(DaoValue(QString::fromUtf8(c.text)), c.numberTexts);
+        EXPECT_EQ(shown.typeId(), c.shown.typeId()) << c.text;
+        EXPECT_EQ(shown, c.shown) << c.text;
+    }
+    EXPECT_EQ(clsExportPrintExcelBook::tableValue(DaoValue(3.5), false), QVariant(3.5));
+    EXPECT_FALSE(clsExportPrintExcelBook::tableValue(DaoValue(), true).isValid());
+}
+
 TEST_F(OrientationSheet, AutumnTwinCarriesItsSeasonOnly)
 {
     AutumnSwitch = true;
