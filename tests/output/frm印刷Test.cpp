@@ -462,6 +462,32 @@ TEST_F(PrintDialogTest, MarginStepsFromTheWholeTypedNumber)
     EXPECT_TRUE(messages.Messages().isEmpty());
 }
 
+// A text still in its box is judged whole before the settings are stored,
+// and a margin box hidden with its page while typed in is judged then.
+TEST_F(PrintDialogTest, TextsStillInTheirBoxesAreJudgedBeforeStoring)
+{
+    clsDocumentGeneral().SetValueText(1001, QStringLiteral("1"));
+    frm印刷 d(nullptr, services());
+    d.tabPage->setCurrentIndex(1);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.txtMargin[3]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    typeKeys(d.txtMargin[3], QStringLiteral("2.5"));
+    d.tabPage->setCurrentIndex(0);
+    EXPECT_EQ(d.txtMargin[3]->value(), 3) << "judged when hidden with its page";
+    d.tabPage->setCurrentIndex(1);
+    d.txtDate[0]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    typeKeys(d.txtDate[0], U("２０２４．４"));
+    d.Unload();
+    clsDocumentGeneral general;
+    EXPECT_EQ(general.ValueText(1002).toStdString(), "2024");
+    EXPECT_EQ(general.ValueText(1008).toStdString(), "3");
+    EXPECT_TRUE(messages.Messages().isEmpty());
+}
+
 TEST_F(PrintDialogTest, WorkbookOutputHandsOverAndOffersTheFile)
 {
     AutumnSwitch = true;
