@@ -22,8 +22,11 @@
 #include "output/frm印刷室指定.h"
 #include "output/frm印刷系統指定.h"
 #include "platform/ImageList.h"
+#include "platform/MessageBoxService.h"
 #include "ui/modHelp.h"
+#include "ui/modNumberEntry.h"
 #include "ui/modUtilityControl.h"
+#include "ui/modUtilityConvert.h"
 #include "ui/modUtilityFormWidgets.h"
 
 #include <QButtonGroup>
@@ -32,6 +35,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDesktopServices>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,7 +45,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpressionValidator>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTimer>
@@ -66,9 +69,46 @@ QIcon sharedIcon(const QString& Key)
     return QIcon();
 }
 
+// The number formats of the boxes: the year box holds four digits, the
+// month, day and margin boxes two.
+const QString YearFormat = QStringLiteral("####");
+const QString TwoDigitFormat = QStringLiteral("##");
+
+bool isPlainDigits(const QString& Text)
+{
+    for (const QChar c : Text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+// The text a number box keeps when the user leaves it, judged from the whole
+// text typed, pasted or committed by an input method (never key by key, so
+// the digits around a refused character never join into another number).
+// A refused text (no number, negative, more digits than Format has places)
+// shows the refusal message quoting it, and the box gets back Kept, the text
+// it had. An emptied box stays empty; plain ASCII digits stay as typed
+// ("05"); any other number is written at the box's precision ("２" gives
+// "2", "2.5" gives "3"), a zero as "0" (the format shows no digit for it).
+QString judgedEntry(const QString& Text, const QString& Kept, const QString& Format)
+{
+    if (const QString refusal = modNumberEntry::RefusalMessage(Text, Format); !refusal.isEmpty()) {
+        MsgBox(refusal, MessageBoxService::Exclamation);
+        return Kept;
+    }
+    const QString typed = Text.trimmed();
+    if (isPlainDigits(typed))
+        return typed;
+    const QString shown = modUtilityConvert::FormatNumberText(Text, Format);
+    return shown.isEmpty() && !modUtilityConvert::ToNarrow(Text).trimmed().isEmpty() ? QStringLiteral("0") : shown;
+}
+
 // A margin box: up to two digits (0-99 mm) or empty, with its up-down
-// buttons. Its text is kept as typed ("05" stays "05"); a step of the
-// buttons writes the new number.
+// buttons. It takes any text while the user types; the whole text is judged
+// (judgedEntry) when the box is left, before a step of the buttons and
+// before the settings are stored (Commit), and only then becomes the box's
+// number. Its text is kept as typed when plain digits ("05" stays "05"); a
+// step of the buttons writes the new number.
 class MarginBox final : public QSpinBox
 {
 public:
@@ -79,9 +119,11 @@ public:
         setSpecialValueText(QStringLiteral(" "));
         setValue(-1);
         setAlignment(Qt::AlignRight);
-        connect(lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) { m_typed = text.trimmed(); });
+        // The number follows the text only once it is judged.
+        setKeyboardTracking(false);
     }
-    QString Text() const { return value() < 0 ? QString() : lineEdit()->text().trimmed(); }
+    // The text of the box's number ("" when empty), as last judged or set.
+    QString Text() const { return value() < 0 ? QString() : textFromValue(value()); }
     void SetText(const QString& Text)
     {
         m_typed = Text.trimmed();
@@ -92,17 +134,23 @@ public:
         setValue(m_typed.isEmpty() ? -1 : v);
         lineEdit()->setText(m_typed.isEmpty() ? specialValueText() : m_typed);
     }
+    // Judges the text typed since the box last showed its number.
+    void Commit()
+    {
+        if (m_committing || !typedPending())
+            return;
+        m_committing = true;
+        SetText(judgedEntry(lineEdit()->text(), Text(), TwoDigitFormat));
+        m_committing = false;
+    }
 
 protected:
+    // Any text may be typed; only an empty text or plain digits that fit
+    // are a number of the box as they stand.
     QValidator::State validate(QString& input, int&) const override
     {
         const QString t = input.trimmed();
-        if (t.size() > 2)
-            return QValidator::Invalid;
-        for (const QChar c : t)
-            if (c < u'0' || c > u'9')
-                return QValidator::Invalid;
-        return QValidator::Acceptable;
+        return t.size() <= 2 && isPlainDigits(t) ? QValidator::Acceptable : QValidator::Intermediate;
     }
     int valueFromText(const QString& text) const override
     {
@@ -117,14 +165,44 @@ protected:
             return m_typed;
         return QString::number(value);
     }
+    // A typed text steps from the number it means, so both ways are open.
+    StepEnabled stepEnabled() const override
+    {
+        return typedPending() ? StepUpEnabled | StepDownEnabled : QSpinBox::stepEnabled();
+    }
     void stepBy(int steps) override
     {
+        Commit();
         m_typed.clear();
         QSpinBox::stepBy(steps);
     }
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        // The box's own context menu (its paste) leaves the typed text alone.
+        if (event->reason() == Qt::PopupFocusReason) {
+            lineEdit()->event(event);
+            QWidget::focusOutEvent(event);
+            return;
+        }
+        Commit();
+        QSpinBox::focusOutEvent(event);
+    }
+    // Hidden with its page (the focus leaves it afterwards): judged first,
+    // before the spin box reads the text on its own.
+    void hideEvent(QHideEvent* event) override
+    {
+        Commit();
+        QSpinBox::hideEvent(event);
+    }
 
 private:
+    bool typedPending() const
+    {
+        return lineEdit()->text() != (value() < 0 ? specialValueText() : textFromValue(value()));
+    }
+
     QString m_typed;
+    bool m_committing = false;
 };
 
 MarginBox* margin(QSpinBox* Box)
@@ -280,9 +358,6 @@ void frm印刷::buildWindow()
     for (int i = 0; i < 3; ++i) {
         txtDate[i] = new QLineEdit(date);
         txtDate[i]->setFont(fixed);
-        txtDate[i]->setMaxLength(i == 0 ? 4 : 2);
-        txtDate[i]->setValidator(new QRegularExpressionValidator(
-            QRegularExpression(i == 0 ? QStringLiteral("\\d{0,4}") : QStringLiteral("\\d{0,2}")), txtDate[i]));
         txtDate[i]->setAlignment(Qt::AlignRight);
         txtDate[i]->setFixedWidth(QFontMetrics(fixed).horizontalAdvance(u'0') * (i == 0 ? 4 : 2) + 14);
         txtDate[i]->installEventFilter(this);
@@ -397,8 +472,15 @@ void frm印刷::buildWindow()
         if (on)
             rangeChanged(false);
     });
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         connect(txtDate[i], &QLineEdit::editingFinished, this, [this, i] { txtDate_Validate(i); });
+        // A text the program puts into the box is the one a refused entry
+        // gives back.
+        connect(txtDate[i], &QLineEdit::textChanged, this, [this, i] {
+            if (!txtDate[i]->isModified())
+                mDateKept[std::size_t(i)] = txtDate[i]->text();
+        });
+    }
 
     // A change of a check box: a greyed kind keeps no tick; the click that
     // follows belongs to the check box and is ignored.
@@ -594,6 +676,12 @@ void frm印刷::SavePrintSettings()
 {
     if (!clsDataDocument::Current())
         return;
+    // A text still being typed is judged as if the box were left.
+    for (int i = 0; i < 3; ++i)
+        if (txtDate[std::size_t(i)]->isModified())
+            txtDate_Validate(i);
+    for (QSpinBox* box : txtMargin)
+        margin(box)->Commit();
     PrintSettings s;
     s.DateKind = cboDateClass->currentIndex() < 0 ? 0 : cboDateClass->currentData().toInt();
     s.Year = txtDate[0]->text();
@@ -633,14 +721,21 @@ void frm印刷::txtDate_Validate(int Index)
     if (Index < 0 || Index > 2)
         return;
     QLineEdit* box = txtDate[std::size_t(Index)];
-    if (!box->isEnabled())
+    if (!box->isEnabled() || mJudgingDate)
         return;
-    const QString text = box->text();
+    // The refusal message takes the focus from the window, which leaves the
+    // box again: judged once.
+    mJudgingDate = true;
+    const QString text = judgedEntry(box->text(), mDateKept[std::size_t(Index)],
+                                     Index == 0 ? YearFormat : TwoDigitFormat);
+    mJudgingDate = false;
     const QString checked = Index == 0   ? PrintSettings::ClampYear(text)
                             : Index == 1 ? PrintSettings::ClampMonth(text)
                                          : PrintSettings::ClampDay(text);
-    if (checked != text)
+    if (checked != box->text())
         box->setText(checked);
+    box->setModified(false);
+    mDateKept[std::size_t(Index)] = checked;
 }
 
 void frm印刷::UpdateOutputButtons()

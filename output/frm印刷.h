@@ -133,7 +133,8 @@ public:
     void cmdPrintAndExcelOut_Click();
     void cmdPreview_Click();
     void ApplySelectedPrinter();
-    // Leaving a date box (0 year, 1 month, 2 day): its range check.
+    // Leaving a date box (0 year, 1 month, 2 day): its whole text judged
+    // (a refused one gives back the text the box had), then its range check.
     void txtDate_Validate(int Index);
 
 protected:
@@ -171,6 +172,10 @@ private:
     std::map<std::int32_t, bool> mSavedRooms;
     std::map<std::int32_t, bool> mSavedSeriesSets;
     std::array<QString, 2> mPrintTimeTag;
+    // The last text of each date box that was judged or put in by the
+    // program: what a refused entry gives back.
+    std::array<QString, 3> mDateKept;
+    bool mJudgingDate = false;
     QString mExportFolder;
     bool mItemCheckHandled = false;
     bool mShowAgain = false;

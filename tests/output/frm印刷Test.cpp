@@ -19,6 +19,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLayout>
 #include <QComboBox>
 #include <QFile>
@@ -40,6 +42,18 @@
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
+
+// Types a text key by key: ASCII as key clicks, other characters (full-width
+// digits and signs) as key events carrying them.
+void typeKeys(QWidget* box, const QString& text)
+{
+    for (QChar c : text) {
+        if (c.unicode() < 128)
+            QTest::keyClicks(box, QString(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    }
+}
 
 class PrintDialogTest : public ::testing::Test
 {
@@ -310,6 +324,170 @@ TEST_F(PrintDialogTest, DateBoxesAreCheckedWhenLeft)
     }
 }
 
+// The month box and a margin box take every text a user gives them, typed
+// key by key (full-width keys too), committed whole by an input method or
+// pasted, and judge it whole when left with Tab: a number takes the box's
+// precision ("05" as typed), the month is then bounded to 1-12, and a text
+// that is no number, negative or too long for the box's two digits is
+// refused with a message quoting it, the box keeping its value. An emptied
+// month becomes "1" as before; an emptied margin stays empty.
+TEST_F(PrintDialogTest, DateAndMarginBoxesJudgeTheWholeTextWhenLeft)
+{
+    // Results in the month box (before "07") and the margin box (before
+    // "15"); "!N" no number, "!-" negative, "!P" more than two digits.
+    const struct
+    {
+        const char* typed;
+        const char* month;
+        const char* margin;
+    } cases[] = {
+        {"2.5", "3", "3"},         {"１０", "10", "10"},     {"１．５", "2", "2"},       {"１３", "12", "13"},
+        {"０", "1", "0"},          {"2,5", "!N", "!N"},      {"abc", "!N", "!N"},        {"12abc", "!N", "!N"},
+        {"123", "!P", "!P"},       {"-5", "!-", "!-"},       {"1e1", "10", "10"},        {"05", "05", "05"},
+        {"", "1", ""},
+    };
+    enum Route { Keys, InputMethod, Paste };
+    const char* routeNames[] = {"keys", "input method", "paste"};
+    // Types Text over the selected text of Box as a user would; an empty
+    // text is a Backspace over the selection whatever the route.
+    auto enter = [](QWidget* box, Route route, const QString& text) {
+        if (text.isEmpty()) {
+            QTest::keyClick(box, Qt::Key_Backspace);
+            return;
+        }
+        switch (route) {
+        case Keys:
+            typeKeys(box, text);
+            break;
+        case InputMethod: {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(box, &commit);
+            break;
+        }
+        case Paste:
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            break;
+        }
+    };
+    auto refusal = [](const QString& code, const QString& typed) {
+        return code == "!N"   ? U("「%1」は数値ではありません。元の値のままです。").arg(typed)
+               : code == "!-" ? U("「%1」: 負の数値は入力できません。元の値のままです。").arg(typed)
+                              : U("「%1」は桁数が多すぎます（整数部 2 桁まで）。元の値のままです。").arg(typed);
+    };
+
+    for (const auto& c : cases)
+        for (Route route : {Keys, InputMethod, Paste})
+            for (bool marginBox : {false, true}) {
+                const QString typed = U(c.typed);
+                const QString expected = U(marginBox ? c.margin : c.month);
+                const std::string where =
+                    std::string(c.typed) + (marginBox ? " in the margin by " : " in the month by ") + routeNames[route];
+                {
+                    clsDocumentGeneral general;
+                    general.SetValueText(1001, QStringLiteral("1"));
+                    general.SetValueText(1003, QStringLiteral("07"));
+                    general.SetValueText(1005, QStringLiteral("15"));
+                }
+                const qsizetype shownBefore = messages.Messages().size();
+                frm印刷 d(nullptr, services());
+                d.tabPage->setCurrentIndex(1);
+                d.show();
+                d.activateWindow();
+                ASSERT_TRUE(QTest::qWaitForWindowActive(&d)) << where;
+                QWidget* box = marginBox ? static_cast<QWidget*>(d.txtMargin[0]) : d.txtDate[1];
+                QLineEdit* edit = marginBox ? d.txtMargin[0]->findChild<QLineEdit*>() : d.txtDate[1];
+                box->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents(); // entering the box selects its text
+                ASSERT_TRUE(box->hasFocus()) << where;
+                enter(box, route, typed);
+                QTest::keyClick(box, Qt::Key_Tab);
+                ASSERT_FALSE(box->hasFocus()) << where;
+
+                const QString before = marginBox ? QStringLiteral("15") : QStringLiteral("07");
+                const bool refused = expected.startsWith('!');
+                EXPECT_EQ(edit->text().trimmed().toStdString(), (refused ? before : expected).toStdString()) << where;
+                if (marginBox) {
+                    EXPECT_EQ(d.txtMargin[0]->value(), refused ? 15 : expected.isEmpty() ? -1 : expected.toInt())
+                        << where;
+                }
+                if (refused) {
+                    ASSERT_EQ(messages.Messages().size(), shownBefore + 1) << where;
+                    EXPECT_EQ(messages.Messages().back().prompt, refusal(expected, typed)) << where;
+                } else {
+                    EXPECT_EQ(messages.Messages().size(), shownBefore) << where;
+                }
+                d.Unload();
+                clsDocumentGeneral general;
+                EXPECT_EQ(general.ValueText(marginBox ? 1005 : 1003).toStdString(),
+                          (refused ? before : expected).toStdString())
+                    << where;
+                EXPECT_EQ(messages.Messages().size(), shownBefore + (refused ? 1 : 0)) << "judged once: " << where;
+            }
+}
+
+// The up-down keys of a margin box step the number its whole text means,
+// 1 at a time within 0-99, and may empty it below 0.
+TEST_F(PrintDialogTest, MarginStepsFromTheWholeTypedNumber)
+{
+    frm印刷 d(nullptr, services());
+    d.tabPage->setCurrentIndex(1);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    QSpinBox* box = d.txtMargin[2];
+    QLineEdit* edit = box->findChild<QLineEdit*>();
+    const struct
+    {
+        const char* typed;
+        Qt::Key key;
+        const char* shown;
+    } cases[] = {
+        {"１．５", Qt::Key_Up, "3"}, {"2.5", Qt::Key_Down, "2"}, {"98", Qt::Key_Up, "99"},
+        {"99", Qt::Key_Up, "99"},   {"5", Qt::Key_Up, "6"},     {"0", Qt::Key_Down, ""},
+        {"7", Qt::Key_Down, "6"},   {"", Qt::Key_Up, "0"},
+    };
+    for (const auto& c : cases) {
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        box->selectAll();
+        if (*c.typed)
+            typeKeys(box, U(c.typed));
+        else
+            QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClick(box, c.key);
+        EXPECT_EQ(edit->text().trimmed().toStdString(), c.shown) << c.typed;
+    }
+    EXPECT_TRUE(messages.Messages().isEmpty());
+}
+
+// A text still in its box is judged whole before the settings are stored,
+// and a margin box hidden with its page while typed in is judged then.
+TEST_F(PrintDialogTest, TextsStillInTheirBoxesAreJudgedBeforeStoring)
+{
+    clsDocumentGeneral().SetValueText(1001, QStringLiteral("1"));
+    frm印刷 d(nullptr, services());
+    d.tabPage->setCurrentIndex(1);
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.txtMargin[3]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    typeKeys(d.txtMargin[3], QStringLiteral("2.5"));
+    d.tabPage->setCurrentIndex(0);
+    EXPECT_EQ(d.txtMargin[3]->value(), 3) << "judged when hidden with its page";
+    d.tabPage->setCurrentIndex(1);
+    d.txtDate[0]->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    typeKeys(d.txtDate[0], U("２０２４．４"));
+    d.Unload();
+    clsDocumentGeneral general;
+    EXPECT_EQ(general.ValueText(1002).toStdString(), "2024");
+    EXPECT_EQ(general.ValueText(1008).toStdString(), "3");
+    EXPECT_TRUE(messages.Messages().isEmpty());
+}
+
 TEST_F(PrintDialogTest, WorkbookOutputHandsOverAndOffersTheFile)
 {
     AutumnSwitch = true;
@@ -446,7 +624,8 @@ TEST_F(PrintDialogTest, PreviewShowsTheDialogAgainAndClosingStoresTheSettings)
 } // namespace
 
 // The bottom row's captions keep room on both sides, the dialog keeps its
-// size whichever tab is shown, and the margins are stored as typed.
+// size whichever tab is shown, and the margins typed are judged whole when
+// the settings are stored: plain digits as typed, anything else refused.
 TEST_F(PrintDialogTest, ButtonsFitTheSizeStaysAcrossTabsAndMarginsKeepTheirText)
 {
     clsDocumentGeneral().SetValueText(1005, QStringLiteral("05"));
@@ -472,7 +651,9 @@ TEST_F(PrintDialogTest, ButtonsFitTheSizeStaysAcrossTabsAndMarginsKeepTheirText)
     clsDocumentGeneral general;
     EXPECT_EQ(general.ValueText(1005), QStringLiteral("05"));
     EXPECT_EQ(general.ValueText(1006), QStringLiteral("07"));
-    EXPECT_EQ(general.ValueText(1007), QStringLiteral("12")) << "digits only";
+    EXPECT_EQ(general.ValueText(1007), QString()) << "a text that is no number is refused whole";
+    ASSERT_EQ(messages.Messages().size(), 1);
+    EXPECT_EQ(messages.Messages().front().prompt, U("「1x2」は数値ではありません。元の値のままです。"));
 }
 
 // The print dialog's help says what the dialog keeps (not the report ticks)
