@@ -192,7 +192,8 @@ public:
     // Hour 0 all hours, 5-19 that hour's column only; with no correction
     // and a master set selected its stored tangents are read instead.
     void CalcApparentSolarAltitude(int Hour);
-    // The building's azimuth correction: the leading number of its box.
+    // The building's azimuth correction: the number its box shows (0 when
+    // the box holds no number).
     double AzimuthCorrection() const;
     // Writes the family's grids under DataID: 0 the document, else the user
     // data.
@@ -249,9 +250,16 @@ public:
     // --- Input handlers (frm設計条件Input.cpp) ---
     void ApplyConditionsTab();
     void ApplyWeatherDataTab();
+    // The boxes take every key; their whole texts are judged when the entry
+    // ends (focus out, Return, the page's store). The azimuth correction: a
+    // number beyond its range is refused with a message box and the focus
+    // stays (false); a text that is no number gives the box back its last
+    // correction and the status bar quotes it.
     bool txtDirAngleRevision_Validate();
     void udDirAngleRevision_Change(int Step);
     void txtMonthAvgMinDB_Change();
+    // The lowest monthly normal: the box's number check (its Tag), then the
+    // silent bounds on the number.
     void txtMonthAvgMinDB_Validate();
     void txtNetudendouritu_Change();
     void cboDojyouSyurui_Click();
@@ -396,6 +404,8 @@ private:
     int m_pageMode = 1;
     bool m_loaded = false;
     bool m_angleMessageShown = false;
+    // The status bar tells of a refused azimuth correction.
+    bool m_angleRefusalShown = false;
     std::unique_ptr<clsEditManager> mclsEditManager;
     std::unique_ptr<clsPopupMenu> mPopupMenu;
     std::unique_ptr<clsGraphic> OrientationGraphic;

@@ -13,6 +13,7 @@
 #include "pages/design/GridEventLock.h"
 #include "pages/design/GridRedrawOff.h"
 #include "data/modUtilityMath.h"
+#include "platform/modNumberConversion.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/modUtilityControl.h"
@@ -171,7 +172,7 @@ void frm設計条件::LoadSunPosition(std::int32_t ID)
 
 double frm設計条件::AzimuthCorrection() const
 {
-    return num(txtDirAngleRevision->text());
+    return modNumberConversion::ParseNumber(txtDirAngleRevision->text()).value_or(0.0);
 }
 
 void frm設計条件::LoadSunAngle(std::int32_t ID)

@@ -7,7 +7,6 @@
 #include "calc/AutumnSwitch.h"
 #include "pages/design/GridEventLock.h"
 #include "pages/design/JapanMapView.h"
-#include "pages/design/NumberKeyFilter.h"
 #include "pages/design/frm計算時刻の選択.h"
 #include "pages/design/modDesignConditions.h"
 #include "platform/MessageBoxService.h"
@@ -16,6 +15,7 @@
 #include "ui/clsEditManager.h"
 #include "ui/clsGraphic.h"
 #include "ui/modUtilityControl.h"
+#include "ui/modUtilityConvert.h"
 #include "ui/modUtilityFormWidgets.h"
 
 #include <QCheckBox>
@@ -31,9 +31,6 @@
 
 void frm設計条件::ConnectHandlers()
 {
-    new NumberKeyFilter(txtDirAngleRevision, QStringLiteral("-#0.0"));
-    new NumberKeyFilter(txtMonthAvgMinDB, QStringLiteral("-#0.0"));
-    new NumberKeyFilter(txtNetudendouritu, QStringLiteral("#,##0.000"));
     QObject::connect(tabPageAreaPoint, &QTabBar::currentChanged, this, [this](int) {
         if (m_loaded)
             ApplyConditionsTab();
@@ -151,21 +148,40 @@ void frm設計条件::DrawOrientation()
 
 bool frm設計条件::txtDirAngleRevision_Validate()
 {
-    QString formatted;
-    if (!modDesignConditions::AcceptAzimuthCorrection(txtDirAngleRevision->text(), formatted)) {
+    // The box takes every key; its whole text decides here, when the entry
+    // ends.
+    QString result;
+    switch (modDesignConditions::CheckAzimuthCorrection(txtDirAngleRevision->text(), result)) {
+    case modDesignConditions::AzimuthEntry::OutOfRange:
         m_angleMessageShown = true;
         MsgBox(modDesignConditions::AzimuthCorrectionRangeMessage(),
                MessageBoxService::OKOnly | MessageBoxService::Critical);
         m_angleMessageShown = false;
         return false;
+    case modDesignConditions::AzimuthEntry::Refused: {
+        // No number: the box keeps the correction it had, and the status
+        // bar quotes what was typed.
+        txtDirAngleRevision->setText(txtDirAngleRevision->property("Applied").toString());
+        const bool kept = txtDirAngleRevision_Validate();
+        if (mclsEditManager)
+            mclsEditManager->EntryNotice(result);
+        m_angleRefusalShown = true;
+        return kept;
     }
-    if (txtDirAngleRevision->text() != formatted)
-        txtDirAngleRevision->setText(formatted);
+    case modDesignConditions::AzimuthEntry::Accepted:
+        break;
+    }
+    if (txtDirAngleRevision->text() != result)
+        txtDirAngleRevision->setText(result);
     DrawOrientation();
     // The apparent solar altitude follows the turned walls.
-    if (m_loaded && txtDirAngleRevision->property("Applied").toString() != formatted) {
-        txtDirAngleRevision->setProperty("Applied", formatted);
+    if (m_loaded && txtDirAngleRevision->property("Applied").toString() != result) {
+        txtDirAngleRevision->setProperty("Applied", result);
         CalcApparentSolarAltitude(0);
+        // A new correction taken ends the word on a refused one.
+        if (m_angleRefusalShown && mclsEditManager)
+            mclsEditManager->EntryNotice(QString());
+        m_angleRefusalShown = false;
     }
     return true;
 }
@@ -287,9 +303,15 @@ void frm設計条件::fgDayPatternBase1_ChangeEdit()
 
 void frm設計条件::txtMonthAvgMinDB_Validate()
 {
+    // The whole text first, by the box's number format (its Tag): a text
+    // that is no temperature the box can hold is refused and the box keeps
+    // its value. The bounds then apply to the number.
+    if (mclsEditManager && !mclsEditManager->CheckNumberTextBox(txtMonthAvgMinDB))
+        return;
     const QString clamped = modDesignConditions::ClampMonthAvgMinDB(txtMonthAvgMinDB->text());
     if (clamped != txtMonthAvgMinDB->text())
-        txtMonthAvgMinDB->setText(clamped);
+        txtMonthAvgMinDB->setText(
+            modUtilityConvert::FormatNumberText(clamped, QString::fromLatin1(modDesignConditions::MonthAvgMinDBFormat)));
 }
 
 void frm設計条件::txtNetudendouritu_Change()

@@ -469,6 +469,7 @@ QWidget* frm設計条件::BuildPage2()
         txtMonthAvgMinDB = new QLineEdit(soil);
         txtMonthAvgMinDB->setObjectName(QStringLiteral("txtMonthAvgMinDB"));
         txtMonthAvgMinDB->setMaximumWidth(80);
+        txtMonthAvgMinDB->setProperty("Tag", QString::fromLatin1(modDesignConditions::MonthAvgMinDBFormat));
         cboDojyouSyurui = new QComboBox(soil);
         cboDojyouSyurui->setObjectName(QStringLiteral("cboDojyouSyurui"));
         txtNetudendouritu = new QLineEdit(soil);

@@ -98,7 +98,9 @@ void frm設計条件::LoadDesignConditions()
         {
             // The correction the stored tangents were computed with.
             QString applied;
-            modDesignConditions::AcceptAzimuthCorrection(items.DirAngleRevision, applied);
+            if (modDesignConditions::CheckAzimuthCorrection(items.DirAngleRevision, applied)
+                != modDesignConditions::AzimuthEntry::Accepted)
+                applied.clear();
             txtDirAngleRevision->setProperty("Applied", applied);
         }
         DrawOrientation();

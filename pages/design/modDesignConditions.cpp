@@ -4,9 +4,13 @@
 #include "data/clsDataMaster.h"
 #include "data/modUtilityMath.h"
 #include "data/modUtilityString.h"
+#include "platform/modNumberConversion.h"
+#include "ui/modNumberEntry.h"
+#include "ui/modUtilityConvert.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace modDesignConditions {
 
@@ -54,63 +58,57 @@ QString AzimuthCorrectionRangeMessage()
         .arg(QString::number(AzimuthCorrectionMin, 'f', 1), QString::number(AzimuthCorrectionMax, 'f', 1));
 }
 
-namespace {
-
-double leadingNumber(const QString& Text)
+AzimuthEntry CheckAzimuthCorrection(const QString& Text, QString& Result)
 {
-    try {
-        return modUtilityMath::ValDouble(Text);
-    } catch (const std::overflow_error&) {
-        // A number beyond any range is out of every bound below.
-        return Text.trimmed().startsWith(QLatin1Char('-')) ? -HUGE_VAL : HUGE_VAL;
+    const QString format = QString::fromLatin1(AzimuthCorrectionFormat);
+    const QString text = modNumberConversion::Narrow(Text).trimmed().isEmpty() ? QStringLiteral("0") : Text;
+    const std::optional<double> v = modNumberConversion::ParseNumber(text);
+    if (!v) {
+        Result = modNumberEntry::RefusalMessage(Text, format);
+        return AzimuthEntry::Refused;
     }
-}
-
-} // namespace
-
-bool AcceptAzimuthCorrection(const QString& Text, QString& Formatted)
-{
-    const double v = leadingNumber(Text);
-    if (v < AzimuthCorrectionMin || v > AzimuthCorrectionMax)
-        return false;
-    Formatted = QString::number(modUtilityMath::RoundOff(v, 1), 'f', 1);
-    if (Formatted == QStringLiteral("-0.0"))
-        Formatted = QStringLiteral("0.0");
-    return true;
+    if (*v < AzimuthCorrectionMin || *v > AzimuthCorrectionMax)
+        return AzimuthEntry::OutOfRange;
+    Result = modUtilityConvert::FormatNumberText(text, format);
+    if (Result == QStringLiteral("-0.0"))
+        Result = QStringLiteral("0.0");
+    return AzimuthEntry::Accepted;
 }
 
 QString StepAzimuthCorrection(const QString& Text, int Step)
 {
-    const double typed = std::clamp(leadingNumber(Text), AzimuthCorrectionMin, AzimuthCorrectionMax);
+    const double typed =
+        std::clamp(modNumberConversion::ParseNumber(Text).value_or(0.0), AzimuthCorrectionMin, AzimuthCorrectionMax);
     const double v = std::clamp(modUtilityMath::RoundOff(typed, 1) + Step, AzimuthCorrectionMin, AzimuthCorrectionMax);
     QString formatted;
-    AcceptAzimuthCorrection(QString::number(v, 'f', 1), formatted);
+    CheckAzimuthCorrection(QString::number(v, 'f', 1), formatted);
     return formatted;
 }
 
 QString ClampMonthAvgMinDB(const QString& Text)
 {
-    const double v = leadingNumber(Text);
-    if (v > 50.0)
+    const std::optional<double> v = modNumberConversion::ParseNumber(Text);
+    if (v && *v > 50.0)
         return QStringLiteral("50");
-    if (v < -50.0)
+    if (v && *v < -50.0)
         return QStringLiteral("-50");
     return Text;
 }
 
 QString ClampToRange(const QString& Text, double Lo, double Hi)
 {
-    const double v = leadingNumber(Text);
-    if (v > Hi)
+    const std::optional<double> v = modNumberConversion::ParseNumber(Text);
+    if (v && *v > Hi)
         return QString::number(Hi);
-    if (v < Lo)
+    if (v && *v < Lo)
         return QString::number(Lo);
     return Text;
 }
 
 QString ClampHeatingContribution(const QString& Text)
 {
-    return leadingNumber(Text) > 100.0 ? QStringLiteral("100") : Text;
+    const std::optional<double> v = modNumberConversion::ParseNumber(Text);
+    return v && *v > 100.0 ? QStringLiteral("100") : Text;
 }
 
 void StoreCalcConditionDefaults(clsDataMaster& Master, const QList<GeneralItemValue>& Values)

@@ -32,28 +32,47 @@ QString CalcHoursText(const QString& HourList, bool WithMaxHour);
 // positive everywhere in Japan.
 double DegreesMinutesToDecimal(double DegreesMinutes);
 
-// The azimuth correction of the building: −45 to 45 degrees.
+// The azimuth correction of the building: −45 to 45 degrees, shown with one
+// decimal.
 constexpr double AzimuthCorrectionMin = -45.0;
 constexpr double AzimuthCorrectionMax = 45.0;
+constexpr char AzimuthCorrectionFormat[] = "-#0.0";
 // "方位角補正値の入力範囲は、-45.0～45.0 です。"
 QString AzimuthCorrectionRangeMessage();
-// Checks the typed correction (its leading number; none counts as 0). In
-// range: true and Formatted = the value with one decimal ("45" -> "45.0").
-// Out of range: false, Formatted untouched.
-bool AcceptAzimuthCorrection(const QString& Text, QString& Formatted);
-// One step of the up-down beside the correction: the typed value (its
-// leading number, pulled into −45 to 45 first) plus Step, kept within the
-// range, with one decimal ("50" up gives "45.0", down "44.0").
+
+// The verdict on a typed correction. The whole text decides, as it was
+// typed, committed by an input method or pasted
+// (modNumberConversion::ParseNumber: full-width forms, digit-group commas,
+// e-notation); an empty text counts as 0.
+enum class AzimuthEntry {
+    // Result: the number rounded to one decimal ("45" -> "45.0", ".39" ->
+    // "0.4", "１．５" -> "1.5", "" -> "0.0").
+    Accepted,
+    // A number beyond −45 to 45 ("50", "1,234", "1e3"); Result untouched.
+    OutOfRange,
+    // No number ("12abc", "2,5", "1e999"); Result: the refusal that quotes
+    // the text (modNumberEntry::RefusalMessage).
+    Refused,
+};
+AzimuthEntry CheckAzimuthCorrection(const QString& Text, QString& Result);
+// One step of the up-down beside the correction: the typed value (a text
+// that is no number counts as 0; a number out of range is pulled into −45 to
+// 45 first) plus Step, kept within the range, with one decimal ("50" up gives
+// "45.0", down "44.0").
 QString StepAzimuthCorrection(const QString& Text, int Step);
 
+// The lowest monthly normal temperature, shown with one decimal.
+constexpr char MonthAvgMinDBFormat[] = "-#0.0";
 // The lowest monthly normal temperature, clamped silently to −50 to 50: a
-// value above 50 gives "50", below −50 "-50"; values inside keep the text.
+// value above 50 gives "50", below −50 "-50"; values inside, and a text
+// that is no number (the box refuses it), keep the text.
 QString ClampMonthAvgMinDB(const QString& Text);
 
 // A typed climate value pulled back into Lo..Hi (bounds allowed): above Hi
 // the text becomes Hi's plain number text ("50", "0.1"), below Lo Lo's
-// ("-50", "0"); otherwise the text stays. The value is the leading number
-// of the text; an empty text is 0 and therefore stays when 0 is allowed.
+// ("-50", "0"); otherwise the text stays. The value is the number the whole
+// text means; an empty text and a text that is no number (the cell refuses
+// it) stay.
 QString ClampToRange(const QString& Text, double Lo, double Hi);
 
 // A heating contribution of internal heat (percent) above 100 becomes "100";

@@ -51,21 +51,35 @@ TEST(DegreesMinutes, MinutesAreSixtieths)
     EXPECT_DOUBLE_EQ(DegreesMinutesToDecimal(0), 0);
 }
 
-TEST(AzimuthCorrection, AcceptedWithinFortyFiveDegreesAndFormattedWithOneDecimal)
+TEST(AzimuthCorrection, TheWholeTextIsAcceptedWithinFortyFiveDegreesAndFormattedWithOneDecimal)
 {
+    using E = AzimuthEntry;
     const struct {
         const char* typed;
-        bool accepted;
-        const char* shown;
+        E verdict;
+        const char* result;
     } cases[] = {
-        {"45", true, "45.0"}, {"-45", true, "-45.0"}, {"", true, "0.0"},   {"12.34", true, "12.3"},
-        {"abc", true, "0.0"}, {"45.1", false, ""},    {"-45.1", false, ""}, {"50", false, ""},
-        {"1e400", false, ""},
+        {"45", E::Accepted, "45.0"},
+        {"-45", E::Accepted, "-45.0"},
+        {"", E::Accepted, "0.0"},
+        {"12.34", E::Accepted, "12.3"},
+        {".39", E::Accepted, "0.4"},
+        {"-0.04", E::Accepted, "0.0"},
+        {"１．５", E::Accepted, "1.5"},
+        {"45.1", E::OutOfRange, ""},
+        {"-45.1", E::OutOfRange, ""},
+        {"50", E::OutOfRange, ""},
+        {"1,234", E::OutOfRange, ""},
+        {"1e3", E::OutOfRange, ""},
+        {"abc", E::Refused, "「abc」は数値ではありません。元の値のままです。"},
+        {"12abc", E::Refused, "「12abc」は数値ではありません。元の値のままです。"},
+        {"2,5", E::Refused, "「2,5」は数値ではありません。元の値のままです。"},
+        {"1e400", E::Refused, "「1e400」は数値ではありません。元の値のままです。"},
     };
     for (const auto& c : cases) {
-        QString shown;
-        EXPECT_EQ(AcceptAzimuthCorrection(S(c.typed), shown), c.accepted) << c.typed;
-        EXPECT_EQ(shown, S(c.shown)) << c.typed;
+        QString result;
+        EXPECT_EQ(CheckAzimuthCorrection(S(c.typed), result), c.verdict) << c.typed;
+        EXPECT_EQ(result, S(c.result)) << c.typed;
     }
     EXPECT_EQ(AzimuthCorrectionRangeMessage(), S("方位角補正値の入力範囲は、-45.0～45.0 です。"));
 }
@@ -78,8 +92,8 @@ TEST(AzimuthCorrection, TheUpDownStartsFromTheTypedValuePulledIntoRange)
         const char* shown;
     } cases[] = {
         {"50", 1, "45.0"},   {"50", -1, "44.0"},  {"-60", 1, "-44.0"}, {"-60", -1, "-45.0"},
-        {"12.3", 1, "13.3"}, {"", -1, "-1.0"},    {"45", 1, "45.0"},   {"1e400", -1, "44.0"},
-        {"-0.5", 1, "0.5"},
+        {"12.3", 1, "13.3"}, {"", -1, "-1.0"},    {"45", 1, "45.0"},   {"1e400", -1, "-1.0"},
+        {"-0.5", 1, "0.5"},  {"1,234", -1, "44.0"}, {"12abc", 1, "1.0"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(StepAzimuthCorrection(S(c.typed), c.step), S(c.shown)) << c.typed << " " << c.step;
@@ -90,6 +104,8 @@ TEST(Clamps, MonthlyNormalAndHeatingContributionsAreCorrectedSilently)
     EXPECT_EQ(ClampMonthAvgMinDB(S("51")), S("50"));
     EXPECT_EQ(ClampMonthAvgMinDB(S("-50.5")), S("-50"));
     EXPECT_EQ(ClampMonthAvgMinDB(S("-3.25")), S("-3.25"));
+    EXPECT_EQ(ClampMonthAvgMinDB(S("１，２３４")), S("50"));
+    EXPECT_EQ(ClampMonthAvgMinDB(S("75abc")), S("75abc"));
     EXPECT_EQ(ClampHeatingContribution(S("150")), S("100"));
     EXPECT_EQ(ClampHeatingContribution(S("100")), S("100"));
     EXPECT_EQ(ClampHeatingContribution(S("0")), S("0"));
@@ -112,8 +128,10 @@ TEST(Clamps, ClimateValuesArePulledToTheirBoundsWrittenAsPlainNumbers)
         // an empty cell counts as 0, inside both ranges: not corrected
         {"", 0, 0.1, ""},
         {"", -50, 50, ""},
-        // the leading number decides
-        {"75abc", -50, 50, "50"},
+        // the whole text decides: one that is no number is left to the
+        // cell's own check, never read by its leading digits
+        {"1,234", -50, 50, "50"},
+        {"75abc", -50, 50, "75abc"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ClampToRange(S(c.typed), c.lo, c.hi), S(c.kept)) << c.typed << " in " << c.lo << ".." << c.hi;

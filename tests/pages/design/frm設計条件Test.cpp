@@ -519,7 +519,7 @@ TEST_F(DesignPage, TheMapCentresTheDistrictAndZooms)
 
 namespace {
 
-TEST_F(DesignPage, NumberFieldsFilterKeysAndATypedConductivityIsTheUsersOwn)
+TEST_F(DesignPage, NumberFieldsTakeWholeTextsAndATypedConductivityIsTheUsersOwn)
 {
     frm設計条件& p = openPage(2);
     // the soil list: the master's soils, then "(ユーザー設定)"
@@ -530,14 +530,16 @@ TEST_F(DesignPage, NumberFieldsFilterKeysAndATypedConductivityIsTheUsersOwn)
     EXPECT_EQ(p.txtNetudendouritu->text(), S("1.000"));
 
     p.txtNetudendouritu->clear();
-    QTest::keyClicks(p.txtNetudendouritu, QStringLiteral("-0.75"));
+    QTest::keyClicks(p.txtNetudendouritu, QStringLiteral("0.75"));
     EXPECT_EQ(p.txtNetudendouritu->text(), S("0.75"));
     EXPECT_EQ(p.cboDojyouSyurui->currentData().toInt(), 0);
+    // every key goes in; the whole text is judged when the entry ends
     p.txtDirAngleRevision->clear();
     QTest::keyClicks(p.txtDirAngleRevision, QStringLiteral("-12.55"));
-    EXPECT_EQ(p.txtDirAngleRevision->text(), S("-12.5"));
+    EXPECT_EQ(p.txtDirAngleRevision->text(), S("-12.55"));
 
     ASSERT_TRUE(commit());
+    EXPECT_EQ(p.txtDirAngleRevision->text(), S("-12.6"));
     EXPECT_EQ(item(gdiSoilKindID), S("0"));
     EXPECT_EQ(item(gdiSoilConductivity), S("0.75"));
     EXPECT_EQ(item(gdiSoilUserConductivity), S("0.75"));

@@ -1,0 +1,249 @@
+// The number boxes of the design-conditions page as a user fills them: the
+// azimuth correction, the lowest monthly normal temperature and the soil's
+// thermal conductivity take the whole text however it comes in (keys,
+// full-width keys, an input method's commit, a paste) and judge it whole
+// when the entry ends; what the page stores is the number the text means at
+// the box's places, or nothing new with a message quoting the text.
+#include "DesignPageFixture.h"
+
+#include "data/GeneralDataItems.h"
+#include "pages/design/AirTempRecord.h"
+#include "pages/design/frm設計条件.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+using F = frm設計条件;
+
+QString S(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+class DesignNumberEntry : public DesignDocumentTest
+{
+protected:
+    void TearDown() override
+    {
+        closePage();
+        DesignDocumentTest::TearDown();
+    }
+
+    void closePage()
+    {
+        if (page) {
+            page->Unload();
+            page.reset();
+        }
+    }
+    F& openPage(int mode)
+    {
+        closePage();
+        std::unique_ptr<DocumentPage> created = F::Create(mode, nullptr);
+        page.reset(static_cast<F*>(created.release()));
+        page->Load();
+        page->resize(1000, 700);
+        page->show();
+        QApplication::setActiveWindow(page.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        return *page;
+    }
+    bool commit()
+    {
+        bool cancel = false;
+        page->DataUpdate(cancel);
+        return !cancel;
+    }
+    // The document's own lowest monthly normal (its design-temperature
+    // record 0).
+    QString storedMonthAvgMinDB() const
+    {
+        DaoRecordset rs = document->rs設計用温湿度.Clone();
+        const AirTempRecord r = AirTempRecord::Load(rs, 0);
+        rs.Close();
+        return r.MonthAvgMinDB;
+    }
+
+    std::unique_ptr<F> page;
+};
+
+enum Route { Keys, InputMethod, Paste };
+
+// Types, commits or pastes Text over the whole content of Box, as a user
+// does after tabbing into it.
+void enter(QLineEdit* Box, Route How, const QString& Text)
+{
+    Box->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(Box, Qt::Key_A, Qt::ControlModifier);
+    switch (How) {
+    case Keys:
+        for (QChar c : Text) {
+            if (c.unicode() < 128)
+                QTest::keyClicks(Box, QString(c));
+            else
+                QTest::sendKeyEvent(QTest::Click, Box, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+        break;
+    case InputMethod: {
+        QInputMethodEvent commit;
+        commit.setCommitString(Text);
+        QApplication::sendEvent(Box, &commit);
+        break;
+    }
+    case Paste:
+        QGuiApplication::clipboard()->setText(Text);
+        QTest::keyClick(Box, Qt::Key_V, Qt::ControlModifier);
+        break;
+    }
+}
+
+// One table of typed texts, run against each box by every route, then Tab
+// and the page's store. "!N" no number, "!-" a negative number where the
+// box has no sign, "!P" more integer places than the box has, "!R" out of
+// the azimuth's range (its own message box; the focus stays and the store
+// is refused).
+TEST_F(DesignNumberEntry, EachBoxStoresTheNumberTheWholeTextMeansOrRefusesItWithTheText)
+{
+    const struct {
+        const char* typed;
+        const char* result[3]; // azimuth "-#0.0", monthly normal "-#0.0", conductivity "#,##0.000"
+    } cases[] = {
+        {"2.5", {"2.5", "2.5", "2.500"}},
+        {"12.34", {"12.3", "12.3", "12.340"}},
+        {"2,5", {"!N", "!N", "!N"}},
+        {"1,234", {"!R", "!P", "1,234.000"}},
+        {"１０００", {"!R", "!P", "1,000.000"}},
+        {"１２３", {"!R", "!P", "123.000"}},
+        {"１．５", {"1.5", "1.5", "1.500"}},
+        {"２．５", {"2.5", "2.5", "2.500"}},
+        {"１，２３４．５６７", {"!R", "!P", "1,234.567"}},
+        {"-5", {"-5.0", "-5.0", "!-"}},
+        {"－１２．５", {"-12.5", "-12.5", "!-"}},
+        {"1e3", {"!R", "!P", "1,000.000"}},
+        {"1e999", {"!N", "!N", "!N"}},
+        {"12abc", {"!N", "!N", "!N"}},
+        {"3-", {"!N", "!N", "!N"}},
+        {"2.2.4", {"!N", "!N", "!N"}},
+        {"2 7.5", {"!N", "!N", "!N"}},
+        {".39", {"0.4", "0.4", "0.390"}},
+        // the monthly normal's bound is applied to the number
+        {"75", {"!R", "50.0", "75.000"}},
+    };
+    const char* places[] = {"2", "2", "4"};
+    const char* boxNames[] = {"azimuth", "monthly normal", "conductivity"};
+    const char* routeNames[] = {"keys", "input method", "paste"};
+
+    for (int b = 0; b < 3; ++b) {
+        F& p = openPage(b == 0 ? 1 : 2);
+        QLineEdit* box = nullptr;
+        std::function<QString()> stored;
+        if (b == 0) {
+            box = p.txtDirAngleRevision;
+            stored = [] { return item(gdiAzimuthCorrection); };
+        } else {
+            p.tabPageAreaData->setCurrentIndex(4); // 設計用地中温度
+            if (b == 1) {
+                // The normal belongs to the design temperatures: editable
+                // once they are the document's own.
+                messages.Answer({MessageBoxService::Yes});
+                p.cmdFamilyEdit[F::FamilyAirTemp]->click();
+                box = p.txtMonthAvgMinDB;
+                stored = [this] { return storedMonthAvgMinDB(); };
+            } else {
+                box = p.txtNetudendouritu;
+                stored = [] { return item(gdiSoilConductivity); };
+            }
+        }
+        ASSERT_TRUE(box->isVisible() && !box->isReadOnly()) << boxNames[b];
+        ASSERT_TRUE(commit());
+
+        for (const auto& c : cases)
+            for (Route route : {Keys, InputMethod, Paste}) {
+                const QString typed = S(c.typed);
+                const QString expected = S(c.result[b]);
+                const std::string where = std::string(c.typed) + " in the " + boxNames[b] + " by " + routeNames[route];
+                const QString before = stored();
+                const qsizetype messageCount = messages.Messages().size();
+                mainWindow.StatusMessages.clear();
+
+                enter(box, route, typed);
+                ASSERT_EQ(box->text(), typed) << where << ": the box takes the whole text";
+                QTest::keyClick(box, Qt::Key_Tab);
+
+                if (expected == S("!R")) {
+                    EXPECT_TRUE(box->hasFocus()) << where;
+                    EXPECT_FALSE(commit()) << where;
+                    ASSERT_GT(messages.Messages().size(), messageCount) << where;
+                    EXPECT_EQ(messages.Messages().last().prompt, S("方位角補正値の入力範囲は、-45.0～45.0 です。")) << where;
+                    EXPECT_EQ(stored(), before) << where;
+                    continue;
+                }
+                EXPECT_FALSE(box->hasFocus()) << where;
+                EXPECT_EQ(messages.Messages().size(), messageCount) << where;
+                ASSERT_TRUE(commit()) << where;
+                if (!expected.startsWith(QLatin1Char('!'))) {
+                    EXPECT_EQ(box->text(), expected) << where;
+                    EXPECT_EQ(stored(), expected) << where;
+                    continue;
+                }
+                const QString quoted = typed.trimmed();
+                const QString message = expected == S("!N")
+                    ? S("「%1」は数値ではありません。元の値のままです。").arg(quoted)
+                    : expected == S("!-")
+                        ? S("「%1」: 負の数値は入力できません。元の値のままです。").arg(quoted)
+                        : S("「%1」は桁数が多すぎます（整数部 %2 桁まで）。元の値のままです。").arg(quoted, S(places[b]));
+                EXPECT_TRUE(mainWindow.StatusMessages.contains(message)) << where << ": " << mainWindow.StatusMessages.join(S(" | ")).toStdString();
+                EXPECT_EQ(stored(), before) << where;
+                EXPECT_EQ(box->text(), before) << where;
+            }
+    }
+}
+
+// The store ends an entry still in progress the same way as leaving the box.
+TEST_F(DesignNumberEntry, TheStoreJudgesTheTextOfTheBoxThatStillHasTheFocus)
+{
+    F& p = openPage(1);
+    ASSERT_TRUE(commit());
+    enter(p.txtDirAngleRevision, Keys, S("-12.55"));
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(item(gdiAzimuthCorrection), S("-12.6"));
+    enter(p.txtDirAngleRevision, Keys, S("1,234"));
+    EXPECT_FALSE(commit());
+    EXPECT_EQ(item(gdiAzimuthCorrection), S("-12.6"));
+    enter(p.txtDirAngleRevision, Keys, S("12abc"));
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(p.txtDirAngleRevision->text(), S("-12.6"));
+    EXPECT_TRUE(mainWindow.StatusMessages.contains(S("「12abc」は数値ではありません。元の値のままです。")));
+
+    F& q = openPage(2);
+    q.tabPageAreaData->setCurrentIndex(4);
+    messages.Answer({MessageBoxService::Yes});
+    q.cmdFamilyEdit[F::FamilyAirTemp]->click();
+    enter(q.txtMonthAvgMinDB, Keys, S("-3.25"));
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(storedMonthAvgMinDB(), S("-3.3"));
+    QTest::keyClick(q.txtMonthAvgMinDB, Qt::Key_Tab);
+    enter(q.txtMonthAvgMinDB, InputMethod, S("１２３"));
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(storedMonthAvgMinDB(), S("-3.3"));
+    const QString conductivity = item(gdiSoilConductivity);
+    enter(q.txtNetudendouritu, Keys, S("-5"));
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(item(gdiSoilConductivity), conductivity);
+    EXPECT_EQ(q.txtNetudendouritu->text(), conductivity);
+    EXPECT_TRUE(mainWindow.StatusMessages.contains(S("「-5」: 負の数値は入力できません。元の値のままです。")));
+    enter(q.txtNetudendouritu, Paste, S("1,234"));
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(item(gdiSoilConductivity), S("1,234.000"));
+}
+
+} // namespace
