@@ -497,8 +497,7 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
 
     switch (code) {
     case 1:
-        ShowMessage(QStringLiteral("'") + FileName + QStringLiteral("' は読み取り専用です。保存できません。"),
-                    MessageBoxService::OKOnly | MessageBoxService::Critical);
+        ShowMessage(modDataAccess::ReadOnlyFileText(FileName), MessageBoxService::OKOnly | MessageBoxService::Critical);
         return false;
     case 2:
         ShowMessage(QStringLiteral("'") + FileName + QStringLiteral("' は使用中です。保存できません。"),

@@ -170,6 +170,11 @@ QString ReplacedFileText(const QString& FileName)
            + QStringLiteral("' は、開いた後でほかのプログラムによって置き換えられたため、保存できません。");
 }
 
+QString ReadOnlyFileText(const QString& FileName)
+{
+    return QLatin1Char('\'') + FileName + QStringLiteral("' は読み取り専用です。保存できません。");
+}
+
 QString SystemTempFolder()
 {
     // QDir::tempPath() is empty when TMPDIR names a folder that does not

@@ -53,6 +53,9 @@ QString SystemTempFolder();
 // 保存できません。": the file an instance holds open was replaced under its
 // name, and the instance does not overwrite a file it did not open.
 QString ReplacedFileText(const QString& FileName);
+// "'<FileName>' は読み取り専用です。保存できません。": the file to be written
+// is read-only (FileShareLock::IsReadOnlyFile), and nothing replaces it.
+QString ReadOnlyFileText(const QString& FileName);
 
 void WriteFileReplacing(const QString& FileName, const QByteArray& Contents, FileShareLock* KeepLock = nullptr);
 // The same with the contents of the file Source (copied, not moved).

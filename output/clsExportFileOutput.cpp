@@ -1,8 +1,10 @@
 #include "output/clsExportFileOutput.h"
 
 #include "app/modErrorText.h"
+#include "data/modDataAccess.h"
 #include "model/clsRooms.h"
 #include "platform/DaoError.h"
+#include "platform/FileShareLock.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProgressBar.h"
 #include "platform/RegularFile.h"
@@ -75,6 +77,10 @@ void clsExportFileOutput::WriteRoomList(const QString& FilePath, bool Selected)
         throw DaoError(76, QStringLiteral("パスが見つかりません。"));
     if (RegularFile::IsOtherThanRegular(path))
         throw DaoError(75, RegularFile::NotRegularText(path));
+    // The rename below would replace a read-only file as readily as any
+    // other: it is refused here, as the document's own save refuses it.
+    if (FileShareLock::IsReadOnlyFile(path))
+        throw DaoError(75, modDataAccess::ReadOnlyFileText(path));
     // Written beside the target and renamed over it when complete: a write
     // that fails leaves any existing file as it was.
     QSaveFile file(path);

@@ -7,10 +7,12 @@
 //
 // The file is written to a temporary file beside the target and renamed
 // into place once complete, so a failed write never destroys an existing
-// file of that name. Errors (a missing folder, a target that cannot be
-// replaced, a number out of range) are shown in one critical message, the
-// description followed by its number, and the run returns false; a
-// cancelled run returns false too. A run never reports a failure as success.
+// file of that name. A read-only target is not replaced: "'<file>' は読み取り
+// 専用です。保存できません。 (75)", the file as it was. Errors (a missing
+// folder, a target that cannot be replaced, a number out of range) are shown
+// in one critical message, the description followed by its number, and the
+// run returns false; a cancelled run returns false too. A run never reports a
+// failure as success.
 //
 // The room order (floor, then room number) is taken at the first need and
 // kept for the life of the instance.

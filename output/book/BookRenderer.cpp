@@ -3,7 +3,7 @@
 #include "data/modDataAccess.h"
 #include "output/book/CheckedFileDevice.h"
 #include "output/book/PdfJoiner.h"
-#include "output/book/PdfPartsFolder.h"
+#include "output/book/BookScratchFolder.h"
 #include "output/book/PdfUnicodeMaps.h"
 #include "platform/DaoError.h"
 #include "platform/widgets/NumberFormat.h"
@@ -839,7 +839,7 @@ PdfResult WritePdf(const Book& book, const std::vector<BookPage>& pages, const Q
 
     if (keepGoing && !keepGoing())
         return result;
-    const PdfPartsFolder scratch;
+    const BookScratchFolder scratch;
     if (!scratch.IsValid()) {
         result.Error = QStringLiteral("一時フォルダ '%1' に PDF の作業フォルダを作れません。")
                            .arg(modDataAccess::SystemTempFolder());

@@ -83,7 +83,7 @@ bool Paint(const Book& book, const std::vector<BookPage>& pages, QPagedPaintDevi
 // Writes the book's pages as a PDF file with its fonts embedded. A book of
 // many pages is painted in parts side by side on all processor cores, each
 // part a file of its own in a folder of the temporary folder
-// (PdfPartsFolder); the parts are then joined. Every write of every file is
+// (BookScratchFolder); the parts are then joined. Every write of every file is
 // checked, and so is the size of each file written. The file at Path is
 // replaced only once the whole PDF is complete: on any failure (false) an
 // earlier file of that name stays as it was.

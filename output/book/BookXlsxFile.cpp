@@ -3,8 +3,10 @@
 #include "data/modDataAccess.h"
 #include "output/book/BookError.h"
 #include "output/book/BookRenderer.h"
+#include "output/book/BookScratchFolder.h"
 #include "platform/widgets/NumberFormat.h"
 #include "platform/DaoError.h"
+#include "platform/FileShareLock.h"
 #include "platform/AllocatorPolicy.h"
 #include "platform/RegularFile.h"
 
@@ -306,16 +308,22 @@ BookXlsxFile::BookXlsxFile(const QString& path) : m_path(path)
 {
     if (RegularFile::IsOtherThanRegular(path))
         throw BookError(1004, QStringLiteral("'%1' は通常のファイルではないため、保存できません。").arg(path));
-    try {
-        m_scratch = modDataAccess::MakeTempFileName(QString(), QString(), QString());
-    } catch (const DaoError& e) {
-        throw BookError(1004, QStringLiteral("ブック '%1' を作成できませんでした。(%2)").arg(path, e.Description()));
-    }
+    // The file is put in place by a rename, which a read-only file would not
+    // stop: it is refused before anything is written.
+    if (FileShareLock::IsReadOnlyFile(path))
+        throw BookError(1004, modDataAccess::ReadOnlyFileText(path));
+    // The workbook is written in a folder of its own, which a run that is
+    // killed leaves to the next run to remove.
+    m_folder = std::make_unique<BookScratchFolder>();
+    if (!m_folder->IsValid())
+        throw BookError(1004, QStringLiteral("ブック '%1' を作成できませんでした。(一時フォルダ '%2' に作業フォルダを作れません。)")
+                                  .arg(path, modDataAccess::SystemTempFolder()));
+    m_scratch = m_folder->FilePath(QStringLiteral("book.xlsx"));
     allowOpenFilesForSheets();
     const QByteArray fileName = QFile::encodeName(m_scratch);
     // The rows of each sheet go to the library's temporary files beside the
-    // scratch file, in the program's own temporary folder.
-    QByteArray folder = QFile::encodeName(QFileInfo(m_scratch).absolutePath());
+    // scratch file.
+    QByteArray folder = QFile::encodeName(m_folder->Path());
     lxw_workbook_options options{};
     options.constant_memory = LXW_TRUE;
     options.tmpdir = folder.data();
@@ -347,6 +355,7 @@ void BookXlsxFile::discard()
         QFile::remove(m_scratch);
         m_scratch.clear();
     }
+    m_folder.reset();
 }
 
 void BookXlsxFile::AddSheet(const Book& book, int index)

@@ -19,11 +19,13 @@
 // pictures in pixels at 96 dots per inch). A header or footer longer than
 // the format's 255 characters is cut and ends in "…".
 //
-// The workbook is written into a temporary file and replaces the target only
-// in Commit, when it is complete: a failed write (a full disk) or a file
+// The workbook is written into a temporary file (in a BookScratchFolder, so
+// that what a killed run left goes at the next run) and replaces the target
+// only in Commit, when it is complete: a failed write (a full disk) or a file
 // dropped without Commit leaves an earlier workbook of that name as it was.
 // Only a regular file is replaced (a named pipe would make the write wait
-// for good).
+// for good), and never a read-only one: "'<file>' は読み取り専用です。保存で
+// きません。" (1004) before anything is written.
 //
 // Errors: BookError 1004 with the library's message when the file cannot be
 // begun, a sheet cannot be added (a name the format refuses) or written, or
@@ -33,8 +35,10 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
+class BookScratchFolder;
 struct lxw_workbook;
 struct lxw_format;
 struct lxw_worksheet;
@@ -70,6 +74,7 @@ private:
     // written.
     AllocatorPolicy::FreshLargeBlocks m_freshBlocks;
     QString m_path;
+    std::unique_ptr<BookScratchFolder> m_folder;
     QString m_scratch;
     lxw_workbook* m_workbook = nullptr;
     std::vector<lxw_format*> m_formats;

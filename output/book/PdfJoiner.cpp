@@ -1,12 +1,11 @@
 #include "output/book/PdfJoiner.h"
 
-#include "output/book/CheckedFileDevice.h"
+#include "output/book/CheckedFilePipeline.h"
 
 #include <QFile>
 
 // qpdf without its old smart pointer: std::shared_ptr throughout.
 #define POINTERHOLDER_TRANSITION 4
-#include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
@@ -19,27 +18,6 @@
 #include <vector>
 
 namespace {
-
-// The end of qpdf's output: the checked file. A write that does not go
-// through ends the writing.
-class FilePipeline final : public Pipeline
-{
-public:
-    explicit FilePipeline(CheckedFileDevice& File)
-        : Pipeline("joined file", nullptr)
-        , m_file(File)
-    {
-    }
-    void write(unsigned char const* Data, size_t Size) override
-    {
-        if (m_file.write(reinterpret_cast<const char*>(Data), qint64(Size)) != qint64(Size))
-            throw std::runtime_error("write");
-    }
-    void finish() override {}
-
-private:
-    CheckedFileDevice& m_file;
-};
 
 struct JoinError
 {
@@ -94,7 +72,7 @@ void join(const QStringList& parts, const QString& target, qsizetype pages)
         throw JoinError{file.ErrorText()};
     bool written = false;
     try {
-        FilePipeline output(file);
+        CheckedFilePipeline output(file);
         QPDFWriter writer(whole);
         writer.setOutputPipeline(&output);
         writer.setDecodeLevel(qpdf_dl_none);

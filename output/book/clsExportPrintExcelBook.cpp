@@ -6,6 +6,7 @@
 #include "output/book/BookError.h"
 #include "output/book/BookPrinters.h"
 #include "output/book/BookRenderer.h"
+#include "output/book/BookScratchFolder.h"
 #include "output/book/BookTemplateReader.h"
 #include "output/book/BookTitles.h"
 #include "output/book/BookXlsxFile.h"
@@ -26,6 +27,7 @@
 #include "model/clsRooms.h"
 #include "platform/DaoError.h"
 #include "platform/DaoValue.h"
+#include "platform/FileShareLock.h"
 #include "platform/MessageBoxService.h"
 #include "platform/modNumberConversion.h"
 #include "platform/ProgressBar.h"
@@ -134,6 +136,10 @@ void clsExportPrintExcelBook::advance()
 void clsExportPrintExcelBook::execute(const QString& FileName, PrintRunMode Mode, const PrintItemEntries& Items,
                                       bool& cancelled)
 {
+    // The PDF file is put in place by a rename at the end, which a read-only
+    // file would not stop: it is refused before anything is built.
+    if (printsToPdf() && FileShareLock::IsReadOnlyFile(m_pdfFileName))
+        throw BookError(1004, modDataAccess::ReadOnlyFileText(m_pdfFileName));
     PrepareBook();
 
     const int pages = std::accumulate(Items.begin(), Items.end(), 0,
@@ -488,7 +494,13 @@ void clsExportPrintExcelBook::PrepareBook()
     for (size_t i = 0; i < marginItems.size(); ++i)
         m_margins[i] = m_general->ValueLong(marginItems[i]) / 10.0 * 72.0 / 2.54;
 
-    m_tempPictureFile = modDataAccess::MakeTempFileName(QString(), QString(), QString());
+    // The picture file lives in a folder of the run's own, which a run that
+    // is killed leaves to the next run to remove.
+    m_scratchFolder = std::make_unique<BookScratchFolder>();
+    if (!m_scratchFolder->IsValid())
+        throw BookError(1004, QStringLiteral("一時フォルダ '%1' に作業フォルダを作れません。")
+                                  .arg(modDataAccess::SystemTempFolder()));
+    m_tempPictureFile = modDataAccess::MakeTempFileName(QString(), m_scratchFolder->Path(), QString());
 }
 
 void clsExportPrintExcelBook::CloseBook()
@@ -504,6 +516,7 @@ void clsExportPrintExcelBook::CloseBook()
         QFile::remove(m_tempPictureFile);
     }
     m_tempPictureFile.clear();
+    m_scratchFolder.reset();
     m_general.reset();
     if (m_loadConditionData && ProjectModel::Current().Rooms
         && ProjectModel::Current().Rooms->LoadConditionData() == m_loadConditionData.get())

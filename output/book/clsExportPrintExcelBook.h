@@ -19,6 +19,10 @@
 // previews or SetKeepBook asks for the whole book. So a run that prints or
 // saves a workbook holds a few sheets at a time however many rooms it prints.
 //
+// Temporary files: the run's own (its picture file) live in a folder of the
+// temporary folder that the run holds (BookScratchFolder) and that goes when
+// the run ends; what a killed run left there goes at the next run.
+//
 // Result: true when the run went through (built, saved and previewed as
 // asked); false after a cancel (nothing saved), a declined printer question
 // or an error, which is shown as description + " (" + number + ")" with the
@@ -35,7 +39,9 @@
 // replaced only when complete; a cancel while its pages are painted ends the
 // run as any cancel does (nothing written), and a file that cannot be
 // written ends it with the error "PDF ファイル '<file>' を保存できませんでした。
-// (<reason>) (1004)".
+// (<reason>) (1004)". A read-only PDF file or workbook file is refused
+// before anything is built: "'<file>' は読み取り専用です。保存できません。
+// (1004)", the file as it was.
 //
 // Values: texts of the model are written as text cells and numbers as
 // numbers; Null values of the tables read as empty texts.
@@ -66,6 +72,7 @@
 #include <vector>
 
 class BookPrinters;
+class BookScratchFolder;
 class BookXlsxFile;
 class DaoValue;
 class PrintBookListener;
@@ -400,5 +407,6 @@ private:
     std::array<PrintHours, 2> m_printHours;
     QPageSize::PageSizeId m_paperSize = QPageSize::A4;
     std::array<double, 6> m_margins{};
+    std::unique_ptr<BookScratchFolder> m_scratchFolder;
     QString m_tempPictureFile;
 };

@@ -21,6 +21,8 @@
 
 #include <map>
 
+#include <sys/stat.h>
+
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
@@ -310,4 +312,24 @@ TEST_F(RoomListFixture, FailuresAreReportedAndKeepTheOldFile)
     EXPECT_EQ(messages.Messages().size(), 3);
     EXPECT_EQ(ReadAll(path), QByteArray("old contents"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("keep.csv")});
+}
+
+// A read-only file (mode 0444; root, who may write it all the same, too) is
+// not replaced: one message names it, and the file keeps its contents and
+// its mode, with nothing written beside it.
+TEST_F(RoomListFixture, AReadOnlyFileIsRefusedAndKeptAsItWas)
+{
+    LoggingProgressBar bar;
+    const QString path = dir.filePath(QStringLiteral("室リスト.csv"));
+    WriteAll(path, "old contents");
+    ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+    EXPECT_FALSE(writer().ExecuteFileOutput(path, false, Lists({1}), bar));
+    ASSERT_EQ(messages.Messages().size(), 1);
+    EXPECT_EQ(messages.Messages()[0].prompt, QStringLiteral("'") + path + U("' は読み取り専用です。保存できません。 (75)"));
+    EXPECT_EQ(messages.Messages()[0].style, MessageBoxService::Critical);
+    EXPECT_EQ(ReadAll(path), QByteArray("old contents"));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0444u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{U("室リスト.csv")});
 }

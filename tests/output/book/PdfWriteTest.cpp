@@ -1,12 +1,19 @@
-// Writing the book's PDF on a disk that fills (FileSizeLimit), and the
-// folders of parts that a killed write leaves behind.
+// Writing the book's PDF on a disk that fills (FileSizeLimit), the checks
+// of every write and of each file's size, and the folders of parts that a
+// killed write leaves behind.
 #include "BookFileCheck.h"
+#include "TempFolder.h"
 
 #include "output/book/BookRenderer.h"
+#include "output/book/BookScratchFolder.h"
 #include "output/book/BookTemplateReader.h"
+#include "output/book/CheckedFileDevice.h"
+#include "output/book/CheckedFilePipeline.h"
 #include "output/book/PdfJoiner.h"
-#include "output/book/PdfPartsFolder.h"
 #include "support/FileSizeLimit.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFWriter.hh>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +23,8 @@
 #include <QTemporaryDir>
 
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -55,30 +64,50 @@ QStringList namesIn(const QString& folder)
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
-// Points TMPDIR at a folder of its own for its lifetime.
-class TempFolder
-{
-public:
-    TempFolder()
-        : m_old(qgetenv("TMPDIR"))
-    {
-        qputenv("TMPDIR", QFile::encodeName(m_dir.path()));
-    }
-    ~TempFolder()
-    {
-        if (m_old.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", m_old);
-    }
-    QString Path() const { return m_dir.path(); }
-
-private:
-    QTemporaryDir m_dir;
-    QByteArray m_old;
-};
-
 } // namespace
+
+// qpdf's writing ends at the first write into the joined file that does not
+// go through, rather than writing the rest of the document into a file
+// already lost.
+TEST(PdfWriteTest, AFailedWriteEndsTheJoinedFileThere)
+{
+    QTemporaryDir dir;
+    const QString part = dir.filePath(QStringLiteral("part.pdf"));
+    ASSERT_TRUE(BookRenderer::WritePdf(textBook(3), part, 1));
+    ASSERT_GT(QFileInfo(part).size(), 3 * 4096);
+    QPDF pdf;
+    pdf.processFile(QFile::encodeName(part).constData());
+    CheckedFileDevice file;
+    ASSERT_TRUE(file.Create(dir.filePath(QStringLiteral("joined.pdf"))));
+    {
+        CheckedFilePipeline output(file);
+        QPDFWriter writer(pdf);
+        writer.setOutputPipeline(&output);
+        FileSizeLimit full{4096};
+        EXPECT_ANY_THROW(writer.write());
+    }
+    EXPECT_LE(file.Written(), 4096);
+    EXPECT_FALSE(file.Finish());
+    EXPECT_TRUE(file.ErrorText().startsWith(QStringLiteral("ディスクの空き領域が不足しているため、")))
+        << file.ErrorText().toStdString();
+}
+
+// A file that holds fewer bytes than were written into it when it is closed
+// (cut short by another opener, say) does not count as written, though every
+// write went through.
+TEST(PdfWriteTest, AFileCutShortBeforeItsCloseIsNotWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("part.pdf"));
+    CheckedFileDevice file;
+    ASSERT_TRUE(file.Create(path));
+    const QByteArray block(4096, 'x');
+    ASSERT_EQ(file.write(block), block.size());
+    ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), 1000), 0);
+    EXPECT_FALSE(file.Finish());
+    EXPECT_EQ(file.ErrorText(),
+              QStringLiteral("'%1' に書き込めません。書き込んだ 4096 バイトのうち 1000 バイトしかありません。").arg(path));
+}
 
 // Joining parts onto a disk that fills, whether in the middle of the file or
 // at its last bytes, fails and leaves the earlier file of the target's name
@@ -147,15 +176,15 @@ TEST(PdfWriteTest, PartsLeftByAKilledWriteGoAtTheNextWrite)
 {
     QTemporaryDir out;
     TempFolder temp;
-    const QString stale = temp.Path() + QStringLiteral("/kel-pdf-Ab12Cd");
+    const QString stale = temp.Path() + QStringLiteral("/kel-book-Ab12Cd");
     ASSERT_TRUE(QDir().mkpath(stale));
     writeFile(stale + QStringLiteral("/part1.pdf"), QByteArray(5000, 'x'));
     const QString other = temp.Path() + QStringLiteral("/someone-else");
     ASSERT_TRUE(QDir().mkpath(other));
-    auto held = std::make_unique<PdfPartsFolder>();
+    auto held = std::make_unique<BookScratchFolder>();
     ASSERT_TRUE(held->IsValid());
     const QString heldName = QFileInfo(held->Path()).fileName();
-    EXPECT_TRUE(heldName.startsWith(QStringLiteral("kel-pdf-")));
+    EXPECT_TRUE(heldName.startsWith(QStringLiteral("kel-book-")));
     EXPECT_FALSE(QFileInfo::exists(stale)) << "gone when the held one was made";
 
     ASSERT_TRUE(QDir().mkpath(stale));

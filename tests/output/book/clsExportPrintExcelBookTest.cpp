@@ -4,12 +4,14 @@
 // preview window.
 #include "BookEntries.h"
 #include "BookFileCheck.h"
+#include "TempFolder.h"
 #include "model/ModelTestDocument.h"
 
 #include "calc/AutumnSwitch.h"
 #include "data/clsDocumentGeneral.h"
 #include "output/book/BookPrinters.h"
 #include "output/book/BookRenderer.h"
+#include "output/book/BookScratchFolder.h"
 #include "output/book/PrintBookListener.h"
 #include "output/book/clsExportPrintExcelBook.h"
 #include "platform/ProgressBar.h"
@@ -23,6 +25,11 @@
 #include <QGraphicsScene>
 #include <QGraphicsView>
 #include <QTimer>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -59,6 +66,8 @@ public:
     void PrintCancelCheck(bool& Cancel) override
     {
         ++checks;
+        if (checks == killAt)
+            ::raise(SIGKILL);
         Cancel = checks == cancelAt;
     }
     void BoforePrintPreview() override { events << QStringLiteral("preview"); }
@@ -67,6 +76,9 @@ public:
     QStringList events;
     int checks = 0;
     int cancelAt = -1;
+    // The check at which the process is killed (as by the system or the
+    // user), in a child process of the test.
+    int killAt = -1;
 };
 
 QByteArray contentsOf(const QString& path)
@@ -346,6 +358,89 @@ TEST_F(BookRun, ThePdfPrinterWritesEveryPrintedSheetIntoOneFile)
         QStringLiteral("PDF ファイル '") + dir.filePath(QStringLiteral("無い/物件.pdf")) + QStringLiteral("' を保存できませんでした。")))
         << box.Messages().front().prompt.toStdString();
     EXPECT_EQ(contentsOf(pdf), earlier);
+}
+
+// A read-only target (mode 0444; root, who may write it all the same, too),
+// the PDF printer's file or the workbook file, is not replaced: the run ends
+// before any sheet is built, with one message that names the file, and the
+// file keeps its contents and its mode, with nothing written beside it.
+TEST_F(BookRun, AReadOnlyTargetIsRefusedAndKeptAsItWas)
+{
+    struct Case {
+        const char* name;
+        bool pdf;
+    };
+    for (const Case& c : {Case{"物件.pdf", true}, Case{"物件 熱負荷計算書.xlsx", false}}) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QString::fromUtf8(c.name));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("the earlier file");
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0444), 0);
+        ScriptedMessageBox box;
+        listener.events.clear();
+        bool written = true;
+        if (c.pdf) {
+            run.SetPdfFileName(path);
+            written = runBook(BookEntries({1, 6}), PrintRunMode::Print, true, QString(), BookPrinters::PdfPrinterName());
+        } else {
+            written = runBook(BookEntries({1, 6}), PrintRunMode::BookFile, false, path);
+        }
+        EXPECT_FALSE(written);
+        ASSERT_EQ(box.Messages().size(), 1);
+        EXPECT_EQ(box.Messages().front().prompt,
+                  QStringLiteral("'") + path + QStringLiteral("' は読み取り専用です。保存できません。 (1004)"));
+        EXPECT_EQ(box.Messages().front().style, MessageBoxService::Critical);
+        EXPECT_TRUE(listener.events.isEmpty()) << listener.events.join(QStringLiteral(", ")).toStdString();
+        EXPECT_EQ(contentsOf(path), QByteArray("the earlier file"));
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0444u);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QString::fromUtf8(c.name)});
+    }
+}
+
+// A run killed in the middle (here a child process that saves a workbook,
+// killed after its second entry) leaves its temporary files in the
+// temporary folder; the next run removes them all, but not the files of a
+// run still going (a folder the test holds as such a run does).
+TEST_F(BookRun, WhatAKilledRunLeftGoesAtTheNextRun)
+{
+    QTemporaryDir out;
+    TempFolder temp;
+    const auto names = [&] {
+        return QDir(temp.Path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                           QDir::Name);
+    };
+    BookScratchFolder live;
+    ASSERT_TRUE(live.IsValid());
+    const QString liveFile = live.FilePath(QStringLiteral("Ab12Cd.tmp"));
+    {
+        QFile file(liveFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // Stopped after a minute should the kill never come.
+        ::alarm(60);
+        listener.killAt = 3;
+        runBook(BookEntries({1, 6, 7}), PrintRunMode::BookFile, false, out.filePath(QStringLiteral("物件.xlsx")));
+        ::_exit(1);
+    }
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    ASSERT_GT(names().size(), 1) << "the killed run left nothing";
+
+    ASSERT_TRUE(runBook(BookEntries({1, 6}), PrintRunMode::Print, true));
+    EXPECT_EQ(names(), QStringList{QFileInfo(live.Path()).fileName()});
+    EXPECT_TRUE(QFileInfo::exists(liveFile));
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
 }
 
 // The preview lays every page on paper of its own orientation: the

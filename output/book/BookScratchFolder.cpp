@@ -1,4 +1,4 @@
-#include "output/book/PdfPartsFolder.h"
+#include "output/book/BookScratchFolder.h"
 
 #include "data/modDataAccess.h"
 
@@ -12,7 +12,7 @@
 
 namespace {
 
-const QString Prefix = QStringLiteral("kel-pdf-");
+const QString Prefix = QStringLiteral("kel-book-");
 
 // Opens a folder for its lock (without following a symbolic link).
 int openFolder(const QString& path)
@@ -21,7 +21,7 @@ int openFolder(const QString& path)
 }
 
 // True while Fd, locked, is still the folder at Path: a folder removed (or
-// put in its place) between its creation and its lock is not this write's.
+// put in its place) between its creation and its lock is not this work's.
 bool stillAt(int fd, const QString& path)
 {
     struct stat held, named;
@@ -31,10 +31,10 @@ bool stillAt(int fd, const QString& path)
 
 } // namespace
 
-PdfPartsFolder::PdfPartsFolder()
+BookScratchFolder::BookScratchFolder()
 {
     RemoveLeftOvers();
-    // A folder made here can be taken for a left-over by another write
+    // A folder made here can be taken for a left-over by other work
     // before it is locked; it is then made again.
     for (int tries = 0; tries < 5 && m_fd < 0; ++tries) {
         QByteArray pattern = QFile::encodeName(modDataAccess::SystemTempFolder() + Prefix + QStringLiteral("XXXXXX"));
@@ -53,7 +53,7 @@ PdfPartsFolder::PdfPartsFolder()
     }
 }
 
-PdfPartsFolder::~PdfPartsFolder()
+BookScratchFolder::~BookScratchFolder()
 {
     if (m_fd < 0)
         return;
@@ -61,12 +61,12 @@ PdfPartsFolder::~PdfPartsFolder()
     ::close(m_fd);
 }
 
-QString PdfPartsFolder::FilePath(const QString& Name) const
+QString BookScratchFolder::FilePath(const QString& Name) const
 {
     return m_path + QLatin1Char('/') + Name;
 }
 
-void PdfPartsFolder::RemoveLeftOvers()
+void BookScratchFolder::RemoveLeftOvers()
 {
     const QDir temp(modDataAccess::SystemTempFolder());
     const QStringList names =
@@ -82,7 +82,7 @@ void PdfPartsFolder::RemoveLeftOvers()
         const int fd = openFolder(path);
         if (fd < 0)
             continue;
-        // Held: a write is using it.
+        // Held: work in progress is using it.
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillAt(fd, path))
             QDir(path).removeRecursively();
         ::close(fd);
