@@ -494,8 +494,9 @@ bool clsEditManager::CheckNumberTextBox(QLineEdit* Box)
     if (tag.isEmpty())
         return true;
     // A text that is no number the box can hold (pasted letters, a decimal
-    // comma) is refused: the box gets back the text it had when it took the
-    // focus, and the status bar says why.
+    // comma) is refused: the box gets back its last accepted text (the one
+    // it took the focus with, or one accepted since by a check while it kept
+    // the focus), and the status bar says why.
     const auto state = m_textBoxes.value(Box);
     if (const QString refusal = modNumberEntry::RefusalMessage(Box->text(), tag); !refusal.isEmpty()) {
         const QString before = state ? state->FocusText : QString();
@@ -505,15 +506,17 @@ bool clsEditManager::CheckNumberTextBox(QLineEdit* Box)
     }
     if (m_entryNoticeShown && state && Box->text() != state->FocusText)
         EntryNotice(QString());
-    if (Box->text().isEmpty())
-        return true;
-    try {
-        const QString formatted = modUtilityConvert::FormatNumberText(Box->text(), tag);
-        if (formatted != Box->text())
-            Box->setText(formatted);
-    } catch (...) {
-        // A text that is no number stays as it is.
+    if (!Box->text().isEmpty()) {
+        try {
+            const QString formatted = modUtilityConvert::FormatNumberText(Box->text(), tag);
+            if (formatted != Box->text())
+                Box->setText(formatted);
+        } catch (...) {
+            // A text that is no number stays as it is.
+        }
     }
+    if (state)
+        state->FocusText = Box->text();
     return true;
 }
 

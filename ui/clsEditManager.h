@@ -311,8 +311,8 @@ private:
         int Limit = 0; // code page 932 bytes; 0 none
         QString Current;
         QString Previous;
-        // A number box's text when it took the focus, put back when the
-        // text it loses the focus with is refused.
+        // A number box's text when it took the focus or was last accepted,
+        // put back when a text it is checked with is refused.
         QString FocusText;
     };
     bool m_entryNoticeShown = false;

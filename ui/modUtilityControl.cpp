@@ -1,7 +1,6 @@
 #include "ui/modUtilityControl.h"
 
 #include "platform/widgets/SystemColors.h"
-#include "ui/modUtilityConvert.h"
 #include "platform/modUtilityForm.h"
 
 #include <QAbstractItemView>
@@ -130,45 +129,6 @@ int ListViewSelectedCount(const QAbstractItemView* ListView)
     for (const QModelIndex& i : sel->selectedIndexes())
         rows.insert(i.sibling(i.row(), 0));
     return int(rows.size());
-}
-
-void NumberKeyPress(const QString& Text, int SelStart, int SelLength, const QString& Format, qint16& KeyAscii)
-{
-    const int key = KeyAscii;
-    const bool numeric = (key >= '0' && key <= '9') || key == '-' || key == '.';
-    if (!numeric) {
-        if (key >= 32 || key < 0 || key == 13)
-            KeyAscii = 0;
-        return;
-    }
-    const int start = std::clamp(SelStart, 0, int(Text.size()));
-    const int length = std::clamp(SelLength, 0, int(Text.size()) - start);
-    const QString next = Text.left(start) + QChar(key) + Text.mid(start + length);
-    QString f = Format;
-    f.remove(QLatin1Char(','));
-    if (key == '-') {
-        if (!f.contains(QLatin1Char('-')) || next.count(QLatin1Char('-')) > 1)
-            KeyAscii = 0;
-        return;
-    }
-    if (key == '.') {
-        if (!f.contains(QLatin1Char('.')) || next.count(QLatin1Char('.')) > 1)
-            KeyAscii = 0;
-        return;
-    }
-    const qsizetype point = next.indexOf(QLatin1Char('.'));
-    if (point >= 0) {
-        const qsizetype fPoint = f.indexOf(QLatin1Char('.'));
-        if (fPoint < 0 || next.size() - point - 1 > f.size() - fPoint - 1)
-            KeyAscii = 0;
-        return;
-    }
-    // Digit-group commas typed with the number take no digit place.
-    QString withoutSign = next;
-    withoutSign.remove(QLatin1Char('-'));
-    withoutSign.remove(QLatin1Char(','));
-    if (withoutSign.size() > modUtilityConvert::IntegerPlaces(Format))
-        KeyAscii = 0;
 }
 
 int ScrollBarSize(int Bar)

@@ -1,7 +1,8 @@
 #pragma once
 // Small services for controls: look-ups by item data and text, drop-down
-// height, select-all, enabling with colour, the selected count of a list, the
-// key filter for number input and the size of the scroll bars.
+// height, select-all, enabling with colour, the selected count of a list and
+// the size of the scroll bars. Number fields have no key filter: their whole
+// text is judged when the entry ends (modNumberEntry).
 //
 // Item data of combo boxes and list widgets is the item's Qt::UserRole value.
 // An image combo is a QComboBox whose property "imageCombo" is true; its items
@@ -34,11 +35,6 @@ void SelectAllText(QWidget* Control);
 // also take the window background when enabled and the button face when not.
 void SetControlEnabled(QWidget* Control, bool Enabled);
 int ListViewSelectedCount(const QAbstractItemView* ListView);
-
-// Key filter for number input in Format: sets KeyAscii to 0 to refuse the
-// key. KeyAscii is the key's character code: ASCII, or negative for a
-// double-byte (full-width) character. SelStart and SelLength count characters.
-void NumberKeyPress(const QString& Text, int SelStart, int SelLength, const QString& Format, qint16& KeyAscii);
 
 // Bar 1: width of a vertical scroll bar; any other value: height of a
 // horizontal one; in twips.

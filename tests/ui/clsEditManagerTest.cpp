@@ -286,6 +286,22 @@ TEST_F(EditManager, NumericTextBoxRefusesSlipsAndTheNextEntryClearsTheNotice)
     EXPECT_EQ(notices.last(), QString());
 }
 
+// A page that checks a number box while it keeps the focus (before it
+// stores) makes the checked text the one a later slip goes back to.
+TEST_F(EditManager, ASlipGoesBackToTheTextLastAcceptedWhileTheBoxKeptTheFocus)
+{
+    txtNumber->setText(QStringLiteral("5.4"));
+    focusBy(txtNumber, Qt::TabFocusReason);
+    txtNumber->selectAll();
+    QTest::keyClicks(txtNumber, QStringLiteral("3.25"));
+    EXPECT_TRUE(manager.CheckNumberTextBox(txtNumber));
+    EXPECT_EQ(txtNumber->text(), QStringLiteral("3.3"));
+    txtNumber->selectAll();
+    QTest::keyClicks(txtNumber, QStringLiteral("12abc"));
+    EXPECT_FALSE(manager.CheckNumberTextBox(txtNumber));
+    EXPECT_EQ(txtNumber->text(), QStringLiteral("3.3"));
+}
+
 TEST_F(EditManager, PastedTabsBecomeBlanksAndControlCharactersAreDropped)
 {
     const struct {

@@ -77,45 +77,6 @@ TEST(FormatNumberText, NormalisesTypedAndPastedNumbers)
             << c.input.toStdString() << " " << c.format;
 }
 
-TEST(NumberKeyPress, FiltersKeysByTheFormat)
-{
-    struct Case {
-        const char* text;
-        int selStart, selLength;
-        const char* format;
-        int key;
-        bool accepted;
-    } cases[] = {
-        {"123", 3, 0, "##0.0", '4', false}, // fourth integer digit
-        {"123", 3, 0, "##0.0", '.', true},
-        {"12.3", 4, 0, "##0.0", '4', false}, // second decimal
-        {"12.3", 1, 0, "##0.0", '4', true},  // integer part not tested with a point
-        {"123", 0, 3, "##0.0", '9', true},   // replaces the selection
-        {"1", 1, 0, "##0.0", '-', false},
-        {"1", 1, 0, "##0.0", 13, false},
-        {"1", 1, 0, "##0.0", 'a', false},
-        {"1", 1, 0, "##0.0", -32176, false}, // full-width digit
-        {"1", 1, 0, "##0.0", 8, true},       // backspace
-        {"1", 1, 0, "##0.0", 9, true},
-        {"-5", 0, 0, "-#0.0", '-', false},
-        {"-5", 2, 0, "-#0.0", '-', false},
-        {"5", 0, 0, "-#0.0", '-', true},
-        {"12", 2, 0, "#,##0", '.', false},
-        {"-12", 3, 0, "-#0.0", '3', false},
-        {"-12", 3, 0, "-##0.0", '3', true},
-        {"1,23", 4, 0, "#,##0", '4', true}, // a group comma takes no place
-        {"1,234", 5, 0, "#,##0", '5', false},
-    };
-    for (const Case& c : cases) {
-        qint16 key = qint16(c.key);
-        modUtilityControl::NumberKeyPress(c.text, c.selStart, c.selLength, c.format, key);
-        EXPECT_EQ(key != 0, c.accepted) << c.text << " " << c.format << " key " << c.key;
-        if (c.accepted) {
-            EXPECT_EQ(key, qint16(c.key));
-        }
-    }
-}
-
 TEST(FitPathToWidth, ShortensFromTheMiddleOfTheFolder)
 {
     const auto chars = [](const QString& t) { return double(t.size()); };
