@@ -1,6 +1,7 @@
 // The rooms page in the main window: its Edit-menu item
 // "共通室内条件の参照設定(&O)" follows the page's selection and runs the page's
-// reference command.
+// reference command; the required condition columns refuse to be emptied by
+// the keys that reach them through the window's menu (Delete) and editors.
 
 #include "MainWindowFixture.h"
 
