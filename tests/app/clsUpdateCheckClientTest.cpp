@@ -16,7 +16,16 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -193,6 +202,56 @@ TEST_F(UpdateCheckClient, ASettingsFileBeyondItsBoundsIsReportedAndTheDefaultsHo
         // No check is made.
         EXPECT_TRUE(client.RunUpdateCheck());
         EXPECT_EQ(created, 0);
+    }
+}
+
+// A named pipe in place of the settings file: opening it to read would wait
+// for a writer for ever. The start-up check names it, goes on without an
+// address and creates no check. A watchdog thread plays the writer once ten
+// seconds have passed, so that a read that waits on the pipe ends and fails
+// the test instead of hanging it.
+TEST_F(UpdateCheckClient, ANamedPipeInPlaceOfTheSettingsIsNamedAndNeverWaitedOn)
+{
+    const QByteArray pipe = QFile::encodeName(dir.filePath("Kel.Config.xml"));
+    ASSERT_EQ(0, ::mkfifo(pipe.constData(), 0666));
+    std::mutex mutex;
+    std::condition_variable finished;
+    bool done = false;
+    std::atomic<bool> waited{false};
+    std::thread watchdog([&] {
+        std::unique_lock lock(mutex);
+        if (finished.wait_for(lock, std::chrono::seconds(10), [&] { return done; }))
+            return;
+        waited = true;
+        // Opening the other end releases an open() that waits on the pipe;
+        // closing it again ends a read() with end of file.
+        while (!finished.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; })) {
+            const int fd = ::open(pipe.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    });
+    clsUpdateCheckClient client = fakeClient({true, false});
+    client.StartupUpdateCheck();
+    const QString homePage = client.GetHomePageUrl();
+    {
+        std::lock_guard lock(mutex);
+        done = true;
+    }
+    finished.notify_one();
+    watchdog.join();
+
+    EXPECT_FALSE(waited) << "the settings were read from the pipe";
+    EXPECT_EQ(created, 0);
+    EXPECT_TRUE(host.states.isEmpty());
+    EXPECT_EQ(homePage, QString());
+    // Each read of the settings says so: the start-up check and the maker's page.
+    ASSERT_EQ(messages.Messages().size(), 2);
+    for (const auto& m : messages.Messages()) {
+        EXPECT_TRUE(m.prompt.startsWith(QLatin1Char('\'') + client.ConfigFilePath() + QStringLiteral("' は通常のファイルではない")))
+            << m.prompt.toStdString();
+        EXPECT_TRUE(m.prompt.endsWith(QStringLiteral("既定の設定のまま続けます。"))) << m.prompt.toStdString();
+        EXPECT_EQ(m.style, MessageBoxService::Exclamation);
     }
 }
 

@@ -178,14 +178,17 @@ TEST_F(MainWindowTest, AKeptFileThatDoesNotOpenIsRefusedByNameAndTheStartGoesOnO
     {
         const char* why;
         QByteArray bytes;
-        const char* cause; // in the message
+        const char* cause; // the paragraph of the message between its first and last; %1 the kept file
     };
+    // The engine recognises no database in a damaged, empty or cut file; a
+    // database of another kind is no master data.
+    const char* const damaged = "データベース '%1' を開けません。データベースとして認識できないか、ファイルが破損しています。(3049)";
     const Case cases[] = {
-        {"not a database", QByteArray(8192, 'x'), ""},
-        {"empty", QByteArray(), ""},
-        {"cut in half", masterBytes.left(masterBytes.size() / 2), ""},
+        {"not a database", QByteArray(8192, 'x'), damaged},
+        {"empty", QByteArray(), damaged},
+        {"cut in half", masterBytes.left(masterBytes.size() / 2), damaged},
         {"the user data in its place", fileBytes(folder + QStringLiteral("/KelUserData.qvdat")),
-         "のファイルではありません。"},
+         "'%1' にアクセスできません。\r\n\r\nKelvaneのファイルではありません。"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -201,7 +204,9 @@ TEST_F(MainWindowTest, AKeptFileThatDoesNotOpenIsRefusedByNameAndTheStartGoesOnO
         const QString refusal = prompts().last();
         EXPECT_TRUE(refusal.startsWith(QLatin1Char('\'') + kept + QStringLiteral("' を開けませんでした。")))
             << refusal.toStdString();
-        EXPECT_TRUE(refusal.contains(QString::fromUtf8(c.cause))) << refusal.toStdString();
+        EXPECT_TRUE(refusal.contains(QStringLiteral("を開けませんでした。\n\n") + QString::fromUtf8(c.cause).arg(kept)
+                                     + QStringLiteral("\n\n保存されている '")))
+            << refusal.toStdString();
         EXPECT_FALSE(refusal.contains(QStringLiteral("(3265)"))) << refusal.toStdString();
         // The saved data, unmodified; no working copy of the kept file stays.
         EXPECT_EQ(masterItem(clsDataMaster::Current()->rs一般データ.Clone()), savedItem);

@@ -151,6 +151,48 @@ TEST_F(RoomLoadComponents, GroupedConstructionValuesReadAsTheirWholeNumber)
     EXPECT_EQ(load.WallConductionDetail(*wallEntry).Load, 50000);
 }
 
+// A stored room temperature, area or K with commas: a comma that groups
+// thousands is dropped ("1,234.5" is 1234.5), any other comma ends the
+// leading number ("2,5" is 2, not 25). An outer wall in winter at hour 14
+// (outdoor 2 °C): ΔTw = tr - 2, load = RoundOff(A x K, 1) x ΔTw; the room
+// otherwise at 22 °C with 10 m² of K 0.4.
+TEST_F(RoomLoadComponents, StoredNumbersWithCommasReadAsTheCommaRuleSays)
+{
+    struct Case
+    {
+        const char* what;
+        const char* tr;
+        const char* area;
+        const char* K;
+        double dTw;
+        std::int32_t load;
+    };
+    const Case cases[] = {
+        {"temperature grouped", "1,234.5", "10", "0.4", 1232.5, 4930},
+        {"temperature with a decimal comma", "2,5", "10", "0.4", 0.0, 0},
+        {"area grouped", "22", "1,234.5", "0.4", 20.0, 9876},  // 493.8 x 20
+        {"area with a decimal comma", "22", "2,5", "0.4", 20.0, 16}, // 0.8 x 20
+        {"K grouped", "22", "10", "1,234.5", 20.0, 246900},    // 12345 x 20
+        {"K with a decimal comma", "22", "10", "2,5", 20.0, 400},    // 20 x 20
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        room->RoomWalls()->Clear();
+        room->RoomCondition()->SetRoomTempDB(3, T(c.tr));
+        Entry entry{.direction = 3};
+        entry.wallID = addConstruction({.kind = WallTypeOuterWall, .name = "壁", .K = {"0.5", "0.5", c.K}, .etdType = 1});
+        entry.space = c.area;
+        const auto wallEntry = addEntry(*room, entry);
+        startRun();
+        clsRoomLoad& load = *room->RoomLoad();
+        load.SetActiveSeasonID(3);
+        load.SetActiveTime(14);
+        const clsRoomLoad::ConductionResult r = load.WallConductionDetail(*wallEntry);
+        EXPECT_NEAR(r.TempDiff, c.dTw, 1e-9);
+        EXPECT_EQ(r.Load, c.load);
+    }
+}
+
 // Intermittent heating of ground-contact entries without a ground
 // temperature entry: the load grows by r at the start hour and by less each
 // hour after it. Slab of 25 m², soil 0: K = 0.72, RoundOff(25 x 0.72, 1) =

@@ -494,6 +494,35 @@ TEST_F(CommonConditionsPage, TheColumnGroupsShowInTheListViewOnly)
     page->hide();
 }
 
+// Enter in "表示項目:" of the list view opens its list; Enter in the open
+// list takes the entry, shows its group and goes on to the list like Tab.
+TEST_F(CommonConditionsPage, EnterInTheOpenListOfTheColumnGroupComboChoosesAndGoesOn)
+{
+    open();
+    showList();
+    page->setParent(nullptr);
+    page->resize(1200, 800);
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    QComboBox* titles = page->cboDrawListTitles;
+    titles->setCurrentIndex(0);
+    titles->setFocus();
+    QTest::keyClick(titles, Qt::Key_Return);
+    ASSERT_TRUE(titles->view()->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(100);
+    EXPECT_FALSE(titles->view()->isVisible());
+    EXPECT_EQ(titles->currentIndex(), 1);
+    int hidden = 0;
+    for (int c = page->fgList->FixedCols(); c < page->fgList->Cols(); ++c)
+        hidden += page->fgList->ColHidden(c) ? 1 : 0;
+    EXPECT_GT(hidden, 0) << "one group shown, not all";
+    EXPECT_EQ(page->focusWidget(), page->fgList);
+    page->hide();
+}
+
 // A choice made in the open drop-down list of a page grid reaches the
 // template, and the cell shows the chosen entry.
 TEST_F(CommonConditionsPage, AChoiceFromAPageGridListReachesTheTemplate)
