@@ -642,9 +642,17 @@ void frm窓ガラス壁体::ConnectHandlers()
 
     // Layers and values.
     connect(fgWallMaterials, &FlexGrid::CellChanged, this, [this](int Row, int Col) { LayerCellEdited(Row, Col); });
-    connect(fgWallMaterials, &FlexGrid::KeyDown, this, [this](int& KeyCode, int) {
+    connect(fgWallMaterials, &FlexGrid::KeyDown, this, [this](int& KeyCode, int Shift) {
         if (KeyCode == 13 && LayerEnterKey(fgWallMaterials->Row(), fgWallMaterials->Col()))
             KeyCode = 0;
+        // Space in a material or picture cell starts editing its text, as
+        // Enter does; its picker opens with the cell's "..." button.
+        if (KeyCode == 32 && Shift == 0 && (fgWallMaterials->Col() == 2 || fgWallMaterials->Col() == 6)) {
+            const clsEditFlexGrid* w = mclsEditManager ? mclsEditManager->GetEditFlexGrid(fgWallMaterials) : nullptr;
+            if (w && w->CellTypeable(fgWallMaterials->Row(), fgWallMaterials->Col()) && !fgWallMaterials->EditWindow())
+                fgWallMaterials->EditCell();
+            KeyCode = 0;
+        }
     });
     connect(fgWallMaterials, &FlexGrid::KeyDownEdit, this, [this](int Row, int Col, int& KeyCode, int) {
         if (KeyCode == 13 && Col == 3) {

@@ -57,11 +57,11 @@ TEST(HelpPages, SayWhereTheControlsAreAndWhichButtonsTheWindowsShow)
         {40, "ウィンドウを閉じるボタン", false, "the eave-type picker has no title bar"},
         {55, "Enter キーは OK", false, "the construction viewer has no OK button"},
         // The layer table's material and picture cells open their pickers
-        // with the button only; Space there opens nothing.
+        // with the button only; Space there starts editing the cell's text.
         {38, "ボタンをクリックするか Space キーを押すと", false, "Space opens no picker in the layer table"},
-        {38, "Space キーで選択画面は開きません", true, "the button opens it"},
+        {38, "Space キーまたは Enter キーを押すと、欄の文字の編集が始まります", true, "Space starts editing the cell"},
         {42, "ボタンをクリックするか Space キーを押すと", false, "Space opens no picker in the layer table"},
-        {42, "Space キーで選択画面は開きません", true, "the button opens it"},
+        {42, "Space キーまたは Enter キーを押すと、欄の文字の編集が始まります", true, "Space starts editing the cell"},
         {57, "Space キーで表は開きません", true, "the value cells of the infiltration table alike"},
         {64, "「系統 1」", true, "new rooms go to the first system"},
         {64, "最初は「建物集計」に属して", false, "they do not go to the root"},

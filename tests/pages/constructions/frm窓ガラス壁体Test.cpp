@@ -710,6 +710,29 @@ TEST_F(ConstructionsPage, MaterialPickerFillsRowsInContinuousMode)
     EXPECT_TRUE(w->DataChanged());
 }
 
+// The material and picture cells are text cells with a "..." button: Space
+// starts editing the cell's text, as Enter does; only the button opens the
+// picker.
+TEST_F(ConstructionsPage, SpaceStartsEditingTheTextOfAButtonCell)
+{
+    page->tabPage->setCurrentIndex(2);
+    page->NewWallClick();
+    const int r1 = layers()->FixedRows();
+    type(layers(), r1, 1, QString::number(materialNumber("コンクリート")));
+    int pickers = 0;
+    page->ShowModal = [&](QDialog&) { ++pickers; };
+    for (int col : {2, 6}) {
+        layers()->Select(r1, col);
+        layers()->setFocus();
+        QTest::keyClick(layers(), Qt::Key_Space);
+        ASSERT_NE(layers()->EditWindow(), nullptr) << col;
+        EXPECT_NE(qobject_cast<QLineEdit*>(layers()->EditWindow()), nullptr) << col;
+        QTest::keyClick(layers()->EditWindow(), Qt::Key_Escape);
+        EXPECT_EQ(layers()->EditWindow(), nullptr) << col;
+    }
+    EXPECT_EQ(pickers, 0);
+}
+
 // Enter in the thickness column skips rows whose thickness is locked and
 // stops on the next open thickness, or on the number of a row without one.
 TEST_F(ConstructionsPage, EnterInTheThicknessColumn)
