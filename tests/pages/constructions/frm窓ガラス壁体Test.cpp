@@ -30,6 +30,9 @@
 
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QInputMethodEvent>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -956,6 +959,73 @@ TEST_F(ConstructionsPage, ATextThatIsNoNumberNeverReplacesAValue)
     EXPECT_EQ(page->fgGlassValues->TextMatrix(1, 1), T("1.00"));
     ASSERT_FALSE(world.main.StatusMessages.isEmpty());
     EXPECT_EQ(world.main.StatusMessages.last(), T("遮へい係数SCは 0～1 の範囲です。1.00 にしました。"));
+}
+
+// The glass-rate box takes every key, an input method's commit and a paste,
+// and judges the whole text when the focus leaves it: the number at the
+// box's two decimals (rounded, never cut), or a refusal that quotes the text
+// while the construction keeps its ratio.
+TEST_F(ConstructionsPage, TheGlassRateBoxTakesTheNumberTheWholeTextMeans)
+{
+    page->tabPage->setCurrentIndex(1);
+    page->NewWallClick();
+    const auto wall = page->CurrentWall;
+    QLineEdit* box = page->cboNetGlassRate->lineEdit();
+    ASSERT_NE(box, nullptr);
+    enum Route { Keys, InputMethod, Paste };
+    auto enter = [&](Route route, const QString& text) {
+        box->setFocus();
+        QApplication::processEvents();
+        box->selectAll();
+        switch (route) {
+        case Keys:
+            for (QChar c : text)
+                QTest::sendKeyEvent(QTest::Click, box, c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown,
+                                    QString(c), Qt::NoModifier);
+            break;
+        case InputMethod: {
+            QInputMethodEvent commit;
+            commit.setCommitString(text);
+            QApplication::sendEvent(box, &commit);
+            break;
+        }
+        case Paste:
+            QGuiApplication::clipboard()->setText(text);
+            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+            break;
+        }
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+    const struct {
+        const char* typed;
+        const char* result; // "!" and the message's kind when refused
+    } cases[] = {
+        {"0.855", "0.86"}, {"０．８", "0.80"}, {".5", "0.50"}, {"1", "1.00"}, {"1e-1", "0.10"},
+        {"2,5", "!N"},     {"0.8abc", "!N"},   {"0.8.5", "!N"}, {"12", "!P"}, {"-0.5", "!-"},
+    };
+    for (const auto& c : cases)
+        for (Route route : {Keys, InputMethod, Paste}) {
+            const QString typed = T(c.typed);
+            SCOPED_TRACE(std::string(c.typed) + " by route " + std::to_string(int(route)));
+            enter(Keys, QStringLiteral("0.85"));
+            ASSERT_EQ(wall->NetGlassRate(), QStringLiteral("0.85"));
+            const auto messages = world.main.StatusMessages.size();
+            enter(route, typed);
+            const QString expected = T(c.result);
+            if (!expected.startsWith('!')) {
+                EXPECT_EQ(wall->NetGlassRate(), expected);
+                EXPECT_EQ(page->cboNetGlassRate->currentText(), expected);
+                continue;
+            }
+            EXPECT_EQ(wall->NetGlassRate(), QStringLiteral("0.85"));
+            EXPECT_EQ(page->cboNetGlassRate->currentText(), QStringLiteral("0.85"));
+            ASSERT_GT(world.main.StatusMessages.size(), messages);
+            const QString message = expected == "!N" ? T("「%1」は数値ではありません。元の値のままです。").arg(typed)
+                : expected == "!-"                   ? T("「%1」: 負の数値は入力できません。元の値のままです。").arg(typed)
+                                                     : T("「%1」は桁数が多すぎます（整数部 1 桁まで）。元の値のままです。").arg(typed);
+            EXPECT_EQ(world.main.StatusMessages.last(), message);
+        }
 }
 
 // A symbol renamed in the list is a change of the document: closing asks to
