@@ -16,6 +16,7 @@
 
 #include <xlsxwriter.h>
 
+#include <locale.h>
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -302,10 +303,36 @@ void allowOpenFilesForSheets()
     }
 }
 
+// The library writes numbers (cell values, widths, heights, margins) with
+// the C library's printf, which follows LC_NUMERIC: under a decimal-comma
+// locale 1234.5 would go into the file as "1234,5", which no spreadsheet
+// reads as that number. The library is called in the C locale, on the
+// calling thread only.
+class CNumericLocale
+{
+public:
+    CNumericLocale()
+    {
+        static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+        m_previous = c ? uselocale(c) : static_cast<locale_t>(nullptr);
+    }
+    ~CNumericLocale()
+    {
+        if (m_previous)
+            uselocale(m_previous);
+    }
+    CNumericLocale(const CNumericLocale&) = delete;
+    CNumericLocale& operator=(const CNumericLocale&) = delete;
+
+private:
+    locale_t m_previous = nullptr;
+};
+
 } // namespace
 
 BookXlsxFile::BookXlsxFile(const QString& path) : m_path(path)
 {
+    const CNumericLocale numbers;
     if (RegularFile::IsOtherThanRegular(path))
         throw BookError(1004, QStringLiteral("'%1' は通常のファイルではないため、保存できません。").arg(path));
     // The file is put in place by a rename, which a read-only file would not
@@ -347,6 +374,7 @@ BookXlsxFile::~BookXlsxFile()
 
 void BookXlsxFile::discard()
 {
+    const CNumericLocale numbers;
     if (m_workbook) {
         workbook_close(m_workbook);
         m_workbook = nullptr;
@@ -362,6 +390,7 @@ void BookXlsxFile::AddSheet(const Book& book, int index)
 {
     if (!m_workbook)
         throw BookError(1004, QStringLiteral("ブック '%1' は閉じられています。").arg(m_path));
+    const CNumericLocale numbers;
     writeSheet(book, index);
     ++m_sheets;
 }
@@ -370,6 +399,7 @@ void BookXlsxFile::Commit()
 {
     if (!m_workbook)
         throw BookError(1004, QStringLiteral("ブック '%1' は閉じられています。").arg(m_path));
+    const CNumericLocale numbers;
     const lxw_error result = workbook_close(m_workbook);
     m_workbook = nullptr;
     if (result != LXW_NO_ERROR) {

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+#include <string>
+
 #include <QFontMetricsF>
 #include <QJsonArray>
 #include <QPdfWriter>
@@ -139,15 +142,24 @@ TEST(BookFilesTest, WorkbookNumbersAreStoredAsTheirFormatsShowThem)
         sheet.SetValue(i + 1, 1, BookValue::Number(cases[i].value));
         sheet.SetStyle(i + 1, 1, book.AddStyle(style));
     }
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("numbers.xlsx"));
-    BookXlsxWriter::Save(book, path);
-    const QJsonObject cells =
-        bookcheck::sheetOf(bookcheck::readXlsx(path), QStringLiteral("s")).value("cells").toObject();
-    for (int i = 0; i < int(std::size(cases)); ++i)
-        EXPECT_EQ(cells.value(QStringLiteral("A%1").arg(i + 1)).toObject().value("text").toString(),
-                  QString::fromLatin1(cases[i].stored))
-            << cases[i].format << " " << cases[i].value;
+    // The same file under a number locale whose decimal point is a comma.
+    const std::string locale = std::setlocale(LC_NUMERIC, nullptr);
+    for (const char* numeric : {"", "de_DE.UTF-8"}) {
+        if (*numeric && !std::setlocale(LC_NUMERIC, numeric)) {
+            ADD_FAILURE() << numeric << " is not installed (scripts/install-deps.sh generates it)";
+            continue;
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("numbers.xlsx"));
+        BookXlsxWriter::Save(book, path);
+        std::setlocale(LC_NUMERIC, locale.c_str());
+        const QJsonObject cells =
+            bookcheck::sheetOf(bookcheck::readXlsx(path), QStringLiteral("s")).value("cells").toObject();
+        for (int i = 0; i < int(std::size(cases)); ++i)
+            EXPECT_EQ(cells.value(QStringLiteral("A%1").arg(i + 1)).toObject().value("text").toString(),
+                      QString::fromLatin1(cases[i].stored))
+                << cases[i].format << " " << cases[i].value << " " << numeric;
+    }
 }
 
 TEST(BookFilesTest, WorkbookMarginsAreThoseOfThePrintedPages)
