@@ -15,6 +15,7 @@
 #include "platform/FileShareLock.h"
 #include "platform/ScriptedMessageBox.h"
 #include "support/FakeMainWindow.h"
+#include "support/UserEntry.h"
 #include "support/ScriptedFileDialog.h"
 
 #include <QApplication>
@@ -42,18 +43,6 @@
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
-
-// Types a text key by key: ASCII as key clicks, other characters (full-width
-// digits and signs) as key events carrying them.
-void typeKeys(QWidget* box, const QString& text)
-{
-    for (QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClicks(box, QString(c));
-        else
-            QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
 
 class PrintDialogTest : public ::testing::Test
 {
@@ -346,44 +335,23 @@ TEST_F(PrintDialogTest, DateAndMarginBoxesJudgeTheWholeTextWhenLeft)
         {"123", "!P", "!P"},       {"-5", "!-", "!-"},       {"1e1", "10", "10"},        {"05", "05", "05"},
         {"", "1", ""},
     };
-    enum Route { Keys, InputMethod, Paste };
-    const char* routeNames[] = {"keys", "input method", "paste"};
+    using UserEntry::Route;
     // Types Text over the selected text of Box as a user would; an empty
     // text is a Backspace over the selection whatever the route.
     auto enter = [](QWidget* box, Route route, const QString& text) {
-        if (text.isEmpty()) {
+        if (text.isEmpty())
             QTest::keyClick(box, Qt::Key_Backspace);
-            return;
-        }
-        switch (route) {
-        case Keys:
-            typeKeys(box, text);
-            break;
-        case InputMethod: {
-            QInputMethodEvent commit;
-            commit.setCommitString(text);
-            QApplication::sendEvent(box, &commit);
-            break;
-        }
-        case Paste:
-            QGuiApplication::clipboard()->setText(text);
-            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-            break;
-        }
-    };
-    auto refusal = [](const QString& code, const QString& typed) {
-        return code == "!N"   ? U("「%1」は数値ではありません。元の値のままです。").arg(typed)
-               : code == "!-" ? U("「%1」: 負の数値は入力できません。元の値のままです。").arg(typed)
-                              : U("「%1」は桁数が多すぎます（整数部 2 桁まで）。元の値のままです。").arg(typed);
+        else
+            UserEntry::Enter(box, route, text);
     };
 
     for (const auto& c : cases)
-        for (Route route : {Keys, InputMethod, Paste})
+        for (Route route : UserEntry::Routes)
             for (bool marginBox : {false, true}) {
                 const QString typed = U(c.typed);
                 const QString expected = U(marginBox ? c.margin : c.month);
                 const std::string where =
-                    std::string(c.typed) + (marginBox ? " in the margin by " : " in the month by ") + routeNames[route];
+                    std::string(c.typed) + (marginBox ? " in the margin by " : " in the month by ") + UserEntry::RouteName(route);
                 {
                     clsDocumentGeneral general;
                     general.SetValueText(1001, QStringLiteral("1"));
@@ -414,7 +382,7 @@ TEST_F(PrintDialogTest, DateAndMarginBoxesJudgeTheWholeTextWhenLeft)
                 }
                 if (refused) {
                     ASSERT_EQ(messages.Messages().size(), shownBefore + 1) << where;
-                    EXPECT_EQ(messages.Messages().back().prompt, refusal(expected, typed)) << where;
+                    EXPECT_EQ(messages.Messages().back().prompt, UserEntry::Refusal(expected, typed, 2)) << where;
                 } else {
                     EXPECT_EQ(messages.Messages().size(), shownBefore) << where;
                 }
@@ -453,7 +421,7 @@ TEST_F(PrintDialogTest, MarginStepsFromTheWholeTypedNumber)
         QApplication::processEvents();
         box->selectAll();
         if (*c.typed)
-            typeKeys(box, U(c.typed));
+            UserEntry::TypeKeys(box, U(c.typed));
         else
             QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClick(box, c.key);
@@ -474,13 +442,13 @@ TEST_F(PrintDialogTest, TextsStillInTheirBoxesAreJudgedBeforeStoring)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
     d.txtMargin[3]->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    typeKeys(d.txtMargin[3], QStringLiteral("2.5"));
+    UserEntry::TypeKeys(d.txtMargin[3], QStringLiteral("2.5"));
     d.tabPage->setCurrentIndex(0);
     EXPECT_EQ(d.txtMargin[3]->value(), 3) << "judged when hidden with its page";
     d.tabPage->setCurrentIndex(1);
     d.txtDate[0]->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    typeKeys(d.txtDate[0], U("２０２４．４"));
+    UserEntry::TypeKeys(d.txtDate[0], U("２０２４．４"));
     d.Unload();
     clsDocumentGeneral general;
     EXPECT_EQ(general.ValueText(1002).toStdString(), "2024");

@@ -1,8 +1,8 @@
 // What a number cell or a required cell takes from the keys, the clipboard
 // and the delete command, and what it refuses with a message.
 #include "EditGridFixture.h"
+#include "support/UserEntry.h"
 
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 
@@ -131,54 +131,39 @@ TEST_F(Entry, EveryRouteInTakesTheNumberTheWholeTextMeans)
         {".", {"!N", "!N", "!N"}},
     };
     const char* formats[] = {"##,##0", "#,##0.000", "-#0.0"};
-    const char* places[] = {"5", "4", "2"};
+    const int places[] = {5, 4, 2};
     const char* before[] = {"7", "7.000", "7.0"};
     for (int f = 0; f < 3; ++f)
         wrapper.setColNumberFormat(f + 1, formats[f]);
     QSignalSpy refused(&wrapper, &clsEditFlexGrid::EntryRefused);
 
-    enum Route { Keys, InputMethod, PasteOntoCell, PasteIntoEditor };
-    const char* routeNames[] = {"keys", "input method", "paste onto the cell", "paste into the editor"};
-    auto enter = [&](int col, Route route, const QString& text) {
+    // Typed, committed or pasted into the cell's editor (typing and an
+    // input method's commit start the edit, a paste goes into the editor
+    // opened with F2), or pasted onto the cell.
+    auto enter = [&](int col, int route, const QString& text) {
         grid->Select(1, col);
-        switch (route) {
-        case Keys:
-            for (QChar c : text) {
-                QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : grid;
-                const Qt::Key k = c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown;
-                QTest::sendKeyEvent(QTest::Click, target, k, QString(c), Qt::NoModifier);
-            }
-            key(Qt::Key_Return);
-            break;
-        case InputMethod: {
-            QInputMethodEvent commit;
-            commit.setCommitString(text);
-            QApplication::sendEvent(grid, &commit);
-            key(Qt::Key_Return);
-            break;
-        }
-        case PasteOntoCell:
+        if (route == 3) {
             QGuiApplication::clipboard()->setText(text);
             wrapper.Paste();
-            break;
-        case PasteIntoEditor: {
+            return;
+        }
+        const UserEntry::Route r = UserEntry::Routes[route];
+        if (r == UserEntry::Route::Paste) {
             key(Qt::Key_F2);
             auto* editor = qobject_cast<QLineEdit*>(grid->EditWindow());
             ASSERT_NE(editor, nullptr);
             editor->selectAll();
-            QGuiApplication::clipboard()->setText(text);
-            key(Qt::Key_V, Qt::ControlModifier);
-            key(Qt::Key_Return);
-            break;
         }
-        }
+        UserEntry::Enter(grid, r, text);
+        key(Qt::Key_Return);
     };
     for (const auto& c : cases)
         for (int f = 0; f < 3; ++f)
-            for (Route route : {Keys, InputMethod, PasteOntoCell, PasteIntoEditor}) {
+            for (int route = 0; route < 4; ++route) {
                 const QString typed = QString::fromUtf8(c.typed);
                 const QString expected = QString::fromUtf8(c.result[f]);
-                const std::string where = std::string(c.typed) + " in " + formats[f] + " by " + routeNames[route];
+                const std::string where = std::string(c.typed) + " in " + formats[f] + " by "
+                    + (route == 3 ? "paste onto the cell" : UserEntry::RouteName(UserEntry::Routes[route]));
                 wrapper.SetCellText(1, f + 1, before[f]);
                 refused.clear();
                 enter(f + 1, route, typed);
@@ -189,14 +174,8 @@ TEST_F(Entry, EveryRouteInTakesTheNumberTheWholeTextMeans)
                     continue;
                 }
                 EXPECT_EQ(grid->TextMatrix(1, f + 1), before[f]) << where;
-                const QString quoted = typed.trimmed();
-                const QString message = expected == "!N"
-                    ? QString::fromUtf8("「%1」は数値ではありません。元の値のままです。").arg(quoted)
-                    : expected == "!-" ? QString::fromUtf8("「%1」: 負の数値は入力できません。元の値のままです。").arg(quoted)
-                                       : QString::fromUtf8("「%1」は桁数が多すぎます（整数部 %2 桁まで）。元の値のままです。")
-                                             .arg(quoted, QString::fromLatin1(places[f]));
                 ASSERT_EQ(refused.count(), 1) << where;
-                EXPECT_EQ(refused.takeFirst().at(2).toString(), message) << where;
+                EXPECT_EQ(refused.takeFirst().at(2).toString(), UserEntry::Refusal(expected, typed, places[f])) << where;
             }
 }
 

@@ -22,6 +22,7 @@
 #include "ui/clsPopupMenu.h"
 #include "ui/modProjectModuleWidgets.h"
 
+#include "support/UserEntry.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -972,28 +973,11 @@ TEST_F(ConstructionsPage, TheGlassRateBoxTakesTheNumberTheWholeTextMeans)
     const auto wall = page->CurrentWall;
     QLineEdit* box = page->cboNetGlassRate->lineEdit();
     ASSERT_NE(box, nullptr);
-    enum Route { Keys, InputMethod, Paste };
-    auto enter = [&](Route route, const QString& text) {
+    auto enter = [&](UserEntry::Route route, const QString& text) {
         box->setFocus();
         QApplication::processEvents();
         box->selectAll();
-        switch (route) {
-        case Keys:
-            for (QChar c : text)
-                QTest::sendKeyEvent(QTest::Click, box, c.unicode() < 128 ? Qt::Key(c.toUpper().unicode()) : Qt::Key_unknown,
-                                    QString(c), Qt::NoModifier);
-            break;
-        case InputMethod: {
-            QInputMethodEvent commit;
-            commit.setCommitString(text);
-            QApplication::sendEvent(box, &commit);
-            break;
-        }
-        case Paste:
-            QGuiApplication::clipboard()->setText(text);
-            QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-            break;
-        }
+        UserEntry::Enter(box, route, text);
         QTest::keyClick(box, Qt::Key_Tab);
         QApplication::processEvents();
     };
@@ -1005,10 +989,10 @@ TEST_F(ConstructionsPage, TheGlassRateBoxTakesTheNumberTheWholeTextMeans)
         {"2,5", "!N"},     {"0.8abc", "!N"},   {"0.8.5", "!N"}, {"12", "!P"}, {"-0.5", "!-"},
     };
     for (const auto& c : cases)
-        for (Route route : {Keys, InputMethod, Paste}) {
+        for (UserEntry::Route route : UserEntry::Routes) {
             const QString typed = T(c.typed);
-            SCOPED_TRACE(std::string(c.typed) + " by route " + std::to_string(int(route)));
-            enter(Keys, QStringLiteral("0.85"));
+            SCOPED_TRACE(std::string(c.typed) + " by " + UserEntry::RouteName(route));
+            enter(UserEntry::Route::Keys, QStringLiteral("0.85"));
             ASSERT_EQ(wall->NetGlassRate(), QStringLiteral("0.85"));
             const auto messages = world.main.StatusMessages.size();
             enter(route, typed);
@@ -1021,10 +1005,7 @@ TEST_F(ConstructionsPage, TheGlassRateBoxTakesTheNumberTheWholeTextMeans)
             EXPECT_EQ(wall->NetGlassRate(), QStringLiteral("0.85"));
             EXPECT_EQ(page->cboNetGlassRate->currentText(), QStringLiteral("0.85"));
             ASSERT_GT(world.main.StatusMessages.size(), messages);
-            const QString message = expected == "!N" ? T("「%1」は数値ではありません。元の値のままです。").arg(typed)
-                : expected == "!-"                   ? T("「%1」: 負の数値は入力できません。元の値のままです。").arg(typed)
-                                                     : T("「%1」は桁数が多すぎます（整数部 1 桁まで）。元の値のままです。").arg(typed);
-            EXPECT_EQ(world.main.StatusMessages.last(), message);
+            EXPECT_EQ(world.main.StatusMessages.last(), UserEntry::Refusal(expected, typed, 1));
         }
 }
 

@@ -9,10 +9,9 @@
 #include "data/GeneralDataItems.h"
 #include "pages/design/AirTempRecord.h"
 #include "pages/design/frm設計条件.h"
+#include "support/UserEntry.h"
 
 #include <QApplication>
-#include <QClipboard>
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -76,7 +75,8 @@ protected:
     std::unique_ptr<F> page;
 };
 
-enum Route { Keys, InputMethod, Paste };
+using UserEntry::Route;
+constexpr Route Keys = Route::Keys, InputMethod = Route::InputMethod, Paste = Route::Paste;
 
 // Types, commits or pastes Text over the whole content of Box, as a user
 // does after tabbing into it.
@@ -84,26 +84,7 @@ void enter(QLineEdit* Box, Route How, const QString& Text)
 {
     Box->setFocus(Qt::TabFocusReason);
     QTest::keyClick(Box, Qt::Key_A, Qt::ControlModifier);
-    switch (How) {
-    case Keys:
-        for (QChar c : Text) {
-            if (c.unicode() < 128)
-                QTest::keyClicks(Box, QString(c));
-            else
-                QTest::sendKeyEvent(QTest::Click, Box, Qt::Key_unknown, QString(c), Qt::NoModifier);
-        }
-        break;
-    case InputMethod: {
-        QInputMethodEvent commit;
-        commit.setCommitString(Text);
-        QApplication::sendEvent(Box, &commit);
-        break;
-    }
-    case Paste:
-        QGuiApplication::clipboard()->setText(Text);
-        QTest::keyClick(Box, Qt::Key_V, Qt::ControlModifier);
-        break;
-    }
+    UserEntry::Enter(Box, How, Text);
 }
 
 // One table of typed texts, run against each box by every route, then Tab
@@ -138,9 +119,8 @@ TEST_F(DesignNumberEntry, EachBoxStoresTheNumberTheWholeTextMeansOrRefusesItWith
         // the monthly normal's bound is applied to the number
         {"75", {"!R", "50.0", "75.000"}},
     };
-    const char* places[] = {"2", "2", "4"};
+    const int places[] = {2, 2, 4};
     const char* boxNames[] = {"azimuth", "monthly normal", "conductivity"};
-    const char* routeNames[] = {"keys", "input method", "paste"};
 
     for (int b = 0; b < 3; ++b) {
         F& p = openPage(b == 0 ? 1 : 2);
@@ -167,10 +147,10 @@ TEST_F(DesignNumberEntry, EachBoxStoresTheNumberTheWholeTextMeansOrRefusesItWith
         ASSERT_TRUE(commit());
 
         for (const auto& c : cases)
-            for (Route route : {Keys, InputMethod, Paste}) {
+            for (Route route : UserEntry::Routes) {
                 const QString typed = S(c.typed);
                 const QString expected = S(c.result[b]);
-                const std::string where = std::string(c.typed) + " in the " + boxNames[b] + " by " + routeNames[route];
+                const std::string where = std::string(c.typed) + " in the " + boxNames[b] + " by " + UserEntry::RouteName(route);
                 const QString before = stored();
                 const qsizetype messageCount = messages.Messages().size();
                 mainWindow.StatusMessages.clear();
@@ -195,12 +175,7 @@ TEST_F(DesignNumberEntry, EachBoxStoresTheNumberTheWholeTextMeansOrRefusesItWith
                     EXPECT_EQ(stored(), expected) << where;
                     continue;
                 }
-                const QString quoted = typed.trimmed();
-                const QString message = expected == S("!N")
-                    ? S("「%1」は数値ではありません。元の値のままです。").arg(quoted)
-                    : expected == S("!-")
-                        ? S("「%1」: 負の数値は入力できません。元の値のままです。").arg(quoted)
-                        : S("「%1」は桁数が多すぎます（整数部 %2 桁まで）。元の値のままです。").arg(quoted, S(places[b]));
+                const QString message = UserEntry::Refusal(expected, typed, places[b]);
                 EXPECT_TRUE(mainWindow.StatusMessages.contains(message)) << where << ": " << mainWindow.StatusMessages.join(S(" | ")).toStdString();
                 EXPECT_EQ(stored(), before) << where;
                 EXPECT_EQ(box->text(), before) << where;
