@@ -1,11 +1,12 @@
 // The constructions page of the fixture document: the entry page of each of
-// the nine kinds, the three pickers (material, material picture, eave type)
+// the nine kinds, the eaves page with each eave shape, the three pickers (material, material picture, eave type)
 // and the construction viewer on a wall and on an eave.
 #include "Gallery.h"
 #include "GalleryMainWindow.h"
 
 #include "app/frmMain.h"
 #include "calc/ProjectModel.h"
+#include "data/modDataConstants.h"
 #include "model/clsWall.h"
 #include "model/clsWalls.h"
 #include "pages/constructions/frm壁体材料の選択.h"
@@ -14,6 +15,7 @@
 #include "pages/constructions/frm窓ガラス壁体.h"
 #include "pages/constructions/frm窓ガラス壁体の情報.h"
 
+#include <QLabel>
 #include <QTabBar>
 
 namespace {
@@ -55,6 +57,25 @@ void registerViews(Gallery& G)
                   page->tabPage->setCurrentIndex(kind - 1);
                   return main.Grab();
               });
+    }
+
+    // The eaves page with each of the other eave shapes, as the page shows
+    // a shape once it is chosen: its picture with the labels on their
+    // dimensions and the dimension columns it uses.
+    for (int shape = 2; shape <= 7; ++shape) {
+        G.Add(QStringLiteral("constructions-kind1-eaves-shape%1").arg(shape), [shape](GalleryContext& C) {
+            GalleryMainWindow main(C);
+            if (!main)
+                return QImage();
+            auto* page = main.ShowPage<frm窓ガラス壁体>(ConstructionsPage);
+            if (!page)
+                return C.Fail(QStringLiteral("the constructions page was not shown"));
+            page->tabPage->setCurrentIndex(0);
+            page->ShowGlassRoofPicture(shape);
+            page->ShowEavesValueColumns(shape);
+            page->lblGlassRoofTypeName->setText(modDataConstants::ConstantName(1004, shape));
+            return main.Grab();
+        });
     }
 
     G.Add(QStringLiteral("constructions-material-picker"), [](GalleryContext& C) {
