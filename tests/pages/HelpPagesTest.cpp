@@ -68,6 +68,14 @@ TEST(HelpPages, SayWhereTheControlsAreAndWhichButtonsTheWindowsShow)
         {64, "系統未設定", false, "a deleted system hands its zones to another system"},
         {65, "「系統 1」", true, "the system pickers share the systems page's guide"},
         {66, "「系統 1」", true, "the system pickers share the systems page's guide"},
+        {24, "表の値を書き換えるか", false, "the cells of a chosen reference site are protected"},
+        {24, "「編集...」ボタンで編集モードにします", true, "hourly values are typed in edit mode only"},
+        {33, "「中間期」", true, "the occupant heat grid names its middle season 中間期"},
+        {35, "to（外気乾球温度 [℃]）と tr（空調室乾球温度 [℃]）", true, "the variables the gap formulas take"},
+        {83, "物件名のあとに", false, "the Excel name follows the document's file name"},
+        {87, "行挿入（Shift+Insert）", false, "the options grid's nine rows take no row commands"},
+        {87, "右クリックのメニュー", false, "the options grid has no pop-up menu"},
+        {90, "Esc キーはキャンセル", false, "the about box has only OK"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(helpText(c.page).contains(U(c.phrase)), c.present) << c.page << " " << c.phrase << ": " << c.why;
