@@ -63,6 +63,9 @@ TEST(HelpPages, SayWhereTheControlsAreAndWhichButtonsTheWindowsShow)
         {42, "ボタンをクリックするか Space キーを押すと", false, "Space opens no picker in the layer table"},
         {42, "Space キーまたは Enter キーを押すと、欄の文字の編集が始まります", true, "Space starts editing the cell"},
         {57, "Space キーで表は開きません", true, "the value cells of the infiltration table alike"},
+        // The design-temperature grids have fixed rows.
+        {23, "行挿入", false, "the design-temperature grid inserts no rows"},
+        {24, "行挿入", false, "the hourly grid inserts no rows"},
         {64, "「系統 1」", true, "new rooms go to the first system"},
         {64, "最初は「建物集計」に属して", false, "they do not go to the root"},
         {64, "系統未設定", false, "a deleted system hands its zones to another system"},
