@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QTabBar>
 
+#include <functional>
+
 namespace {
 
 constexpr int ConstructionsPage = 4;
@@ -41,22 +43,28 @@ QImage grabDialog(QWidget& Dialog)
     return picture;
 }
 
+// The main window on the constructions page with the entry page of Kind,
+// readied by Prepare before the picture is taken.
+QImage grabKind(GalleryContext& C, int Kind, const std::function<void(frm窓ガラス壁体&)>& Prepare)
+{
+    GalleryMainWindow main(C);
+    if (!main)
+        return QImage();
+    auto* page = main.ShowPage<frm窓ガラス壁体>(ConstructionsPage);
+    if (!page)
+        return C.Fail(QStringLiteral("the constructions page was not shown"));
+    page->tabPage->setCurrentIndex(Kind - 1);
+    Prepare(*page);
+    return main.Grab();
+}
+
 void registerViews(Gallery& G)
 {
     const char* kinds[] = {"eaves", "window-glass", "outer-wall", "roof", "piloti-floor",
                            "inner-wall", "ceiling-floor", "underground-wall", "ground-floor"};
     for (int kind = 1; kind <= 9; ++kind) {
         G.Add(QStringLiteral("constructions-kind%1-%2").arg(kind).arg(QLatin1String(kinds[kind - 1])),
-              [kind](GalleryContext& C) {
-                  GalleryMainWindow main(C);
-                  if (!main)
-                      return QImage();
-                  auto* page = main.ShowPage<frm窓ガラス壁体>(ConstructionsPage);
-                  if (!page)
-                      return C.Fail(QStringLiteral("the constructions page was not shown"));
-                  page->tabPage->setCurrentIndex(kind - 1);
-                  return main.Grab();
-              });
+              [kind](GalleryContext& C) { return grabKind(C, kind, [](frm窓ガラス壁体&) {}); });
     }
 
     // The eaves page with each of the other eave shapes, as the page shows
@@ -64,17 +72,11 @@ void registerViews(Gallery& G)
     // dimensions and the dimension columns it uses.
     for (int shape = 2; shape <= 7; ++shape) {
         G.Add(QStringLiteral("constructions-kind1-eaves-shape%1").arg(shape), [shape](GalleryContext& C) {
-            GalleryMainWindow main(C);
-            if (!main)
-                return QImage();
-            auto* page = main.ShowPage<frm窓ガラス壁体>(ConstructionsPage);
-            if (!page)
-                return C.Fail(QStringLiteral("the constructions page was not shown"));
-            page->tabPage->setCurrentIndex(0);
-            page->ShowGlassRoofPicture(shape);
-            page->ShowEavesValueColumns(shape);
-            page->lblGlassRoofTypeName->setText(modDataConstants::ConstantName(1004, shape));
-            return main.Grab();
+            return grabKind(C, 1, [shape](frm窓ガラス壁体& page) {
+                page.ShowGlassRoofPicture(shape);
+                page.ShowEavesValueColumns(shape);
+                page.lblGlassRoofTypeName->setText(modDataConstants::ConstantName(1004, shape));
+            });
         });
     }
 
