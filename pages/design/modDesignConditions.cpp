@@ -69,9 +69,8 @@ AzimuthEntry CheckAzimuthCorrection(const QString& Text, QString& Result)
     }
     if (*v < AzimuthCorrectionMin || *v > AzimuthCorrectionMax)
         return AzimuthEntry::OutOfRange;
+    // The format never writes a negative zero ("-0.04" gives "0.0").
     Result = modUtilityConvert::FormatNumberText(text, format);
-    if (Result == QStringLiteral("-0.0"))
-        Result = QStringLiteral("0.0");
     return AzimuthEntry::Accepted;
 }
 
