@@ -18,15 +18,23 @@
 
 namespace {
 
+// The rooms page of the started main window, in its list view.
+frm室登録* roomsList(frmMain& w)
+{
+    w.ShowDocumentPage(6);
+    auto* page = dynamic_cast<frm室登録*>(w.CurrentPage());
+    if (!page || !QTest::qWaitForWindowActive(&w))
+        return nullptr;
+    page->tbListView->setChecked(true);
+    page->ToolButtonClick(2);
+    return page;
+}
+
 TEST_F(MainWindowTest, TheReferenceItemOfTheEditMenuFollowsTheRoomsPage)
 {
     frmMain& w = start();
-    w.ShowDocumentPage(6);
-    auto* page = dynamic_cast<frm室登録*>(w.CurrentPage());
+    frm室登録* page = roomsList(w);
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    page->tbListView->setChecked(true);
-    page->ToolButtonClick(2);
     FlexGrid* list = page->fgList;
     const int row = list->FixedRows();
     list->setTextMatrix(row, frm室登録::ColName, QStringLiteral("事務室"));
@@ -60,12 +68,8 @@ TEST_F(MainWindowTest, TheReferenceItemOfTheEditMenuFollowsTheRoomsPage)
 TEST_F(MainWindowTest, TheRoomsPageKeepsEveryRequiredItemAgainstTheKeys)
 {
     frmMain& w = start();
-    w.ShowDocumentPage(6);
-    auto* page = dynamic_cast<frm室登録*>(w.CurrentPage());
+    frm室登録* page = roomsList(w);
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    page->tbListView->setChecked(true);
-    page->ToolButtonClick(2);
     const int row = page->fgList->FixedRows();
     page->fgList->setTextMatrix(row, frm室登録::ColName, QStringLiteral("事務室"));
     std::shared_ptr<clsRoom> room = page->GetRowRoom(row);
