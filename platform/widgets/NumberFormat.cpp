@@ -2,54 +2,71 @@
 
 #include "platform/modNumberConversion.h"
 
-#include <optional>
-
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace NumberFormat {
 
 namespace {
 
-// The decimal digits of |value| with 15 significant digits, as an integer
-// digit string and a count of decimals: 2.675 gives ("2675", 3).
-void decimalDigits(double value, QString& digits, int& decimals)
+// A decimal number as a digit string and the power of ten of its last
+// digit: ("2675", -3) is 2.675.
+struct DecimalDigits {
+    std::string digits;
+    int lastPlace = 0;
+};
+
+// The shortest decimal that reads back as |value| (a finite value).
+DecimalDigits shortestDecimal(double value)
 {
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
-    // buf: d.dddddddddddddde[+-]xx, fifteen significant digits
-    QString mantissa;
-    mantissa += QLatin1Char(buf[0]);
-    int i = 2;
-    while (buf[i] && buf[i] != 'e')
-        mantissa += QLatin1Char(buf[i++]);
-    const int exponent = std::atoi(buf + i + 1);
-    // |value| = mantissa * 10^(exponent - 14)
-    decimals = int(mantissa.size()) - 1 - exponent;
-    digits = mantissa;
-    if (decimals < 0) {
-        digits += QString(-decimals, QLatin1Char('0'));
-        decimals = 0;
-    }
+    const std::to_chars_result written =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific);
+    // buf: d[.ddd]e[+-]xx
+    DecimalDigits d;
+    const char* p = buf;
+    for (; p != written.ptr && *p != 'e'; ++p)
+        if (*p != '.')
+            d.digits.push_back(*p);
+    int exponent = 0;
+    std::from_chars(p + 1 + (p[1] == '+' ? 1 : 0), written.ptr, exponent);
+    d.lastPlace = exponent - int(d.digits.size()) + 1;
+    return d;
 }
 
-// Adds one to a digit string.
-QString incremented(QString digits)
+// The number rounded half away from zero at the power of ten place: the
+// digits finer than place are dropped, and the last kept digit goes up by
+// one when the first dropped digit is 5 or more. A number wholly below half
+// a unit of place becomes zero.
+DecimalDigits roundedAt(DecimalDigits d, int place)
 {
-    int i = int(digits.size()) - 1;
-    for (; i >= 0; --i) {
-        if (digits[i] == QLatin1Char('9')) {
-            digits[i] = QLatin1Char('0');
-        } else {
-            digits[i] = QChar(digits[i].unicode() + 1);
-            break;
-        }
+    if (d.lastPlace >= place)
+        return d;
+    const qsizetype drop = qsizetype(place) - d.lastPlace;
+    const qsizetype size = qsizetype(d.digits.size());
+    if (drop > size || (drop == size && d.digits.front() < '5'))
+        return {std::string(1, '0'), place};
+    const bool up = d.digits[std::size_t(size - drop)] >= '5';
+    d.digits.resize(std::size_t(size - drop));
+    d.lastPlace = place;
+    if (up) {
+        std::size_t i = d.digits.size();
+        while (i > 0 && d.digits[i - 1] == '9')
+            d.digits[--i] = '0';
+        if (i == 0)
+            d.digits.insert(d.digits.begin(), '1');
+        else
+            ++d.digits[i - 1];
     }
-    if (i < 0)
-        digits.prepend(QLatin1Char('1'));
-    return digits;
+    return d;
 }
+
+// The significant digits a double holds: what lies beyond the 15th is the
+// noise of its binary form (100.49999999999999 is the 100.5 of a
+// calculation).
+constexpr int SignificantDigits = 15;
 
 } // namespace
 
@@ -74,26 +91,24 @@ QString Apply(double value, const QString& format)
     if (!std::isfinite(value))
         value = 0;
 
-    QString digits;
-    int decimals = 0;
-    decimalDigits(value, digits, decimals);
-    // Round half away from zero at maxDec decimals.
-    if (decimals > maxDec) {
-        const int drop = decimals - maxDec;
-        QString kept = digits.left(digits.size() - drop);
-        const bool up = digits.at(digits.size() - drop) >= QLatin1Char('5');
-        if (kept.isEmpty())
-            kept = QStringLiteral("0");
-        digits = up ? incremented(kept) : kept;
-        decimals = maxDec;
-    }
+    // The value in decimal, its noise beyond 15 significant digits taken
+    // away first where the format shows no digit beyond the 15th (a format
+    // that shows more, as "#,##0" does for 1234567890123456, shows the
+    // value's own digits), then rounded half away from zero at the format's
+    // last place.
+    DecimalDigits d = value == 0 ? DecimalDigits{"0", 0} : shortestDecimal(value);
+    const int fifteenthPlace = d.lastPlace + int(d.digits.size()) - SignificantDigits;
+    if (-maxDec >= fifteenthPlace)
+        d = roundedAt(d, fifteenthPlace);
+    d = roundedAt(d, -maxDec);
+    // The digits as a whole number of units of the last place.
+    QString digits = QString::fromLatin1(d.digits.data(), qsizetype(d.digits.size()));
+    digits += QString(d.lastPlace + maxDec, QLatin1Char('0'));
     // Split into whole and decimal digits.
-    while (digits.size() <= decimals)
+    while (digits.size() <= maxDec)
         digits.prepend(QLatin1Char('0'));
-    QString whole = digits.left(digits.size() - decimals);
-    QString frac = digits.mid(digits.size() - decimals);
-    while (frac.size() < maxDec)
-        frac += QLatin1Char('0');
+    QString whole = digits.left(digits.size() - maxDec);
+    QString frac = digits.mid(digits.size() - maxDec);
     while (frac.size() > minDec && frac.endsWith(QLatin1Char('0')))
         frac.chop(1);
     // Whole digits without leading zeros, then padded to the format's "0"s.

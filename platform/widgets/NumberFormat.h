@@ -4,8 +4,12 @@
 // ("#,##0", "##0.0", "#0.00", "#,##0.000"). "0" always shows a digit, "#" only
 // a significant one; "," groups thousands; a negative value gets a leading
 // "-" (never a negative zero); the value is rounded half away from zero at
-// the last decimal place, in decimal arithmetic on the value's 15 significant
-// digits (2.675 with "0.00" gives 2.68). A "-" in the format is ignored.
+// the last decimal place whatever its magnitude (0.004 with "#,##0" gives 0,
+// 0.0006 with "0.000" gives 0.001), in decimal arithmetic on the value's 15
+// significant digits (2.675 with "0.00" gives 2.68); where the format shows
+// digits beyond the 15th (1E15 and more with "#,##0"), they are the digits of
+// the shortest decimal that reads back as the value. A "-" in the format is
+// ignored.
 
 #include <QString>
 

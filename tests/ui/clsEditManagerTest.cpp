@@ -243,6 +243,12 @@ TEST_F(EditManager, NumericTextBoxDropsSeparatorsWhileFocusedAndIsFormattedOnExi
         // Refused: the box gets back what it had.
         {"0.0", "0.0", "98765.43", "0.0"},
         {"1,000.0", "1000.0", "-3", "1,000.0"},
+        // A comma that groups no thousands is no separator: it stays, and
+        // leaving refuses the text (the box shows the leading number of the
+        // text it had) instead of reading 25 or 12345.
+        {"2,5", "2,5", nullptr, "2.0"},
+        {"1,2345", "1,2345", nullptr, "1.0"},
+        {"12,345,6", "12,345,6", nullptr, "12.0"},
     };
     for (const auto& c : cases) {
         txtNumber->setText(QString::fromUtf8(c.shown));

@@ -472,6 +472,29 @@ TEST_F(BookLists, RoomRegistrationCopiesOfTenRoomsWithTheirFields)
     EXPECT_TRUE(linked);
 }
 
+// The perimeter link is the whole number the calculation takes, also when
+// it is stored with its digit-group comma: "1,234" names room 1234, never
+// room 1.
+TEST_F(BookLists, RoomRegistrationNamesThePerimeterRoomOfAGroupedLink)
+{
+    auto front = rooms().NewItem();
+    front->SetID(1234);
+    front->SetNumber(QStringLiteral("190"));
+    front->SetName(QStringLiteral("南側事務室"));
+    front->SetPrintSelect(false);
+    rooms().Update(front);
+    ASSERT_EQ(rooms().Item(1234), front);
+    clsRoom& interior = room(QStringLiteral("101"));
+    interior.SetPrintSelect(true);
+    for (const char* link : {"1,234", "1234", " 1,234 "}) {
+        SCOPED_TRACE(link);
+        interior.SetDirHeatStorePerimeterRoomIDs(QString::fromLatin1(link));
+        ASSERT_TRUE(runBook(BookEntries({16}))) << messages.toStdString();
+        const BookSheet& s = sheet(QStringLiteral("室登録 1"));
+        EXPECT_EQ(text(s, 55, 3).toStdString(), "[190] 南側事務室");
+    }
+}
+
 TEST_F(BookLists, RoomRegistrationBlockOverflowTakesASecondPage)
 {
     // The hall's one window and seven more: eight glass entries, two pages.

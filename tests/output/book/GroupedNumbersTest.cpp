@@ -5,33 +5,11 @@
 // (the book's cells, the PDF's text and the workbook file's values), the
 // room list file and the sunlit heights the calculation works out all show
 // the same numbers.
-#include "BookFileCheck.h"
-#include "DefaultBookPrinters.h"
+#include "RoomBookSuite.h"
 
-#include "calc/AutumnSwitch.h"
-#include "data/modProjectModule.h"
 #include "data/modUtilityMath.h"
-#include "model/clsRoom.h"
-#include "model/clsRooms.h"
-#include "model/clsWall.h"
-#include "model/clsWalls.h"
-#include "output/book/BookRenderer.h"
-#include "output/book/PrintBookListener.h"
-#include "output/book/clsExportPrintExcelBook.h"
 #include "output/modRoomListCsv.h"
-#include "platform/ScriptedMessageBox.h"
 #include "platform/modNumberConversion.h"
-#include "platform/widgets/NumberFormat.h"
-#include "support/CurrentProjectModel.h"
-#include "support/FixtureBuildingSuite.h"
-
-#include <gtest/gtest.h>
-
-#include <QJsonObject>
-#include <QTemporaryDir>
-
-#include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -40,89 +18,33 @@ QString T(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-class GroupedNumbers : public FixtureBuildingSuite
+class GroupedNumbers : public RoomBookSuite
 {
 protected:
     void SetUp() override
     {
-        FixtureBuildingSuite::SetUp();
+        RoomBookSuite::SetUp();
         if (HasFatalFailure())
             return;
-        ProjectModel& model = building->Model();
-
         // As the constructions and rooms pages store them: grouped.
-        for (const auto& wall : *model.Walls) {
-            if (wall->Name() == T("E-02 庇 1000")) {
-                const char* dims[] = {"2,000", "300", "1,500", "1,200"};
-                for (int k = 4; k <= 7; ++k)
-                    wall->SetGlassRoofValue(k, QString::fromLatin1(dims[k - 4]));
-                model.Walls->Update(wall);
-            } else if (wall->Name() == T("OW-01 RC外壁")) {
-                for (int i = 0; i < wall->LayerCount(); ++i) {
-                    WallLayerData layer = wall->Layer(i);
-                    if (layer.Name != T("コンクリート"))
-                        continue;
-                    layer.Thick = QStringLiteral("1,000");
-                    const double r = modProjectModule::LayerResistance(layer.Thick, layer.λ);
-                    layer.R = NumberFormat::Apply(r, QStringLiteral("0.0000"));
-                    wall->SetLayer(i, layer);
-                }
-                model.Walls->Update(wall);
-            }
-        }
-        room = model.Rooms->ItemByNumber(QStringLiteral("202"));
-        ASSERT_TRUE(room);
-        room->SetSpace(QStringLiteral("1,234.5"));
-        model.Rooms->Update(room);
-        ASSERT_TRUE(building->Recalculate()) << building->Error().toStdString();
-
+        ChangeWall(T("E-02 庇 1000"), [](clsWall& w) {
+            const char* dims[] = {"2,000", "300", "1,500", "1,200"};
+            for (int k = 4; k <= 7; ++k)
+                w.SetGlassRoofValue(k, QString::fromLatin1(dims[k - 4]));
+        });
+        ChangeLayers(T("OW-01 RC外壁"), T("コンクリート"), [](WallLayerData& l) { l.Thick = QStringLiteral("1,000"); });
+        ProjectModel& model = building->Model();
+        const auto grouped = model.Rooms->ItemByNumber(QStringLiteral("202"));
+        ASSERT_TRUE(grouped);
+        grouped->SetSpace(QStringLiteral("1,234.5"));
+        model.Rooms->Update(grouped);
         // The book of that room alone.
-        lent = std::make_unique<CurrentProjectModel>(building->Model());
-        FixtureBuilding::ChooseWholeBook();
-        for (const auto& other : *ProjectModel::Current().Rooms)
-            other->SetPrintSelect(other == room);
+        ASSERT_NO_FATAL_FAILURE(PrintRoom(QStringLiteral("202")));
     }
-    void TearDown() override
-    {
-        AutumnSwitch = false;
-        lent.reset();
-    }
-
-    std::unique_ptr<CurrentProjectModel> lent;
-    std::shared_ptr<clsRoom> room;
-    DefaultBookPrinters printers;
-    PrintBookListener listener;
-    clsExportPrintExcelBook run{&printers};
 };
-
-// The text a cell of the book shows.
-QString shown(const Book& book, const BookCell& cell)
-{
-    if (cell.value.kind != BookValue::Kind::Number)
-        return cell.value.text;
-    const QString& format = book.Style(cell.style).NumberFormat;
-    const double n = cell.value.number;
-    return format.isEmpty() ? QString::number(n, 'g', 15) : NumberFormat::Apply(n, format);
-}
 
 TEST_F(GroupedNumbers, EveryOutputShowsTheNumbersTheCalculationUsed)
 {
-    QTemporaryDir dir;
-    const QString xlsx = dir.filePath(QStringLiteral("book.xlsx"));
-    const QString pdf = dir.filePath(QStringLiteral("book.pdf"));
-    PrintItemEntries items;
-    for (int i = 0; i < 25; ++i)
-        items[size_t(i)] = {i + 1, 1};
-    ScriptedMessageBox box;
-    run.SetKeepBook(true);
-    ASSERT_TRUE(run.Run(xlsx, false, PrintRunMode::BookFile, items, QString(), listener));
-    const Book& book = *run.FinishedBook();
-    ASSERT_TRUE(BookRenderer::WritePdf(book, pdf));
-    const auto pages = BookRenderer::BookPages(book);
-    const QStringList pdfTexts = bookcheck::pdfPageTexts(pdf);
-    ASSERT_EQ(pdfTexts.size(), qsizetype(pages.size()));
-    const QJsonObject workbook = bookcheck::readXlsx(xlsx);
-
     const QString SG = T("ガラス面日照面積率(SG)の算定");
     // A number cell shows the text exactly, a text cell holds it.
     const struct
@@ -148,37 +70,22 @@ TEST_F(GroupedNumbers, EveryOutputShowsTheNumbersTheCalculationUsed)
     for (const auto& e : expected) {
         SCOPED_TRACE((e.sheet + QLatin1Char('!') + QLatin1String(e.cell)).toStdString());
         const QString text = T(e.text);
-        const int index = book.IndexOf(e.sheet);
-        ASSERT_GE(index, 0);
-        int row = 0, column = 0;
-        ASSERT_TRUE(ParseCellAddress(QLatin1String(e.cell), row, column));
-        const BookCell& cell = book.Sheet(index).Cell(row, column);
-        const bool number = cell.value.kind == BookValue::Kind::Number;
-        if (number)
-            EXPECT_EQ(shown(book, cell).toStdString(), text.toStdString());
+        const Printed p = Cell(e.sheet, e.cell);
+        ASSERT_TRUE(p.cell);
+        if (p.number)
+            EXPECT_EQ(p.shown.toStdString(), text.toStdString());
         else
-            EXPECT_TRUE(shown(book, cell).contains(text)) << shown(book, cell).toStdString();
-
-        // The PDF page that prints the cell.
-        const auto page = std::find_if(pages.begin(), pages.end(), [&](const BookPage& p) {
-            return p.sheet == index && p.firstRow <= row && row <= p.lastRow && p.firstColumn <= column
-                   && column <= p.lastColumn;
-        });
-        ASSERT_NE(page, pages.end());
-        EXPECT_TRUE(pdfTexts[page - pages.begin()].contains(bookcheck::flat(text)));
-
-        // The workbook file's value.
-        const QJsonObject cells = bookcheck::sheetOf(workbook, e.sheet).value(QStringLiteral("cells")).toObject();
-        const QJsonObject value = cells.value(QLatin1String(e.cell)).toObject();
-        if (number)
-            EXPECT_EQ(value.value(QStringLiteral("n")).toDouble(), modNumberConversion::ParseNumber(text).value_or(-1));
+            EXPECT_TRUE(p.shown.contains(text)) << p.shown.toStdString();
+        EXPECT_TRUE(p.pdfPage.contains(bookcheck::flat(text)));
+        if (p.number)
+            EXPECT_EQ(p.stored.value(QStringLiteral("n")).toDouble(), modNumberConversion::ParseNumber(text).value_or(-1));
         else
-            EXPECT_TRUE(value.value(QStringLiteral("s")).toString().contains(text));
+            EXPECT_TRUE(p.stored.value(QStringLiteral("s")).toString().contains(text));
     }
 
     // The calculation's shadow of the eaves and sunlit height of every hour
     // the sun stands in front of the window, from the printed wo and H - h2.
-    const BookSheet& sg = book.Sheet(book.IndexOf(SG));
+    const BookSheet& sg = book->Sheet(book->IndexOf(SG));
     const double wo = sg.Cell(16, 15).value.number;
     const double height = sg.Cell(11, 15).value.number;
     int hours = 0;

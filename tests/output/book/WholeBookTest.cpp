@@ -7,6 +7,7 @@
 // set-up (xlsx_pages.py) in Excel's and LibreOffice's readings of its
 // column widths.
 #include "BookFileCheck.h"
+#include "RoomBookSuite.h"
 #include "DefaultBookPrinters.h"
 #include "TextRecorder.h"
 
@@ -21,7 +22,6 @@
 #include "output/book/PrintBookListener.h"
 #include "output/book/clsExportPrintExcelBook.h"
 #include "platform/ScriptedMessageBox.h"
-#include "platform/widgets/NumberFormat.h"
 #include "support/CurrentProjectModel.h"
 #include "support/FixtureBuildingSuite.h"
 
@@ -331,9 +331,7 @@ TEST_F(WholeBook, ASavingRunDropsEachSheetOnceWrittenAndItsFileIsTheWholeBooks)
                 const BookCell& cell = sheet.Cell(r, c);
                 if (cell.value.kind != BookValue::Kind::Number)
                     continue;
-                const QString& format = whole.Style(cell.style).NumberFormat;
-                const QString shown = format.isEmpty() ? QString::number(cell.value.number, 'g', 15)
-                                                       : NumberFormat::Apply(cell.value.number, format);
+                const QString shown = ShownText(whole, cell);
                 const QString address = ColumnLetters(c) + QString::number(r);
                 EXPECT_EQ(plain(cells.value(address).toObject().value(QStringLiteral("text")).toString()), plain(shown))
                     << sheet.Name().toStdString() << " " << address.toStdString();

@@ -271,11 +271,17 @@ TEST(MasterDataTablesTest, MaterialFieldsAreConvertedForTheirTypes)
     const auto& layout = MasterDataTables::Materials();
     DaoRecordset& table = files.user().rs壁体材料;
     QList<Row> rows{Row{0, false, material("杉", "1,234.500", "", "")},
-                    Row{0, false, material("土", "1.5", "", "True")}};
+                    Row{0, false, material("土", "1.5", "", "True")},
+                    // A stored slip (a decimal comma, a comma that groups no
+                    // thousands) is saved again as it stands, never as 25.
+                    Row{0, false, material("檜, 板", "2,5", "12,34", "")}};
     MasterDataTables::SaveUserRows(table, layout, rows);
     const QList<Row> stored = MasterDataTables::LoadRows(table, layout, false);
-    ASSERT_EQ(stored.size(), 2);
+    ASSERT_EQ(stored.size(), 3);
     EXPECT_EQ(stored[0].Texts[1], QStringLiteral("1234.500")) << "no thousands separator in a stored number";
+    EXPECT_EQ(stored[2].Texts[0], U("檜, 板")) << "a name keeps its commas";
+    EXPECT_EQ(stored[2].Texts[1], QStringLiteral("2,5"));
+    EXPECT_EQ(stored[2].Texts[2], QStringLiteral("12,34"));
     EXPECT_EQ(stored[0].Texts[3], QStringLiteral("False")) << "an empty ground flag is stored as false";
     EXPECT_EQ(stored[1].Texts[3], QStringLiteral("True"));
     EXPECT_EQ(stored[1].Texts[4], QStringLiteral("wood.svg"));
