@@ -68,6 +68,10 @@ frm系統の選択::frm系統の選択(QWidget* parent)
     resize(320, 400);
 
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });
+    // OK waits for a chosen system: a row that only has the focus is no
+    // choice, and an OK without one would close the window and do nothing.
+    connect(tvwTree, &QTreeWidget::itemSelectionChanged, this, [this] { RefreshOk(); });
+    RefreshOk();
     connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
 
     // Load: the stored placement, else centred on the screen.
@@ -95,6 +99,7 @@ void frm系統の選択::SetSeriesSets(clsSeriesSets* Sets)
     tvwTree->clear();
     if (m_seriesSets)
         AddChildren(0, nullptr);
+    RefreshOk();
 }
 
 void frm系統の選択::AddChildren(std::int32_t ParentID, QTreeWidgetItem* ParentNode)
@@ -147,6 +152,7 @@ void frm系統の選択::SetSeriesSetID(std::int32_t ID)
 void frm系統の選択::RemoveSeriesSet(std::int32_t ID)
 {
     delete NodeOf(ID); // its descendants go with it
+    RefreshOk();
 }
 
 QString frm系統の選択::WindowCaption() const
@@ -169,8 +175,15 @@ void frm系統の選択::SetMessage(const QString& Text)
     lblMessage->setText(Text);
 }
 
+void frm系統の選択::RefreshOk()
+{
+    cmdOk->setEnabled(!tvwTree->selectedItems().isEmpty());
+}
+
 void frm系統の選択::cmdOk_Click()
 {
+    if (SeriesSetID() == 0)
+        return;
     m_ok = true;
     hide();
     setResult(QDialog::Accepted);

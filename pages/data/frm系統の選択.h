@@ -11,9 +11,10 @@
 // SeriesSetID(); destroy it.
 //
 // The picker never judges the choice: the opener removes beforehand what may
-// not be chosen and checks the answer afterwards. OK with no system selected
-// is accepted and answers 0. OK and Cancel hide the window; the close box and
-// Escape act as Cancel. Every showing starts with OK() false.
+// not be chosen and checks the answer afterwards. OK is enabled only while a
+// system is selected (a row that merely has the focus is no choice), so an
+// OK always answers a system. OK and Cancel hide the window; the close box
+// and Escape act as Cancel. Every showing starts with OK() false.
 //
 // Tree nodes: key "K" + system ID, text the name, the main window's picture
 // "系統"; siblings in collection order, each followed by its own subtree,
@@ -78,6 +79,8 @@ protected:
     void reject() override;
 
 private:
+    // OK is enabled exactly while a system is selected.
+    void RefreshOk();
     void AddChildren(std::int32_t ParentID, QTreeWidgetItem* ParentNode);
     QTreeWidgetItem* NodeOf(std::int32_t ID) const;
 

@@ -1707,6 +1707,13 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
         if (vk == 0)
             return;
     }
+    // An Esc that no handler took belongs to the window, as in any other
+    // control: a dialog cancels. (An open cell editor takes the first Esc
+    // itself and ends the edit.)
+    if (vk == VK_ESCAPE && !m_editor) {
+        e->ignore();
+        return;
+    }
     if (Rows() <= m_fixedRows || Cols() <= m_fixedCols)
         return;
     const bool extend = (shift & 1) != 0;

@@ -16,7 +16,9 @@
 //
 // Events are signals; arguments passed by reference (a cancel flag, a key
 // code) are read back when the signal returns, so handlers must be connected
-// directly (the default within one thread).
+// directly (the default within one thread). An Esc that no KeyDown handler
+// takes and no open cell editor uses goes on to the window (a dialog
+// cancels); every other key ends at the grid.
 //
 // BeforeEdit is also raised for the current cell whenever the cursor arrives
 // at a cell, so that handlers can set ComboList: the grid then knows whether

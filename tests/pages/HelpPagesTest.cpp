@@ -1,12 +1,27 @@
 // The help pages against their windows: where a control is, which buttons a
-// picker shows, where new rooms are collected, and every eave dimension with
-// the role the sunlit ratio gives it.
+// picker shows, where new rooms are collected, every eave dimension with the
+// role the sunlit ratio gives it, and the columns, cells and keys that each
+// page's "表の操作" section speaks of against the tables of its window.
+#include "constructions/ConstructionsTestDocument.h"
+
+#include "pages/constructions/frm窓ガラス壁体.h"
+#include "platform/widgets/ComboListSpec.h"
+#include "platform/widgets/FlexGrid.h"
+#include "ui/clsEditFlexGrid.h"
+#include "ui/clsEditManager.h"
+
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <map>
 #include <vector>
 
 namespace {
@@ -83,11 +98,18 @@ TEST(HelpPages, SayWhereTheControlsAreAndWhichButtonsTheWindowsShow)
     for (const auto& c : cases)
         EXPECT_EQ(helpText(c.page).contains(U(c.phrase)), c.present) << c.page << " " << c.phrase << ": " << c.why;
 
-    // The calculation conditions send the user to the tab that holds the soil.
-    const QStringList soil = sentencesWith(helpText(20), U("土壌種類"));
+    // The calculation conditions send the user to the tab that holds the
+    // soil and its conductivity: no sentence places them in this window,
+    // whatever page it links to.
+    const QString conditions = helpText(20);
+    QStringList soil = sentencesWith(conditions, U("土壌種類")) + sentencesWith(conditions, U("λ"));
+    soil.removeDuplicates();
     ASSERT_FALSE(soil.isEmpty());
-    for (const QString& s : soil)
-        EXPECT_TRUE(s.contains(U("設計用地中温度"))) << s.toStdString();
+    const QRegularExpression here(U("この(画面|ページ|タブ)(で|に)(?!はなく)|ここで|も入力します"));
+    for (const QString& s : soil) {
+        EXPECT_TRUE(s.contains(U("「設計用地中温度」タブ"))) << s.toStdString();
+        EXPECT_FALSE(here.match(s).hasMatch()) << s.toStdString();
+    }
 }
 
 // Each dimension of the eaves page is named with what it measures, the
@@ -118,4 +140,228 @@ TEST(HelpPages, EavesPageNamesEveryDimensionWithItsRole)
         for (const char* word : c.role)
             EXPECT_TRUE(m.captured(2).contains(U(word))) << c.symbol << ": " << word;
     }
+}
+
+namespace {
+
+// What the tables of a window show at one help page: the texts of their
+// column headers, and whether they have cells chosen from a list (▼), cells
+// with a "..." button, a button cell whose picker Space opens, and rows that
+// the row header selects and Shift+Insert inserts.
+struct WindowTables
+{
+    QStringList columns;
+    bool lists = false;
+    bool buttons = false;
+    bool spaceOpensPicker = false;
+    bool rowInsert = false;
+};
+
+// The windows' tables as their set-up code makes them, for the pages whose
+// windows are not opened below: the design-conditions grids select no rows
+// and insert none; the indoor-data tables have no list or button cells; the
+// common conditions have list cells but no buttons; the rooms page has list
+// cells and the door-and-window and wall buttons; the infiltration dialog's
+// tables have list cells and the door tables' volume button, which Space
+// does not open, and no row commands; the options grid has nine fixed rows.
+std::map<int, WindowTables> writtenTables()
+{
+    const auto with = [](bool Lists, bool Buttons, bool Space, bool Rows, QStringList Columns = {}) {
+        return WindowTables{Columns, Lists, Buttons, Space, Rows};
+    };
+    std::map<int, WindowTables> t;
+    t[20] = with(true, true, true, false, {U("計算時刻"), U("冷房"), U("暖房")});
+    t[21] = with(true, false, false, false);
+    t[23] = with(true, false, false, false);
+    for (int page : {24, 27, 28, 29, 30, 31})
+        t[page] = with(false, false, false, false);
+    for (int page : {32, 33, 34, 35, 36, 37})
+        t[page] = with(false, false, false, true);
+    for (int page : {48, 49, 50})
+        t[page] = with(true, false, false, true);
+    for (int page : {51, 53, 56, 60, 62})
+        t[page] = with(true, true, true, true);
+    t[57] = with(true, true, false, false,
+                 {U("サッシ形状"), U("サッシ気密性"), U("風速 [m/s]"), U("すきま風量 [L/(㎡・s)]"), U("窓面積[㎡]"),
+                  U("１人当りのすきま風量[L/(人・s)]"), U("扉当りのすきま風量[L/s]"), U("室内人員"), U("扉数"),
+                  U("備考")});
+    for (int page : {78, 79, 80, 81})
+        t[page] = with(true, true, true, true);
+    t[87] = with(false, false, false, false);
+    return t;
+}
+
+// A header text as one line.
+QString oneLine(const QString& Text)
+{
+    QString line = Text;
+    line.remove(QLatin1Char('\r'));
+    line.remove(QLatin1Char('\n'));
+    return line;
+}
+
+// Adds what the shown grids of Window hold, with the cursor moved through
+// their columns. Space is pressed in the first button cell of each column: a
+// picker opens when the key reaches the cell (the grid's own handlers last),
+// else the window took it for itself.
+void readTables(QWidget& Window, clsEditManager& Manager, WindowTables& Tables)
+{
+    for (FlexGrid* g : Window.findChildren<FlexGrid*>()) {
+        clsEditFlexGrid* w = Manager.GetEditFlexGrid(g);
+        if (!w || !g->isVisibleTo(&Window))
+            continue;
+        if (w->InsertRowEnabled())
+            Tables.rowInsert = true;
+        for (int c = 0; c < g->Cols(); ++c) {
+            if (g->ColHidden(c))
+                continue;
+            for (int r = 0; r < g->FixedRows(); ++r)
+                if (!g->TextMatrix(r, c).trimmed().isEmpty())
+                    Tables.columns << oneLine(g->TextMatrix(r, c).trimmed());
+            if (c < g->FixedCols() || g->Rows() <= g->FixedRows())
+                continue;
+            // The cursor in the column, as the user sees it: a button column
+            // shows its button where the cursor arrives.
+            g->Select(g->FixedRows(), c);
+            // A list of "..." (or "|...", text with the button) is drawn as
+            // the cell's button, not as a drop-down list.
+            const QString columnList = g->ColComboList(c);
+            const bool buttonColumn = columnList == ComboListButton() || columnList == QStringLiteral("|...");
+            for (int r = g->FixedRows(); r < g->Rows(); ++r) {
+                const int kind = w->CellEditKind(r, c);
+                const bool button = buttonColumn || (kind & clsEditFlexGrid::EditKindButtonBit);
+                if (!button && (kind & clsEditFlexGrid::EditKindListBit))
+                    Tables.lists = true;
+                if (!button)
+                    continue;
+                Tables.buttons = true;
+                g->Select(r, c);
+                bool reached = false;
+                const QMetaObject::Connection probe =
+                    QObject::connect(g, &FlexGrid::KeyDown, g, [&reached](int& KeyCode, int) {
+                        reached = KeyCode == 32;
+                        KeyCode = 0;
+                    });
+                QTest::keyClick(g, Qt::Key_Space);
+                QObject::disconnect(probe);
+                if (g->EditWindow())
+                    g->CancelEdit();
+                Tables.spaceOpensPicker = Tables.spaceOpensPicker || reached;
+                break;
+            }
+        }
+    }
+    Tables.columns.removeDuplicates();
+}
+
+// The constructions page with one construction of every kind, the autumn
+// calculation on (so that every season shows): each kind's tables under the
+// help page the window shows for it. The general page speaks of the layer
+// table of the layered kinds.
+void readConstructionsPage(std::map<int, WindowTables>& Tables)
+{
+    ConstructionsTestDocument world;
+    AutumnSwitch = true;
+    for (int kind = 1; kind <= 9; ++kind)
+        world.AddWall(kind, QStringLiteral("K-%1").arg(kind));
+    frm窓ガラス壁体 page;
+    page.resize(1000, 700);
+    page.Load();
+    page.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+    for (int kind = 1; kind <= 9; ++kind) {
+        page.tabPage->setCurrentIndex(kind - 1);
+        ASSERT_EQ(page.CurrentWallTypeID, kind);
+        ASSERT_NE(world.main.EditManager(), nullptr);
+        readTables(page, *world.main.EditManager(), Tables[page.HelpContextID()]);
+        if (kind >= 3)
+            readTables(page, *world.main.EditManager(), Tables[38]);
+    }
+    page.Unload();
+}
+
+// The text of a page's "表の操作" section, up to the link to the contents.
+QString tableSection(const QString& Text)
+{
+    const qsizetype start = Text.indexOf(U("表の操作\n"));
+    if (start < 0)
+        return QString();
+    const qsizetype end = Text.indexOf(U("目次へ"), start);
+    return Text.mid(start, end < 0 ? -1 : end - start);
+}
+
+// The columns a section names: "材料名・材料図名の欄", "（庇記号の列）".
+QStringList namedColumns(const QString& Section)
+{
+    // "この欄", "これらの欄" point back and name no column.
+    static const QRegularExpression pointer(U("^[こそあど](れら?)?$"));
+    static const QRegularExpression named(U("([^\\s、。（）「」]+)\\s?の(欄|列)"));
+    QStringList names;
+    for (auto it = named.globalMatch(Section); it.hasNext();)
+        for (const QString& name : it.next().captured(1).split(U("・")))
+            if (!pointer.match(name).hasMatch())
+                names << name;
+    return names;
+}
+
+// What a section says of its window's tables that they do not have.
+QStringList untrueClaims(const QString& Section, const WindowTables& Tables)
+{
+    QStringList untrue;
+    if (Section.contains(U("（▼）")) && !Tables.lists)
+        untrue << U("list cells (▼)");
+    if (Section.contains(U("「...」ボタン")) && !Tables.buttons)
+        untrue << U("\"...\" button cells");
+    static const QRegularExpression spaceOpens(U("Space キー(を押す|で)[^。（）]*開きます"));
+    if (spaceOpens.match(Section).hasMatch() && !Tables.spaceOpensPicker)
+        untrue << U("Space opening a picker");
+    if ((Section.contains(U("行挿入（Shift+Insert）")) || Section.contains(U("行見出しをクリック"))) && !Tables.rowInsert)
+        untrue << U("rows selected by their header and inserted");
+    for (const QString& name : namedColumns(Section)) {
+        const bool shown = std::any_of(Tables.columns.begin(), Tables.columns.end(),
+                                       [&name](const QString& Header) { return Header.contains(name); });
+        if (!shown)
+            untrue << U("column ") + name;
+    }
+    return untrue;
+}
+
+} // namespace
+
+// Every page with a "表の操作" section speaks only of columns, cells and keys
+// that the tables of its window have. The constructions page is read from
+// the window itself.
+TEST(HelpPages, TableSectionsSpeakOnlyOfWhatTheirWindowsTablesHave)
+{
+    std::map<int, WindowTables> tables = writtenTables();
+    readConstructionsPage(tables);
+    const WindowTables& eaves = tables[39];
+    const WindowTables& glass = tables[41];
+    // What the window shows: the eaves' one-row dimension table and the
+    // glass values' fixed rows beside the symbol lists, the layer table's
+    // "..." pickers, which Space does not open.
+    EXPECT_TRUE(eaves.columns.contains(QStringLiteral("h'")) && eaves.columns.contains(U("庇記号"))) << eaves.columns.join(U(",")).toStdString();
+    EXPECT_FALSE(eaves.buttons || eaves.lists);
+    EXPECT_TRUE(glass.columns.contains(U("秋期")) && glass.columns.contains(U("窓ガラス記号")));
+    EXPECT_FALSE(glass.buttons || glass.lists);
+    EXPECT_TRUE(tables[42].buttons && tables[42].columns.contains(U("材料図名"))) << tables[42].columns.join(U(",")).toStdString();
+    EXPECT_FALSE(tables[42].spaceOpensPicker);
+
+    const QStringList pages = QDir(QStringLiteral(":/help")).entryList({QStringLiteral("*.html")});
+    int sections = 0;
+    for (const QString& file : pages) {
+        const int page = file.section(QLatin1Char('.'), 0, 0).toInt();
+        const QString section = tableSection(helpText(page));
+        if (section.isEmpty())
+            continue;
+        ++sections;
+        const auto found = tables.find(page);
+        if (found == tables.end()) {
+            ADD_FAILURE() << page << ": no table of its window";
+            continue;
+        }
+        const QStringList untrue = untrueClaims(section, found->second);
+        EXPECT_TRUE(untrue.isEmpty()) << page << " speaks of " << untrue.join(U(", ")).toStdString();
+    }
+    EXPECT_GE(sections, 30);
 }

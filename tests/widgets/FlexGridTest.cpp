@@ -5,10 +5,12 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QHeaderView>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -161,6 +163,47 @@ TEST_F(FlexGridTest, TypingEditsAndEnterCommits)
     EXPECT_EQ(grid->TextMatrix(1, 1), "ab");
     EXPECT_EQ(events, (QList<QString>{"start", "after"}));
     EXPECT_TRUE(grid->hasFocus());
+}
+
+// In a dialog the first Esc ends an open cell edit and the dialog stays; an
+// Esc with no edit open cancels the dialog, as from any other control. A
+// KeyDown handler that takes Esc keeps it.
+TEST(FlexGridInDialog, EscEndsTheCellEditFirstThenCancelsTheDialog)
+{
+    for (const bool taken : {false, true}) {
+        QDialog dialog;
+        auto* grid = new FlexGrid(&dialog);
+        grid->setGeometry(0, 0, 300, 200);
+        grid->setRows(3);
+        grid->setCols(3);
+        grid->setEditable(2);
+        if (taken)
+            QObject::connect(grid, &FlexGrid::KeyDown, [](int& KeyCode, int) {
+                if (KeyCode == 27)
+                    KeyCode = 0;
+            });
+        int result = -1;
+        QTimer::singleShot(0, &dialog, [&] {
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&dialog));
+            grid->setFocus();
+            grid->Select(1, 1);
+            QTest::keyClick(grid, 'a');
+            if (!grid->EditWindow()) {
+                ADD_FAILURE() << "no cell edit";
+                dialog.done(8);
+                return;
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_EQ(grid->EditWindow(), nullptr);
+            EXPECT_TRUE(dialog.isVisible());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            EXPECT_EQ(dialog.isVisible(), taken);
+            if (dialog.isVisible())
+                dialog.done(7);
+        });
+        result = dialog.exec();
+        EXPECT_EQ(result, taken ? 7 : int(QDialog::Rejected));
+    }
 }
 
 TEST_F(FlexGridTest, EditEventsCanCancel)

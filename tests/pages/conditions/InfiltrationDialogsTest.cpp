@@ -23,8 +23,11 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +179,49 @@ TEST_F(Infiltration, DoorDialogsPreselectAndReturnTheChosenEntry)
     EXPECT_FALSE(heating.OK());
     heating.ConfirmOK();
     EXPECT_TRUE(heating.OK());
+}
+
+// Esc cancels a door dialog, from its table (after the keys moved the
+// choice) as from its buttons; the caller's door row keeps what it held.
+TEST_F(Infiltration, EscCancelsTheDoorDialogsWhereverTheFocusIs)
+{
+    for (const bool cooling : {true, false}) {
+        for (const char* focus : {"table", "OK", "Cancel"}) {
+            frmすきま風のその他設定 dialog(doc.main.Window());
+            dialog.SetRoomCondition(condition);
+            FlexGrid* doors = cooling ? dialog.fgDoorCool : dialog.fgDoorHot;
+            doors->Select(1, 1);
+            bool shown = false, stillOpen = true;
+            dialog.setDoorDialogRunner([&](QDialog& d) {
+                auto& door = static_cast<DoorOpeningDialog&>(d);
+                QTimer::singleShot(0, &d, [&] {
+                    shown = QTest::qWaitForWindowActive(&door);
+                    const QString name = QString::fromLatin1(focus);
+                    QWidget* target = door.fgSheet;
+                    if (name == QStringLiteral("OK"))
+                        target = door.cmdOk;
+                    else if (name == QStringLiteral("Cancel"))
+                        target = door.cmdCancel;
+                    target->setFocus();
+                    QTest::keyClick(door.fgSheet, Qt::Key_Right);
+                    QTest::keyClick(door.fgSheet, Qt::Key_Down);
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                    stillOpen = door.isVisible();
+                    if (stillOpen)
+                        door.reject();
+                });
+                return d.exec();
+            });
+            if (cooling)
+                dialog.ShowDoorCoolDialog();
+            else
+                dialog.ShowDoorHotDialog();
+            EXPECT_TRUE(shown) << cooling << focus;
+            EXPECT_FALSE(stillOpen) << cooling << focus;
+            for (int c = 1; c < doors->Cols(); ++c)
+                EXPECT_EQ(doors->TextMatrix(1, c), QString()) << cooling << focus << c;
+        }
+    }
 }
 
 TEST_F(Infiltration, AConditionWithoutRowsStoresNoneAndTheChosenMethod)

@@ -121,11 +121,30 @@ TEST_F(SeriesPicker, APreselectedSystemIsAnsweredAfterOKAndStillSelectedAfterCan
     EXPECT_EQ(picker->SeriesSetID(), a2);
 }
 
-TEST_F(SeriesPicker, OKWithoutASelectionAnswersZero)
+// The tree takes the focus with its first row current but nothing selected:
+// OK stays disabled, and neither a click on it nor Enter closes the window,
+// until a row is clicked.
+TEST_F(SeriesPicker, OKWaitsForAChosenSystem)
 {
-    showAnd([this] { picker->cmdOk->click(); });
+    showAnd([this] {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(picker.get()));
+        QTreeWidget* tree = picker->tvwTree;
+        ASSERT_TRUE(tree->hasFocus());
+        ASSERT_NE(tree->currentItem(), nullptr);
+        EXPECT_TRUE(tree->selectedItems().isEmpty());
+        EXPECT_FALSE(picker->cmdOk->isEnabled());
+        QTest::mouseClick(picker->cmdOk, Qt::LeftButton);
+        QTest::keyClick(tree, Qt::Key_Return);
+        EXPECT_TRUE(picker->isVisible());
+        EXPECT_FALSE(picker->OK());
+
+        const QTreeWidgetItem* node = tree->topLevelItem(0)->child(2); // B
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+        EXPECT_TRUE(picker->cmdOk->isEnabled());
+        QTest::keyClick(tree, Qt::Key_Return);
+    });
     EXPECT_TRUE(picker->OK());
-    EXPECT_EQ(picker->SeriesSetID(), 0);
+    EXPECT_EQ(picker->SeriesSetID(), b);
 }
 
 // The close box and Escape act as Cancel; the window only hides.

@@ -17,7 +17,9 @@
 #include <QMenu>
 
 #include <QPushButton>
+#include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -310,6 +312,44 @@ TEST_F(SystemsPage, MovingToAnotherLevelOffersEverythingButTheSubtreeAndChecksTh
     EXPECT_EQ(model.messages.Messages()[1].style, MB::Exclamation);
     EXPECT_EQ(tree(), QStringLiteral("建物集計(系統 1,A(A1),B(A2))"));
     EXPECT_FALSE(model.modified());
+}
+
+// The real picker, used as a user does: it opens with the focus on its first
+// row but nothing chosen; OK (clicked, or Enter) moves nothing and leaves the
+// window open until a target row is clicked.
+TEST_F(SystemsPage, MovingToAnotherLevelWaitsForATargetToBeChosen)
+{
+    open();
+    click(a2);
+    bool okWithoutTarget = true, stayedOpen = false;
+    frm系統登録::SetSeriesPickerShow([&](frm系統の選択& picker) {
+        QTimer::singleShot(0, &picker, [&] {
+            (void)QTest::qWaitForWindowActive(&picker);
+            QTreeWidget* tree = picker.tvwTree;
+            okWithoutTarget = picker.cmdOk->isEnabled();
+            QTest::mouseClick(picker.cmdOk, Qt::LeftButton);
+            QTest::keyClick(tree, Qt::Key_Return);
+            stayedOpen = picker.isVisible() && tree->currentItem() && tree->selectedItems().isEmpty();
+            QTreeWidgetItem* target = nullptr;
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if ((*it)->text(0) == QStringLiteral("B"))
+                    target = *it;
+            if (!target) {
+                picker.cmdCancel_Click();
+                return;
+            }
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(target).center());
+            QTest::mouseClick(picker.cmdOk, Qt::LeftButton);
+            if (picker.isVisible())
+                picker.cmdCancel_Click();
+        });
+        picker.exec();
+    });
+    page->cmdTreeMove->click();
+    EXPECT_FALSE(okWithoutTarget);
+    EXPECT_TRUE(stayedOpen);
+    EXPECT_TRUE(model.messages.Messages().empty());
+    EXPECT_EQ(tree(), QStringLiteral("建物集計(系統 1,A(A1),B(A2))"));
 }
 
 TEST_F(SystemsPage, DataUpdateStoresTheViewStateThatTheNextPageShows)
