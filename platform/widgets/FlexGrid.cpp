@@ -69,7 +69,11 @@ int virtualKey(const QKeyEvent* e)
         return '0' + (k - Qt::Key_0);
     if (k >= Qt::Key_A && k <= Qt::Key_Z)
         return 'A' + (k - Qt::Key_A);
-    return int(e->nativeVirtualKey());
+    // Any other key has no code. Its native key cannot stand in: an X
+    // display gives the keysym there, and a printable character's keysym is
+    // its own code, which for "!" to "(" is the code of a page, End, Home or
+    // arrow key above, so that a typed "(" would move the cursor down.
+    return 0;
 }
 
 Qt::Key qtKey(int vk)
