@@ -147,6 +147,16 @@ QString charText(int code)
     return Cp932Codec::decode(b);
 }
 
+// The text a key-press handler lets through for Typed, whose first
+// character it was given the code of: Typed itself while the code is
+// unchanged (so that a character code page 932 has no byte of its own for,
+// such as a yen sign or an Arabic-Indic digit, arrives as typed), otherwise
+// the character of the code it put in its place.
+QString keptText(const QString& Typed, int Code)
+{
+    return !Typed.isEmpty() && Code == charCode(Typed.at(0)) ? Typed : charText(Code);
+}
+
 bool isTrueText(const QString& text)
 {
     const QString t = text.trimmed();
@@ -1789,7 +1799,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (ascii >= 32 || ascii < 0) {
-        const QString typed = text.size() > 1 && ascii == charCode(text.at(0)) ? text : charText(ascii);
+        const QString typed = keptText(text, ascii);
         startEdit(&typed);
     }
 }
@@ -2243,7 +2253,7 @@ void FlexGrid::emitKeyPressEdit(QString& text)
         emit KeyPressEdit(m_editRow, m_editCol, code);
         if (code == 0)
             continue;
-        kept += code == charCode(c) ? QString(c) : charText(code);
+        kept += keptText(QString(c), code);
     }
     text = kept;
 }

@@ -191,6 +191,15 @@ TEST_F(FlexGridTest, EveryPrintableCharacterTypedUnderXIsText)
             if (QPoint(col, r) != QPoint(2, 3))
                 EXPECT_EQ(grid->TextMatrix(r, col), QString()) << "row " << r << " col " << col;
 
+    // A key the code page has no byte for, or another byte than its own,
+    // starts the edit as typed.
+    for (const QString& ch : {QStringLiteral("¥"), QStringLiteral("١"), QStringLiteral("€"), QStringLiteral("あ")}) {
+        XKeys::Type(grid, ch);
+        ASSERT_NE(grid->EditWindow(), nullptr) << ch.toStdString();
+        EXPECT_EQ(grid->EditText(), ch);
+        XKeys::Press(grid, Qt::Key_Escape);
+    }
+
     moves.clear();
     for (Qt::Key k : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left, Qt::Key_End, Qt::Key_Home,
                       Qt::Key_PageDown, Qt::Key_PageUp})
