@@ -69,7 +69,11 @@ int virtualKey(const QKeyEvent* e)
         return '0' + (k - Qt::Key_0);
     if (k >= Qt::Key_A && k <= Qt::Key_Z)
         return 'A' + (k - Qt::Key_A);
-    return int(e->nativeVirtualKey());
+    // Any other key has no code. Its native key cannot stand in: an X
+    // display gives the keysym there, and a printable character's keysym is
+    // its own code, which for "!" to "(" is the code of a page, End, Home or
+    // arrow key above, so that a typed "(" would move the cursor down.
+    return 0;
 }
 
 Qt::Key qtKey(int vk)
@@ -141,6 +145,16 @@ QString charText(int code)
         b.append(char(code));
     }
     return Cp932Codec::decode(b);
+}
+
+// The text a key-press handler lets through for Typed, whose first
+// character it was given the code of: Typed itself while the code is
+// unchanged (so that a character code page 932 has no byte of its own for,
+// such as a yen sign or an Arabic-Indic digit, arrives as typed), otherwise
+// the character of the code it put in its place.
+QString keptText(const QString& Typed, int Code)
+{
+    return !Typed.isEmpty() && Code == charCode(Typed.at(0)) ? Typed : charText(Code);
 }
 
 bool isTrueText(const QString& text)
@@ -1792,7 +1806,7 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
         return;
     }
     if (ascii >= 32 || ascii < 0) {
-        const QString typed = text.size() > 1 && ascii == charCode(text.at(0)) ? text : charText(ascii);
+        const QString typed = keptText(text, ascii);
         startEdit(&typed);
     }
 }
@@ -2246,7 +2260,7 @@ void FlexGrid::emitKeyPressEdit(QString& text)
         emit KeyPressEdit(m_editRow, m_editCol, code);
         if (code == 0)
             continue;
-        kept += code == charCode(c) ? QString(c) : charText(code);
+        kept += keptText(QString(c), code);
     }
     text = kept;
 }

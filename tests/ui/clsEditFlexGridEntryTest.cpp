@@ -2,6 +2,7 @@
 // and the delete command, and what it refuses with a message.
 #include "EditGridFixture.h"
 #include "support/UserEntry.h"
+#include "support/XKeys.h"
 
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -177,6 +178,47 @@ TEST_F(Entry, EveryRouteInTakesTheNumberTheWholeTextMeans)
                 ASSERT_EQ(refused.count(), 1) << where;
                 EXPECT_EQ(refused.takeFirst().at(2).toString(), UserEntry::Refusal(expected, typed, places[f])) << where;
             }
+}
+
+// The key or the input method's commit that starts an edit arrives as
+// typed, whatever code page 932 would make of it: a yen sign is no
+// backslash, an Arabic-Indic digit or a euro sign no question mark, in a
+// number cell's refusal and in a text cell's text. A text cell's byte limit
+// still counts the whole text.
+TEST_F(Entry, TheFirstKeyArrivesAsTyped)
+{
+    wrapper.setColNumberFormat(1, "##,##0");
+    QSignalSpy refused(&wrapper, &clsEditFlexGrid::EntryRefused);
+    enum { ByXKeys, ByKeys, ByInputMethod };
+    auto enter = [&](int col, int route, const QString& text) {
+        grid->Select(1, col);
+        if (route == ByXKeys)
+            XKeys::Type(grid, text);
+        else
+            UserEntry::Enter(grid, route == ByKeys ? UserEntry::Route::Keys : UserEntry::Route::InputMethod, text);
+        ASSERT_NE(grid->EditWindow(), nullptr);
+        EXPECT_EQ(grid->EditText(), text);
+        key(Qt::Key_Return);
+    };
+    for (const QString& text : {QStringLiteral("¥100"), QStringLiteral("١٢"), QStringLiteral("€5")})
+        for (int route : {ByXKeys, ByKeys, ByInputMethod}) {
+            const std::string where = text.toStdString() + " by route " + std::to_string(route);
+            wrapper.SetCellText(1, 1, "7");
+            refused.clear();
+            enter(1, route, text);
+            EXPECT_EQ(grid->TextMatrix(1, 1), "7") << where;
+            ASSERT_EQ(refused.count(), 1) << where;
+            EXPECT_EQ(refused.takeFirst().at(2).toString(), UserEntry::Refusal("!N", text)) << where;
+            enter(2, route, text);
+            EXPECT_EQ(grid->TextMatrix(1, 2), text) << where;
+        }
+
+    wrapper.setCellMaxLength(-1, 3, 4);
+    grid->Select(1, 3);
+    XKeys::Type(grid, QStringLiteral("¥あい"));
+    EXPECT_EQ(grid->EditText(), QStringLiteral("¥あ"));
+    key(Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(1, 3), QStringLiteral("¥あ"));
 }
 
 } // namespace

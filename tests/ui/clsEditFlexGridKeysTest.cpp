@@ -1,9 +1,12 @@
 // Keys, Enter moves, edit starts, command flags, event lock, redraw stack and
 // data-row budget of the editing wrapper, driven with real key events.
 #include "EditGridFixture.h"
+#include "EditManagerFixture.h"
+#include "support/XKeys.h"
 
 #include <QComboBox>
 #include <QHeaderView>
+#include <QAction>
 #include <QLineEdit>
 
 namespace {
@@ -133,6 +136,45 @@ TEST_F(Keys, CaretStaysInTheEditorAtItsEnds)
     EXPECT_EQ(grid->EditSelStart(), 0);
     key(Qt::Key_Escape);
     EXPECT_EQ(cursor(), QPoint(1, 1));
+}
+
+// Under X a key carries its keysym as its native key, and the keysyms of
+// "!" to "(" are the numbers of the page, End, Home and arrow keys. In a
+// name cell at the grid's top-left corner and a formula cell at its
+// bottom-right corner, where an arrow would leave the grid, every printable
+// character is text: as the key that starts the edit (a blank starts none
+// in a text cell) and inside the editor at its end and its start. No
+// character moves the cursor, ends the edit or leaves the grid.
+TEST_F(Keys, EveryPrintableCharacterTypedUnderXIsText)
+{
+    QList<int> advances;
+    QObject::connect(&wrapper, &clsEditFlexGrid::Advance, [&](int k) { advances << k; });
+    const QPoint cells[] = {QPoint(1, 1), QPoint(DataCols, DataRows)};
+    for (const QPoint cell : cells)
+        for (QChar c : XKeys::PrintableAscii()) {
+            const QString ch(c);
+            grid->Select(cell.y(), cell.x());
+            advances.clear();
+            const QString typed = (c == ' ' ? QString() : ch) + "a" + ch;
+            XKeys::Type(grid, ch + "a" + ch);
+            XKeys::Press(grid, Qt::Key_Home);
+            XKeys::Type(grid, ch);
+            ASSERT_NE(grid->EditWindow(), nullptr) << "key " << c.toLatin1();
+            EXPECT_EQ(grid->EditText(), ch + typed) << "key " << c.toLatin1();
+            EXPECT_EQ(cursor(), cell) << "key " << c.toLatin1();
+            EXPECT_EQ(advances, QList<int>{}) << "key " << c.toLatin1();
+            XKeys::Press(grid, Qt::Key_Return);
+            EXPECT_EQ(grid->TextMatrix(cell.y(), cell.x()), ch + typed) << "key " << c.toLatin1();
+        }
+
+    fill({"x|||", "|||", "|||", "|||", "|||", "|||y"});
+    grid->Select(DataRows, DataCols);
+    XKeys::Type(grid, "(to-tr)*0.4");
+    XKeys::Press(grid, Qt::Key_Return);
+    grid->Select(1, 1);
+    XKeys::Type(grid, "A&B");
+    XKeys::Press(grid, Qt::Key_Return);
+    EXPECT_EQ(texts(), "A&B|||/|||/|||/|||/|||/|||(to-tr)*0.4");
 }
 
 TEST_F(Keys, ListCellsOpenOnEnterAndButtonCellsOnSpace)
@@ -358,6 +400,34 @@ TEST_F(Keys, MouseOnHeadersAndThePopUpMenu)
     QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, outside);
     EXPECT_EQ(cursor(), QPoint(4, 5));
     EXPECT_EQ(menus.size(), 3);
+}
+
+// The window's edit commands (the keys of the main window's Edit menu)
+// take none of the characters typed under X into a grid of a managed
+// window: every printable character arrives in the cell.
+using ManagedKeys = EditManagerFixture;
+
+TEST_F(ManagedKeys, NoEditCommandTakesACharacterTypedUnderX)
+{
+    int commands = 0;
+    for (const QKeySequence& k :
+         {QKeySequence(Qt::CTRL | Qt::Key_X), QKeySequence(Qt::CTRL | Qt::Key_C), QKeySequence(Qt::CTRL | Qt::Key_V),
+          QKeySequence(Qt::SHIFT | Qt::Key_Insert), QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_F2),
+          QKeySequence(Qt::CTRL | Qt::Key_A)}) {
+        auto* a = new QAction(&form);
+        a->setShortcut(k);
+        a->setShortcutContext(Qt::WindowShortcut);
+        form.addAction(a);
+        QObject::connect(a, &QAction::triggered, [&] { ++commands; });
+    }
+    focusBy(fgA, Qt::MouseFocusReason);
+    fgA->Select(1, 1);
+    const QString all = XKeys::PrintableAscii().mid(1) + " ";
+    XKeys::Type(fgA, all);
+    ASSERT_NE(fgA->EditWindow(), nullptr);
+    XKeys::Press(fgA, Qt::Key_Return);
+    EXPECT_EQ(fgA->TextMatrix(1, 1), all);
+    EXPECT_EQ(commands, 0);
 }
 
 } // namespace

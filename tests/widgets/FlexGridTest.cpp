@@ -1,5 +1,6 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/SystemColors.h"
+#include "support/XKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,50 @@ TEST(FlexGridInDialog, EscEndsTheCellEditFirstThenCancelsTheDialog)
         result = dialog.exec();
         EXPECT_EQ(result, taken ? 7 : int(QDialog::Rejected));
     }
+}
+
+// Under X a key carries its keysym as its native key, and the keysyms of
+// "!" to "(" are the numbers other systems give the page, End, Home and
+// arrow keys. Every printable character is text: as the key that starts the
+// edit and inside the editor at its end and its start; only the navigation
+// keys move.
+TEST_F(FlexGridTest, EveryPrintableCharacterTypedUnderXIsText)
+{
+    QList<QPoint> moves;
+    QObject::connect(grid, &FlexGrid::AfterRowColChange, [&](int, int, int r, int c) { moves << QPoint(c, r); });
+    for (QChar c : XKeys::PrintableAscii()) {
+        const QString ch(c);
+        grid->Select(3, 2);
+        moves.clear();
+        XKeys::Type(grid, ch + "a" + ch);
+        XKeys::Press(grid, Qt::Key_Home);
+        XKeys::Type(grid, ch);
+        ASSERT_NE(grid->EditWindow(), nullptr) << "key " << c.toLatin1();
+        EXPECT_EQ(grid->EditText(), ch + ch + "a" + ch) << "key " << c.toLatin1();
+        XKeys::Press(grid, Qt::Key_Return);
+        EXPECT_EQ(grid->TextMatrix(3, 2), ch + ch + "a" + ch) << "key " << c.toLatin1();
+        EXPECT_EQ(moves, QList<QPoint>{}) << "key " << c.toLatin1();
+    }
+    for (int r = 1; r < grid->Rows(); ++r)
+        for (int col = 1; col < grid->Cols(); ++col)
+            if (QPoint(col, r) != QPoint(2, 3))
+                EXPECT_EQ(grid->TextMatrix(r, col), QString()) << "row " << r << " col " << col;
+
+    // A key the code page has no byte for, or another byte than its own,
+    // starts the edit as typed.
+    for (const QString& ch : {QStringLiteral("¥"), QStringLiteral("١"), QStringLiteral("€"), QStringLiteral("あ")}) {
+        XKeys::Type(grid, ch);
+        ASSERT_NE(grid->EditWindow(), nullptr) << ch.toStdString();
+        EXPECT_EQ(grid->EditText(), ch);
+        XKeys::Press(grid, Qt::Key_Escape);
+    }
+
+    moves.clear();
+    for (Qt::Key k : {Qt::Key_Down, Qt::Key_Right, Qt::Key_Up, Qt::Key_Left, Qt::Key_End, Qt::Key_Home,
+                      Qt::Key_PageDown, Qt::Key_PageUp})
+        XKeys::Press(grid, k);
+    EXPECT_EQ(moves, (QList<QPoint>{QPoint(2, 4), QPoint(3, 4), QPoint(3, 3), QPoint(2, 3), QPoint(4, 3),
+                                    QPoint(1, 3), QPoint(1, 5), QPoint(1, 1)}));
 }
 
 TEST_F(FlexGridTest, EditEventsCanCancel)
