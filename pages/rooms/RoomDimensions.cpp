@@ -5,12 +5,13 @@
 #include "model/clsRoom.h"
 #include "model/clsRooms.h"
 #include "pages/conditions/RoomConditionEntry.h"
+#include "platform/modNumberConversion.h"
 
 RoomDimensions::SpaceResult RoomDimensions::EvaluateSpace(clsExpressionCalc& Calc, const QString& Text)
 {
     SpaceResult r;
     Calc.ClearVariables();
-    Calc.setExpression(Text);
+    Calc.setExpression(FormulaNumbers(Text));
     r.Expression = Calc.FormattedExpression();
     r.ErrorCode = Calc.ErrorCode();
     const double value = Calc.Value();
@@ -24,6 +25,34 @@ RoomDimensions::SpaceResult RoomDimensions::EvaluateSpace(clsExpressionCalc& Cal
         r.Space = text;
     }
     return r;
+}
+
+QString RoomDimensions::FormulaNumbers(const QString& Text)
+{
+    auto inNumber = [](QChar c) {
+        const QChar n = modNumberConversion::Narrow(QStringView(&c, 1)).at(0);
+        return (n >= u'0' && n <= u'9') || n == u'.' || n == u',';
+    };
+    QString out;
+    out.reserve(Text.size());
+    qsizetype i = 0;
+    while (i < Text.size()) {
+        if (!inNumber(Text.at(i))) {
+            out += Text.at(i++);
+            continue;
+        }
+        qsizetype end = i;
+        while (end < Text.size() && inNumber(Text.at(end)))
+            ++end;
+        const QStringView run = QStringView(Text).mid(i, end - i);
+        const QString narrow = modNumberConversion::Narrow(run);
+        if (narrow.contains(u',') && modNumberConversion::ParseNumber(narrow))
+            out += QString(narrow).remove(u',');
+        else
+            out += run;
+        i = end;
+    }
+    return out;
 }
 
 QString RoomDimensions::SpaceRefusal(const SpaceResult& Result)

@@ -2,7 +2,8 @@
 // The entry rules of a room's header values, shared by the list and the
 // names grid of the rooms page and free of widgets:
 // - the floor-area formula goes through the formula evaluator (variables
-//   removed first); the room keeps the evaluator's rewritten formula, and
+//   removed first), its numbers read as every number field reads them
+//   (FormulaNumbers); the room keeps the evaluator's rewritten formula, and
 //   the area is the value rounded half away from zero to one decimal while
 //   the evaluator reports no error and the value lies in 0 .. 9999.9, the
 //   empty text otherwise (an empty formula is 0);
@@ -31,6 +32,12 @@ public:
     };
 
     static SpaceResult EvaluateSpace(clsExpressionCalc& Calc, const QString& Text);
+    // The formula with its numbers as the evaluator reads them: a run of
+    // digits, points and commas (full-width ones too) that is one number by
+    // the rule of the number fields ("1,234.5", "１，２３４．５") loses its
+    // digit-group commas; every other run stays as typed, so that "2,5" is
+    // still refused by the evaluator.
+    static QString FormulaNumbers(const QString& Text);
     // Why a formula was not acceptable, for the status bar; empty for an
     // acceptable one.
     static QString SpaceRefusal(const SpaceResult& Result);

@@ -44,6 +44,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QComboBox;
 class QTabBar;
@@ -245,6 +246,9 @@ private:
     void ConnectZoneEvents();
     void HeatStoreButtonClick(FlexGrid* Grid, int Row, int Col);
     int FindRoomRow(std::int32_t RoomID) const;
+    // The rooms, in collection order, whose perimeter-room link names the
+    // room RoomID (none for 0).
+    std::vector<std::shared_ptr<clsRoom>> RoomsLinkedTo(std::int32_t RoomID) const;
     void ChoiceEditChanged(FlexGrid* Grid);
 
     clsRooms* Rooms() const;

@@ -401,12 +401,9 @@ void frm室登録::BeforeDeleteRows(int Row1, int Row2)
             continue;
         // Rooms naming this one as their perimeter room lose the link and
         // their depth.
-        for (const auto& other : *rooms) {
-            bool ok = false;
-            if (other->DirHeatStorePerimeterRoomIDs().toInt(&ok) == id && ok) {
-                other->SetDirHeatStorePerimeterRoomIDs(QString());
-                other->SetDirHeatStoreDepth(QString());
-            }
+        for (const auto& other : RoomsLinkedTo(id)) {
+            other->SetDirHeatStorePerimeterRoomIDs(QString());
+            other->SetDirHeatStoreDepth(QString());
         }
         if (rooms->Item(id))
             rooms->Remove(id);

@@ -32,6 +32,7 @@
 #include "ui/modProjectModuleWidgets.h"
 
 #include <QMetaType>
+#include <QTreeWidget>
 
 #include <algorithm>
 #include <exception>
@@ -52,6 +53,28 @@ constexpr int kKeyEnter = 13;
 bool isOuterKind(std::int32_t Kind)
 {
     return Kind == WallTypeOuterWall || Kind == WallTypeRoof || Kind == WallTypePilotiFloor;
+}
+
+// What the condition cell of an inner wall or a ceiling/floor shows when the
+// wall names no unconditioned room that the calculation can use.
+const char* const kNoNeighbour = "未設定";
+
+// The unconditioned room an inner wall or a ceiling/floor is computed with,
+// as the picker (loaded with the wall) names it: the temperature-difference
+// entry, or for any other type the temperature entry, whose ID the wall
+// holds. Empty when that ID is 0 or names no entry of the document: the
+// calculation then takes no temperature difference for the wall. The
+// picker's selection alone is no answer, since a wall without ID leaves
+// the choice made before in place.
+QString neighbourText(const clsRoomWall& Wall, const frm窓ガラス壁体の選択& Dialog)
+{
+    const bool temperature = Wall.UnAirConRoomTypeIndex() != 0;
+    const std::int32_t id = Wall.UnAirConRoomID(temperature ? 1 : 0);
+    const QTreeWidget* list = temperature ? Dialog.lvwUnAirConRoomTempList : Dialog.lvwUnAirConRoomTempGapList;
+    if (id == 0 || list == nullptr
+        || frm窓ガラス壁体の選択::SelectedKey(list) != modProjectModule::MakeKey(id, QStringLiteral("K")))
+        return QString();
+    return list->selectedItems().first()->text(0);
 }
 
 } // namespace
@@ -202,12 +225,23 @@ void frm室登録::ShowWallRow(int Row, const std::shared_ptr<clsRoomWall>& Wall
     } else {
         fgWallList->setTextMatrix(Row, WallColGlassRoof, QString());
     }
-    if (dir == 0 || isOuterKind(kind)) {
-        fgWallList->setTextMatrix(Row, WallColSpecial, Dialog->SpecialText());
-        w->setCellLocked(Row, WallColSpecial, false);
+    // An inner wall or ceiling/floor shows the neighbour it is computed
+    // with; one without is marked in the error colour, whether or not its
+    // condition is shown.
+    const bool neighbour = kind == WallTypeInnerWall || kind == WallTypeCeilingFloor;
+    const QString neighbourName = neighbour ? neighbourText(wall, *Dialog) : QString();
+    const bool noNeighbour = neighbour && neighbourName.isEmpty();
+    if (dir == 0 || isOuterKind(kind) || noNeighbour) {
+        const QString special = noNeighbour ? U(kNoNeighbour) : neighbour ? neighbourName : Dialog->SpecialText();
+        fgWallList->setTextMatrix(Row, WallColSpecial, special);
+        if (dir == 0 || isOuterKind(kind))
+            w->setCellLocked(Row, WallColSpecial, false);
     } else {
         fgWallList->setTextMatrix(Row, WallColSpecial, QString());
     }
+    fgWallList->setCell(FlexGrid::CellForeColor, Row, WallColSpecial,
+                        noNeighbour ? modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignErrorText).Color
+                                    : 0);
     const bool perimeter = RoomWallAreas::IsPerimeterMode(kind, wall.GroundTempID());
     w->SetCellText(Row, WallColWidth, wall.Width());
     w->SetCellText(Row, WallColHeight, wall.Height());
@@ -243,6 +277,7 @@ void frm室登録::SetWallRowEmpty(int Row)
         fgWallList->setTextMatrix(Row, c, QString());
     fgWallList->setCellPicture(Row, WallColWall, QIcon());
     fgWallList->setCellPicture(Row, WallColGlassRoof, QIcon());
+    fgWallList->setCell(FlexGrid::CellForeColor, Row, WallColSpecial, 0);
     w->setCellLocked(Row, WallColDirection, Row, WallColSpecial, !m_current);
     w->setCellLocked(Row, WallColWidth, Row, WallColTotal, true);
     w->setCellButton(Row, WallColDirection, Row, WallColSpecial, true);

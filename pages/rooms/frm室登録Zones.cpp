@@ -16,6 +16,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditFlexGrid.h"
 
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -25,21 +26,16 @@ QString U(const char* Utf8)
     return QString::fromUtf8(Utf8);
 }
 
-// The room a link names; 0 for none (empty, "0" or no number).
+// The room a link names, read as every stored number is read ("5.0" and
+// "1,000" are rooms 5 and 1000); 0 for none (empty, "0", no number, or a
+// number beyond the range of room IDs).
 std::int32_t linkedID(const clsRoom& Room)
 {
-    return modUtilityMath::ValLongClamped(Room.DirHeatStorePerimeterRoomIDs());
-}
-
-// The rooms, in collection order, whose link names the room ID.
-std::vector<std::shared_ptr<clsRoom>> linkedRooms(const clsRooms* Rooms, std::int32_t ID)
-{
-    std::vector<std::shared_ptr<clsRoom>> out;
-    if (Rooms != nullptr && ID != 0)
-        for (const auto& room : *Rooms)
-            if (linkedID(*room) == ID)
-                out.push_back(room);
-    return out;
+    try {
+        return modUtilityMath::ValLong(Room.DirHeatStorePerimeterRoomIDs());
+    } catch (const std::overflow_error&) {
+        return 0;
+    }
 }
 
 } // namespace
@@ -70,6 +66,16 @@ void frm室登録::ChoiceEditChanged(FlexGrid* Grid)
         col == ViewColumn(Grid == fgList ? 2 : 1, ColZone) || (Grid == fgList && col == ColConditionClass);
     if (choice || roomChoice)
         emit Grid->CellChanged(row, col);
+}
+
+std::vector<std::shared_ptr<clsRoom>> frm室登録::RoomsLinkedTo(std::int32_t RoomID) const
+{
+    std::vector<std::shared_ptr<clsRoom>> out;
+    if (const clsRooms* rooms = Rooms(); rooms != nullptr && RoomID != 0)
+        for (const auto& room : *rooms)
+            if (linkedID(*room) == RoomID)
+                out.push_back(room);
+    return out;
 }
 
 int frm室登録::FindRoomRow(std::int32_t RoomID) const
@@ -205,7 +211,7 @@ bool frm室登録::ConfirmZoneChange(FlexGrid* Grid, int Row, clsRoom& Room)
         return true;
     }
     if (Room.DirHeatStoreZoneID() == 1) {
-        const auto linked = linkedRooms(Rooms(), Room.ID());
+        const auto linked = RoomsLinkedTo(Room.ID());
         for (const auto& other : linked)
             if (!ask(U("この室は、") + QStringLiteral("[") + other->Number() + QStringLiteral("] ") + other->Name() +
                      U(" のペリメータ室に設定されています。") + lineBreaks +
@@ -225,7 +231,7 @@ bool frm室登録::ConfirmZoneChange(FlexGrid* Grid, int Row, clsRoom& Room)
 
 void frm室登録::RefreshPerimeterReferences(std::int32_t RoomID, bool ClearReference)
 {
-    for (const auto& other : linkedRooms(Rooms(), RoomID)) {
+    for (const auto& other : RoomsLinkedTo(RoomID)) {
         if (ClearReference)
             other->SetDirHeatStorePerimeterRoomIDs(QString());
         if (const int row = FindRoomRow(other->ID()); row >= 0)
@@ -244,7 +250,7 @@ void frm室登録::PropagateDepth(FlexGrid* Grid, int Row, clsRoom& Room)
     w->setCellButtonOnly(Row, perimeter, true);
     w->setCellReadOnly(Row, perimeter, true);
     clsEditFlexGrid* list = Wrapper(fgList);
-    for (const auto& other : linkedRooms(Rooms(), Room.ID())) {
+    for (const auto& other : RoomsLinkedTo(Room.ID())) {
         other->SetDirHeatStoreDepth(Room.DirHeatStoreDepth());
         if (const int row = FindRoomRow(other->ID()); row >= 0) {
             list->EventLock();

@@ -4,8 +4,10 @@
 // new room numbers; view state; the delete question.
 #include "RoomsTestDocument.h"
 #include "../CellEntry.h"
+#include "support/UserEntry.h"
 
 #include "calc/AutumnSwitch.h"
+#include "data/modUtilityMath.h"
 #include "data/GeneralDataItems.h"
 #include "data/clsDocumentGeneral.h"
 #include "pages/conditions/RoomConditionEntry.h"
@@ -22,6 +24,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -460,6 +463,79 @@ TEST_F(RoomsPage, FloorAreaFormulasTakeTheSignsOfTheSheetsAndSayWhyTheyFail)
     EXPECT_EQ(doc.main.StatusMessages.last(), T("床面積式に 0 での割り算があります。床面積式を確かめてください。"));
     TypeIntoCell(page->fgList, row(1), P::ColSpaceExpression, T("100*100"));
     EXPECT_EQ(doc.main.StatusMessages.last(), T("床面積は 0～9,999.9 ㎡ の範囲です。床面積式を確かめてください。"));
+}
+
+// A floor-area formula reads its numbers as every number field does, typed
+// key by key, committed by an input method or pasted: commas where they
+// group thousands and full-width digits and signs; a comma that groups no
+// thousands leaves the formula refused with the formula's message, the area
+// and the volume empty. Every entry marks the document.
+TEST_F(RoomsPage, FloorAreaFormulasReadGroupedAndFullWidthNumbers)
+{
+    {
+        auto room = doc.Rooms().NewItem();
+        room->SetNumber(QStringLiteral("101"));
+        room->SetName(T("事務室"));
+        room->SetCeilingHeight(QStringLiteral("2.70"));
+        doc.Rooms().Update(room);
+    }
+    open();
+    showList();
+    showWindow();
+    auto room = page->GetRowRoom(row(1));
+    ASSERT_TRUE(room);
+    const QString cannot = T("床面積式を計算できません。数値と + - * / ^ ( ) で入力してください。");
+    const struct {
+        const char* typed;
+        const char* expression; // "" refused
+        const char* space;
+        const char* volume;
+    } cases[] = {
+        {"1,234.5", "1234.5", "1234.5", "3333.2"},
+        {"１２３４．５", "1234.5", "1234.5", "3333.2"},
+        {"１，２３４．５", "1234.5", "1234.5", "3333.2"},
+        {"1,234*2", "1234 * 2", "2468", "6663.6"},
+        {"(1,000+234.5)/2", "(1000 + 234.5) / 2", "617.3", "1666.7"},
+        {"2,5", "", "", ""},
+        {"12,34*2", "", "", ""},
+        {"1,2345", "", "", ""},
+        {"1,234.5.6", "", "", ""},
+        {"10×2,5", "", "", ""},
+    };
+    FlexGrid* grid = page->fgList;
+    for (const auto& c : cases)
+        for (UserEntry::Route route : UserEntry::Routes) {
+            const QString typed = T(c.typed);
+            const std::string where = std::string(c.typed) + " by " + UserEntry::RouteName(route);
+            // A known state first: the formula 10 and its area.
+            RoomDimensions::ApplySpaceExpression(*room, *ProjectModel::Current().ExpressionCalc, QStringLiteral("10"));
+            page->ShowRoomRow(row(1), room);
+            doc.ClearModified();
+            grid->setFocus();
+            grid->Select(row(1), P::ColSpaceExpression);
+            if (route == UserEntry::Route::Paste) {
+                // Pasted into the editor opened on the cell.
+                grid->EditCell();
+                auto* editor = qobject_cast<QLineEdit*>(grid->EditWindow());
+                ASSERT_NE(editor, nullptr) << where;
+                editor->selectAll();
+            }
+            UserEntry::Enter(grid, route, typed);
+            QTest::keyClick(UserEntry::KeyTarget(grid), Qt::Key_Return);
+            ASSERT_EQ(grid->EditWindow(), nullptr) << where;
+            EXPECT_TRUE(doc.Modified()) << where;
+            EXPECT_EQ(room->Space(), T(c.space)) << where;
+            EXPECT_EQ(room->Volume(), T(c.volume)) << where;
+            EXPECT_EQ(modUtilityMath::ValDouble(cell(1, P::ColSpace)), modUtilityMath::ValDouble(T(c.space))) << where;
+            EXPECT_EQ(cell(1, P::ColSpace).isEmpty(), *c.space == 0) << where;
+            EXPECT_EQ(cell(1, P::ColVolume).isEmpty(), *c.volume == 0) << where;
+            if (*c.expression != 0) {
+                EXPECT_EQ(room->SpaceExpression(), T(c.expression)) << where;
+            } else {
+                ASSERT_FALSE(doc.main.StatusMessages.isEmpty()) << where;
+                EXPECT_EQ(doc.main.StatusMessages.last(), cannot) << where;
+            }
+        }
 }
 
 // Enter in "表示項目:" of the list view opens its list; Enter in the list

@@ -481,6 +481,121 @@ TEST_F(RoomWalls, MoreThanAHundredWallsAreNeverDropped)
     EXPECT_EQ(page->fgWallList->Rows() - page->fgWallList->FixedRows(), 100);
 }
 
+// An inner wall or a ceiling shows the unconditioned room it is computed
+// with: the temperature-difference entry, or the temperature entry, whose ID
+// it holds. One whose ID of its type is 0 or names no entry of the document
+// shows none but the mark in the error colour, also below a row that shows
+// an entry (the picker keeps that choice) and with an ID of the other type.
+// Showing and leaving the room keeps the stored IDs; choosing an entry in
+// the picker mends the row.
+TEST_F(RoomWalls, InnerWallsShowTheNeighbourTheyAreComputedWith)
+{
+    auto addEntry = [](DaoRecordset& Table, int Order, const char* Name) {
+        Table.AddNew();
+        Table.SetValue(T("Order"), Order);
+        Table.SetValue(T("Name"), T(Name));
+        Table.Update();
+    };
+    addEntry(doc.Document().rs非空調室条件_隣室温度差係数, 1, "隣室温度差係数 0.3");
+    addEntry(doc.Document().rs非空調室条件_隣室温度差係数, 2, "隣室温度差係数 0.5");
+    addEntry(doc.Document().rs非空調室条件_隣室温度, 1, "機械室");
+    auto entries = [](const DaoRecordset& table) {
+        std::vector<std::pair<std::int32_t, QString>> out;
+        DaoRecordset rs = table.Clone();
+        rs.SetIndex(T("Order"));
+        rs.Seek(T(">="), 0);
+        for (; !rs.NoMatch() && !rs.Eof(); rs.MoveNext())
+            out.emplace_back(rs.Value(T("ID")).ToLong(), rs.Value(T("Name")).ToText());
+        return out;
+    };
+    const auto gaps = entries(doc.Document().rs非空調室条件_隣室温度差係数);
+    const auto temps = entries(doc.Document().rs非空調室条件_隣室温度);
+    ASSERT_GE(gaps.size(), 2u);
+    ASSERT_GE(temps.size(), 1u);
+    clsWalls& catalogue = *ProjectModel::Current().Walls;
+    auto construction = [&](int kind, const char* name) {
+        auto w = catalogue.NewItem();
+        w->SetWallTypeID(kind);
+        w->SetName(T(name));
+        catalogue.Update(w);
+        return w->ID();
+    };
+    const int inner = construction(WallTypeInnerWall, "IW-1");
+    const int ceiling = construction(WallTypeCeilingFloor, "CF-1");
+    const QString none = T("未設定");
+    const struct {
+        int wall;
+        int type;
+        std::int32_t gap, temp;
+        QString shown;
+    } rows[] = {
+        {inner, 0, gaps[1].first, 0, gaps[1].second},
+        {inner, 0, 0, 0, none},
+        {ceiling, 1, 0, temps[0].first, temps[0].second},
+        {ceiling, 1, gaps[0].first, 0, none},
+        {inner, 0, 99999, 0, none},
+        {ceiling, 0, 0, temps[0].first, none},
+    };
+    auto room = doc.Rooms().ItemByIndex(1);
+    for (const auto& r : rows) {
+        auto e = room->RoomWalls()->AddNew();
+        e->SetWallID(r.wall);
+        e->SetUnAirConRoomTypeIndex(r.type);
+        e->SetUnAirConRoomID(0, r.gap);
+        e->SetUnAirConRoomID(1, r.temp);
+        e->SetSpaceSubTotal(QStringLiteral("10"));
+        e->SetSpace(QStringLiteral("10"));
+    }
+    {
+        auto e = room->RoomWalls()->AddNew();
+        e->SetDirectionID(5);
+        e->SetWallID(outer);
+        e->SetOuterWallGlassCalcID(2);
+    }
+    doc.Rooms().Save();
+    doc.Document().DataAccess().SetModified(false);
+    open();
+    const qint32 error = modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignErrorText).Color;
+    auto colour = [&](int row) { return page->fgWallList->Cell(FlexGrid::CellForeColor, row, P::WallColSpecial).toInt(); };
+    const int n = int(std::size(rows));
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(cell(i + 1, P::WallColSpecial), rows[i].shown) << i;
+        EXPECT_EQ(colour(i + 1), rows[i].shown == none ? error : 0) << i;
+    }
+    EXPECT_EQ(cell(n + 1, P::WallColSpecial), T("窓ガラス面積を差引かない"));
+    EXPECT_EQ(colour(n + 1), 0);
+
+    // Looked at, left and shown again: the stored IDs are as they were.
+    bool cancel = false;
+    page->DataUpdate(cancel);
+    page->fgList->setRow(page->fgList->FixedRows() + 1);
+    page->fgList->setRow(page->fgList->FixedRows());
+    for (int i = 0; i < n; ++i) {
+        const auto e = room->RoomWalls()->Item(i + 1);
+        EXPECT_EQ(e->UnAirConRoomTypeIndex(), rows[i].type) << i;
+        EXPECT_EQ(e->UnAirConRoomID(0), rows[i].gap) << i;
+        EXPECT_EQ(e->UnAirConRoomID(1), rows[i].temp) << i;
+        EXPECT_EQ(cell(i + 1, P::WallColSpecial), rows[i].shown) << i;
+    }
+
+    // An entry chosen for a row without one shows in the normal colour; the
+    // rows of a room without walls carry no mark.
+    pick(2, P::WallColSpecial, [&](Dialog& d) {
+        d.SelectUnAirTab(1);
+        d.ClickItem(d.lvwUnAirConRoomTempGapList, K(gaps[0].first));
+        d.OkClick();
+    });
+    EXPECT_EQ(roomWalls().Item(2)->UnAirConRoomID(0), gaps[0].first);
+    EXPECT_EQ(cell(2, P::WallColSpecial), gaps[0].second);
+    EXPECT_EQ(colour(2), 0);
+    page->fgList->setRow(page->fgList->FixedRows() + 1);
+    ASSERT_EQ(page->CurrentRoom(), doc.Rooms().ItemByIndex(2));
+    for (int i = 0; i < n; ++i) {
+        EXPECT_EQ(cell(i + 1, P::WallColSpecial), QString()) << i;
+        EXPECT_EQ(colour(i + 1), 0) << i;
+    }
+}
+
 // ------------------------------------------------------------------------
 // Three rooms of the fixture office, built through the model, get their
 // walls and windows again through the page: the reopened document computes
@@ -519,6 +634,14 @@ void swapModels(ProjectModel& A, ProjectModel& B)
     std::swap(A.Rooms, B.Rooms);
     std::swap(A.SeriesSets, B.SeriesSets);
     std::swap(A.ExpressionCalc, B.ExpressionCalc);
+}
+
+// The page loaded and switched to its page view.
+void loadInPageView(frm室登録& Page)
+{
+    Page.Load();
+    Page.tbPageView->setChecked(true);
+    Page.ToolButtonClick(1);
 }
 
 } // namespace
@@ -574,9 +697,7 @@ TEST(RoomWallsOfTheOffice, WallsEnteredThroughThePageGiveTheLoadsOfTheModelsRoom
     swapModels(m, f);
     {
         frm室登録 page;
-        page.Load();
-        page.tbPageView->setChecked(true);
-        page.ToolButtonClick(1);
+        loadInPageView(page);
         FlexGrid* grid = page.fgWallList;
         for (const Expected& e : expected) {
             int listRow = -1;
@@ -659,6 +780,59 @@ TEST(RoomWallsOfTheOffice, WallsEnteredThroughThePageGiveTheLoadsOfTheModelsRoom
             EXPECT_NEAR(loads[i], e.Loads[i], 1e-6 * std::max(1.0, std::abs(e.Loads[i]))) << i;
     }
 }
+// The office's partitions toward conditioned rooms hold no neighbour entry
+// (the calculation takes no temperature difference for them): room 101's
+// corridor wall and its floors show none, marked, while the corridor's wall
+// against the core shows the core's entry.
+TEST(RoomWallsOfTheOffice, PartitionsWithoutNeighbourShowNone)
+{
+    FixtureBuilding building(QStringLiteral(KEL_PROGRAM_DIR));
+    ASSERT_TRUE(building.Build()) << building.Error().toStdString();
+    ProjectModel& f = building.Model();
+    ProjectModel& m = ProjectModel::Current();
+    swapModels(m, f);
+    {
+        frm室登録 page;
+        loadInPageView(page);
+        const qint32 error = modProjectModule::CurrentObjectDesign(modProjectModule::ObjectDesignErrorText).Color;
+        int marked = 0, named = 0;
+        for (const char* number : {"101", "111"}) {
+            SCOPED_TRACE(number);
+            for (int r = page.fgList->FixedRows(); r < page.fgList->Rows(); ++r)
+                if (auto room = page.GetRowRoom(r); room && room->Number() == QLatin1String(number))
+                    page.fgList->setRow(r);
+            const auto room = page.CurrentRoom();
+            ASSERT_TRUE(room && room->Number() == QLatin1String(number));
+            FlexGrid* grid = page.fgWallList;
+            for (int i = 1; i <= room->RoomWalls()->Count(); ++i) {
+                const auto w = room->RoomWalls()->Item(i);
+                const auto wall = m.Walls->Item(w->WallID());
+                ASSERT_TRUE(wall);
+                const int kind = wall->WallTypeID();
+                if (kind != WallTypeInnerWall && kind != WallTypeCeilingFloor)
+                    continue;
+                const int row = grid->FixedRows() + i - 1;
+                const QString shown = grid->TextMatrix(row, P::WallColSpecial);
+                const int colour = grid->Cell(FlexGrid::CellForeColor, row, P::WallColSpecial).toInt();
+                if (w->UnAirConRoomID(w->UnAirConRoomTypeIndex() == 0 ? 0 : 1) == 0) {
+                    EXPECT_EQ(shown, T("未設定")) << i;
+                    EXPECT_EQ(colour, error) << i;
+                    ++marked;
+                } else {
+                    EXPECT_NE(shown, T("未設定")) << i;
+                    EXPECT_FALSE(shown.isEmpty()) << i;
+                    EXPECT_EQ(colour, 0) << i;
+                    ++named;
+                }
+            }
+        }
+        EXPECT_GT(marked, 0);
+        EXPECT_GT(named, 0);
+        page.Unload();
+    }
+    swapModels(m, f);
+}
+
 namespace {
 
 // Looking is no change: a room with walls and the door-and-window method

@@ -148,6 +148,29 @@ TEST_F(RoomZones, ALinkToARoomThatIsGoneShowsAsNoLink)
     EXPECT_EQ(page->fgRoomDirHeatStore->TextMatrix(1, 4), QString());
 }
 
+// A stored link reads as every stored number reads: "5.0" names room 5 and
+// "5,000" room 5000, never room 5. Deleting the perimeter room clears a link
+// that names it in another spelling, with its depth.
+TEST_F(RoomZones, StoredLinksReadAsNumbers)
+{
+    threeRooms();
+    const QString id = QString::number(perimeter->ID());
+    interiors[0]->SetDirHeatStorePerimeterRoomIDs(id + QStringLiteral(".0"));
+    interiors[0]->SetDirHeatStoreDepth(QStringLiteral("5.5"));
+    interiors[1]->SetDirHeatStorePerimeterRoomIDs(id + QStringLiteral(",000"));
+    open();
+    showList();
+    EXPECT_EQ(cell(2, P::ColPerimeterRoom), T("[001] 窓際"));
+    EXPECT_EQ(cell(3, P::ColPerimeterRoom), QString());
+
+    page->fgList->Select(row(1), 1, row(1), page->fgList->Cols() - 1);
+    doc.messages.Answer({MessageBoxService::Yes});
+    list().Delete(false);
+    ASSERT_EQ(doc.Rooms().Count(), 2);
+    EXPECT_EQ(interiors[0]->DirHeatStorePerimeterRoomIDs(), QString());
+    EXPECT_EQ(interiors[0]->DirHeatStoreDepth(), QString());
+}
+
 TEST_F(RoomZones, AnInteriorRoomTurningPerimeterAsksOnceAndDropsItsLinkOnYes)
 {
     threeRooms();
