@@ -124,15 +124,16 @@ public:
     }
     // The text of the box's number ("" when empty), as last judged or set.
     QString Text() const { return value() < 0 ? QString() : textFromValue(value()); }
+    // Shows the margin a stored or judged text means (PrintSettings::
+    // MarginNumber: "5.0" shows 5); plain digits that mean it keep their
+    // text ("05").
     void SetText(const QString& Text)
     {
-        m_typed = Text.trimmed();
-        bool ok = false;
-        const int v = m_typed.toInt(&ok);
-        if (!ok || v < 0 || v > 99)
-            m_typed.clear();
-        setValue(m_typed.isEmpty() ? -1 : v);
-        lineEdit()->setText(m_typed.isEmpty() ? specialValueText() : m_typed);
+        const int v = PrintSettings::MarginNumber(Text);
+        const QString t = Text.trimmed();
+        m_typed = v >= 0 && isPlainDigits(t) && t.toInt() == v ? t : QString();
+        setValue(v);
+        lineEdit()->setText(v < 0 ? specialValueText() : textFromValue(v));
     }
     // Judges the text typed since the box last showed its number.
     void Commit()

@@ -456,6 +456,39 @@ TEST_F(PrintDialogTest, TextsStillInTheirBoxesAreJudgedBeforeStoring)
     EXPECT_TRUE(messages.Messages().isEmpty());
 }
 
+// A stored margin is read as the book reads it (the leading number with
+// group commas by the one rule, halves to even) and survives opening and
+// closing the dialog as the number it means; the box holds 0-99 mm, so a
+// stored margin beyond is brought to the nearest end.
+TEST_F(PrintDialogTest, StoredMarginsKeepTheNumberTheyMean)
+{
+    const struct
+    {
+        const char* stored;
+        int shown; // -1: empty
+        const char* text;
+    } cases[] = {
+        {"5.0", 5, "5"},   {"5", 5, "5"},     {"05", 5, "05"},   {" 7 ", 7, "7"},   {"1,0", 1, "1"},
+        {"4.5", 4, "4"},   {"5.5", 6, "6"},   {"1e1", 10, "10"}, {"0", 0, "0"},     {"0.4", 0, "0"},
+        {"99.4", 99, "99"}, {"150", 99, "99"}, {"1,000", 99, "99"}, {"1e999", 99, "99"}, {"-5", 0, "0"},
+        {"-1e999", 0, "0"}, {"abc", 0, "0"}, {"", -1, ""},     {"  ", -1, ""},
+    };
+    for (const auto& c : cases) {
+        const QString stored = QString::fromUtf8(c.stored);
+        SCOPED_TRACE(c.stored);
+        clsDocumentGeneral().SetValueText(1007, stored);
+        {
+            frm印刷 d(nullptr, services());
+            EXPECT_EQ(d.txtMargin[2]->value(), c.shown);
+            EXPECT_EQ(d.txtMargin[2]->findChild<QLineEdit*>()->text().trimmed(), QString::fromUtf8(c.text));
+            d.Unload();
+        }
+        clsDocumentGeneral general;
+        EXPECT_EQ(general.ValueText(1007), QString::fromUtf8(c.text));
+    }
+    EXPECT_TRUE(messages.Messages().isEmpty());
+}
+
 TEST_F(PrintDialogTest, WorkbookOutputHandsOverAndOffersTheFile)
 {
     AutumnSwitch = true;
