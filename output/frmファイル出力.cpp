@@ -14,6 +14,7 @@
 #include "platform/ImageList.h"
 #include "platform/MessageBoxService.h"
 #include "platform/RegularFile.h"
+#include "ui/modUtilityFormWidgets.h"
 
 #include <QButtonGroup>
 #include <QFileDialog>
@@ -216,6 +217,9 @@ frmファイル出力::frmファイル出力(QWidget* parent, Services S)
 
 frmファイル出力::~frmファイル出力()
 {
+    // The controls go with the window, after this object: none of their
+    // signals reaches the dialog then.
+    modUtilityForm::DetachControls(this);
     clsRegistry::Program().SaveColumnWidths(this, QStringLiteral("PrintItemInfo"), lvwPrintItem->header());
 }
 

@@ -138,12 +138,15 @@ public:
     // Judges the text typed since the box last showed its number.
     void Commit()
     {
-        if (m_committing || !typedPending())
+        if (m_committing || m_stopped || !typedPending())
             return;
         m_committing = true;
         SetText(judgedEntry(lineEdit()->text(), Text(), TwoDigitFormat));
         m_committing = false;
     }
+    // The dialog goes: nothing typed is judged any more (no message while
+    // the window is destroyed).
+    void StopJudging() { m_stopped = true; }
 
 protected:
     // Any text may be typed; only an empty text or plain digits that fit
@@ -204,6 +207,7 @@ private:
 
     QString m_typed;
     bool m_committing = false;
+    bool m_stopped = false;
 };
 
 MarginBox* margin(QSpinBox* Box)
@@ -252,7 +256,14 @@ frm印刷::frm印刷(QWidget* parent, Services S)
     UpdateOutputButtons();
 }
 
-frm印刷::~frm印刷() = default;
+frm印刷::~frm印刷()
+{
+    // Destroying the window hides it, which takes the focus out of a date
+    // or margin box; no check of a box runs then.
+    modUtilityForm::DetachControls(this);
+    for (QSpinBox* box : txtMargin)
+        margin(box)->StopJudging();
+}
 
 void frm印刷::buildWindow()
 {

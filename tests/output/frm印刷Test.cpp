@@ -489,6 +489,29 @@ TEST_F(PrintDialogTest, StoredMarginsKeepTheNumberTheyMean)
     EXPECT_TRUE(messages.Messages().isEmpty());
 }
 
+// A dialog destroyed with a text still in a date or a margin box (here
+// without closing it first) judges nothing and shows nothing: no check of a
+// box runs while the window goes.
+TEST_F(PrintDialogTest, NoCheckRunsWhileTheDialogIsDestroyed)
+{
+    clsDocumentGeneral().SetValueText(1001, QStringLiteral("1"));
+    for (bool marginBox : {false, true}) {
+        SCOPED_TRACE(marginBox ? "margin" : "day");
+        auto d = std::make_unique<frm印刷>(nullptr, services());
+        d->tabPage->setCurrentIndex(1);
+        d->show();
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        QWidget* box = marginBox ? static_cast<QWidget*>(d->txtMargin[1]) : d->txtDate[2];
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(box->hasFocus());
+        UserEntry::TypeKeys(box, QStringLiteral("x"));
+        d.reset();
+        EXPECT_TRUE(messages.Messages().isEmpty());
+    }
+}
+
 TEST_F(PrintDialogTest, WorkbookOutputHandsOverAndOffersTheFile)
 {
     AutumnSwitch = true;
