@@ -2,6 +2,7 @@
 // of every write and of each file's size, and the folders of parts that a
 // killed write leaves behind.
 #include "BookFileCheck.h"
+#include "FailingClose.h"
 #include "TempFolder.h"
 
 #include "output/book/BookRenderer.h"
@@ -140,6 +141,36 @@ TEST(PdfWriteTest, JoinOntoAFullDiskKeepsTheEarlierFile)
         EXPECT_EQ(contents(target), before);
         EXPECT_EQ(namesIn(out.path()), QStringList{QStringLiteral("book.pdf")});
     }
+}
+
+// A device that fails only at the final close of the joined file (every
+// write went through): the file does not count as written, the join fails
+// with the reason, and the earlier file of the target's name stays, with no
+// scratch file beside it.
+TEST(PdfWriteTest, JoinWhoseFinalCloseFailsKeepsTheEarlierFile)
+{
+    QTemporaryDir dir;
+    const QString first = dir.filePath(QStringLiteral("first.pdf"));
+    const QString second = dir.filePath(QStringLiteral("second.pdf"));
+    ASSERT_TRUE(BookRenderer::WritePdf(textBook(2), first, 1));
+    ASSERT_TRUE(BookRenderer::WritePdf(textBook(3), second, 1));
+    QTemporaryDir out;
+    const QString target = out.filePath(QStringLiteral("book.pdf"));
+    const QByteArray before = "the earlier file";
+    writeFile(target, before);
+    bool joined = true;
+    QString error;
+    int failedCloses = 0;
+    {
+        FailingClose device(out.path());
+        joined = PdfJoiner::Join({first, second}, target, 5, &error);
+        failedCloses = device.Failed();
+    }
+    EXPECT_EQ(failedCloses, 1);
+    EXPECT_FALSE(joined);
+    EXPECT_TRUE(error.contains(QStringLiteral("に書き込めません。"))) << error.toStdString();
+    EXPECT_EQ(contents(target), before);
+    EXPECT_EQ(namesIn(out.path()), QStringList{QStringLiteral("book.pdf")});
 }
 
 // The whole write, in one part or in several, on a disk that fills: false,
