@@ -1,5 +1,10 @@
 #include "output/OutputFileCheck.h"
 
+#include "data/modDataAccess.h"
+#include "platform/FileShareLock.h"
+#include "platform/MessageBoxService.h"
+#include "platform/RegularFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -32,6 +37,22 @@ bool IsFileAvailable(const QString& Path)
     const bool asked = ::fcntl(fd, F_OFD_GETLK, &probe) == 0;
     ::close(fd);
     return asked && probe.l_type == F_UNLCK;
+}
+
+bool RefusedReadOnly(const QString& Path)
+{
+    if (!FileShareLock::IsReadOnlyFile(Path))
+        return false;
+    MsgBox(modDataAccess::ReadOnlyFileText(Path), MessageBoxService::Exclamation);
+    return true;
+}
+
+bool OverwriteConfirmed(const QString& Path)
+{
+    return !RegularFile::Exists(Path) ||
+           MsgBox(Path + QStringLiteral(" は既に存在します。\r\n\r\n上書きしますか?"),
+                  MessageBoxService::YesNo | MessageBoxService::Exclamation,
+                  QStringLiteral("印刷帳票Excelブックエクスポート")) == MessageBoxService::Yes;
 }
 
 } // namespace OutputFileCheck

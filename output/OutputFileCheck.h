@@ -20,4 +20,19 @@ QString LockFileName(const QString& Path);
 // False when the existing file is in use as above.
 bool IsFileAvailable(const QString& Path);
 
+// The checks of an output file the user has just chosen, made before the
+// overwrite question and before anything is built, so that nobody waits
+// for a run that cannot save:
+// RefusedReadOnly: true, after the message "'<file>' は読み取り専用です。
+// 保存できません。" (exclamation icon), when the file exists and is
+// read-only (FileShareLock::IsReadOnlyFile: without the owner's write
+// permission, so root is refused a mode 0444 file as well, or not writable
+// by this process).
+bool RefusedReadOnly(const QString& Path);
+// OverwriteConfirmed: for an existing file asks "<file> は既に存在します。
+// \r\n\r\n上書きしますか?" (Yes and No, exclamation icon, the title
+// "印刷帳票Excelブックエクスポート") and is true on Yes; true at once when
+// nothing exists of that name.
+bool OverwriteConfirmed(const QString& Path);
+
 } // namespace OutputFileCheck

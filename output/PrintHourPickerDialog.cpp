@@ -3,6 +3,7 @@
 #include "data/clsRegistry.h"
 #include "platform/MessageBoxService.h"
 #include "ui/modHelp.h"
+#include "ui/modUtilityFormWidgets.h"
 
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -84,6 +85,9 @@ PrintHourPickerDialog::PrintHourPickerDialog(QWidget* parent, bool Heating, cons
 
 PrintHourPickerDialog::~PrintHourPickerDialog()
 {
+    // The list and the options go with the window, after this object: none
+    // of their signals reaches the picker then.
+    modUtilityForm::DetachControls(this);
     clsRegistry::Program().SaveWindowPosition(this);
 }
 

@@ -4,6 +4,7 @@
 #include "data/clsRegistry.h"
 #include "platform/ImageList.h"
 #include "ui/modHelp.h"
+#include "ui/modUtilityFormWidgets.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -80,6 +81,9 @@ PrintPickerDialog::PrintPickerDialog(QWidget* parent, const QString& Caption, in
 
 PrintPickerDialog::~PrintPickerDialog()
 {
+    // The list goes with the window, after this object: none of its
+    // signals reaches the picker then.
+    modUtilityForm::DetachControls(this);
     if (!mSettingsRestored)
         return;
     clsRegistry& registry = clsRegistry::Program();

@@ -3,6 +3,7 @@
 #include "data/clsDocumentGeneral.h"
 #include "data/modUtilityMath.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -71,6 +72,21 @@ int PrintSettings::DateNumber(const QString& Text)
         return std::numeric_limits<int>::max();
     }
     return v >= std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(v);
+}
+
+int PrintSettings::MarginNumber(const QString& Text)
+{
+    const QString t = Text.trimmed();
+    if (t.isEmpty())
+        return -1;
+    double v = 0;
+    try {
+        v = modUtilityMath::ValDouble(t);
+    } catch (const std::overflow_error&) {
+        // Beyond the double range: one end or the other.
+        v = t.startsWith(u'-') ? 0 : 99;
+    }
+    return modUtilityMath::CLng(std::clamp(v, 0.0, 99.0));
 }
 
 QString PrintSettings::ClampYear(const QString& Text)

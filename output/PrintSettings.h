@@ -41,6 +41,13 @@ struct PrintSettings
     // either end aside). The date boxes and the cover's date read by it.
     static int DateNumber(const QString& Text);
 
+    // The margin in mm that a margin text means: -1 for an empty (blank)
+    // text, otherwise the text read as the book reads it
+    // (modUtilityMath::ValDouble, halves to even as ValLong: "5.0" and "5"
+    // are 5, "1,0" is 1, "4.5" is 4, a text without a number 0) and brought
+    // into the boxes' 0-99 ("1,000" is 99).
+    static int MarginNumber(const QString& Text);
+
     // The range checks of the date boxes.
     static QString ClampYear(const QString& Text);
     static QString ClampMonth(const QString& Text);

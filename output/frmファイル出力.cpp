@@ -9,11 +9,11 @@
 #include "data/clsDocumentGeneral.h"
 #include "model/clsRooms.h"
 #include "output/FileOutputPlan.h"
+#include "output/OutputFileCheck.h"
 #include "output/frm印刷室指定.h"
 #include "output/frm印刷系統指定.h"
 #include "platform/ImageList.h"
-#include "platform/MessageBoxService.h"
-#include "platform/RegularFile.h"
+#include "ui/modUtilityFormWidgets.h"
 
 #include <QButtonGroup>
 #include <QFileDialog>
@@ -216,6 +216,9 @@ frmファイル出力::frmファイル出力(QWidget* parent, Services S)
 
 frmファイル出力::~frmファイル出力()
 {
+    // The controls go with the window, after this object: none of their
+    // signals reaches the dialog then.
+    modUtilityForm::DetachControls(this);
     clsRegistry::Program().SaveColumnWidths(this, QStringLiteral("PrintItemInfo"), lvwPrintItem->header());
 }
 
@@ -357,13 +360,9 @@ void frmファイル出力::StartOutput()
     if (clsDataDocument* doc = clsDataDocument::Current())
         title = doc->DataAccess().FileTitle();
     const QString path = FileOutputPlan::OutputPath(txtFolder->text(), title);
-    if (RegularFile::Exists(path)) {
-        const auto answer = MsgBox(path + QStringLiteral(" は既に存在します。\r\n\r\n上書きしますか?"),
-                                   MessageBoxService::YesNo | MessageBoxService::Exclamation,
-                                   QStringLiteral("印刷帳票Excelブックエクスポート"));
-        if (answer != MessageBoxService::Yes)
-            return;
-    }
+    // A read-only file is refused before the overwrite question.
+    if (OutputFileCheck::RefusedReadOnly(path) || !OutputFileCheck::OverwriteConfirmed(path))
+        return;
     hide();
     std::array<bool, FileOutputPlan::ListCount> checked{};
     for (int i = 0; i < FileOutputPlan::ListCount && i < lvwPrintItem->topLevelItemCount(); ++i)

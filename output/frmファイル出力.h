@@ -6,7 +6,10 @@
 // (clsExportFileOutput).
 //
 // Created new for each use and shown modal by the main window; it closes
-// itself after an output (whatever the run returned) or on "閉じる". The
+// itself after an output (whatever the run returned) or on "閉じる". An
+// existing file of the output's name is refused at once when it is
+// read-only, and otherwise overwritten only when the user says so
+// (OutputFileCheck); after a refusal or a No the dialog stays shown. The
 // room and system pickers are created at their first use and kept, with
 // their ticks, until the dialog goes; they are not preset from the flags, so
 // at the first use nothing is ticked. "指定" with a picker that was never

@@ -124,25 +124,29 @@ public:
     }
     // The text of the box's number ("" when empty), as last judged or set.
     QString Text() const { return value() < 0 ? QString() : textFromValue(value()); }
+    // Shows the margin a stored or judged text means (PrintSettings::
+    // MarginNumber: "5.0" shows 5); plain digits that mean it keep their
+    // text ("05").
     void SetText(const QString& Text)
     {
-        m_typed = Text.trimmed();
-        bool ok = false;
-        const int v = m_typed.toInt(&ok);
-        if (!ok || v < 0 || v > 99)
-            m_typed.clear();
-        setValue(m_typed.isEmpty() ? -1 : v);
-        lineEdit()->setText(m_typed.isEmpty() ? specialValueText() : m_typed);
+        const int v = PrintSettings::MarginNumber(Text);
+        const QString t = Text.trimmed();
+        m_typed = v >= 0 && isPlainDigits(t) && t.toInt() == v ? t : QString();
+        setValue(v);
+        lineEdit()->setText(v < 0 ? specialValueText() : textFromValue(v));
     }
     // Judges the text typed since the box last showed its number.
     void Commit()
     {
-        if (m_committing || !typedPending())
+        if (m_committing || m_stopped || !typedPending())
             return;
         m_committing = true;
         SetText(judgedEntry(lineEdit()->text(), Text(), TwoDigitFormat));
         m_committing = false;
     }
+    // The dialog goes: nothing typed is judged any more (no message while
+    // the window is destroyed).
+    void StopJudging() { m_stopped = true; }
 
 protected:
     // Any text may be typed; only an empty text or plain digits that fit
@@ -203,6 +207,7 @@ private:
 
     QString m_typed;
     bool m_committing = false;
+    bool m_stopped = false;
 };
 
 MarginBox* margin(QSpinBox* Box)
@@ -251,7 +256,14 @@ frm印刷::frm印刷(QWidget* parent, Services S)
     UpdateOutputButtons();
 }
 
-frm印刷::~frm印刷() = default;
+frm印刷::~frm印刷()
+{
+    // Destroying the window hides it, which takes the focus out of a date
+    // or margin box; no check of a box runs then.
+    modUtilityForm::DetachControls(this);
+    for (QSpinBox* box : txtMargin)
+        margin(box)->StopJudging();
+}
 
 void frm印刷::buildWindow()
 {

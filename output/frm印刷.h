@@ -26,17 +26,19 @@
 //
 // Output checks: the book's template must exist and be free; the workbook
 // file chosen in the save dialog (default name: document name + the
-// options' name suffix + ".xlsx") must not be open in another program
-// (OutputFileCheck). After a workbook run that went through the dialog
-// offers to open the file.
+// options' name suffix + ".xlsx") must not be open in another program nor
+// read-only (OutputFileCheck), which is told as soon as the file is chosen;
+// only then is the user asked whether an existing file is overwritten. After
+// a workbook run that went through the dialog offers to open the file.
 //
 // Printers: the system's printers in natural order, then the program's own
 // "PDF ファイル" (PrinterChoice), so the list is never empty. The printer
 // picked stays the program's printer after the dialog. A run that prints on
 // "PDF ファイル" ("印刷", "Excel出力＋印刷...") first asks for its file in a
 // save dialog ("PDFファイルの保存", in the document's folder, the document's
-// name + ".pdf", asking before overwriting; after the workbook's file when
-// both are written); the run writes every sheet it prints into that one PDF.
+// name + ".pdf", checked as the workbook's file; after the workbook's file
+// when both are written); the run writes every sheet it prints into that one
+// PDF.
 //
 // Sources, by area: frm印刷.cpp (window, list, settings, ranges, pickers),
 // frm印刷Run.cpp (the output buttons and their checks).

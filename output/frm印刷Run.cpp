@@ -67,7 +67,10 @@ QString frm印刷::ShowSaveDialog(bool Pdf)
         registry.GetFormSetting(nullptr, QStringLiteral("DocumentFolder"), clsRegistry::GetSpecialFolder(CSIDL_PERSONAL),
                                 true, QStringLiteral("Option")),
         documentFile);
-    request.ConfirmOverwrite = true;
+    // The overwrite question follows the checks of the chosen file
+    // (GetOutputFileName), so that a file that cannot be written is
+    // refused first.
+    request.ConfirmOverwrite = false;
     if (Pdf) {
         request.FileName = base + QStringLiteral(".pdf");
         request.Filters = {{QStringLiteral("PDF ファイル (*.pdf)"), QStringLiteral("*.pdf")}};
@@ -82,7 +85,6 @@ QString frm印刷::ShowSaveDialog(bool Pdf)
     request.Filters = {{QStringLiteral("Microsoft Excel ファイル (*.xlsx)"), QStringLiteral("*.xlsx")}};
     request.FilterIndex = 0;
     request.DefaultSuffix = QStringLiteral("xlsx");
-    request.ConfirmOverwrite = true;
     const FileDialogService::Result result = FileDialogService::Current().GetSaveFileName(this, request);
     return result.Accepted ? result.FileName : QString();
 }
@@ -90,11 +92,15 @@ QString frm印刷::ShowSaveDialog(bool Pdf)
 QString frm印刷::GetOutputFileName(bool Pdf)
 {
     const QString name = ShowSaveDialog(Pdf);
-    if (!name.isEmpty() && QFile::exists(name) && !OutputFileCheck::IsFileAvailable(name)) {
+    if (name.isEmpty())
+        return name;
+    if (QFile::exists(name) && !OutputFileCheck::IsFileAvailable(name)) {
         MsgBox(QStringLiteral("'") + name + QStringLiteral("' は既に開いていますので出力できません。"),
                MessageBoxService::Exclamation);
         return QString();
     }
+    if (OutputFileCheck::RefusedReadOnly(name) || !OutputFileCheck::OverwriteConfirmed(name))
+        return QString();
     return name;
 }
 

@@ -20,6 +20,7 @@
 #include "ui/clsEditManager.h"
 #include "ui/clsPopupMenu.h"
 #include "ui/modProjectModuleWidgets.h"
+#include "ui/modUtilityFormWidgets.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -232,8 +233,7 @@ void frm負荷確認::Unload()
         return;
     m_loaded = false;
     // The controls go after the page: none of them reaches it any more.
-    lvwList->disconnect(this);
-    tabPage->disconnect(this);
+    modUtilityForm::DetachControls(this);
     clsRegistry& registry = clsRegistry::Program();
     const QList<int> sizes = splPane->sizes();
     if (!sizes.isEmpty())

@@ -141,4 +141,14 @@ void SendShiftTabKey()
     QCoreApplication::postEvent(focus, new QKeyEvent(QEvent::KeyPress, Qt::Key_Backtab, Qt::ShiftModifier));
 }
 
+void DetachControls(QWidget* Form)
+{
+    if (!Form)
+        return;
+    for (QObject* control : Form->findChildren<QObject*>()) {
+        QObject::disconnect(control, nullptr, Form, nullptr);
+        control->removeEventFilter(Form);
+    }
+}
+
 } // namespace modUtilityForm

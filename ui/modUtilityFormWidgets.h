@@ -1,8 +1,8 @@
 #pragma once
 // Window placement helpers that every window shares: the screen rectangle of
 // a window, centring a window on its owner or on the screen, pulling a window
-// back into the work area, a window's screen position in twips and focus
-// moves by Tab / Shift+Tab. The twips and pointer helpers of the same module
+// back into the work area, a window's screen position in twips, focus
+// moves by Tab / Shift+Tab and cutting a form's handlers off its controls. The twips and pointer helpers of the same module
 // are in platform/modUtilityForm.h, included here.
 
 #include "platform/modUtilityForm.h"
@@ -33,5 +33,15 @@ void GetWindowPosTwips(const QWidget* Window, std::int32_t& Left, std::int32_t& 
 // done when no widget has the focus.
 void SendTabKey();
 void SendShiftTabKey();
+
+// Cuts every handler of Form off its controls: the signals of all its
+// descendants stop reaching Form (connections to Form and to functions
+// called in Form's context) and Form's event filter leaves them. For a
+// form's destructor: QWidget's destructor, which runs after the form's own
+// members are gone and the object is a plain QDialog (QWidget) again,
+// hides the window, which moves the focus out of a box (its editingFinished,
+// its focus-out) and destroys the controls; none of that may reach the
+// form's handlers then.
+void DetachControls(QWidget* Form);
 
 } // namespace modUtilityForm

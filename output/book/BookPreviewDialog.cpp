@@ -1,5 +1,7 @@
 #include "output/book/BookPreviewDialog.h"
 
+#include "ui/modUtilityFormWidgets.h"
+
 #include <QAction>
 #include <QGraphicsItem>
 #include <QGraphicsScene>
@@ -116,7 +118,7 @@ BookPreviewDialog::~BookPreviewDialog()
     // The view is destroyed with the dialog's children, after this object
     // has stopped being a BookPreviewDialog; its scroll bar still reports
     // the range it loses then, which must not reach updatePageLabel.
-    disconnect(m_view->verticalScrollBar(), nullptr, this, nullptr);
+    modUtilityForm::DetachControls(this);
 }
 
 void BookPreviewDialog::showEvent(QShowEvent* Event)

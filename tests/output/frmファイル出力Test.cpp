@@ -14,6 +14,7 @@
 #include "ui/modHelp.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -211,6 +212,33 @@ TEST_F(FileOutputDialogTest, ExistingFileIsOverwrittenOnlyWhenConfirmed)
     EXPECT_EQ(main.FileRuns, 1);
     EXPECT_EQ(main.LastEntries[3].Count, 1);
     EXPECT_EQ(main.LastEntries[0].Count, 0);
+}
+
+// A read-only file (mode 0444, which root is refused as well) is refused as
+// soon as the output is asked for: one message that names it, no overwrite
+// question, no run, the dialog still shown and the file as it was.
+TEST_F(FileOutputDialogTest, AReadOnlyFileIsRefusedBeforeTheOverwriteQuestion)
+{
+    const QString path = dir.path() + U("/物件1.csv");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("old contents");
+    }
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    frmファイル出力 d(nullptr, services());
+    d.txtFolder->setText(dir.path() + "/");
+    messages.Answer({MessageBoxService::Yes});
+    d.cmdPrint->click();
+    ASSERT_EQ(messages.Messages().size(), 1);
+    EXPECT_EQ(messages.Messages()[0].prompt, "'" + path + U("' は読み取り専用です。保存できません。"));
+    EXPECT_EQ(messages.Messages()[0].style, MessageBoxService::Exclamation);
+    EXPECT_EQ(main.FileRuns, 0);
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("old contents"));
+    EXPECT_EQ(QFileInfo(path).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther), 0);
 }
 
 TEST(frm印刷室指定, ButtonsFollowTheTicks)

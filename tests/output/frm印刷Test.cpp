@@ -25,6 +25,7 @@
 #include <QLayout>
 #include <QComboBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -221,7 +222,7 @@ TEST_F(PrintDialogTest, PrintingOnThePdfPrinterAsksForItsFileOnce)
     ASSERT_EQ(r.Filters.size(), 1);
     EXPECT_EQ(r.Filters[0].second, QStringLiteral("*.pdf"));
     EXPECT_EQ(r.DefaultSuffix, QStringLiteral("pdf"));
-    EXPECT_TRUE(r.ConfirmOverwrite);
+    EXPECT_FALSE(r.ConfirmOverwrite) << "the dialog asks itself, after its checks of the file";
 
     const QString book = dir.filePath(U("物件1 熱負荷計算書.xlsx"));
     const QString pdf = dir.filePath(U("物件1.pdf"));
@@ -456,6 +457,62 @@ TEST_F(PrintDialogTest, TextsStillInTheirBoxesAreJudgedBeforeStoring)
     EXPECT_TRUE(messages.Messages().isEmpty());
 }
 
+// A stored margin is read as the book reads it (the leading number with
+// group commas by the one rule, halves to even) and survives opening and
+// closing the dialog as the number it means; the box holds 0-99 mm, so a
+// stored margin beyond is brought to the nearest end.
+TEST_F(PrintDialogTest, StoredMarginsKeepTheNumberTheyMean)
+{
+    const struct
+    {
+        const char* stored;
+        int shown; // -1: empty
+        const char* text;
+    } cases[] = {
+        {"5.0", 5, "5"},   {"5", 5, "5"},     {"05", 5, "05"},   {" 7 ", 7, "7"},   {"1,0", 1, "1"},
+        {"4.5", 4, "4"},   {"5.5", 6, "6"},   {"1e1", 10, "10"}, {"0", 0, "0"},     {"0.4", 0, "0"},
+        {"99.4", 99, "99"}, {"150", 99, "99"}, {"1,000", 99, "99"}, {"1e999", 99, "99"}, {"-5", 0, "0"},
+        {"-1e999", 0, "0"}, {"abc", 0, "0"}, {"", -1, ""},     {"  ", -1, ""},
+    };
+    for (const auto& c : cases) {
+        const QString stored = QString::fromUtf8(c.stored);
+        SCOPED_TRACE(c.stored);
+        clsDocumentGeneral().SetValueText(1007, stored);
+        {
+            frm印刷 d(nullptr, services());
+            EXPECT_EQ(d.txtMargin[2]->value(), c.shown);
+            EXPECT_EQ(d.txtMargin[2]->findChild<QLineEdit*>()->text().trimmed(), QString::fromUtf8(c.text));
+            d.Unload();
+        }
+        clsDocumentGeneral general;
+        EXPECT_EQ(general.ValueText(1007), QString::fromUtf8(c.text));
+    }
+    EXPECT_TRUE(messages.Messages().isEmpty());
+}
+
+// A dialog destroyed with a text still in a date or a margin box (here
+// without closing it first) judges nothing and shows nothing: no check of a
+// box runs while the window goes.
+TEST_F(PrintDialogTest, NoCheckRunsWhileTheDialogIsDestroyed)
+{
+    clsDocumentGeneral().SetValueText(1001, QStringLiteral("1"));
+    for (bool marginBox : {false, true}) {
+        SCOPED_TRACE(marginBox ? "margin" : "day");
+        auto d = std::make_unique<frm印刷>(nullptr, services());
+        d->tabPage->setCurrentIndex(1);
+        d->show();
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+        QWidget* box = marginBox ? static_cast<QWidget*>(d->txtMargin[1]) : d->txtDate[2];
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(box->hasFocus());
+        UserEntry::TypeKeys(box, QStringLiteral("x"));
+        d.reset();
+        EXPECT_TRUE(messages.Messages().isEmpty());
+    }
+}
+
 TEST_F(PrintDialogTest, WorkbookOutputHandsOverAndOffersTheFile)
 {
     AutumnSwitch = true;
@@ -526,6 +583,94 @@ TEST_F(PrintDialogTest, NothingRunsWhenAFileIsMissingOrInUse)
     EXPECT_EQ(messages.Messages()[2].style, MessageBoxService::Exclamation);
     EXPECT_EQ(main.PrintRuns, 0);
     EXPECT_TRUE(opened.isEmpty());
+}
+
+// A file chosen for the workbook or for the PDF printer is checked as soon
+// as it is chosen: a read-only one (mode 0444, which root is refused as
+// well) gets one message that names it, with no overwrite question and no
+// run, the dialog shown and the file as it was; a writable one that exists
+// is overwritten only when the user says so.
+TEST_F(PrintDialogTest, AChosenFileIsCheckedBeforeTheOverwriteQuestion)
+{
+    const QString book = dir.filePath(U("物件1 熱負荷計算書.xlsx"));
+    const QString pdf = dir.filePath(U("物件1.pdf"));
+    auto makeFile = [](const QString& path, bool readOnly) {
+        QFile::remove(path);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("the earlier file");
+        f.close();
+        if (readOnly)
+            ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    };
+    auto unchanged = [](const QString& path) {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) && f.readAll() == "the earlier file" &&
+               !(QFileInfo(path).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther));
+    };
+    const struct
+    {
+        const char* button;
+        bool onPdfPrinter;
+        bool bookReadOnly;
+        bool pdfReadOnly;
+    } cases[] = {
+        {"Excel出力...", false, true, false},
+        {"Excel出力＋印刷...", true, true, false},
+        {"Excel出力＋印刷...", true, false, true},
+        {"印刷", true, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.button << (c.bookReadOnly ? " onto a read-only workbook" : " onto a read-only PDF"));
+        makeFile(book, c.bookReadOnly);
+        makeFile(pdf, c.pdfReadOnly);
+        frm印刷 d(nullptr, services());
+        d.cboPrinter->setCurrentIndex(c.onPdfPrinter ? 2 : 0);
+        d.ApplySelectedPrinter();
+        tick(d, 1);
+        const bool withBook = QString::fromUtf8(c.button).startsWith(QStringLiteral("Excel"));
+        QStringList answers;
+        if (withBook)
+            answers << book;
+        if (c.onPdfPrinter && !c.bookReadOnly)
+            answers << pdf;
+        files.Answer(answers);
+        // Yes to the question about the writable workbook, OK to the refusal.
+        if (withBook && !c.bookReadOnly)
+            messages.Answer({MessageBoxService::Yes});
+        messages.Answer({MessageBoxService::OK});
+        const qsizetype shown = messages.Messages().size();
+        for (QPushButton* b : {d.cmdExcelOut, d.cmdPrintAndExcelOut, d.cmdPrint})
+            if (b->text() == QString::fromUtf8(c.button))
+                b->click();
+        const QString readOnly = c.bookReadOnly ? book : pdf;
+        const QList<ScriptedMessageBox::Shown> asked = messages.Messages().mid(shown);
+        ASSERT_EQ(asked.size(), withBook && !c.bookReadOnly ? 2 : 1);
+        EXPECT_EQ(asked.back().prompt, "'" + readOnly + U("' は読み取り専用です。保存できません。"));
+        EXPECT_EQ(asked.back().style, MessageBoxService::Exclamation);
+        EXPECT_EQ(main.PrintRuns, 0) << "nothing built";
+        EXPECT_NE(d.result(), QDialog::Accepted);
+        EXPECT_TRUE(unchanged(readOnly));
+        QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner);
+    }
+
+    // A writable file that exists: the question, then the run on Yes only.
+    makeFile(book, false);
+    frm印刷 d(nullptr, services());
+    tick(d, 1);
+    files.Answer({book, book});
+    messages.Answer({MessageBoxService::No, MessageBoxService::Yes, MessageBoxService::No});
+    const qsizetype shown = messages.Messages().size();
+    d.cmdExcelOut->click();
+    EXPECT_EQ(main.PrintRuns, 0);
+    EXPECT_NE(d.result(), QDialog::Accepted);
+    d.cmdExcelOut->click();
+    EXPECT_EQ(main.PrintRuns, 1);
+    const QList<ScriptedMessageBox::Shown> asked = messages.Messages().mid(shown);
+    ASSERT_EQ(asked.size(), 3); // twice the question, then whether to show the file
+    EXPECT_EQ(asked[0].prompt, book + U(" は既に存在します。\r\n\r\n上書きしますか?"));
+    EXPECT_EQ(asked[0].style, MessageBoxService::YesNo | MessageBoxService::Exclamation);
+    EXPECT_EQ(asked[1].prompt, asked[0].prompt);
 }
 
 TEST_F(PrintDialogTest, PrintAndPreviewRunWithoutAFileName)

@@ -2,6 +2,7 @@
 // of every write and of each file's size, and the folders of parts that a
 // killed write leaves behind.
 #include "BookFileCheck.h"
+#include "FailingClose.h"
 #include "TempFolder.h"
 
 #include "output/book/BookRenderer.h"
@@ -110,9 +111,10 @@ TEST(PdfWriteTest, AFileCutShortBeforeItsCloseIsNotWritten)
 }
 
 // Joining parts onto a disk that fills, whether in the middle of the file or
-// at its last bytes, fails and leaves the earlier file of the target's name
-// as it was, with no scratch file beside it.
-TEST(PdfWriteTest, JoinOntoAFullDiskKeepsTheEarlierFile)
+// at its last bytes, or onto a device that fails only at the final close
+// (every write went through), fails with the reason and leaves the earlier
+// file of the target's name as it was, with no scratch file beside it.
+TEST(PdfWriteTest, JoinOntoAFullDiskOrAFailingDeviceKeepsTheEarlierFile)
 {
     QTemporaryDir dir;
     const QString first = dir.filePath(QStringLiteral("first.pdf"));
@@ -125,18 +127,34 @@ TEST(PdfWriteTest, JoinOntoAFullDiskKeepsTheEarlierFile)
     const qint64 whole = QFileInfo(target).size();
     ASSERT_GT(whole, 20000);
 
+    const struct
+    {
+        const char* what;
+        qint64 limit; // 0: no size limit, the close fails
+        const char* reason;
+    } cases[] = {
+        {"full at the last bytes", whole - 16, "ディスクの空き領域が不足しているため、"},
+        {"full in the middle", whole / 2, "ディスクの空き領域が不足しているため、"},
+        {"failing at the close", 0, "'"},
+    };
     const QByteArray before = "the earlier file";
-    for (const qint64 limit : {whole - 16, whole / 2}) {
-        SCOPED_TRACE(limit);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
         writeFile(target, before);
         bool joined = true;
         QString error;
-        {
-            FileSizeLimit full{rlim_t(limit)};
+        if (c.limit > 0) {
+            FileSizeLimit full{rlim_t(c.limit)};
             joined = PdfJoiner::Join({first, second}, target, 5, &error);
+        } else {
+            FailingClose device(out.path());
+            joined = PdfJoiner::Join({first, second}, target, 5, &error);
+            EXPECT_EQ(device.Failed(), 1);
         }
         EXPECT_FALSE(joined);
-        EXPECT_TRUE(error.startsWith(QStringLiteral("ディスクの空き領域が不足しているため、"))) << error.toStdString();
+        EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.reason))) << error.toStdString();
+        if (c.limit == 0)
+            EXPECT_TRUE(error.contains(QStringLiteral("に書き込めません。"))) << error.toStdString();
         EXPECT_EQ(contents(target), before);
         EXPECT_EQ(namesIn(out.path()), QStringList{QStringLiteral("book.pdf")});
     }
