@@ -6,6 +6,7 @@
 #include "app/StatusProgressBar.h"
 #include "app/clsFileOperation.h"
 #include "app/clsUpdateCheckClient.h"
+#include "app/modCommandLine.h"
 #include "calc/ProjectModel.h"
 #include "data/TempFileRecords.h"
 #include "data/clsDataDocument.h"
@@ -121,15 +122,9 @@ void frmMain::OpenCommandLineFile()
 {
     if (clsDataDocument::Current())
         return;
-    QString path = m_commandLine.trimmed();
+    const QString path = modCommandLine::DocumentPath(m_commandLine, m_startFolder);
     if (path.isEmpty())
         return;
-    if (!QFileInfo(path).isFile()) {
-        if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
-            path = path.mid(1, path.size() - 2);
-        else if (const qsizetype blank = path.indexOf(QLatin1Char(' ')); blank >= 0)
-            path = path.left(blank);
-    }
     mclsFileOperation->FileOpen(path);
 }
 
