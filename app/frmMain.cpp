@@ -7,6 +7,7 @@
 #include "app/clsFileOperation.h"
 #include "app/clsUpdateCheckClient.h"
 #include "app/modCommandLine.h"
+#include "app/modLeftOverScratch.h"
 #include "calc/ProjectModel.h"
 #include "data/TempFileRecords.h"
 #include "data/clsDataDocument.h"
@@ -99,6 +100,7 @@ bool frmMain::Activate()
 
 bool frmMain::StartUp()
 {
+    modLeftOverScratch::RemoveLeftOvers(m_registry, m_loadTime);
     modUtilityForm::SetMousePointer(0);
     SetStatusMessage(QString());
     if (!(m_localeCheck ? m_localeCheck() : modUtilityOther::IsJapaneseLocale())) {
@@ -175,4 +177,5 @@ void frmMain::Unload()
     TempFileInfoClearList(key, QString::fromLatin1(TempFileRecords::DocumentValueName));
     TempFileInfoClearList(key, QString::fromLatin1(TempFileRecords::MasterValueName));
     TempFileInfoClearList(key, QString::fromLatin1(TempFileRecords::UserDataValueName));
+    modLeftOverScratch::RemoveLeftOvers(m_registry, m_loadTime);
 }

@@ -40,6 +40,7 @@
 #include "platform/ImageList.h"
 #include "ui/clsEditManager.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QHash>
 #include <QMap>
@@ -255,6 +256,9 @@ private:
     std::function<bool(const QUrl&)> m_urlOpener;
     QString m_commandLine;
     QString m_startFolder;
+    // When the window was loaded: scratch written before it was left by
+    // other runs (modLeftOverScratch).
+    QDateTime m_loadTime = QDateTime::currentDateTime();
     // The files of data-file edits kept by the last run that this run went
     // on with (frmMainDataFiles.cpp); "" for none.
     QString m_masterKeptTaken;
