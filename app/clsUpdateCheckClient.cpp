@@ -128,10 +128,15 @@ QString clsUpdateCheckClient::ConfigValue(const QString& ElementName) const
     // The settings are read within the same bounds as the update
     // information: a file far larger than settings are, or nested deeper,
     // is not read (and said so), and texts are gathered without recursion.
+    // The file is read for each setting and, until an address is found, at
+    // every check: a refused file is reported once in a run.
     auto refuse = [&](const QString& why) {
-        MsgBox(QLatin1Char('\'') + path + QStringLiteral("' ") + why
-                   + QStringLiteral("\r\n\r\n既定の設定のまま続けます。"),
-               MessageBoxService::Exclamation);
+        if (!m_refusalReported) {
+            m_refusalReported = true;
+            MsgBox(QLatin1Char('\'') + path + QStringLiteral("' ") + why
+                       + QStringLiteral("\r\n\r\n既定の設定のまま続けます。"),
+                   MessageBoxService::Exclamation);
+        }
         return QString();
     };
     if (!RegularFile::Exists(path))

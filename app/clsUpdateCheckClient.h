@@ -12,7 +12,8 @@
 // address. The file is read within bounds, without recursion: one larger
 // than MaxConfigSize, nested deeper than MaxConfigDepth or that is no
 // regular file (a named pipe would block the start) is not read; a warning
-// names it and the bound it broke, and no address is found. Once found, the address is kept
+// names it and the bound it broke (once in a run, however often the file is
+// read), and no address is found. Once found, the address is kept
 // for the rest of the run; until then the file is read at every check.
 // The maker's web page, which the Help menu opens, is a setting of the same
 // file, read by the same rule from the elements HomePageUrl.
@@ -100,4 +101,6 @@ private:
     Factory m_factory;
     UpdateCheckLibrary m_library;
     QString m_updateInfoFileUrl;
+    // A refused Kel.Config.xml has been reported.
+    mutable bool m_refusalReported = false;
 };

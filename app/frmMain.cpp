@@ -6,6 +6,8 @@
 #include "app/StatusProgressBar.h"
 #include "app/clsFileOperation.h"
 #include "app/clsUpdateCheckClient.h"
+#include "app/modCommandLine.h"
+#include "app/modLeftOverScratch.h"
 #include "calc/ProjectModel.h"
 #include "data/TempFileRecords.h"
 #include "data/clsDataDocument.h"
@@ -98,6 +100,7 @@ bool frmMain::Activate()
 
 bool frmMain::StartUp()
 {
+    modLeftOverScratch::RemoveLeftOvers(m_registry, m_loadTime);
     modUtilityForm::SetMousePointer(0);
     SetStatusMessage(QString());
     if (!(m_localeCheck ? m_localeCheck() : modUtilityOther::IsJapaneseLocale())) {
@@ -121,15 +124,9 @@ void frmMain::OpenCommandLineFile()
 {
     if (clsDataDocument::Current())
         return;
-    QString path = m_commandLine.trimmed();
+    const QString path = modCommandLine::DocumentPath(m_commandLine, m_startFolder);
     if (path.isEmpty())
         return;
-    if (!QFileInfo(path).isFile()) {
-        if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
-            path = path.mid(1, path.size() - 2);
-        else if (const qsizetype blank = path.indexOf(QLatin1Char(' ')); blank >= 0)
-            path = path.left(blank);
-    }
     mclsFileOperation->FileOpen(path);
 }
 
@@ -180,4 +177,5 @@ void frmMain::Unload()
     TempFileInfoClearList(key, QString::fromLatin1(TempFileRecords::DocumentValueName));
     TempFileInfoClearList(key, QString::fromLatin1(TempFileRecords::MasterValueName));
     TempFileInfoClearList(key, QString::fromLatin1(TempFileRecords::UserDataValueName));
+    modLeftOverScratch::RemoveLeftOvers(m_registry, m_loadTime);
 }

@@ -40,6 +40,7 @@
 #include "platform/ImageList.h"
 #include "ui/clsEditManager.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QHash>
 #include <QMap>
@@ -75,8 +76,14 @@ public:
     explicit frmMain(clsRegistry& Registry, QWidget* parent = nullptr);
     ~frmMain() override;
 
-    // The command line of the program (the arguments joined by blanks).
-    void setCommandLine(const QString& CommandLine) { m_commandLine = CommandLine; }
+    // The command line of the program (the arguments joined by blanks) and
+    // the folder the program was started from, which a relative name on it
+    // is taken from ("": the working folder).
+    void setCommandLine(const QString& CommandLine, const QString& StartFolder = QString())
+    {
+        m_commandLine = CommandLine;
+        m_startFolder = StartFolder;
+    }
     // What the main window runs through others (IMainWindow::Services).
     void setServices(Services S);
     // Makes the page windows (DocumentPageFactory::Create unless replaced).
@@ -248,6 +255,10 @@ private:
     PageFactory m_pageFactory;
     std::function<bool(const QUrl&)> m_urlOpener;
     QString m_commandLine;
+    QString m_startFolder;
+    // When the window was loaded: scratch written before it was left by
+    // other runs (modLeftOverScratch).
+    QDateTime m_loadTime = QDateTime::currentDateTime();
     // The files of data-file edits kept by the last run that this run went
     // on with (frmMainDataFiles.cpp); "" for none.
     QString m_masterKeptTaken;

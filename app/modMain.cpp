@@ -46,6 +46,9 @@ QTranslator* InstallQtTranslations()
 std::unique_ptr<frmMain> Main(const QString& CommandLine)
 {
     InstallQtTranslations();
+    // A relative name on the command line is taken from the folder the
+    // program was started from.
+    const QString startFolder = QDir::currentPath();
     QDir::setCurrent(QCoreApplication::applicationDirPath()); // a failure is ignored
     InitSettings();
     static QtMessageBoxService messageBoxes;
@@ -57,7 +60,7 @@ std::unique_ptr<frmMain> Main(const QString& CommandLine)
     QCoreApplication::processEvents();
 
     auto main = std::make_unique<frmMain>(clsRegistry::Program());
-    main->setCommandLine(CommandLine);
+    main->setCommandLine(CommandLine, startFolder);
     frmMain::Services services;
     modOutputServices::AddPrintOutput(services);
     modOutputServices::AddFileOutput(services);

@@ -1,7 +1,9 @@
 #pragma once
 // The start procedure of the program.
 //
-// Main: the program folder becomes the working folder; the settings object
+// Main: the program folder becomes the working folder (the folder the
+// program was started from is kept for a relative name on the command
+// line); the settings object
 // gets its names (company "Tavro Systems Planning", product "Kel", the
 // version text "4.1" of version 4.10, section "System"); the program's
 // message-box service is installed; the splash window is shown, the main

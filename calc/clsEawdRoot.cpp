@@ -51,6 +51,21 @@ QString findFile(const QString& folder, const QString& relativePath)
     return current;
 }
 
+// The line that begins at pos, without its line break, and pos moved past
+// that break: a line ends at CR LF, at LF or at CR alone (lists written on
+// other systems, or edited with mixed ends), or at the end of the bytes.
+QByteArray nextLine(const QByteArray& all, qsizetype& pos)
+{
+    qsizetype end = pos;
+    while (end < all.size() && all[end] != '\r' && all[end] != '\n')
+        ++end;
+    const QByteArray line = all.mid(pos, end - pos);
+    pos = end + 1;
+    if (end < all.size() && all[end] == '\r' && end + 1 < all.size() && all[end + 1] == '\n')
+        ++pos;
+    return line;
+}
+
 QString stationLabel(const clsEawdLocationInformation& s)
 {
     return QStringLiteral("地点 '%1' (%2)").arg(s.Name()).arg(s.Number());
@@ -144,14 +159,8 @@ bool clsEawdRoot::ReadLocationInformations()
     qsizetype pos = 0;
     int lineNumber = 0;
     while (pos < all.size()) {
-        qsizetype end = all.indexOf('\n', pos);
-        if (end < 0)
-            end = all.size();
-        QByteArray line = all.mid(pos, end - pos);
-        pos = end + 1;
+        const QByteArray line = nextLine(all, pos);
         ++lineNumber;
-        if (line.endsWith('\r'))
-            line.chop(1);
         // Blank lines (and the end-of-file mark of old text files) hold no
         // station.
         if (line.trimmed().isEmpty() || line == "\x1a")
@@ -161,6 +170,14 @@ bool clsEawdRoot::ReadLocationInformations()
         // station without coordinates.
         if (line.size() < kStationLineSize) {
             m_messages << QStringLiteral("地点一覧 '%1' の %2 行目: 行が途中で切れています (%3 バイト、%4 バイト必要です)。以降の地点は読み込まれません。")
+                              .arg(path).arg(lineNumber).arg(line.size()).arg(kStationLineSize);
+            return false;
+        }
+        // Anything after the last column is no station's: two lines run
+        // together (a line break the list does not use) or a line of
+        // another file.
+        if (const QByteArray rest = line.mid(kStationLineSize).trimmed(); !rest.isEmpty() && rest != "\x1a") {
+            m_messages << QStringLiteral("地点一覧 '%1' の %2 行目: 行が長すぎるため読み込めません (%3 バイト、地点の行は %4 バイトです)。以降の地点は読み込まれません。")
                               .arg(path).arg(lineNumber).arg(line.size()).arg(kStationLineSize);
             return false;
         }

@@ -56,7 +56,8 @@ public:
     // station list is not reported here: the caller sees no station. A
     // station list that is there but cannot be read (a folder, a named pipe,
     // a looping link, no permission), holds no station, or has a line cut
-    // short is named here, and so is a design-day file that is too short
+    // short or running on past the last column is named here (lines end at
+    // CR LF, LF or CR alike), and so is a design-day file that is too short
     // for the highest station number of the list (cut short). Only regular
     // files are opened (platform/RegularFile.h).
     const QStringList& ReadMessages() const { return m_messages; }

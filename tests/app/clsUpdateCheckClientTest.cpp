@@ -199,9 +199,10 @@ TEST_F(UpdateCheckClient, ASettingsFileBeyondItsBoundsIsReportedAndTheDefaultsHo
         ASSERT_EQ(box.Messages().size(), 1);
         EXPECT_TRUE(box.Messages()[0].prompt.contains(client.ConfigFilePath()));
         EXPECT_TRUE(box.Messages()[0].prompt.contains(QString::fromUtf8(c.says))) << box.Messages()[0].prompt.toStdString();
-        // No check is made.
+        // No check is made, and the file read again is not reported again.
         EXPECT_TRUE(client.RunUpdateCheck());
         EXPECT_EQ(created, 0);
+        EXPECT_EQ(box.Messages().size(), 1);
     }
 }
 
@@ -234,6 +235,7 @@ TEST_F(UpdateCheckClient, ANamedPipeInPlaceOfTheSettingsIsNamedAndNeverWaitedOn)
     clsUpdateCheckClient client = fakeClient({true, false});
     client.StartupUpdateCheck();
     const QString homePage = client.GetHomePageUrl();
+    client.HelpUpdateCheck();
     {
         std::lock_guard lock(mutex);
         done = true;
@@ -245,8 +247,9 @@ TEST_F(UpdateCheckClient, ANamedPipeInPlaceOfTheSettingsIsNamedAndNeverWaitedOn)
     EXPECT_EQ(created, 0);
     EXPECT_TRUE(host.states.isEmpty());
     EXPECT_EQ(homePage, QString());
-    // Each read of the settings says so: the start-up check and the maker's page.
-    ASSERT_EQ(messages.Messages().size(), 2);
+    // The start-up check, the maker's page and the Help menu's check each
+    // read the settings; the refusal is said once in the run.
+    ASSERT_EQ(messages.Messages().size(), 1);
     for (const auto& m : messages.Messages()) {
         EXPECT_TRUE(m.prompt.startsWith(QLatin1Char('\'') + client.ConfigFilePath() + QStringLiteral("' は通常のファイルではない")))
             << m.prompt.toStdString();

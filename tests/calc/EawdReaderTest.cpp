@@ -141,6 +141,46 @@ TEST_F(EawdFolder, StationListInFileOrderWithPrefectures)
     EXPECT_TRUE(root.ActivePlanWeatherData() == nullptr);
 }
 
+// Lists written on other systems or edited by hand end their lines with
+// LF or CR alone, or mix them: every station is read, and the line numbers
+// of the messages count CR LF as one line end.
+TEST_F(EawdFolder, StationListsWithAnyLineEnds)
+{
+    const QByteArray a = StationLine(station("001", QStringLiteral("稚内"), QStringLiteral("北海道")));
+    const QByteArray b = StationLine(station("002", QStringLiteral("青森"), QStringLiteral("青森県")));
+    const QByteArray c = StationLine(station("003", QStringLiteral("札幌"), QStringLiteral("北海道")));
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"CR LF", a + "\r\n" + b + "\r\n" + c + "\r\n"},
+        {"LF", a + "\n" + b + "\n" + c + "\n"},
+        {"CR", a + "\r" + b + "\r" + c + "\r"},
+        {"mixed, blank lines between", a + "\r" + b + "\n\r\n\n" + c},
+        {"mixed, end-of-file mark", a + "\n" + b + "\r\n" + c + "\r\x1a"},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.what);
+        WriteFile(stationList(), t.bytes);
+        clsEawdRoot root;
+        root.New_(dir.path());
+        EXPECT_TRUE(root.ReadMessages().isEmpty()) << root.ReadMessages().join(u'\n').toStdString();
+        ASSERT_EQ(root.LocationInformations().size(), 3);
+        EXPECT_EQ(root.LocationInformations()[1]->Name(), QStringLiteral("青森"));
+        EXPECT_EQ(root.LocationInformations()[2]->Number(), 3);
+        EXPECT_EQ(root.LocationInformations()[2]->ObservationEndDate(), QStringLiteral("951231"));
+    }
+
+    // A bad line after mixed ends is named by its place.
+    WriteFile(stationList(), a + "\r" + b + "\r\n\n" + c.left(40) + "\n" + a);
+    clsEawdRoot root;
+    root.New_(dir.path());
+    EXPECT_EQ(root.LocationInformations().size(), 2);
+    ASSERT_EQ(root.ReadMessages().size(), 1);
+    EXPECT_TRUE(root.ReadMessages()[0].contains(QStringLiteral("の 4 行目: 行が途中で切れています")))
+        << root.ReadMessages()[0].toStdString();
+}
+
 TEST_F(EawdFolder, MissingDuplicateAndCaseFoldedStationLists)
 {
     clsEawdRoot root;
@@ -189,6 +229,9 @@ TEST_F(EawdFolder, AStationListThatCannotBeReadIsNamed)
         {"a named pipe", [&] { ::mkfifo(QFile::encodeName(list).constData(), 0666); }, "は通常のファイルではない", 0},
         // A list cut in the middle of its second line: the first station stays.
         {"a list cut off", [&] { WriteFile(list, lines({first}) + second.left(90)); }, "の 2 行目: 行が途中で切れています", 1},
+        // Two stations on one line (a line break of another kind lost): the
+        // line is named, not read as its first station.
+        {"a line running on", [&] { WriteFile(list, lines({first, second + first})); }, "の 2 行目: 行が長すぎる", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,31 @@
+#pragma once
+// The scratch that runs of the program killed before their end left in the
+// temporary folder, removed at every start and exit of the main window.
+//
+// - The folders "kel-book-XXXXXX" of print and output work: those that no
+//   work holds (BookScratchFolder::RemoveLeftOvers).
+// - Working copies "PrD*.tmp" of data files that no record lists: a copy is
+//   made while a data file opens and is listed (TempFileRecords) only once
+//   it is open, so a run killed in between (most often during its start-up,
+//   which copies the master data, the user data and the new document) leaves
+//   a copy that the records' clean-up never sees. Such a copy holds no edit:
+//   edits are made on an open, listed copy, and edits that could not be
+//   saved are kept under a name of their own ("*.unsaved-*") and offered at
+//   the next start. A copy is kept while it is in use (a running instance's
+//   table engine holds it, or this process works on it) and when it was
+//   written after RunStart, the load of this run's main window: a copy that
+//   another instance started at the same time is still making is not yet
+//   held. Listed copies are left to the records' clean-up.
+
+#include <QDateTime>
+
+class clsRegistry;
+
+namespace modLeftOverScratch {
+
+void RemoveLeftOvers(clsRegistry& Registry, const QDateTime& RunStart);
+
+// The working-copy part of RemoveLeftOvers.
+void RemoveUnlistedWorkingCopies(clsRegistry& Registry, const QDateTime& RunStart);
+
+} // namespace modLeftOverScratch

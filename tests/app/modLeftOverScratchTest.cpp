@@ -1,0 +1,213 @@
+// What runs of the program killed before their end leave in the temporary
+// folder goes at the next start and at an exit: the folders of print work
+// that no work holds, and working copies of data files that no record
+// lists and no running instance holds. A copy held by a running instance
+// and kept edits stay.
+#include "MainWindowFixture.h"
+
+#include "app/modLeftOverScratch.h"
+#include "data/modDataAccess.h"
+#include "output/book/BookScratchFolder.h"
+#include "platform/DaoWorkspace.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+
+#include <csignal>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// A child process that runs Make, tells so, and waits to be killed.
+class WaitingChild
+{
+public:
+    explicit WaitingChild(const std::function<void()>& Make)
+    {
+        int fds[2];
+        if (::pipe(fds) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(fds[0]);
+            Make();
+            const char done = 'x';
+            if (::write(fds[1], &done, 1) != 1)
+                ::_exit(1);
+            for (;;)
+                ::pause();
+        }
+        ::close(fds[1]);
+        char done = 0;
+        if (m_pid < 0 || ::read(fds[0], &done, 1) != 1)
+            m_pid = -1;
+        ::close(fds[0]);
+    }
+    ~WaitingChild() { Kill(); }
+    bool Running() const { return m_pid > 0; }
+    void Kill()
+    {
+        if (m_pid <= 0)
+            return;
+        ::kill(m_pid, SIGKILL);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        m_pid = -1;
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+// A working copy of the master data, made as the data-file handle makes one.
+QString makeWorkingCopy(const QString& folder)
+{
+    const QString copy = modDataAccess::MakeTempFileName(QStringLiteral("PrD"), folder, QString());
+    modDataAccess::CopyFileInPlace(builtFile("KelMaster.qvdat"), copy);
+    return copy;
+}
+
+// A print run's folder with a part in it, made as the run makes it.
+void makeBookFolder()
+{
+    auto* folder = new BookScratchFolder; // held until the process dies
+    QFile part(folder->FilePath(QStringLiteral("part-1.pdf")));
+    if (part.open(QIODevice::WriteOnly))
+        part.write("%PDF-1.4\n");
+}
+
+class LeftOverScratchTest : public MainWindowTest
+{
+protected:
+    QStringList bookFolders() const
+    {
+        return QDir(tempFolder()).entryList({QStringLiteral("kel-book-*")}, QDir::Dirs | QDir::Hidden);
+    }
+    QStringList workingCopies() const
+    {
+        return QDir(tempFolder()).entryList({QStringLiteral("PrD*.tmp")}, QDir::Files | QDir::Hidden, QDir::Name);
+    }
+    // The working copies this process works on.
+    QStringList ownCopies() const
+    {
+        QStringList own;
+        for (const QString& name : workingCopies())
+            if (clsDataAccess::IsWorkingCopyOfThisProcess(QDir(tempFolder()).filePath(name)))
+                own << name;
+        return own;
+    }
+};
+
+// The program itself, killed while it starts: it has begun to copy the data
+// files into the temporary folder (the same folder and settings as this
+// test's windows use).
+void killProgramDuringItsStart(const QString& home, const QString& temp, const QString& settings)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), settings);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("TMPDIR"), temp);
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
+    env.insert(QStringLiteral("LC_ALL"), QStringLiteral("ja_JP.UTF-8"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(KEL_PROGRAM_DIR "/Kel"), QStringList());
+    ASSERT_TRUE(program.waitForStarted(30000));
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000 && program.state() == QProcess::Running
+           && QDir(temp).entryList({QStringLiteral("PrD*.tmp")}, QDir::Files).isEmpty())
+        ::usleep(200);
+    ::kill(pid_t(program.processId()), SIGKILL);
+    program.waitForFinished(30000);
+    EXPECT_FALSE(QDir(temp).entryList({QStringLiteral("PrD*.tmp")}, QDir::Files).isEmpty())
+        << "no working copy was made before the program was killed";
+}
+
+TEST_F(LeftOverScratchTest, WhatKilledRunsLeftGoesAtAStartAndAnExit)
+{
+    // The runs share this test's settings file with the program killed.
+    const QString settings = path(QStringLiteral("config"));
+    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, settings + QStringLiteral("/Kelvane/registry.ini"));
+    killProgramDuringItsStart(home(), tempFolder(), settings);
+
+    // A copy being made and a print run's folder, each by a run then killed.
+    WaitingChild copying([&] { makeWorkingCopy(tempFolder()); });
+    WaitingChild printing(makeBookFolder);
+    ASSERT_TRUE(copying.Running() && printing.Running());
+    copying.Kill();
+    printing.Kill();
+    // A copy that a running instance holds open through the table engine.
+    QString held;
+    {
+        const QString made = makeWorkingCopy(tempFolder());
+        held = QFileInfo(made).fileName();
+    }
+    WaitingChild holding([&] {
+        static DaoWorkspace workspace;
+        static DaoDatabase db = workspace.OpenDatabase(QDir(tempFolder()).filePath(held), true, false);
+    });
+    ASSERT_TRUE(holding.Running());
+    // Edits of the master data that a run could not save, kept in the
+    // temporary folder beside the copies, with their record.
+    const QString kept = QDir(tempFolder()).filePath(QStringLiteral("KelMaster.unsaved-20260101-000000.qvdat"));
+    ASSERT_TRUE(QFile::copy(builtFile("KelMaster.qvdat"), kept));
+    clsRegistry::Program().SaveFormSetting(nullptr, QStringLiteral("MasterUnsavedFileName"), kept, true,
+                                           QStringLiteral("Main"));
+    ASSERT_FALSE(bookFolders().isEmpty());
+    ASSERT_GE(workingCopies().size(), 3);
+
+    // A start: only the held copy and this run's own stay; the kept edits
+    // are offered (and declined: they stay).
+    start();
+    EXPECT_TRUE(bookFolders().isEmpty()) << bookFolders().join(QLatin1Char(' ')).toStdString();
+    QStringList expected = ownCopies() << held;
+    expected.sort();
+    EXPECT_EQ(ownCopies().size(), 3);
+    EXPECT_EQ(workingCopies(), expected);
+    EXPECT_TRUE(prompts().join(QLatin1Char('\n')).contains(QStringLiteral("前回の終了時に保存できなかった")))
+        << prompts().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(QFileInfo(kept).isFile());
+
+    // A print run killed while this run goes on: its folder goes at the exit.
+    WaitingChild printingLater(makeBookFolder);
+    ASSERT_TRUE(printingLater.Running());
+    printingLater.Kill();
+    ASSERT_FALSE(bookFolders().isEmpty());
+    ASSERT_TRUE(window->close());
+    window.reset();
+    EXPECT_TRUE(bookFolders().isEmpty()) << bookFolders().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(workingCopies(), QStringList{held});
+    EXPECT_TRUE(QFileInfo(kept).isFile());
+
+    // Once the instance that held it has ended, the next start removes it.
+    holding.Kill();
+    start();
+    EXPECT_EQ(workingCopies(), ownCopies());
+    ASSERT_TRUE(window->close());
+    window.reset();
+    EXPECT_TRUE(workingCopies().isEmpty());
+}
+
+// A copy written after this run's window was loaded may be one that another
+// instance, started at the same time, is still making: it stays.
+TEST_F(LeftOverScratchTest, ACopyWrittenSinceTheLoadStays)
+{
+    const QDateTime load = QDateTime::currentDateTime().addSecs(-60);
+    const QString recent = makeWorkingCopy(tempFolder());
+    const QString old = makeWorkingCopy(tempFolder());
+    {
+        QFile file(old);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(load.addSecs(-60), QFileDevice::FileModificationTime));
+    }
+    modLeftOverScratch::RemoveLeftOvers(clsRegistry::Program(), load);
+    EXPECT_TRUE(QFileInfo(recent).isFile());
+    EXPECT_FALSE(QFileInfo(old).exists());
+}
+
+} // namespace
