@@ -30,6 +30,11 @@ frm設計条件::~frm設計条件()
 {
     if (mclsEditManager)
         mclsEditManager->TermClass();
+    // The boxes and grids judge their texts when the focus leaves them, and
+    // the focus may leave them while the window's members are going (the
+    // window closed with the focus in a box): their handlers stop here.
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
 }
 
 std::unique_ptr<DocumentPage> frm設計条件::Create(int PageType, QWidget* parent)

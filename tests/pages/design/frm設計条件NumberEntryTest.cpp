@@ -299,4 +299,36 @@ TEST_F(DesignNumberEntry, BoxesTabbedThroughWithoutAnEditChangeNothing)
     }
 }
 
+// The page closed with an entry still in its box (the main window's store
+// has run before): nothing of the page runs while it is destroyed, though
+// the box loses the focus then; no message, no notice.
+TEST_F(DesignNumberEntry, APageClosedWithTheFocusInABoxJudgesNothingWhileItGoes)
+{
+    const struct {
+        int mode;
+        QLineEdit* F::*box;
+        const char* typed;
+    } cases[] = {
+        {1, &F::txtDirAngleRevision, "99"},
+        {1, &F::txtDirAngleRevision, "12abc"},
+        {2, &F::txtMonthAvgMinDB, "12abc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        F& p = openPage(c.mode);
+        if (c.mode == 2) {
+            p.tabPageAreaData->setCurrentIndex(4);
+            messages.Answer({MessageBoxService::Yes});
+            p.cmdFamilyEdit[F::FamilyAirTemp]->click();
+        }
+        const qsizetype messageCount = messages.Messages().size();
+        enter(p.*c.box, Keys, S(c.typed));
+        ASSERT_TRUE((p.*c.box)->hasFocus());
+        mainWindow.StatusMessages.clear();
+        closePage();
+        EXPECT_EQ(messages.Messages().size(), messageCount);
+        EXPECT_TRUE(mainWindow.StatusMessages.isEmpty()) << mainWindow.StatusMessages.join(S(" | ")).toStdString();
+    }
+}
+
 } // namespace
