@@ -299,9 +299,10 @@ TEST_F(DesignNumberEntry, BoxesTabbedThroughWithoutAnEditChangeNothing)
     }
 }
 
-// The page closed with an entry still in its box (the main window's store
-// has run before): nothing of the page runs while it is destroyed, though
-// the box loses the focus then; no message, no notice.
+// The page closed as the main window closes it, with an entry still in its
+// box (a document closed without saving): once unloaded the page judges
+// nothing, though the focus leaves the box as the page leaves the window and
+// is destroyed; no message, no notice.
 TEST_F(DesignNumberEntry, APageClosedWithTheFocusInABoxJudgesNothingWhileItGoes)
 {
     const struct {
@@ -315,7 +316,19 @@ TEST_F(DesignNumberEntry, APageClosedWithTheFocusInABoxJudgesNothingWhileItGoes)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
-        F& p = openPage(c.mode);
+        // The main window: its page area and another control that takes the
+        // focus once the page has gone.
+        QWidget window;
+        window.resize(1000, 760);
+        QLineEdit other(&window);
+        other.move(0, 720);
+        std::unique_ptr<DocumentPage> created = F::Create(c.mode, &window);
+        auto& p = static_cast<F&>(*created);
+        p.Load();
+        p.resize(1000, 700);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
         if (c.mode == 2) {
             p.tabPageAreaData->setCurrentIndex(4);
             messages.Answer({MessageBoxService::Yes});
@@ -325,7 +338,10 @@ TEST_F(DesignNumberEntry, APageClosedWithTheFocusInABoxJudgesNothingWhileItGoes)
         enter(p.*c.box, Keys, S(c.typed));
         ASSERT_TRUE((p.*c.box)->hasFocus());
         mainWindow.StatusMessages.clear();
-        closePage();
+        p.Unload();
+        p.hide();
+        EXPECT_FALSE((p.*c.box)->hasFocus());
+        created.reset();
         EXPECT_EQ(messages.Messages().size(), messageCount);
         EXPECT_TRUE(mainWindow.StatusMessages.isEmpty()) << mainWindow.StatusMessages.join(S(" | ")).toStdString();
     }
