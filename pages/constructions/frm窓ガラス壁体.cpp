@@ -55,6 +55,13 @@ frm窓ガラス壁体::~frm窓ガラス壁体()
 {
     if (m_loaded)
         Unload();
+    // The entry controls and grids store the page when the focus leaves
+    // them, and the focus may leave them while the page's members are going
+    // (the page closed with the focus in a grid): their handlers stop here.
+    for (QObject* child : findChildren<QObject*>()) {
+        QObject::disconnect(child, nullptr, this, nullptr);
+        child->removeEventFilter(this);
+    }
 }
 
 clsWalls* frm窓ガラス壁体::Walls() const

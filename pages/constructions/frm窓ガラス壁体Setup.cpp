@@ -296,6 +296,10 @@ void frm窓ガラス壁体::BuildGlassPage(QWidget* Page)
     cboNetGlassRate->setObjectName(QStringLiteral("cboNetGlassRate"));
     cboNetGlassRate->setEditable(true);
     cboNetGlassRate->setInsertPolicy(QComboBox::NoInsert);
+    // The ratio is taken as typed: the list's entries are chosen from the
+    // list only, never completed into a typed number ("0.8" would become
+    // "0.85").
+    cboNetGlassRate->setCompleter(nullptr);
     cboNetGlassRate->setFixedWidth(90);
     rate->addWidget(cboNetGlassRate);
     rate->addStretch();

@@ -30,6 +30,7 @@ frm設計条件::~frm設計条件()
 {
     if (mclsEditManager)
         mclsEditManager->TermClass();
+    StopInputHandlers();
 }
 
 std::unique_ptr<DocumentPage> frm設計条件::Create(int PageType, QWidget* parent)
@@ -74,8 +75,15 @@ void frm設計条件::Load()
     m_loaded = true;
 }
 
+void frm設計条件::StopInputHandlers()
+{
+    for (QObject* child : findChildren<QObject*>())
+        QObject::disconnect(child, nullptr, this, nullptr);
+}
+
 void frm設計条件::Unload()
 {
+    StopInputHandlers();
     if (mclsEditManager) {
         if (IMainWindow* main = IMainWindow::Current(); main && main->EditManager() == mclsEditManager.get())
             main->setEditManager(nullptr);

@@ -135,6 +135,7 @@ public:
 
     // DocumentPage
     void Load() override;
+    // Unload ends the page's input handling first (StopInputHandlers).
     void Unload() override;
     void DataUpdate(bool& Cancel) override;
     void EnvironmentColorChanged() override;
@@ -258,11 +259,22 @@ public:
     bool txtDirAngleRevision_Validate();
     void udDirAngleRevision_Change(int Step);
     void txtMonthAvgMinDB_Change();
-    // The lowest monthly normal: the box's number check (its Tag), then the
-    // silent bounds on the number.
+    // The lowest monthly normal, judged only when the user changed its text
+    // (modDesignConditions::EnterMonthAvgMinDB): a refused text gives the
+    // box back the text it had and the status bar quotes it; a text the
+    // program put into the box (also into the locked box) stays untouched.
     void txtMonthAvgMinDB_Validate();
     void txtNetudendouritu_Change();
     void cboDojyouSyurui_Click();
+    // txtNetudendouritu shows the conductivity of soil entry Index written in
+    // the box's number format, as leaving the box would write it.
+    void ShowSoilConductivity(int Index);
+    // Disconnects the handlers of the page's boxes and grids. The boxes
+    // judge their texts when the focus leaves them, and the focus leaves a
+    // box as an unloaded page leaves the main window and while the page is
+    // destroyed: an unloaded page judges, stores and tells nothing, and no
+    // handler reaches a page whose members are going.
+    void StopInputHandlers();
     void optCalcAutumn_Click();
     void optAirTempCalcType_Click();
     void chkGroundIntermittentRunning_Click();
@@ -406,6 +418,11 @@ private:
     bool m_angleMessageShown = false;
     // The status bar tells of a refused azimuth correction.
     bool m_angleRefusalShown = false;
+    // The lowest monthly normal's text before the user's edit: the one the
+    // program put into the box or the last one accepted.
+    QString m_monthAvgMinDBKept;
+    // The status bar tells of a refused lowest monthly normal.
+    bool m_monthAvgMinDBRefusalShown = false;
     std::unique_ptr<clsEditManager> mclsEditManager;
     std::unique_ptr<clsPopupMenu> mPopupMenu;
     std::unique_ptr<clsGraphic> OrientationGraphic;

@@ -54,6 +54,10 @@ void frm設計条件::ConnectHandlers()
     for (QLineEdit* box : {txtDocumentName, txtUserName, txtCommentName})
         QObject::connect(box, &QLineEdit::editingFinished, this, [this] { SaveDocumentTitle(); });
     QObject::connect(txtMonthAvgMinDB, &QLineEdit::textEdited, this, [this] { txtMonthAvgMinDB_Change(); });
+    QObject::connect(txtMonthAvgMinDB, &QLineEdit::textChanged, this, [this] {
+        if (!txtMonthAvgMinDB->isModified())
+            m_monthAvgMinDBKept = txtMonthAvgMinDB->text();
+    });
     QObject::connect(txtMonthAvgMinDB, &QLineEdit::editingFinished, this, [this] { txtMonthAvgMinDB_Validate(); });
     QObject::connect(txtNetudendouritu, &QLineEdit::textEdited, this, [this] { txtNetudendouritu_Change(); });
     QObject::connect(cboDojyouSyurui, qOverload<int>(&QComboBox::currentIndexChanged), this,
@@ -303,15 +307,30 @@ void frm設計条件::fgDayPatternBase1_ChangeEdit()
 
 void frm設計条件::txtMonthAvgMinDB_Validate()
 {
-    // The whole text first, by the box's number format (its Tag): a text
-    // that is no temperature the box can hold is refused and the box keeps
-    // its value. The bounds then apply to the number.
-    if (mclsEditManager && !mclsEditManager->CheckNumberTextBox(txtMonthAvgMinDB))
+    // Only what the user changed is judged: a normal the program put into
+    // the box keeps its text, so tabbing through the box (or storing the
+    // page) leaves the box, the design temperatures and the document as
+    // they were.
+    QLineEdit* box = txtMonthAvgMinDB;
+    if (!box->isModified())
         return;
-    const QString clamped = modDesignConditions::ClampMonthAvgMinDB(txtMonthAvgMinDB->text());
-    if (clamped != txtMonthAvgMinDB->text())
-        txtMonthAvgMinDB->setText(
-            modUtilityConvert::FormatNumberText(clamped, QString::fromLatin1(modDesignConditions::MonthAvgMinDBFormat)));
+    QString refusal;
+    const QString kept = modDesignConditions::EnterMonthAvgMinDB(box->text(), refusal);
+    if (!refusal.isEmpty()) {
+        box->setText(m_monthAvgMinDBKept);
+        if (mclsEditManager)
+            mclsEditManager->EntryNotice(refusal);
+        m_monthAvgMinDBRefusalShown = true;
+        return;
+    }
+    if (kept != box->text())
+        box->setText(kept);
+    box->setModified(false);
+    m_monthAvgMinDBKept = kept;
+    // A normal taken ends the word on a refused one.
+    if (m_monthAvgMinDBRefusalShown && mclsEditManager)
+        mclsEditManager->EntryNotice(QString());
+    m_monthAvgMinDBRefusalShown = false;
 }
 
 void frm設計条件::txtNetudendouritu_Change()
@@ -332,11 +351,16 @@ void frm設計条件::cboDojyouSyurui_Click()
             if (own >= 0 && size_t(own) < SoilConductivities.size())
                 SoilConductivities[size_t(own)] = txtNetudendouritu->text();
         }
-        const int i = cboDojyouSyurui->currentIndex();
-        if (i >= 0 && size_t(i) < SoilConductivities.size())
-            txtNetudendouritu->setText(SoilConductivities[size_t(i)]);
+        ShowSoilConductivity(cboDojyouSyurui->currentIndex());
     }
     cboDojyouSyurui->setProperty("Tag", QString::number(id));
+}
+
+void frm設計条件::ShowSoilConductivity(int Index)
+{
+    if (Index >= 0 && size_t(Index) < SoilConductivities.size())
+        txtNetudendouritu->setText(modUtilityConvert::FormatNumberText(
+            SoilConductivities[size_t(Index)], txtNetudendouritu->property("Tag").toString()));
 }
 
 void frm設計条件::optCalcAutumn_Click()

@@ -469,7 +469,10 @@ QWidget* frm設計条件::BuildPage2()
         txtMonthAvgMinDB = new QLineEdit(soil);
         txtMonthAvgMinDB->setObjectName(QStringLiteral("txtMonthAvgMinDB"));
         txtMonthAvgMinDB->setMaximumWidth(80);
-        txtMonthAvgMinDB->setProperty("Tag", QString::fromLatin1(modDesignConditions::MonthAvgMinDBFormat));
+        // No number format in its Tag: a typed temperature inside the bounds
+        // keeps its text as typed, so the page judges the box itself
+        // (txtMonthAvgMinDB_Validate) instead of the edit manager's
+        // re-formatting on leaving.
         cboDojyouSyurui = new QComboBox(soil);
         cboDojyouSyurui->setObjectName(QStringLiteral("cboDojyouSyurui"));
         txtNetudendouritu = new QLineEdit(soil);

@@ -20,7 +20,6 @@
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/modUtilityControl.h"
-#include "ui/modUtilityConvert.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -149,9 +148,7 @@ void frm設計条件::LoadDesignConditions()
         cboDojyouSyurui->setCurrentIndex(soil);
         cboDojyouSyurui->blockSignals(false);
         cboDojyouSyurui->setProperty("Tag", QString::number(modUtilityControl::GetItemData(cboDojyouSyurui)));
-        if (soil >= 0 && size_t(soil) < SoilConductivities.size())
-            txtNetudendouritu->setText(modUtilityConvert::FormatNumberText(
-                SoilConductivities[size_t(soil)], txtNetudendouritu->property("Tag").toString()));
+        ShowSoilConductivity(soil);
     }
 
     // A document without a district takes the one stored last; a document

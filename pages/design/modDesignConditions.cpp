@@ -8,6 +8,8 @@
 #include "ui/modNumberEntry.h"
 #include "ui/modUtilityConvert.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -92,6 +94,20 @@ QString ClampMonthAvgMinDB(const QString& Text)
     if (v && *v < -50.0)
         return QStringLiteral("-50");
     return Text;
+}
+
+QString EnterMonthAvgMinDB(const QString& Text, QString& Refusal)
+{
+    const QString format = QString::fromLatin1(MonthAvgMinDBFormat);
+    Refusal = modNumberEntry::RefusalMessage(Text, format);
+    if (!Refusal.isEmpty())
+        return Text;
+    if (modNumberConversion::Narrow(Text).trimmed().isEmpty())
+        return QString();
+    if (const QString clamped = ClampMonthAvgMinDB(Text); clamped != Text)
+        return clamped;
+    static const QRegularExpression plain(QStringLiteral("^-?([0-9]+\\.?[0-9]?|\\.[0-9])$"));
+    return plain.match(Text).hasMatch() ? Text : modUtilityConvert::FormatNumberText(Text, format);
 }
 
 QString ClampToRange(const QString& Text, double Lo, double Hi)

@@ -67,6 +67,18 @@ constexpr char MonthAvgMinDBFormat[] = "-#0.0";
 // value above 50 gives "50", below −50 "-50"; values inside, and a text
 // that is no number (the box refuses it), keep the text.
 QString ClampMonthAvgMinDB(const QString& Text);
+// The text the lowest monthly normal's box keeps when the user's entry ends.
+// A text that is no temperature the box can hold (its format
+// MonthAvgMinDBFormat: "2,5", "12abc", "1,234") is refused: Refusal quotes
+// it (modNumberEntry::RefusalMessage) and the result is Text. A number
+// beyond −50 to 50 becomes the bound (ClampMonthAvgMinDB). A number inside
+// keeps its text as typed when it is written plainly, as the format's keys
+// write it (an optional minus, digits, at most one decimal: "5", "-7",
+// ".5"); written any other way (full-width, an exponent, blanks, more
+// decimals) it is written in the format ("１．５" -> "1.5", "12.34" ->
+// "12.3"), so that every reader of the stored text reads the same number.
+// A blank text gives the empty text.
+QString EnterMonthAvgMinDB(const QString& Text, QString& Refusal);
 
 // A typed climate value pulled back into Lo..Hi (bounds allowed): above Hi
 // the text becomes Hi's plain number text ("50", "0.1"), below Lo Lo's

@@ -29,6 +29,7 @@
 #include <cmath>
 #include <functional>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QInputMethodEvent>
@@ -1007,6 +1008,96 @@ TEST_F(ConstructionsPage, TheGlassRateBoxTakesTheNumberTheWholeTextMeans)
             ASSERT_GT(world.main.StatusMessages.size(), messages);
             EXPECT_EQ(world.main.StatusMessages.last(), UserEntry::Refusal(expected, typed, 1));
         }
+}
+
+// The glass-rate box takes the ratio as typed: no entry of its list
+// completes a typed number ("0.8" is never "0.85"), a ratio that leaves the
+// box as it was marks nothing, and the list's entries are still chosen from
+// the list.
+TEST_F(ConstructionsPage, NoListEntryCompletesATypedGlassRate)
+{
+    page->tabPage->setCurrentIndex(1);
+    page->NewWallClick();
+    const auto wall = page->CurrentWall;
+    QComboBox* combo = page->cboNetGlassRate;
+    QLineEdit* box = combo->lineEdit();
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(wall->NetGlassRate(), T("0.85"));
+    const struct {
+        const char* typed;
+        const char* stored;
+        bool modified;
+    } cases[] = {
+        {"0.8", "0.80", true}, {"0", "0.00", true}, {"0.", "0.00", false}, {"0.8", "0.80", true},
+        {"0.80", "0.80", false}, {"1", "1.00", true}, {"0.85", "0.85", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        clearModified();
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, T(c.typed));
+        EXPECT_EQ(box->text(), T(c.typed)) << "the box shows what was typed";
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_FALSE(box->hasFocus());
+        EXPECT_EQ(combo->currentText(), T(c.stored));
+        EXPECT_EQ(wall->NetGlassRate(), T(c.stored));
+        EXPECT_EQ(modified(), c.modified);
+    }
+
+    // An entry of the list, chosen with the mouse, is the ratio.
+    clearModified();
+    box->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(list->isVisible());
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(1, 0)).center());
+    QApplication::processEvents();
+    EXPECT_EQ(combo->currentText(), T("1.00"));
+    // The page's window is active again once the list has closed (the
+    // offscreen platform leaves that to the window system).
+    QApplication::setActiveWindow(page.get());
+    QApplication::processEvents();
+    ASSERT_TRUE(box->hasFocus());
+    QTest::keyClick(box, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(wall->NetGlassRate(), T("1.00"));
+    EXPECT_TRUE(modified());
+}
+
+// A ratio stored before the box is left (the user switched to another
+// program and the document is saved from there) is stored at the box's two
+// decimals, rounded, as leaving the box would write it.
+TEST_F(ConstructionsPage, AGlassRateStoredWhileStillInItsBoxIsRoundedToItsPlaces)
+{
+    page->tabPage->setCurrentIndex(1);
+    page->NewWallClick();
+    const auto wall = page->CurrentWall;
+    QLineEdit* box = page->cboNetGlassRate->lineEdit();
+    ASSERT_NE(box, nullptr);
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"0.855", "0.86"}, {"0.994", "0.99"}, {"0.125", "0.13"}, {"1", "1.00"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QApplication::setActiveWindow(page.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, T(c.typed));
+        QApplication::setActiveWindow(nullptr);
+        QApplication::processEvents();
+        ASSERT_EQ(box->text(), T(c.typed)) << "the box was not left";
+        bool cancel = false;
+        page->DataUpdate(cancel);
+        ASSERT_FALSE(cancel);
+        EXPECT_EQ(wall->NetGlassRate(), T(c.stored));
+    }
 }
 
 // A symbol renamed in the list is a change of the document: closing asks to

@@ -6,6 +6,9 @@
 #include "data/GeneralDataItems.h"
 #include "pages/design/DesignConditionItems.h"
 #include "pages/design/modDesignConditions.h"
+#include "pages/design/modEtdAreaRevise.h"
+
+#include <optional>
 
 namespace {
 
@@ -109,6 +112,44 @@ TEST_F(DesignConditionItemsTest, EveryItemReadsBackAsWritten)
     EXPECT_EQ(item(gdiAutumnCalc), S(""));
     EXPECT_EQ(item(gdiLatitude), S(""));
     EXPECT_EQ(item(gdiSoilKindID), S(""));
+}
+
+// A correction cell is read by the one rule of every number field: commas
+// count only between groups of three digits ("2,000" is 2000); any other
+// comma is a slip and the text no number ("2,5" is never 25): the page
+// refuses it before the store, and the store keeps no number for it.
+TEST_F(DesignConditionItemsTest, CorrectionCellsTakeDigitGroupCommasOnly)
+{
+    const struct {
+        const char* text;
+        std::optional<double> value;
+    } cases[] = {
+        {"2,000", 2000.0},  {"-1,000", -1000.0}, {"1,234.5", 1234.5}, {"２，０００", 2000.0}, {"26.7", 26.7},
+        {"2,5", std::nullopt}, {"12,34", std::nullopt}, {"1,2345", std::nullopt}, {",5", std::nullopt},
+        {"2,5,0", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const QString text = S(c.text);
+        EXPECT_EQ(ParseCellNumber(text), c.value) << c.text;
+        QString message;
+        EXPECT_EQ(modEtdAreaRevise::CheckCells({S("26.7"), text, S(""), S("")}, message),
+                  c.value.has_value() || text.isEmpty())
+            << c.text;
+        if (!c.value && !text.isEmpty()) {
+            EXPECT_TRUE(message.contains(S("'") + text + S("'"))) << message.toStdString();
+        }
+    }
+
+    DesignConditionItems written = sampleItems();
+    written.ETDTemps = {S("2,000"), S("2,5"), S("1,234.5"), S("-1,000")};
+    {
+        clsDocumentGeneral g;
+        written.Save(g);
+    }
+    EXPECT_EQ(item(gdiSiteAugustTemp), S("2000"));
+    EXPECT_EQ(item(gdiSiteOctoberTemp), S(""));
+    EXPECT_EQ(item(gdiSiteAugustTemp + 2), S("1234.5"));
+    EXPECT_EQ(item(gdiSiteAugustTemp + 3), S("-1000"));
 }
 
 TEST_F(DesignConditionItemsTest, ADocumentWithoutItemsReadsTheDefaults)

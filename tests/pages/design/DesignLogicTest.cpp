@@ -111,6 +111,46 @@ TEST(Clamps, MonthlyNormalAndHeatingContributionsAreCorrectedSilently)
     EXPECT_EQ(ClampHeatingContribution(S("0")), S("0"));
 }
 
+// The lowest monthly normal when the user's entry ends: a number inside the
+// bounds typed plainly keeps its text; one beyond them becomes the bound;
+// one written otherwise is written in the box's format "-#0.0"; a text the
+// box cannot hold is refused with a message quoting it. "!" marks a
+// refusal.
+TEST(MonthAvgMinDBEntry, APlainlyTypedNumberKeepsItsTextOthersAreBoundedWrittenOrRefused)
+{
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {
+        // typed plainly, inside the bounds: as typed
+        {"5", "5"}, {"-7", "-7"}, {"0", "0"}, {"5.", "5."}, {".5", ".5"}, {"-.5", "-.5"}, {"05", "05"},
+        {"-12.5", "-12.5"}, {"49.9", "49.9"}, {"50", "50"}, {"-50", "-50"}, {"50.0", "50.0"},
+        // beyond the bounds: the bound
+        {"50.04", "50"}, {"50.1", "50"}, {"75", "50"}, {"99.9", "50"}, {"-50.5", "-50"}, {"-99", "-50"},
+        // written otherwise: in the format, rounded half away from zero
+        {"12.34", "12.3"}, {"12.35", "12.4"}, {"-12.35", "-12.4"}, {"49.96", "50.0"}, {"0.25", "0.3"},
+        {"１．５", "1.5"}, {"－７", "-7.0"}, {" 5 ", "5.0"}, {"+5", "5.0"}, {"1e1", "10.0"}, {"-2.5E1", "-25.0"},
+        // empty
+        {"", ""}, {"  ", ""}, {"　", ""},
+        // refused: no number, or more integer places than the format has
+        {"2,5", "!"}, {"12abc", "!"}, {"-", "!"}, {".", "!"}, {"3-", "!"}, {"1e999", "!"}, {"100", "!"},
+        {"-100", "!"}, {"1,234", "!"}, {"1e15", "!"}, {"1e300", "!"}, {"1e1.5", "!"},
+    };
+    for (const auto& c : cases) {
+        const QString typed = S(c.typed);
+        QString refusal;
+        const QString kept = EnterMonthAvgMinDB(typed, refusal);
+        if (QByteArray(c.kept) == "!") {
+            EXPECT_FALSE(refusal.isEmpty()) << c.typed;
+            EXPECT_TRUE(refusal.contains(typed.trimmed())) << refusal.toStdString();
+            EXPECT_EQ(kept, typed) << c.typed;
+        } else {
+            EXPECT_TRUE(refusal.isEmpty()) << c.typed << ": " << refusal.toStdString();
+            EXPECT_EQ(kept, S(c.kept)) << c.typed;
+        }
+    }
+}
+
 TEST(Clamps, ClimateValuesArePulledToTheirBoundsWrittenAsPlainNumbers)
 {
     const struct {

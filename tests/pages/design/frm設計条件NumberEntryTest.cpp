@@ -10,8 +10,10 @@
 #include "pages/design/AirTempRecord.h"
 #include "pages/design/frm設計条件.h"
 #include "support/UserEntry.h"
+#include "ui/modUtilityConvert.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -99,6 +101,8 @@ TEST_F(DesignNumberEntry, EachBoxStoresTheNumberTheWholeTextMeansOrRefusesItWith
         const char* result[3]; // azimuth "-#0.0", monthly normal "-#0.0", conductivity "#,##0.000"
     } cases[] = {
         {"2.5", {"2.5", "2.5", "2.500"}},
+        // the monthly normal keeps a plainly typed number as typed
+        {"5", {"5.0", "5", "5.000"}},
         {"12.34", {"12.3", "12.3", "12.340"}},
         {"2,5", {"!N", "!N", "!N"}},
         {"1,234", {"!R", "!P", "1,234.000"}},
@@ -107,7 +111,7 @@ TEST_F(DesignNumberEntry, EachBoxStoresTheNumberTheWholeTextMeansOrRefusesItWith
         {"１．５", {"1.5", "1.5", "1.500"}},
         {"２．５", {"2.5", "2.5", "2.500"}},
         {"１，２３４．５６７", {"!R", "!P", "1,234.567"}},
-        {"-5", {"-5.0", "-5.0", "!-"}},
+        {"-5", {"-5.0", "-5", "!-"}},
         {"－１２．５", {"-12.5", "-12.5", "!-"}},
         {"1e3", {"!R", "!P", "1,000.000"}},
         {"1e999", {"!N", "!N", "!N"}},
@@ -117,7 +121,8 @@ TEST_F(DesignNumberEntry, EachBoxStoresTheNumberTheWholeTextMeansOrRefusesItWith
         {"2 7.5", {"!N", "!N", "!N"}},
         {".39", {"0.4", "0.4", "0.390"}},
         // the monthly normal's bound is applied to the number
-        {"75", {"!R", "50.0", "75.000"}},
+        {"75", {"!R", "50", "75.000"}},
+        {"-60.5", {"!R", "-50", "!-"}},
     };
     const int places[] = {2, 2, 4};
     const char* boxNames[] = {"azimuth", "monthly normal", "conductivity"};
@@ -219,6 +224,127 @@ TEST_F(DesignNumberEntry, TheStoreJudgesTheTextOfTheBoxThatStillHasTheFocus)
     enter(q.txtNetudendouritu, Paste, S("1,234"));
     ASSERT_TRUE(commit());
     EXPECT_EQ(item(gdiSoilConductivity), S("1,234.000"));
+}
+
+// A box the user does not change changes nothing: tabbing into and out of
+// every box of both pages, and the page's store, leave the texts, the stored
+// values and the document's modified mark as they were. The district 旭川
+// shows its lowest monthly normal "-7" in the locked box; a soil chosen from
+// the list shows its conductivity as the box writes it.
+TEST_F(DesignNumberEntry, BoxesTabbedThroughWithoutAnEditChangeNothing)
+{
+    for (int mode : {1, 2}) {
+        SCOPED_TRACE(mode == 1 ? "page 設計条件" : "page 気象データ");
+        F& p = openPage(mode);
+        const int district = p.cboAreaPoint->findText(S("旭川"), Qt::MatchContains);
+        ASSERT_GE(district, 0);
+        p.cboAreaPoint->setCurrentIndex(district);
+        EXPECT_EQ(p.txtMonthAvgMinDB->text(), S("-7"));
+        EXPECT_TRUE(p.txtMonthAvgMinDB->isReadOnly());
+        if (mode == 2) {
+            // Another soil, chosen by the user from the list.
+            p.tabPageAreaData->setCurrentIndex(4);
+            p.cboDojyouSyurui->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            QTest::keyClick(p.cboDojyouSyurui, Qt::Key_Down);
+            ASSERT_EQ(p.cboDojyouSyurui->currentIndex(), 1);
+            EXPECT_EQ(p.txtNetudendouritu->text(),
+                      modUtilityConvert::FormatNumberText(p.txtNetudendouritu->text(), S("#,##0.000")));
+        }
+        ASSERT_TRUE(commit());
+        document->DataAccess().SetModified(false);
+        const auto stored = [this] {
+            return QStringList{item(gdiAzimuthCorrection), item(gdiSoilConductivity), storedMonthAvgMinDB()};
+        };
+        const QStringList storedBefore = stored();
+        EXPECT_EQ(storedBefore.last(), S("-7"));
+        const auto texts = [&p] {
+            QStringList all;
+            for (const QLineEdit* box : p.findChildren<QLineEdit*>())
+                all << box->objectName() + S("=") + box->text();
+            return all;
+        };
+        const QStringList textsBefore = texts();
+
+        QTabBar* tabs = mode == 1 ? p.tabPageAreaPoint : p.tabPageAreaData;
+        QStringList visited;
+        for (int t = 0; t < tabs->count(); ++t) {
+            tabs->setCurrentIndex(t);
+            QApplication::processEvents();
+            for (QLineEdit* box : p.findChildren<QLineEdit*>()) {
+                if (!box->isVisible() || !box->isEnabled() || !(box->focusPolicy() & Qt::TabFocus)
+                    || visited.contains(box->objectName()))
+                    continue;
+                visited << box->objectName();
+                box->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+                ASSERT_TRUE(box->hasFocus()) << box->objectName().toStdString();
+                QTest::keyClick(box, Qt::Key_Tab);
+                QApplication::processEvents();
+                EXPECT_FALSE(box->hasFocus()) << box->objectName().toStdString();
+            }
+        }
+        // Every number box of the page was among them.
+        const QStringList numberBoxes = mode == 1 ? QStringList{S("txtDirAngleRevision")}
+                                                  : QStringList{S("txtMonthAvgMinDB"), S("txtNetudendouritu")};
+        for (const QString& name : numberBoxes)
+            EXPECT_TRUE(visited.contains(name)) << name.toStdString();
+        EXPECT_EQ(texts(), textsBefore);
+        EXPECT_FALSE(documentModified());
+        ASSERT_TRUE(commit());
+        EXPECT_EQ(texts(), textsBefore);
+        EXPECT_EQ(stored(), storedBefore);
+        EXPECT_FALSE(documentModified());
+        EXPECT_TRUE(messages.Messages().isEmpty());
+    }
+}
+
+// The page closed as the main window closes it, with an entry still in its
+// box (a document closed without saving): once unloaded the page judges
+// nothing, though the focus leaves the box as the page leaves the window and
+// is destroyed; no message, no notice.
+TEST_F(DesignNumberEntry, APageClosedWithTheFocusInABoxJudgesNothingWhileItGoes)
+{
+    const struct {
+        int mode;
+        QLineEdit* F::*box;
+        const char* typed;
+    } cases[] = {
+        {1, &F::txtDirAngleRevision, "99"},
+        {1, &F::txtDirAngleRevision, "12abc"},
+        {2, &F::txtMonthAvgMinDB, "12abc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        // The main window: its page area and another control that takes the
+        // focus once the page has gone.
+        QWidget window;
+        window.resize(1000, 760);
+        QLineEdit other(&window);
+        other.move(0, 720);
+        std::unique_ptr<DocumentPage> created = F::Create(c.mode, &window);
+        auto& p = static_cast<F&>(*created);
+        p.Load();
+        p.resize(1000, 700);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        if (c.mode == 2) {
+            p.tabPageAreaData->setCurrentIndex(4);
+            messages.Answer({MessageBoxService::Yes});
+            p.cmdFamilyEdit[F::FamilyAirTemp]->click();
+        }
+        const qsizetype messageCount = messages.Messages().size();
+        enter(p.*c.box, Keys, S(c.typed));
+        ASSERT_TRUE((p.*c.box)->hasFocus());
+        mainWindow.StatusMessages.clear();
+        p.Unload();
+        p.hide();
+        EXPECT_FALSE((p.*c.box)->hasFocus());
+        created.reset();
+        EXPECT_EQ(messages.Messages().size(), messageCount);
+        EXPECT_TRUE(mainWindow.StatusMessages.isEmpty()) << mainWindow.StatusMessages.join(S(" | ")).toStdString();
+    }
 }
 
 } // namespace

@@ -521,7 +521,24 @@ namespace {
 
 TEST_F(DesignPage, NumberFieldsTakeWholeTextsAndATypedConductivityIsTheUsersOwn)
 {
+    // Typed as a user types: into the box that has the focus, then left.
+    const auto typeAndLeave = [this](QLineEdit* box, const QString& text, auto whileTyping) {
+        QApplication::setActiveWindow(page.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        box->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(box->hasFocus());
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, text);
+        // every key goes in; the whole text is judged when the entry ends
+        EXPECT_EQ(box->text(), text);
+        whileTyping();
+        QTest::keyClick(box, Qt::Key_Tab);
+        QApplication::processEvents();
+    };
+
     frm設計条件& p = openPage(2);
+    p.tabPageAreaData->setCurrentIndex(4); // 設計用地中温度
     // the soil list: the master's soils, then "(ユーザー設定)"
     ASSERT_GE(p.cboDojyouSyurui->count(), 2);
     EXPECT_EQ(p.cboDojyouSyurui->itemText(0), S("土壌"));
@@ -529,20 +546,19 @@ TEST_F(DesignPage, NumberFieldsTakeWholeTextsAndATypedConductivityIsTheUsersOwn)
     EXPECT_EQ(p.cboDojyouSyurui->currentIndex(), 0);
     EXPECT_EQ(p.txtNetudendouritu->text(), S("1.000"));
 
-    p.txtNetudendouritu->clear();
-    QTest::keyClicks(p.txtNetudendouritu, QStringLiteral("0.75"));
-    EXPECT_EQ(p.txtNetudendouritu->text(), S("0.75"));
-    EXPECT_EQ(p.cboDojyouSyurui->currentData().toInt(), 0);
-    // every key goes in; the whole text is judged when the entry ends
-    p.txtDirAngleRevision->clear();
-    QTest::keyClicks(p.txtDirAngleRevision, QStringLiteral("-12.55"));
-    EXPECT_EQ(p.txtDirAngleRevision->text(), S("-12.55"));
-
+    typeAndLeave(p.txtNetudendouritu, QStringLiteral("0.75"),
+                 [&p] { EXPECT_EQ(p.cboDojyouSyurui->currentData().toInt(), 0); });
+    EXPECT_EQ(p.txtNetudendouritu->text(), S("0.750"));
     ASSERT_TRUE(commit());
-    EXPECT_EQ(p.txtDirAngleRevision->text(), S("-12.6"));
     EXPECT_EQ(item(gdiSoilKindID), S("0"));
-    EXPECT_EQ(item(gdiSoilConductivity), S("0.75"));
-    EXPECT_EQ(item(gdiSoilUserConductivity), S("0.75"));
+    EXPECT_EQ(item(gdiSoilConductivity), S("0.750"));
+    EXPECT_EQ(item(gdiSoilUserConductivity), S("0.750"));
+
+    frm設計条件& q = openPage(1);
+    typeAndLeave(q.txtDirAngleRevision, QStringLiteral("-12.55"), [] {});
+    EXPECT_EQ(q.txtDirAngleRevision->text(), S("-12.6"));
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(item(gdiAzimuthCorrection), S("-12.6"));
 }
 
 } // namespace
