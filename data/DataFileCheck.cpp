@@ -40,11 +40,8 @@ void checkDefinition(const DaoDatabase& db, const DaoTableDef& expected)
         throw DataFileDamagedError(tablePlace(table) + QStringLiteral(" がありません"));
     const DaoTableDef actual = db.TableDef(table);
     for (const DaoField& field : expected.Fields()) {
-        const int position = actual.FieldIndex(field.Name());
-        if (position < 0)
+        if (actual.FieldIndex(field.Name()) < 0)
             throw DataFileDamagedError(tablePlace(table) + QStringLiteral(" のフィールド '%1' がありません").arg(field.Name()));
-        if (actual.Fields().at(position).Type() != field.Type())
-            throw DataFileDamagedError(tablePlace(table) + QStringLiteral(" のフィールド '%1' の型が違います").arg(field.Name()));
     }
     for (const DaoIndex& index : expected.Indexes()) {
         const int position = actual.IndexPosition(index.Name());

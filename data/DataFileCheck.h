@@ -8,8 +8,9 @@
 //   index);
 // - every table, field and index of the file's description that the program
 //   comes with (resources/schema, compiled in as ":/schema/<name>") is in
-//   the file, each field of the same type and each index over the same
-//   fields in the same order (more tables, fields or indexes do no harm);
+//   the file, each index over the same fields in the same order (more
+//   tables, fields or indexes do no harm; a field of another type reads as
+//   its values allow, which the readers of these files take as it comes);
 // - every row of these tables reads.
 // A fault raises DataFileDamagedError naming the place; a file that is no
 // database of the engine at all raises the engine's own error.

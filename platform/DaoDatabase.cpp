@@ -118,7 +118,7 @@ QString DaoDatabase::IntegrityFault()
     if (rc == SQLITE_ROW) {
         const QString report = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
         if (report != QLatin1String("ok"))
-            fault = report.simplified();
+            fault = report.simplified().remove(QStringLiteral("*** in database main ***")).trimmed();
     } else {
         // A file damaged so badly that the check itself cannot go on.
         fault = QString::fromUtf8(sqlite3_errmsg(db.db));

@@ -6,7 +6,6 @@
 #include "DataFilesTestSupport.h"
 
 #include "data/clsDataUser.h"
-#include "platform/DaoConstants.h"
 #include "platform/ScriptedMessageBox.h"
 
 namespace {
@@ -47,11 +46,8 @@ TEST_F(DataFileCheckTest, ADamagedMasterOrUserDataIsRefusedWhileItOpens)
          [](const QString& f) { damage::dropIndex(f, S("設計用温湿度"), S("Main")); },
          "テーブル '設計用温湿度' の索引 'Main' がありません"},
         {"a field renamed", "KelMaster.qvdat",
-         [](const QString& f) { damage::changeField(f, S("地点"), S("Name"), S("Nane")); },
+         [](const QString& f) { damage::renameField(f, S("地点"), S("Name"), S("Nane")); },
          "テーブル '地点' のフィールド 'Name' がありません"},
-        {"a field of another type", "KelMaster.qvdat",
-         [](const QString& f) { damage::changeField(f, S("地点"), S("Ido"), S("Ido"), Dao::dbText); },
-         "テーブル '地点' のフィールド 'Ido' の型が違います"},
         {"a user-data index dropped", "KelUserData.qvdat",
          [](const QString& f) { damage::dropIndex(f, S("壁体材料"), S("Order")); },
          "テーブル '壁体材料' の索引 'Order' がありません"},

@@ -65,14 +65,11 @@ inline void dropIndex(const QString& file, const QString& table, const QString& 
     sql(file, "DELETE FROM _kel_indexes WHERE table_seq = ?1 AND position = ?2", {seq, position});
 }
 
-// A field renamed in the catalogue, or given another type (Type >= 0).
-inline void changeField(const QString& file, const QString& table, const QString& field, const QString& newName,
-                        int type = -1)
+// A field renamed in the catalogue.
+inline void renameField(const QString& file, const QString& table, const QString& field, const QString& newName)
 {
     const QString seq = QString::number(sql(file, "SELECT seq FROM _kel_tables WHERE name = ?1", {table}));
     sql(file, "UPDATE _kel_fields SET name = ?3 WHERE table_seq = ?1 AND name = ?2", {seq, field, newName});
-    if (type >= 0)
-        sql(file, "UPDATE _kel_fields SET type = ?3 WHERE table_seq = ?1 AND name = ?2", {seq, newName, QString::number(type)});
 }
 
 } // namespace damage
