@@ -170,7 +170,7 @@ TEST_F(DataFileRepairTest, ADamagedCopyIsOfferedTheProgramsCopyAndKeptBesideIt)
             ASSERT_TRUE(window->close());
             window.reset();
             // The kept file is the user's: it is never deleted nor reused.
-            QDir(folder).rename(keptNow.first(), keptNow.first() + S(".seen"));
+            ASSERT_TRUE(QDir(folder).rename(keptNow.first(), keptNow.first() + S(".seen%1").arg(before)));
         } else {
             // Declined: a damaged master ends the program, the user data's
             // start goes on without it; nothing is moved.
