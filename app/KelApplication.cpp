@@ -4,10 +4,46 @@
 #include "platform/MessageBoxService.h"
 
 #include <QDebug>
+#include <QThread>
+
+#include <cstdlib>
 
 #include <exception>
 
-KelApplication::KelApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+namespace {
+
+std::terminate_handler g_previousTerminate = nullptr;
+
+// The last word on an error that nothing caught (outside every event
+// handler, as before the event loop or after it): the program cannot go on,
+// but it does not vanish without saying why.
+[[noreturn]] void reportTerminate()
+{
+    static bool reported = false;
+    if (const std::exception_ptr error = std::current_exception(); error && !reported) {
+        reported = true;
+        const QString text = modErrorText::ErrorText(error);
+        qWarning().noquote() << "Unhandled error:" << text;
+        if (QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()) {
+            try {
+                MsgBox(QStringLiteral("予期しないエラーのため、プログラムを終了します。\n\n") + text,
+                       MessageBoxService::Critical);
+            } catch (...) {
+            }
+        }
+    }
+    if (g_previousTerminate)
+        g_previousTerminate();
+    std::abort();
+}
+
+} // namespace
+
+KelApplication::KelApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    if (!g_previousTerminate)
+        g_previousTerminate = std::set_terminate(reportTerminate);
+}
 
 bool KelApplication::notify(QObject* receiver, QEvent* event)
 {

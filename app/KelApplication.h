@@ -9,6 +9,11 @@
 //
 // An exception while that message is shown is only logged, so that a
 // failing handler cannot stack up message boxes.
+//
+// An exception that no handler catches at all (outside the event loop) ends
+// the program, but with the message "予期しないエラーのため、プログラムを終了
+// します。" and the error's text first (a terminate handler installed by the
+// first application object).
 
 #include <QApplication>
 

@@ -7,6 +7,7 @@
 #include "app/clsFileOperation.h"
 #include "app/clsUpdateCheckClient.h"
 #include "app/modCommandLine.h"
+#include "app/modErrorText.h"
 #include "app/modLeftOverScratch.h"
 #include "calc/ProjectModel.h"
 #include "data/TempFileRecords.h"
@@ -88,7 +89,7 @@ bool frmMain::Activate()
     if (!mFirstActivation)
         return true;
     mFirstActivation = false;
-    if (!StartUp()) {
+    if (!StartUpReported()) {
         close();
         return false;
     }
@@ -110,14 +111,51 @@ bool frmMain::StartUp()
     }
     if (!OpenDataFiles())
         return false;
-    OpenCommandLineFile();
+    FirstDocumentStep([this] { OpenCommandLineFile(); });
     if (!clsDataDocument::Current())
-        mnuFileNew_Click();
+        FirstDocumentStep([this] { mnuFileNew_Click(); });
     if (!clsDataDocument::Current())
         UpdateDocumentMenus();
     if (m_updateCheck)
         m_updateCheck->StartupUpdateCheck();
     return true;
+}
+
+bool frmMain::StartUpReported()
+{
+    // Start-up runs before the event loop, where no event handler reports
+    // an error: one that reaches here is said, and the program ends in
+    // order.
+    try {
+        return StartUp();
+    } catch (...) {
+        const QString text = modErrorText::ErrorText(std::current_exception());
+        modUtilityForm::SetMousePointer(0);
+        SetStatusMessage(QString());
+        MsgBox(QStringLiteral("起動できませんでした。\n\n") + text, MessageBoxService::Critical);
+        return false;
+    }
+}
+
+void frmMain::FirstDocumentStep(const std::function<void()>& Step)
+{
+    try {
+        Step();
+    } catch (...) {
+        // The document that failed half-way (its page or model) does not
+        // stay open as if it had loaded: the start goes on without it.
+        const QString text = modErrorText::ErrorText(std::current_exception());
+        try {
+            CloseDocumentPage();
+        } catch (...) {
+        }
+        DropModel();
+        clsDataDocument::SetCurrent(nullptr);
+        ShowNoDocument();
+        modUtilityForm::SetMousePointer(0);
+        SetStatusMessage(QString());
+        MsgBox(QStringLiteral("文書を開けませんでした。\n\n") + text, MessageBoxService::Critical);
+    }
 }
 
 void frmMain::OpenCommandLineFile()

@@ -201,6 +201,13 @@ protected:
 private:
     // frmMain.cpp
     bool StartUp();
+    // StartUp; an error that leaves it is reported and ends the start
+    // (false).
+    bool StartUpReported();
+    // One step of the start that opens the first document (the command
+    // line's or a new one): an error in it is reported and the start goes
+    // on without a document.
+    void FirstDocumentStep(const std::function<void()>& Step);
     void OpenCommandLineFile();
     bool QueryUnload();
     void Unload();

@@ -11,6 +11,7 @@
 #include "data/clsRegistry.h"
 #include "platform/DaoError.h"
 #include "platform/MessageBoxService.h"
+#include "platform/RegularFile.h"
 #include "ui/modUtilityFormWidgets.h"
 
 #include <QDateTime>
@@ -21,6 +22,7 @@
 #include <QStringList>
 
 #include <exception>
+#include <functional>
 
 namespace {
 
@@ -42,6 +44,29 @@ constexpr const char* kUserDataUnsaved = "UserDataUnsavedFileName";
 QString unsavedRecord(clsRegistry& registry, const char* value)
 {
     return registry.GetFormSetting(nullptr, QString::fromLatin1(value), QString(), true, clsRegistry::MainKeyName());
+}
+
+// The folder of a path as the file system names it (its links resolved).
+QString folderOf(const QString& path)
+{
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    const QString canonical = folder.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(folder.absoluteFilePath()) : canonical;
+}
+
+// Whether a recorded file of kept edits is one that saveBack makes for the
+// data file path: "<base name>.unsaved-*.<extension>" directly beside it or
+// in the temporary folder. A record of any other file (the settings are the
+// user's to edit) is never opened nor deleted.
+bool isKeptEditsFile(const QString& kept, const QString& path, const QString& tempFolder)
+{
+    const QFileInfo data(path);
+    const QString name = QFileInfo(kept).fileName();
+    if (!name.startsWith(data.completeBaseName() + QStringLiteral(".unsaved-"))
+        || !name.endsWith(QLatin1Char('.') + data.suffix()))
+        return false;
+    const QString folder = folderOf(kept);
+    return folder == folderOf(path) || folder == folderOf(QDir(tempFolder).filePath(QStringLiteral("x")));
 }
 
 void setUnsavedRecord(clsRegistry& registry, const char* value, const QString& path)
@@ -158,22 +183,25 @@ private:
 //   saved file opens instead, no working copy of the kept file stays, and
 //   the kept file stays where it is, not offered again.
 // - No: the saved file opens; the kept file stays where it is.
+// - A record of a file that is not a file of kept edits of this data file
+//   (isKeptEditsFile) is dropped; that file is left as it is.
+// The saved file opens through openSaved.
 bool openDataFile(clsDataAccess& access, const QString& path, clsRegistry& registry, const char* unsavedValue,
-                  QString& taken)
+                  QString& taken, const std::function<bool()>& openSaved)
 {
     taken.clear();
     const QString kept = unsavedRecord(registry, unsavedValue);
     if (kept.isEmpty())
-        return access.FileOpen(path, false, false, QString());
+        return openSaved();
     setUnsavedRecord(registry, unsavedValue, QString());
-    if (!QFileInfo(kept).isFile())
-        return access.FileOpen(path, false, false, QString());
+    if (!QFileInfo(kept).isFile() || !isKeptEditsFile(kept, path, registry.TempFolder()))
+        return openSaved();
     const auto answer =
         MsgBox(QStringLiteral("前回の終了時に保存できなかった '") + path + QStringLiteral("' の変更が '") + kept
                    + QStringLiteral("' に残っています。\n\nこの内容で開きますか?\n(いいえ: 保存されている内容で開きます。このファイルはそのまま残ります。)"),
                MessageBoxService::YesNo | MessageBoxService::Question);
     if (answer != MessageBoxService::Yes)
-        return access.FileOpen(path, false, false, QString());
+        return openSaved();
     QStringList reasons;
     bool opened = false;
     {
@@ -193,6 +221,51 @@ bool openDataFile(clsDataAccess& access, const QString& path, clsRegistry& regis
     text += QStringLiteral("\n\n保存されている '") + path + QStringLiteral("' の内容で開きます。'") + kept
             + QStringLiteral("' はそのまま残ります。");
     MsgBox(text, MessageBoxService::Exclamation);
+    return openSaved();
+}
+
+// Opens a per-user data file that may be damaged. When it does not open
+// (or something other than a file stands in its place), one message names
+// it with the reasons and, when the program folder has the file, offers to
+// put the program's copy in its place: Yes keeps what stood there beside it
+// under a dated name ("<base name>.damaged-<date>-<time>.<extension>"), and
+// opens the program's copy; No (or no program's copy) leaves everything as
+// it is. Without gives the outcome of No in the message.
+bool openOrRestore(clsDataAccess& access, const QString& programFolder, const QString& userFolder, const char* name,
+                   clsRegistry& registry, const QString& without)
+{
+    const QString path = QDir(userFolder).filePath(QString::fromLatin1(name));
+    QStringList reasons;
+    if (const QString kind = RegularFile::NotRegularKindText(path); !kind.isEmpty()) {
+        reasons << kind;
+    } else {
+        MessageCollector collected;
+        if (access.FileOpen(path, false, false, QString()))
+            return true;
+        reasons = collected.Texts();
+    }
+    QString text = QLatin1Char('\'') + path + QStringLiteral("' を開けませんでした。");
+    for (const QString& reason : reasons)
+        text += QStringLiteral("\n\n") + reason;
+    const QString source = QDir(programFolder).filePath(QString::fromLatin1(name));
+    if (!QFileInfo(source).isFile()) {
+        MsgBox(text + QStringLiteral("\n\n") + without, MessageBoxService::Critical);
+        return false;
+    }
+    const QString kept = modUserDataFiles::KeepName(path, QStringLiteral("damaged"), QDateTime::currentDateTime());
+    text += QStringLiteral("\n\nプログラムのフォルダーにある '") + source
+            + QStringLiteral("' で元に戻しますか?\n(はい: 開けなかったファイルは '") + kept
+            + QStringLiteral("' として残します。いいえ: ") + without + QLatin1Char(')');
+    if (MsgBox(text, MessageBoxService::YesNo | MessageBoxService::Critical | MessageBoxService::DefaultButton1)
+        != MessageBoxService::Yes)
+        return false;
+    const QString error = modUserDataFiles::RestoreFromProgramFolder(programFolder, userFolder, name, kept, registry);
+    if (!error.isEmpty()) {
+        MsgBox(QLatin1Char('\'') + path + QStringLiteral("' を元に戻せませんでした。\n\n") + error + QStringLiteral("\n\n")
+                   + without,
+               MessageBoxService::Critical);
+        return false;
+    }
     return access.FileOpen(path, false, false, QString());
 }
 
@@ -221,11 +294,18 @@ bool frmMain::OpenDataFiles()
 
     const QString masterPath = QDir(folder).filePath(QString::fromLatin1(modUserDataFiles::MasterFileName));
     const QString userPath = QDir(folder).filePath(QString::fromLatin1(modUserDataFiles::UserDataFileName));
-    if (!QFileInfo(masterPath).isFile()) {
+    if (!RegularFile::Exists(masterPath)) {
         MsgBox(notFound(masterPath, prepared.MasterCopyError), MessageBoxService::Critical);
         return false;
     }
-    if (!prepared.MasterCopyError.isEmpty()) {
+    if (!prepared.MasterKept.isEmpty()) {
+        MsgBox(QStringLiteral("プログラムの更新に合わせて、マスターデータ '") + masterPath
+                   + QStringLiteral("' を新しくしました。\n\nこれまでのマスターデータ (マスターデータの設定で変更した内容や、"
+                                    "計算条件の既定値を含みます) は '")
+                   + prepared.MasterKept + QStringLiteral("' に残しました。"),
+               MessageBoxService::Information);
+    }
+    if (!prepared.MasterCopyError.isEmpty() && QFileInfo(masterPath).isFile()) {
         // The program's newer master data could not replace the per-user
         // copy: the start goes on with the copy there, and the next start
         // tries again.
@@ -237,16 +317,26 @@ bool frmMain::OpenDataFiles()
     }
     modUtilityForm::SetMousePointer(11);
     SetStatusMessage(QStringLiteral("マスターデータを開いています..."));
-    bool masterOpen = openDataFile(master->DataAccess(), masterPath, m_registry, kMasterUnsaved, m_masterKeptTaken);
-    if (masterOpen) {
-        const QString temp = master->DataAccess().TempFileName();
-        clsDataMaster::SetCurrent(std::move(master));
-        TempFileInfoAdd(clsRegistry::MainKeyName(), QString::fromLatin1(TempFileRecords::MasterValueName), temp);
+    const bool masterOpen = openDataFile(master->DataAccess(), masterPath, m_registry, kMasterUnsaved, m_masterKeptTaken, [&] {
+        return openOrRestore(master->DataAccess(), programFolder, folder, modUserDataFiles::MasterFileName, m_registry,
+                             QStringLiteral("プログラムを終了します。"));
+    });
+    if (!masterOpen) {
+        // The program ends: the user data is not asked about.
+        SetStatusMessage(QString());
+        modUtilityForm::SetMousePointer(0);
+        return false;
     }
-    if (QFileInfo(userPath).isFile()) {
+    const QString masterTemp = master->DataAccess().TempFileName();
+    clsDataMaster::SetCurrent(std::move(master));
+    TempFileInfoAdd(clsRegistry::MainKeyName(), QString::fromLatin1(TempFileRecords::MasterValueName), masterTemp);
+    if (RegularFile::Exists(userPath)) {
         modUtilityForm::SetMousePointer(11);
         SetStatusMessage(QStringLiteral("ユーザーデータを開いています..."));
-        if (openDataFile(user->DataAccess(), userPath, m_registry, kUserDataUnsaved, m_userDataKeptTaken)) {
+        if (openDataFile(user->DataAccess(), userPath, m_registry, kUserDataUnsaved, m_userDataKeptTaken, [&] {
+                return openOrRestore(user->DataAccess(), programFolder, folder, modUserDataFiles::UserDataFileName,
+                                     m_registry, QStringLiteral("ユーザーデータを使わずに起動します。"));
+            })) {
             const QString temp = user->DataAccess().TempFileName();
             clsDataUser::SetCurrent(std::move(user));
             TempFileInfoAdd(clsRegistry::MainKeyName(), QString::fromLatin1(TempFileRecords::UserDataValueName), temp);
@@ -258,7 +348,7 @@ bool frmMain::OpenDataFiles()
         modUtilityForm::SetMousePointer(0);
         MsgBox(notFound(userPath, prepared.UserDataCopyError), MessageBoxService::Critical);
     }
-    return masterOpen;
+    return true;
 }
 
 void frmMain::CloseDataFiles()

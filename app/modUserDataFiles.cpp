@@ -3,10 +3,17 @@
 #include "data/clsRegistry.h"
 #include "data/modDataAccess.h"
 #include "platform/DaoError.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace modUserDataFiles {
 
@@ -30,7 +37,87 @@ QString copyOver(const QString& source, const QString& target)
     return QString();
 }
 
+// Whether two files hold the same bytes; false when one cannot be read.
+bool sameContent(const QString& a, const QString& b)
+{
+    QFile fa(a);
+    QFile fb(b);
+    if (!RegularFile::OpenForRead(fa, a) || !RegularFile::OpenForRead(fb, b) || fa.size() != fb.size())
+        return false;
+    constexpr qint64 chunk = 1 << 16;
+    while (!fa.atEnd()) {
+        if (fa.read(chunk) != fb.read(chunk))
+            return false;
+    }
+    return fa.error() == QFileDevice::NoError && fb.error() == QFileDevice::NoError;
+}
+
+// Copies the program's file over the per-user one; what stood there was
+// renamed to kept first and takes its name back when the copy fails.
+QString copyAfterKeeping(const QString& source, const QString& target, const QString& kept)
+{
+    if (const QString error = RenameAside(target, kept); !error.isEmpty())
+        return error;
+    const QString error = copyOver(source, target);
+    if (!error.isEmpty() && !RegularFile::Exists(target))
+        RenameAside(kept, target);
+    return error;
+}
+
+void recordMasterTime(clsRegistry& registry, const QString& time)
+{
+    registry.RegSetString(HKEY_CURRENT_USER, clsRegistry::SetupKeyName(), QString::fromLatin1(MasterFileName), time);
+}
+
 } // namespace
+
+QString KeepName(const QString& Path, const QString& Label, const QDateTime& Time)
+{
+    const QFileInfo info(Path);
+    const QString stem = info.completeBaseName() + QLatin1Char('.') + Label + QLatin1Char('-')
+                         + Time.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    QString name = info.absoluteDir().filePath(stem + suffix);
+    for (int n = 2; RegularFile::Exists(name); ++n)
+        name = info.absoluteDir().filePath(stem + QLatin1Char('-') + QString::number(n) + suffix);
+    return name;
+}
+
+QString RenameAside(const QString& Path, const QString& Target)
+{
+    const QByteArray from = QFile::encodeName(Path);
+    const QByteArray to = QFile::encodeName(Target);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return QString();
+    int error = errno;
+    if (error == EINVAL || error == ENOSYS) {
+        // A file system that cannot rename without replacing: a hard link
+        // refuses an existing target as well (a file), else the name is
+        // tested first.
+        if (::link(from.constData(), to.constData()) == 0) {
+            ::unlink(from.constData());
+            return QString();
+        }
+        if (errno != EEXIST && !RegularFile::Exists(Target) && ::rename(from.constData(), to.constData()) == 0)
+            return QString();
+        error = errno;
+    }
+    return QStringLiteral("'%1' を '%2' に変更できません。%3")
+        .arg(Path, Target, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+QString RestoreFromProgramFolder(const QString& ProgramFolder, const QString& UserFolder, const char* Name,
+                                 const QString& Kept, clsRegistry& Registry)
+{
+    const QString source = join(ProgramFolder, Name);
+    const QFileInfo sourceInfo(source);
+    if (!sourceInfo.isFile())
+        return QStringLiteral("'%1' が見つかりません。").arg(source);
+    const QString error = copyAfterKeeping(source, join(UserFolder, Name), Kept);
+    if (error.isEmpty() && qstrcmp(Name, MasterFileName) == 0)
+        recordMasterTime(Registry, FileTimeText(sourceInfo.lastModified()));
+    return error;
+}
 
 QString FileTimeText(const QDateTime& Time)
 {
@@ -55,15 +142,23 @@ Outcome PrepareUserDataFiles(const QString& ProgramFolder, const QString& UserFo
     const QString recorded = Registry.RegGetString(HKEY_CURRENT_USER, setup, QString::fromLatin1(MasterFileName),
                                                    ZeroTimeText());
     if (haveSource && (recorded != sourceTime || !QFileInfo::exists(userMaster))) {
-        outcome.MasterCopyError = copyOver(sourceMaster, userMaster);
+        // The copy being replaced holds the user's edits of the master data:
+        // it stays beside the new one, unless it is the same file.
+        QString kept;
+        if (QFileInfo(userMaster).isFile() && !sameContent(sourceMaster, userMaster))
+            kept = KeepName(userMaster, QStringLiteral("old"), QDateTime::currentDateTime());
+        outcome.MasterCopyError =
+            kept.isEmpty() ? copyOver(sourceMaster, userMaster) : copyAfterKeeping(sourceMaster, userMaster, kept);
         outcome.MasterCopied = outcome.MasterCopyError.isEmpty();
+        if (outcome.MasterCopied)
+            outcome.MasterKept = kept;
     }
 
     Registry.RegSetString(HKEY_CURRENT_USER, setup, QStringLiteral("MasterDatasFolder"), UserFolder);
     // The source's time is recorded once the per-user copy is the source's:
     // a copy that failed (a full disk) is tried again at the next start.
     if (haveSource && outcome.MasterCopyError.isEmpty())
-        Registry.RegSetString(HKEY_CURRENT_USER, setup, QString::fromLatin1(MasterFileName), sourceTime);
+        recordMasterTime(Registry, sourceTime);
 
     const QString userData = join(UserFolder, UserDataFileName);
     const QString sourceUser = join(ProgramFolder, UserDataFileName);

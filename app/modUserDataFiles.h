@@ -11,6 +11,11 @@
 //   start (setup value "KelMaster.qvdat", "yyyy/mm/dd hh:nn:ss"; a missing
 //   record always counts as different), and copied whenever it is missing;
 // - the user copy is copied only when it is missing.
+// A per-user master copy that is replaced is kept beside the new one under
+// a dated name (KeepName, "old") when its content differs from the new one:
+// it holds the user's edits of the master data (the master-data dialog, the
+// calculation defaults). When the copy fails, the old copy takes its name
+// back.
 // Copies get the owner's read and write permission (a read-only source
 // would otherwise give a read-only copy). Copy errors leave the copy as it
 // was; their reasons are returned. Afterwards the setup values
@@ -34,10 +39,30 @@ QString FileTimeText(const QDateTime& Time);
 // The text a missing record stands for: the date zero, 1899-12-30 00:00:00.
 QString ZeroTimeText();
 
+// A free name beside Path for a file kept there: the base name, "." Label,
+// "-" the date and time "yyyyMMdd-HHmmss" of Time, the extension; "-2",
+// "-3", ... follow the time when that name is taken.
+// ("KelMaster.qvdat", "old" -> "KelMaster.old-20260102-030405.qvdat")
+QString KeepName(const QString& Path, const QString& Label, const QDateTime& Time);
+// Renames Path (a file, or whatever stands there) to Target, never
+// replacing anything at Target. The reason of a failure, or "".
+QString RenameAside(const QString& Path, const QString& Target);
+
+// Puts the program folder's copy of the data file Name in place of the
+// per-user one that cannot be used: what stands there is kept under the
+// name Kept beside it (nothing is deleted), then the program's file is
+// copied; the master data's time is recorded as by PrepareUserDataFiles.
+// When the copy fails the kept file takes its name back. The reason of a
+// failure, or "".
+QString RestoreFromProgramFolder(const QString& ProgramFolder, const QString& UserFolder, const char* Name,
+                                 const QString& Kept, clsRegistry& Registry);
+
 struct Outcome
 {
     bool MasterCopied = false;
     bool UserDataCopied = false;
+    // The old per-user master kept beside the new one ("" for none).
+    QString MasterKept;
     // Why a copy that was due failed ("" when it did not fail).
     QString MasterCopyError;
     QString UserDataCopyError;

@@ -1,6 +1,7 @@
 #include "data/clsDataMaster.h"
 
 #include "data/CodeTables.h"
+#include "data/DataFileCheck.h"
 #include "data/clsDataAccess.h"
 #include "data/clsRegistry.h"
 #include "data/modDataConstants.h"
@@ -196,13 +197,18 @@ void clsDataMaster::SetMessageEnabled(bool value)
     mclsDataAccess->SetMessageEnabled(value);
 }
 
-void clsDataMaster::mclsDataAccess_FileLoadBefore(const QString& FileName, QString&, bool&, const QString& Version,
+void clsDataMaster::mclsDataAccess_FileLoadBefore(const QString& FileName, QString& TempFileName, bool&,
+                                                  const QString& Version,
                                                   bool& Cancel, ProgressBar*&)
 {
     // Exactly the current version: the master data is never upgraded, and an
-    // older master file is as unreadable as a newer one.
-    if (Version == QLatin1String(CurrentFormatVersion))
+    // older master file is as unreadable as a newer one. The working copy is
+    // read whole once, so that a damage shows now and not when a table is
+    // first read.
+    if (Version == QLatin1String(CurrentFormatVersion)) {
+        DataFileCheck::Check(TempFileName, QLatin1String(DataFileCheck::MasterSchema));
         return;
+    }
     modUtilityForm::SetMousePointer(0);
     if (mclsDataAccess->MessageEnabled()) {
         MsgBox(QStringLiteral("ファイル名: \t") + FileName + QStringLiteral("\r\n形式: \t") + Version

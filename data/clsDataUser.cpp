@@ -1,5 +1,6 @@
 #include "data/clsDataUser.h"
 
+#include "data/DataFileCheck.h"
 #include "data/clsDataAccess.h"
 #include "data/clsImportDB.h"
 #include "data/clsRegistry.h"
@@ -139,10 +140,16 @@ void clsDataUser::mclsDataAccess_FileLoadBefore(const QString& FileName, QString
 {
     const QString current = QLatin1String(CurrentFormatVersion);
     const int order = modUtilityString::CompareFormatVersion(Version, current);
-    if (order == 0)
+    // The working copy (an upgraded one when it was older) is read whole
+    // once, so that a damage shows now and not when a table is first read.
+    if (order == 0) {
+        DataFileCheck::Check(TempFileName, QLatin1String(DataFileCheck::UserDataSchema));
         return;
+    }
     if (order < 0) {
         Upgrade(TempFileName, Version, Cancel, Progress);
+        if (!Cancel)
+            DataFileCheck::Check(TempFileName, QLatin1String(DataFileCheck::UserDataSchema));
         return;
     }
     modUtilityForm::SetMousePointer(0);

@@ -104,6 +104,29 @@ bool DaoDatabase::FileMoved() const
     return moved != 0;
 }
 
+QString DaoDatabase::IntegrityFault()
+{
+    auto& db = impl();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db.db, "PRAGMA integrity_check(1)", -1, &stmt, nullptr) != SQLITE_OK) {
+        const QString fault = QString::fromUtf8(sqlite3_errmsg(db.db));
+        sqlite3_finalize(stmt);
+        return fault;
+    }
+    QString fault;
+    const int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+        const QString report = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        if (report != QLatin1String("ok"))
+            fault = report.simplified().remove(QStringLiteral("*** in database main ***")).trimmed();
+    } else {
+        // A file damaged so badly that the check itself cannot go on.
+        fault = QString::fromUtf8(sqlite3_errmsg(db.db));
+    }
+    sqlite3_finalize(stmt);
+    return fault;
+}
+
 void DaoDatabase::Discard() noexcept
 {
     if (impl_)

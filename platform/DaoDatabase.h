@@ -89,6 +89,10 @@ public:
     // place. The open database goes on working on its file meanwhile; Image
     // gives its contents.
     bool FileMoved() const;
+    // Reads every page of the file, of every table and index, and checks
+    // that they fit together (the engine's integrity check). "" when the
+    // file is whole, else the engine's report of the first fault found.
+    QString IntegrityFault();
 
     QString Name() const; // the file path
     bool ReadOnly() const;

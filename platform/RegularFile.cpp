@@ -80,6 +80,27 @@ QString RegularFile::NotRegularText(const QString& path)
     return QStringLiteral("'%1' は通常のファイルではないため、開けません。").arg(path);
 }
 
+QString RegularFile::NotRegularKindText(const QString& path)
+{
+    if (!IsOtherThanRegular(path))
+        return QString();
+    struct stat st;
+    QString kind;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        kind = QStringLiteral("リンク先のないシンボリック リンク");
+    else if (S_ISDIR(st.st_mode))
+        kind = QStringLiteral("フォルダー");
+    else if (S_ISFIFO(st.st_mode))
+        kind = QStringLiteral("名前付きパイプ");
+    else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        kind = QStringLiteral("デバイス");
+    else if (S_ISSOCK(st.st_mode))
+        kind = QStringLiteral("ソケット");
+    else
+        return NotRegularText(path);
+    return QStringLiteral("'%1' はファイルではなく%2のため、開けません。").arg(path, kind);
+}
+
 void RegularFile::RequireRegularOrMissing(const QString& path)
 {
     if (IsOtherThanRegular(path))

@@ -157,9 +157,13 @@ TEST_F(MainWindowTest, AMissingMasterCopyEndsTheProgram)
     const QString userMaster = window->UserDataFolder() + QStringLiteral("/KelMaster.qvdat");
     ASSERT_TRUE(QDir().mkpath(userMaster));
     EXPECT_FALSE(window->Activate());
-    // The reason of the failed copy follows.
-    EXPECT_TRUE(prompts().last().startsWith(notFound(userMaster) + QStringLiteral("\n\n")));
-    EXPECT_TRUE(prompts().last().contains(QStringLiteral("は通常のファイルではない"))) << prompts().last().toStdString();
+    // The message says what stands there (and offers the program's copy,
+    // declined here).
+    EXPECT_TRUE(prompts().last().startsWith(QLatin1Char('\'') + userMaster + QStringLiteral("' を開けませんでした。\n\n'")
+                                            + userMaster + QStringLiteral("' はファイルではなくフォルダーのため、開けません。")))
+        << prompts().last().toStdString();
+    EXPECT_FALSE(prompts().last().contains(notFound(userMaster))) << prompts().last().toStdString();
+    EXPECT_TRUE(QFileInfo(userMaster).isDir());
     EXPECT_FALSE(clsDataMaster::Current());
 }
 
@@ -284,10 +288,15 @@ TEST_F(MainWindowTest, ANewerMasterThatCannotBeCopiedIsSaidSoAndCopiedAtTheNextS
     ASSERT_TRUE(window->close());
     window.reset();
 
-    // With room the next start copies it and records it, without a word.
+    // With room the next start copies it and records it; the copy it
+    // replaces is kept beside it, and the one message names it.
     const qsizetype shown = prompts().size();
     start();
-    EXPECT_EQ(prompts().size(), shown) << prompts().last().toStdString();
+    ASSERT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts().last().contains(QStringLiteral("' に残しました。"))) << prompts().last().toStdString();
+    const QStringList kept = QDir(folder).entryList({QStringLiteral("KelMaster.old-*.qvdat")});
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(QFileInfo(folder + QLatin1Char('/') + kept.first()).size(), oldSize);
     EXPECT_EQ(fileBytes(masterFile), fileBytes(source));
     EXPECT_EQ(reg.RegGetString(HKEY_CURRENT_USER, setup, QStringLiteral("KelMaster.qvdat")),
               modUserDataFiles::FileTimeText(QFileInfo(source).lastModified()));
@@ -373,14 +382,18 @@ TEST_F(MainWindowTest, CloseRequests)
 
 TEST_F(MainWindowTest, ModifiedMasterDataIsSavedEvenWithoutUserData)
 {
-    // The user data file is missing: the program goes on, and a change of
-    // the master data still reaches its file at the end of the run.
+    // No user data file can be made (a folder stands in its place) and the
+    // program's copy is declined: the program goes on, and a change of the
+    // master data still reaches its file at the end of the run.
     load();
     const QString userData = window->UserDataFolder() + QStringLiteral("/KelUserData.qvdat");
-    ASSERT_TRUE(QDir().mkpath(userData)); // no user data file can be made there
+    ASSERT_TRUE(QDir().mkpath(userData));
     window->show();
     ASSERT_TRUE(window->Activate());
-    EXPECT_TRUE(prompts().contains(notFound(userData)));
+    ASSERT_FALSE(prompts().isEmpty());
+    EXPECT_TRUE(prompts().last().startsWith(QLatin1Char('\'') + userData + QStringLiteral("' を開けませんでした。\n\n'")
+                                            + userData + QStringLiteral("' はファイルではなくフォルダーのため")))
+        << prompts().last().toStdString();
     EXPECT_FALSE(clsDataUser::Current());
 
     clsDataMaster& master = *clsDataMaster::Current();

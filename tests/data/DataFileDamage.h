@@ -1,0 +1,75 @@
+#pragma once
+// Damages of a closed data file as a failing disk or a careless tool leaves
+// them: a bit flipped in a page of a table or an index, an index or a field
+// gone from the table engine's catalogue. Written with SQLite directly, past
+// the table engine, as nothing of the program would write them.
+
+#include "DocumentTestSupport.h"
+
+#include <QString>
+
+#include <sqlite3.h>
+
+namespace damage {
+
+// Runs sql with the texts bound as ?1, ?2, ... and returns the first column
+// of its first row as a number (0 without one).
+inline qint64 sql(const QString& file, const char* text, const QStringList& values = {})
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* stmt = nullptr;
+    qint64 result = 0;
+    if (sqlite3_prepare_v2(db, text, -1, &stmt, nullptr) == SQLITE_OK) {
+        for (int i = 0; i < values.size(); ++i) {
+            const QByteArray utf8 = values[i].toUtf8();
+            sqlite3_bind_text(stmt, i + 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+        }
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            result = sqlite3_column_int64(stmt, 0);
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return result;
+}
+
+// The first page of the index of that name of a table (the engine's own
+// index of the table's rows when Index is empty).
+inline int rootPage(const QString& file, const QString& table, const QString& index = QString())
+{
+    const qint64 seq = sql(file, "SELECT seq FROM _kel_tables WHERE name = ?1", {table});
+    QString name = QStringLiteral("t%1").arg(seq);
+    if (!index.isEmpty()) {
+        name += QStringLiteral("_i%1").arg(sql(file, "SELECT sql_number FROM _kel_indexes WHERE table_seq = ?1 AND name = ?2",
+                                               {QString::number(seq), index}));
+    }
+    return int(sql(file, "SELECT rootpage FROM sqlite_master WHERE name = ?1", {name}));
+}
+
+// Flips one bit of the first byte (the page's kind) of a page.
+inline void flipPageKind(const QString& file, int page)
+{
+    QByteArray bytes = fileBytes(file);
+    const qsizetype pageSize = sql(file, "PRAGMA page_size");
+    bytes[(page - 1) * pageSize] = char(bytes[(page - 1) * pageSize] ^ 0x01);
+    writeBytes(file, bytes);
+}
+
+// An index gone from the catalogue (the table's only index or its last).
+inline void dropIndex(const QString& file, const QString& table, const QString& index)
+{
+    const QString seq = QString::number(sql(file, "SELECT seq FROM _kel_tables WHERE name = ?1", {table}));
+    const QString position =
+        QString::number(sql(file, "SELECT position FROM _kel_indexes WHERE table_seq = ?1 AND name = ?2", {seq, index}));
+    sql(file, "DELETE FROM _kel_index_keys WHERE table_seq = ?1 AND index_position = ?2", {seq, position});
+    sql(file, "DELETE FROM _kel_indexes WHERE table_seq = ?1 AND position = ?2", {seq, position});
+}
+
+// A field renamed in the catalogue.
+inline void renameField(const QString& file, const QString& table, const QString& field, const QString& newName)
+{
+    const QString seq = QString::number(sql(file, "SELECT seq FROM _kel_tables WHERE name = ?1", {table}));
+    sql(file, "UPDATE _kel_fields SET name = ?3 WHERE table_seq = ?1 AND name = ?2", {seq, field, newName});
+}
+
+} // namespace damage
