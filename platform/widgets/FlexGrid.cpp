@@ -1941,6 +1941,11 @@ void FlexGrid::startEdit(const QString* initialText)
         const ComboListSpec parsed = ParseComboList(list);
         auto* combo = new QComboBox(editorParent);
         combo->setEditable(parsed.Editable);
+        // An editable list takes the text as typed: its entries are chosen
+        // from the list, never completed into a typed text ("0.8" in a list
+        // holding 0.85 would become 0.85).
+        if (parsed.Editable)
+            combo->setCompleter(nullptr);
         bool withData = false;
         for (const ComboListItem& item : parsed.Items) {
             QString shown = item.Text;

@@ -323,6 +323,34 @@ TEST_F(FlexGridTest, ListCellsEditWithADropDown)
     EXPECT_EQ(grid->TextMatrix(1, 2), "x");
 }
 
+// An editable list never completes what is typed to one of its entries:
+// "0.8" in a list of 1.00, 0.85 and 0.75 is 0.8, however it is left.
+TEST_F(FlexGridTest, AnEditableListKeepsTheTypedTextWhole)
+{
+    grid->setColComboList(2, "|1.00|0.85|0.75");
+    const struct {
+        const char* typed;
+        Qt::Key leave;
+    } cases[] = {{"0.8", Qt::Key_Return}, {"0.8", Qt::Key_Tab}, {"0.", Qt::Key_Return}, {"1", Qt::Key_Tab},
+                 {"0.7", Qt::Key_Return}};
+    for (const auto& c : cases) {
+        grid->Select(2, 2);
+        grid->setTextMatrix(2, 2, QString());
+        type(QString::fromLatin1(c.typed));
+        ASSERT_NE(grid->EditWindow(), nullptr) << c.typed;
+        EXPECT_EQ(grid->EditText(), QString::fromLatin1(c.typed));
+        key(c.leave);
+        EXPECT_EQ(grid->EditWindow(), nullptr) << c.typed;
+        EXPECT_EQ(grid->TextMatrix(2, 2), QString::fromLatin1(c.typed)) << c.typed;
+    }
+    // An entry chosen from the list is still taken.
+    grid->Select(2, 2);
+    grid->EditCell();
+    grid->setComboIndex(1);
+    ASSERT_TRUE(grid->CommitEdit());
+    EXPECT_EQ(grid->TextMatrix(2, 2), "0.85");
+}
+
 TEST_F(FlexGridTest, ButtonCellsRaiseCellButtonClick)
 {
     grid->setColComboList(1, "...");
