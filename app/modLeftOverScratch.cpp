@@ -63,7 +63,7 @@ void RemoveUnlistedWorkingCopies(clsRegistry& Registry, const QDateTime& RunStar
         if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)
             || info.st_uid != ::getuid())
             continue;
-        if (QFileInfo(path).lastModified() >= RunStart)
+        if (QFileInfo(path).lastModified() >= RunStart.addSecs(-MakingSeconds))
             continue;
         if (TempFileRecords::WorkingCopyInUse(path))
             continue;

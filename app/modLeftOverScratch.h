@@ -13,15 +13,23 @@
 //   saved are kept under a name of their own ("*.unsaved-*") and offered at
 //   the next start. A copy is kept while it is in use (a running instance's
 //   table engine holds it, or this process works on it) and when it was
-//   written after RunStart, the load of this run's main window: a copy that
-//   another instance started at the same time is still making is not yet
-//   held. Listed copies are left to the records' clean-up.
+//   written less than MakingSeconds before RunStart (the load of this run's
+//   main window) or after it: another instance started at about the same
+//   time may still be making it (copying, unpacking or upgrading it before
+//   its table engine opens and holds it). A killed run's copy therefore
+//   goes at a start or an exit that comes that long after it. Listed copies
+//   are left to the records' clean-up.
 
 #include <QDateTime>
 
 class clsRegistry;
 
 namespace modLeftOverScratch {
+
+// How long before a run's start a working copy may have been begun by
+// another instance that has not yet opened it: far longer than any copy,
+// unpacking or upgrade of a data file takes.
+constexpr int MakingSeconds = 3600;
 
 void RemoveLeftOvers(clsRegistry& Registry, const QDateTime& RunStart);
 

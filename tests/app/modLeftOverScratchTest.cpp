@@ -89,6 +89,17 @@ protected:
     {
         return QDir(tempFolder()).entryList({QStringLiteral("PrD*.tmp")}, QDir::Files | QDir::Hidden, QDir::Name);
     }
+    // The working copies there now, as a later start finds them: written
+    // longer ago than another instance may still be making one.
+    void ageWorkingCopies() const
+    {
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-2 * modLeftOverScratch::MakingSeconds);
+        for (const QString& name : workingCopies()) {
+            QFile file(QDir(tempFolder()).filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(file.setFileTime(before, QFileDevice::FileModificationTime));
+        }
+    }
     // The working copies this process works on.
     QStringList ownCopies() const
     {
@@ -160,8 +171,9 @@ TEST_F(LeftOverScratchTest, WhatKilledRunsLeftGoesAtAStartAndAnExit)
                                            QStringLiteral("Main"));
     ASSERT_FALSE(bookFolders().isEmpty());
     ASSERT_GE(workingCopies().size(), 3);
+    ageWorkingCopies();
 
-    // A start: only the held copy and this run's own stay; the kept edits
+    // A later start: only the held copy and this run's own stay; the kept edits
     // are offered (and declined: they stay).
     start();
     EXPECT_TRUE(bookFolders().isEmpty()) << bookFolders().join(QLatin1Char(' ')).toStdString();
@@ -193,21 +205,26 @@ TEST_F(LeftOverScratchTest, WhatKilledRunsLeftGoesAtAStartAndAnExit)
     EXPECT_TRUE(workingCopies().isEmpty());
 }
 
-// A copy written after this run's window was loaded may be one that another
-// instance, started at the same time, is still making: it stays.
-TEST_F(LeftOverScratchTest, ACopyWrittenSinceTheLoadStays)
+// A copy written shortly before or after this run's window was loaded may be
+// one that another instance, started at about the same time, is still
+// making and does not hold yet: it stays. One written long before goes.
+TEST_F(LeftOverScratchTest, ACopyWrittenAboutTheLoadStays)
 {
     const QDateTime load = QDateTime::currentDateTime().addSecs(-60);
-    const QString recent = makeWorkingCopy(tempFolder());
-    const QString old = makeWorkingCopy(tempFolder());
-    {
-        QFile file(old);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(load.addSecs(-60), QFileDevice::FileModificationTime));
-    }
+    const auto copyWritten = [&](const QDateTime& when) {
+        const QString copy = makeWorkingCopy(tempFolder());
+        QFile file(copy);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(file.setFileTime(when, QFileDevice::FileModificationTime));
+        return copy;
+    };
+    const QString since = makeWorkingCopy(tempFolder());
+    const QString shortlyBefore = copyWritten(load.addSecs(-60));
+    const QString longBefore = copyWritten(load.addSecs(-2 * modLeftOverScratch::MakingSeconds));
     modLeftOverScratch::RemoveLeftOvers(clsRegistry::Program(), load);
-    EXPECT_TRUE(QFileInfo(recent).isFile());
-    EXPECT_FALSE(QFileInfo(old).exists());
+    EXPECT_TRUE(QFileInfo(since).isFile());
+    EXPECT_TRUE(QFileInfo(shortlyBefore).isFile());
+    EXPECT_FALSE(QFileInfo(longBefore).exists());
 }
 
 } // namespace
