@@ -162,7 +162,7 @@ TEST_F(Keys, EveryPrintableCharacterTypedUnderXIsText)
             ASSERT_NE(grid->EditWindow(), nullptr) << "key " << c.toLatin1();
             EXPECT_EQ(grid->EditText(), ch + typed) << "key " << c.toLatin1();
             EXPECT_EQ(cursor(), cell) << "key " << c.toLatin1();
-            EXPECT_EQ(advances, QList<int>{}) << "key " << c.toLatin1();
+            EXPECT_TRUE(advances.isEmpty()) << "key " << c.toLatin1() << ": " << advances.size() << " advances";
             XKeys::Press(grid, Qt::Key_Return);
             EXPECT_EQ(grid->TextMatrix(cell.y(), cell.x()), ch + typed) << "key " << c.toLatin1();
         }
