@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -227,7 +228,10 @@ TEST_F(FileOutputDialogTest, AReadOnlyFileIsRefusedBeforeTheOverwriteQuestion)
     }
     ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
     frmファイル出力 d(nullptr, services());
-    d.txtFolder->setText(dir.path() + "/");
+    // The folder typed over the box's text, as a user does.
+    QTest::keyClick(d.txtFolder, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(d.txtFolder, dir.path() + "/");
+    ASSERT_EQ(d.txtFolder->text(), dir.path() + "/");
     messages.Answer({MessageBoxService::Yes});
     d.cmdPrint->click();
     ASSERT_EQ(messages.Messages().size(), 1);
