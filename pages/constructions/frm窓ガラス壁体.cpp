@@ -22,6 +22,7 @@
 #include "ui/clsPopupMenu.h"
 #include "ui/modProjectModuleWidgets.h"
 #include "ui/modUtilityControl.h"
+#include "ui/modUtilityFormWidgets.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -58,10 +59,7 @@ frm窓ガラス壁体::~frm窓ガラス壁体()
     // The entry controls and grids store the page when the focus leaves
     // them, and the focus may leave them while the page's members are going
     // (the page closed with the focus in a grid): their handlers stop here.
-    for (QObject* child : findChildren<QObject*>()) {
-        QObject::disconnect(child, nullptr, this, nullptr);
-        child->removeEventFilter(this);
-    }
+    modUtilityForm::DetachControls(this);
 }
 
 clsWalls* frm窓ガラス壁体::Walls() const

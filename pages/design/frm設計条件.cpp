@@ -12,6 +12,7 @@
 #include "ui/clsPopupMenu.h"
 #include "ui/modHelp.h"
 #include "ui/modProjectModuleWidgets.h"
+#include "ui/modUtilityFormWidgets.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -77,8 +78,7 @@ void frm設計条件::Load()
 
 void frm設計条件::StopInputHandlers()
 {
-    for (QObject* child : findChildren<QObject*>())
-        QObject::disconnect(child, nullptr, this, nullptr);
+    modUtilityForm::DetachControls(this);
 }
 
 void frm設計条件::Unload()

@@ -269,11 +269,12 @@ public:
     // txtNetudendouritu shows the conductivity of soil entry Index written in
     // the box's number format, as leaving the box would write it.
     void ShowSoilConductivity(int Index);
-    // Disconnects the handlers of the page's boxes and grids. The boxes
-    // judge their texts when the focus leaves them, and the focus leaves a
-    // box as an unloaded page leaves the main window and while the page is
-    // destroyed: an unloaded page judges, stores and tells nothing, and no
-    // handler reaches a page whose members are going.
+    // Disconnects the handlers and event filters of the page's boxes and
+    // grids (modUtilityForm::DetachControls). The boxes judge their texts
+    // when the focus leaves them, and the focus leaves a box as an unloaded
+    // page leaves the main window and while the page is destroyed: an
+    // unloaded page judges, stores and tells nothing, and no handler reaches
+    // a page whose members are going.
     void StopInputHandlers();
     void optCalcAutumn_Click();
     void optAirTempCalcType_Click();
