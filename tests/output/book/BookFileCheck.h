@@ -18,7 +18,9 @@ inline QJsonObject readXlsx(const QString& path)
     QProcess python;
     python.start(QStringLiteral("python3"),
                  {QStringLiteral(KEL_SOURCE_DIR "/tests/output/book/xlsx_read.py"), path});
-    python.waitForFinished(60000);
+    // No time limit of its own: on a loaded machine reading a whole book takes
+    // minutes, and the test runner's own limit ends a reader that hangs.
+    python.waitForFinished(-1);
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
 }
 

@@ -467,7 +467,7 @@ PdfLook pdfLook(const QString& path)
         pdftoppm.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("36"), QStringLiteral("-gray"),
                                                      QStringLiteral("-f"), QString::number(page), QStringLiteral("-l"),
                                                      QString::number(page), QStringLiteral("-singlefile"), path});
-        pdftoppm.waitForFinished(60000);
+        pdftoppm.waitForFinished(-1);
         look.pictures << pdftoppm.readAllStandardOutput();
     }
     return look;

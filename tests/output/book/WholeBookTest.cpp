@@ -259,7 +259,7 @@ TEST_F(WholeBook, WorkbookFilePrintsEachPageOnOneSheetOfPaper)
     const auto pages = BookRenderer::BookPages(*book);
     QProcess python;
     python.start(QStringLiteral("python3"), {QStringLiteral(KEL_SOURCE_DIR "/tests/output/book/xlsx_pages.py"), xlsx});
-    python.waitForFinished(120000);
+    python.waitForFinished(-1);
     const QJsonArray printed = QJsonDocument::fromJson(python.readAllStandardOutput()).array();
     EXPECT_EQ(printed.size(), qsizetype(pages.size())) << "pages of the workbook file";
     for (const auto& entry : printed) {
