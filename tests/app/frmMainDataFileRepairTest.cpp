@@ -120,6 +120,13 @@ TEST_F(DataFileRepairTest, ADamagedCopyIsOfferedTheProgramsCopyAndKeptBesideIt)
         {"flipped bit, declined", "KelMaster.qvdat", flipMasterIndexBit, "データベースの検査: ", false},
         {"dropped index, restored", "KelMaster.qvdat", dropIndex, "の索引 'Main' がありません", true},
         {"dropped index, declined", "KelMaster.qvdat", dropIndex, "の索引 'Main' がありません", false},
+        // Damage that the table engine's definitions do not show.
+        {"the file's index gone, restored", "KelMaster.qvdat",
+         [](const QString& f) { damage::dropSqlIndex(f, S("設計用温湿度"), S("Main")); }, "の索引 'Main' がありません",
+         true},
+        {"a text of 1 MB in a text field, declined", "KelMaster.qvdat",
+         [](const QString& f) { damage::storeLongText(f, S("地点"), S("Name"), 1 << 20); },
+         "フィールド 'Name' の値が長すぎます", false},
         {"folder in its place, restored", "KelMaster.qvdat", folderInPlace, "はファイルではなくフォルダーのため、開けません。",
          true},
         {"folder in its place, declined", "KelMaster.qvdat", folderInPlace,

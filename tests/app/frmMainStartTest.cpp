@@ -380,6 +380,67 @@ TEST_F(MainWindowTest, CloseRequests)
               QStringLiteral("\t"));
 }
 
+// Messages recorded by the fixture's service, except that the first one
+// shown once the master data is open fails as an error of the table engine
+// would: a fault in the middle of the start, with a data file open.
+class FailingOnceMasterIsOpen final : public MessageBoxService
+{
+public:
+    explicit FailingOnceMasterIsOpen(MessageBoxService& recorder) : m_recorder(recorder)
+    {
+        MessageBoxService::SetCurrent(this);
+    }
+    ~FailingOnceMasterIsOpen() override { MessageBoxService::SetCurrent(&m_recorder); }
+    Result Show(const QString& prompt, int style, const QString& title) override
+    {
+        if (!m_failed && clsDataMaster::Current()) {
+            m_failed = true;
+            DaoError::Raise(DaoErr::NoCurrentIndex);
+        }
+        return m_recorder.Show(prompt, style, title);
+    }
+    bool Failed() const { return m_failed; }
+
+private:
+    MessageBoxService& m_recorder;
+    bool m_failed = false;
+};
+
+TEST_F(MainWindowTest, AnErrorThatLeavesTheStartIsSaidAndTheProgramEndsInOrder)
+{
+    frmMain& first = start();
+    const QString folder = first.UserDataFolder();
+    ASSERT_TRUE(first.close());
+    window.reset();
+    // Kept edits of the user data from a last run: their offer is the first
+    // message once the master data is open.
+    const QString keptEdits = folder + QStringLiteral("/KelUserData.unsaved-20260101-000000.qvdat");
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/KelUserData.qvdat"), keptEdits));
+    clsRegistry::Program().SaveFormSetting(nullptr, QStringLiteral("UserDataUnsavedFileName"), keptEdits, true,
+                                           QStringLiteral("Main"));
+    const qsizetype before = prompts().size();
+    FailingOnceMasterIsOpen failing(messages);
+    load().show();
+    EXPECT_FALSE(window->Activate());
+    ASSERT_TRUE(failing.Failed());
+    EXPECT_EQ(prompts().mid(before), QStringList{QStringLiteral("起動できませんでした。\n\n")
+                                                 + DaoError::StandardDescription(DaoErr::NoCurrentIndex)
+                                                 + QStringLiteral(" (%1)").arg(DaoErr::NoCurrentIndex)})
+        << prompts().mid(before).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(messages.Messages().last().style & 0x70, MessageBoxService::Critical);
+    // The end: the window closed, the master data closed and its working
+    // copy gone with its record.
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(clsDataMaster::Current());
+    EXPECT_FALSE(clsDataUser::Current());
+    EXPECT_FALSE(document());
+    EXPECT_TRUE(QDir(tempFolder()).entryList(QDir::Files).isEmpty())
+        << QDir(tempFolder()).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(clsRegistry::Program().GetFormSetting(nullptr, QStringLiteral("MasterTempFileName1"), QStringLiteral("\t"),
+                                                    true, QStringLiteral("Main")),
+              QStringLiteral("\t"));
+}
+
 TEST_F(MainWindowTest, ModifiedMasterDataIsSavedEvenWithoutUserData)
 {
     // No user data file can be made (a folder stands in its place) and the
