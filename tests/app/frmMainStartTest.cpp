@@ -268,6 +268,8 @@ TEST_F(MainWindowTest, ANewerMasterThatCannotBeCopiedIsSaidSoAndCopiedAtTheNextS
     const QString setup = QStringLiteral("Setup");
     const QString older = QStringLiteral("2001/02/03 04:05:06");
     reg.RegSetString(HKEY_CURRENT_USER, setup, QStringLiteral("KelMaster.qvdat"), older);
+    // An earlier version records no saved edits: its copy counts as edited.
+    reg.RegDeleteValue(HKEY_CURRENT_USER, setup, QStringLiteral("KelMasterEdited"));
 
     // A disk too full for the new master: the start goes on with the old
     // one, says why, and does not record the copy as made.
