@@ -22,10 +22,12 @@
 // fails, the old copy takes its name back.
 //
 // The record lives in the per-user settings, not in the master file: the
-// program writes the master file only through its working copy at the end
-// of a run, and the settings store writes each value at once under its own
-// lock, so that instances running side by side (one saving edits while
-// another starts) never lose the record of another.
+// replacement decides before anything opens the copy, which may be damaged
+// or of another version; the master file keeps only the tables its
+// description lists; and the settings store writes each value at once under
+// its own lock, so that instances running side by side (one saving edits
+// while another starts) never lose the record of another. A run that saves
+// no edits leaves the record as it is.
 // Copies get the owner's read and write permission (a read-only source
 // would otherwise give a read-only copy). Copy errors leave the copy as it
 // was; their reasons are returned. Afterwards the setup values
@@ -64,7 +66,8 @@ QString RenameAside(const QString& Path, const QString& Target);
 // Puts the program folder's copy of the data file Name in place of the
 // per-user one that cannot be used: what stands there is kept under the
 // name Kept beside it (nothing is deleted), then the program's file is
-// copied; the master data's time is recorded as by PrepareUserDataFiles.
+// copied; the master data's time is recorded as by PrepareUserDataFiles,
+// and the copy counts as holding no edits.
 // When the copy fails the kept file takes its name back. The reason of a
 // failure, or "".
 QString RestoreFromProgramFolder(const QString& ProgramFolder, const QString& UserFolder, const char* Name,

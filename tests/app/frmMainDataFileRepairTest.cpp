@@ -146,6 +146,9 @@ TEST_F(DataFileRepairTest, ADamagedCopyIsOfferedTheProgramsCopyAndKeptBesideIt)
         const bool isFolder = QFileInfo(file).isDir();
         const QByteArray damaged = fileBytes(file);
         const qsizetype before = prompts().size();
+        clsRegistry& reg = clsRegistry::Program();
+        const QString editedRecord = QStringLiteral("KelMasterEdited");
+        reg.RegSetString(HKEY_CURRENT_USER, QStringLiteral("Setup"), editedRecord, S("2026/01/02 03:04:05"));
         messages.Answer({c.restore ? MessageBoxService::Yes : MessageBoxService::No});
         load().show();
         const bool started = window->Activate();
@@ -163,6 +166,9 @@ TEST_F(DataFileRepairTest, ADamagedCopyIsOfferedTheProgramsCopyAndKeptBesideIt)
             // The program's copy in place; what stood there kept beside it,
             // named in the offer.
             EXPECT_EQ(fileBytes(file), fileBytes(programFile(c.file)));
+            // A restored master holds no edits of the user (they stay in
+            // the kept file): an update replaces it without a word.
+            EXPECT_EQ(reg.RegGetString(HKEY_CURRENT_USER, QStringLiteral("Setup"), editedRecord).isEmpty(), isMaster);
             ASSERT_EQ(keptNow.size(), 1);
             const QString keptFile = folder + QLatin1Char('/') + keptNow.first();
             EXPECT_TRUE(offer.contains(QLatin1Char('\'') + keptFile + QLatin1Char('\''))) << offer.toStdString();
