@@ -356,7 +356,12 @@ void frmMain::CloseDataFiles()
     // Each open file is saved on its own: a missing user data file does not
     // make the master data's changes vanish, nor the other way round.
     if (clsDataMaster* master = clsDataMaster::Current()) {
+        // Only the user's paths mark the master modified: a save of it is a
+        // save of their edits, which an update then keeps.
+        const bool edited = master->DataAccess().Modified();
         saveBack(master->DataAccess(), m_registry, kMasterUnsaved, m_masterKeptTaken);
+        if (edited && !master->DataAccess().Modified())
+            modUserDataFiles::RecordMasterEdited(m_registry);
         clsDataMaster::SetCurrent(nullptr);
     }
     if (clsDataUser* user = clsDataUser::Current()) {

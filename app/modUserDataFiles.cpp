@@ -69,6 +69,28 @@ void recordMasterTime(clsRegistry& registry, const QString& time)
     registry.RegSetString(HKEY_CURRENT_USER, clsRegistry::SetupKeyName(), QString::fromLatin1(MasterFileName), time);
 }
 
+// The per-user master is the program's own copy: no edits of the user.
+void recordMasterUntouched(clsRegistry& registry)
+{
+    registry.RegSetString(HKEY_CURRENT_USER, clsRegistry::SetupKeyName(), QString::fromLatin1(MasterEditedValueName),
+                          QString());
+}
+
+// Whether the per-user master about to be replaced holds edits the user
+// saved: as recorded; without a record (a copy of an earlier version, whose
+// edits nobody recorded) whenever it is not the program's file.
+bool holdsUserEdits(clsRegistry& registry, const QString& userMaster, const QString& sourceMaster)
+{
+    if (!QFileInfo(userMaster).isFile())
+        return false;
+    const QString missing = QStringLiteral("\t");
+    const QString edited = registry.RegGetString(HKEY_CURRENT_USER, clsRegistry::SetupKeyName(),
+                                                 QString::fromLatin1(MasterEditedValueName), missing);
+    if (edited != missing && edited.isEmpty())
+        return false;
+    return !sameContent(sourceMaster, userMaster);
+}
+
 } // namespace
 
 QString KeepName(const QString& Path, const QString& Label, const QDateTime& Time)
@@ -114,8 +136,10 @@ QString RestoreFromProgramFolder(const QString& ProgramFolder, const QString& Us
     if (!sourceInfo.isFile())
         return QStringLiteral("'%1' が見つかりません。").arg(source);
     const QString error = copyAfterKeeping(source, join(UserFolder, Name), Kept);
-    if (error.isEmpty() && qstrcmp(Name, MasterFileName) == 0)
+    if (error.isEmpty() && qstrcmp(Name, MasterFileName) == 0) {
         recordMasterTime(Registry, FileTimeText(sourceInfo.lastModified()));
+        recordMasterUntouched(Registry);
+    }
     return error;
 }
 
@@ -127,6 +151,12 @@ QString FileTimeText(const QDateTime& Time)
 QString ZeroTimeText()
 {
     return FileTimeText(QDateTime(QDate(1899, 12, 30), QTime(0, 0, 0)));
+}
+
+void RecordMasterEdited(clsRegistry& Registry)
+{
+    Registry.RegSetString(HKEY_CURRENT_USER, clsRegistry::SetupKeyName(), QString::fromLatin1(MasterEditedValueName),
+                          FileTimeText(QDateTime::currentDateTime()));
 }
 
 Outcome PrepareUserDataFiles(const QString& ProgramFolder, const QString& UserFolder, clsRegistry& Registry)
@@ -142,16 +172,18 @@ Outcome PrepareUserDataFiles(const QString& ProgramFolder, const QString& UserFo
     const QString recorded = Registry.RegGetString(HKEY_CURRENT_USER, setup, QString::fromLatin1(MasterFileName),
                                                    ZeroTimeText());
     if (haveSource && (recorded != sourceTime || !QFileInfo::exists(userMaster))) {
-        // The copy being replaced holds the user's edits of the master data:
-        // it stays beside the new one, unless it is the same file.
+        // A copy being replaced that holds the user's edits of the master
+        // data stays beside the new one; an untouched one just goes.
         QString kept;
-        if (QFileInfo(userMaster).isFile() && !sameContent(sourceMaster, userMaster))
+        if (holdsUserEdits(Registry, userMaster, sourceMaster))
             kept = KeepName(userMaster, QStringLiteral("old"), QDateTime::currentDateTime());
         outcome.MasterCopyError =
             kept.isEmpty() ? copyOver(sourceMaster, userMaster) : copyAfterKeeping(sourceMaster, userMaster, kept);
         outcome.MasterCopied = outcome.MasterCopyError.isEmpty();
-        if (outcome.MasterCopied)
+        if (outcome.MasterCopied) {
             outcome.MasterKept = kept;
+            recordMasterUntouched(Registry);
+        }
     }
 
     Registry.RegSetString(HKEY_CURRENT_USER, setup, QStringLiteral("MasterDatasFolder"), UserFolder);

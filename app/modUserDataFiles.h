@@ -12,10 +12,22 @@
 //   record always counts as different), and copied whenever it is missing;
 // - the user copy is copied only when it is missing.
 // A per-user master copy that is replaced is kept beside the new one under
-// a dated name (KeepName, "old") when its content differs from the new one:
-// it holds the user's edits of the master data (the master-data dialog, the
-// calculation defaults). When the copy fails, the old copy takes its name
-// back.
+// a dated name (KeepName, "old") only when it holds edits of the master data
+// the user saved (the master-data dialog, the calculation defaults of the
+// design page): the setup value "KelMasterEdited" records them
+// (RecordMasterEdited, at the save) and is emptied whenever the program's
+// copy is put in place. Without that value (a copy of an earlier version,
+// whose edits nobody recorded) a copy whose content differs from the new
+// one is kept. An untouched copy is replaced without a word. When the copy
+// fails, the old copy takes its name back.
+//
+// The record lives in the per-user settings, not in the master file: the
+// replacement decides before anything opens the copy, which may be damaged
+// or of another version; the master file keeps only the tables its
+// description lists; and the settings store writes each value at once under
+// its own lock, so that instances running side by side (one saving edits
+// while another starts) never lose the record of another. A run that saves
+// no edits leaves the record as it is.
 // Copies get the owner's read and write permission (a read-only source
 // would otherwise give a read-only copy). Copy errors leave the copy as it
 // was; their reasons are returned. Afterwards the setup values
@@ -33,6 +45,9 @@ namespace modUserDataFiles {
 
 inline constexpr const char* MasterFileName = "KelMaster.qvdat";
 inline constexpr const char* UserDataFileName = "KelUserData.qvdat";
+// The setup value that records saved edits of the per-user master (the
+// time of the last save; "" for none).
+inline constexpr const char* MasterEditedValueName = "KelMasterEdited";
 
 // "yyyy/mm/dd hh:nn:ss" of a time (24-hour, zero-padded).
 QString FileTimeText(const QDateTime& Time);
@@ -51,7 +66,8 @@ QString RenameAside(const QString& Path, const QString& Target);
 // Puts the program folder's copy of the data file Name in place of the
 // per-user one that cannot be used: what stands there is kept under the
 // name Kept beside it (nothing is deleted), then the program's file is
-// copied; the master data's time is recorded as by PrepareUserDataFiles.
+// copied; the master data's time is recorded as by PrepareUserDataFiles,
+// and the copy counts as holding no edits.
 // When the copy fails the kept file takes its name back. The reason of a
 // failure, or "".
 QString RestoreFromProgramFolder(const QString& ProgramFolder, const QString& UserFolder, const char* Name,
@@ -67,6 +83,10 @@ struct Outcome
     QString MasterCopyError;
     QString UserDataCopyError;
 };
+
+// Records that the user's edits of the master data were saved into the
+// per-user copy.
+void RecordMasterEdited(clsRegistry& Registry);
 
 // ProgramFolder and UserFolder without a trailing separator.
 Outcome PrepareUserDataFiles(const QString& ProgramFolder, const QString& UserFolder, clsRegistry& Registry);

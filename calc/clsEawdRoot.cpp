@@ -17,8 +17,8 @@ namespace {
 // The station list holds about a thousand lines of 122 bytes; anything far
 // larger is not a station list.
 constexpr qint64 kMaxStationListSize = 16 * 1024 * 1024;
-// A station line reaches to the end of its last column (the end of the
-// observation period, bytes 117-122).
+// A station line reaches at least to the end of its last column (the end
+// of the observation period, bytes 117-122).
 constexpr qsizetype kStationLineSize = 122;
 
 // The path of an existing file below folder whose relative path matches
@@ -173,14 +173,8 @@ bool clsEawdRoot::ReadLocationInformations()
                               .arg(path).arg(lineNumber).arg(line.size()).arg(kStationLineSize);
             return false;
         }
-        // Anything after the last column is no station's: two lines run
-        // together (a line break the list does not use) or a line of
-        // another file.
-        if (const QByteArray rest = line.mid(kStationLineSize).trimmed(); !rest.isEmpty() && rest != "\x1a") {
-            m_messages << QStringLiteral("地点一覧 '%1' の %2 行目: 行が長すぎるため読み込めません (%3 バイト、地点の行は %4 バイトです)。以降の地点は読み込まれません。")
-                              .arg(path).arg(lineNumber).arg(line.size()).arg(kStationLineSize);
-            return false;
-        }
+        // The fields are cut by position; bytes after the last column (lists
+        // that carry more per line) belong to no field and are ignored.
         auto station = std::make_shared<clsEawdLocationInformation>();
         station->New_(line);
         if (numbers.contains(station->Number())) {

@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QHash>
 
+#include <algorithm>
+
 namespace DataFileCheck {
 
 namespace {
@@ -33,7 +35,7 @@ QString tablePlace(const QString& table)
     return QStringLiteral("テーブル '%1'").arg(table);
 }
 
-void checkDefinition(const DaoDatabase& db, const DaoTableDef& expected)
+void checkDefinition(DaoDatabase& db, const DaoTableDef& expected)
 {
     const QString table = expected.Name();
     if (!db.HasTable(table))
@@ -55,20 +57,75 @@ void checkDefinition(const DaoDatabase& db, const DaoTableDef& expected)
         if (!same)
             throw DataFileDamagedError(tablePlace(table) + QStringLiteral(" の索引 '%1' のフィールドが違います").arg(index.Name()));
     }
+    // Every index of the definition, those the description does not name
+    // too: the writes of the table check the unique ones.
+    for (const DaoIndex& index : actual.Indexes()) {
+        const QString place = tablePlace(table) + QStringLiteral(" の索引 '%1' ").arg(index.Name());
+        switch (db.StoredIndexState(table, index.Name())) {
+        case DaoDatabase::IndexState::Sound:
+            break;
+        case DaoDatabase::IndexState::Missing:
+            throw DataFileDamagedError(place + QStringLiteral("がありません"));
+        case DaoDatabase::IndexState::Different:
+            throw DataFileDamagedError(place + QStringLiteral("のフィールドが違います"));
+        case DaoDatabase::IndexState::DuplicateKeys:
+            throw DataFileDamagedError(place + QStringLiteral("に同じキーの行が複数あります"));
+        }
+    }
 }
 
-void readRows(DaoDatabase& db, const QString& table)
+// The longest value a field holds (characters of a text, bytes of a
+// binary field; -1 for any length): the field's size in the file, or the
+// description's when that is smaller, since the program copies these
+// values into fields of the description's size.
+int longestValue(const DaoField& inFile, const DaoTableDef& expected)
 {
+    if (inFile.Type() != Dao::dbText && inFile.Type() != Dao::dbBinary)
+        return -1;
+    int longest = inFile.Size();
+    const int position = expected.FieldIndex(inFile.Name());
+    if (position >= 0) {
+        const DaoField& described = expected.Fields().at(position);
+        if (described.Type() == inFile.Type())
+            longest = std::min(longest, described.Size());
+    }
+    return longest;
+}
+
+// Reads every value of every row (the file's own table, through the
+// engine, as the program reads it), each text or binary value within its
+// field's size.
+void readRows(DaoDatabase& db, const DaoTableDef& expected)
+{
+    const QString table = expected.Name();
     qint64 row = 0;
     try {
+        const QList<DaoField> fields = db.TableDef(table).Fields();
+        QList<int> longest;
+        for (const DaoField& field : fields)
+            longest.append(longestValue(field, expected));
         DaoRecordset rs = db.OpenRecordset(table);
         if (!(rs.Bof() && rs.Eof())) {
             rs.MoveFirst();
             while (!rs.Eof()) {
                 ++row;
                 const int count = rs.FieldCount();
-                for (int i = 0; i < count; ++i)
-                    rs.Value(i);
+                for (int i = 0; i < count; ++i) {
+                    const DaoValue value = rs.Value(i);
+                    if (i >= longest.size() || longest[i] < 0 || value.IsNull())
+                        continue;
+                    const qsizetype length = value.ValueKind() == DaoValue::Kind::Binary ? value.ToBinary().size()
+                                                                                          : value.ToText().size();
+                    if (length > longest[i]) {
+                        throw DataFileDamagedError(
+                            tablePlace(table)
+                            + QStringLiteral("、%1 行目: フィールド '%2' の値が長すぎます (%3、最大 %4)")
+                                  .arg(row)
+                                  .arg(fields[i].Name())
+                                  .arg(length)
+                                  .arg(longest[i]));
+                    }
+                }
                 rs.MoveNext();
             }
         }
@@ -96,7 +153,7 @@ void Check(const QString& Path, const QString& Schema)
         for (const DataFileSchema::Table& table : schema.Tables())
             checkDefinition(db, table.def);
         for (const DataFileSchema::Table& table : schema.Tables())
-            readRows(db, table.def.Name());
+            readRows(db, table.def);
     } catch (...) {
         db.Discard();
         throw;

@@ -11,7 +11,12 @@
 //   the file, each index over the same fields in the same order (more
 //   tables, fields or indexes do no harm; a field of another type reads as
 //   its values allow, which the readers of these files take as it comes);
-// - every row of these tables reads.
+// - every index of these tables is in the file as the engine made it (the
+//   table engine's definitions alone do not show an index that is gone,
+//   and searches with it would fail), and no two rows share a key of a
+//   unique index;
+// - every row of these tables reads, and no text or binary value is longer
+//   than its field (the file's, or the description's when smaller).
 // A fault raises DataFileDamagedError naming the place; a file that is no
 // database of the engine at all raises the engine's own error.
 

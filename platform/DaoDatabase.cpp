@@ -127,6 +127,50 @@ QString DaoDatabase::IntegrityFault()
     return fault;
 }
 
+DaoDatabase::IndexState DaoDatabase::StoredIndexState(const QString& table, const QString& index)
+{
+    auto& db = impl();
+    const auto t = db.Table(table);
+    const int position = t->IndexPosition(index);
+    if (position < 0)
+        DaoError::Raise(DaoErr::ItemNotFound, index);
+    const DaoIndexInfo& ix = t->indexes[size_t(position)];
+    auto firstRow = [&](const std::string& sql, const QByteArray& name, QString* tableName, QString* text) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db.db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(stmt);
+            db.Fail(sqlite3_errcode(db.db));
+        }
+        if (!name.isEmpty())
+            sqlite3_bind_text(stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW && tableName && text) {
+            *tableName = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+            *text = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)));
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            db.Fail(rc);
+        return rc == SQLITE_ROW;
+    };
+    // A key naming no field of the table has no index to compare with.
+    for (int field : ix.keyFields) {
+        if (field < 0)
+            return IndexState::Different;
+    }
+    QString tableName;
+    QString text;
+    if (!firstRow("SELECT tbl_name, sql FROM sqlite_master WHERE type = 'index' AND name = ?1 COLLATE NOCASE",
+                  QByteArray::fromStdString(ix.sqlName), &tableName, &text))
+        return IndexState::Missing;
+    if (tableName.compare(QString::fromStdString(t->sqlName), Qt::CaseInsensitive) != 0
+        || text != QString::fromStdString(t->CreateIndexSql(ix)))
+        return IndexState::Different;
+    if (ix.def.Unique() && firstRow(t->DuplicateKeySql(ix), QByteArray(), nullptr, nullptr))
+        return IndexState::DuplicateKeys;
+    return IndexState::Sound;
+}
+
 void DaoDatabase::Discard() noexcept
 {
     if (impl_)

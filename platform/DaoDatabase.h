@@ -93,6 +93,18 @@ public:
     // that they fit together (the engine's integrity check). "" when the
     // file is whole, else the engine's report of the first fault found.
     QString IntegrityFault();
+    // How an index of a table's definition stands in the file, for a check
+    // of a file that a damage, a repair tool or a hand edit may have changed
+    // past the engine (which reads the definition only):
+    // - Missing: the file has no index of the engine for it (searches and
+    //   the unique-key checks of writes then fail);
+    // - Different: the file's index has other keys, directions or
+    //   comparisons than the definition gives;
+    // - DuplicateKeys: the index is unique but rows without Null in its keys
+    //   share a key.
+    // 3265 when the table or the index is not defined.
+    enum class IndexState { Sound, Missing, Different, DuplicateKeys };
+    IndexState StoredIndexState(const QString& table, const QString& index);
 
     QString Name() const; // the file path
     bool ReadOnly() const;

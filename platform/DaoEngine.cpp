@@ -167,6 +167,31 @@ void DaoTableInfo::Rebuild()
     }
 }
 
+std::string DaoTableInfo::CreateIndexSql(const DaoIndexInfo& ix) const
+{
+    std::string sql = "CREATE INDEX " + ix.sqlName + " ON " + sqlName + " (";
+    for (size_t k = 0; k < ix.keyExpr.size(); ++k)
+        sql += (k ? "," : "") + ix.keyExpr[k] + (ix.descending[k] ? " DESC" : "");
+    return sql + ")";
+}
+
+std::string DaoTableInfo::NullKeyTest(const DaoIndexInfo& ix) const
+{
+    std::string test;
+    for (size_t k = 0; k < ix.keyFields.size(); ++k)
+        test += (k ? " OR c" : "c") + num(ix.keyFields[k]) + " IS NULL";
+    return test;
+}
+
+std::string DaoTableInfo::DuplicateKeySql(const DaoIndexInfo& ix) const
+{
+    std::string keys;
+    for (size_t k = 0; k < ix.keyExpr.size(); ++k)
+        keys += (k ? "," : "") + ix.keyExpr[k];
+    return "SELECT 1 FROM " + sqlName + " WHERE NOT (" + NullKeyTest(ix) + ") GROUP BY " + keys
+           + " HAVING count(*) > 1 LIMIT 1";
+}
+
 // ---------------------------------------------------------------------------
 
 DaoStatement::~DaoStatement()
@@ -1003,12 +1028,6 @@ void DaoDatabaseImpl::AddIndex(DaoTableInfo& t, const DaoIndex& given, bool nest
         const DaoIndexInfo& built = t.indexes.back();
         // Existing rows must satisfy the new index.
         if (t.rowCount != 0) {
-            std::string keys;
-            std::string nullTest;
-            for (size_t k = 0; k < built.keyExpr.size(); ++k) {
-                keys += (k ? "," : "") + built.keyExpr[k];
-                nullTest += (k ? " OR c" : "c") + num(built.keyFields[k]) + " IS NULL";
-            }
             auto exists = [&](const std::string& sql) {
                 sqlite3_stmt* raw = nullptr;
                 if (sqlite3_prepare_v2(db, sql.c_str(), -1, &raw, nullptr) != SQLITE_OK)
@@ -1019,18 +1038,13 @@ void DaoDatabaseImpl::AddIndex(DaoTableInfo& t, const DaoIndex& given, bool nest
                     Fail(rc);
                 return rc == SQLITE_ROW;
             };
-            if (built.def.Required() && exists("SELECT 1 FROM " + t.sqlName + " WHERE " + nullTest + " LIMIT 1"))
+            if (built.def.Required()
+                && exists("SELECT 1 FROM " + t.sqlName + " WHERE " + t.NullKeyTest(built) + " LIMIT 1"))
                 DaoError::Raise(DaoErr::NullInIndex);
-            if (built.def.Unique()
-                && exists("SELECT 1 FROM " + t.sqlName + " WHERE NOT (" + nullTest + ") GROUP BY " + keys
-                          + " HAVING count(*) > 1 LIMIT 1"))
+            if (built.def.Unique() && exists(t.DuplicateKeySql(built)))
                 DaoError::Raise(DaoErr::DuplicateKey);
         }
-        std::string sql = "CREATE INDEX " + built.sqlName + " ON " + t.sqlName + " (";
-        for (size_t k = 0; k < built.keyExpr.size(); ++k)
-            sql += (k ? "," : "") + built.keyExpr[k] + (built.descending[k] ? " DESC" : "");
-        sql += ")";
-        Exec(sql);
+        Exec(t.CreateIndexSql(built));
         {
             DaoStatement st(*this, CachedSql("INSERT INTO _kel_indexes (table_seq, position, sql_number, name, is_primary, "
                                              "is_unique, is_required, ignore_nulls) "

@@ -107,6 +107,13 @@ struct DaoTableInfo
     int IndexPosition(QStringView name) const;
     DaoTableDef Definition() const;
     void Rebuild(); // field map, select list and key expressions from the definitions
+    // The SQL texts of an index of this table: the statement that makes it
+    // (as the file's schema keeps it), the condition of a row with Null in
+    // one of its keys, and a query with a row when rows without Null share
+    // a key.
+    std::string CreateIndexSql(const DaoIndexInfo& ix) const;
+    std::string NullKeyTest(const DaoIndexInfo& ix) const;
+    std::string DuplicateKeySql(const DaoIndexInfo& ix) const;
 };
 
 struct DaoDatabaseImpl : std::enable_shared_from_this<DaoDatabaseImpl>

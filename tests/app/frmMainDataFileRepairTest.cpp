@@ -8,6 +8,7 @@
 
 #include "app/modUserDataFiles.h"
 #include "data/DataFileDamage.h"
+#include "pages/design/modDesignConditions.h"
 #include "platform/DaoDatabase.h"
 #include "platform/DaoRecordset.h"
 
@@ -120,6 +121,13 @@ TEST_F(DataFileRepairTest, ADamagedCopyIsOfferedTheProgramsCopyAndKeptBesideIt)
         {"flipped bit, declined", "KelMaster.qvdat", flipMasterIndexBit, "データベースの検査: ", false},
         {"dropped index, restored", "KelMaster.qvdat", dropIndex, "の索引 'Main' がありません", true},
         {"dropped index, declined", "KelMaster.qvdat", dropIndex, "の索引 'Main' がありません", false},
+        // Damage that the table engine's definitions do not show.
+        {"the file's index gone, restored", "KelMaster.qvdat",
+         [](const QString& f) { damage::dropSqlIndex(f, S("設計用温湿度"), S("Main")); }, "の索引 'Main' がありません",
+         true},
+        {"a text of 1 MB in a text field, declined", "KelMaster.qvdat",
+         [](const QString& f) { damage::storeLongText(f, S("地点"), S("Name"), 1 << 20); },
+         "フィールド 'Name' の値が長すぎます", false},
         {"folder in its place, restored", "KelMaster.qvdat", folderInPlace, "はファイルではなくフォルダーのため、開けません。",
          true},
         {"folder in its place, declined", "KelMaster.qvdat", folderInPlace,
@@ -138,6 +146,9 @@ TEST_F(DataFileRepairTest, ADamagedCopyIsOfferedTheProgramsCopyAndKeptBesideIt)
         const bool isFolder = QFileInfo(file).isDir();
         const QByteArray damaged = fileBytes(file);
         const qsizetype before = prompts().size();
+        clsRegistry& reg = clsRegistry::Program();
+        const QString editedRecord = QStringLiteral("KelMasterEdited");
+        reg.RegSetString(HKEY_CURRENT_USER, QStringLiteral("Setup"), editedRecord, S("2026/01/02 03:04:05"));
         messages.Answer({c.restore ? MessageBoxService::Yes : MessageBoxService::No});
         load().show();
         const bool started = window->Activate();
@@ -155,6 +166,9 @@ TEST_F(DataFileRepairTest, ADamagedCopyIsOfferedTheProgramsCopyAndKeptBesideIt)
             // The program's copy in place; what stood there kept beside it,
             // named in the offer.
             EXPECT_EQ(fileBytes(file), fileBytes(programFile(c.file)));
+            // A restored master holds no edits of the user (they stay in
+            // the kept file): an update replaces it without a word.
+            EXPECT_EQ(reg.RegGetString(HKEY_CURRENT_USER, QStringLiteral("Setup"), editedRecord).isEmpty(), isMaster);
             ASSERT_EQ(keptNow.size(), 1);
             const QString keptFile = folder + QLatin1Char('/') + keptNow.first();
             EXPECT_TRUE(offer.contains(QLatin1Char('\'') + keptFile + QLatin1Char('\''))) << offer.toStdString();
@@ -202,22 +216,42 @@ TEST_F(DataFileRepairTest, AnUpdatedProgramMasterKeepsTheUsersCopyBesideTheNewOn
     clsRegistry& reg = clsRegistry::Program();
     const QString setup = QStringLiteral("Setup");
     const QString older = QStringLiteral("2001/02/03 04:05:06");
+    // A run of the program; with edits it stores them as calculation
+    // defaults the way the design page does.
+    auto run = [&](const QString& edits = QString()) {
+        start();
+        if (!edits.isEmpty())
+            modDesignConditions::StoreCalcConditionDefaults(*clsDataMaster::Current(), {{201, edits}});
+        ASSERT_TRUE(window->close());
+        window.reset();
+    };
+    // The program's master counts as newer at the next start.
+    auto update = [&] { reg.RegSetString(HKEY_CURRENT_USER, setup, QStringLiteral("KelMaster.qvdat"), older); };
 
-    // A copy the user never edited: replaced without a copy kept nor a word.
-    reg.RegSetString(HKEY_CURRENT_USER, setup, QStringLiteral("KelMaster.qvdat"), older);
-    qsizetype before = prompts().size();
-    start();
-    EXPECT_EQ(prompts().size(), before) << prompts().last().toStdString();
-    EXPECT_TRUE(kept("KelMaster", "old").isEmpty());
-    ASSERT_TRUE(window->close());
-    window.reset();
+    // Copies the user never edited, after runs of the program: replaced
+    // without a copy kept nor a word, also when the copy's bytes are not
+    // the new master's (the master of the program before the update).
+    for (const bool otherBytes : {false, true}) {
+        SCOPED_TRACE(otherBytes ? "other bytes" : "same bytes");
+        run();
+        if (otherBytes)
+            generalItem(master, S("1,2"));
+        update();
+        const qsizetype before = prompts().size();
+        run();
+        EXPECT_EQ(prompts().size(), before) << prompts().last().toStdString();
+        EXPECT_TRUE(kept("KelMaster", "old").isEmpty());
+        EXPECT_EQ(fileBytes(master), fileBytes(source));
+    }
 
-    // The user's calculation defaults in the copy; then the program's master
-    // counts as newer.
-    generalItem(master, S("13,14"));
+    // The user's calculation defaults saved in one run, then a run without
+    // edits; then an update.
+    run(S("13,14"));
+    run();
     const QByteArray edited = fileBytes(master);
-    reg.RegSetString(HKEY_CURRENT_USER, setup, QStringLiteral("KelMaster.qvdat"), older);
-    before = prompts().size();
+    EXPECT_EQ(generalItem(master), S("13,14"));
+    update();
+    qsizetype before = prompts().size();
     start();
     ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
     const QStringList keptNow = kept("KelMaster", "old");
@@ -233,18 +267,18 @@ TEST_F(DataFileRepairTest, AnUpdatedProgramMasterKeepsTheUsersCopyBesideTheNewOn
     ASSERT_TRUE(window->close());
     window.reset();
 
-    // Said once: the next start is silent, and a later update keeps its own
-    // copy without touching the first.
+    // Said once: the next start is silent, and so is the next update
+    // without edits since; a later update after edits keeps its own copy
+    // without touching the first.
     before = prompts().size();
-    start();
+    run();
+    update();
+    run();
     EXPECT_EQ(prompts().size(), before) << prompts().last().toStdString();
-    ASSERT_TRUE(window->close());
-    window.reset();
-    generalItem(master, S("15,16"));
-    reg.RegSetString(HKEY_CURRENT_USER, setup, QStringLiteral("KelMaster.qvdat"), older);
-    start();
-    ASSERT_TRUE(window->close());
-    window.reset();
+    EXPECT_EQ(kept("KelMaster", "old").size(), 1);
+    run(S("15,16"));
+    update();
+    run();
     EXPECT_EQ(kept("KelMaster", "old").size(), 2);
     EXPECT_EQ(fileBytes(keptFile), edited);
 }

@@ -268,6 +268,8 @@ TEST_F(MainWindowTest, ANewerMasterThatCannotBeCopiedIsSaidSoAndCopiedAtTheNextS
     const QString setup = QStringLiteral("Setup");
     const QString older = QStringLiteral("2001/02/03 04:05:06");
     reg.RegSetString(HKEY_CURRENT_USER, setup, QStringLiteral("KelMaster.qvdat"), older);
+    // An earlier version records no saved edits: its copy counts as edited.
+    reg.RegDeleteValue(HKEY_CURRENT_USER, setup, QStringLiteral("KelMasterEdited"));
 
     // A disk too full for the new master: the start goes on with the old
     // one, says why, and does not record the copy as made.
@@ -377,6 +379,67 @@ TEST_F(MainWindowTest, CloseRequests)
     EXPECT_TRUE(QDir(tempFolder()).entryList(QDir::Files).isEmpty()) << QDir(tempFolder()).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(clsRegistry::Program().GetFormSetting(nullptr, QStringLiteral("DocumentTempFileName1"),
                                                     QStringLiteral("\t"), true, QStringLiteral("Main")),
+              QStringLiteral("\t"));
+}
+
+// Messages recorded by the fixture's service, except that the first one
+// shown once the master data is open fails as an error of the table engine
+// would: a fault in the middle of the start, with a data file open.
+class FailingOnceMasterIsOpen final : public MessageBoxService
+{
+public:
+    explicit FailingOnceMasterIsOpen(MessageBoxService& recorder) : m_recorder(recorder)
+    {
+        MessageBoxService::SetCurrent(this);
+    }
+    ~FailingOnceMasterIsOpen() override { MessageBoxService::SetCurrent(&m_recorder); }
+    Result Show(const QString& prompt, int style, const QString& title) override
+    {
+        if (!m_failed && clsDataMaster::Current()) {
+            m_failed = true;
+            DaoError::Raise(DaoErr::NoCurrentIndex);
+        }
+        return m_recorder.Show(prompt, style, title);
+    }
+    bool Failed() const { return m_failed; }
+
+private:
+    MessageBoxService& m_recorder;
+    bool m_failed = false;
+};
+
+TEST_F(MainWindowTest, AnErrorThatLeavesTheStartIsSaidAndTheProgramEndsInOrder)
+{
+    frmMain& first = start();
+    const QString folder = first.UserDataFolder();
+    ASSERT_TRUE(first.close());
+    window.reset();
+    // Kept edits of the user data from a last run: their offer is the first
+    // message once the master data is open.
+    const QString keptEdits = folder + QStringLiteral("/KelUserData.unsaved-20260101-000000.qvdat");
+    ASSERT_TRUE(QFile::copy(folder + QStringLiteral("/KelUserData.qvdat"), keptEdits));
+    clsRegistry::Program().SaveFormSetting(nullptr, QStringLiteral("UserDataUnsavedFileName"), keptEdits, true,
+                                           QStringLiteral("Main"));
+    const qsizetype before = prompts().size();
+    FailingOnceMasterIsOpen failing(messages);
+    load().show();
+    EXPECT_FALSE(window->Activate());
+    ASSERT_TRUE(failing.Failed());
+    EXPECT_EQ(prompts().mid(before), QStringList{QStringLiteral("起動できませんでした。\n\n")
+                                                 + DaoError::StandardDescription(DaoErr::NoCurrentIndex)
+                                                 + QStringLiteral(" (%1)").arg(DaoErr::NoCurrentIndex)})
+        << prompts().mid(before).join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(messages.Messages().last().style & 0x70, MessageBoxService::Critical);
+    // The end: the window closed, the master data closed and its working
+    // copy gone with its record.
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_FALSE(clsDataMaster::Current());
+    EXPECT_FALSE(clsDataUser::Current());
+    EXPECT_FALSE(document());
+    EXPECT_TRUE(QDir(tempFolder()).entryList(QDir::Files).isEmpty())
+        << QDir(tempFolder()).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(clsRegistry::Program().GetFormSetting(nullptr, QStringLiteral("MasterTempFileName1"), QStringLiteral("\t"),
+                                                    true, QStringLiteral("Main")),
               QStringLiteral("\t"));
 }
 

@@ -158,6 +158,9 @@ TEST_F(EawdFolder, StationListsWithAnyLineEnds)
         {"CR", a + "\r" + b + "\r" + c + "\r"},
         {"mixed, blank lines between", a + "\r" + b + "\n\r\n\n" + c},
         {"mixed, end-of-file mark", a + "\n" + b + "\r\n" + c + "\r\x1a"},
+        // Fields are cut by position: whatever a line carries past the last
+        // column belongs to no field, also another station's columns.
+        {"bytes past the last column", a + "  remarks 0123\r\n" + b + "\t\xe5\x82\x99\n" + c + a + "\r\n"},
     };
     for (const auto& t : cases) {
         SCOPED_TRACE(t.what);
@@ -229,9 +232,6 @@ TEST_F(EawdFolder, AStationListThatCannotBeReadIsNamed)
         {"a named pipe", [&] { ::mkfifo(QFile::encodeName(list).constData(), 0666); }, "は通常のファイルではない", 0},
         // A list cut in the middle of its second line: the first station stays.
         {"a list cut off", [&] { WriteFile(list, lines({first}) + second.left(90)); }, "の 2 行目: 行が途中で切れています", 1},
-        // Two stations on one line (a line break of another kind lost): the
-        // line is named, not read as its first station.
-        {"a line running on", [&] { WriteFile(list, lines({first, second + first})); }, "の 2 行目: 行が長すぎる", 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

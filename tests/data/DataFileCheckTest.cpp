@@ -51,6 +51,28 @@ TEST_F(DataFileCheckTest, ADamagedMasterOrUserDataIsRefusedWhileItOpens)
         {"a user-data index dropped", "KelUserData.qvdat",
          [](const QString& f) { damage::dropIndex(f, S("壁体材料"), S("Order")); },
          "テーブル '壁体材料' の索引 'Order' がありません"},
+        // Past the catalogue: the file's own indexes and rows.
+        {"the file's index gone, the catalogue's kept", "KelMaster.qvdat",
+         [](const QString& f) { damage::dropSqlIndex(f, S("設計用温湿度"), S("Main")); },
+         "テーブル '設計用温湿度' の索引 'Main' がありません"},
+        {"a user-data file's index gone", "KelUserData.qvdat",
+         [](const QString& f) { damage::dropSqlIndex(f, S("壁体材料"), S("Order")); },
+         "テーブル '壁体材料' の索引 'Order' がありません"},
+        {"the file's index made over another field", "KelMaster.qvdat",
+         [](const QString& f) { damage::remakeSqlIndexOver(f, S("地点"), S("Main"), S("Name")); },
+         "テーブル '地点' の索引 'Main' のフィールドが違います"},
+        {"a row twice under a unique key", "KelMaster.qvdat",
+         [](const QString& f) { damage::duplicateFirstRow(f, S("地点")); },
+         "テーブル '地点' の索引 'Main' に同じキーの行が複数あります"},
+        {"a text of 1 MB in a text field", "KelMaster.qvdat",
+         [](const QString& f) { damage::storeLongText(f, S("地点"), S("Name"), 1 << 20); },
+         "テーブル '地点'、1 行目: フィールド 'Name' の値が長すぎます (1048576、最大 255)"},
+        {"a text one longer than its field", "KelMaster.qvdat",
+         [](const QString& f) { damage::storeLongText(f, S("都道府県"), S("PrefectureCode"), 3); },
+         "フィールド 'PrefectureCode' の値が長すぎます (3、最大 2)"},
+        // Only reading the rows shows a column gone that no index uses.
+        {"a field's column gone from its table", "KelMaster.qvdat",
+         [](const QString& f) { damage::dropSqlColumn(f, S("地点"), S("Ido")); }, "テーブル '地点': "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -78,7 +100,9 @@ TEST_F(DataFileCheckTest, ADamagedMasterOrUserDataIsRefusedWhileItOpens)
             EXPECT_TRUE(box.Messages().isEmpty());
             continue;
         }
-        ASSERT_EQ(box.Messages().size(), 1);
+        EXPECT_EQ(box.Messages().size(), 1);
+        if (box.Messages().size() != 1)
+            continue;
         const QString prompt = box.Messages()[0].prompt;
         EXPECT_TRUE(prompt.startsWith(S("ファイルが壊れているか途中で切れているため、読み込めません（"))) << prompt.toStdString();
         EXPECT_TRUE(prompt.contains(S(c.said))) << prompt.toStdString();

@@ -1,8 +1,9 @@
 #pragma once
 // Damages of a closed data file as a failing disk or a careless tool leaves
 // them: a bit flipped in a page of a table or an index, an index or a field
-// gone from the table engine's catalogue. Written with SQLite directly, past
-// the table engine, as nothing of the program would write them.
+// gone from the table engine's catalogue or from the file's tables, rows
+// the engine's keys and sizes would refuse. Written with SQLite directly,
+// past the table engine, as nothing of the program would write them.
 
 #include "DocumentTestSupport.h"
 
@@ -63,6 +64,76 @@ inline void dropIndex(const QString& file, const QString& table, const QString& 
         QString::number(sql(file, "SELECT position FROM _kel_indexes WHERE table_seq = ?1 AND name = ?2", {seq, index}));
     sql(file, "DELETE FROM _kel_index_keys WHERE table_seq = ?1 AND index_position = ?2", {seq, position});
     sql(file, "DELETE FROM _kel_indexes WHERE table_seq = ?1 AND position = ?2", {seq, position});
+}
+
+// The SQL name of a table ("t<seq>") and of its index ("t<seq>_i<n>").
+inline QString sqlTable(const QString& file, const QString& table)
+{
+    return QStringLiteral("t%1").arg(sql(file, "SELECT seq FROM _kel_tables WHERE name = ?1", {table}));
+}
+inline QString sqlIndex(const QString& file, const QString& table, const QString& index)
+{
+    const QString seq = QString::number(sql(file, "SELECT seq FROM _kel_tables WHERE name = ?1", {table}));
+    return sqlTable(file, table)
+           + QStringLiteral("_i%1").arg(sql(file, "SELECT sql_number FROM _kel_indexes WHERE table_seq = ?1 AND name = ?2",
+                                            {seq, index}));
+}
+// The column of a field ("c<ordinal>").
+inline QString sqlColumn(const QString& file, const QString& table, const QString& field)
+{
+    const QString seq = QString::number(sql(file, "SELECT seq FROM _kel_tables WHERE name = ?1", {table}));
+    return QStringLiteral("c%1").arg(sql(file, "SELECT ordinal FROM _kel_fields WHERE table_seq = ?1 AND name = ?2",
+                                         {seq, field}));
+}
+// Runs an SQL text of generated names only (no values).
+inline void exec(const QString& file, const QString& text)
+{
+    sql(file, text.toUtf8().constData());
+}
+
+// An index gone from the file while the catalogue still lists it (a repair
+// tool that drops what it cannot mend, a hand edit).
+inline void dropSqlIndex(const QString& file, const QString& table, const QString& index)
+{
+    exec(file, QStringLiteral("DROP INDEX ") + sqlIndex(file, table, index));
+}
+
+// An index of the catalogue's name made again over another field.
+inline void remakeSqlIndexOver(const QString& file, const QString& table, const QString& index, const QString& field)
+{
+    dropSqlIndex(file, table, index);
+    exec(file, QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+                   .arg(sqlIndex(file, table, index), sqlTable(file, table), sqlColumn(file, table, field)));
+}
+
+// The first row of a table written once more with all its values, under a
+// new row identity.
+inline void duplicateFirstRow(const QString& file, const QString& table)
+{
+    const QString t = sqlTable(file, table);
+    QStringList columns;
+    for (qint64 c = 0; c < sql(file, "SELECT count(*) FROM _kel_fields WHERE table_seq = ?1", {t.mid(1)}); ++c)
+        columns << QStringLiteral("c%1").arg(c);
+    const QString list = columns.join(QLatin1Char(','));
+    exec(file, QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %1 ORDER BY rid LIMIT 1").arg(t, list));
+}
+
+// A text of that many characters stored in a field of the first row.
+inline void storeLongText(const QString& file, const QString& table, const QString& field, int length)
+{
+    sql(file,
+        QStringLiteral("UPDATE %1 SET %2 = ?1 WHERE rid = (SELECT min(rid) FROM %1)")
+            .arg(sqlTable(file, table), sqlColumn(file, table, field))
+            .toUtf8()
+            .constData(),
+        {QString(length, QLatin1Char('x'))});
+}
+
+// A field's column gone from its table while the catalogue still lists the
+// field.
+inline void dropSqlColumn(const QString& file, const QString& table, const QString& field)
+{
+    exec(file, QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(sqlTable(file, table), sqlColumn(file, table, field)));
 }
 
 // A field renamed in the catalogue.
