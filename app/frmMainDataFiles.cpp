@@ -10,16 +10,19 @@
 #include "data/clsDataUser.h"
 #include "data/clsRegistry.h"
 #include "platform/DaoError.h"
+#include "platform/FileShareLock.h"
 #include "platform/MessageBoxService.h"
 #include "platform/RegularFile.h"
 #include "ui/modUtilityFormWidgets.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QThread>
 
 #include <exception>
 #include <functional>
@@ -113,26 +116,39 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
         dropTaken();
         return;
     }
+    // The kept file is created under a name no other file has (another
+    // instance may keep edits of the same file in the same second), and the
+    // message names the file actually written.
     const QFileInfo target(access.FileName());
-    const QString name = target.completeBaseName() + QStringLiteral(".unsaved-")
-                         + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss")) + QLatin1Char('.')
-                         + target.suffix();
-    QString keep = target.absoluteDir().filePath(name);
+    const QDateTime now = QDateTime::currentDateTime();
+    const QString label = QStringLiteral("unsaved");
     std::exception_ptr failure;
-    try {
-        access.WriteCopy(keep);
-    } catch (...) {
-        keep = access.TempFileName().isEmpty() ? QString()
-                                               : QFileInfo(access.TempFileName()).absoluteDir().filePath(name);
+    QString keep = modUserDataFiles::CreateKeepFile(target.absolutePath(), target.filePath(), label, now);
+    bool kept = false;
+    if (!keep.isEmpty()) {
         try {
-            if (keep.isEmpty())
-                throw;
-            access.KeepWorkingCopy(keep);
+            access.WriteCopy(keep);
+            kept = true;
         } catch (...) {
             failure = std::current_exception();
-            keep.clear();
+            QFile::remove(keep);
         }
     }
+    if (!kept && !access.TempFileName().isEmpty()) {
+        keep = modUserDataFiles::CreateKeepFile(QFileInfo(access.TempFileName()).absolutePath(), target.filePath(),
+                                                label, now);
+        if (!keep.isEmpty()) {
+            try {
+                access.KeepWorkingCopy(keep);
+                kept = true;
+            } catch (...) {
+                failure = std::current_exception();
+                QFile::remove(keep);
+            }
+        }
+    }
+    if (!kept)
+        keep.clear();
     if (!keep.isEmpty()) {
         if (keep != taken)
             dropTaken();
@@ -173,8 +189,9 @@ private:
 };
 
 // Opens a per-user data file. When the last run kept edits of it that it
-// could not save, the user chooses whether to go on with them (the offer is
-// made once):
+// could not save, the user chooses whether to go on with them; the offer
+// says when they were kept and, when the file was saved after that, that
+// those later changes are replaced:
 // - Yes: the kept file's content opens in place of the file's and counts as
 //   modified, so that the next save writes the edits. The kept file stays,
 //   and its record too, until the edits are saved (Taken names it).
@@ -182,7 +199,10 @@ private:
 //   version) is refused with one message that names it and the cause; the
 //   saved file opens instead, no working copy of the kept file stays, and
 //   the kept file stays where it is, not offered again.
-// - No: the saved file opens; the kept file stays where it is.
+// - No: the saved file opens; the kept file stays where it is, and the next
+//   start offers it again.
+// - While another instance holds the file as its writer, this one opens it
+//   read-only and offers nothing: the record stays for a start that writes.
 // - A record of a file that is not a file of kept edits of this data file
 //   (isKeptEditsFile) is dropped; that file is left as it is.
 // The saved file opens through openSaved.
@@ -193,15 +213,28 @@ bool openDataFile(clsDataAccess& access, const QString& path, clsRegistry& regis
     const QString kept = unsavedRecord(registry, unsavedValue);
     if (kept.isEmpty())
         return openSaved();
-    setUnsavedRecord(registry, unsavedValue, QString());
-    if (!QFileInfo(kept).isFile() || !isKeptEditsFile(kept, path, registry.TempFolder()))
+    if (!QFileInfo(kept).isFile() || !isKeptEditsFile(kept, path, registry.TempFolder())) {
+        setUnsavedRecord(registry, unsavedValue, QString());
         return openSaved();
+    }
+    if (!FileShareLock::IsReadOnlyFile(path) && !FileShareLock::CanOpenForWrite(path))
+        return openSaved();
+    const auto timeText = [](const QDateTime& time) { return time.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")); };
+    const QDateTime keptTime = QFileInfo(kept).lastModified();
+    const QDateTime savedTime = QFileInfo(path).lastModified();
+    QString replaced = QStringLiteral("保存すると、保存されている内容を置き換えます。");
+    if (savedTime.isValid() && savedTime > keptTime)
+        replaced = QStringLiteral("保存すると、保存されている内容を置き換えます。この変更を残した後 (") + timeText(savedTime)
+                   + QStringLiteral(") に保存された変更は失われます。");
     const auto answer =
-        MsgBox(QStringLiteral("前回の終了時に保存できなかった '") + path + QStringLiteral("' の変更が '") + kept
-                   + QStringLiteral("' に残っています。\n\nこの内容で開きますか?\n(いいえ: 保存されている内容で開きます。このファイルはそのまま残ります。)"),
+        MsgBox(QStringLiteral("前回の終了時に保存できなかった '") + path + QStringLiteral("' の変更 (") + timeText(keptTime)
+                   + QStringLiteral(") が '") + kept
+                   + QStringLiteral("' に残っています。\n\nこの内容で開きますか?\n(はい: ") + replaced
+                   + QStringLiteral("\nいいえ: 保存されている内容で開きます。このファイルはそのまま残り、次回の起動時にもう一度お尋ねします。)"),
                MessageBoxService::YesNo | MessageBoxService::Question);
     if (answer != MessageBoxService::Yes)
         return openSaved();
+    setUnsavedRecord(registry, unsavedValue, QString());
     QStringList reasons;
     bool opened = false;
     {
@@ -224,38 +257,89 @@ bool openDataFile(clsDataAccess& access, const QString& path, clsRegistry& regis
     return openSaved();
 }
 
+// The reasons of a failed open as detail: without the name of the file,
+// which the message says once (the handle ends each reason with it).
+QString detailOf(const QStringList& reasons, const QString& path)
+{
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QStringList lines;
+    for (QString reason : reasons) {
+        reason.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        for (const QString& name : {absolute, path}) {
+            if (reason.endsWith(QStringLiteral("\n\n") + name))
+                reason.chop(name.size() + 2);
+            reason.replace(QLatin1Char('\'') + name + QStringLiteral("' "), QStringLiteral("このファイル"));
+            reason.replace(QLatin1Char('\'') + name + QLatin1Char('\''), QStringLiteral("このファイル"));
+        }
+        reason = reason.trimmed();
+        if (!reason.isEmpty())
+            lines << reason;
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Whether another opener holds the file (a sibling instance writing it, or
+// opening it in that moment): a file in use, not a damaged one.
+bool heldByAnother(const QString& path)
+{
+    return RegularFile::Exists(path) && FileShareLock::CanOpenForRead(path) && !FileShareLock::IsReadOnlyFile(path)
+           && !FileShareLock::CanOpenForWrite(path);
+}
+
 // Opens a per-user data file that may be damaged. When it does not open
-// (or something other than a file stands in its place), one message names
-// it with the reasons and, when the program folder has the file, offers to
-// put the program's copy in its place: Yes keeps what stood there beside it
-// under a dated name ("<base name>.damaged-<date>-<time>.<extension>"), and
-// opens the program's copy; No (or no program's copy) leaves everything as
-// it is. Without gives the outcome of No in the message.
+// (or something other than a file stands in its place), one message says
+// so in words, naming it once, and, when the program folder has the file,
+// offers to put the program's copy in its place: Yes keeps what stood there
+// beside it under a dated name ("<base name>.damaged-<date>-<time>.<extension>",
+// the message names the name it got), and opens the program's copy; No (or
+// no program's copy) leaves everything as it is. Without gives the outcome
+// of No in the message. The reasons of the table engine follow last, as
+// detail. A file that another instance holds is in use, not damaged: the
+// open is tried again for a few seconds, and then it is said so, with no
+// offer.
 bool openOrRestore(clsDataAccess& access, const QString& programFolder, const QString& userFolder, const char* name,
                    clsRegistry& registry, const QString& without)
 {
     const QString path = QDir(userFolder).filePath(QString::fromLatin1(name));
     QStringList reasons;
+    QString cause;
     if (const QString kind = RegularFile::NotRegularKindText(path); !kind.isEmpty()) {
-        reasons << kind;
+        cause = kind;
     } else {
-        MessageCollector collected;
-        if (access.FileOpen(path, false, false, QString()))
-            return true;
-        reasons = collected.Texts();
+        QElapsedTimer waited;
+        waited.start();
+        for (;;) {
+            {
+                MessageCollector collected;
+                if (access.FileOpen(path, false, false, QString()))
+                    return true;
+                reasons = collected.Texts();
+            }
+            if (!heldByAnother(path))
+                break;
+            if (waited.elapsed() > 5000) {
+                MsgBox(QLatin1Char('\'') + path
+                           + QStringLiteral("' はほかのプログラムが使用しているため、開けませんでした。しばらくしてから、もう一度起動してください。\n\n")
+                           + without,
+                       MessageBoxService::Critical);
+                return false;
+            }
+            QThread::msleep(200);
+        }
+        cause = QLatin1Char('\'') + path + QStringLiteral("' を開けませんでした。ファイルが壊れているか、読み取れない状態です。");
     }
-    QString text = QLatin1Char('\'') + path + QStringLiteral("' を開けませんでした。");
-    for (const QString& reason : reasons)
-        text += QStringLiteral("\n\n") + reason;
+    const QString detail = detailOf(reasons, path);
+    const QString detailText = detail.isEmpty() ? QString() : QStringLiteral("\n\n詳細: ") + detail;
     const QString source = QDir(programFolder).filePath(QString::fromLatin1(name));
     if (!QFileInfo(source).isFile()) {
-        MsgBox(text + QStringLiteral("\n\n") + without, MessageBoxService::Critical);
+        MsgBox(cause + QStringLiteral("\n\n") + without + detailText, MessageBoxService::Critical);
         return false;
     }
-    const QString kept = modUserDataFiles::KeepName(path, QStringLiteral("damaged"), QDateTime::currentDateTime());
-    text += QStringLiteral("\n\nプログラムのフォルダーにある '") + source
-            + QStringLiteral("' で元に戻しますか?\n(はい: 開けなかったファイルは '") + kept
-            + QStringLiteral("' として残します。いいえ: ") + without + QLatin1Char(')');
+    QString kept = modUserDataFiles::KeepName(path, QStringLiteral("damaged"), QDateTime::currentDateTime());
+    const QString offered = kept;
+    const QString text = cause + QStringLiteral("\n\nプログラムのフォルダーにある '") + source
+                         + QStringLiteral("' で元に戻しますか?\n(はい: 開けなかったファイルは '") + kept
+                         + QStringLiteral("' として残します。いいえ: ") + without + QLatin1Char(')') + detailText;
     if (MsgBox(text, MessageBoxService::YesNo | MessageBoxService::Critical | MessageBoxService::DefaultButton1)
         != MessageBoxService::Yes)
         return false;
@@ -265,6 +349,10 @@ bool openOrRestore(clsDataAccess& access, const QString& programFolder, const QS
                    + without,
                MessageBoxService::Critical);
         return false;
+    }
+    if (kept != offered) {
+        MsgBox(QStringLiteral("開けなかったファイルは '") + kept + QStringLiteral("' として残しました。"),
+               MessageBoxService::Information);
     }
     return access.FileOpen(path, false, false, QString());
 }

@@ -52,11 +52,30 @@ bool sameContent(const QString& a, const QString& b)
     return fa.error() == QFileDevice::NoError && fb.error() == QFileDevice::NoError;
 }
 
-// Copies the program's file over the per-user one; what stood there was
-// renamed to kept first and takes its name back when the copy fails.
-QString copyAfterKeeping(const QString& source, const QString& target, const QString& kept)
+// Renames path aside to kept, or to the next free name of it when another
+// instance took that name first (kept then names it).
+QString renameAsideFree(const QString& path, QString& kept)
 {
-    if (const QString error = RenameAside(target, kept); !error.isEmpty())
+    const QFileInfo info(kept);
+    const QString stem = info.absoluteDir().filePath(info.completeBaseName());
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    QString error = RenameAside(path, kept);
+    for (int n = 2; !error.isEmpty() && n < 1000 && QFileInfo::exists(kept) && RegularFile::Exists(path); ++n) {
+        const QString next = stem + QLatin1Char('-') + QString::number(n) + suffix;
+        if (QFileInfo::exists(next) || QFileInfo(next).isSymLink())
+            continue;
+        kept = next;
+        error = RenameAside(path, kept);
+    }
+    return error;
+}
+
+// Copies the program's file over the per-user one; what stood there was
+// renamed to kept first (or to the next free name, kept then names it) and
+// takes its name back when the copy fails.
+QString copyAfterKeeping(const QString& source, const QString& target, QString& kept)
+{
+    if (const QString error = renameAsideFree(target, kept); !error.isEmpty())
         return error;
     const QString error = copyOver(source, target);
     if (!error.isEmpty() && !RegularFile::Exists(target))
@@ -105,6 +124,25 @@ QString KeepName(const QString& Path, const QString& Label, const QDateTime& Tim
     return name;
 }
 
+QString CreateKeepFile(const QString& Folder, const QString& Path, const QString& Label, const QDateTime& Time)
+{
+    const QFileInfo info(Path);
+    const QString stem = QDir(Folder).filePath(info.completeBaseName() + QLatin1Char('.') + Label + QLatin1Char('-')
+                                               + Time.toString(QStringLiteral("yyyyMMdd-HHmmss")));
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    for (int n = 1; n < 1000; ++n) {
+        const QString name = n == 1 ? stem + suffix : stem + QLatin1Char('-') + QString::number(n) + suffix;
+        const int fd = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) {
+            ::close(fd);
+            return name;
+        }
+        if (errno != EEXIST)
+            return QString();
+    }
+    return QString();
+}
+
 QString RenameAside(const QString& Path, const QString& Target)
 {
     const QByteArray from = QFile::encodeName(Path);
@@ -129,7 +167,7 @@ QString RenameAside(const QString& Path, const QString& Target)
 }
 
 QString RestoreFromProgramFolder(const QString& ProgramFolder, const QString& UserFolder, const char* Name,
-                                 const QString& Kept, clsRegistry& Registry)
+                                 QString& Kept, clsRegistry& Registry)
 {
     const QString source = join(ProgramFolder, Name);
     const QFileInfo sourceInfo(source);

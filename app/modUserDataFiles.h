@@ -62,16 +62,23 @@ QString KeepName(const QString& Path, const QString& Label, const QDateTime& Tim
 // Renames Path (a file, or whatever stands there) to Target, never
 // replacing anything at Target. The reason of a failure, or "".
 QString RenameAside(const QString& Path, const QString& Target);
+// Creates an empty file of a name made as KeepName makes it for Path, but
+// in Folder, and only when no file has that name (several instances may keep
+// files in the same second): the name the file got, or "" when none could
+// be created. The caller then writes the kept content over it.
+QString CreateKeepFile(const QString& Folder, const QString& Path, const QString& Label, const QDateTime& Time);
 
 // Puts the program folder's copy of the data file Name in place of the
 // per-user one that cannot be used: what stands there is kept under the
 // name Kept beside it (nothing is deleted), then the program's file is
 // copied; the master data's time is recorded as by PrepareUserDataFiles,
 // and the copy counts as holding no edits.
-// When the copy fails the kept file takes its name back. The reason of a
+// When another file took the name Kept meanwhile, the next free name of it
+// ("-2", "-3", ... before the extension) is used and Kept names it. When
+// the copy fails the kept file takes its name back. The reason of a
 // failure, or "".
 QString RestoreFromProgramFolder(const QString& ProgramFolder, const QString& UserFolder, const char* Name,
-                                 const QString& Kept, clsRegistry& Registry);
+                                 QString& Kept, clsRegistry& Registry);
 
 struct Outcome
 {

@@ -223,8 +223,16 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
             FileClose();
         } catch (...) {
         }
+        m_Lock.Close();
         return false;
     };
+
+    // Writable or read-only is decided by taking the lock of the one writer
+    // of the file that saves write, before anything is read: whoever gets it
+    // writes, every other opener reads (a test first and a lock later would
+    // let two openers both decide to write).
+    if (!newFile && !readOnly && !FileShareLock::IsReadOnlyFile(FileName) && !m_Lock.OpenSoleWriter(FileName))
+        readOnly = true;
 
     QString version;
     QString dataName;
@@ -235,11 +243,13 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
     if (!RunStep([&] { FileCheck(source, plain, sourceReadOnly, version, dataName, ok); }, suffix))
         return giveUp();
     if (!ok)
-        return false;
+        return giveUp();
     if (!contentOfWorkFile)
         readOnly = sourceReadOnly;
-    else if (FileShareLock::IsReadOnlyFile(FileName) || !FileShareLock::CanOpenForWrite(FileName))
+    else if (!m_Lock.HoldsFile(FileName))
         readOnly = true;
+    if (readOnly)
+        m_Lock.Close();
 
     if (WorkFile.isEmpty() || contentOfWorkFile) {
         if (!RunStep([&] { m_TempFileName = modDataAccess::MakeTempFileName(m_Prefix, m_TempFolder, QString()); },
@@ -298,19 +308,29 @@ void clsDataAccess::FileCheck(const QString& FileName, bool PlainFile, bool& Rea
     // A folder, named pipe or device is never opened (the engine's open
     // would wait for ever on a pipe).
     RegularFile::RequireRegularOrMissing(FileName);
+    // The file this handle holds as its writer (FileOpen took the lock) is
+    // writable; the engine only reads it, as its writable open would meet
+    // that very lock.
+    const bool held = m_Lock.IsSoleWriter() && m_Lock.HoldsFile(FileName);
     if (PlainFile) {
-        if (FileShareLock::IsReadOnlyFile(FileName) || !FileShareLock::CanOpenForWrite(FileName))
+        if (!held && (FileShareLock::IsReadOnlyFile(FileName) || !FileShareLock::CanOpenForWrite(FileName)))
             ReadOnly = true;
         DaoDatabase db;
         std::exception_ptr openError;
-        if (!ReadOnly) {
+        if (held) {
+            try {
+                db = m_Workspace->OpenDatabase(FileName, true, true, connectString(m_Password));
+            } catch (...) {
+                openError = std::current_exception();
+            }
+        } else if (!ReadOnly) {
             try {
                 db = m_Workspace->OpenDatabase(FileName, true, false, connectString(m_Password));
             } catch (...) {
                 ReadOnly = true;
             }
         }
-        if (ReadOnly) {
+        if (ReadOnly && !held) {
             try {
                 db = m_Workspace->OpenDatabase(FileName, true, true, connectString(m_Password));
             } catch (...) {
@@ -340,7 +360,10 @@ void clsDataAccess::FileCheck(const QString& FileName, bool PlainFile, bool& Rea
     } else {
         QString appName;
         QString name;
-        right = m_FileAccess->ReadHeader(FileName, appName, Version, name, ReadOnly) && appName == m_AppName;
+        bool headerReadOnly = false;
+        right = m_FileAccess->ReadHeader(FileName, appName, Version, name, headerReadOnly) && appName == m_AppName;
+        if (!held)
+            ReadOnly = ReadOnly || headerReadOnly;
     }
     if (!right) {
         ShowMessage(QStringLiteral("'") + FileName + QStringLiteral("' にアクセスできません。") + kCrLf + kCrLf
@@ -359,7 +382,7 @@ void clsDataAccess::DatabaseOpen(bool AfterSave)
         return;
     if (!m_NewFile && !m_ReadOnly && !m_Lock.HoldsFile(m_FileName)) {
         FileShareLock lock;
-        if (lock.OpenReadDenyWrite(m_FileName)) {
+        if (lock.OpenSoleWriter(m_FileName)) {
             m_Lock = std::move(lock);
         } else if (!AfterSave) {
             if (!QFileInfo::exists(m_FileName))

@@ -6,8 +6,10 @@
 // packed document is unpacked, clsFileAccess) and opens the copy through the
 // table engine; every later read and write goes to the copy, and saving
 // writes the copy back (copied or packed). While the file is open, and
-// neither new nor read-only, the handle holds a "deny write" lock on the
-// user's file (FileShareLock), so that another instance opens it read-only.
+// neither new nor read-only, the handle holds the lock of the file's one
+// writer (FileShareLock::OpenSoleWriter), which denies writing to everyone
+// else. Opening takes that lock first and decides by it: the opener that
+// gets it writes, every other one opens the file read-only.
 //
 // It checks the kind of a file by the application name in table Information
 // (or the packed header), keeps the modified flag, commits records so that

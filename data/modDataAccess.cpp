@@ -115,8 +115,10 @@ void replaceFile(const QString& fileName, const std::function<int(int)>& fill, F
         raiseWriteError(fileName, errno);
     // Held from now on: a save elsewhere takes the file for no stale one,
     // and after the rename the lock holds the new file.
+    // A lock that an open file's handle keeps is the one writer's.
     FileShareLock scratchLock;
-    int error = scratchLock.OpenReadDenyWrite(QFile::decodeName(scratch)) ? 0 : EBUSY;
+    const QString scratchName = QFile::decodeName(scratch);
+    int error = (keepLock ? scratchLock.OpenSoleWriter(scratchName) : scratchLock.OpenReadDenyWrite(scratchName)) ? 0 : EBUSY;
     if (error == 0)
         error = fill(fd);
     if (error == 0) {

@@ -39,21 +39,32 @@ int openFile(const QString& path, int flags)
     return fd;
 }
 
-// Takes a whole-file lock of the given type on the open file description;
-// false when another description holds a conflicting one.
-bool lockWhole(int fd, short type)
+// The byte whose exclusive lock marks the one writer of a file: far past
+// any content and past the bytes the table engine locks, so that neither
+// reading the file nor the engine's own locks ever meet it.
+constexpr off_t kWriterByte = off_t(1) << 62;
+
+// Takes a lock of the given type on a range of the open file description
+// (length 0: to the end of any file); false when another description holds
+// a conflicting one.
+bool lockRange(int fd, short type, off_t start, off_t length)
 {
     struct flock fl = {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 0;
+    fl.l_start = start;
+    fl.l_len = length;
     fl.l_pid = 0;
     int rc;
     do {
         rc = ::fcntl(fd, F_OFD_SETLK, &fl);
     } while (rc < 0 && errno == EINTR);
     return rc == 0;
+}
+
+bool lockWhole(int fd, short type)
+{
+    return lockRange(fd, type, 0, 0);
 }
 
 // Whether another open file description holds a lock that a lock of the
@@ -79,7 +90,7 @@ FileShareLock::~FileShareLock()
 }
 
 FileShareLock::FileShareLock(FileShareLock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_))
+    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)), soleWriter_(other.soleWriter_)
 {
 }
 
@@ -89,6 +100,7 @@ FileShareLock& FileShareLock::operator=(FileShareLock&& other) noexcept
         Close();
         fd_ = std::exchange(other.fd_, -1);
         path_ = std::move(other.path_);
+        soleWriter_ = other.soleWriter_;
     }
     return *this;
 }
@@ -105,7 +117,36 @@ bool FileShareLock::OpenReadDenyWrite(const QString& path)
     }
     fd_ = fd;
     path_ = path;
+    soleWriter_ = false;
     return true;
+}
+
+bool FileShareLock::OpenSoleWriter(const QString& path)
+{
+    Close();
+    // A save of the holder puts a new file (locked before it gets the name)
+    // in place of the old one: a lock taken on the old file in that moment
+    // holds nothing, and the file at the path is tried again.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        // Opened for writing, which an exclusive lock needs (and which a
+        // read-only file refuses).
+        const int fd = openFile(path, O_RDWR);
+        if (fd < 0)
+            return false;
+        // The writer's byte first: whoever gets it is the writer; then the
+        // shared lock that denies writing to everyone else.
+        if (!lockRange(fd, F_WRLCK, kWriterByte, 1) || !lockRange(fd, F_RDLCK, 0, kWriterByte)) {
+            ::close(fd);
+            return false;
+        }
+        fd_ = fd;
+        path_ = path;
+        soleWriter_ = true;
+        if (HoldsFile(path))
+            return true;
+        Close();
+    }
+    return false;
 }
 
 bool FileShareLock::OpenWriteDenyWrite(const QString& path, bool create)
@@ -120,6 +161,7 @@ bool FileShareLock::OpenWriteDenyWrite(const QString& path, bool create)
     }
     fd_ = fd;
     path_ = path;
+    soleWriter_ = false;
     return true;
 }
 
@@ -130,6 +172,7 @@ void FileShareLock::Close()
         fd_ = -1;
     }
     path_.clear();
+    soleWriter_ = false;
 }
 
 bool FileShareLock::HoldsFile(const QString& path) const

@@ -6,7 +6,8 @@
 //
 // They are advisory open-file-description locks (fcntl F_OFD_SETLK) over the
 // whole file: "deny write" is a shared lock, "open for writing" an exclusive
-// one. Every opener of the program honours them, in this process and in
+// one. The one writer of a file holds, besides the shared lock, an exclusive
+// lock on a byte far past any content (OpenSoleWriter). Every opener of the program honours them, in this process and in
 // others; the locks belong to the open file, so closing one opener never
 // releases the lock of another. Programs that do not take these locks are
 // not kept out.
@@ -39,8 +40,18 @@ public:
     // cannot be opened for writing, or another opener holds it open for
     // writing or denies write access.
     bool OpenWriteDenyWrite(const QString& path, bool create);
+    // Opens an existing file as the one opener that may write it
+    // back: it denies write access to every other opener as OpenReadDenyWrite
+    // does, and only one opener at a time holds a file so. Taking it is the
+    // decision itself (no test beforehand): false when another opener holds
+    // the file so, holds it for writing or denies write access, and when the
+    // file cannot be opened for writing. A file that another file replaced
+    // while it was being locked is taken at its path again.
+    bool OpenSoleWriter(const QString& path);
 
     bool IsOpen() const { return fd_ >= 0; }
+    // Whether the lock was taken by OpenSoleWriter.
+    bool IsSoleWriter() const { return fd_ >= 0 && soleWriter_; }
     QString Path() const { return path_; }
     void Close();
 
@@ -63,4 +74,5 @@ public:
 private:
     int fd_ = -1;
     QString path_;
+    bool soleWriter_ = false;
 };

@@ -377,6 +377,12 @@ void frm屋内データ::RegistUserData(int Table)
 {
     const char* titles[4] = {"人体発生熱のユーザーデータ登録", "隣室温度差係数のユーザーデータ登録",
                              "隣室温度のユーザーデータ登録", "室内発熱スケジュールのユーザーデータ登録"};
+    // Refused before anything is asked while another instance writes the
+    // user data.
+    if (const clsDataUser* user = clsDataUser::Current(); user && user->DataAccess().ReadOnly()) {
+        MsgBox(U("ユーザーデータは読み取り専用のため、登録できません。"), MessageBoxService::Exclamation, U(titles[Table]));
+        return;
+    }
     if (MsgBox(U("追加・変更した行をユーザーデータとして登録します。\n"
                  "登録したデータは、次回に新規作成した物件データの初期値となります。"),
                MessageBoxService::YesNo | MessageBoxService::Exclamation, U(titles[Table])) != MessageBoxService::Yes)
@@ -385,10 +391,6 @@ void frm屋内データ::RegistUserData(int Table)
     clsDataMaster* master = clsDataMaster::Current();
     if (!user || !master)
         return;
-    if (user->DataAccess().ReadOnly()) {
-        MsgBox(U("ユーザーデータファイルが読み取り専用のため、登録できません。"), MessageBoxService::Exclamation);
-        return;
-    }
     try {
         switch (Table) {
         case 0:

@@ -4,6 +4,7 @@
 // user's set and leaves its values in the grids as the document's own.
 #include "pages/design/frm設計条件.h"
 
+#include "data/clsDataAccess.h"
 #include "data/clsDataDocument.h"
 #include "data/clsDataUser.h"
 #include "pages/design/ClimateUserData.h"
@@ -90,6 +91,11 @@ void frm設計条件::cmdSave_Click(int Family)
     clsDataUser* user = clsDataUser::Current();
     if (Family < 0 || Family >= FamilyCount || !user)
         return;
+    // Another instance writes the user data: nothing would be saved.
+    if (user->DataAccess().ReadOnly()) {
+        MsgBox(QStringLiteral("ユーザーデータは読み取り専用のため、登録できません。"), TellStyle);
+        return;
+    }
     QComboBox* combo = cboFamily[Family];
     // The name as typed: blanks, letter case and width all count.
     const QString name = txtFamily[Family]->text();
@@ -141,6 +147,10 @@ void frm設計条件::cmdDelete_Click(int Family)
     // Only the user's own sets are deleted; the master data stays whole.
     if (id < ClimateFamilyRecords::FirstUserID)
         return;
+    if (user->DataAccess().ReadOnly()) {
+        MsgBox(QStringLiteral("ユーザーデータは読み取り専用のため、削除できません。"), TellStyle);
+        return;
+    }
     if (MsgBox(QStringLiteral("'") + combo->currentText() + QStringLiteral("' をユーザーデータから削除します。"),
                AskStyle) != Yes)
         return;

@@ -154,8 +154,18 @@ TEST_F(DataFileRepairTest, ADamagedCopyIsOfferedTheProgramsCopyAndKeptBesideIt)
         const bool started = window->Activate();
         ASSERT_GT(prompts().size(), before);
         const QString offer = prompts().value(before);
-        EXPECT_TRUE(offer.startsWith(QLatin1Char('\'') + file + S("' を開けませんでした。\n\n"))) << offer.toStdString();
+        // Said in words with the file named once; the engine's or the
+        // check's own text comes last, as detail.
+        EXPECT_TRUE(offer.startsWith(QLatin1Char('\'') + file + QLatin1Char('\''))) << offer.toStdString();
+        EXPECT_EQ(offer.count(file), 1) << offer.toStdString();
+        EXPECT_FALSE(offer.contains(QLatin1Char('\r'))) << offer.toStdString();
         EXPECT_TRUE(offer.contains(S(c.said))) << offer.toStdString();
+        if (!isFolder) {
+            EXPECT_TRUE(offer.startsWith(QLatin1Char('\'') + file + S("' を開けませんでした。ファイルが壊れているか")))
+                << offer.toStdString();
+            const QString detail = offer.section(QStringLiteral("\n\n"), -1);
+            EXPECT_TRUE(detail.startsWith(S("詳細: ")) && detail.contains(S(c.said))) << offer.toStdString();
+        }
         EXPECT_FALSE(offer.contains(S("が見つかりません"))) << offer.toStdString();
         EXPECT_TRUE(offer.contains(S("プログラムのフォルダーにある '") + programFile(c.file) + S("' で元に戻しますか?")))
             << offer.toStdString();

@@ -159,8 +159,8 @@ TEST_F(MainWindowTest, AMissingMasterCopyEndsTheProgram)
     EXPECT_FALSE(window->Activate());
     // The message says what stands there (and offers the program's copy,
     // declined here).
-    EXPECT_TRUE(prompts().last().startsWith(QLatin1Char('\'') + userMaster + QStringLiteral("' を開けませんでした。\n\n'")
-                                            + userMaster + QStringLiteral("' はファイルではなくフォルダーのため、開けません。")))
+    EXPECT_TRUE(prompts().last().startsWith(QLatin1Char('\'') + userMaster
+                                            + QStringLiteral("' はファイルではなくフォルダーのため、開けません。")))
         << prompts().last().toStdString();
     EXPECT_FALSE(prompts().last().contains(notFound(userMaster))) << prompts().last().toStdString();
     EXPECT_TRUE(QFileInfo(userMaster).isDir());
@@ -454,8 +454,7 @@ TEST_F(MainWindowTest, ModifiedMasterDataIsSavedEvenWithoutUserData)
     window->show();
     ASSERT_TRUE(window->Activate());
     ASSERT_FALSE(prompts().isEmpty());
-    EXPECT_TRUE(prompts().last().startsWith(QLatin1Char('\'') + userData + QStringLiteral("' を開けませんでした。\n\n'")
-                                            + userData + QStringLiteral("' はファイルではなくフォルダーのため")))
+    EXPECT_TRUE(prompts().last().startsWith(QLatin1Char('\'') + userData + QStringLiteral("' はファイルではなくフォルダーのため")))
         << prompts().last().toStdString();
     EXPECT_FALSE(clsDataUser::Current());
 

@@ -260,6 +260,63 @@ TEST_F(DataAccessTest, APlainFileHeldByAnotherInstanceOpensReadOnly)
     other.release();
 }
 
+TEST_F(DataAccessTest, AnotherOpenerThatComesWhileAFileIsBeingOpenedNeverMakesASecondWriterNorFailsTheOpen)
+{
+    // Another instance reaches the file after this one has decided to write
+    // it, while its working copy is being made: it takes the lock of an
+    // instance that has the file open, or holds the file for writing for a
+    // moment. The lock this one took at the start keeps it out; the open is
+    // writable and whole.
+    struct Case
+    {
+        const char* what;
+        bool plain;
+        std::function<bool(FileShareLock&, const QString&)> take;
+    };
+    const Case cases[] = {
+        {"master, an instance opening it", true,
+         [](FileShareLock& l, const QString& f) { return l.OpenReadDenyWrite(f); }},
+        {"master, a writer for a moment", true,
+         [](FileShareLock& l, const QString& f) { return l.OpenWriteDenyWrite(f, false); }},
+        {"master, a second sole writer", true, [](FileShareLock& l, const QString& f) { return l.OpenSoleWriter(f); }},
+        {"document, an instance opening it", false,
+         [](FileShareLock& l, const QString& f) { return l.OpenReadDenyWrite(f); }},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString file;
+        if (c.plain) {
+            file = path(QStringLiteral("KelMaster%1.qvdat").arg(round++));
+            buildDatabase(file, smallSchema(QStringLiteral("Kel 4 Master File")));
+        } else {
+            file = savedDocument(QStringLiteral("held%1.qvkel").arg(round++));
+        }
+        auto h = c.plain ? handle(true, QStringLiteral("Kel 4 Master File")) : handle();
+        std::unique_ptr<ChildProcess> other;
+        int otherGotIt = -1;
+        h->FileLoadBefore = [&](const QString&, QString&, bool&, const QString&, bool&, ProgressBar*&) {
+            other = std::make_unique<ChildProcess>([&] {
+                auto* lock = new FileShareLock; // kept until the process ends
+                return c.take(*lock, file) ? 1 : 0;
+            });
+            otherGotIt = other->start();
+        };
+        ScriptedMessageBox box;
+        EXPECT_TRUE(h->FileOpen(file, false, false));
+        EXPECT_TRUE(box.Messages().isEmpty()) << box.Messages().value(0).prompt.toStdString();
+        EXPECT_FALSE(h->ReadOnly());
+        EXPECT_EQ(otherGotIt, 0);
+        other.reset();
+        // Once it is closed, the next opener is the writer.
+        h.reset();
+        EXPECT_EQ(1, ChildProcess::run([&] {
+            FileShareLock lock;
+            return lock.OpenSoleWriter(file) ? 1 : 0;
+        }));
+    }
+}
+
 TEST_F(DataAccessTest, AGivenWorkFileIsAdoptedAsTheWorkingCopy)
 {
     const QString work = path(QStringLiteral("tmp/work.db"));

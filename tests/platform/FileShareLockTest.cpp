@@ -72,6 +72,34 @@ TEST_F(FileShareLockTest, AWriterKeepsEveryOtherLockOut)
     EXPECT_TRUE(QFile::exists(dir.filePath(QStringLiteral("new"))));
 }
 
+TEST_F(FileShareLockTest, OnlyOneOpenerAtATimeIsTheSoleWriterAndReadersStillRead)
+{
+    FileShareLock first;
+    ASSERT_TRUE(first.OpenSoleWriter(file));
+    EXPECT_TRUE(first.IsSoleWriter());
+    EXPECT_FALSE(FileShareLock::CanOpenForWrite(file));
+    // Neither another description here nor another process becomes a second
+    // writer, nor takes the lock of an opener that denies writing; reading
+    // the file is free.
+    FileShareLock second;
+    EXPECT_FALSE(second.OpenSoleWriter(file));
+    EXPECT_EQ(1, inChild([&] {
+        FileShareLock other;
+        QFile reader(file);
+        return !other.OpenSoleWriter(file) && !other.OpenReadDenyWrite(file) && !other.OpenWriteDenyWrite(file, false)
+                       && reader.open(QIODevice::ReadOnly) && reader.readAll() == "data"
+                   ? 1
+                   : 0;
+    }));
+    // An opener that denies writing keeps a sole writer out as well.
+    first.Close();
+    FileShareLock denying;
+    ASSERT_TRUE(denying.OpenReadDenyWrite(file));
+    EXPECT_EQ(1, inChild([&] { return FileShareLock().OpenSoleWriter(file) ? 0 : 1; }));
+    denying.Close();
+    EXPECT_EQ(1, inChild([&] { return FileShareLock().OpenSoleWriter(file) ? 1 : 0; }));
+}
+
 TEST_F(FileShareLockTest, AFileWithoutOwnerWritePermissionIsReadOnlyForEveryone)
 {
     QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup);

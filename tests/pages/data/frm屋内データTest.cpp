@@ -26,6 +26,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
@@ -466,5 +467,33 @@ TEST(frm屋内データTest, TheListShowsItsNamesAndTheRateGridFitsItsPane)
         EXPECT_GE(rates->width(), std::min(pane, content) - 12);
         EXPECT_FALSE(rates->verticalScrollBar()->isVisible()) << "all four profiles shown";
         EXPECT_EQ(rates->horizontalScrollBar()->isVisible(), pane < content);
+    }
+}
+
+// While another instance writes the user data, this one has it read-only:
+// each registration is refused before anything is asked, and the user data
+// stays as it was.
+TEST(frm屋内データTest, RegistrationIsRefusedUpFrontWhileTheUserDataIsReadOnly)
+{
+    IndoorTestDocument doc;
+    const QString userFile = clsDataUser::Current()->DataAccess().FileName();
+    clsDataUser::SetCurrent(nullptr);
+    const auto permissions = QFile::permissions(userFile);
+    QFile::setPermissions(userFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    auto user = std::make_unique<clsDataUser>();
+    ASSERT_TRUE(user->DataAccess().FileOpen(userFile, false, false));
+    QFile::setPermissions(userFile, permissions);
+    ASSERT_TRUE(user->DataAccess().ReadOnly());
+    clsDataUser::SetCurrent(std::move(user));
+    Page page(doc);
+    for (QPushButton* button : {page->cmdHumanHeatUserDataRegist, page->cmdUnAirConRoomTempGapUserDataRegist,
+                                page->cmdUnAirConRoomTempUserDataRegist, page->cmdIndoorHeatScheduleUserDataRegist}) {
+        const qsizetype before = doc.messages.Messages().size();
+        doc.messages.Answer({MessageBoxService::Yes});
+        button->click();
+        ASSERT_EQ(doc.messages.Messages().size(), before + 1);
+        EXPECT_EQ(doc.messages.Messages().last().prompt,
+                  QString::fromUtf8("ユーザーデータは読み取り専用のため、登録できません。"));
+        EXPECT_FALSE(clsDataUser::Current()->DataAccess().Modified());
     }
 }

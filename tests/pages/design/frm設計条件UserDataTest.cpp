@@ -280,6 +280,51 @@ TEST_F(DesignUserData, WithoutAUserDataFileNothingCanBeRegisteredOrDeleted)
     EXPECT_TRUE(messages.Messages().isEmpty());
 }
 
+TEST_F(DesignUserData, WhileTheUserDataIsReadOnlyRegisterAndDeleteAreRefusedBeforeAnythingIsAsked)
+{
+    // A set of the user's, saved; then the user data opens read-only, as
+    // in an instance while another one writes it.
+    const int f = F::FamilyGroundTemp;
+    {
+        F& p = openPage();
+        messages.Answer({Yes, Yes});
+        p.cmdEdit_Click(f);
+        p.txtFamily[f]->setText(S("自社"));
+        p.cmdSave_Click(f);
+        ASSERT_EQ(listRows(100000), 1);
+        closePage();
+    }
+    const QString userFile = user->DataAccess().FileName();
+    bool written = false;
+    ASSERT_TRUE(user->DataAccess().FileSaveAs(userFile, written, false, false));
+    clsDataUser::SetCurrent(nullptr);
+    const auto permissions = QFile::permissions(userFile);
+    QFile::setPermissions(userFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    auto readOnly = std::make_unique<clsDataUser>();
+    ASSERT_TRUE(readOnly->DataAccess().FileOpen(userFile, false, false));
+    QFile::setPermissions(userFile, permissions);
+    ASSERT_TRUE(readOnly->DataAccess().ReadOnly());
+    clsDataUser::SetCurrent(std::move(readOnly));
+    user = clsDataUser::Current();
+
+    F& p = openPage();
+    messages.Answer({Yes});
+    p.cmdEdit_Click(f);
+    p.txtFamily[f]->setText(S("自社 大阪"));
+    const qsizetype before = messages.Messages().size();
+    messages.Answer({Yes, Yes});
+    p.cmdSave_Click(f);
+    p.cboFamily[f]->setCurrentIndex(modUtilityControl::FindItemData(p.cboFamily[f], 100000));
+    emit p.cboFamily[f]->activated(p.cboFamily[f]->currentIndex());
+    p.cmdDelete_Click(f);
+    ASSERT_EQ(messages.Messages().size(), before + 2);
+    EXPECT_EQ(messages.Messages()[before].prompt, S("ユーザーデータは読み取り専用のため、登録できません。"));
+    EXPECT_EQ(messages.Messages()[before + 1].prompt, S("ユーザーデータは読み取り専用のため、削除できません。"));
+    EXPECT_EQ(listRows(100000), 1);
+    EXPECT_EQ(listRows(100001), 0);
+    EXPECT_FALSE(user->DataAccess().Modified());
+}
+
 TEST_F(DesignUserData, LeavingAnEditedSetForAnotherMethodAsksAndReselectsTheHourlySetByItsOwnReference)
 {
     // A district whose hourly reference differs from its daily one.

@@ -1,0 +1,410 @@
+// The per-user master and user data shared by several instances of one user
+// (one home folder, one temporary folder, one settings file): started at
+// the same moment, exactly one instance writes each file and the others open
+// it read-only, none takes a file in use for a damaged one, and nothing is
+// lost at exit. Kept edits never overwrite another kept file, and the offer
+// of kept edits at the next start says what it replaces.
+//
+// The instances are this test program started again (the environment names
+// the shared folder and the instance); they meet at files in that folder.
+
+#include "MainWindowFixture.h"
+
+#include "data/DataFileDamage.h"
+
+#include "platform/DaoRecordset.h"
+#include "platform/FileShareLock.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QThread>
+
+namespace {
+
+QString S(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+constexpr const char* kSharedEnv = "KEL_INSTANCES_SHARED";
+constexpr const char* kIdEnv = "KEL_INSTANCES_ID";
+
+// Waits until the file exists; false after the time out.
+bool waitFor(const QString& file, int milliseconds = 30000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!QFileInfo::exists(file)) {
+        if (timer.elapsed() > milliseconds)
+            return false;
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+void touch(const QString& file, const QByteArray& contents = QByteArray())
+{
+    // Written whole under another name first: the reader never sees half.
+    QFile f(file + QStringLiteral(".part"));
+    if (f.open(QIODevice::WriteOnly)) {
+        f.write(contents);
+        f.close();
+        QFile::rename(f.fileName(), file);
+    }
+}
+
+// Item 201 of the general data of a master data, as stored there.
+QString masterItem(DaoRecordset rs)
+{
+    rs.SetIndex(QStringLiteral("Main"));
+    rs.Seek(QStringLiteral("="), 201);
+    return rs.NoMatch() ? QString() : rs.Value(QStringLiteral("Value")).ToText();
+}
+
+QString savedMasterItem(const QString& file)
+{
+    DaoDatabase db = DaoDatabase::Open(file, false, true);
+    const QString item = masterItem(db.OpenRecordset(S("一般データ")));
+    db.Close();
+    return item;
+}
+
+void setMasterItem(clsDataMaster& master, const QString& value)
+{
+    DaoRecordset rs = master.rs一般データ.Clone();
+    rs.SetIndex(QStringLiteral("Main"));
+    rs.Seek(QStringLiteral("="), 201);
+    rs.Edit();
+    rs.SetValue(QStringLiteral("Value"), value);
+    master.RecordUpdate(rs);
+    rs.Close();
+}
+
+QString state(const clsDataAccess* access)
+{
+    if (!access)
+        return QStringLiteral("none");
+    return access->ReadOnly() ? QStringLiteral("read-only") : QStringLiteral("writable");
+}
+
+class DataFilesInstancesTest : public MainWindowTest
+{
+protected:
+    // The shared folders of the instances: those of this fixture.
+    void share(const QString& shared)
+    {
+        qputenv("HOME", QFile::encodeName(shared + QStringLiteral("/home")));
+        qputenv("TMPDIR", QFile::encodeName(shared + QStringLiteral("/tmp")));
+        clsRegistry::SetStorageFile(HKEY_CURRENT_USER, shared + QStringLiteral("/registry.ini"));
+    }
+
+    // Starts count instances of the running test at the same moment and
+    // returns what each reported at its start, then ends them and adds what
+    // each was told at exit.
+    struct Instance
+    {
+        QStringList started;
+        QStringList ended;
+        QString output;
+    };
+    QList<Instance> runInstances(const char* testName, int count, const QString& round)
+    {
+        const QString shared = dir.path();
+        const QString meet = path(QStringLiteral("meet-") + round);
+        QDir().mkpath(meet);
+        std::vector<std::unique_ptr<QProcess>> children;
+        for (int i = 0; i < count; ++i) {
+            auto child = std::make_unique<QProcess>();
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QLatin1String(kSharedEnv), shared);
+            env.insert(QLatin1String(kIdEnv), QString::number(i));
+            env.insert(QStringLiteral("KEL_INSTANCES_MEET"), meet);
+            child->setProcessEnvironment(env);
+            child->setProcessChannelMode(QProcess::MergedChannels);
+            child->start(QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--gtest_filter=DataFilesInstancesTest.") + QLatin1String(testName)});
+            children.push_back(std::move(child));
+        }
+        for (int i = 0; i < count; ++i)
+            EXPECT_TRUE(waitFor(meet + QStringLiteral("/ready-%1").arg(i)));
+        touch(meet + QStringLiteral("/go"));
+        QList<Instance> instances(count);
+        for (int i = 0; i < count; ++i) {
+            const QString file = meet + QStringLiteral("/started-%1").arg(i);
+            EXPECT_TRUE(waitFor(file));
+            instances[i].started = QString::fromUtf8(fileBytes(file)).split(QLatin1Char('\x1f'));
+        }
+        touch(meet + QStringLiteral("/end"));
+        for (int i = 0; i < count; ++i) {
+            EXPECT_TRUE(children[i]->waitForFinished(30000));
+            instances[i].output = QString::fromUtf8(children[i]->readAll());
+            EXPECT_EQ(children[i]->exitCode(), 0) << instances[i].output.toStdString();
+            const QString file = meet + QStringLiteral("/ended-%1").arg(i);
+            const QString ended = QString::fromUtf8(fileBytes(file));
+            instances[i].ended = ended.isEmpty() ? QStringList() : ended.split(QLatin1Char('\x1f'));
+        }
+        return instances;
+    }
+
+    // In a started instance: runs it and returns true.
+    bool isInstance()
+    {
+        if (!qEnvironmentVariableIsSet(kSharedEnv))
+            return false;
+        const QString meet = qEnvironmentVariable("KEL_INSTANCES_MEET");
+        const QString id = qEnvironmentVariable(kIdEnv);
+        runInstanceAt(qEnvironmentVariable(kSharedEnv), meet, id);
+        return true;
+    }
+    // One instance: it starts when the parent says go, reports how it opened
+    // the data files and what it was told, edits the master data when it
+    // writes it, and ends when the parent says so, reporting what it was
+    // told at exit.
+    void runInstanceAt(const QString& shared, const QString& meet, const QString& id)
+    {
+        share(shared);
+        touch(meet + QStringLiteral("/ready-") + id);
+        ASSERT_TRUE(waitFor(meet + QStringLiteral("/go")));
+        load().show();
+        const bool started = window->Activate();
+        const clsDataMaster* master = clsDataMaster::Current();
+        const clsDataUser* user = clsDataUser::Current();
+        QStringList report;
+        report << (started ? QStringLiteral("started") : QStringLiteral("ended"))
+               << state(master ? &master->DataAccess() : nullptr) << state(user ? &user->DataAccess() : nullptr);
+        if (master && !master->DataAccess().ReadOnly())
+            setMasterItem(*clsDataMaster::Current(), QStringLiteral("instance ") + id);
+        report << prompts();
+        touch(meet + QStringLiteral("/started-") + id, report.join(QLatin1Char('\x1f')).toUtf8());
+        ASSERT_TRUE(waitFor(meet + QStringLiteral("/end")));
+        const qsizetype before = prompts().size();
+        if (window)
+            window->close();
+        window.reset();
+        touch(meet + QStringLiteral("/ended-") + id, prompts().mid(before).join(QLatin1Char('\x1f')).toUtf8());
+    }
+};
+
+TEST_F(DataFilesInstancesTest, InstancesStartedAtOnceHaveOneWriterOfEachFileAndLoseNothing)
+{
+    if (isInstance())
+        return;
+    // A first start makes the per-user copies and the settings.
+    QString folder;
+    {
+        frmMain& w = start();
+        folder = w.UserDataFolder();
+        ASSERT_TRUE(w.close());
+        window.reset();
+    }
+    const QString masterFile = folder + QStringLiteral("/KelMaster.qvdat");
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        const QList<Instance> instances =
+            runInstances("InstancesStartedAtOnceHaveOneWriterOfEachFileAndLoseNothing", 4, QString::number(round));
+        int masterWriters = 0;
+        int userWriters = 0;
+        int writer = -1;
+        for (int i = 0; i < instances.size(); ++i) {
+            const QStringList& started = instances[i].started;
+            ASSERT_GE(started.size(), 3) << instances[i].output.toStdString();
+            // Every instance starts with both files, and is told nothing:
+            // no file in use is taken for a damaged one.
+            EXPECT_EQ(started.at(0), QStringLiteral("started")) << started.join(QLatin1Char('|')).toStdString();
+            EXPECT_NE(started.at(1), QStringLiteral("none"));
+            EXPECT_NE(started.at(2), QStringLiteral("none"));
+            EXPECT_EQ(started.size(), 3) << started.join(QLatin1Char('|')).toStdString();
+            if (started.at(1) == QStringLiteral("writable")) {
+                ++masterWriters;
+                writer = i;
+            }
+            if (started.at(2) == QStringLiteral("writable"))
+                ++userWriters;
+            // Nothing is refused or kept at exit.
+            EXPECT_TRUE(instances[i].ended.isEmpty()) << instances[i].ended.join(QLatin1Char('|')).toStdString();
+        }
+        EXPECT_EQ(masterWriters, 1);
+        EXPECT_EQ(userWriters, 1);
+        // The writer's edit is saved; no file of kept edits or damage.
+        if (masterWriters == 1)
+            EXPECT_EQ(savedMasterItem(masterFile), QStringLiteral("instance %1").arg(writer));
+        EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.unsaved-*"), QStringLiteral("*.damaged-*")}), QStringList());
+        EXPECT_EQ(QDir(tempFolder()).entryList({QStringLiteral("*.unsaved-*")}), QStringList());
+    }
+}
+
+TEST_F(DataFilesInstancesTest, KeptEditsNeverReplaceAnotherKeptFileAndTheirOfferSaysWhatItReplaces)
+{
+    frmMain& w = start();
+    const QString folder = w.UserDataFolder();
+    const QString masterFile = clsDataMaster::Current()->DataAccess().FileName();
+    setMasterItem(*clsDataMaster::Current(), QStringLiteral("13,14"));
+    // Files of kept edits that other instances made in these seconds.
+    const QDateTime now = QDateTime::currentDateTime();
+    QStringList others;
+    for (int second = -1; second <= 10; ++second) {
+        const QString stamp = now.addSecs(second).toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        for (const QString& name : {QStringLiteral("KelMaster.unsaved-%1.qvdat").arg(stamp),
+                                    QStringLiteral("KelMaster.unsaved-%1-2.qvdat").arg(stamp)}) {
+            others << name;
+            writeBytes(QDir(folder).filePath(name), name.toUtf8());
+        }
+    }
+    // The per-user file has become read-only: the save is refused and the
+    // edits are kept beside it.
+    QFile::setPermissions(masterFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    ASSERT_TRUE(w.close());
+    window.reset();
+    QFile::setPermissions(masterFile, QFile::ReadOwner | QFile::WriteOwner);
+    for (const QString& name : others)
+        EXPECT_EQ(fileBytes(QDir(folder).filePath(name)), name.toUtf8()) << name.toStdString();
+    QStringList kept = QDir(folder).entryList({QStringLiteral("KelMaster.unsaved-*.qvdat")});
+    for (const QString& name : others)
+        kept.removeAll(name);
+    ASSERT_EQ(kept.size(), 1) << kept.join(QLatin1Char('|')).toStdString();
+    const QString keptFile = QDir(folder).filePath(kept.first());
+    EXPECT_TRUE(prompts().last().contains(QLatin1Char('\'') + keptFile + QLatin1Char('\'')))
+        << prompts().last().toStdString();
+    EXPECT_EQ(savedMasterItem(keptFile), QStringLiteral("13,14"));
+    // The kept edits are older than what was saved since.
+    const QDateTime keptTime = QDateTime::currentDateTime().addSecs(-3600);
+    {
+        QFile f(keptFile);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(keptTime, QFileDevice::FileModificationTime));
+    }
+
+    // While another instance writes the master data, this one opens it
+    // read-only and offers nothing: the offer waits for a start that writes.
+    {
+        ChildProcess other([&] {
+            auto* lock = new FileShareLock; // kept until the process ends
+            return lock->OpenSoleWriter(masterFile) ? 1 : 0;
+        });
+        ASSERT_EQ(other.start(), 1);
+        const qsizetype before = prompts().size();
+        start();
+        EXPECT_EQ(prompts().size(), before) << prompts().last().toStdString();
+        ASSERT_TRUE(clsDataMaster::Current());
+        EXPECT_TRUE(clsDataMaster::Current()->DataAccess().ReadOnly());
+        ASSERT_TRUE(window->close());
+        window.reset();
+        other.release();
+    }
+
+    // The offer says when the edits were kept and that what was saved after
+    // them is replaced. Declined, the saved data opens and the offer comes
+    // again at the next start; taken, the edits open.
+    for (const auto answer : {MessageBoxService::No, MessageBoxService::Yes}) {
+        SCOPED_TRACE(answer == MessageBoxService::No ? "declined" : "taken");
+        const qsizetype before = prompts().size();
+        messages.Answer({answer});
+        start();
+        ASSERT_EQ(prompts().size(), before + 1);
+        const QString offer = prompts().last();
+        EXPECT_TRUE(offer.contains(QLatin1Char('\'') + keptFile + QLatin1Char('\''))) << offer.toStdString();
+        EXPECT_TRUE(offer.contains(keptTime.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")))) << offer.toStdString();
+        EXPECT_TRUE(offer.contains(S("に保存された変更は失われます"))) << offer.toStdString();
+        ASSERT_TRUE(clsDataMaster::Current());
+        EXPECT_EQ(masterItem(clsDataMaster::Current()->rs一般データ.Clone()) == QStringLiteral("13,14"),
+                  answer == MessageBoxService::Yes);
+        EXPECT_TRUE(QFileInfo::exists(keptFile));
+        ASSERT_TRUE(window->close());
+        window.reset();
+    }
+    EXPECT_EQ(savedMasterItem(masterFile), QStringLiteral("13,14"));
+    EXPECT_FALSE(QFileInfo::exists(keptFile));
+}
+
+TEST_F(DataFilesInstancesTest, AMasterThatAnotherProgramHoldsIsInUseNeverOfferedARestore)
+{
+    QString folder;
+    {
+        frmMain& w = start();
+        folder = w.UserDataFolder();
+        ASSERT_TRUE(w.close());
+        window.reset();
+    }
+    const QString masterFile = folder + QStringLiteral("/KelMaster.qvdat");
+    const QByteArray before = fileBytes(masterFile);
+    // Another program holds the file open exclusively all through the
+    // start (its table engine keeps everyone else out).
+    ChildProcess other([&] {
+        try {
+            new DaoDatabase(DaoDatabase::Open(masterFile, true, false)); // kept until the process ends
+            return 1;
+        } catch (...) {
+            return 0;
+        }
+    });
+    ASSERT_EQ(other.start(), 1);
+    load().show();
+    EXPECT_FALSE(window->Activate());
+    ASSERT_EQ(prompts().size(), 1) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts().first().startsWith(QLatin1Char('\'') + masterFile + S("' はほかのプログラムが使用しているため")))
+        << prompts().first().toStdString();
+    EXPECT_FALSE(prompts().first().contains(S("元に戻しますか"))) << prompts().first().toStdString();
+    other.release();
+    EXPECT_EQ(fileBytes(masterFile), before);
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.damaged-*")}), QStringList());
+}
+
+// Answers the offer to restore a damaged file with Yes, after another
+// instance kept its own damaged file under the very name offered.
+class OfferTakenMeanwhile final : public MessageBoxService
+{
+public:
+    OfferTakenMeanwhile() : m_previous(&MessageBoxService::Current()) { MessageBoxService::SetCurrent(this); }
+    ~OfferTakenMeanwhile() override { MessageBoxService::SetCurrent(m_previous); }
+    OfferTakenMeanwhile(const OfferTakenMeanwhile&) = delete;
+    OfferTakenMeanwhile& operator=(const OfferTakenMeanwhile&) = delete;
+
+    Result Show(const QString& prompt, int style, const QString&) override
+    {
+        prompts << prompt;
+        const QString before = QString::fromUtf8("はい: 開けなかったファイルは '");
+        const qsizetype at = prompt.indexOf(before);
+        if (at < 0)
+            return SafeAnswer(style);
+        offered = prompt.mid(at + before.size());
+        offered.truncate(offered.indexOf(QLatin1Char('\'')));
+        writeBytes(offered, "another instance's");
+        return Yes;
+    }
+
+    QStringList prompts;
+    QString offered;
+
+private:
+    MessageBoxService* m_previous;
+};
+
+TEST_F(DataFilesInstancesTest, ADamagedFileIsKeptUnderAFreeNameWhenAnotherInstanceTookTheOfferedOne)
+{
+    QString folder;
+    {
+        frmMain& w = start();
+        folder = w.UserDataFolder();
+        ASSERT_TRUE(w.close());
+        window.reset();
+    }
+    const QString masterFile = folder + QStringLiteral("/KelMaster.qvdat");
+    damage::dropIndex(masterFile, S("設計用温湿度"), S("Main"));
+    const QByteArray damaged = fileBytes(masterFile);
+    OfferTakenMeanwhile answers;
+    load().show();
+    EXPECT_TRUE(window->Activate());
+    ASSERT_FALSE(answers.offered.isEmpty()) << answers.prompts.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(fileBytes(answers.offered), QByteArray("another instance's"));
+    QStringList kept = QDir(folder).entryList({QStringLiteral("KelMaster.damaged-*.qvdat")});
+    kept.removeAll(QFileInfo(answers.offered).fileName());
+    ASSERT_EQ(kept.size(), 1);
+    const QString keptFile = QDir(folder).filePath(kept.first());
+    EXPECT_EQ(fileBytes(keptFile), damaged);
+    // The user is told where it went.
+    EXPECT_TRUE(answers.prompts.last().contains(QLatin1Char('\'') + keptFile + QLatin1Char('\'')))
+        << answers.prompts.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(clsDataMaster::Current());
+}
+
+} // namespace
