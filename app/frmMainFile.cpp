@@ -8,6 +8,7 @@
 #include "app/frmMain.h"
 #include "app/DocumentPage.h"
 #include "app/HelpKeyFilter.h"
+#include "data/RegistryListLock.h"
 #include "data/clsRegistry.h"
 #include "data/modUtilityString.h"
 #include "platform/MessageBoxService.h"
@@ -52,6 +53,9 @@ void frmMain::AddRecentFile(const QString& Path, int Count)
 {
     if (Path.isEmpty())
         return;
+    // Read and written under the list lock: another instance's entry, added
+    // meanwhile, stays.
+    const RegistryListLock lock;
     QStringList files;
     m_registry.GetFileHistory(files);
     const QString key = modUtilityString::LCaseAscii(Path);

@@ -1,6 +1,7 @@
 #include "app/modLeftOverScratch.h"
 
 #include "data/TempFileRecords.h"
+#include "data/WorkingCopyOwner.h"
 #include "data/clsRegistry.h"
 #include "output/book/BookScratchFolder.h"
 
@@ -50,19 +51,33 @@ void RemoveUnlistedWorkingCopies(clsRegistry& Registry, const QDateTime& RunStar
 {
     const QString folder = Registry.TempFolder();
     const QDir temp(folder);
-    const QStringList names = temp.entryList({QStringLiteral("PrD*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
+    const QString companionSuffix = WorkingCopyOwner::CompanionName(QString());
+    const QStringList names = temp.entryList({QStringLiteral("PrD*.tmp"), QStringLiteral("PrD*.tmp") + companionSuffix},
+                                             QDir::Files | QDir::Hidden | QDir::System);
     if (names.isEmpty())
         return;
     const QSet<QString> listed = listedCopies(Registry);
+    QSet<QString> seen;
     for (const QString& name : names) {
-        const QString path = temp.absoluteFilePath(name);
+        // A companion stands for its copy.
+        const QString path =
+            temp.absoluteFilePath(name.endsWith(companionSuffix) ? name.chopped(companionSuffix.size()) : name);
+        if (seen.contains(path))
+            continue;
+        seen.insert(path);
         if (!TempFileRecords::IsWorkingCopyName(path, folder) || listed.contains(samePath(path)))
             continue;
+        const bool hasCompanion = WorkingCopyOwner::HasCompanion(path);
         // Only the user's own regular files, not through a link.
         struct stat info;
-        if (::lstat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)
+        const QString checked = QFileInfo::exists(path) || !hasCompanion ? path : WorkingCopyOwner::CompanionName(path);
+        if (::lstat(QFile::encodeName(checked).constData(), &info) != 0 || !S_ISREG(info.st_mode)
             || info.st_uid != ::getuid())
             continue;
+        if (hasCompanion) {
+            WorkingCopyOwner::RemoveIfUnowned(path); // kept while a live process owns it
+            continue;
+        }
         if (QFileInfo(path).lastModified() >= RunStart.addSecs(-MakingSeconds))
             continue;
         if (TempFileRecords::WorkingCopyInUse(path))

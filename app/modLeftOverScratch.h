@@ -11,14 +11,17 @@
 //   a copy that the records' clean-up never sees. Such a copy holds no edit:
 //   edits are made on an open, listed copy, and edits that could not be
 //   saved are kept under a name of their own ("*.unsaved-*") and offered at
-//   the next start. A copy is kept while it is in use (a running instance's
-//   table engine holds it, or this process works on it) and when it was
-//   written less than MakingSeconds before RunStart (the load of this run's
-//   main window) or after it: another instance started at about the same
-//   time may still be making it (copying, unpacking or upgrading it before
-//   its table engine opens and holds it). A killed run's copy therefore
-//   goes at a start or an exit that comes that long after it. Listed copies
-//   are left to the records' clean-up.
+//   the next start. A copy that a live process owns (WorkingCopyOwner: the
+//   lock on its companion file, taken before the copy is written and held
+//   until it is deleted) stays; one whose companion nobody holds is a
+//   killed run's and goes at once, with its companion (so does a companion
+//   left without its copy). A copy without a companion was made by an
+//   earlier version of the program, which holds nothing while it copies,
+//   unpacks or upgrades a file: for it the older rule stays: it is kept
+//   while it is in use (a running instance's table engine holds it) and
+//   when it was written less than MakingSeconds before RunStart (the load
+//   of this run's main window) or after it. Listed copies are left to the
+//   records' clean-up, and only the user's own regular files are touched.
 
 #include <QDateTime>
 
@@ -26,9 +29,9 @@ class clsRegistry;
 
 namespace modLeftOverScratch {
 
-// How long before a run's start a working copy may have been begun by
-// another instance that has not yet opened it: far longer than any copy,
-// unpacking or upgrade of a data file takes.
+// How long before a run's start a working copy without a companion may have
+// been begun by an instance of an earlier version that has not yet opened
+// it: far longer than any copy, unpacking or upgrade of a data file takes.
 constexpr int MakingSeconds = 3600;
 
 void RemoveLeftOvers(clsRegistry& Registry, const QDateTime& RunStart);

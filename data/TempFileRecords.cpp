@@ -1,5 +1,7 @@
 #include "data/TempFileRecords.h"
 
+#include "data/RegistryListLock.h"
+#include "data/WorkingCopyOwner.h"
 #include "data/clsDataAccess.h"
 #include "data/clsRegistry.h"
 #include "platform/FileShareLock.h"
@@ -50,13 +52,19 @@ bool WorkingCopyInUse(const QString& Path)
         return false;
     // A copy of this process is never opened here: closing that second
     // opener would release the table engine's locks on it.
-    if (clsDataAccess::IsWorkingCopyOfThisProcess(Path))
+    if (clsDataAccess::IsWorkingCopyOfThisProcess(Path) || WorkingCopyOwner::OwnedHere(Path))
         return true;
+    // A copy with a companion is in use exactly while a live process owns
+    // it; one without is probed (its table engine's lock) as copies of
+    // earlier versions of the program are.
+    if (WorkingCopyOwner::HasCompanion(Path))
+        return WorkingCopyOwner::OwnedElsewhere(Path);
     return !FileShareLock::CanOpenForWrite(Path);
 }
 
 void TempFileInfoClear(clsRegistry& Registry, const QString& RegKeyName, const QString& RegValueName)
 {
+    const RegistryListLock lock;
     int lastKept = 0;
     int n = 1;
     for (;; ++n) {
@@ -65,14 +73,23 @@ void TempFileInfoClear(clsRegistry& Registry, const QString& RegKeyName, const Q
             break;
         if (value.isEmpty())
             continue;
-        if (WorkingCopyInUse(value)) {
-            lastKept = n;
-            continue;
-        }
         // Only the program's own working copies are deleted: a record that
         // names a file elsewhere, or one of another name, is only dropped.
-        if (IsWorkingCopyName(value, Registry.TempFolder()))
+        const bool workingCopy = IsWorkingCopyName(value, Registry.TempFolder());
+        // A copy with a companion is taken only through its owner lock, in
+        // one step with the test: its owner may be between a close and a
+        // reopen of the table engine.
+        if (workingCopy && WorkingCopyOwner::HasCompanion(value) && !WorkingCopyOwner::OwnedHere(value)) {
+            if (!WorkingCopyOwner::RemoveIfUnowned(value) && QFileInfo::exists(value)) {
+                lastKept = n;
+                continue;
+            }
+        } else if (WorkingCopyInUse(value)) {
+            lastKept = n;
+            continue;
+        } else if (workingCopy) {
             QFile::remove(value); // a copy that cannot be deleted is simply no longer listed
+        }
         Registry.SaveFormSetting(nullptr, valueName(RegValueName, n), QString(), true, RegKeyName);
     }
     const QString key = Registry.FormKeyName(nullptr, true, RegKeyName);
@@ -85,6 +102,7 @@ void TempFileInfoAdd(clsRegistry& Registry, const QString& RegKeyName, const QSt
 {
     if (TempFileName.isEmpty())
         return; // nothing to record; an empty value marks an emptied slot
+    const RegistryListLock lock;
     TempFileInfoClear(Registry, RegKeyName, RegValueName);
     int target = 0;
     for (int n = 1;; ++n) {

@@ -10,9 +10,16 @@
 // next clean-up, while a copy that another running instance still holds
 // open is kept listed for a later start.
 //
-// A copy counts as in use when a handle of this process works on it, or
-// when it cannot be opened for writing (another instance's table engine
-// holds its lock, or the file system refuses writing).
+// A copy counts as in use when this process works on it or owns it, or
+// when a live process owns it (WorkingCopyOwner: the lock on its companion
+// file, held for the copy's whole life). A copy without a companion (made
+// by an earlier version of the program) counts as in use when it cannot be
+// opened for writing (another instance's table engine holds its lock, or
+// the file system refuses writing).
+//
+// Each change of a list is made under the settings file's list lock
+// (RegistryListLock), on the list as it is on disk: another instance's entry
+// is never lost.
 
 class clsRegistry;
 class QString;

@@ -1,6 +1,7 @@
 #include "data/clsDataAccess.h"
 
 #include "data/DataFileDamagedError.h"
+#include "data/WorkingCopyOwner.h"
 #include "data/clsFileAccess.h"
 #include "data/modDataAccess.h"
 #include "platform/DaoError.h"
@@ -252,8 +253,7 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
         m_Lock.Close();
 
     if (WorkFile.isEmpty() || contentOfWorkFile) {
-        if (!RunStep([&] { m_TempFileName = modDataAccess::MakeTempFileName(m_Prefix, m_TempFolder, QString()); },
-                     suffix))
+        if (!RunStep([&] { m_TempFileName = WorkingCopyOwner::MakeOwnedCopy(m_Prefix, m_TempFolder); }, suffix))
             return giveUp();
         if (plain) {
             if (!RunStep([&] { copyWorkingCopy(source, m_TempFileName); }, suffix))
@@ -269,8 +269,18 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
                 return giveUp();
         }
     } else {
-        if (!RunStep([&] { CompactFile(WorkFile); }, suffix))
-            return giveUp();
+        // The adopted copy is owned before it is touched.
+        if (!RunStep(
+                [&] {
+                    if (!WorkingCopyOwner::Claim(WorkFile))
+                        DaoError::Raise(DaoErr::FileInUse, WorkFile);
+                },
+                suffix))
+            return false;
+        if (!RunStep([&] { CompactFile(WorkFile); }, suffix)) {
+            WorkingCopyOwner::Release(WorkFile);
+            return false;
+        }
         m_TempFileName = WorkFile;
         if (newFile && !dataName.isEmpty())
             fileName = dataName;
@@ -288,6 +298,8 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
         return giveUp();
     if (cancel)
         return giveUp();
+    // A copy a handler put in place (an upgrade) is owned as the first one was.
+    WorkingCopyOwner::Claim(m_TempFileName);
 
     m_FileName = fileName;
     m_DisplayFileName.clear();
@@ -436,7 +448,7 @@ void clsDataAccess::FileClose()
     if (m_TempFileName.isEmpty())
         return;
     DatabaseClose();
-    QFile::remove(m_TempFileName);
+    WorkingCopyOwner::Remove(m_TempFileName);
     m_TempFileName.clear();
 }
 
@@ -551,6 +563,20 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
     // folder) is written again from the open database, which holds it whole.
     if (m_Database.IsOpen() && !RunStep([&] { RestoreWorkingCopy(); }, QString()))
         return false;
+    // The working copy is held open from here until the database opens it
+    // again: should another program remove it in between, while no table
+    // engine holds it, it is written again from what this keeper holds.
+    // (Opened while the engine has the file open, closed only after the
+    // engine closed it: closing another opener would drop the engine's
+    // locks.)
+    QFile keeper(m_TempFileName);
+    if (!keeper.open(QIODevice::ReadOnly))
+        keeper.setFileName(QString());
+    const auto reopen = [&] {
+        RunStep([&] { RestoreClosedCopy(keeper); }, QString());
+        keeper.close();
+        return RunStep([&] { DatabaseOpen(true); }, QString());
+    };
     // The database is closed so that the working copy can be written out;
     // the lock on the open file stays, and the replacement hands it to the
     // new file before the new file takes the name.
@@ -558,6 +584,7 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
     bool written = false;
     const bool done = RunStep(
         [&] {
+            RestoreClosedCopy(keeper);
             if (m_PlainFile) {
                 modDataAccess::CopyFileReplacing(m_TempFileName, FileName, &m_Lock);
                 written = true;
@@ -569,7 +596,7 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
     if (!done) {
         // The owner gets its tables back; the user's file is as it was. A
         // failure to open the working copy again is reported like any other.
-        RunStep([&] { DatabaseOpen(true); }, QString());
+        reopen();
         return false;
     }
     if (!Reopen)
@@ -584,8 +611,10 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
         Written = true;
     }
     if (Reopen) {
-        if (!RunStep([&] { DatabaseOpen(true); }, QString()))
+        if (!reopen())
             return false;
+    } else {
+        RunStep([&] { RestoreClosedCopy(keeper); }, QString());
     }
     // A pack that refused a value wrote nothing: that is no success.
     return written;
@@ -595,23 +624,51 @@ void clsDataAccess::RestoreWorkingCopy()
 {
     if (!m_Database.FileMoved())
         return;
-    const QByteArray image = m_Database.Image();
+    PutWorkingCopy(m_Database.Image());
+}
+
+void clsDataAccess::PutWorkingCopy(const QByteArray& Image)
+{
     // Under its own name when that is free (the records of working copies
     // name it), else under a new one; the folder is made again when it went
     // with the file.
     QDir().mkpath(QFileInfo(m_TempFileName).absolutePath());
     QString path = m_TempFileName;
-    if (!modDataAccess::WriteNewFile(path, image)) {
+    if (modDataAccess::WriteNewFile(path, Image)) {
+        WorkingCopyOwner::Claim(path); // its companion may have gone with it
+    } else {
         // Another file took the name: a new one of our own.
-        path = modDataAccess::MakeTempFileName(m_Prefix, m_TempFolder, QString());
+        path = WorkingCopyOwner::MakeOwnedCopy(m_Prefix, m_TempFolder);
         try {
-            modDataAccess::WriteFileReplacing(path, image);
+            modDataAccess::WriteFileReplacing(path, Image);
         } catch (...) {
-            QFile::remove(path);
+            WorkingCopyOwner::Remove(path);
             throw;
         }
+        WorkingCopyOwner::Release(m_TempFileName);
     }
     m_TempFileName = path;
+}
+
+void clsDataAccess::RestoreClosedCopy(QFile& Keeper)
+{
+    if (!Keeper.isOpen())
+        return;
+    struct stat held;
+    struct stat named;
+    if (::fstat(Keeper.handle(), &held) == 0 && ::stat(QFile::encodeName(m_TempFileName).constData(), &named) == 0
+        && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+        return;
+    // The closed copy lost its name: the file the keeper holds is whole.
+    if (!Keeper.seek(0))
+        DaoError::Raise(DaoErr::FileNotFound, m_TempFileName);
+    const QByteArray image = Keeper.readAll();
+    if (Keeper.error() != QFileDevice::NoError)
+        DaoError::Raise(DaoErr::FileNotFound, m_TempFileName);
+    PutWorkingCopy(image);
+    Keeper.close();
+    Keeper.setFileName(m_TempFileName);
+    Keeper.open(QIODevice::ReadOnly);
 }
 
 void clsDataAccess::WriteCopy(const QString& Path)
@@ -636,6 +693,8 @@ void clsDataAccess::KeepWorkingCopy(const QString& Path)
     if (::rename(QFile::encodeName(m_TempFileName).constData(), QFile::encodeName(Path).constData()) != 0)
         throw DaoError(-1, QStringLiteral("'%1' を '%2' に残せません。%3")
                                .arg(m_TempFileName, Path, QString::fromLocal8Bit(std::strerror(errno))));
+    // Owned until it has its new name; no clean-up takes it after that.
+    WorkingCopyOwner::Release(m_TempFileName);
     m_TempFileName.clear();
 }
 

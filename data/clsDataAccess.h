@@ -32,11 +32,17 @@
 //
 // One handle opens one file in its life; releasing it closes the database
 // and deletes the working copy.
+//
+// The working copy is owned (WorkingCopyOwner) from before it is written
+// until it is deleted or kept under a name of its own, across saves,
+// reopening and upgrades: no other instance's clean-up takes it, also while
+// a save has the table engine closed.
 
 #include "platform/DaoDatabase.h"
 #include "platform/FileShareLock.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QString>
 
 #include <exception>
@@ -187,6 +193,14 @@ private:
     // database (its name stays when it is free) and makes TempFileName name
     // it; the open database is then closed as usual and the new copy opened.
     void RestoreWorkingCopy();
+    // Writes Image as the working copy: under TempFileName when that name is
+    // free, else under a new owned name that TempFileName then names.
+    void PutWorkingCopy(const QByteArray& Image);
+    // While the database is closed: when TempFileName no longer names the
+    // file Keeper holds open (another program removed or replaced it), the
+    // working copy is written again from Keeper, which then holds the new
+    // one.
+    void RestoreClosedCopy(QFile& Keeper);
 
     // Runs one step of an open or a save; an error shows the data-file error
     // box (suffix follows the description) and Retry runs the step again.

@@ -1,5 +1,6 @@
 #include "data/clsDataDocumentUpgrade.h"
 
+#include "data/WorkingCopyOwner.h"
 #include "data/clsDataAccess.h"
 #include "data/clsDataDocument.h"
 #include "data/clsDataMaster.h"
@@ -115,7 +116,7 @@ void clsDataDocumentUpgrade::Run(QString& TempFileName, const QString& Version, 
                                  bool ShowMessages)
 {
     const QString newFile =
-        modDataAccess::MakeTempFileName(QStringLiteral("PrD"), clsRegistry::Program().TempFolder(), QString());
+        WorkingCopyOwner::MakeOwnedCopy(QStringLiteral("PrD"), clsRegistry::Program().TempFolder());
     // A failing step never leaves the new copy behind; the old working copy
     // is the handle's to dispose of.
     try {
@@ -139,10 +140,10 @@ void clsDataDocumentUpgrade::Run(QString& TempFileName, const QString& Version, 
 
         if (ok) {
             UpgradeData(TempFileName, newFile);
-            QFile::remove(TempFileName);
+            WorkingCopyOwner::Remove(TempFileName);
             TempFileName = newFile;
         } else {
-            QFile::remove(newFile);
+            WorkingCopyOwner::Remove(newFile);
             if (ShowMessages)
                 MsgBox(QStringLiteral("ファイルのバージョンアップに失敗しましたので、読み込みを中止します。"),
                        MessageBoxService::Critical);
@@ -150,7 +151,7 @@ void clsDataDocumentUpgrade::Run(QString& TempFileName, const QString& Version, 
         }
     } catch (...) {
         mclsImportDB.reset();
-        QFile::remove(newFile);
+        WorkingCopyOwner::Remove(newFile);
         throw;
     }
 }

@@ -1,6 +1,7 @@
 #include "data/clsDataUser.h"
 
 #include "data/DataFileCheck.h"
+#include "data/WorkingCopyOwner.h"
 #include "data/clsDataAccess.h"
 #include "data/clsImportDB.h"
 #include "data/clsRegistry.h"
@@ -166,7 +167,7 @@ void clsDataUser::mclsDataAccess_FileLoadBefore(const QString& FileName, QString
 void clsDataUser::Upgrade(QString& TempFileName, const QString& Version, bool& Cancel, ProgressBar* Progress)
 {
     const QString newFile =
-        modDataAccess::MakeTempFileName(QStringLiteral("PrD"), clsRegistry::Program().TempFolder(), QString());
+        WorkingCopyOwner::MakeOwnedCopy(QStringLiteral("PrD"), clsRegistry::Program().TempFolder());
     // Whatever fails from here on, the new copy does not stay behind; the
     // old working copy is the handle's to dispose of.
     try {
@@ -189,10 +190,10 @@ void clsDataUser::Upgrade(QString& TempFileName, const QString& Version, bool& C
 
         if (ok) {
             UpgradeData(TempFileName, newFile);
-            QFile::remove(TempFileName);
+            WorkingCopyOwner::Remove(TempFileName);
             TempFileName = newFile;
         } else {
-            QFile::remove(newFile);
+            WorkingCopyOwner::Remove(newFile);
             if (mclsDataAccess->MessageEnabled())
                 MsgBox(QStringLiteral("ファイルのバージョンアップに失敗しましたので、読み込みを中止します。"),
                        MessageBoxService::Critical);
@@ -200,7 +201,7 @@ void clsDataUser::Upgrade(QString& TempFileName, const QString& Version, bool& C
         }
     } catch (...) {
         mclsImportDB.reset();
-        QFile::remove(newFile);
+        WorkingCopyOwner::Remove(newFile);
         throw;
     }
 }

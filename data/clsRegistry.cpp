@@ -1,5 +1,6 @@
 #include "data/clsRegistry.h"
 
+#include "data/RegistryListLock.h"
 #include "data/modDataAccess.h"
 #include "data/modUtilityMath.h"
 #include "platform/Cp932Codec.h"
@@ -448,6 +449,7 @@ void clsRegistry::SaveFormSettingBinary(const QObject* Form, const QString& Valu
 
 void clsRegistry::FileHistoryClear()
 {
+    const RegistryListLock lock;
     const QString missing = QStringLiteral("\t");
     for (int n = 1;; ++n) {
         const QString name = FileHistoryValueName() + QString::number(n);
@@ -473,6 +475,7 @@ int clsRegistry::GetFileHistory(QStringList& Files) const
 
 void clsRegistry::SaveFileHistory(const QStringList& Files, int Count)
 {
+    const RegistryListLock lock;
     FileHistoryClear();
     for (int i = 0; i < Count && i < Files.size(); ++i) {
         if (Files.at(i).isEmpty())

@@ -6,6 +6,8 @@
 #include "MainWindowFixture.h"
 
 #include "app/modLeftOverScratch.h"
+#include "data/TempFileRecords.h"
+#include "data/WorkingCopyOwner.h"
 #include "data/modDataAccess.h"
 #include "output/book/BookScratchFolder.h"
 #include "platform/DaoWorkspace.h"
@@ -225,6 +227,97 @@ TEST_F(LeftOverScratchTest, ACopyWrittenAboutTheLoadStays)
     EXPECT_TRUE(QFileInfo(since).isFile());
     EXPECT_TRUE(QFileInfo(shortlyBefore).isFile());
     EXPECT_FALSE(QFileInfo(longBefore).exists());
+}
+
+} // namespace
+
+namespace {
+
+// Which working copies the removal of left-over scratch takes, each case in
+// the temporary folder at once, written long before this run's load unless
+// said otherwise.
+TEST_F(LeftOverScratchTest, OnlyCopiesNoLiveProcessOwnsAndNoRecordListsGo)
+{
+    const QDateTime load = QDateTime::currentDateTime();
+    const auto age = [&](const QString& copy) {
+        QFile file(copy);
+        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(file.setFileTime(load.addSecs(-2 * modLeftOverScratch::MakingSeconds),
+                                     QFileDevice::FileModificationTime));
+    };
+    // An earlier version's copy, nobody holds it: goes.
+    const QString unowned = makeWorkingCopy(tempFolder());
+    age(unowned);
+    // Another user's copy: never this user's to remove.
+    const QString othersCopy = makeWorkingCopy(tempFolder());
+    age(othersCopy);
+    const bool canGiveAway = ::chown(QFile::encodeName(othersCopy).constData(), 65534, 65534) == 0;
+    // A copy the records list (a run that ended without cleaning them):
+    // left to the records' clean-up, which then takes it and its record.
+    const QString listed = makeWorkingCopy(tempFolder());
+    age(listed);
+    clsRegistry::Program().SaveFormSetting(nullptr, QStringLiteral("DocumentTempFileName1"), listed, true,
+                                           clsRegistry::MainKeyName());
+    // A copy a live process owns from before it wrote it: stays, however
+    // old, though no table engine holds it.
+    QString owned;
+    const QString ownedName = path(QStringLiteral("owned-name"));
+    WaitingChild owning([&] {
+        const QString copy = WorkingCopyOwner::MakeOwnedCopy(QStringLiteral("PrD"), tempFolder());
+        modDataAccess::CopyFileInPlace(builtFile("KelMaster.qvdat"), copy);
+        QFile name(ownedName);
+        if (name.open(QIODevice::WriteOnly))
+            name.write(QFile::encodeName(copy));
+    });
+    ASSERT_TRUE(owning.Running());
+    {
+        QFile name(ownedName);
+        ASSERT_TRUE(name.open(QIODevice::ReadOnly));
+        owned = QFile::decodeName(name.readAll());
+    }
+    age(owned);
+    // The same of a run that was killed: its copy goes at once, however new.
+    QString killed;
+    {
+        WaitingChild killedRun([&] {
+            const QString copy = WorkingCopyOwner::MakeOwnedCopy(QStringLiteral("PrD"), tempFolder());
+            QFile name(ownedName);
+            if (name.open(QIODevice::WriteOnly))
+                name.write(QFile::encodeName(copy));
+        });
+        ASSERT_TRUE(killedRun.Running());
+        QFile name(ownedName);
+        ASSERT_TRUE(name.open(QIODevice::ReadOnly));
+        killed = QFile::decodeName(name.readAll());
+    }
+    ASSERT_TRUE(QFileInfo::exists(killed));
+
+    modLeftOverScratch::RemoveLeftOvers(clsRegistry::Program(), load);
+    EXPECT_FALSE(QFileInfo::exists(unowned));
+    if (canGiveAway)
+        EXPECT_TRUE(QFileInfo::exists(othersCopy));
+    EXPECT_TRUE(QFileInfo::exists(listed));
+    EXPECT_TRUE(QFileInfo::exists(owned));
+    EXPECT_TRUE(QFileInfo::exists(WorkingCopyOwner::CompanionName(owned)));
+    EXPECT_FALSE(QFileInfo::exists(killed));
+    EXPECT_FALSE(QFileInfo::exists(WorkingCopyOwner::CompanionName(killed)));
+
+    TempFileRecords::TempFileInfoClear(clsRegistry::Program(), clsRegistry::MainKeyName(),
+                                       QString::fromLatin1(TempFileRecords::DocumentValueName));
+    EXPECT_FALSE(QFileInfo::exists(listed));
+    EXPECT_EQ(clsRegistry::Program().GetFormSetting(nullptr, QStringLiteral("DocumentTempFileName1"),
+                                                    QStringLiteral("\t"), true, clsRegistry::MainKeyName()),
+              QStringLiteral("\t"));
+
+    // Once its owner has ended, the owned copy goes with its companion.
+    owning.Kill();
+    modLeftOverScratch::RemoveLeftOvers(clsRegistry::Program(), load);
+    EXPECT_FALSE(QFileInfo::exists(owned));
+    EXPECT_FALSE(QFileInfo::exists(WorkingCopyOwner::CompanionName(owned)));
+    if (canGiveAway)
+        EXPECT_TRUE(QFileInfo::exists(othersCopy));
+    else
+        GTEST_SKIP() << "another user's copy needs the superuser to be made";
 }
 
 } // namespace

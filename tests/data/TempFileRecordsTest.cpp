@@ -5,8 +5,15 @@
 #include "DataFilesTestSupport.h"
 
 #include "data/TempFileRecords.h"
+#include "data/WorkingCopyOwner.h"
 #include "data/clsRegistry.h"
 #include "platform/FileShareLock.h"
+
+#include <csignal>
+#include <functional>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -184,6 +191,122 @@ TEST_F(TempFileRecordsTest, ACopyOfThisProcessStaysListedAndLockedAgainstOtherIn
     clsDataMaster::SetCurrent(nullptr);
     TempFileRecords::TempFileInfoClear(reg, kKey, prefix);
     EXPECT_EQ(values(prefix), QStringList());
+}
+
+} // namespace
+
+namespace {
+
+// Processes forked from the test that run Work at the same moment (a
+// barrier file) and then wait to be killed; Work's result goes to a file
+// "<n>.done" in Folder.
+class SimultaneousChildren
+{
+public:
+    SimultaneousChildren(int count, const QString& folder, const std::function<QString(int)>& work)
+        : m_folder(folder)
+    {
+        const QString go = QDir(folder).filePath(QStringLiteral("go"));
+        for (int n = 0; n < count; ++n) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                while (!QFileInfo::exists(go))
+                    ::usleep(500);
+                const QString result = work(n);
+                QFile done(QDir(folder).filePath(QStringLiteral("%1.done").arg(n)));
+                if (done.open(QIODevice::WriteOnly))
+                    done.write(result.toUtf8());
+                done.close();
+                for (;;)
+                    ::pause();
+            }
+            if (pid > 0)
+                m_pids.push_back(pid);
+        }
+        QFile(go).open(QIODevice::WriteOnly);
+    }
+    ~SimultaneousChildren()
+    {
+        for (const pid_t pid : m_pids) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    // The results, once every child has given one (empty after 20 s).
+    QStringList Results() const
+    {
+        QStringList results;
+        for (int n = 0; n < int(m_pids.size()); ++n) {
+            const QString file = QDir(m_folder).filePath(QStringLiteral("%1.done").arg(n));
+            for (int waited = 0; !QFileInfo::exists(file) && waited < 20000; waited += 5)
+                ::usleep(5000);
+            QFile done(file);
+            if (!done.open(QIODevice::ReadOnly))
+                return {};
+            results << QString::fromUtf8(done.readAll());
+        }
+        return results;
+    }
+
+private:
+    QString m_folder;
+    std::vector<pid_t> m_pids;
+};
+
+// A working copy owned by a live process stays listed and in place, also
+// while no table engine holds it (its owner between closing and reopening
+// it); once the owner has ended, the copy and its companion go.
+TEST_F(TempFileRecordsTest, ACopyOwnedByALiveProcessStaysUntilItsOwnerEnds)
+{
+    const QString prefix = QString::fromLatin1(TempFileRecords::DocumentValueName);
+    const QString barrier = path(QStringLiteral("owner"));
+    QDir().mkpath(barrier);
+    QString copy;
+    {
+        SimultaneousChildren owner(1, barrier, [&](int) {
+            const QString made = WorkingCopyOwner::MakeOwnedCopy(QStringLiteral("PrD"), tempFolder());
+            QFile::remove(made);
+            QFile::copy(builtFile("KelUserData.qvdat"), made);
+            return made;
+        });
+        const QStringList made = owner.Results();
+        ASSERT_EQ(made.size(), 1);
+        copy = made.first();
+        setValues(prefix, {copy});
+        for (int clean = 0; clean < 2; ++clean) {
+            TempFileRecords::TempFileInfoClear(reg, kKey, prefix);
+            EXPECT_EQ(values(prefix), QStringList{copy});
+            EXPECT_TRUE(QFileInfo::exists(copy));
+        }
+    }
+    TempFileRecords::TempFileInfoClear(reg, kKey, prefix);
+    EXPECT_TRUE(values(prefix).isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_FALSE(QFileInfo::exists(WorkingCopyOwner::CompanionName(copy)));
+}
+
+// Instances that record their working copies at the same moment each keep
+// their entry: every change of the list reads it afresh under the lock.
+TEST_F(TempFileRecordsTest, CopiesRecordedAtTheSameMomentAreAllListed)
+{
+    const QString prefix = QString::fromLatin1(TempFileRecords::DocumentValueName);
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        const QString barrier = path(QStringLiteral("round%1").arg(round));
+        QDir().mkpath(barrier);
+        SimultaneousChildren instances(8, barrier, [&](int) {
+            const QString made = WorkingCopyOwner::MakeOwnedCopy(QStringLiteral("PrD"), tempFolder());
+            TempFileRecords::TempFileInfoAdd(reg, kKey, prefix, made);
+            return made;
+        });
+        const QStringList made = instances.Results();
+        ASSERT_EQ(made.size(), 8);
+        QStringList listed = values(prefix);
+        listed.removeAll(QString());
+        for (const QString& copy : made)
+            EXPECT_TRUE(listed.contains(copy)) << copy.toStdString();
+        EXPECT_EQ(listed.size(), 8);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "DocumentTestSupport.h"
 
+#include "data/WorkingCopyOwner.h"
 #include "data/clsDataAccess.h"
 #include "data/clsFileAccess.h"
 #include "data/clsRegistry.h"
@@ -972,6 +973,91 @@ TEST_F(DataAccessTest, OnlyIfChangedWritesEditsTheEngineStillHoldsAndSkipsNone)
     auto again = handle();
     ASSERT_TRUE(again->FileOpen(file, false, false));
     EXPECT_EQ(3, table.RecordCount());
+}
+
+} // namespace
+
+namespace {
+
+// The working copy removed by another program in the moment a save has
+// closed the table engine (after the close, before the file is written):
+// the save still writes every edit, says nothing, and so does every later
+// save.
+TEST_F(DataAccessTest, AWorkingCopyRemovedWhileASaveHasItClosedCostsNoEdit)
+{
+    const QString document = savedDocument(QStringLiteral("doc.qvkel"));
+    const QString plainFile = path(QStringLiteral("plain.db"));
+    buildDatabase(plainFile, smallSchema(QStringLiteral("Kel 4 Master File")));
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "plain" : "packed");
+        const QString app = plain ? QStringLiteral("Kel 4 Master File") : kDocumentApp;
+        const QString file = plain ? plainFile : document;
+        auto h = handle(plain, app);
+        ASSERT_TRUE(h->FileOpen(file, false, false));
+        const QString firstCopy = h->TempFileName();
+        // The engine closes the copy right after this event: the copy is
+        // gone by the time the save writes it out.
+        bool removeAtClose = false;
+        h->FileCloseBefore = [&](DaoDatabase&) {
+            if (removeAtClose)
+                QFile::remove(h->TempFileName());
+        };
+        ScriptedMessageBox box;
+        for (int id = 3; id <= 5; ++id) {
+            table.AddNew();
+            table.SetValue(QStringLiteral("ID"), id);
+            h->RecordUpdate(table);
+            removeAtClose = id == 3;
+            bool written = false;
+            EXPECT_TRUE(h->FileSaveAs(file, written, false, true)) << id;
+            EXPECT_TRUE(written) << id;
+            EXPECT_TRUE(box.Messages().isEmpty()) << box.Messages().value(0).prompt.toStdString();
+            ASSERT_TRUE(h->Database().IsOpen());
+            EXPECT_EQ(id, table.RecordCount());
+        }
+        EXPECT_TRUE(QFileInfo::exists(h->TempFileName()));
+        h.reset();
+        EXPECT_TRUE(workingCopies().isEmpty()) << workingCopies().join(QLatin1Char(' ')).toStdString();
+        EXPECT_FALSE(QFileInfo::exists(WorkingCopyOwner::CompanionName(firstCopy)));
+        auto reader = handle(plain, app);
+        ASSERT_TRUE(reader->FileOpen(file, false, false));
+        EXPECT_EQ(5, table.RecordCount());
+    }
+}
+
+// A working copy is owned from before it is written until it is deleted: its
+// companion is held by this process all the while, also across saves, and
+// goes with it; a copy kept under a name of its own is no longer owned.
+TEST_F(DataAccessTest, AWorkingCopyIsOwnedForItsWholeLife)
+{
+    const QString file = savedDocument(QStringLiteral("owned.qvkel"));
+    auto h = handle();
+    ASSERT_TRUE(h->FileOpen(file, false, false));
+    const QString copy = h->TempFileName();
+    const auto ownedElsewhereSeenByAnother = [&] {
+        return ChildProcess::run([&] { return FileShareLock::CanOpenForWrite(WorkingCopyOwner::CompanionName(copy)) ? 0 : 1; });
+    };
+    EXPECT_TRUE(WorkingCopyOwner::OwnedHere(copy));
+    EXPECT_EQ(1, ownedElsewhereSeenByAnother());
+    bool written = false;
+    ASSERT_TRUE(h->FileSaveAs(file, written, false, false));
+    EXPECT_FALSE(h->Database().IsOpen());
+    EXPECT_EQ(1, ownedElsewhereSeenByAnother()); // closed, still owned
+    h.reset();
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_FALSE(QFileInfo::exists(WorkingCopyOwner::CompanionName(copy)));
+    EXPECT_FALSE(WorkingCopyOwner::OwnedHere(copy));
+
+    auto plain = handle(true, QStringLiteral("Kel 4 Master File"));
+    const QString plainFile = path(QStringLiteral("keep.db"));
+    buildDatabase(plainFile, smallSchema(QStringLiteral("Kel 4 Master File")));
+    ASSERT_TRUE(plain->FileOpen(plainFile, false, false));
+    const QString plainCopy = plain->TempFileName();
+    const QString kept = QDir(tempFolder()).filePath(QStringLiteral("keep.unsaved.db"));
+    plain->KeepWorkingCopy(kept);
+    EXPECT_TRUE(QFileInfo::exists(kept));
+    EXPECT_FALSE(QFileInfo::exists(WorkingCopyOwner::CompanionName(plainCopy)));
+    EXPECT_FALSE(WorkingCopyOwner::OwnedHere(plainCopy));
 }
 
 } // namespace

@@ -1,0 +1,162 @@
+#include "data/WorkingCopyOwner.h"
+
+#include "data/modDataAccess.h"
+#include "platform/DaoError.h"
+#include "platform/FileShareLock.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <map>
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace WorkingCopyOwner {
+
+namespace {
+
+const QString kCompanionSuffix = QStringLiteral(".owner");
+
+// The owner locks this process holds, by the copy's full path.
+std::map<QString, FileShareLock>& ownedCopies()
+{
+    static std::map<QString, FileShareLock> owned;
+    return owned;
+}
+
+QString keyOf(const QString& copy)
+{
+    return QDir::cleanPath(QFileInfo(copy).absoluteFilePath());
+}
+
+// The lock this process holds on the companion of copy; none when it does
+// not own the copy.
+FileShareLock* heldLock(const QString& copy)
+{
+    auto& owned = ownedCopies();
+    const auto it = owned.find(keyOf(copy));
+    return it == owned.end() ? nullptr : &it->second;
+}
+
+// Takes the exclusive lock on the companion at its path (creating it when
+// create is true); false when a live process holds it, or the file at the
+// path changed meanwhile (another clean-up removed it).
+bool lockCompanion(FileShareLock& lock, const QString& companion, bool create)
+{
+    return lock.OpenWriteDenyWrite(companion, create) && lock.HoldsFile(companion);
+}
+
+} // namespace
+
+QString CompanionName(const QString& Copy)
+{
+    return Copy + kCompanionSuffix;
+}
+
+QString MakeOwnedCopy(const QString& Prefix, const QString& Folder)
+{
+    QString folder = Folder.isEmpty() ? modDataAccess::SystemTempFolder() : Folder;
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    for (int tries = 0; tries < 100; ++tries) {
+        // The companion first, under a name that no other file has; the copy
+        // then takes the same name without the suffix.
+        QByteArray pattern =
+            QFile::encodeName(folder + Prefix.left(3) + QStringLiteral("XXXXXX.tmp") + kCompanionSuffix);
+        const int fd = ::mkostemps(pattern.data(), int(kCompanionSuffix.size() + 4), O_CLOEXEC);
+        if (fd < 0)
+            throw DaoError(-1, QStringLiteral("GetTempFileName の Error %1").arg(errno));
+        ::close(fd);
+        const QString companion = QFile::decodeName(pattern);
+        FileShareLock lock;
+        if (!lockCompanion(lock, companion, false))
+            continue; // a clean-up took it for a leftover in the moment before the lock
+        const QString copy = companion.chopped(kCompanionSuffix.size());
+        const int copyFd = ::open(QFile::encodeName(copy).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (copyFd < 0) {
+            const int error = errno;
+            QFile::remove(companion);
+            if (error == EEXIST)
+                continue; // a file of that name without a companion
+            throw DaoError(-1, QStringLiteral("GetTempFileName の Error %1").arg(error));
+        }
+        ::close(copyFd);
+        ownedCopies()[keyOf(copy)] = std::move(lock);
+        return copy;
+    }
+    throw DaoError(-1, QStringLiteral("GetTempFileName の Error %1").arg(EEXIST));
+}
+
+bool Claim(const QString& Copy)
+{
+    const QString companion = CompanionName(Copy);
+    if (FileShareLock* held = heldLock(Copy)) {
+        if (held->HoldsFile(companion))
+            return true;
+        // Another program removed the companion: a new one takes its place.
+    }
+    FileShareLock lock;
+    if (!lockCompanion(lock, companion, true))
+        return false;
+    ownedCopies()[keyOf(Copy)] = std::move(lock);
+    return true;
+}
+
+bool OwnedHere(const QString& Copy)
+{
+    return heldLock(Copy) != nullptr;
+}
+
+bool OwnedElsewhere(const QString& Copy)
+{
+    if (OwnedHere(Copy))
+        return false;
+    const QString companion = CompanionName(Copy);
+    return QFileInfo::exists(companion) && !FileShareLock::CanOpenForWrite(companion);
+}
+
+bool HasCompanion(const QString& Copy)
+{
+    return QFileInfo::exists(CompanionName(Copy));
+}
+
+void Remove(const QString& Copy)
+{
+    QFile::remove(Copy);
+    Release(Copy);
+}
+
+void Release(const QString& Copy)
+{
+    auto& owned = ownedCopies();
+    const auto it = owned.find(keyOf(Copy));
+    if (it == owned.end())
+        return;
+    const QString companion = CompanionName(Copy);
+    // Only the companion this process holds: a file another program put in
+    // its place stays.
+    if (it->second.HoldsFile(companion))
+        QFile::remove(companion);
+    owned.erase(it); // closes the lock
+}
+
+bool RemoveIfUnowned(const QString& Copy)
+{
+    if (OwnedHere(Copy))
+        return false;
+    const QString companion = CompanionName(Copy);
+    if (!QFileInfo::exists(companion))
+        return false;
+    FileShareLock lock;
+    if (!lockCompanion(lock, companion, false))
+        return false;
+    // Owned now: nobody makes a copy of this name until the companion goes.
+    QFile::remove(Copy);
+    QFile::remove(companion);
+    return true;
+}
+
+} // namespace WorkingCopyOwner
