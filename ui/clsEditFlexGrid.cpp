@@ -633,7 +633,13 @@ QString clsEditFlexGrid::EntryRefusal(int Row, int Col, const QString& Text) con
     if (const QString name = ColRequired(Col); !name.isEmpty() && Text.trimmed().isEmpty())
         return modNumberEntry::RequiredMessage(name);
     const QString format = CellFormat(Row, Col);
-    return format.isEmpty() ? QString() : modNumberEntry::RefusalMessage(Text, format);
+    if (format.isEmpty())
+        return QString();
+    if (QString refusal = modNumberEntry::RefusalMessage(Text, format); !refusal.isEmpty())
+        return refusal;
+    if (const QString name = ColAboveZero(Col); !name.isEmpty())
+        return modNumberEntry::ZeroMessage(Text, format, name);
+    return QString();
 }
 
 void clsEditFlexGrid::setColRequired(int Col, const QString& Name)
@@ -642,6 +648,14 @@ void clsEditFlexGrid::setColRequired(int Col, const QString& Name)
         m_requiredCols.remove(Col);
     else
         m_requiredCols.insert(Col, Name);
+}
+
+void clsEditFlexGrid::setColAboveZero(int Col, const QString& Name)
+{
+    if (Name.isEmpty())
+        m_aboveZeroCols.remove(Col);
+    else
+        m_aboveZeroCols.insert(Col, Name);
 }
 
 void clsEditFlexGrid::mfgSheet_AfterEdit(int Row, int Col)

@@ -147,6 +147,12 @@ public:
     // name makes the column clearable again.
     QString ColRequired(int Col) const { return m_requiredCols.value(Col); }
     void setColRequired(int Col, const QString& Name);
+    // A number column whose cells must hold more than 0: typing or pasting a
+    // 0, or a number the column's format rounds to 0, is refused
+    // (EntryRefused) and the cell keeps its text; an empty text passes. Name
+    // says what the column holds; the empty name lifts the rule.
+    QString ColAboveZero(int Col) const { return m_aboveZeroCols.value(Col); }
+    void setColAboveZero(int Col, const QString& Name);
     bool CellButton(int Row1, int Col1, int Row2 = -2, int Col2 = -2) const;
     void setCellButton(int Row1, int Col1, bool Value) { setCellButton(Row1, Col1, -2, -2, Value); }
     void setCellButton(int Row1, int Col1, int Row2, int Col2, bool Value);
@@ -325,6 +331,8 @@ private:
     QString m_editStartText;
     // Required columns and what they hold (setColRequired).
     QMap<int, QString> m_requiredCols;
+    // Columns that must hold more than 0 and what they hold (setColAboveZero).
+    QMap<int, QString> m_aboveZeroCols;
 
     QPointer<::FlexGrid> mfgSheet;
     qint32 m_lockedCellBackColor = 0;

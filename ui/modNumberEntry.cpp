@@ -56,6 +56,22 @@ QString RefusalMessage(const QString& Text, const QString& Format)
     return QString();
 }
 
+QString ZeroMessage(const QString& Text, const QString& Format, const QString& Name)
+{
+    const std::optional<double> number = modNumberConversion::ParseNumber(Text);
+    if (!number)
+        return QString();
+    if (*number == 0.0)
+        return QStringLiteral("「%1」: %2に 0 は入力できません。元の値のままです。").arg(quoted(Text), Name);
+    const int decimals = modUtilityConvert::DecimalPlaces(Format);
+    if (modUtilityMath::RoundOff(std::fabs(*number), decimals) != 0.0)
+        return QString();
+    return QStringLiteral("「%1」は小数 %2 桁に丸めると 0 になります。%3に 0 は入力できません。元の値のままです。")
+        .arg(quoted(Text))
+        .arg(decimals)
+        .arg(Name);
+}
+
 QString RequiredMessage(const QString& Name)
 {
     return QStringLiteral("%1は空にできません。元の値のままです。").arg(Name);

@@ -27,6 +27,11 @@ QString RefusalMessage(const QString& Text, const QString& Format);
 // The message of a text that is no finite number at all (whatever its sign),
 // the empty text for a number or an empty text.
 QString NotANumberMessage(const QString& Text);
+// The message of a number that is 0, or that the field would store as 0 at
+// its decimal places (Format), in a field that must hold more than 0, Name
+// what the field holds ("熱伝導率λ"); the empty text for any other text
+// (also an empty one or one that is no number: RefusalMessage judges those).
+QString ZeroMessage(const QString& Text, const QString& Format, const QString& Name);
 // The message of a field that cannot be emptied, Name what the field holds
 // ("夏期 乾球温度").
 QString RequiredMessage(const QString& Name);

@@ -497,6 +497,8 @@ void frm窓ガラス壁体::SetupControls()
         w->setColNumberFormat(1, QStringLiteral("000"));
         w->setColNumberFormat(3, QStringLiteral("#,##0.0"));
         w->setColNumberFormat(4, QStringLiteral("#,##0.000"));
+        // A conductivity of 0 would take the layer's resistance away.
+        w->setColAboveZero(4, QStringLiteral("熱伝導率λ"));
         w->setColNumberFormat(5, QStringLiteral("#,##0.0000"));
         // The material names whole: grades (1種, 16K) stand at their ends.
         // The picture column shows the material's picture, not its file.

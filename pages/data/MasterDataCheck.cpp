@@ -92,9 +92,15 @@ std::optional<Fault> CheckMaterialRow(const QStringList& Texts)
     const QString r = Texts.value(2).trimmed();
     if (lambda.isEmpty() && r.isEmpty())
         return Fault{2, U("熱伝導率λ か熱抵抗R のどちらかを入力してください。")};
-    if (!lambda.isEmpty())
+    if (!lambda.isEmpty()) {
         if (auto f = CheckNumber(lambda, 2, -1.0))
             return f;
+        // The conductivity as stored at its three places: 0 would take the
+        // layer's resistance away.
+        double v = 0;
+        if (IsNumber(lambda, v) && modUtilityMath::RoundOff(v, 3) == 0.0)
+            return Fault{2, U("0 より大きい数値を入力してください。")};
+    }
     if (!r.isEmpty())
         if (auto f = CheckNumber(r, 3, -1.0))
             return f;

@@ -14,7 +14,8 @@
 // kind of the code list (1 or 2), coefficients (columns 5-11) that are
 // numbers from 0 to 1 and heat-transfer coefficients (12, 13) that are
 // numbers not below 0. A material needs a name and at least one of λ and R;
-// given ones are numbers not below 0; the ground flag is empty, "True" or
+// given ones are numbers not below 0, and λ is above 0 at its three decimal
+// places ("0.0004" is refused); the ground flag is empty, "True" or
 // "False". A district's site cells are empty or site codes (whole numbers
 // from 0). The first fault found is reported with its column.
 #include <QString>

@@ -215,6 +215,14 @@ void frmマスターデータ::ConnectEvents()
     for (FlexGrid* g : {fgAreaPoint, fgGlassClass, fgMaterial})
         connect(g, &FlexGrid::CellChanged, this, [this, g](int row, int col) { CellChanged(g, row, col); });
     connect(mclsEditManager, &clsEditManager::ChengeEditMenu, this, [this] { ApplyEditMenu(); });
+    // The word on an entry (a refusal, a bounded value) in the status bar,
+    // cleared by the next accepted entry, as on the pages.
+    connect(mclsEditManager, &clsEditManager::EntryNoticeChanged, this, [this](const QString& Message) {
+        if (Message.isEmpty())
+            stb->clearMessage();
+        else
+            stb->showMessage(Message);
+    });
     connect(mPopupMenu, &clsPopupMenu::Click, this, [this](int, const QString& tag, int) { CommandDo(tag); });
     // Each grid's own wrapper: its row events reach the rules whether or not
     // the grid is the active control at the moment.

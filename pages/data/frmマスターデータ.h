@@ -167,6 +167,10 @@ private:
     void OpenUserRow(FlexGrid* Grid, int Row);
     void ColorSiteCell(int Row, int Col);
     void ShowMaterialPictureSelect(int Row, int Col);
+    // "'name' は窓ガラス壁体の 'W-01'、'W-02' で使用されています。" for a
+    // user's glass class or material row that constructions of the open
+    // document use; "" for any other row.
+    QString UsedByConstructions(FlexGrid* Grid, int Row) const;
     // The first faulty cell of the grids, reported; false when one was found.
     bool CheckRows();
     void WriteData();

@@ -4,11 +4,15 @@
 #include "pages/data/frmマスターデータ.h"
 
 #include "app/IMainWindow.h"
+#include "calc/ProjectModel.h"
 #include "data/clsDataAccess.h"
 #include "data/clsDataMaster.h"
 #include "data/clsDataUser.h"
 #include "data/modDataConstants.h"
 #include "data/modUtilityMath.h"
+#include "model/WallLayerData.h"
+#include "model/clsWall.h"
+#include "model/clsWalls.h"
 #include "pages/data/MasterDataCheck.h"
 #include "pages/data/MasterDataTables.h"
 #include "pages/data/MaterialPicturePicker.h"
@@ -22,6 +26,7 @@
 #include "ui/clsEditFlexGrid.h"
 #include "ui/GridColumnFit.h"
 #include "ui/clsEditManager.h"
+#include "ui/modNumberEntry.h"
 #include "ui/modProjectModuleWidgets.h"
 
 #include <QAbstractItemModel>
@@ -150,6 +155,9 @@ void frmマスターデータ::InitGrids()
     threeLines(fgMaterial);
     m->setHeaderClickSelect(2);
     m->setMaxDataRows(MasterDataTables::MaxDataRows);
+    // A conductivity of 0 would take the layer's resistance away in every
+    // construction that uses the material.
+    m->setColAboveZero(MasterDataTables::MaterialLambda, U("熱伝導率λ"));
     fgMaterial->setColDataType(MasterDataTables::MaterialGroundFlag, FlexGrid::DataTypeBoolean);
     fgMaterial->setColComboList(MasterDataTables::MaterialPicture, QStringLiteral("..."));
     // The material name shows the icon of the row's picture.
@@ -383,6 +391,8 @@ void frmマスターデータ::CellChanged(FlexGrid* Grid, int Row, int Col)
                 w->EventLock();
                 Grid->setTextMatrix(Row, Col, clamped);
                 w->EventUnlock();
+                mclsEditManager->EntryNotice(modNumberEntry::BoundedMessage(
+                    U("遮へい係数SC"), U("0～1"), Grid->DisplayText(Row, Col)));
             }
             if (Col == MasterDataTables::GlassSCReference)
                 for (int c = MasterDataTables::GlassSCBase1; c < MasterDataTables::GlassSCReference; ++c)
@@ -415,6 +425,36 @@ void frmマスターデータ::CellChanged(FlexGrid* Grid, int Row, int Col)
 
 // ============================================================== row events
 
+QString frmマスターデータ::UsedByConstructions(FlexGrid* Grid, int Row) const
+{
+    const clsWalls* walls = ProjectModel::Current().Walls.get();
+    const std::int32_t id = Grid->RowData(Row).toInt();
+    if (!walls || id == 0 || (Grid != fgGlassClass && Grid != fgMaterial) || IsSuppliedRow(Grid, Row))
+        return QString();
+    QStringList names;
+    for (const auto& wall : *walls) {
+        bool uses = false;
+        if (Grid == fgGlassClass) {
+            uses = wall->WallTypeID() == 2 && wall->GlassClassBelongID() == 2 && wall->GlassClassID() == id;
+        } else {
+            for (std::int32_t i = 0; i < wall->LayerCount() && !uses; ++i) {
+                const WallLayerData layer = wall->Layer(i);
+                uses = layer.BelongID == 2 && layer.MaterialID == id;
+            }
+        }
+        if (uses)
+            names << U("'") + wall->Name() + U("'");
+    }
+    if (names.isEmpty())
+        return QString();
+    // A long list names the first ones and counts the rest.
+    constexpr int Shown = 10;
+    QString list = QStringList(names.mid(0, Shown)).join(U("、"));
+    if (names.size() > Shown)
+        list += U(" ほか %1 件").arg(names.size() - Shown);
+    return U("'") + Grid->TextMatrix(Row, 1) + U("' は窓ガラス壁体の ") + list + U(" で使用されています。");
+}
+
 void frmマスターデータ::QueryDeleteRows(FlexGrid* Grid, int Row1, int Row2, bool& Cancel, bool IsCutMode)
 {
     const int highlight = Grid->HighLight();
@@ -435,8 +475,18 @@ void frmマスターデータ::QueryDeleteRows(FlexGrid* Grid, int Row1, int Row
             MsgBox(IsCutMode ? U("初期供給データは切り取りできません。") : U("初期供給データは削除できません。"),
                    MessageBoxService::Exclamation);
         } else if (hasData) {
-            const auto answer = MsgBox(IsCutMode ? U("選択した行を切り取ります。") : U("選択した行を削除します。"),
-                                       MessageBoxService::YesNo | MessageBoxService::Exclamation);
+            // The constructions of the open document that use a row keep
+            // copies of its values, which then point at nothing: the
+            // question names them.
+            QString uses;
+            for (int r = Row1; r <= Row2; ++r)
+                if (const QString used = UsedByConstructions(Grid, r); !used.isEmpty())
+                    uses += used + U("\r\n");
+            if (!uses.isEmpty())
+                uses += U("\r\n");
+            const auto answer =
+                MsgBox(uses + (IsCutMode ? U("選択した行を切り取ります。") : U("選択した行を削除します。")),
+                       MessageBoxService::YesNo | MessageBoxService::Exclamation);
             Cancel = answer != MessageBoxService::Yes;
         }
     }

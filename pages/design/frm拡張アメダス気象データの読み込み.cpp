@@ -84,6 +84,10 @@ frm拡張アメダス気象データの読み込み::frm拡張アメダス気象
     txtFolderPath = new QLineEdit(this);
     txtFolderPath->setObjectName(QStringLiteral("txtFolderPath"));
     txtFolderPath->setReadOnly(true);
+    // Shown for information: the folder is chosen with 参照..., so the box
+    // takes no focus by Tab nor first, and never looks like a field to type
+    // in; a click still selects its text for a copy.
+    txtFolderPath->setFocusPolicy(Qt::ClickFocus);
     {
         QPalette pal = txtFolderPath->palette();
         for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive})
@@ -148,6 +152,14 @@ frm拡張アメダス気象データの読み込み::frm拡張アメダス気象
     season(QStringLiteral("冷房 (秋期)"), lblAutumnDataType, lblAutumnDataDate);
     season(QStringLiteral("暖房"), cboWinterDataType, lblWinterDataDate);
     v->addWidget(conditions);
+    // The day-type lists show their entries whole, also when they are filled
+    // after the dialog opened (a folder chosen with 参照...): the exceedance
+    // rate at their end is what one chooses by.
+    for (QComboBox* c : {cboSummerDataType, cboWinterDataType}) {
+        // "Jc-t基準  危険率=N/A": its ideographs count twice.
+        c->setMinimumContentsLength(24);
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
 
     m_chart = new QChart;
     const char* const names[3] = {"冷房 (夏期)", "冷房 (秋期)", "暖房"};
@@ -174,10 +186,19 @@ frm拡張アメダス気象データの読み込み::frm拡張アメダス気象
         TemperatureSeries[i]->attachAxis(axisX);
         TemperatureSeries[i]->attachAxis(m_axisY);
     }
-    m_chart->legend()->setAlignment(Qt::AlignRight);
+    // The legend below the plot leaves the hours their room: every label
+    // from 1 to 24 whole.
+    m_chart->legend()->setAlignment(Qt::AlignBottom);
     chtTemperature = new QChartView(m_chart, this);
     chtTemperature->setObjectName(QStringLiteral("chtTemperature"));
-    chtTemperature->setMinimumSize(560, 300);
+    // Room for the 24 hour labels side by side (a label without room is cut
+    // to "..."), beside the temperature axis.
+    {
+        const QFontMetrics fm(axisX->labelsFont());
+        const int hour = fm.horizontalAdvance(QStringLiteral("240"));
+        chtTemperature->setMinimumSize(std::max(560, 24 * hour + fm.horizontalAdvance(QStringLiteral("-10")) * 2 + 100),
+                                       300);
+    }
     chtTemperature->setRenderHint(QPainter::Antialiasing);
     v->addWidget(chtTemperature, 1);
 

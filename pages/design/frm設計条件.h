@@ -277,6 +277,10 @@ public:
     // a page whose members are going.
     void StopInputHandlers();
     void optCalcAutumn_Click();
+    // A change of the design-temperature method. Leaving an edited set asks
+    // first; the imported design days are asked for (when none are held)
+    // before anything changes, so that a No or a cancelled import leaves the
+    // page wholly as it was.
     void optAirTempCalcType_Click();
     void chkGroundIntermittentRunning_Click();
     void fgCalcCondition_CellButtonClick(int Row, int Col);

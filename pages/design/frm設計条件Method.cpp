@@ -66,6 +66,10 @@ void frm設計条件::ApplyAirTempCalcType(int Method)
     if (m.AirTempFrameShown) {
         fraAirTempAreaPoint->setVisible(*m.AirTempFrameShown);
         fraAirTempTimeAreaPoint->setVisible(!*m.AirTempFrameShown);
+    } else if (!fraAirTempAreaPoint->isHidden() && !fraAirTempTimeAreaPoint->isHidden()) {
+        // A method that keeps the frame shown (the imported design days)
+        // on a page that shows none yet: one frame, never both.
+        fraAirTempTimeAreaPoint->hide();
     }
     clsEditFlexGrid* daily = Wrapper(fgDayPatternBase1);
     clsEditFlexGrid* normals = Wrapper(fgDayPatternBase2);
@@ -151,12 +155,19 @@ void frm設計条件::optAirTempCalcType_Click()
         }
     };
     if (previous != type) {
-        if (DesignTempEditID >= 1) {
-            if (MsgBox(QStringLiteral("編集内容は保存されません。\r\n\r\nよろしいですか？"),
-                       MessageBoxService::YesNo | MessageBoxService::Exclamation) != MessageBoxService::Yes) {
-                restorePrevious();
-                return;
-            }
+        const bool leavesEdit = DesignTempEditID >= 1;
+        if (leavesEdit && MsgBox(QStringLiteral("編集内容は保存されません。\r\n\r\nよろしいですか？"),
+                                 MessageBoxService::YesNo | MessageBoxService::Exclamation) != MessageBoxService::Yes) {
+            restorePrevious();
+            return;
+        }
+        // The design days come first: a cancelled import leaves the page
+        // wholly as it was, the edited values included.
+        if (type == 3 && !EawdSummerDayData && !RunEawdImportDialog()) {
+            restorePrevious();
+            return;
+        }
+        if (leavesEdit) {
             if (previous == 1 || previous == 2) {
                 // The set left under editing comes back: the edited one while
                 // it is listed, else the district's reference of that family.
@@ -182,10 +193,6 @@ void frm設計条件::optAirTempCalcType_Click()
             break;
         }
         default:
-            if (!EawdSummerDayData && !RunEawdImportDialog()) {
-                restorePrevious();
-                return;
-            }
             FillAirTempTimeFromEawd();
             break;
         }

@@ -963,6 +963,75 @@ TEST_F(ConstructionsPage, ATextThatIsNoNumberNeverReplacesAValue)
     EXPECT_EQ(world.main.StatusMessages.last(), T("遮へい係数SCは 0～1 の範囲です。1.00 にしました。"));
 }
 
+// A conductivity the layer would store as 0 (at its three places) would take
+// the layer's resistance away: it is refused by every route, with the
+// reason, and the layer keeps its λ and resistance; the smallest number that
+// stays above 0 is taken.
+TEST_F(ConstructionsPage, ALayerConductivityStoredAsZeroIsRefusedWithTheReason)
+{
+    using UserEntry::Route;
+    const QString zero = T("「%1」: 熱伝導率λに 0 は入力できません。元の値のままです。");
+    const QString rounded = T("「%1」は小数 3 桁に丸めると 0 になります。熱伝導率λに 0 は入力できません。元の値のままです。");
+    const struct Case {
+        const char* typed;
+        const char* shown; // λ afterwards
+        const char* r;     // the layer's resistance afterwards
+        QString message;   // "" when taken
+    } cases[] = {
+        {"0", "1.400", "0.0714", zero},
+        {"0.000", "1.400", "0.0714", zero},
+        {"0.0004", "1.400", "0.0714", rounded},
+        {"0.00049", "1.400", "0.0714", rounded},
+        {"０．０００４", "1.400", "0.0714", rounded},
+        {"1E-300", "1.400", "0.0714", rounded},
+        {"-0.04", "1.400", "0.0714", UserEntry::Refusal(T("!-"), T("%1"))},
+        {"abc", "1.400", "0.0714", UserEntry::Refusal(T("!N"), T("%1"))},
+        {"0.0005", "0.001", "100.0000", QString()},
+        {"0.04", "0.040", "2.5000", QString()},
+    };
+    page->tabPage->setCurrentIndex(2);
+    page->NewWallClick();
+    const auto wall = page->CurrentWall;
+    const int r1 = layers()->FixedRows();
+    type(layers(), r1, 2, T("断熱材"));
+    TypeIntoCell(layers(), r1, 3, T("100"));
+    auto enter = [&](Route route, const QString& text) {
+        layers()->setFocus();
+        QApplication::processEvents();
+        layers()->Select(r1, 4);
+        if (route == Route::Paste) {
+            QGuiApplication::clipboard()->setText(text);
+            page->EditManager()->EditPaste();
+            return;
+        }
+        UserEntry::Enter(layers(), route, text);
+        ASSERT_NE(layers()->EditWindow(), nullptr);
+        QTest::keyClick(UserEntry::KeyTarget(layers()), Qt::Key_Return);
+    };
+    for (const Case& c : cases)
+        for (Route route : UserEntry::Routes) {
+            SCOPED_TRACE(std::string(c.typed) + " by " + UserEntry::RouteName(route));
+            enter(Route::Keys, T("1.4"));
+            page->StoreWall();
+            ASSERT_EQ(wall->Layer(0).λ, T("1.400"));
+            const auto messages = world.main.StatusMessages.size();
+
+            enter(route, T(c.typed));
+            page->StoreWall();
+            EXPECT_EQ(layers()->TextMatrix(r1, 4), T(c.shown));
+            EXPECT_EQ(layers()->TextMatrix(r1, 5), T(c.r));
+            ASSERT_EQ(wall->LayerCount(), 1);
+            EXPECT_EQ(wall->Layer(0).λ, T(c.shown));
+            EXPECT_EQ(wall->Layer(0).R, T(c.r));
+            if (c.message.isEmpty()) {
+                EXPECT_EQ(world.main.StatusMessages.size(), messages);
+            } else {
+                ASSERT_GT(world.main.StatusMessages.size(), messages);
+                EXPECT_EQ(world.main.StatusMessages.last(), c.message.arg(T(c.typed)));
+            }
+        }
+}
+
 // The glass-rate box takes every key, an input method's commit and a paste,
 // and judges the whole text when the focus leaves it: the number at the
 // box's two decimals (rounded, never cut), or a refusal that quotes the text

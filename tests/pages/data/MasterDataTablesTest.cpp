@@ -105,6 +105,10 @@ TEST(MasterDataCheckTest, RowCheckNamesTheFirstFaultyColumn)
         {with(m, 1, ""), 1, "no name"},
         {material("空", "", ""), 2, "neither λ nor R"},
         {with(m, 2, "0.1.2"), 2, "λ not a number"},
+        {with(m, 2, "0"), 2, "λ of 0"},
+        {with(m, 2, "0.0004"), 2, "λ stored as 0 at three places"},
+        {with(m, 2, "0.0005"), 0, "λ stored as 0.001"},
+        {material("中空層", "", "0"), 0, "R of 0 stays a number"},
         {material("中空層", "", "-0.1"), 3, "a negative R"},
         {with(m, 4, "maybe"), 4, "a ground flag that is no check state"},
     };

@@ -3,11 +3,13 @@
 // computed coefficients, the save question and the check after it, the save, the
 // read-only files and the picture cell.
 #include "MasterDataTestFiles.h"
+#include "../constructions/ConstructionsTestDocument.h"
 #include "support/FakeMainWindow.h"
 
 #include "calc/ProjectModel.h"
 #include "calc/clsExpressionCalc.h"
 #include "data/clsDataAccess.h"
+#include "model/WallLayerData.h"
 #include "pages/data/MasterDataTables.h"
 #include "pages/data/MaterialPicturePicker.h"
 #include "pages/data/frmマスターデータ.h"
@@ -18,9 +20,12 @@
 #include "ui/clsPopupMenu.h"
 #include "ui/modHelp.h"
 
+#include "support/UserEntry.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QMenu>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
 
@@ -197,6 +202,141 @@ TEST(frmマスターデータTest, TypingIntoTheBlankRowOpensItAndCoefficientsFo
     type(m, mr, 1, QString());
     m->setTextMatrix(mr, 4, QStringLiteral("True"));
     EXPECT_EQ(m->TextMatrix(mr, 4), QStringLiteral("False"));
+}
+
+// Every entry the dialog refuses or bounds says why in its status bar, as on
+// the pages, and the cell keeps its value: a text that is no number, a
+// negative number, a conductivity that is 0 or would be stored as 0 at its
+// three places, a shading coefficient above 1. The next accepted entry
+// clears the word.
+TEST(frmマスターデータTest, ARefusedEntrySaysWhyInTheStatusBar)
+{
+    MasterDataTestFiles files;
+    FakeMainWindow main;
+    ScriptedMessageBox messages;
+    Dialog d;
+    d->show();
+    QApplication::setActiveWindow(d.dialog.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.dialog.get()));
+    FlexGrid* m = d->fgMaterial;
+    FlexGrid* g = d->fgGlassClass;
+    const int mr = lastRow(m);
+    type(m, mr, 1, U("断熱板"));
+    const int gr = typeGlass(g, "自社ガラス");
+    // Typed key by key into the cell, the edit ended with Return.
+    auto typeKeys = [&](FlexGrid* grid, int row, int col, const QString& text) {
+        d->SelectTab(grid == m ? 3 : 2);
+        grid->setFocus();
+        QApplication::processEvents();
+        grid->Select(row, col);
+        UserEntry::TypeKeys(grid, text);
+        ASSERT_NE(grid->EditWindow(), nullptr);
+        QTest::keyClick(UserEntry::KeyTarget(grid), Qt::Key_Return);
+    };
+    const QString zero = U("「%1」: 熱伝導率λに 0 は入力できません。元の値のままです。");
+    const QString rounded = U("「%1」は小数 3 桁に丸めると 0 になります。熱伝導率λに 0 は入力できません。元の値のままです。");
+    const struct Case {
+        FlexGrid* grid;
+        int row, col;
+        const char* before;
+        const char* typed;
+        const char* shown;
+        QString message;
+    } cases[] = {
+        {m, mr, MasterDataTables::MaterialLambda, "0.041", "0", "0.041", zero},
+        {m, mr, MasterDataTables::MaterialLambda, "0.041", "0.0004", "0.041", rounded},
+        {m, mr, MasterDataTables::MaterialLambda, "0.041", "abc", "0.041", UserEntry::Refusal(U("!N"), U("%1"))},
+        {m, mr, MasterDataTables::MaterialLambda, "0.041", "-0.04", "0.041", UserEntry::Refusal(U("!-"), U("%1"))},
+        {m, mr, MasterDataTables::MaterialLambda, "0.041", "0.0005", "0.001", QString()},
+        {m, mr, MasterDataTables::MaterialR, "0.5", "abc", "0.5000", UserEntry::Refusal(U("!N"), U("%1"))},
+        {g, gr, MasterDataTables::GlassK1, "5.8", "abc", "5.80", UserEntry::Refusal(U("!N"), U("%1"))},
+        {g, gr, MasterDataTables::GlassK2, "4.2", "-0.04", "4.20", UserEntry::Refusal(U("!-"), U("%1"))},
+        {g, gr, MasterDataTables::GlassSCBase1, "0.85", "1.2", "1.00",
+         U("遮へい係数SCは 0～1 の範囲です。1.00 にしました。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " in column " + std::to_string(c.col));
+        typeKeys(c.grid, c.row, c.col, U(c.before));
+        EXPECT_EQ(d->stb->currentMessage(), QString()) << "an accepted entry clears the word";
+        typeKeys(c.grid, c.row, c.col, U(c.typed));
+        EXPECT_EQ(c.grid->DisplayText(c.row, c.col), U(c.shown));
+        EXPECT_EQ(d->stb->currentMessage(), c.message.contains(QLatin1String("%1")) ? c.message.arg(U(c.typed)) : c.message);
+    }
+    EXPECT_TRUE(messages.Messages().isEmpty()) << "no message box for an entry";
+}
+
+// A user's glass class or material that constructions of the open document
+// use: the delete question names them (a supplied entry with the same
+// number is another entry and names nothing); an unused row is asked as
+// before.
+TEST(frmマスターデータTest, DeletingAUsedUserRowNamesTheConstructionsThatUseIt)
+{
+    ConstructionsTestDocument world;
+    const auto Yes = MessageBoxService::Yes;
+    const auto No = MessageBoxService::No;
+    {
+        Dialog d;
+        typeGlass(d->fgGlassClass, "自社ガラス");
+        FlexGrid* m = d->fgMaterial;
+        for (const char* name : {"断熱板", "未使用材"}) {
+            const int r = lastRow(m);
+            type(m, r, 1, U(name));
+            type(m, r, 2, QStringLiteral("0.04"));
+        }
+        world.messages.Answer({Yes});
+        ASSERT_TRUE(d->CloseClick());
+    }
+    Dialog d;
+    FlexGrid* g = d->fgGlassClass;
+    FlexGrid* m = d->fgMaterial;
+    const int glassRow = lastRow(g) - 1;
+    const int usedRow = lastRow(m) - 2;
+    ASSERT_EQ(g->TextMatrix(glassRow, 1), U("自社ガラス"));
+    ASSERT_EQ(m->TextMatrix(usedRow, 1), U("断熱板"));
+    const std::int32_t glassID = g->RowData(glassRow).toInt();
+    const std::int32_t materialID = m->RowData(usedRow).toInt();
+    ASSERT_GT(glassID, 0);
+    ASSERT_GT(materialID, 0);
+
+    auto glassWith = [&](const char* name, std::int32_t belong) {
+        auto w = world.AddWall(2, U(name));
+        w->SetGlassClassBelongID(belong);
+        w->SetGlassClassID(glassID);
+    };
+    glassWith("G-自社", 2);
+    glassWith("G-供給", 1);
+    auto layeredWith = [&](int kind, const char* name, std::int32_t belong) {
+        auto w = world.AddWall(kind, U(name));
+        WallLayerData layer;
+        layer.BelongID = belong;
+        layer.MaterialID = materialID;
+        layer.Name = U("材料");
+        w->AddLayer(WallLayerData{});
+        w->AddLayer(layer);
+    };
+    layeredWith(3, "OW-01", 2);
+    layeredWith(4, "RF-01", 2);
+    layeredWith(6, "IW-01", 1);
+
+    world.messages.Answer({No});
+    selectRows(g, glassRow, glassRow);
+    d.w(g)->Delete(false);
+    EXPECT_EQ(prompts(world.messages).last(),
+              U("'自社ガラス' は窓ガラス壁体の 'G-自社' で使用されています。\r\n\r\n選択した行を削除します。"));
+    EXPECT_EQ(g->TextMatrix(glassRow, 1), U("自社ガラス")) << "No keeps the row";
+
+    world.messages.Answer({Yes});
+    selectRows(m, usedRow, usedRow + 1);
+    d.w(m)->Copy(true);
+    EXPECT_EQ(prompts(world.messages).last(),
+              U("'断熱板' は窓ガラス壁体の 'OW-01'、'RF-01' で使用されています。\r\n\r\n選択した行を切り取ります。"));
+
+    // A row that nothing uses.
+    typeGlass(g, "未使用ガラス");
+    world.messages.Answer({Yes});
+    selectRows(g, lastRow(g) - 1, lastRow(g) - 1);
+    d.w(g)->Delete(false);
+    EXPECT_EQ(prompts(world.messages).last(), U("選択した行を削除します。"));
 }
 
 TEST(frmマスターデータTest, CloseSavesUserRowsAndDistrictsAndGivesTheEvaluatorBack)

@@ -8,7 +8,15 @@
 #include "platform/ScriptedMessageBox.h"
 #include "ui/modBrowseForFolder.h"
 
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
 #include <QComboBox>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTest>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLineSeries>
@@ -137,6 +145,54 @@ TEST_F(EawdImportDialog, AFolderInEitherLetterCaseOpensOnTheFirstStationAndItsFi
             EXPECT_NEAR(s->at(23).y(), -20 + 2.3, 1e-9);
         }
     }
+}
+
+// Opened without data and given its folder by 参照..., and then at the
+// smallest size it can be given, the dialog shows every day-type entry and
+// every hour of the chart whole; its folder box looks as read-only as it is.
+TEST_F(EawdImportDialog, ListsAndHoursAreShownWholeAndTheFolderBoxLooksReadOnly)
+{
+    QTemporaryDir nothing;
+    setFolderSetting(nothing.path());
+    writeFolder(data.path(), false);
+    Dialog d;
+    d.Load();
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    ASSERT_EQ(d.cboSummerDataType->count(), 0);
+    chosenFolder = data.path();
+    d.cmdRefFolderPath->click();
+    ASSERT_EQ(d.cboSummerDataType->count(), 4);
+    for (bool smallest : {false, true}) {
+        SCOPED_TRACE(smallest ? "smallest" : "as opened");
+        if (smallest)
+            d.resize(d.minimumSizeHint());
+        QApplication::processEvents();
+        for (QComboBox* c : {d.cboSummerDataType, d.cboWinterDataType})
+            for (int i = 0; i < c->count(); ++i) {
+                c->setCurrentIndex(i);
+                QStyleOptionComboBox option;
+                option.initFrom(c);
+                option.currentText = c->currentText();
+                const QRect field =
+                    c->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, c);
+                EXPECT_GE(field.width(), c->fontMetrics().horizontalAdvance(c->currentText()))
+                    << c->objectName().toStdString() << " " << c->currentText().toStdString();
+            }
+        // The axis labels as the chart lays them out (a label without room
+        // is cut to "...").
+        QStringList labels;
+        for (QGraphicsItem* item : d.chtTemperature->chart()->scene()->items())
+            if (auto* text = dynamic_cast<QGraphicsTextItem*>(item); text && text->isVisible())
+                labels << text->toPlainText();
+        for (int h = 1; h <= 24; ++h)
+            EXPECT_TRUE(labels.contains(QString::number(h))) << h << ": " << labels.join(u'|').toStdString();
+    }
+
+    // Read-only, on the button face like every box shown for information.
+    EXPECT_TRUE(d.txtFolderPath->isReadOnly());
+    EXPECT_EQ(d.txtFolderPath->palette().color(QPalette::Base), d.palette().color(QPalette::Button));
+    EXPECT_EQ(d.txtFolderPath->focusPolicy() & Qt::TabFocus, 0) << "Tab passes it by";
 }
 
 TEST_F(EawdImportDialog, AMissingDayTypeIsLeftOutAndADamagedStationOffersNothing)

@@ -19,6 +19,7 @@
 #include "ui/modUtilityControl.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +35,25 @@ constexpr auto No = MessageBoxService::No;
 QString S(const char* utf8)
 {
     return QString::fromUtf8(utf8);
+}
+
+// A design day of the Expanded AMeDAS format: day type Type, the hourly
+// temperatures from FirstTenths tenths of a degree up by one tenth an hour.
+std::shared_ptr<clsEawdPlanWeatherDayData> designDay(int Type, int FirstTenths)
+{
+    QByteArray block(656, ' ');
+    block[5] = Type <= 6 ? 'H' : 'C';
+    block[6] = '1';
+    block[7] = '1';
+    for (int h = 0; h < 24; ++h) {
+        block.replace(82 + 3 * h, 3, QByteArray::number(FirstTenths + h).rightJustified(3, '0'));
+        block.replace(164 + 3 * h, 3, QByteArray::number(150).rightJustified(3, '0'));
+        for (int e = 2; e < 7; ++e)
+            block.replace(82 + 82 * e + 3 * h, 3, "001");
+    }
+    auto d = std::make_shared<clsEawdPlanWeatherDayData>();
+    d->New_(block);
+    return d;
 }
 
 class DesignUserData : public DesignDocumentTest
@@ -430,24 +450,9 @@ TEST_F(DesignUserData, ImportedDesignDaysFillTheHourlyGridAndACancelledImportKee
     EXPECT_TRUE(p.optAirTempCalcType[0]->isChecked());
 
     // Days held: method 3 takes them without asking.
-    auto day = [](int type, int firstTenths) {
-        QByteArray block(656, ' ');
-        block[5] = type <= 6 ? 'H' : 'C';
-        block[6] = '1';
-        block[7] = '1';
-        for (int h = 0; h < 24; ++h) {
-            block.replace(82 + 3 * h, 3, QByteArray::number(firstTenths + h).rightJustified(3, '0'));
-            block.replace(164 + 3 * h, 3, QByteArray::number(150).rightJustified(3, '0'));
-            for (int e = 2; e < 7; ++e)
-                block.replace(82 + 82 * e + 3 * h, 3, "001");
-        }
-        auto d = std::make_shared<clsEawdPlanWeatherDayData>();
-        d->New_(block);
-        return d;
-    };
-    p.EawdSummerDayData = day(7, 800);
-    p.EawdAutumnDayData = day(11, 700);
-    p.EawdWinterDayData = day(1, 450);
+    p.EawdSummerDayData = designDay(7, 800);
+    p.EawdAutumnDayData = designDay(11, 700);
+    p.EawdWinterDayData = designDay(1, 450);
     ASSERT_FALSE(p.EawdSummerDayData->T().isEmpty());
     p.optAirTempCalcType[2]->click();
     EXPECT_EQ(runs, 1);
@@ -463,6 +468,95 @@ TEST_F(DesignUserData, ImportedDesignDaysFillTheHourlyGridAndACancelledImportKee
     EXPECT_TRUE(p.cmdLoadEawd->isEnabled());
     EXPECT_FALSE(p.cboFamily[F::FamilyAirTemp]->isEnabled());
     EXPECT_FALSE(p.cboFamily[F::FamilyAirTempTime]->isEnabled());
+}
+
+// The page's own design temperatures (their user set deleted), then the
+// imported design days chosen, the loss of the edit accepted and the import
+// cancelled in its dialog: the page is wholly as it was, and what is stored
+// for the calculation is what it shows.
+TEST_F(DesignUserData, ACancelledImportLeavesTheOwnTemperaturesAsTheyWere)
+{
+    F& p = openPage();
+    p.resize(1200, 800);
+    p.show();
+    const int f = F::FamilyAirTemp;
+    messages.Answer({Yes, Yes, Yes});
+    p.cmdEdit_Click(f);
+    type(p.fgDayPatternBase1, 2, 3, S("33.0"));
+    p.txtFamily[f]->setText(S("自社"));
+    p.cmdSave_Click(f);
+    p.cmdDelete_Click(f);
+    ASSERT_EQ(p.DesignTempEditID, 100000);
+    ASSERT_EQ(p.cboFamily[f]->currentIndex(), -1);
+
+    FlexGrid* daily = p.fgDayPatternBase1;
+    FlexGrid* hourly = p.fgAirTempTime;
+    // What the page shows and offers of the design temperatures.
+    auto shown = [&] {
+        QStringList s;
+        s << QString::number(p.AirTempCalcType()) << p.lblAirTempName->text()
+          << QString::number(p.cboFamily[f]->currentIndex()) << p.txtFamily[f]->text();
+        for (QWidget* w : std::initializer_list<QWidget*>{p.cboFamily[f], p.cmdFamilyEdit[f], p.cmdFamilySave[f],
+                                                         p.cmdLoadEawd, p.txtEawdLoadDataInformation, daily})
+            s << QString::number(w->isEnabled());
+        s << QString::number(p.Wrapper(daily)->CellLocked(2, 3));
+        for (int r = daily->FixedRows(); r < daily->Rows(); ++r)
+            for (int c = 2; c <= 5; ++c)
+                s << daily->TextMatrix(r, c);
+        for (int c = hourly->FixedCols(); c < hourly->Cols(); ++c)
+            s << hourly->TextMatrix(hourly->FixedRows(), c);
+        return s;
+    };
+    const QStringList before = shown();
+    ASSERT_EQ(daily->TextMatrix(2, 3), S("33.0"));
+
+    int runs = 0;
+    p.RunEawdDialog = [&runs](frm拡張アメダス気象データの読み込み& dialog) {
+        ++runs;
+        dialog.cmdCancel->click();
+    };
+    messages.Answer({Yes});
+    p.optAirTempCalcType[2]->click();
+    EXPECT_EQ(messages.Messages().last().prompt, S("編集内容は保存されません。\r\n\r\nよろしいですか？"));
+    EXPECT_EQ(runs, 1);
+    EXPECT_EQ(shown(), before);
+    EXPECT_EQ(p.DesignTempEditID, 100000) << "the edit goes on";
+
+    // The store writes the temperatures shown, daily and hourly.
+    bool cancel = false;
+    p.DataUpdate(cancel);
+    ASSERT_FALSE(cancel);
+    const ClimateValues stored = ClimateFamilyRecords::LoadSet(*F::FamilyLayout(F::FamilyAirTempTime), 0);
+    for (int h = 0; h < 24; ++h)
+        EXPECT_EQ(stored[0][h], hourly->TextMatrix(hourly->FixedRows(), hourly->FixedCols() + h)) << h;
+    EXPECT_EQ(AirTempRecord::LoadSet(0, p.AirTempDataType).MaxDB1, S("33.0"));
+}
+
+// After an import the page shows one data-set frame of the design
+// temperatures, also when it is opened again on the stored method.
+TEST_F(DesignUserData, ImportedDaysShowOneDataSetFrameAlsoOnAReopenedPage)
+{
+    auto frames = [](F& p) {
+        return int(p.fraAirTempAreaPoint->isVisibleTo(&p)) + int(p.fraAirTempTimeAreaPoint->isVisibleTo(&p));
+    };
+    F& p = openPage();
+    p.RunEawdDialog = [](frm拡張アメダス気象データの読み込み&) {};
+    p.EawdSummerDayData = designDay(7, 800);
+    p.EawdAutumnDayData = designDay(11, 700);
+    p.EawdWinterDayData = designDay(1, 450);
+    p.optAirTempCalcType[2]->click();
+    ASSERT_EQ(p.AirTempCalcType(), 3);
+    EXPECT_EQ(frames(p), 1);
+    bool cancel = false;
+    p.DataUpdate(cancel);
+    ASSERT_FALSE(cancel);
+
+    std::unique_ptr<DocumentPage> created = F::Create(2, nullptr);
+    std::unique_ptr<F> again(static_cast<F*>(created.release()));
+    again->Load();
+    EXPECT_EQ(again->AirTempCalcType(), 3);
+    EXPECT_EQ(frames(*again), 1);
+    again->Unload();
 }
 
 } // namespace
