@@ -2,8 +2,10 @@
 
 #include "app/modErrorText.h"
 #include "platform/MessageBoxService.h"
+#include "ui/modUtilityFormWidgets.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QThread>
 
 #include <cstdlib>
@@ -48,7 +50,13 @@ KelApplication::KelApplication(int& argc, char** argv) : QApplication(argc, argv
 bool KelApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
-        return QApplication::notify(receiver, event);
+        // Every window the program shows stays inside the work area, once
+        // its own placement is done and before it is mapped.
+        const QPointer<QObject> shown = event->type() == QEvent::Show ? receiver : nullptr;
+        const bool handled = QApplication::notify(receiver, event);
+        if (shown)
+            modUtilityForm::KeepShownWindowInWorkArea(shown, event);
+        return handled;
     } catch (...) {
         const QString text = modErrorText::ErrorText(std::current_exception());
         if (m_reporting) {
