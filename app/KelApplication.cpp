@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QPointer>
 #include <QThread>
+#include <QWidget>
 
 #include <cstdlib>
 
@@ -52,10 +53,15 @@ bool KelApplication::notify(QObject* receiver, QEvent* event)
     try {
         // Every window the program shows stays inside the work area, once
         // its own placement is done and before it is mapped.
-        const QPointer<QObject> shown = event->type() == QEvent::Show ? receiver : nullptr;
+        const QEvent::Type type = event->type();
+        const QPointer<QObject> window =
+            (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) && receiver->isWidgetType() &&
+                    static_cast<QWidget*>(receiver)->isWindow()
+                ? receiver
+                : nullptr;
         const bool handled = QApplication::notify(receiver, event);
-        if (shown)
-            modUtilityForm::KeepShownWindowInWorkArea(shown, event);
+        if (window)
+            modUtilityForm::KeepShownWindowInWorkArea(window, event);
         return handled;
     } catch (...) {
         const QString text = modErrorText::ErrorText(std::current_exception());

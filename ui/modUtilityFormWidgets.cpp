@@ -10,6 +10,7 @@
 #include <QMdiSubWindow>
 #include <QRect>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -201,20 +202,32 @@ void FitInWorkArea(QWidget* Form)
 
 void KeepShownWindowInWorkArea(QObject* Receiver, const QEvent* Event)
 {
-    if (!Event || Event->type() != QEvent::Show || Event->spontaneous() || !Receiver || !Receiver->isWidgetType())
+    if (!Event || !Receiver || !Receiver->isWidgetType())
         return;
     auto* w = static_cast<QWidget*>(Receiver);
     if (!w->isWindow())
         return;
-    switch (w->windowType()) {
-    case Qt::Window:
-    case Qt::Dialog:
-    case Qt::Sheet:
-    case Qt::Tool:
+    // Set on a window shown before the window system framed it: its frame
+    // was taken from other windows (a maximized one shows no borders), so
+    // it is kept inside once more when its own frame is known.
+    static constexpr char FramePending[] = "kelFramePending";
+    if (Event->type() == QEvent::Show && !Event->spontaneous()) {
+        switch (w->windowType()) {
+        case Qt::Window:
+        case Qt::Dialog:
+        case Qt::Sheet:
+        case Qt::Tool:
+            FitInWorkArea(w);
+            if (OwnFrameMargins(w).isNull() && !(w->windowFlags() & Qt::FramelessWindowHint))
+                w->setProperty(FramePending, true);
+            break;
+        default:
+            break;
+        }
+    } else if ((Event->type() == QEvent::Move || Event->type() == QEvent::Resize) &&
+               w->property(FramePending).isValid() && !OwnFrameMargins(w).isNull()) {
+        w->setProperty(FramePending, QVariant());
         FitInWorkArea(w);
-        break;
-    default:
-        break;
     }
 }
 

@@ -48,8 +48,10 @@ void FitInWorkArea(QWidget* Form);
 // For the application's event delivery, after Event has reached Receiver:
 // a top-level window that the program has just shown (a Show event that did
 // not come from the window system) is kept inside the work area by
-// FitInWorkArea, after the window's own placement and before it is mapped.
-// Popup lists, menus, tool tips and the splash picture are left alone.
+// FitInWorkArea, after the window's own placement and before it is mapped;
+// a window shown before the window system framed it once more at its first
+// move or resize after its frame is known. Popup lists, menus, tool tips and
+// the splash picture are left alone.
 void KeepShownWindowInWorkArea(QObject* Receiver, const QEvent* Event);
 // The left and top of Window's screen rectangle in twips.
 void GetWindowPosTwips(const QWidget* Window, std::int32_t& Left, std::int32_t& Top);

@@ -10,6 +10,8 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMoveEvent>
+#include <QShowEvent>
 #include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
@@ -198,6 +200,27 @@ TEST(ModUtilityFormTest, FitInWorkAreaCountsTheFrameOfAWindowNotYetShown)
     EXPECT_EQ(picker.frameGeometry(),
               QRect(work.left() + work.width() - 240 - frame.width(), work.top() + work.height() - 180 - frame.height(),
                     240 + frame.width(), 180 + frame.height()));
+}
+
+// A window shown before the window system framed it, with no framed window
+// of the program to take the frame from, is kept inside once more when its
+// frame is known (at its next move).
+TEST(ModUtilityFormTest, AWindowShownUnframedIsKeptInsideOnceFramed)
+{
+    const QRect work = WorkArea();
+    QWidget form;
+    form.resize(300, 200);
+    form.move(work.left() + work.width() - 300, work.top() + work.height() - 200);
+    const QShowEvent shown;
+    modUtilityForm::KeepShownWindowInWorkArea(&form, &shown);
+    form.winId(); // framed now
+    const QSize frame = form.frameGeometry().size() - form.size();
+    ASSERT_GT(frame.height(), 0);
+    const QMoveEvent moved(form.pos(), form.pos());
+    modUtilityForm::KeepShownWindowInWorkArea(&form, &moved);
+    EXPECT_EQ(form.frameGeometry(), QRect(work.left() + work.width() - 300 - frame.width(),
+                                          work.top() + work.height() - 200 - frame.height(), 300 + frame.width(),
+                                          200 + frame.height()));
 }
 
 TEST(ModUtilityFormTest, WindowPositionInTwips)
