@@ -2,9 +2,12 @@
 
 #include "app/modErrorText.h"
 #include "platform/MessageBoxService.h"
+#include "ui/modUtilityFormWidgets.h"
 
 #include <QDebug>
+#include <QPointer>
 #include <QThread>
+#include <QWidget>
 
 #include <cstdlib>
 
@@ -48,7 +51,18 @@ KelApplication::KelApplication(int& argc, char** argv) : QApplication(argc, argv
 bool KelApplication::notify(QObject* receiver, QEvent* event)
 {
     try {
-        return QApplication::notify(receiver, event);
+        // Every window the program shows stays inside the work area, once
+        // its own placement is done and before it is mapped.
+        const QEvent::Type type = event->type();
+        const QPointer<QObject> window =
+            (type == QEvent::Show || type == QEvent::Move || type == QEvent::Resize) && receiver->isWidgetType() &&
+                    static_cast<QWidget*>(receiver)->isWindow()
+                ? receiver
+                : nullptr;
+        const bool handled = QApplication::notify(receiver, event);
+        if (window)
+            modUtilityForm::KeepShownWindowInWorkArea(window, event);
+        return handled;
     } catch (...) {
         const QString text = modErrorText::ErrorText(std::current_exception());
         if (m_reporting) {

@@ -68,20 +68,19 @@ void frmMain::setUpdateCheckClient(std::unique_ptr<clsUpdateCheckClient> Client)
 void frmMain::RestorePlacement()
 {
     const QString stored = m_registry.GetFormSetting(this, QStringLiteral("Window"), QString());
-    if (!stored.isEmpty()) {
-        m_registry.LoadWindowPosition(this, QString(), nullptr, true);
-        return;
+    if (stored.isEmpty()) {
+        // First start: three quarters of the screen, at least 800 x 600,
+        // centred and maximized.
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+        const QRect full = screen ? screen->geometry() : available;
+        const int w = std::max(800, full.width() * 3 / 4);
+        const int h = std::max(600, full.height() * 3 / 4);
+        m_registry.SaveFormSetting(
+            this, QStringLiteral("Window"),
+            clsRegistry::WindowValueText(QRect(available.center() - QPoint(w / 2, h / 2), QSize(w, h)), 2));
     }
-    // First start: three quarters of the screen, at least 800 x 600, centred
-    // and maximized.
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    const QRect full = screen ? screen->geometry() : available;
-    const int w = std::max(800, full.width() * 3 / 4);
-    const int h = std::max(600, full.height() * 3 / 4);
-    resize(w, h);
-    move(available.center() - QPoint(w / 2, h / 2));
-    setWindowState(windowState() | Qt::WindowMaximized);
+    m_registry.LoadWindowPosition(this, QString(), nullptr, true);
 }
 
 bool frmMain::Activate()

@@ -11,9 +11,16 @@
 #include <QHeaderView>
 #include <QScreen>
 #include <QStyle>
+#include <QVariant>
 #include <QWidget>
 
 namespace {
+
+// The placement a window was opened in minimized or maximized (its frame's
+// left and top and its inside's size), and the normal rectangle the window
+// had then.
+constexpr char NormalPlacementProperty[] = "kelNormalPlacement";
+constexpr char NormalInsideProperty[] = "kelNormalInside";
 
 QScreen* screenOf(const QWidget* w)
 {
@@ -100,14 +107,26 @@ void clsRegistry::LoadWindowPosition(QWidget* Form, const QString& KeyName, QWid
         target = QRect(Form->pos(), Form->size());
         state = stateOf(Form);
     }
+    // The stored left and top are the frame's: move() places the frame there,
+    // also before the window system has framed the window (setGeometry would
+    // place the inside there, and the window would open one title bar
+    // higher than it was closed).
     if (sizable)
-        Form->setGeometry(QRect(target.topLeft() + frameOffset(Form), target.size()));
-    else
-        Form->move(target.topLeft());
+        Form->resize(target.size());
+    Form->move(target.topLeft());
+    // The normal placement is kept inside the work area before the state is
+    // set: moving a maximized window would restore it to its normal size.
+    FitFormToWorkArea(Form);
     if (NotMinimized && state == 1)
         state = 0;
     setState(Form, state);
-    FitFormToWorkArea(Form);
+    if (state != 0) {
+        // The normal rectangle of a minimized or maximized window is its
+        // inside, known only once the window has been shown normal: until
+        // then the placement read here is the one to store again.
+        Form->setProperty(NormalPlacementProperty, QRect(Form->pos(), Form->size()));
+        Form->setProperty(NormalInsideProperty, Form->normalGeometry());
+    }
 }
 
 void clsRegistry::SaveWindowPosition(QWidget* Form, const QString& KeyName, bool Cascade)
@@ -115,6 +134,8 @@ void clsRegistry::SaveWindowPosition(QWidget* Form, const QString& KeyName, bool
     QRect normal;
     if (stateOf(Form) == 0 || !Form->normalGeometry().isValid())
         normal = QRect(Form->pos(), Form->size());
+    else if (Form->property(NormalInsideProperty).toRect() == Form->normalGeometry())
+        normal = Form->property(NormalPlacementProperty).toRect();
     else
         normal = QRect(Form->normalGeometry().topLeft() - frameOffset(Form), Form->normalGeometry().size());
     if (Cascade) {

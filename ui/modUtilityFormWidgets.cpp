@@ -5,11 +5,15 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMargins>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRect>
 #include <QScreen>
+#include <QVariant>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace modUtilityForm {
 
@@ -31,13 +35,76 @@ QWidget* FormWindow(const QWidget* w)
     return nullptr;
 }
 
+// The frame the window system has put around Window (none before it is
+// framed, and none for a control).
+QMargins OwnFrameMargins(const QWidget* Window)
+{
+    if (!Window->isWindow())
+        return QMargins();
+    const QRect inner = Window->geometry();
+    const QRect outer = Window->frameGeometry();
+    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                    outer.bottom() - inner.bottom());
+}
+
+// The frame of Window: its own once the window system has framed it;
+// before that the frame of the program's shown framed windows (each side
+// the widest of them), as the window system will frame this one alike; none
+// for a frameless window or a shown window that has no frame.
+QMargins FrameMargins(const QWidget* Window)
+{
+    const QMargins own = OwnFrameMargins(Window);
+    if (!own.isNull() || !Window->isWindow() || (Window->windowFlags() & Qt::FramelessWindowHint) ||
+        Window->testAttribute(Qt::WA_Mapped))
+        return own;
+    QMargins widest;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        if (other == Window || !other->isVisible() || (other->windowFlags() & Qt::FramelessWindowHint))
+            continue;
+        const Qt::WindowType type = other->windowType();
+        if (type != Qt::Window && type != Qt::Dialog)
+            continue;
+        const QMargins m = OwnFrameMargins(other);
+        widest = QMargins(std::max(widest.left(), m.left()), std::max(widest.top(), m.top()),
+                          std::max(widest.right(), m.right()), std::max(widest.bottom(), m.bottom()));
+    }
+    return widest;
+}
+
 // Moves a window so that its outer rectangle starts at the screen point p.
+// A window that exists but has not been framed yet is placed by its inside,
+// which the window system then frames.
 void MoveToGlobal(QWidget* w, QPoint p)
 {
-    if (w->isWindow() || !w->parentWidget())
+    if (w->isWindow()) {
+        const QMargins frame = FrameMargins(w);
+        const bool unframed = w->testAttribute(Qt::WA_WState_Created) && OwnFrameMargins(w).isNull();
+        w->move(unframed ? p + QPoint(frame.left(), frame.top()) : p);
+    } else if (!w->parentWidget()) {
         w->move(p);
-    else
+    } else {
         w->move(w->parentWidget()->mapFromGlobal(p));
+    }
+}
+
+// The outer rectangle of a window, its frame included also before the
+// window system has framed it; pos() is where the outer rectangle starts.
+QRect OuterRect(const QWidget* w)
+{
+    if (!w->isWindow())
+        return WindowRect(w);
+    return QRect(w->pos(), w->size().grownBy(FrameMargins(w)));
+}
+
+// The screen that holds the centre of a window's outer rectangle, else the
+// window's own screen, else the primary screen.
+const QScreen* ScreenOf(const QWidget* Window, const QRect& Outer)
+{
+    if (const QScreen* s = QGuiApplication::screenAt(Outer.center()))
+        return s;
+    if (const QScreen* s = Window->screen())
+        return s;
+    return QGuiApplication::primaryScreen();
 }
 
 } // namespace
@@ -58,7 +125,7 @@ void CenterForm(QWidget* Form, const QObject* Owner, bool KeepInWorkArea)
     QWidget* target = FormWindow(Form);
     if (!target)
         target = Form;
-    const QRect r = WindowRect(target);
+    const QRect r = OuterRect(target);
     const double w = r.width();
     const double h = r.height();
 
@@ -82,6 +149,31 @@ void CenterForm(QWidget* Form, const QObject* Owner, bool KeepInWorkArea)
         FitInWorkArea(Form);
 }
 
+QRect FitRectInArea(const QRect& Frame, const QRect& Area, const QSize& Smallest, bool Resizable)
+{
+    int width = Frame.width();
+    int height = Frame.height();
+    if (Resizable) {
+        if (width > Area.width())
+            width = std::max(Area.width(), Smallest.width());
+        if (height > Area.height())
+            height = std::max(Area.height(), Smallest.height());
+    }
+    const int areaRight = Area.left() + Area.width();
+    const int areaBottom = Area.top() + Area.height();
+    int x = Frame.left();
+    if (x + width > areaRight)
+        x = areaRight - width;
+    if (x < Area.left())
+        x = Area.left();
+    int y = Frame.top();
+    if (y + height > areaBottom)
+        y = areaBottom - height;
+    if (y < Area.top())
+        y = Area.top();
+    return QRect(x, y, width, height);
+}
+
 void FitInWorkArea(QWidget* Form)
 {
     if (!Form)
@@ -89,31 +181,54 @@ void FitInWorkArea(QWidget* Form)
     QWidget* target = FormWindow(Form);
     if (!target)
         target = Form;
-    const QScreen* screen = target->screen();
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
+    const bool window = target->isWindow();
+    if (window && (target->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)))
+        return;
+    const QMargins frame = window ? FrameMargins(target) : QMargins();
+    const QRect outer = OuterRect(target);
+    const QScreen* screen = ScreenOf(target, outer);
     if (!screen)
         return;
-    const QRect work = screen->availableGeometry();
-    const QRect r = WindowRect(target);
-    // Right and bottom edges are exclusive, as in a screen rectangle.
-    const int workRight = work.left() + work.width();
-    const int workBottom = work.top() + work.height();
-    const int right = r.left() + r.width();
-    const int bottom = r.top() + r.height();
-    if (r.left() >= work.left() && right <= workRight && r.top() >= work.top() && bottom <= workBottom)
+    const bool resizable = window && target->minimumSize() != target->maximumSize() &&
+                           !(target->windowFlags() & Qt::MSWindowsFixedSizeDialogHint);
+    const QRect fitted =
+        FitRectInArea(outer, screen->availableGeometry(), target->minimumSize().grownBy(frame), resizable);
+    if (fitted == outer)
         return;
-    int x = r.left();
-    if (right > workRight)
-        x = workRight - r.width();
-    if (x < work.left())
-        x = work.left();
-    int y = r.top();
-    if (bottom > workBottom)
-        y = workBottom - r.height();
-    if (y < work.top())
-        y = work.top();
-    MoveToGlobal(target, QPoint(x, y));
+    if (fitted.size() != outer.size())
+        target->resize(fitted.size().shrunkBy(frame));
+    MoveToGlobal(target, fitted.topLeft());
+}
+
+void KeepShownWindowInWorkArea(QObject* Receiver, const QEvent* Event)
+{
+    if (!Event || !Receiver || !Receiver->isWidgetType())
+        return;
+    auto* w = static_cast<QWidget*>(Receiver);
+    if (!w->isWindow())
+        return;
+    // Set on a window shown before the window system framed it: its frame
+    // was taken from other windows (a maximized one shows no borders), so
+    // it is kept inside once more when its own frame is known.
+    static constexpr char FramePending[] = "kelFramePending";
+    if (Event->type() == QEvent::Show && !Event->spontaneous()) {
+        switch (w->windowType()) {
+        case Qt::Window:
+        case Qt::Dialog:
+        case Qt::Sheet:
+        case Qt::Tool:
+            FitInWorkArea(w);
+            if (OwnFrameMargins(w).isNull() && !(w->windowFlags() & Qt::FramelessWindowHint))
+                w->setProperty(FramePending, true);
+            break;
+        default:
+            break;
+        }
+    } else if ((Event->type() == QEvent::Move || Event->type() == QEvent::Resize) &&
+               w->property(FramePending).isValid() && !OwnFrameMargins(w).isNull()) {
+        w->setProperty(FramePending, QVariant());
+        FitInWorkArea(w);
+    }
 }
 
 void GetWindowPosTwips(const QWidget* Window, std::int32_t& Left, std::int32_t& Top)

@@ -57,9 +57,11 @@ DoorOpeningDialog::DoorOpeningDialog(DoorOpeningTable::Kind Kind, QWidget* paren
 
     mclsEditManager = new clsEditManager(this);
     mclsEditManager->InitClass(this);
-    clsRegistry::Program().LoadWindowPosition(this, m_key, parent);
     modHelp::SetHelpContext(this, cooling ? 58 : 59);
     InitSheet();
+    // Placed once the table has given the dialog its size, so that it is
+    // centred, and kept on the screen, as large as it opens.
+    clsRegistry::Program().LoadWindowPosition(this, m_key, parent);
 
     connect(cmdOk, &QPushButton::clicked, this, [this] { ConfirmOK(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });

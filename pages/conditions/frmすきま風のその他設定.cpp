@@ -122,9 +122,12 @@ frmすきま風のその他設定::frmすきま風のその他設定(QWidget* pa
     mclsEditManager->InitClass(this);
     mPopupMenu = new clsPopupMenu(this);
     mPopupMenu->InitClass();
-    clsRegistry::Program().LoadWindowPosition(this, objectName().mid(3), parent);
     modHelp::SetHelpContext(this, 57);
     InitDraftGrids();
+    // Placed once the grids have given the dialog its size, so that it is
+    // centred, and kept on the screen, as large as it opens.
+    adjustSize();
+    clsRegistry::Program().LoadWindowPosition(this, objectName().mid(3), parent);
 
     connect(cmdOk, &QPushButton::clicked, this, [this] { ConfirmOK(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { reject(); });

@@ -10,6 +10,8 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMoveEvent>
+#include <QShowEvent>
 #include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
@@ -106,6 +108,42 @@ TEST(ModUtilityFormTest, CenterFormCentresAnMdiPageInTheMdiArea)
     EXPECT_EQ(sub->size(), QSize(300, 200));
 }
 
+// The rule by itself: a 1366 x 728 work area below a 40-pixel panel, and
+// windows as the program places them, most below a grid cell near the
+// bottom-right corner.
+TEST(ModUtilityFormTest, FitRectInAreaKeepsTheWindowWhollyInside)
+{
+    const QRect area(0, 40, 1366, 728);
+    struct Case {
+        const char* name;
+        QRect frame;
+        QSize smallest;
+        bool resizable;
+        QRect expected;
+    };
+    const Case cases[] = {
+        {"inside stays", QRect(100, 100, 400, 300), QSize(), true, QRect(100, 100, 400, 300)},
+        {"filling exactly stays", area, QSize(), false, area},
+        {"below a cell near the bottom-right goes up and left", QRect(1100, 700, 402, 325), QSize(), false,
+         QRect(964, 443, 402, 325)},
+        {"a fixed dialog asking for a place that ends at y 836", QRect(300, 200, 700, 636), QSize(), false,
+         QRect(300, 132, 700, 636)},
+        {"above and left of the area comes in", QRect(-30, 10, 400, 300), QSize(), false, QRect(0, 40, 400, 300)},
+        {"a resizable window higher than the area shrinks", QRect(183, 0, 1002, 785), QSize(300, 200), true,
+         QRect(183, 40, 1002, 728)},
+        {"a resizable window wider and higher than the area fills it", QRect(20, 50, 1402, 705), QSize(300, 200),
+         true, QRect(0, 50, 1366, 705)},
+        {"shrinking stops at the smallest size, which starts at the left and top", QRect(0, 0, 1500, 900),
+         QSize(1400, 760), true, QRect(0, 40, 1400, 760)},
+        {"a fixed window larger than the area keeps its size at the left and top", QRect(200, 300, 1400, 800),
+         QSize(), false, QRect(0, 40, 1400, 800)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(modUtilityForm::FitRectInArea(c.frame, area, c.smallest, c.resizable), c.expected);
+    }
+}
+
 TEST(ModUtilityFormTest, FitInWorkArea)
 {
     const QRect work = WorkArea();
@@ -114,24 +152,75 @@ TEST(ModUtilityFormTest, FitInWorkArea)
     struct Case {
         const char* name;
         QRect form;
-        QPoint expected;
+        bool fixed;
+        QRect expected;
     };
     const Case cases[] = {
-        {"inside stays", QRect(work.left() + 10, work.top() + 10, 200, 100), QPoint(work.left() + 10, work.top() + 10)},
-        {"exactly filling stays", work, work.topLeft()},
-        {"past the right edge", QRect(right - 150, work.top() + 30, 200, 100), QPoint(right - 200, work.top() + 30)},
-        {"past the bottom edge", QRect(work.left() + 30, bottom - 10, 200, 100), QPoint(work.left() + 30, bottom - 100)},
-        {"past the left and top edges", QRect(work.left() - 40, work.top() - 5, 200, 100), work.topLeft()},
-        {"wider and higher than the work area", QRect(work.left() + 20, work.top() + 20, work.width() + 100, work.height() + 50),
-         work.topLeft()},
+        {"inside stays", QRect(work.left() + 10, work.top() + 10, 200, 100), false,
+         QRect(work.left() + 10, work.top() + 10, 200, 100)},
+        {"exactly filling stays", work, false, work},
+        {"past the right edge", QRect(right - 150, work.top() + 30, 200, 100), false,
+         QRect(right - 200, work.top() + 30, 200, 100)},
+        {"past the bottom edge", QRect(work.left() + 30, bottom - 10, 200, 100), false,
+         QRect(work.left() + 30, bottom - 100, 200, 100)},
+        {"past the left and top edges", QRect(work.left() - 40, work.top() - 5, 200, 100), false,
+         QRect(work.topLeft(), QSize(200, 100))},
+        {"a resizable window wider and higher than the work area fills it",
+         QRect(work.left() + 20, work.top() + 20, work.width() + 100, work.height() + 50), false, work},
+        {"a fixed-size window wider and higher than the work area ends on its left and top edges",
+         QRect(work.left() + 20, work.top() + 20, work.width() + 100, work.height() + 50), true,
+         QRect(work.topLeft(), QSize(work.width() + 100, work.height() + 50))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         auto form = Window(c.form);
+        if (c.fixed)
+            form->setFixedSize(form->size());
         ASSERT_EQ(form->frameGeometry(), c.form);
         modUtilityForm::FitInWorkArea(form.get());
-        EXPECT_EQ(form->frameGeometry(), QRect(c.expected, c.form.size()));
+        EXPECT_EQ(form->frameGeometry(), c.expected);
     }
+}
+
+// Before the window system frames a new window its frame is taken from the
+// program's shown windows: a window placed below a cell near the
+// bottom-right corner and shown then lies wholly inside, frame included.
+TEST(ModUtilityFormTest, FitInWorkAreaCountsTheFrameOfAWindowNotYetShown)
+{
+    const QRect work = WorkArea();
+    auto owner = Window(QRect(work.left() + 10, work.top() + 10, 300, 200));
+    const QSize frame = owner->frameGeometry().size() - owner->size();
+    ASSERT_GT(frame.height(), 0);
+
+    QWidget picker;
+    picker.setFixedSize(240, 180);
+    picker.move(work.left() + work.width() - 100, work.top() + work.height() - 30);
+    modUtilityForm::FitInWorkArea(&picker);
+    picker.show();
+    EXPECT_EQ(picker.frameGeometry(),
+              QRect(work.left() + work.width() - 240 - frame.width(), work.top() + work.height() - 180 - frame.height(),
+                    240 + frame.width(), 180 + frame.height()));
+}
+
+// A window shown before the window system framed it, with no framed window
+// of the program to take the frame from, is kept inside once more when its
+// frame is known (at its next move).
+TEST(ModUtilityFormTest, AWindowShownUnframedIsKeptInsideOnceFramed)
+{
+    const QRect work = WorkArea();
+    QWidget form;
+    form.resize(300, 200);
+    form.move(work.left() + work.width() - 300, work.top() + work.height() - 200);
+    const QShowEvent shown;
+    modUtilityForm::KeepShownWindowInWorkArea(&form, &shown);
+    form.winId(); // framed now
+    const QSize frame = form.frameGeometry().size() - form.size();
+    ASSERT_GT(frame.height(), 0);
+    const QMoveEvent moved(form.pos(), form.pos());
+    modUtilityForm::KeepShownWindowInWorkArea(&form, &moved);
+    EXPECT_EQ(form.frameGeometry(), QRect(work.left() + work.width() - 300 - frame.width(),
+                                          work.top() + work.height() - 200 - frame.height(), 300 + frame.width(),
+                                          200 + frame.height()));
 }
 
 TEST(ModUtilityFormTest, WindowPositionInTwips)
