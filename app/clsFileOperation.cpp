@@ -1,4 +1,5 @@
 #include "app/clsFileOperation.h"
+#include "data/NameCutLog.h"
 
 #include "app/FileDialogService.h"
 #include "app/modErrorText.h"
@@ -91,6 +92,8 @@ void clsFileOperation::raiseCloseBefore(const QString& FileName)
 
 void clsFileOperation::raiseRelease()
 {
+    // Names cut in the document released are no concern of the next one.
+    NameCutLog::Clear();
     if (DocumentRelease)
         DocumentRelease();
 }
@@ -253,6 +256,13 @@ bool clsFileOperation::FileSave(const QString& FileName)
         if (ProgressBerHide)
             ProgressBerHide(2, m_progress);
         m_progress = nullptr;
+    }
+    // Names longer than their field were cut when they were written into
+    // the document: the file now holds them cut, which the user hears once.
+    if (written) {
+        const QString cut = NameCutLog::Message(NameCutLog::Take());
+        if (!cut.isEmpty())
+            MsgBox(cut, MessageBoxService::Information);
     }
     return written;
 }

@@ -115,6 +115,11 @@ frmオプション::frmオプション(QWidget* parent)
     // dialog's own: the main window's Edit menu does not follow it.
     m_editManager = new clsEditManager(this);
     m_editManager->InitClass(this);
+    // A folder and a file name's ending are no document texts: any
+    // character the file system takes is theirs.
+    for (QLineEdit* box : txtFolder)
+        m_editManager->AnyTextAdd(box);
+    m_editManager->AnyTextAdd(txtExcelFileNameAddText);
     if (clsEditFlexGrid* grid = m_editManager->GetEditFlexGrid(fgWallDefaultName)) {
         grid->AutoFitSize(3);
         // The page's layout keeps the fitted size.

@@ -1,4 +1,5 @@
 #include "calc/clsSeriesSets.h"
+#include "data/NameCutLog.h"
 
 #include "calc/RoomLoadError.h"
 #include "calc/SeriesLoadRoom.h"
@@ -388,7 +389,10 @@ void clsSeriesSets::Save()
         table.Edit();
         table.SetValue(QStringLiteral("Order"), order);
         table.SetValue(QStringLiteral("ParentID"), system->ParentID());
-        table.SetValue(QStringLiteral("Name"), modUtilityString::LeftAnsi(system->Name(), 255));
+        // The system keeps the name as stored.
+        if (const QString stored = NameCutLog::Cut(QStringLiteral("系統名"), system->Name(), 255); stored != system->Name())
+            system->SetName(stored);
+        table.SetValue(QStringLiteral("Name"), system->Name());
         table.SetValue(QStringLiteral("RoomSpace"), system->RoomSpace());
         table.SetValue(QStringLiteral("RoomVolume"), system->RoomVolume());
         table.SetValue(QStringLiteral("RoomHumanCount"), system->RoomHumanCount());

@@ -1,4 +1,5 @@
 #include "model/clsIndoorHeatSchedule.h"
+#include "data/NameCutLog.h"
 
 #include "data/modUtilityMath.h"
 #include "data/modUtilityString.h"
@@ -75,10 +76,12 @@ void clsIndoorHeatSchedule::Load(DaoRecordset& ScheduleTable, DaoRecordset& Deta
     }
 }
 
-void clsIndoorHeatSchedule::Save(DaoRecordset& ScheduleTable, DaoRecordset& DetailTable) const
+void clsIndoorHeatSchedule::Save(DaoRecordset& ScheduleTable, DaoRecordset& DetailTable)
 {
-    // Cut to the 255 bytes a text field of a data file holds.
-    ScheduleTable.SetValue(QStringLiteral("Name"), modUtilityString::LeftAnsi(m_name, modUniqueName::MaxNameBytes));
+    // Cut to the 255 bytes a text field of a data file holds; the schedule
+    // shows the name it is stored with.
+    m_name = NameCutLog::Cut(QStringLiteral("発熱スケジュール名"), m_name, modUniqueName::MaxNameBytes);
+    ScheduleTable.SetValue(QStringLiteral("Name"), m_name);
     ScheduleTable.SetValue(QStringLiteral("Note"), m_note);
     for (std::int32_t kind = 1; kind <= KindCount; ++kind) {
         DetailTable.AddNew();

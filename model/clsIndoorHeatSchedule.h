@@ -62,7 +62,9 @@ public:
     void Load(DaoRecordset& ScheduleTable, DaoRecordset& DetailTable);
     // Writes Name and Note into the row being added to ScheduleTable (the
     // caller stores it) and adds the four detail rows.
-    void Save(DaoRecordset& ScheduleTable, DaoRecordset& DetailTable) const;
+    // Writes the schedule; a name longer than its field is cut, and the
+    // schedule keeps the name as stored.
+    void Save(DaoRecordset& ScheduleTable, DaoRecordset& DetailTable);
 
 private:
     QString rateText(std::int32_t Kind) const;

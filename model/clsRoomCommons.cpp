@@ -1,4 +1,5 @@
 #include "model/clsRoomCommons.h"
+#include "data/NameCutLog.h"
 
 #include "data/clsDataDocument.h"
 #include "data/modUtilityString.h"
@@ -52,7 +53,11 @@ bool clsRoomCommons::Update(const Item_t& Common, std::int32_t Before, std::int3
         rooms.AddNew();
         const std::int32_t id = modModelRecord::Long(rooms, QStringLiteral("ID"));
         rooms.SetValue(QStringLiteral("DataTypeID"), templateDataType);
-        rooms.SetValue(QStringLiteral("Name"), modUtilityString::LeftAnsi(Common->Name(), modUniqueName::MaxNameBytes));
+        // The template keeps the name as stored.
+        if (const QString stored = NameCutLog::Cut(QStringLiteral("共通室内条件名"), Common->Name(), modUniqueName::MaxNameBytes);
+            stored != Common->Name())
+            Common->SetName(stored);
+        rooms.SetValue(QStringLiteral("Name"), Common->Name());
         rooms.Update();
         rooms.Close();
         Common->SetID(id);
@@ -129,7 +134,10 @@ void clsRoomCommons::Save()
             rooms.Edit();
         }
         rooms.SetValue(QStringLiteral("Order"), order);
-        rooms.SetValue(QStringLiteral("Name"), modUtilityString::LeftAnsi(t->Name(), modUniqueName::MaxNameBytes));
+        if (const QString stored = NameCutLog::Cut(QStringLiteral("共通室内条件名"), t->Name(), modUniqueName::MaxNameBytes);
+            stored != t->Name())
+            t->SetName(stored);
+        rooms.SetValue(QStringLiteral("Name"), t->Name());
         rooms.Update();
         t->Save();
         kept.insert(t->ID());

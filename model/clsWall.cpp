@@ -1,4 +1,5 @@
 #include "model/clsWall.h"
+#include "data/NameCutLog.h"
 
 #include "calc/clsLoadConditionData.h"
 #include "data/clsDataDocument.h"
@@ -431,7 +432,9 @@ void clsWall::Save()
     walls.SetValue(QStringLiteral("WallTypeID"), m_d.WallTypeID);
     // The stored name never exceeds the 255 bytes a text field of a document
     // file holds; longer names could not be saved at all.
-    walls.SetValue(QStringLiteral("Name"), modUtilityString::LeftAnsi(m_d.Name, modUniqueName::MaxNameBytes));
+    // The construction keeps the name as stored.
+    m_d.Name = NameCutLog::Cut(QStringLiteral("窓ガラス・壁体名"), m_d.Name, modUniqueName::MaxNameBytes);
+    walls.SetValue(QStringLiteral("Name"), m_d.Name);
     walls.SetValue(QStringLiteral("GlassClassBelongID"), m_d.GlassClassBelongID);
     walls.SetValue(QStringLiteral("GlassClassID"), m_d.GlassClassID);
     walls.SetValue(QStringLiteral("GlassClassName"), m_d.GlassClassName);

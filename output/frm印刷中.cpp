@@ -19,8 +19,11 @@ frm印刷中::frm印刷中(QWidget* parent)
     lblPrintTitle = new QLabel(this);
     lblPrintPage = new QLabel(this);
     lblPrint = new QLabel(QStringLiteral("を印刷中です。\nしばらくお待ちください!"), this);
-    for (QLabel* l : {lblPrintTitle, lblPrintPage, lblPrint})
+    // The title carries names (a room's, a system's): plain text.
+    for (QLabel* l : {lblPrintTitle, lblPrintPage, lblPrint}) {
         l->setAlignment(Qt::AlignCenter);
+        l->setTextFormat(Qt::PlainText);
+    }
     lblPrintTitle->setMinimumHeight(lblPrintTitle->fontMetrics().height());
     lblPrintPage->setMinimumHeight(lblPrintPage->fontMetrics().height());
     cmdCancel = new QPushButton(QStringLiteral("キャンセル"), this);

@@ -146,3 +146,54 @@ QString Cp932Codec::leftBytes(const QString& text, qsizetype maxBytes)
     }
     return text.left(i);
 }
+
+bool Cp932Codec::holds(char32_t ch)
+{
+    if (ch < 0x80)
+        return true;
+    if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF))
+        return false;
+    char16_t units[2];
+    size_t count = 1;
+    if (ch >= 0x10000) {
+        units[0] = char16_t(0xD800 + ((ch - 0x10000) >> 10));
+        units[1] = char16_t(0xDC00 + ((ch - 0x10000) & 0x3FF));
+        count = 2;
+    } else {
+        units[0] = char16_t(ch);
+    }
+    QByteArray bytes;
+    {
+        IconvPair& c = converters();
+        std::lock_guard guard(c.lock);
+        if (c.toCp932 == reinterpret_cast<iconv_t>(-1) || !encodeOne(c.toCp932, units, count, bytes))
+            return false;
+    }
+    return decode(bytes) == QStringView(units, qsizetype(count));
+}
+
+QString Cp932Codec::heldPart(const QString& text, QList<char32_t>* Dropped)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        const QChar c = text.at(i);
+        if (c.unicode() < 0x80) {
+            out.append(c);
+            ++i;
+            continue;
+        }
+        qsizetype units = 1;
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            code = QChar::surrogateToUcs4(c, text.at(i + 1));
+            units = 2;
+        }
+        if (holds(code))
+            out.append(QStringView(text).mid(i, units));
+        else if (Dropped && !Dropped->contains(code))
+            Dropped->append(code);
+        i += units;
+    }
+    return out;
+}

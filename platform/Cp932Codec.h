@@ -7,8 +7,15 @@
 // that Linux input methods produce, such as U+301C WAVE DASH or U+2212 MINUS
 // SIGN, map to their code page 932 bytes. A character the code page cannot
 // hold becomes "?" (one byte), as the Windows conversion does.
+//
+// A text that is to be stored is checked with heldPart: the characters that
+// do not come back unchanged from the code page (those it cannot hold, and
+// those it maps to another character, such as U+301C WAVE DASH read back as
+// U+FF5E FULLWIDTH TILDE) are taken out, so that what is shown is what is
+// stored.
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 class Cp932Codec
@@ -27,4 +34,10 @@ public:
     // The longest leading part of the text whose encoding takes at most
     // maxBytes bytes; never splits a double-byte character.
     static QString leftBytes(const QString& text, qsizetype maxBytes);
+    // Whether the character (one code point) comes back unchanged when it is
+    // encoded and decoded again.
+    static bool holds(char32_t ch);
+    // The text without the characters that do not come back unchanged; each
+    // character taken out is added once to Dropped, in the order of the text.
+    static QString heldPart(const QString& text, QList<char32_t>* Dropped = nullptr);
 };

@@ -1,4 +1,5 @@
 #include "ui/clsEditFlexGrid.h"
+#include "ui/modTextEntry.h"
 
 #include "data/Decimal.h"
 #include "data/modUtilityMath.h"
@@ -595,11 +596,24 @@ void clsEditFlexGrid::mfgSheet_ChangeEdit()
     const QString text = g->EditText();
     const int start = g->EditSelStart();
     const QString head = text.left(start);
-    const QString cleaned = modUtilityString::TabToSpace(head);
-    if (cleaned != head) {
-        g->setEditText(cleaned + text.mid(start));
+    QString cleaned = modUtilityString::TabToSpace(head);
+    QString tail = text.mid(start);
+    // A character the document cannot hold never enters a text cell, from
+    // a key, an input method or a paste into the editor.
+    QString refusal;
+    if (m_heldTextOnly && CellFormat(g->EditRow(), g->EditCol()).isEmpty()) {
+        QString tailRefusal;
+        cleaned = modTextEntry::HeldText(cleaned, refusal);
+        tail = modTextEntry::HeldText(tail, tailRefusal);
+        if (refusal.isEmpty())
+            refusal = tailRefusal;
+    }
+    if (cleaned != head || cleaned.size() + tail.size() != text.size()) {
+        g->setEditText(cleaned + tail);
         g->setEditSelStart(int(cleaned.size()));
     }
+    if (!refusal.isEmpty())
+        emit EntryRefused(g->EditRow(), g->EditCol(), refusal);
 }
 
 void clsEditFlexGrid::mfgSheet_ValidateEdit(int Row, int Col, bool&)
@@ -965,6 +979,11 @@ bool clsEditFlexGrid::Paste()
                         refused = refusal;
                 } else if (!rowPaste && CellEditKind(r, c) == EditKindList) {
                     SetListCellByText(r, c, cells.at(k));
+                } else if (!rowPaste && m_heldTextOnly && CellFormat(r, c).isEmpty()) {
+                    QString unheld;
+                    SetCellText(r, c, modTextEntry::HeldText(cells.at(k), unheld));
+                    if (!unheld.isEmpty() && refused.isEmpty())
+                        refused = unheld;
                 } else {
                     SetCellText(r, c, cells.at(k));
                 }

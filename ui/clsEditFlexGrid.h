@@ -153,6 +153,13 @@ public:
     // says what the column holds; the empty name lifts the rule.
     QString ColAboveZero(int Col) const { return m_aboveZeroCols.value(Col); }
     void setColAboveZero(int Col, const QString& Name);
+    // Whether the text cells take only characters a document can hold
+    // (modTextEntry): a typed, committed or pasted character that it cannot
+    // hold is left out, and EntryRefused says which. Number cells judge
+    // their text whole instead. Off until set; the edit manager sets it for
+    // the grids of its window.
+    bool HeldTextOnly() const { return m_heldTextOnly; }
+    void setHeldTextOnly(bool On) { m_heldTextOnly = On; }
     bool CellButton(int Row1, int Col1, int Row2 = -2, int Col2 = -2) const;
     void setCellButton(int Row1, int Col1, bool Value) { setCellButton(Row1, Col1, -2, -2, Value); }
     void setCellButton(int Row1, int Col1, int Row2, int Col2, bool Value);
@@ -333,6 +340,7 @@ private:
     QMap<int, QString> m_requiredCols;
     // Columns that must hold more than 0 and what they hold (setColAboveZero).
     QMap<int, QString> m_aboveZeroCols;
+    bool m_heldTextOnly = false;
 
     QPointer<::FlexGrid> mfgSheet;
     qint32 m_lockedCellBackColor = 0;

@@ -1,4 +1,5 @@
 #include "ui/clsEditManager.h"
+#include "ui/modTextEntry.h"
 
 #include "data/modUtilityString.h"
 #include "platform/Cp932Codec.h"
@@ -182,6 +183,7 @@ void clsEditManager::InitClass(QWidget* Owner)
         if (auto* grid = qobject_cast<FlexGrid*>(w)) {
             auto wrapper = std::make_unique<clsEditFlexGrid>();
             wrapper->InitClass(grid);
+            wrapper->setHeldTextOnly(true);
             m_gridByWindow.insert(grid, wrapper.get());
             m_grids.push_back(std::move(wrapper));
             msbcBefore->AddWindow(grid);
@@ -200,27 +202,7 @@ void clsEditManager::InitClass(QWidget* Owner)
                                                         EntryNotice(QString());
                                                 }));
         } else if (isTextBox(w)) {
-            auto* box = static_cast<QLineEdit*>(w);
-            auto state = std::make_shared<TextBoxState>();
-            state->Box = box;
-            // The limit counts code page 932 bytes and is kept here; the box
-            // itself is left without a limit of characters.
-            if (box->maxLength() > 0 && box->maxLength() < 32767)
-                state->Limit = box->maxLength();
-            box->setMaxLength(32767);
-            state->Current = box->text();
-            m_textBoxes.insert(box, state);
-            // The box's own text, not the signal's argument: a correction
-            // made while the line edit is still emitting for an edit is
-            // followed by the signal of that edit.
-            m_bindingConnections.append(connect(box, &QLineEdit::textChanged, this, [state, box] {
-                if (box->text() == state->Current)
-                    return;
-                state->Previous = state->Current;
-                state->Current = box->text();
-            }));
-            m_bindingConnections.append(connect(box, &QLineEdit::textEdited, this, [this, box] { OnTextBoxEdited(box); },
-                                                Qt::DirectConnection));
+            RegisterTextBox(static_cast<QLineEdit*>(w));
         }
         RegisterWatched(w, w);
     });
@@ -230,6 +212,39 @@ void clsEditManager::InitClass(QWidget* Owner)
     msbcAfter->Watch(QEvent::FocusOut);
     msbcAfter->Watch(QEvent::KeyPress);
     msbcAfter->Watch(QEvent::ContextMenu);
+}
+
+void clsEditManager::RegisterTextBox(QLineEdit* box)
+{
+    auto state = std::make_shared<TextBoxState>();
+    state->Box = box;
+    // The limit counts code page 932 bytes and is kept here; the box
+    // itself is left without a limit of characters.
+    if (box->maxLength() > 0 && box->maxLength() < 32767)
+        state->Limit = box->maxLength();
+    box->setMaxLength(32767);
+    state->Current = box->text();
+    m_textBoxes.insert(box, state);
+    // The box's own text, not the signal's argument: a correction
+    // made while the line edit is still emitting for an edit is
+    // followed by the signal of that edit.
+    m_bindingConnections.append(connect(box, &QLineEdit::textChanged, this, [state, box] {
+        if (box->text() == state->Current)
+            return;
+        state->Previous = state->Current;
+        state->Current = box->text();
+    }));
+    m_bindingConnections.append(connect(box, &QLineEdit::textEdited, this, [this, box] { OnTextBoxEdited(box); },
+                                        Qt::DirectConnection));
+}
+
+void clsEditManager::AddTextBox(QLineEdit* Box)
+{
+    if (!m_bound || !Box || m_textBoxes.contains(Box))
+        return;
+    RegisterTextBox(Box);
+    m_bindingConnections.append(
+        connect(Box, &QObject::destroyed, this, [this, Box] { m_textBoxes.remove(Box); }));
 }
 
 void clsEditManager::RegisterWatched(QWidget* Window, QWidget* Control)
@@ -268,6 +283,7 @@ void clsEditManager::TermClass()
     m_activeControl = nullptr;
     m_activeControlType = ControlTypeOther;
     m_autoSelectExclusions.clear();
+    m_anyTextBoxes.clear();
     m_copyDataTitle.clear();
     m_ownerCommands.clear();
     m_ownerIndex.clear();
@@ -321,6 +337,12 @@ void clsEditManager::AutoSelectExcludeAdd(QLineEdit* ctl)
 {
     if (ctl)
         m_autoSelectExclusions.insert(ctl);
+}
+
+void clsEditManager::AnyTextAdd(QLineEdit* ctl)
+{
+    if (ctl)
+        m_anyTextBoxes.insert(ctl);
 }
 
 void clsEditManager::FlexGridsEventLock()
@@ -574,16 +596,54 @@ void clsEditManager::PasteFilter(QLineEdit* Box)
     Box->setCursorPosition(int(cleaned.size()));
 }
 
+namespace {
+
+// The lengths of the common start and the common end of two texts (the end
+// never overlapping the start): what lies between them in After is what an
+// edit inserted.
+std::pair<qsizetype, qsizetype> changedSpan(const QString& Before, const QString& After)
+{
+    qsizetype prefix = 0;
+    while (prefix < After.size() && prefix < Before.size() && After.at(prefix) == Before.at(prefix))
+        ++prefix;
+    // A surrogate pair is never split.
+    if (prefix > 0 && prefix < After.size() && After.at(prefix - 1).isHighSurrogate())
+        --prefix;
+    qsizetype suffix = 0;
+    while (suffix < After.size() - prefix && suffix < Before.size() - prefix
+           && After.at(After.size() - 1 - suffix) == Before.at(Before.size() - 1 - suffix))
+        ++suffix;
+    if (suffix > 0 && suffix < After.size() - prefix && After.at(After.size() - suffix).isLowSurrogate())
+        --suffix;
+    return {prefix, suffix};
+}
+
+} // namespace
+
 void clsEditManager::OnTextBoxEdited(QLineEdit* Box)
 {
     const auto it = m_textBoxes.constFind(Box);
     if (it == m_textBoxes.constEnd())
         return;
     TextBoxState& state = *it.value();
-    const QString now = Box->text();
+    QString now = Box->text();
     // The text before the edit, whichever of textChanged and textEdited
     // the line edit emits first.
     const QString before = state.Current == now ? state.Previous : state.Current;
+    // A typed, committed or pasted character that the document cannot hold
+    // is left out of a text box that is not a number box; the status bar
+    // says which.
+    if (tagOf(Box).isEmpty() && !m_anyTextBoxes.contains(Box)) {
+        const auto [prefix, suffix] = changedSpan(before, now);
+        QString refusal;
+        const QString inserted = modTextEntry::HeldText(now.mid(prefix, now.size() - prefix - suffix), refusal);
+        if (!refusal.isEmpty()) {
+            now = now.left(prefix) + inserted + now.right(suffix);
+            Box->setText(now);
+            Box->setCursorPosition(int(prefix + inserted.size()));
+            EntryNotice(refusal);
+        }
+    }
     // A number box takes its text whole: the check when it loses the focus
     // counts the number's digits, never bytes.
     if (state.Limit <= 0 || !tagOf(Box).isEmpty() || Cp932Codec::byteLength(now) <= state.Limit
@@ -591,13 +651,7 @@ void clsEditManager::OnTextBoxEdited(QLineEdit* Box)
         return;
     // Typed or pasted text beyond the limit: keep of the inserted part what
     // fits, as an edit window with a text limit does.
-    qsizetype prefix = 0;
-    while (prefix < now.size() && prefix < before.size() && now.at(prefix) == before.at(prefix))
-        ++prefix;
-    qsizetype suffix = 0;
-    while (suffix < now.size() - prefix && suffix < before.size() - prefix
-           && now.at(now.size() - 1 - suffix) == before.at(before.size() - 1 - suffix))
-        ++suffix;
+    const auto [prefix, suffix] = changedSpan(before, now);
     const QString inserted = now.mid(prefix, now.size() - prefix - suffix);
     const QString kept = before.left(prefix) + before.right(suffix);
     const qsizetype room = std::max<qsizetype>(0, state.Limit - Cp932Codec::byteLength(kept));

@@ -97,6 +97,17 @@ public:
     static qint32 GetControlType(const QWidget* ctl);
     // Text boxes that keep their selection when they get the focus.
     void AutoSelectExcludeAdd(QLineEdit* ctl);
+    // Text boxes whose text the document never stores (a folder, a file
+    // name's ending): they take any character. Every other text box that is
+    // not a number box, and every text cell of the window's grids, leaves
+    // out a typed, committed or pasted character that the document cannot
+    // hold (modTextEntry) and says so through EntryNotice.
+    void AnyTextAdd(QLineEdit* ctl);
+    // A text box the window creates while bound (the editor of a tree's
+    // item): it gets the text boxes' handling of typed, committed and
+    // pasted text (byte limit, characters the document holds, refusals told
+    // through EntryNotice) until it is destroyed.
+    void AddTextBox(QLineEdit* Box);
 
     // The operation on every registered wrapper, in registry order; nothing
     // while unbound.
@@ -302,6 +313,7 @@ private:
     // All commands disabled with their default captions; owner commands
     // disabled.
     void SetDefaultStates();
+    void RegisterTextBox(QLineEdit* box);
     void RegisterWatched(QWidget* Window, QWidget* Control);
 
     QLineEdit* TextBoxOf(const QObject* Window) const;
@@ -316,6 +328,7 @@ private:
         QString FocusText;
     };
     bool m_entryNoticeShown = false;
+    QSet<const QLineEdit*> m_anyTextBoxes;
 
     QPointer<QWidget> m_owner;
     bool m_bound = false;

@@ -1,5 +1,7 @@
 #include "ui/modUtilityControl.h"
 
+#include <QTextDocument>
+
 #include "platform/widgets/SystemColors.h"
 #include "platform/modUtilityForm.h"
 
@@ -138,3 +140,8 @@ int ScrollBarSize(int Bar)
 }
 
 } // namespace modUtilityControl
+
+QString modUtilityControl::PlainToolTip(const QString& Text)
+{
+    return Text.isEmpty() ? QString() : Qt::convertFromPlainText(Text, Qt::WhiteSpaceNoWrap);
+}

@@ -35,6 +35,10 @@ void SelectAllText(QWidget* Control);
 // also take the window background when enabled and the button face when not.
 void SetControlEnabled(QWidget* Control, bool Enabled);
 int ListViewSelectedCount(const QAbstractItemView* ListView);
+// A tool tip that shows Text as written: a tip that looks like markup is
+// otherwise drawn as rich text, so a name holding "<b>" would come out bold.
+// The empty text stays empty (no tip).
+QString PlainToolTip(const QString& Text);
 
 // Bar 1: width of a vertical scroll bar; any other value: height of a
 // horizontal one; in twips.

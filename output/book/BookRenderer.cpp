@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cmath>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -156,6 +157,7 @@ QStringList breakPieces(const QString& text)
     QString piece;
     int depth = 0; // inside brackets
     bool glue = false; // the next character joins the piece
+    char32_t last = 0; // the last character of the piece
     auto flush = [&] {
         if (!piece.isEmpty())
             pieces << piece;
@@ -166,6 +168,7 @@ QStringList breakPieces(const QString& text)
         const QString s = QString::fromUcs4(&c, 1);
         if (depth > 0) {
             piece += s;
+            last = c;
             if (c == U'[')
                 ++depth;
             else if (c == U']')
@@ -182,16 +185,17 @@ QStringList breakPieces(const QString& text)
             if (!glue)
                 flush();
             piece += s;
+            last = c;
             depth = 1;
             glue = false;
             continue;
         }
         const bool ideographic = isIdeographic(c);
-        const bool joins = glue || piece.isEmpty() || closes(c)
-            || (!ideographic && !isIdeographic(piece.toUcs4().back()));
+        const bool joins = glue || piece.isEmpty() || closes(c) || (!ideographic && !isIdeographic(last));
         if (!joins)
             flush();
         piece += s;
+        last = c;
         glue = opens(c);
     }
     flush();
@@ -199,26 +203,46 @@ QStringList breakPieces(const QString& text)
 }
 
 // The lines of a text broken to Width; a piece wider than Width stands on
-// a line of its own.
-QStringList wrapText(const QString& text, const QFontMetricsF& metrics, double width)
+// a line of its own, or is broken between characters
+// (the last resort of a text that does not fit even at the smallest size;
+// HardBreaks). A line's width is the sum of its pieces' widths, measured whole where the
+// sum comes close to Width, so that a long text takes time in proportion
+// to its length.
+QStringList wrapText(const QString& text, const QFontMetricsF& metrics, double width, bool hardBreaks = false)
 {
     QStringList lines;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
         QString line;
+        double lineWidth = 0;
         QString blank;
+        auto place = [&](const QString& piece) {
+            const QString joined = line.isEmpty() ? piece : line + blank + piece;
+            double joinedWidth = lineWidth + metrics.horizontalAdvance(line.isEmpty() ? piece : blank + piece);
+            if (!line.isEmpty() && joinedWidth > width * 0.98 && joinedWidth < width * 1.02)
+                joinedWidth = metrics.horizontalAdvance(joined);
+            if (line.isEmpty() || joinedWidth <= width) {
+                line = joined;
+                lineWidth = joinedWidth;
+            } else {
+                lines << line;
+                line = piece;
+                lineWidth = metrics.horizontalAdvance(piece);
+            }
+            blank.clear();
+        };
         for (const QString& piece : breakPieces(paragraph)) {
             if (piece.trimmed().isEmpty()) {
                 blank += piece;
                 continue;
             }
-            const QString joined = line.isEmpty() ? piece : line + blank + piece;
-            if (line.isEmpty() || metrics.horizontalAdvance(joined) <= width) {
-                line = joined;
-            } else {
-                lines << line;
-                line = piece;
+            if (hardBreaks && metrics.horizontalAdvance(piece) > width) {
+                for (const uint c : piece.toUcs4()) {
+                    const char32_t point = c;
+                    place(QString::fromUcs4(&point, 1));
+                }
+                continue;
             }
-            blank.clear();
+            place(piece);
         }
         lines << line;
     }
@@ -231,14 +255,59 @@ struct FittedText
     QStringList lines;
 };
 
+// The smallest size (em, in sheet points) a text is drawn at.
+constexpr double SmallestEm = 3.0;
+
+// A text as it is printed: a tab is a blank, other control characters
+// (a foreign document's) show nothing; line breaks stay.
+QString printable(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\t'))
+            out += QLatin1Char(' ');
+        else if (c == QLatin1Char('\n') || !(c.unicode() < 0x20 || c.unicode() == 0x7F))
+            out += c;
+    }
+    return out;
+}
+
+// The beginning of Text that can show in Box at the smallest size, with
+// every line full: the rest never prints, and is not measured.
+QString showable(const QFont& font, const QString& text, const QRectF& box, const QPaintDevice* device)
+{
+    QFont smallest = font;
+    const double em = emOf(font, device);
+    if (em > SmallestEm)
+        smallest.setPointSizeF(font.pointSizeF() * SmallestEm / em);
+    const QFontMetricsF metrics(smallest, device);
+    const double lines = std::floor(box.height() / (LinePitch * emOf(smallest, device))) + 1;
+    const double room = box.width() * (lines + 1);
+    double used = 0;
+    qsizetype i = 0;
+    while (i < text.size() && used <= room) {
+        const qsizetype units = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        used += text.at(i) == QLatin1Char('\n') ? box.width() : metrics.horizontalAdvance(text.mid(i, units));
+        i += units;
+    }
+    return text.left(i);
+}
+
 // Lays a text out in Box: in its own font on one line (or its own lines)
 // when that fits; else broken into lines where the box has room for more
 // than one line (always for a wrapping look); else, and as long as it does
-// not fit, in a smaller font. Nothing of the text is left out.
-FittedText fitText(const QFont& font, const QString& text, const QRectF& box, bool wrapping,
+// not fit, in a smaller font, down to the smallest size. A text that does
+// not fit even then is broken between any characters, and what the box
+// cannot hold is left out, its end marked with "…".
+FittedText fitText(const QFont& font, const QString& whole, const QRectF& box, bool wrapping,
                    const QPaintDevice* device)
 {
+    const QString shown = printable(whole);
+    const QString text = showable(font, shown, box, device);
+    const bool cut = text.size() < shown.size();
     FittedText fit{font, text.split(QLatin1Char('\n'))};
+    const double smallest = std::min(SmallestEm, emOf(font, device));
     for (int step = 0; step < 80 && box.width() > 0 && box.height() > 0; ++step) {
         const QFontMetricsF metrics(fit.font, device);
         const double em = emOf(fit.font, device);
@@ -252,22 +321,46 @@ FittedText fitText(const QFont& font, const QString& text, const QRectF& box, bo
             return widest(lines) <= box.width() && blockHeight(lines.size(), em) <= box.height() + 0.01;
         };
         const QStringList plain = text.split(QLatin1Char('\n'));
-        if (fits(plain)) {
+        if (!cut && fits(plain)) {
             fit.lines = plain;
             return fit;
         }
-        if (wrapping || box.height() >= blockHeight(plain.size() + 1, em)) {
+        const bool breaks = wrapping || box.height() >= blockHeight(plain.size() + 1, em);
+        if (breaks && !cut) {
             const QStringList wrapped = wrapText(text, metrics, box.width());
             if (fits(wrapped)) {
                 fit.lines = wrapped;
                 return fit;
             }
         }
+        if (em <= smallest * 1.0001) {
+            // The smallest size: broken anywhere, as many lines as the box
+            // holds, the last one ending with "…" when text is left out.
+            QStringList lines = breaks ? wrapText(text, metrics, box.width(), true) : plain;
+            qsizetype room = 1;
+            while (room < lines.size() && blockHeight(room + 1, em) <= box.height() + 0.01)
+                ++room;
+            const bool more = cut || lines.size() > room;
+            lines = lines.mid(0, room);
+            for (QString& line : lines)
+                line = metrics.elidedText(line, Qt::ElideRight, box.width());
+            if (more && !lines.last().endsWith(QChar(0x2026))) {
+                const QString ellipsis(QChar(0x2026));
+                QString& last = lines.last();
+                while (!last.isEmpty() && metrics.horizontalAdvance(last + ellipsis) > box.width())
+                    last.chop(last.size() > 1 && last.at(last.size() - 1).isLowSurrogate() ? 2 : 1);
+                last += ellipsis;
+            }
+            fit.lines = lines;
+            return fit;
+        }
         // Smaller by steps, so that a text that may break takes the
         // largest font in which its lines fit; straight to the size of a
-        // line that is only a little too wide.
+        // line that is only a little too wide; never below the smallest.
         const double ratio = box.width() / widest(plain);
-        fit.font.setPointSizeF(fit.font.pointSizeF() * (ratio > 0.95 && ratio < 1 ? ratio * 0.995 : 0.95));
+        double next = fit.font.pointSizeF() * (ratio > 0.95 && ratio < 1 ? ratio * 0.995 : 0.95);
+        next = std::max(next, fit.font.pointSizeF() * smallest / em);
+        fit.font.setPointSizeF(next);
     }
     return fit;
 }
@@ -502,7 +595,7 @@ std::optional<PlacedText> placeText(const Book& book, const PageGrid& grid, int 
         return std::nullopt;
     const BookCell& shown = merge ? sheet.Cell(merge->top, merge->left) : sheet.Cell(r, c);
     PlacedText placed;
-    placed.text = cellText(book, shown);
+    placed.text = printable(cellText(book, shown));
     if (placed.text.isEmpty())
         return std::nullopt;
     placed.style = &book.Style(shown.style);

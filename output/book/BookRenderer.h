@@ -18,7 +18,11 @@
 // text too wide or too tall for its room is broken into lines where the room
 // holds more than one line (always for a wrapping look), never inside a word
 // of Latin letters and digits nor inside a unit in brackets, and drawn
-// smaller as long as it still does not fit.
+// smaller as long as it still does not fit, down to 3 points. A text that
+// does not fit even then (a name of thousands of characters) is broken
+// anywhere and shows what its room holds, its end marked with "…"; the
+// rest is never measured, so a long text costs no more than its room. A tab
+// prints as a blank, other control characters print nothing.
 // The right header and the centre footer use the codes "&9" (size 9 points),
 // "&P" (page of the sheet), "&N" (pages of the sheet) and "&&" ("&").
 //

@@ -3,6 +3,7 @@
 #include "app/IMainWindow.h"
 #include "data/clsRegistry.h"
 #include "platform/ImageList.h"
+#include "ui/modUtilityControl.h"
 #include "ui/modHelp.h"
 #include "ui/modProjectModuleWidgets.h"
 
@@ -127,7 +128,7 @@ void frm壁体材料の選択::fillLists()
             const QIcon icon = materialIcon(r.PictureFileTitle);
             item->setIcon(0, icon);
             item->setIcon(3, icon);
-            item->setToolTip(3, r.PictureFileTitle);
+            item->setToolTip(3, modUtilityControl::PlainToolTip(r.PictureFileTitle));
         }
         // Every name whole, so that grades (1種, 16K) can be told apart.
         const int stored = list->columnWidth(0);

@@ -26,7 +26,7 @@ void frm窓ガラス壁体::LoadGlassClassLists()
         for (size_t i = 0; i < records.size(); ++i) {
             auto* item = new QListWidgetItem(icon, clsGlassClassList::ItemText(belong, int(i), records[i].Name), list);
             item->setData(Qt::UserRole, modProjectModule::MakeKey(records[i].ID, QStringLiteral("K")));
-            item->setToolTip(clsGlassClassList::ToolTip(records[i]));
+            item->setToolTip(modUtilityControl::PlainToolTip(clsGlassClassList::ToolTip(records[i])));
         }
     }
     const QSignalBlocker block(tabPageGlassClassList);

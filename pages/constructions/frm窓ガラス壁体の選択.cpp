@@ -13,6 +13,7 @@
 #include "model/clsWalls.h"
 #include "pages/constructions/frm窓ガラス壁体の情報.h"
 #include "platform/DaoRecordset.h"
+#include "ui/modUtilityControl.h"
 #include "ui/modHelp.h"
 #include "ui/modProjectModuleWidgets.h"
 
@@ -491,7 +492,7 @@ void frm窓ガラス壁体の選択::fillWallList()
                         auto* item = addItem(lvwWallList, wall->ID(), {wall->Name(), kindName},
                                              modProjectModule::WallTypeIcon(kind));
                         if (kind == WallTypeOuterWall)
-                            item->setToolTip(0, wall->Name() + QLatin1Char('\n') + wall->Name());
+                            item->setToolTip(0, modUtilityControl::PlainToolTip(wall->Name() + QLatin1Char('\n') + wall->Name()));
                     }
                 }
             }

@@ -41,6 +41,8 @@ frm系統の選択::frm系統の選択(QWidget* parent)
 
     lblMessage = new QLabel(QStringLiteral("系統を選択してください。"), this);
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    // The message may name a system: plain text.
+    lblMessage->setTextFormat(Qt::PlainText);
     tvwTree = new QTreeWidget(this);
     tvwTree->setObjectName(QStringLiteral("tvwTree"));
     tvwTree->setHeaderHidden(true);

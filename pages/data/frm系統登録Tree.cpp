@@ -15,6 +15,7 @@
 #include "ui/modHelp.h"
 #include "ui/modProjectModuleWidgets.h"
 
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -201,6 +202,12 @@ void frm系統登録::StartLabelEdit()
         return;
     RefreshButtons();
     tvwTree->editItem(node, 0);
+    // The name's editor takes only characters the document holds, as the
+    // page's other text boxes do.
+    if (mclsEditManager)
+        for (QLineEdit* editor : tvwTree->viewport()->findChildren<QLineEdit*>())
+            if (!editor->isHidden())
+                mclsEditManager->AddTextBox(editor);
 }
 
 void frm系統登録::tvwTree_ItemChanged(QTreeWidgetItem* Item)

@@ -43,7 +43,11 @@ const QString Main = QStringLiteral("Main");
 
 QLabel* label(const QString& text, QWidget* parent)
 {
-    return new QLabel(text, parent);
+    // Labels that show names of data (a place, a weather file's site) show
+    // them as written.
+    auto* l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    return l;
 }
 
 FlexGrid* newGrid(const char* name, QWidget* parent, int rows, int cols, int fixedRows, int fixedCols,
@@ -161,6 +165,10 @@ QWidget* frm設計条件::BuildPage1()
     txtUserName->setObjectName(QStringLiteral("txtUserName"));
     txtCommentName = new QLineEdit(page);
     txtCommentName->setObjectName(QStringLiteral("txtCommentName"));
+    // The fields of the document hold 255 bytes (the edit manager counts
+    // the limit in bytes of code page 932).
+    for (QLineEdit* box : {txtDocumentName, txtUserName, txtCommentName})
+        box->setMaxLength(255);
     head->addWidget(label(QStringLiteral("件名:"), page), 0, 0);
     head->addWidget(txtDocumentName, 0, 1);
     head->addWidget(label(QStringLiteral("作成者:"), page), 0, 2);

@@ -57,6 +57,9 @@ MessageBoxService::Result QtMessageBoxService::Show(const QString& prompt, int s
 
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(title.isEmpty() ? AppTitle() : title);
+    // The prompt is plain text: names it carries (a user's, a document's)
+    // are shown as written, never as markup or links.
+    box.setTextFormat(Qt::PlainText);
     box.setText(prompt);
     box.setIcon(iconOf(icon));
     QMessageBox::StandardButtons standard;

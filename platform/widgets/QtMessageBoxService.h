@@ -11,7 +11,8 @@
 // program's title "Kelvane". While a box is up the mouse shows the normal
 // arrow pointer, whatever a long step had set; the previous pointer comes
 // back with the answer. The box is owned by the active window of the
-// program, so it stays in front of it.
+// program, so it stays in front of it. The prompt is shown as plain text,
+// whatever markup the names in it hold.
 
 #include "platform/MessageBoxService.h"
 

@@ -9,6 +9,8 @@
 #include "model/clsRoomCommons.h"
 #include "platform/DaoRecordset.h"
 #include "calc/ProjectModel.h"
+#include "calc/clsSeriesSet.h"
+#include "calc/clsSeriesSets.h"
 #include "model/clsRooms.h"
 #include "support/FixtureBuilding.h"
 
@@ -47,6 +49,31 @@ TEST_F(MainWindowTest, SaveAsThenOpenKeepsTheStoredPageAndListsTheFile)
     EXPECT_EQ(document()->DataAccess().FileName(), file);
     EXPECT_EQ(w.DocumentPageType(), 6);
     EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+}
+
+// A name longer than its field (as a foreign document may carry) is cut
+// when the document is written; the save says so once, naming it, and the
+// next save, of the names as stored, says nothing.
+TEST_F(MainWindowTest, ASaveThatCutsNamesSaysWhichOnce)
+{
+    start();
+    ProjectModel& model = ProjectModel::Current();
+    ASSERT_TRUE(model.SeriesSets && model.SeriesSets->Count() > 0);
+    const QString longName = QString(300, QChar(u'系'));
+    model.SeriesSets->ItemByIndex(1)->SetName(longName);
+    saveAs(QStringLiteral("long.qvkel"));
+    QStringList cuts;
+    for (const QString& p : prompts())
+        if (p.contains(QStringLiteral("切り詰めて保存しました")))
+            cuts << p;
+    ASSERT_EQ(cuts.size(), 1) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(cuts[0].contains(QStringLiteral("系統名: ") + longName.left(40) + QStringLiteral("…")));
+    EXPECT_EQ(messages.Messages().last().style & 0x70, MessageBoxService::Information);
+    EXPECT_EQ(model.SeriesSets->ItemByIndex(1)->Name(), longName.left(127));
+
+    const auto shown = messages.Messages().size();
+    window->mnuFileSave_Click();
+    EXPECT_EQ(messages.Messages().size(), shown) << prompts().join(QLatin1Char('|')).toStdString();
 }
 
 TEST_F(MainWindowTest, SaveQuestionAnswers)

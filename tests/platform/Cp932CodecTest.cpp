@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 struct EncodeCase {
@@ -48,6 +50,41 @@ TEST(Cp932Codec, TruncatedLeadByteDecodesAsReplacement)
     const QString s = Cp932Codec::decode(QByteArray("a\x82"));
     ASSERT_EQ(s.size(), 2);
     EXPECT_EQ(s.at(1), QChar(0xFFFD));
+}
+
+} // namespace
+
+namespace {
+
+// A character is held when it comes back from the code page as it was: the
+// wave dash and the minus sign encode, but come back as the full-width
+// tilde and hyphen-minus, so they are not; nor is the cent sign (it comes
+// back full-width).
+TEST(Cp932Codec, HeldPartLeavesOutWhatDoesNotComeBackUnchanged)
+{
+    const struct {
+        const char* text;
+        const char* held;
+        std::vector<char32_t> dropped;
+    } cases[] = {
+        {"abc 漢字 ｱ ～ － ① ￠", "abc 漢字 ｱ ～ － ① ￠", {}},
+        {"A🏢B🏢", "AB", {U'\U0001F3E2'}},
+        {"𠮷野家", "野家", {U'\U00020BB7'}},
+        {"e\u0301", "e", {U'\u0301'}},
+        {"\u202Eabc", "abc", {U'\u202E'}},
+        {"1〜2−3", "123", {U'\u301C', U'\u2212'}},
+        {"€5¢", "5", {U'\u20AC', U'\u00A2'}},
+    };
+    for (const auto& c : cases) {
+        QList<char32_t> dropped;
+        EXPECT_EQ(Cp932Codec::heldPart(QString::fromUtf8(c.text), &dropped), QString::fromUtf8(c.held)) << c.text;
+        EXPECT_EQ(std::vector<char32_t>(dropped.begin(), dropped.end()), c.dropped) << c.text;
+        // What is held is stored as it is shown.
+        const QString held = QString::fromUtf8(c.held);
+        EXPECT_EQ(Cp932Codec::decode(Cp932Codec::encode(held)), held) << c.text;
+    }
+    // A lone surrogate is no character the code page holds.
+    EXPECT_EQ(Cp932Codec::heldPart(QString(QChar(0xD83C)) + QStringLiteral("x")), QStringLiteral("x"));
 }
 
 } // namespace

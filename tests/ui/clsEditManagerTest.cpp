@@ -4,6 +4,7 @@
 #include "EditManagerFixture.h"
 
 #include "platform/widgets/SubClassControl.h"
+#include "support/UserEntry.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -376,6 +377,85 @@ TEST_F(EditManager, TextLimitCountsCodePage932Bytes)
     EXPECT_EQ(txtShort->text(), QStringLiteral("0123456789A"));
     QTest::keyClicks(txtShort, QStringLiteral("Z"));
     EXPECT_EQ(txtShort->text(), QStringLiteral("0123456789A"));
+}
+
+// A character the document cannot hold never enters a text box or a text
+// cell of the window, by keys, an input method's commit or a paste (into the
+// editor or onto the cell): the rest of the entry is kept, so what is shown
+// is what the document will hold, and the status bar says which character
+// was left out. A box for texts the document never holds takes any.
+TEST_F(EditManager, CharactersTheDocumentCannotHoldAreLeftOutWithAWord)
+{
+    QStringList notices;
+    QObject::connect(&manager, &clsEditManager::EntryNoticeChanged, [&](const QString& m) { notices << m; });
+    const struct {
+        const char* typed;
+        const char* kept;
+        const char* named; // nullptr: every character is held
+        bool keys;         // typed key by key too (no surrogate pairs)
+    } cases[] = {
+        {"A🏢B", "AB", "「🏢」", false},
+        {"𠮷野家", "野家", "「𠮷」", false},
+        {"e\u0301", "e", "「U+0301」", true},
+        {"\u202Eabc", "abc", "「U+202E」", false}, // a format character has no key
+        {"1〜2", "12", "「〜」", true},
+        {"−5", "5", "「−」", true},
+        {"～－①髙", "～－①髙", nullptr, true},
+    };
+    clsEditFlexGrid* cells = manager.GetEditFlexGrid(fgA);
+    enum { OntoTheCell = 3 };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromUtf8(c.typed);
+        const QString kept = QString::fromUtf8(c.kept);
+        const QString notice =
+            c.named ? QString::fromUtf8(c.named) + QStringLiteral("は保存できない文字のため入力できません。") : QString();
+        for (int route = 0; route <= OntoTheCell; ++route) {
+            if (route == 0 && !c.keys)
+                continue;
+            const std::string where = std::string(c.typed) + " by "
+                + (route == OntoTheCell ? "paste onto the cell" : UserEntry::RouteName(UserEntry::Routes[route]));
+
+            // The text box.
+            if (route != OntoTheCell) {
+                txtName->clear();
+                focusBy(txtName, Qt::OtherFocusReason);
+                notices.clear();
+                UserEntry::Enter(txtName, UserEntry::Routes[route], typed);
+                EXPECT_EQ(txtName->text(), kept) << "box, " << where;
+                EXPECT_EQ(notices.isEmpty() ? QString() : notices.last(), notice) << "box, " << where;
+            }
+
+            // A text cell of a grid.
+            cells->SetCellText(1, 1, QStringLiteral("old"));
+            focusBy(fgA, Qt::OtherFocusReason);
+            fgA->Select(1, 1);
+            notices.clear();
+            if (route == OntoTheCell) {
+                setClipboard(typed);
+                cells->Paste();
+            } else {
+                if (UserEntry::Routes[route] == UserEntry::Route::Paste) {
+                    cells->EditCell();
+                    auto* editor = qobject_cast<QLineEdit*>(fgA->EditWindow());
+                    ASSERT_NE(editor, nullptr) << where;
+                    editor->selectAll();
+                }
+                UserEntry::Enter(fgA, UserEntry::Routes[route], typed);
+                ASSERT_NE(fgA->EditWindow(), nullptr) << where;
+                EXPECT_EQ(fgA->EditText(), kept) << "editor, " << where;
+                QTest::keyClick(UserEntry::KeyTarget(fgA), Qt::Key_Return);
+            }
+            EXPECT_EQ(fgA->TextMatrix(1, 1), kept) << "cell, " << where;
+            EXPECT_TRUE(notices.contains(notice) || (notice.isEmpty() && notices.join(QString()).isEmpty()))
+                << "cell, " << where << ": " << notices.join(QLatin1Char('|')).toStdString();
+        }
+    }
+
+    manager.AnyTextAdd(txtName);
+    txtName->clear();
+    focusBy(txtName, Qt::OtherFocusReason);
+    commit(txtName, QStringLiteral("🏢〜"));
+    EXPECT_EQ(txtName->text(), QStringLiteral("🏢〜"));
 }
 
 TEST_F(EditManager, F2NeverStartsCellEditing)

@@ -15,6 +15,7 @@
 #include <clocale>
 #include <string>
 
+#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QJsonArray>
 #include <QPdfWriter>
@@ -401,6 +402,60 @@ TEST(BookFilesTest, PdfHasOnePaperPerPageWithItsTexts)
         EXPECT_TRUE(text.contains(bookcheck::flat(QString::fromUtf8(c.text)))) << c.why << "\n" << text.toStdString();
     }
     EXPECT_FALSE(bookcheck::pdfText(path, 2).contains(QStringLiteral("item9")));
+}
+
+// Texts a foreign document may carry: a name of thousands of characters
+// prints what its room holds, at a size still read (a line of Latin letters
+// no longer shrinks to a dot), its end marked with "…", and costs the time
+// of its room, not of its length; a tab prints as a blank.
+TEST(BookFilesTest, AVeryLongTextPrintsWhatItsRoomHoldsAndATabIsABlank)
+{
+    Book book = BookTemplateReader::ReadText(R"(<book>
+      <style name="name" size="16" bold="1" h="center"/>
+      <style name="t" size="8" border="thin"/>
+      <sheet name="s" rows="6" columns="9">
+        <columns from="1" to="9" width="50"/>
+        <rows from="1" to="6" height="22"/>
+        <cell ref="A1" style="name" merge="A1:H2">#1</cell>
+        <cell ref="A4" style="t">#2</cell>
+        <cell ref="I4" style="t">x</cell>
+        <cell ref="A6" style="name" merge="A6:H6">#3</cell>
+      </sheet></book>)");
+    BookPageEngine engine(book);
+    engine.BeginSheet(QStringLiteral("s"));
+    engine.SetField(1, false, QString(1000, QLatin1Char('x')));
+    QString schedule;
+    for (int i = 0; i < 10000; ++i)
+        schedule += QChar(u'あ' + i % 80);
+    engine.SetField(2, false, schedule);
+    engine.SetField(3, false, QStringLiteral("件名\tビル"));
+    engine.FlushPage();
+    engine.EndSheet();
+
+    QElapsedTimer clock;
+    clock.start();
+    const auto fits = BookRenderer::SheetTextFits(book, 0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.pdf"));
+    ASSERT_TRUE(BookRenderer::WritePdf(book, path));
+    EXPECT_LT(clock.elapsed(), 10000) << "a long text costs the time of its room";
+    EXPECT_EQ(fits.at({1, 1}), BookRenderer::TextFit::Shrunk);
+
+    // Every word printed stands at least 3 points high.
+    const QString boxes = bookcheck::run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), path, QStringLiteral("-")});
+    const QRegularExpression word(QStringLiteral("yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    int words = 0;
+    for (auto m = word.globalMatch(boxes); m.hasNext();) {
+        const auto w = m.next();
+        ++words;
+        EXPECT_GE(w.captured(2).toDouble() - w.captured(1).toDouble(), 2.9) << w.captured(3).left(20).toStdString();
+    }
+    EXPECT_GE(words, 3);
+    const QString text = bookcheck::pdfText(path, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("xxxxxxxxxx"))) << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("…"))) << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains(schedule.left(10))) << text.left(200).toStdString();
+    EXPECT_TRUE(text.contains(bookcheck::flat(QStringLiteral("件名 ビル")))) << text.toStdString();
 }
 
 // The PDF's text layer names the characters printed, in every font of the

@@ -14,6 +14,11 @@
 #include "ui/clsPopupMenu.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QInputMethodEvent>
+#include <QClipboard>
 #include <QMenu>
 
 #include <QPushButton>
@@ -174,6 +179,33 @@ TEST_F(SystemsPage, RenamingChecksTheNameAndMarksTheDocument)
     // The root can be renamed.
     EXPECT_TRUE(page->tvwTree_AfterLabelEdit(1, QStringLiteral("本館")));
     EXPECT_EQ(tree(), QStringLiteral("本館(系統 1,A(a2,A2),B)"));
+}
+
+// The rename editor takes only characters the document holds: an emoji
+// committed by the input method or pasted is left out, and the status bar
+// names it; the name stored is the name shown.
+TEST_F(SystemsPage, ARenameLeavesOutCharactersTheDocumentCannotHold)
+{
+    open();
+    click(b);
+    page->cmdTreeName->click();
+    QLineEdit* editor = renameEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("外🏢調"));
+    QApplication::sendEvent(editor, &commit);
+    QGuiApplication::clipboard()->setText(QStringLiteral("機〜"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), QStringLiteral("外調機"));
+    const QString unheld = QStringLiteral("は保存できない文字のため入力できません。");
+    EXPECT_TRUE(main.StatusMessages.contains(QStringLiteral("「🏢」") + unheld)) << main.StatusMessages.join('|').toStdString();
+    ASSERT_FALSE(main.StatusMessages.isEmpty());
+    EXPECT_EQ(main.StatusMessages.last(), QStringLiteral("「〜」") + unheld);
+    bool cancel = false;
+    page->DataUpdate(cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(sets().Item(b)->Name(), QStringLiteral("外調機"));
 }
 
 // The tree's own editor: the new text is checked when the editor closes,

@@ -348,3 +348,38 @@ TEST_F(DesignNumberEntry, APageClosedWithTheFocusInABoxJudgesNothingWhileItGoes)
 }
 
 } // namespace
+
+namespace {
+
+// The project's title, author and comment hold what the document holds:
+// a character it cannot hold is left out (the status bar names it), and no
+// more than the 255 bytes of their fields are taken; the text stored is the
+// text shown.
+TEST_F(DesignNumberEntry, TheTitleBoxesTakeWhatTheDocumentHolds)
+{
+    F& p = openPage(1);
+    ASSERT_TRUE(commit());
+    const QString unheld = S("は保存できない文字のため入力できません。");
+    const struct {
+        QLineEdit* box;
+        const char* field;
+    } boxes[] = {{p.txtDocumentName, "Name"}, {p.txtUserName, "User"}, {p.txtCommentName, "comment"}};
+    for (const auto& b : boxes)
+        for (Route route : {InputMethod, Paste}) {
+            const std::string where = std::string(b.field) + " by " + UserEntry::RouteName(route);
+            mainWindow.StatusMessages.clear();
+            enter(b.box, route, S("本社🏢ビル〜"));
+            EXPECT_EQ(b.box->text(), S("本社ビル")) << where;
+            EXPECT_TRUE(mainWindow.StatusMessages.contains(S("「🏢」「〜」") + unheld))
+                << where << ": " << mainWindow.StatusMessages.join(S(" | ")).toStdString();
+            enter(b.box, route, QString(300, QChar(u'長')));
+            EXPECT_EQ(b.box->text(), QString(127, QChar(u'長'))) << where;
+            QTest::keyClick(b.box, Qt::Key_Tab);
+            ASSERT_TRUE(commit()) << where;
+            DaoRecordset info = document->rsInformation.Clone();
+            info.MoveFirst();
+            EXPECT_EQ(info.Value(S(b.field)).ToText(), b.box->text()) << where;
+        }
+}
+
+} // namespace
