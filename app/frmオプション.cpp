@@ -4,6 +4,7 @@
 #include "platform/MessageBoxService.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/SystemColors.h"
+#include "ui/TabSwitchKeys.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/modBrowseForFolder.h"
@@ -110,6 +111,7 @@ frmオプション::frmオプション(QWidget* parent)
         reject();
     });
     connect(tabPage, &QTabWidget::currentChanged, this, &frmオプション::tabChanged);
+    new TabSwitchKeys(this, tabPage->tabBar());
 
     // The edit commands of the grid and the text boxes. The manager is the
     // dialog's own: the main window's Edit menu does not follow it.

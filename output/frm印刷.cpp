@@ -24,6 +24,7 @@
 #include "platform/ImageList.h"
 #include "platform/MessageBoxService.h"
 #include "ui/modHelp.h"
+#include "ui/TabSwitchKeys.h"
 #include "ui/modNumberEntry.h"
 #include "ui/modUtilityControl.h"
 #include "ui/modUtilityConvert.h"
@@ -453,6 +454,7 @@ void frm印刷::buildWindow()
     for (QPushButton* b : findChildren<QPushButton*>())
         b->setAutoDefault(false);
     installEventFilter(this);
+    new TabSwitchKeys(this, tabPage);
 
     connect(tabPage, &QTabBar::currentChanged, this, [this] { tabPage_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { reject(); });
@@ -533,9 +535,15 @@ bool frm印刷::eventFilter(QObject* Watched, QEvent* Event)
                 cmdPrintItemAllSelect->click();
             return true;
         }
-        // Enter moves on like Tab, Shift+Enter back.
-        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
-            !qobject_cast<QPushButton*>(focusWidget())) {
+        // Enter presses a focused button; elsewhere it moves on like Tab,
+        // Shift+Enter back. (No button is a default one, so that Enter in a
+        // box never prints.)
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+                if (button->isEnabled() && button->isVisible())
+                    button->click();
+                return true;
+            }
             focusNextPrevChild(!(key->modifiers() & Qt::ShiftModifier));
             return true;
         }

@@ -529,10 +529,11 @@ void clsEditFlexGrid::mfgSheet_SetupEditWindow(int Row, int Col, QWidget* EditWi
                     break;
                 }
         }
+        // The list stays closed until asked for (its button, Alt+Down or
+        // F4): an open list takes the keyboard, so the rest of a number
+        // typed into an editable list would go to the list instead.
         if (auto* combo = qobject_cast<QComboBox*>(EditWindow))
             m_editSubWindow = combo->lineEdit();
-        if (!mfgSheet->ComboDroppedDown())
-            mfgSheet->ShowComboDropDown();
     }
     emit EditMode(true, EditWindow, m_editSubWindow);
     emit ChangeEditEnabled();

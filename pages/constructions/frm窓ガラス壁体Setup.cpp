@@ -8,6 +8,7 @@
 #include "pages/constructions/modEavesShapePictures.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/SystemColors.h"
+#include "ui/IconSpaceTabBar.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/modNumberEntry.h"
@@ -85,7 +86,8 @@ void frm窓ガラス壁体::BuildControls()
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(0);
-    tabPage = new QTabBar(this);
+    // The kinds with constructions show an icon; every tab keeps its room.
+    tabPage = new IconSpaceTabBar(this);
     tabPage->setObjectName(QStringLiteral("tabPage"));
     tabPage->setExpanding(false);
     tabPage->setFocusPolicy(Qt::TabFocus);

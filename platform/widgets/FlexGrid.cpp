@@ -32,7 +32,7 @@ namespace {
 constexpr int VK_BACK = 8, VK_TAB = 9, VK_RETURN = 13, VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18,
               VK_ESCAPE = 27, VK_SPACE = 32, VK_PRIOR = 33, VK_NEXT = 34, VK_END = 35, VK_HOME = 36,
               VK_LEFT = 37, VK_UP = 38, VK_RIGHT = 39, VK_DOWN = 40, VK_INSERT = 45, VK_DELETE = 46,
-              VK_F1 = 112, VK_F2 = 113;
+              VK_F1 = 112, VK_F2 = 113, VK_F4 = 115;
 
 int virtualKey(const QKeyEvent* e)
 {
@@ -1582,10 +1582,12 @@ void FlexGrid::dataPress(QMouseEvent* e)
     if (row == m_row && col == m_col && hasDropButton(row, col)
         && buttonRect(rect).contains(e->position().toPoint())) {
         const QString list = effectiveList(row, col);
-        if (list == ComboListButton() || list == QStringLiteral("|..."))
+        if (list == ComboListButton() || list == QStringLiteral("|...")) {
             emit CellButtonClick(row, col);
-        else
+        } else {
             EditCell();
+            ShowComboDropDown();
+        }
         return;
     }
     moveCursor(row, col, (e->modifiers() & Qt::ShiftModifier) != 0, true);
@@ -1730,6 +1732,16 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
     }
     if (Rows() <= m_fixedRows || Cols() <= m_fixedCols)
         return;
+    // Alt+Down or F4 on a list cell opens its editor with the list shown.
+    if (((vk == VK_DOWN && shift == 4) || (vk == VK_F4 && shift == 0)) && m_editable
+        && validCell(m_row, m_col) && m_row >= m_fixedRows && m_col >= m_fixedCols) {
+        const QString list = effectiveList(m_row, m_col);
+        if (!list.isEmpty() && list != ComboListButton() && list != QStringLiteral("|...")) {
+            EditCell();
+            ShowComboDropDown();
+            return;
+        }
+    }
     const bool extend = (shift & 1) != 0;
     int r = extend ? m_rowSel : m_row;
     int c = extend ? m_colSel : m_col;
@@ -1973,6 +1985,18 @@ void FlexGrid::startEdit(const QString* initialText)
                     combo->setCurrentIndex(i);
                     break;
                 }
+        }
+        if (parsed.Editable) {
+            // An entry chosen from the list puts its own text into the box,
+            // without the columns shown beside it in the list ("0.85", not
+            // "0.85  露出型"), as the cell holds it.
+            QStringList texts;
+            for (const ComboListItem& item : parsed.Items)
+                texts << item.Text;
+            connect(combo, &QComboBox::currentIndexChanged, this, [combo, texts](int i) {
+                if (i >= 0 && i < texts.size() && combo->lineEdit()->text() != texts.at(i))
+                    combo->lineEdit()->setText(texts.at(i));
+            });
         }
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { emit ChangeEdit(); });
         m_editCombo = combo;

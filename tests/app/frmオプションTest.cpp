@@ -306,6 +306,38 @@ TEST_F(OptionsDialog, TabsKeepTheirHelpContextAndCtrlPageKeysStopAtTheEnds)
     }
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab step the tabs round wherever the focus is:
+// in the symbol grid, which takes every other key, and on OK or キャンセル.
+TEST_F(OptionsDialog, CtrlTabStepsTheTabsRoundFromTheGridAndTheButtons)
+{
+    frmオプション form;
+    form.setSelectedTab(3);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    QWidget* grid = child<FlexGrid>(form, "fgWallDefaultName");
+    QWidget* ok = button(form, "cmdOk");
+    QWidget* cancel = button(form, "cmdCancel");
+    const Qt::KeyboardModifiers back = Qt::ControlModifier | Qt::ShiftModifier;
+    const struct {
+        QWidget* focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int tab;
+    } steps[] = {{grid, Qt::Key_Tab, Qt::ControlModifier, 1},
+                 {ok, Qt::Key_Tab, Qt::ControlModifier, 2},
+                 {cancel, Qt::Key_Backtab, back, 1},
+                 {cancel, Qt::Key_Backtab, back, 3},
+                 {grid, Qt::Key_Backtab, back, 2}};
+    for (const auto& s : steps) {
+        s.focus->setFocus();
+        ASSERT_TRUE(s.focus->hasFocus()) << s.tab;
+        QTest::keyClick(s.focus, s.key, s.modifiers);
+        EXPECT_EQ(form.SelectedTab(), s.tab);
+    }
+    EXPECT_TRUE(form.isVisible());
+}
+
 TEST_F(OptionsDialog, TheSymbolGridIsEditedWithTheKeysAndKeepsEnterForItself)
 {
     frmオプション form;

@@ -769,6 +769,45 @@ TEST_F(PrintDialogTest, ButtonsFitTheSizeStaysAcrossTabsAndMarginsKeepTheirText)
     EXPECT_EQ(messages.Messages().front().prompt, U("「1x2」は数値ではありません。元の値のままです。"));
 }
 
+// By the keyboard alone: Enter (either key) presses the focused button, and
+// Ctrl+Tab and Ctrl+Shift+Tab switch the two pages from the list and from
+// the buttons.
+TEST_F(PrintDialogTest, EnterPressesTheFocusedButtonAndCtrlTabSwitchesThePages)
+{
+    frm印刷 d(nullptr, services());
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    d.cmdPrintItemAllSelect->setFocus();
+    QTest::keyClick(d.cmdPrintItemAllSelect, Qt::Key_Return);
+    EXPECT_GT(d.ReportList().TickedCount(), 0);
+    d.cmdPrintItemAllDeSelect->setFocus();
+    QTest::keyClick(d.cmdPrintItemAllDeSelect, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(d.ReportList().TickedCount(), 0);
+
+    const Qt::KeyboardModifiers back = Qt::ControlModifier | Qt::ShiftModifier;
+    const struct {
+        QWidget* focus;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int page;
+    } steps[] = {{d.lvwPrintItem, Qt::Key_Tab, Qt::ControlModifier, 1},
+                 {d.cmdClose, Qt::Key_Tab, Qt::ControlModifier, 0},
+                 {d.cboPrinter, Qt::Key_Backtab, back, 1},
+                 {d.txtMargin[0], Qt::Key_Backtab, back, 0}};
+    for (const auto& s : steps) {
+        s.focus->setFocus();
+        ASSERT_TRUE(s.focus->hasFocus()) << s.page;
+        QTest::keyClick(QApplication::focusWidget(), s.key, s.modifiers);
+        EXPECT_EQ(d.tabPage->currentIndex(), s.page);
+        EXPECT_TRUE(d.fraPage[s.page]->isVisible());
+    }
+
+    d.cmdClose->setFocus();
+    QTest::keyClick(d.cmdClose, Qt::Key_Return);
+    EXPECT_FALSE(d.isVisible());
+}
+
 // The print dialog's help says what the dialog keeps (not the report ticks)
 // and, as every help page, describes no file output that no menu reaches.
 TEST(PrintDialogHelp, SaysWhatIsKeptAndOnlyWhatTheUserReaches)

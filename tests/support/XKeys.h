@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 #include <QtTest/qtestspontaneevent.h>
 
 #include <cstring>
@@ -92,6 +93,8 @@ inline Stroke NamedStroke(Qt::Key Key)
     case Qt::Key_PageDown: s.Keycode = 117, s.Keysym = 0xff56; break;
     case Qt::Key_Return: s.Keycode = 36, s.Keysym = 0xff0d, s.Text = QStringLiteral("\r"); break;
     case Qt::Key_Escape: s.Keycode = 9, s.Keysym = 0xff1b, s.Text = QStringLiteral("\x1b"); break;
+    case Qt::Key_Tab: s.Keycode = 23, s.Keysym = 0xff09, s.Text = QStringLiteral("\t"); break;
+    case Qt::Key_F4: s.Keycode = 70, s.Keysym = 0xffc1; break;
     default: break;
     }
     return s;
@@ -144,6 +147,36 @@ inline void Type(QWidget* Target, const QString& Text)
 {
     for (QChar c : Text)
         Send(Target, CharStroke(c));
+}
+
+// One key event as the display hands it to Target's window: the window
+// passes it on as Qt does for a key from the screen, to an open pop-up
+// (a dropped-down list has the keyboard) or else to its focus widget.
+inline void DeliverToWindow(QWidget* Target, QEvent::Type Type, const Stroke& S)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (Type == QEvent::KeyPress && !QApplication::activePopupWidget()
+        && ::qt_sendShortcutOverrideEvent(focus ? focus : Target, 0, S.Key, S.Modifiers, S.Text))
+        return;
+    QKeyEvent e(Type, S.Key, S.Modifiers, S.Keycode, S.Keysym, S.State, S.Text);
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QApplication::sendEvent(Target->window()->windowHandle(), &e);
+}
+
+// Presses and releases the stroke's key on Target's window and lets the
+// program run before the next key, as between two keys on the screen.
+inline void SendToWindow(QWidget* Target, const Stroke& S)
+{
+    DeliverToWindow(Target, QEvent::KeyPress, S);
+    DeliverToWindow(Target, QEvent::KeyRelease, S);
+    QApplication::processEvents();
+}
+
+// Types Text into Target's window key by key (ASCII characters).
+inline void TypeToWindow(QWidget* Target, const QString& Text)
+{
+    for (QChar c : Text)
+        SendToWindow(Target, CharStroke(c));
 }
 
 } // namespace XKeys

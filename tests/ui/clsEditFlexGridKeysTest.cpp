@@ -9,6 +9,8 @@
 #include <QAction>
 #include <QLineEdit>
 
+#include <functional>
+
 namespace {
 
 using Keys = EditGridFixture;
@@ -221,6 +223,88 @@ TEST_F(Keys, ListCellsOpenOnEnterAndButtonCellsOnSpace)
     type("q");
     EXPECT_EQ(grid->EditWindow(), nullptr);
     EXPECT_EQ(grid->TextMatrix(2, 4), "");
+}
+
+// A number typed into an editable list cell stays whole in its editor and
+// is stored when the edit ends; the list stays closed until its button,
+// Alt+Down or F4 opens it (an open list has the keyboard, which would take
+// the rest of the number), and an entry can still be chosen from it. The
+// keys come through the window, as from the screen.
+TEST_F(Keys, ATypedNumberStaysWholeInAListCellWhoseListOpensOnlyWhenAsked)
+{
+    grid->setColComboList(2, "|1.00\tnone|0.85\texposed|0.75\tembedded");
+    grid->setColComboList(3, "#1;one|#2;two");
+    const struct {
+        const char* typed;
+        Qt::Key leave;
+    } cases[] = {{"0.8", Qt::Key_Return}, {"0.25", Qt::Key_Tab}, {".75", Qt::Key_Return}};
+    for (const auto& c : cases) {
+        grid->setFocus();
+        grid->Select(1, 2);
+        XKeys::TypeToWindow(grid, QString::fromLatin1(c.typed));
+        EXPECT_FALSE(grid->ComboDroppedDown()) << c.typed;
+        EXPECT_EQ(grid->EditText(), QString::fromLatin1(c.typed));
+        XKeys::SendToWindow(grid, XKeys::NamedStroke(c.leave));
+        EXPECT_EQ(grid->EditWindow(), nullptr) << c.typed;
+        EXPECT_EQ(grid->TextMatrix(1, 2), QString::fromLatin1(c.typed));
+    }
+
+    // Enter opens a choice list's editor with the list closed; F4 opens the
+    // list, Down and Enter choose in it, the next Enter stores the choice.
+    grid->setTextMatrix(1, 3, "1");
+    grid->setFocus();
+    grid->Select(1, 3);
+    XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_Return));
+    ASSERT_NE(grid->EditWindow(), nullptr);
+    EXPECT_FALSE(grid->ComboDroppedDown());
+    XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_F4));
+    EXPECT_TRUE(grid->ComboDroppedDown());
+    XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_Down));
+    XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_Return));
+    EXPECT_FALSE(grid->ComboDroppedDown());
+    XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_Return));
+    EXPECT_EQ(grid->EditWindow(), nullptr);
+    EXPECT_EQ(grid->TextMatrix(1, 3), "2");
+    // An entry of the editable list, shown there with its second column,
+    // puts only its own text into the box and is stored as that.
+    grid->setTextMatrix(2, 2, "1.00");
+    grid->setFocus();
+    grid->Select(2, 2);
+    XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_F4));
+    ASSERT_TRUE(grid->ComboDroppedDown());
+    XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_Down));
+    XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_Return));
+    EXPECT_EQ(grid->EditText(), "0.85");
+    XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_Return));
+    EXPECT_EQ(grid->EditWindow(), nullptr);
+    EXPECT_EQ(grid->TextMatrix(2, 2), "0.85");
+
+    // Alt+Down and F4 on a list cell, and a click on its button, open the
+    // editor with the list shown; Esc closes the list, then the edit.
+    XKeys::Stroke altDown = XKeys::NamedStroke(Qt::Key_Down);
+    altDown.Modifiers = Qt::AltModifier;
+    altDown.State = 8;
+    const QRect r = grid->visualRect(grid->model()->index(1, 2));
+    const std::function<void()> openers[] = {
+        [&] { XKeys::SendToWindow(grid, altDown); },
+        [&] { XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_F4)); },
+        [&] {
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 3, r.center().y()));
+            QApplication::processEvents();
+        },
+    };
+    for (const auto& open : openers) {
+        grid->setFocus();
+        grid->Select(1, 2);
+        open();
+        ASSERT_NE(grid->EditWindow(), nullptr);
+        EXPECT_TRUE(grid->ComboDroppedDown());
+        XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_Escape));
+        EXPECT_FALSE(grid->ComboDroppedDown());
+        XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_Escape));
+        EXPECT_EQ(grid->EditWindow(), nullptr);
+        EXPECT_EQ(grid->TextMatrix(1, 2), ".75");
+    }
 }
 
 TEST_F(Keys, SpaceDoesNothingInTextCellsAndTogglesChecks)

@@ -4,6 +4,7 @@
 // refusals.
 #include "ConditionsTestDocument.h"
 #include "../CellEntry.h"
+#include "support/XKeys.h"
 
 #include "calc/AutumnSwitch.h"
 #include "data/GeneralDataItems.h"
@@ -547,6 +548,44 @@ TEST_F(CommonConditionsPage, AChoiceFromAPageGridListReachesTheTemplate)
         EXPECT_EQ(g->DisplayText(g->FixedRows(), col), item == 4 ? T("冷房のみ") : T("風量入力")) << item;
         EXPECT_EQ(page->Wrapper(g)->CellItemData(g->FixedRows(), col), chosen) << item;
     }
+}
+
+// A number typed key by key into an editable list cell of the lighting (its
+// load lag factor and the heat removal rate of extract troffers) reaches the
+// template whole and is kept through saving: the list beside it stays
+// closed, so no key goes to it. The keys come through the window, as from
+// the screen.
+TEST_F(CommonConditionsPage, ANumberTypedIntoALightingListCellIsStoredWhole)
+{
+    open();
+    page->setParent(nullptr);
+    page->resize(1200, 800);
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    const struct {
+        int item;
+        const char* typed;
+        double value;
+    } cases[] = {{23, "0.8", 0.8}, {24, "0.25", 0.25}, {27, "0.7", 0.7}};
+    for (const auto& c : cases) {
+        FlexGrid* g = page->PageGridOfItem(c.item);
+        const int col = RoomConditionLayout::Item(c.item).PageColumn;
+        g->setFocus();
+        g->Select(g->FixedRows(), col);
+        XKeys::TypeToWindow(g, QString::fromLatin1(c.typed));
+        EXPECT_FALSE(g->ComboDroppedDown()) << c.item;
+        XKeys::SendToWindow(g, XKeys::NamedStroke(Qt::Key_Return));
+        EXPECT_EQ(g->EditWindow(), nullptr) << c.item;
+        EXPECT_EQ(RoomConditionEntry::Value(RoomConditionEntry::ItemText(first(), c.item)), c.value) << c.item;
+    }
+    bool cancel = true;
+    page->DataUpdate(cancel);
+    ASSERT_FALSE(cancel);
+    close();
+    doc.SaveAndRebuild();
+    for (const auto& c : cases)
+        EXPECT_EQ(RoomConditionEntry::Value(RoomConditionEntry::ItemText(first(), c.item)), c.value) << c.item;
 }
 
 // A text that is no number never replaces a value, in the list or in a page

@@ -135,6 +135,26 @@ TEST_F(ConstructionsPage, ANewDocumentOpensOnTheEavesWithTheProposal)
     EXPECT_FALSE(page->cmdNavi[1]->isEnabled());
 }
 
+// A kind that gets its first construction shows an icon on its tab, and no
+// tab grows or moves for it: the tabs stay where they were under the mouse.
+TEST_F(ConstructionsPage, TheTabsStayInPlaceWhenAKindGetsItsIcon)
+{
+    QList<QRect> before;
+    for (int i = 0; i < page->tabPage->count(); ++i)
+        before << page->tabPage->tabRect(i);
+    page->tabPage->setCurrentIndex(2);
+    page->NewWallClick();
+    ASSERT_EQ(world.walls().TypeCount(3), 1);
+    ASSERT_FALSE(page->tabPage->tabIcon(2).isNull());
+    QApplication::processEvents();
+    for (int i = 0; i < page->tabPage->count(); ++i)
+        EXPECT_EQ(page->tabPage->tabRect(i), before.at(i)) << i;
+    // The tab's text and its icon fit inside it.
+    const QRect tab = page->tabPage->tabRect(2);
+    EXPECT_GE(tab.width(), page->tabPage->fontMetrics().horizontalAdvance(page->tabPage->tabText(2))
+                               + page->tabPage->iconSize().width());
+}
+
 // The page closes while a symbol is still in the list's cell editor: the
 // construction is made all the same.
 TEST_F(ConstructionsPage, ACellStillInEditWhenThePageClosesGoesIntoTheConstruction)
