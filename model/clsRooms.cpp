@@ -7,6 +7,7 @@
 #include "data/clsDataAccess.h"
 #include "data/clsDataDocument.h"
 #include "data/clsDocumentGeneral.h"
+#include "data/modUtilityMath.h"
 #include "data/modUtilityString.h"
 #include "model/IMainWindowOutput.h"
 #include "model/clsRoom.h"
@@ -64,20 +65,6 @@ bool floorNumber(const QString& Text, double& Value)
 }
 
 bool isBlank(const QString& Text) { return Text.trimmed().isEmpty(); }
-
-// Removes one ID from a list of room IDs joined by ","; true when it was there.
-bool removeListedID(QString& List, std::int32_t ID)
-{
-    if (!modUtilityString::ListHasNumber(List, QStringLiteral(","), ID))
-        return false;
-    const QString number = QString::number(ID);
-    QStringList kept;
-    for (const QString& element : List.split(QLatin1Char(',')))
-        if (element.trimmed() != number)
-            kept.append(element);
-    List = kept.join(QLatin1Char(','));
-    return true;
-}
 
 } // namespace
 
@@ -183,13 +170,20 @@ void clsRooms::Remove(std::int32_t ID)
     room->SetParent(nullptr);
     // An interior room linked to the removed room as its perimeter room
     // would otherwise point at a room that no longer exists.
-    for (const Item_t& other : m_items) {
-        QString link = other->DirHeatStorePerimeterRoomIDs();
-        if (removeListedID(link, ID))
-            other->SetDirHeatStorePerimeterRoomIDs(link);
-    }
+    for (const Item_t& other : m_items)
+        if (PerimeterRoomID(*other) == ID)
+            other->SetDirHeatStorePerimeterRoomIDs(QString());
     emit RemoveItem(ID);
     m_seriesLoadCalcNeedFlag = true;
+}
+
+std::int32_t clsRooms::PerimeterRoomID(const clsRoom& Room)
+{
+    try {
+        return modUtilityMath::ValLong(Room.DirHeatStorePerimeterRoomIDs());
+    } catch (const std::overflow_error&) {
+        return 0;
+    }
 }
 
 QString clsRooms::GetUniqueNumber(const QString& Number) const

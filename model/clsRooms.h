@@ -66,9 +66,13 @@ public:
     bool Update(const Item_t& Room, std::int32_t Before = -1, std::int32_t After = -1);
     // Deletes the room's rows, takes it out (RemoveItem) and marks the
     // systems out of date; rooms linked to it as their perimeter room lose
-    // the link. Its 室管理 row goes at the next Save. std::out_of_range for an
-    // ID not in the collection.
+    // the link (PerimeterRoomID). Its 室管理 row goes at the next Save.
+    // std::out_of_range for an ID not in the collection.
     void Remove(std::int32_t ID);
+    // The room a room's perimeter link names, read as every stored number
+    // is read ("5.0" and "1,000" are rooms 5 and 1000); 0 for none (empty,
+    // "0", no number, or a number beyond the range of room IDs).
+    static std::int32_t PerimeterRoomID(const clsRoom& Room);
 
     // Number itself when no room has it, else the next numbered name of it
     // that no room has (not cut).

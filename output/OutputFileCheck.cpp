@@ -47,12 +47,12 @@ bool RefusedReadOnly(const QString& Path)
     return true;
 }
 
-bool OverwriteConfirmed(const QString& Path)
+bool OverwriteConfirmed(const QString& Path, const QString& Title)
 {
     return !RegularFile::Exists(Path) ||
            MsgBox(Path + QStringLiteral(" は既に存在します。\r\n\r\n上書きしますか?"),
                   MessageBoxService::YesNo | MessageBoxService::Exclamation,
-                  QStringLiteral("印刷帳票Excelブックエクスポート")) == MessageBoxService::Yes;
+                  Title) == MessageBoxService::Yes;
 }
 
 } // namespace OutputFileCheck

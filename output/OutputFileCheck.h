@@ -30,9 +30,10 @@ bool IsFileAvailable(const QString& Path);
 // by this process).
 bool RefusedReadOnly(const QString& Path);
 // OverwriteConfirmed: for an existing file asks "<file> は既に存在します。
-// \r\n\r\n上書きしますか?" (Yes and No, exclamation icon, the title
-// "印刷帳票Excelブックエクスポート") and is true on Yes; true at once when
-// nothing exists of that name.
-bool OverwriteConfirmed(const QString& Path);
+// \r\n\r\n上書きしますか?" (Yes and No, exclamation icon, the title Title:
+// by default "印刷帳票Excelブックエクスポート"; the print dialog passes the
+// title of the save dialog the file was chosen in) and is true on Yes; true
+// at once when nothing exists of that name.
+bool OverwriteConfirmed(const QString& Path, const QString& Title = QStringLiteral("印刷帳票Excelブックエクスポート"));
 
 } // namespace OutputFileCheck

@@ -28,7 +28,9 @@
 // file chosen in the save dialog (default name: document name + the
 // options' name suffix + ".xlsx") must not be open in another program nor
 // read-only (OutputFileCheck), which is told as soon as the file is chosen;
-// only then is the user asked whether an existing file is overwritten. After
+// only then is the user asked whether an existing file is overwritten (the
+// question titled as its save dialog; No opens the save dialog again at the
+// file chosen, as a save dialog's own question would). After
 // a workbook run that went through the dialog offers to open the file.
 //
 // Printers: the system's printers in natural order, then the program's own
@@ -163,7 +165,11 @@ private:
     QString GetTemplatePath();
     // The workbook file, or with Pdf the file of the PDF printer.
     QString GetOutputFileName(bool Pdf = false);
-    QString ShowSaveDialog(bool Pdf);
+    // The save dialog's title for the workbook or the PDF.
+    static QString SaveDialogTitle(bool Pdf);
+    // The save dialog; Chosen, when given, is the file it opens at (its
+    // folder and name) instead of the defaults.
+    QString ShowSaveDialog(bool Pdf, const QString& Chosen = QString());
     void excelOut(PrintRunMode Mode);
 
     Services m_services;

@@ -18,6 +18,7 @@
 #include "platform/modUtilityForm.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 bool frm印刷::RunOutput(PrintRunMode Mode, const QString& FileName, const QString& PdfFileName)
 {
@@ -52,11 +53,16 @@ QString frm印刷::GetTemplatePath()
     return path;
 }
 
-QString frm印刷::ShowSaveDialog(bool Pdf)
+QString frm印刷::SaveDialogTitle(bool Pdf)
+{
+    return Pdf ? QStringLiteral("PDFファイルの保存") : QStringLiteral("Excelファイルの保存");
+}
+
+QString frm印刷::ShowSaveDialog(bool Pdf, const QString& Chosen)
 {
     clsRegistry& registry = clsRegistry::Program();
     FileDialogService::Request request;
-    request.Title = Pdf ? QStringLiteral("PDFファイルの保存") : QStringLiteral("Excelファイルの保存");
+    request.Title = SaveDialogTitle(Pdf);
     QString base, documentFile;
     if (clsDataDocument* doc = clsDataDocument::Current()) {
         base = doc->DataAccess().FileBaseName();
@@ -75,33 +81,42 @@ QString frm印刷::ShowSaveDialog(bool Pdf)
         request.FileName = base + QStringLiteral(".pdf");
         request.Filters = {{QStringLiteral("PDF ファイル (*.pdf)"), QStringLiteral("*.pdf")}};
         request.DefaultSuffix = QStringLiteral("pdf");
-        const FileDialogService::Result result = FileDialogService::Current().GetSaveFileName(this, request);
-        return result.Accepted ? result.FileName : QString();
+    } else {
+        request.FileName = base +
+                           registry.GetFormSetting(nullptr, QStringLiteral("ExcelFileNameAddText"),
+                                                   QStringLiteral(" 熱負荷計算書"), true, QStringLiteral("Option")) +
+                           QStringLiteral(".xlsx");
+        request.Filters = {{QStringLiteral("Microsoft Excel ファイル (*.xlsx)"), QStringLiteral("*.xlsx")}};
+        request.FilterIndex = 0;
+        request.DefaultSuffix = QStringLiteral("xlsx");
     }
-    request.FileName = base +
-                       registry.GetFormSetting(nullptr, QStringLiteral("ExcelFileNameAddText"),
-                                               QStringLiteral(" 熱負荷計算書"), true, QStringLiteral("Option")) +
-                       QStringLiteral(".xlsx");
-    request.Filters = {{QStringLiteral("Microsoft Excel ファイル (*.xlsx)"), QStringLiteral("*.xlsx")}};
-    request.FilterIndex = 0;
-    request.DefaultSuffix = QStringLiteral("xlsx");
+    if (!Chosen.isEmpty()) {
+        const QFileInfo chosen(Chosen);
+        request.InitialFolder = chosen.absolutePath();
+        request.FileName = chosen.fileName();
+    }
     const FileDialogService::Result result = FileDialogService::Current().GetSaveFileName(this, request);
     return result.Accepted ? result.FileName : QString();
 }
 
 QString frm印刷::GetOutputFileName(bool Pdf)
 {
-    const QString name = ShowSaveDialog(Pdf);
-    if (name.isEmpty())
-        return name;
-    if (QFile::exists(name) && !OutputFileCheck::IsFileAvailable(name)) {
-        MsgBox(QStringLiteral("'") + name + QStringLiteral("' は既に開いていますので出力できません。"),
-               MessageBoxService::Exclamation);
-        return QString();
+    QString name;
+    for (;;) {
+        name = ShowSaveDialog(Pdf, name);
+        if (name.isEmpty())
+            return name;
+        if (QFile::exists(name) && !OutputFileCheck::IsFileAvailable(name)) {
+            MsgBox(QStringLiteral("'") + name + QStringLiteral("' は既に開いていますので出力できません。"),
+                   MessageBoxService::Exclamation);
+            return QString();
+        }
+        if (OutputFileCheck::RefusedReadOnly(name))
+            return QString();
+        // No to the overwrite question goes back to the save dialog.
+        if (OutputFileCheck::OverwriteConfirmed(name, SaveDialogTitle(Pdf)))
+            return name;
     }
-    if (OutputFileCheck::RefusedReadOnly(name) || !OutputFileCheck::OverwriteConfirmed(name))
-        return QString();
-    return name;
 }
 
 void frm印刷::cmdPrint_Click()

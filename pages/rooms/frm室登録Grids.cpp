@@ -212,6 +212,16 @@ void frm室登録::InitPageGrids()
             g->setTextMatrix(0, 10 + i, U(hidden[i]));
             g->setColHidden(10 + i, true);
         }
+        // The outer walls' window-area rules stand whole beside the cell's
+        // "..." button.
+        {
+            const QFontMetrics metrics(g->font());
+            int widest = 0;
+            for (const char* rule : {"窓ガラス面積を差引く", "窓ガラス面積を差引かない"})
+                widest = std::max(widest, metrics.horizontalAdvance(U(rule)));
+            const int button = std::min(g->RowHeightPx(1), 18) + 2;
+            g->setColWidth(WallColSpecial, std::max(g->ColWidth(WallColSpecial), (widest + 6 + button) * 15));
+        }
         w->SetRowLines(0, 3);
         // Three header lines whole with the program's font ("[㎡]" last).
         const int lines = (QFontMetrics(g->font()).lineSpacing() * 3 + 6) * 15;

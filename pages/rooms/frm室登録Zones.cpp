@@ -26,16 +26,11 @@ QString U(const char* Utf8)
     return QString::fromUtf8(Utf8);
 }
 
-// The room a link names, read as every stored number is read ("5.0" and
-// "1,000" are rooms 5 and 1000); 0 for none (empty, "0", no number, or a
-// number beyond the range of room IDs).
+// The room a link names (clsRooms::PerimeterRoomID: as every stored number
+// is read).
 std::int32_t linkedID(const clsRoom& Room)
 {
-    try {
-        return modUtilityMath::ValLong(Room.DirHeatStorePerimeterRoomIDs());
-    } catch (const std::overflow_error&) {
-        return 0;
-    }
+    return clsRooms::PerimeterRoomID(Room);
 }
 
 } // namespace

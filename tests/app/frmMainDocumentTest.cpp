@@ -12,6 +12,7 @@
 #include "calc/clsSeriesSet.h"
 #include "calc/clsSeriesSets.h"
 #include "model/clsRooms.h"
+#include "output/PrintSettings.h"
 #include "support/FixtureBuilding.h"
 
 #include <QMdiArea>
@@ -348,6 +349,37 @@ TEST_F(MainWindowTest, ANewDocumentTakesTheMasterRowsThenTheUsersOwn)
     info.MoveFirst();
     EXPECT_EQ(info.Value(QStringLiteral("CreateDate")).ToDateTime().date(), QDate::currentDate());
     info.Close();
+}
+
+// A new document prints the usual cooling hours and, for heating, the hour
+// of each room's maximum load (no heating hour chosen); an hour the user
+// chooses is kept with the document.
+TEST_F(MainWindowTest, ANewDocumentPrintsTheHeatingPeakUntilAnHourIsChosen)
+{
+    frmMain& w = start();
+    w.mnuFileNew_Click();
+    ASSERT_TRUE(document());
+    {
+        clsDocumentGeneral general;
+        const PrintSettings settings = PrintSettings::Load(general);
+        EXPECT_EQ(settings.CoolingHours, QStringLiteral("9,12,14,16"));
+        EXPECT_EQ(settings.HeatingHours, QString());
+        PrintSettings chosen = settings;
+        chosen.HeatingHours = QStringLiteral("10");
+        chosen.Save(general);
+    }
+    document()->DataAccess().SetModified(true);
+    const QString file = saveAs(QStringLiteral("heating.qvkel"));
+    w.mnuFileNew_Click();
+    {
+        clsDocumentGeneral general;
+        EXPECT_EQ(PrintSettings::Load(general).HeatingHours, QString()) << "the next new document";
+    }
+    files.Answer({file});
+    w.mnuFileOpen_Click();
+    ASSERT_EQ(document()->DataAccess().FileName(), file);
+    clsDocumentGeneral general;
+    EXPECT_EQ(PrintSettings::Load(general).HeatingHours, QStringLiteral("10"));
 }
 
 } // namespace

@@ -654,23 +654,50 @@ TEST_F(PrintDialogTest, AChosenFileIsCheckedBeforeTheOverwriteQuestion)
         QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::WriteOwner);
     }
 
-    // A writable file that exists: the question, then the run on Yes only.
+    // A writable file that exists: the question, titled as the save dialog
+    // it was chosen in; No opens that dialog again at the file chosen
+    // (cancelled here: nothing runs), the run follows Yes only.
     makeFile(book, false);
     frm印刷 d(nullptr, services());
     tick(d, 1);
-    files.Answer({book, book});
+    files.Answer({book, QString(), book});
     messages.Answer({MessageBoxService::No, MessageBoxService::Yes, MessageBoxService::No});
     const qsizetype shown = messages.Messages().size();
+    const qsizetype chooser = files.Requests.size();
     d.cmdExcelOut->click();
     EXPECT_EQ(main.PrintRuns, 0);
     EXPECT_NE(d.result(), QDialog::Accepted);
+    ASSERT_EQ(files.Requests.size(), chooser + 2) << "No goes back to the save dialog";
+    const FileDialogService::Request& again = files.Requests[chooser + 1].Req;
+    EXPECT_EQ(again.Title, U("Excelファイルの保存"));
+    EXPECT_EQ(QDir(again.InitialFolder).filePath(again.FileName), book) << "at the file chosen";
     d.cmdExcelOut->click();
     EXPECT_EQ(main.PrintRuns, 1);
     const QList<ScriptedMessageBox::Shown> asked = messages.Messages().mid(shown);
     ASSERT_EQ(asked.size(), 3); // twice the question, then whether to show the file
     EXPECT_EQ(asked[0].prompt, book + U(" は既に存在します。\r\n\r\n上書きしますか?"));
     EXPECT_EQ(asked[0].style, MessageBoxService::YesNo | MessageBoxService::Exclamation);
+    EXPECT_EQ(asked[0].title, U("Excelファイルの保存"));
     EXPECT_EQ(asked[1].prompt, asked[0].prompt);
+
+    // The PDF printer's file: the question carries the PDF's title.
+    makeFile(pdf, false);
+    frm印刷 p(nullptr, services());
+    p.cboPrinter->setCurrentIndex(2);
+    p.ApplySelectedPrinter();
+    tick(p, 1);
+    files.Answer({pdf, pdf});
+    messages.Answer({MessageBoxService::No, MessageBoxService::Yes});
+    const qsizetype shownPdf = messages.Messages().size();
+    p.cmdPrint->click();
+    const QList<ScriptedMessageBox::Shown> askedPdf = messages.Messages().mid(shownPdf);
+    ASSERT_EQ(askedPdf.size(), 2) << "No, the save dialog again, Yes";
+    for (const ScriptedMessageBox::Shown& q : askedPdf) {
+        EXPECT_EQ(q.prompt, pdf + U(" は既に存在します。\r\n\r\n上書きしますか?"));
+        EXPECT_EQ(q.title, U("PDFファイルの保存"));
+    }
+    EXPECT_EQ(main.PrintRuns, 2);
+    EXPECT_EQ(main.LastPdfFileName, pdf);
 }
 
 TEST_F(PrintDialogTest, PrintAndPreviewRunWithoutAFileName)

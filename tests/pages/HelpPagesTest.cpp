@@ -1,10 +1,23 @@
 // The help pages against their windows: where a control is, which buttons a
 // picker shows, where new rooms are collected, every eave dimension with the
-// role the sunlit ratio gives it, and the columns, cells and keys that each
-// page's "表の操作" section speaks of against the tables of its window.
+// role the sunlit ratio gives it, the columns, cells and keys that each
+// page's "表の操作" section speaks of against the tables of its window, and
+// the menus, toolbars and opening windows the dialogs' pages speak of.
 #include "constructions/ConstructionsTestDocument.h"
 
+#include "data/modDataConstants.h"
+#include "pages/conditions/RoomConditionLayout.h"
+#include "pages/conditions/frmすきま風のその他設定.h"
+#include "pages/conditions/frmすきま風の扉開閉風量の選択_冷房.h"
+#include "pages/conditions/frmすきま風の扉開閉風量の選択_暖房.h"
+#include "pages/constructions/frm壁体材料の選択.h"
+#include "pages/constructions/frm壁体材料図の選択.h"
+#include "pages/constructions/frm庇タイプの選択.h"
 #include "pages/constructions/frm窓ガラス壁体.h"
+#include "pages/constructions/frm窓ガラス壁体の情報.h"
+#include "pages/constructions/frm窓ガラス壁体の選択.h"
+#include "pages/rooms/frmペリメータ室の選択.h"
+#include "ui/modHelp.h"
 #include "platform/widgets/ComboListSpec.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditFlexGrid.h"
@@ -14,14 +27,19 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMenuBar>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextDocument>
+#include <QToolBar>
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -94,6 +112,18 @@ TEST(HelpPages, SayWhereTheControlsAreAndWhichButtonsTheWindowsShow)
         {87, "行挿入（Shift+Insert）", false, "the options grid's nine rows take no row commands"},
         {87, "右クリックのメニュー", false, "the options grid has no pop-up menu"},
         {90, "Esc キーはキャンセル", false, "the about box has only OK"},
+        // "新規作成" is greyed while a construction is shown.
+        {38, "タブで種類を選び、「新規作成」を押します", false, "the button is greyed on a construction"},
+        {38, "空いた行を選んでから「新規作成」を押します", true, "an empty row first"},
+        {39, "空いた行を選んでから「新規作成」を押します", true, "an empty row first"},
+        {41, "空いた行を選んでから「新規作成」を押します", true, "an empty row first"},
+        {42, "空いた行を選んでから「新規作成」を押します", true, "an empty row first"},
+        // The autumn row and column show only with the autumn calculation.
+        {41, "秋期の行は、「設計条件」ページの計算条件で秋期の計算を「計算する」にしたときだけ表示されます", true,
+         "the blinds' autumn row"},
+        {41, "秋期の列は、秋期の計算を「計算する」にしたときだけ表示されます", true, "the SC and K table's autumn column"},
+        {37, "使用率の表の行は、照明・在室者・機器 (一般)・機器 (その他) の4行に決まっていて", true,
+         "the rate table's rows are fixed"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(helpText(c.page).contains(U(c.phrase)), c.present) << c.page << " " << c.phrase << ": " << c.why;
@@ -364,4 +394,78 @@ TEST(HelpPages, TableSectionsSpeakOnlyOfWhatTheirWindowsTablesHave)
         EXPECT_TRUE(untrue.isEmpty()) << page << " speaks of " << untrue.join(U(", ")).toStdString();
     }
     EXPECT_GE(sections, 30);
+}
+
+namespace {
+
+// The pages of the main window's pages that open a dialog.
+const std::set<int> kRoomsPages{51, 52, 53, 56, 60, 62};
+const std::set<int> kCommonPages{48, 49, 50};
+
+} // namespace
+
+// The dialogs have no menu bar and no toolbar: their pages speak of neither
+// (a right-click menu is the dialog's own). A page that sends the user to a
+// dialog is the page of a window that opens it (the contents page aside),
+// and a dialog's page names a window that does not open it only to say so.
+// The door-and-window infiltration is a room's own method: the rooms'
+// list of methods offers it, the common conditions' list does not.
+TEST(HelpPages, MenusToolbarsAndOpeningWindowsAreThoseOfTheDialogs)
+{
+    ConstructionsTestDocument world;
+    const QString doorAndWindow = U("扉開閉・窓面積法");
+    ASSERT_TRUE(modDataConstants::ConstantComboList(1008).contains(doorAndWindow));
+    ASSERT_FALSE(RoomConditionLayout::ListText(RoomConditionLayout::ListKind::DraftType).contains(doorAndWindow));
+
+    std::set<int> masterPages{78, 79, 80, 81};
+    std::set<int> layerPages{38, 42};
+    std::set<int> materialPicturePages = layerPages;
+    materialPicturePages.insert(masterPages.begin(), masterPages.end());
+    const struct
+    {
+        std::function<std::unique_ptr<QWidget>()> make;
+        int page;
+        std::set<int> openers;  // the pages of the windows that open it
+        const char* notOpener;  // a window named on the page that does not open it
+    } dialogs[] = {
+        {[] { return std::make_unique<frmすきま風のその他設定>(); }, 57, kRoomsPages, "共通室内条件"},
+        {[] { return std::make_unique<frmすきま風の扉開閉風量の選択_冷房>(); }, 58, {57}, nullptr},
+        {[] { return std::make_unique<frmすきま風の扉開閉風量の選択_暖房>(); }, 59, {57}, nullptr},
+        {[] { return std::make_unique<frm庇タイプの選択>(); }, 40, {39}, nullptr},
+        {[] { return std::make_unique<frm壁体材料の選択>(); }, 43, layerPages, nullptr},
+        {[] { return std::make_unique<frm壁体材料図の選択>(); }, 44, materialPicturePages, nullptr},
+        {[] { return std::make_unique<frm窓ガラス壁体の選択>(); }, 54, kRoomsPages, nullptr},
+        {[] { return std::make_unique<frm窓ガラス壁体の情報>(); }, 55, {54}, nullptr},
+        {[] { return std::make_unique<frmペリメータ室の選択>(); }, 61, kRoomsPages, nullptr},
+    };
+    static const QRegularExpression menuOrToolbar(U("メニューの「|」メニュー|ツールバー"));
+    const QStringList files = QDir(QStringLiteral(":/help")).entryList({QStringLiteral("*.html")});
+    for (const auto& d : dialogs) {
+        SCOPED_TRACE(d.page);
+        const std::unique_ptr<QWidget> dialog = d.make();
+        ASSERT_EQ(modHelp::HelpContext(dialog.get()), d.page);
+        ASSERT_TRUE(dialog->findChildren<QMenuBar*>().isEmpty());
+        ASSERT_TRUE(dialog->findChildren<QToolBar*>().isEmpty());
+        const QString text = helpText(d.page);
+        for (const QString& sentence : text.split(QRegularExpression(QStringLiteral("[。\\n]"))))
+            EXPECT_FALSE(menuOrToolbar.match(sentence).hasMatch()) << "no menu bar or toolbar: " << sentence.toStdString();
+        if (d.notOpener)
+            for (const QString& sentence : sentencesWith(text, U(d.notOpener)))
+                EXPECT_TRUE(sentence.contains(U("ません"))) << d.notOpener << " does not open it: " << sentence.toStdString();
+
+        const QString link = QStringLiteral("href=\"%1.html\"").arg(d.page);
+        for (const QString& file : files) {
+            const int page = file.section(QLatin1Char('.'), 0, 0).toInt();
+            if (page == 3 || page == d.page)
+                continue;
+            QFile html(QStringLiteral(":/help/") + file);
+            ASSERT_TRUE(html.open(QIODevice::ReadOnly));
+            if (QString::fromUtf8(html.readAll()).contains(link))
+                EXPECT_TRUE(d.openers.count(page)) << page << " sends the user to " << d.page << ", which its window does not open";
+        }
+    }
+    // The common conditions' pages say where the method is chosen.
+    for (int page : kCommonPages)
+        for (const QString& sentence : sentencesWith(helpText(page), doorAndWindow))
+            EXPECT_TRUE(sentence.contains(U("選べません")) || sentence.contains(U("室登録"))) << page << ": " << sentence.toStdString();
 }

@@ -1,9 +1,13 @@
 // The rooms page "室登録" on the fixture document: the list view and the page
-// view with each of its three tabs.
+// view with each of its three tabs, and the walls tab once more with the
+// outer walls keeping their windows' area ("窓ガラス面積を差引かない").
 #include "Gallery.h"
 #include "GalleryFixture.h"
 
 #include "calc/ProjectModel.h"
+#include "model/clsRoom.h"
+#include "model/clsRoomWall.h"
+#include "model/clsRoomWalls.h"
 #include "model/clsRooms.h"
 #include "pages/rooms/frm室登録.h"
 #include "platform/widgets/FlexGrid.h"
@@ -15,13 +19,19 @@
 namespace {
 
 // LeftCol > 0: the list scrolled sideways to that column once shown.
-QImage grabRoomsPage(GalleryContext& C, int View, int Tab, int LeftCol = 0)
+// KeepGlass: the walls that subtract their windows' area keep it instead.
+QImage grabRoomsPage(GalleryContext& C, int View, int Tab, int LeftCol = 0, bool KeepGlass = false)
 {
     GalleryFixture fixture(C);
     if (!fixture.Open())
         return QImage();
     // The page works on the program's model: lend it the fixture's.
     fixture.Lend();
+    if (KeepGlass)
+        for (const auto& room : *ProjectModel::Current().Rooms)
+            for (const auto& wall : *room->RoomWalls())
+                if (wall->OuterWallGlassCalcID() == 1)
+                    wall->SetOuterWallGlassCalcID(2);
     frm室登録 page;
     page.resize(1280, 760);
     page.Load();
@@ -52,6 +62,7 @@ void registerViews(Gallery& G)
     for (int tab = 1; tab <= 3; ++tab)
         G.Add(QStringLiteral("rooms-page-%1-%2").arg(tab).arg(QLatin1String(tabs[tab - 1])),
               [tab](GalleryContext& C) { return grabRoomsPage(C, 1, tab); });
+    G.Add(QStringLiteral("rooms-page-1-walls-glass-kept"), [](GalleryContext& C) { return grabRoomsPage(C, 1, 1, 0, true); });
 }
 
 const GalleryRegistration registration(registerViews);

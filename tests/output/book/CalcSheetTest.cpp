@@ -10,6 +10,7 @@
 #include "calc/clsSeriesSet.h"
 #include "calc/clsSeriesSets.h"
 #include "data/clsDataDocument.h"
+#include "data/clsDataMaster.h"
 #include "data/clsDocumentGeneral.h"
 #include "data/modUtilityMath.h"
 #include "data/modUtilityString.h"
@@ -392,6 +393,37 @@ TEST_F(CalcSheets, EvaluationHoursOfTheColumns)
         EXPECT_EQ(fieldAt(s, map, 1, 1226).IsEmpty(), !c.winterColumn);
         EXPECT_EQ(fieldAt(s, map, 1, 317).IsEmpty(), !c.winterColumn);
     }
+}
+
+// A new document takes its print hours from the master data: the usual
+// cooling hours and no heating hour, so that the heating column of a room
+// whose heating peak is not at 9 h prints that peak, as the sheet's legend
+// says.
+TEST_F(CalcSheets, ANewDocumentPrintsEachRoomsHeatingPeak)
+{
+    DaoRecordset master = clsDataMaster::Current()->rs一般データ.Clone();
+    master.SetIndex(QStringLiteral("Main"));
+    auto masterItem = [&master](int id) {
+        master.Seek(QStringLiteral("="), id);
+        return master.NoMatch() ? QString() : master.Value(QStringLiteral("Value")).ToText();
+    };
+    const QString cooling = masterItem(203), heating = masterItem(204);
+    master.Close();
+    EXPECT_EQ(cooling, QStringLiteral("9,12,14,16"));
+    EXPECT_EQ(heating, QString());
+    printHours(cooling.toLatin1().constData(), heating.toLatin1().constData());
+
+    clsRoom& r = room("209");
+    const int winterPeak = r.LoadMaxTime(0, 3);
+    ASSERT_EQ(winterPeak, 8) << "an office whose heating peaks at the first hour of the day";
+    r.SetPrintSelect(true);
+    ASSERT_TRUE(runKinds({10}));
+    const FieldMap map(QString::fromUtf8(Sheet));
+    const BookSheet& s = sheet(T("熱負荷計算書 1"));
+    EXPECT_EQ(fieldAt(s, map, 1, 31).text, T("8時"));
+    const double printed = fieldAt(s, map, 1, 1226).number;
+    EXPECT_EQ(printed, totalOf(r.RoomLoad()->Record(0, 3, 8), rooms().InnerSHIncreaseCoefficient(2)));
+    EXPECT_NE(printed, totalOf(r.RoomLoad()->Record(0, 3, 9), rooms().InnerSHIncreaseCoefficient(2)));
 }
 
 TEST_F(CalcSheets, TenRoomsToACopyInBothSeasons)

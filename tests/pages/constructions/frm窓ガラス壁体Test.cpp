@@ -175,6 +175,53 @@ TEST_F(ConstructionsPage, ACellStillInEditWhenThePageClosesGoesIntoTheConstructi
     }
 }
 
+// The page destroyed as the main window destroys it, inside its window,
+// with an entry still pending in the symbol box or in a layer cell's
+// editor: the focus leaves the control while the page goes, and nothing of
+// the page runs then (no message, no notice); a pending cell goes into the
+// construction while the page is still whole.
+TEST_F(ConstructionsPage, APageDestroyedWithAnEntryPendingRunsNothingWhileItGoes)
+{
+    close();
+    for (const bool inCell : {false, true}) {
+        SCOPED_TRACE(inCell ? "a layer cell" : "the symbol box");
+        QWidget window;
+        window.resize(1000, 760);
+        QLineEdit other(&window);
+        other.move(0, 720);
+        auto destroyed = std::make_unique<frm窓ガラス壁体>(&window);
+        frm窓ガラス壁体& p = *destroyed;
+        p.resize(1000, 700);
+        p.Load();
+        window.show();
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        p.tabPage->setCurrentIndex(2);
+        p.NewWallClick();
+        const qsizetype messageCount = world.messages.Messages().size();
+        if (inCell) {
+            FlexGrid* grid = p.fgWallMaterials;
+            grid->setFocus();
+            QApplication::processEvents();
+            grid->Select(grid->FixedRows(), 1);
+            QTest::keyClicks(grid, QStringLiteral("999"));
+            ASSERT_NE(grid->EditWindow(), nullptr);
+            ASSERT_TRUE(grid->EditWindow()->hasFocus());
+        } else {
+            QLineEdit* box = p.txtWallName[size_t(p.CurrentPage)];
+            box->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, QStringLiteral("OW-X"));
+            ASSERT_TRUE(box->hasFocus());
+        }
+        world.main.StatusMessages.clear();
+        destroyed.reset();
+        EXPECT_EQ(world.messages.Messages().size(), messageCount);
+        EXPECT_TRUE(world.main.StatusMessages.isEmpty()) << world.main.StatusMessages.join(T(" | ")).toStdString();
+    }
+}
+
 // The button, a symbol typed into the list and the symbol field each create
 // a construction with the defaults of its kind.
 TEST_F(ConstructionsPage, ConstructionsOfEveryKindByEachRoute)

@@ -123,7 +123,7 @@ TEST_F(SeriesPicker, APreselectedSystemIsAnsweredAfterOKAndStillSelectedAfterCan
 
 // The tree takes the focus with its first row current but nothing selected:
 // OK stays disabled, and neither a click on it nor Enter closes the window,
-// until a row is clicked.
+// until a row is clicked; a row deselected again disables OK again.
 TEST_F(SeriesPicker, OKWaitsForAChosenSystem)
 {
     showAnd([this] {
@@ -139,6 +139,15 @@ TEST_F(SeriesPicker, OKWaitsForAChosenSystem)
         EXPECT_FALSE(picker->OK());
 
         const QTreeWidgetItem* node = tree->topLevelItem(0)->child(2); // B
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
+        EXPECT_TRUE(picker->cmdOk->isEnabled());
+        // The chosen row deselected again (Ctrl+click) is no choice either.
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, tree->visualItemRect(node).center());
+        EXPECT_TRUE(tree->selectedItems().isEmpty());
+        EXPECT_FALSE(picker->cmdOk->isEnabled());
+        QTest::keyClick(tree, Qt::Key_Return);
+        EXPECT_TRUE(picker->isVisible());
+        EXPECT_FALSE(picker->OK());
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(node).center());
         EXPECT_TRUE(picker->cmdOk->isEnabled());
         QTest::keyClick(tree, Qt::Key_Return);

@@ -10,7 +10,6 @@
 #include "pages/design/AirTempRecord.h"
 #include "pages/design/frm設計条件.h"
 #include "support/UserEntry.h"
-#include "ui/modUtilityConvert.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -248,8 +247,7 @@ TEST_F(DesignNumberEntry, BoxesTabbedThroughWithoutAnEditChangeNothing)
             QApplication::processEvents();
             QTest::keyClick(p.cboDojyouSyurui, Qt::Key_Down);
             ASSERT_EQ(p.cboDojyouSyurui->currentIndex(), 1);
-            EXPECT_EQ(p.txtNetudendouritu->text(),
-                      modUtilityConvert::FormatNumberText(p.txtNetudendouritu->text(), S("#,##0.000")));
+            EXPECT_EQ(p.txtNetudendouritu->text(), S("0.900"));
         }
         ASSERT_TRUE(commit());
         document->DataAccess().SetModified(false);
@@ -295,6 +293,42 @@ TEST_F(DesignNumberEntry, BoxesTabbedThroughWithoutAnEditChangeNothing)
         EXPECT_EQ(texts(), textsBefore);
         EXPECT_EQ(stored(), storedBefore);
         EXPECT_FALSE(documentModified());
+        EXPECT_TRUE(messages.Messages().isEmpty());
+    }
+}
+
+// The locked box shows the normal the program puts into it, in whatever
+// spelling the data set holds: tabbing through the box and storing the
+// page while it has the focus judge nothing (no rounding to the box's
+// places, no clamping, no narrowing, no refusal): the text stays, no
+// notice, the document unmarked.
+TEST_F(DesignNumberEntry, TheLockedNormalKeepsWhatTheProgramPutIntoIt)
+{
+    for (const char* supplied : {"-7.25", "-55", "－７", "abc"}) {
+        SCOPED_TRACE(supplied);
+        F& p = openPage(2);
+        const int district = p.cboAreaPoint->findText(S("旭川"), Qt::MatchContains);
+        ASSERT_GE(district, 0);
+        p.cboAreaPoint->setCurrentIndex(district);
+        ASSERT_TRUE(p.txtMonthAvgMinDB->isReadOnly());
+        for (int t = 0; t < p.tabPageAreaData->count() && !p.txtMonthAvgMinDB->isVisible(); ++t) {
+            p.tabPageAreaData->setCurrentIndex(t);
+            QApplication::processEvents();
+        }
+        ASSERT_TRUE(p.txtMonthAvgMinDB->isVisible());
+        p.txtMonthAvgMinDB->setText(S(supplied));
+        document->DataAccess().SetModified(false);
+        mainWindow.StatusMessages.clear();
+
+        p.txtMonthAvgMinDB->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(p.txtMonthAvgMinDB->hasFocus());
+        ASSERT_TRUE(commit());
+        QTest::keyClick(p.txtMonthAvgMinDB, Qt::Key_Tab);
+        QApplication::processEvents();
+        EXPECT_FALSE(p.txtMonthAvgMinDB->hasFocus());
+        EXPECT_EQ(p.txtMonthAvgMinDB->text(), S(supplied));
+        EXPECT_TRUE(mainWindow.StatusMessages.isEmpty()) << mainWindow.StatusMessages.join(S(" | ")).toStdString();
         EXPECT_TRUE(messages.Messages().isEmpty());
     }
 }

@@ -7,7 +7,6 @@
 #include "support/UserEntry.h"
 
 #include "calc/AutumnSwitch.h"
-#include "data/modUtilityMath.h"
 #include "data/GeneralDataItems.h"
 #include "data/clsDocumentGeneral.h"
 #include "pages/conditions/RoomConditionEntry.h"
@@ -490,17 +489,18 @@ TEST_F(RoomsPage, FloorAreaFormulasReadGroupedAndFullWidthNumbers)
         const char* expression; // "" refused
         const char* space;
         const char* volume;
+        const char* shown; // the area as the list shows it
     } cases[] = {
-        {"1,234.5", "1234.5", "1234.5", "3333.2"},
-        {"１２３４．５", "1234.5", "1234.5", "3333.2"},
-        {"１，２３４．５", "1234.5", "1234.5", "3333.2"},
-        {"1,234*2", "1234 * 2", "2468", "6663.6"},
-        {"(1,000+234.5)/2", "(1000 + 234.5) / 2", "617.3", "1666.7"},
-        {"2,5", "", "", ""},
-        {"12,34*2", "", "", ""},
-        {"1,2345", "", "", ""},
-        {"1,234.5.6", "", "", ""},
-        {"10×2,5", "", "", ""},
+        {"1,234.5", "1234.5", "1234.5", "3333.2", "1,234.5"},
+        {"１２３４．５", "1234.5", "1234.5", "3333.2", "1,234.5"},
+        {"１，２３４．５", "1234.5", "1234.5", "3333.2", "1,234.5"},
+        {"1,234*2", "1234 * 2", "2468", "6663.6", "2,468.0"},
+        {"(1,000+234.5)/2", "(1000 + 234.5) / 2", "617.3", "1666.7", "617.3"},
+        {"2,5", "", "", "", ""},
+        {"12,34*2", "", "", "", ""},
+        {"1,2345", "", "", "", ""},
+        {"1,234.5.6", "", "", "", ""},
+        {"10×2,5", "", "", "", ""},
     };
     FlexGrid* grid = page->fgList;
     for (const auto& c : cases)
@@ -526,8 +526,7 @@ TEST_F(RoomsPage, FloorAreaFormulasReadGroupedAndFullWidthNumbers)
             EXPECT_TRUE(doc.Modified()) << where;
             EXPECT_EQ(room->Space(), T(c.space)) << where;
             EXPECT_EQ(room->Volume(), T(c.volume)) << where;
-            EXPECT_EQ(modUtilityMath::ValDouble(cell(1, P::ColSpace)), modUtilityMath::ValDouble(T(c.space))) << where;
-            EXPECT_EQ(cell(1, P::ColSpace).isEmpty(), *c.space == 0) << where;
+            EXPECT_EQ(cell(1, P::ColSpace), T(c.shown)) << where;
             EXPECT_EQ(cell(1, P::ColVolume).isEmpty(), *c.volume == 0) << where;
             if (*c.expression != 0) {
                 EXPECT_EQ(room->SpaceExpression(), T(c.expression)) << where;

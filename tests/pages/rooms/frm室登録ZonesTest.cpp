@@ -150,7 +150,8 @@ TEST_F(RoomZones, ALinkToARoomThatIsGoneShowsAsNoLink)
 
 // A stored link reads as every stored number reads: "5.0" names room 5 and
 // "5,000" room 5000, never room 5. Deleting the perimeter room clears a link
-// that names it in another spelling, with its depth.
+// that names it in another spelling, with its depth, and leaves the link to
+// room 5000 as it was stored.
 TEST_F(RoomZones, StoredLinksReadAsNumbers)
 {
     threeRooms();
@@ -169,6 +170,7 @@ TEST_F(RoomZones, StoredLinksReadAsNumbers)
     ASSERT_EQ(doc.Rooms().Count(), 2);
     EXPECT_EQ(interiors[0]->DirHeatStorePerimeterRoomIDs(), QString());
     EXPECT_EQ(interiors[0]->DirHeatStoreDepth(), QString());
+    EXPECT_EQ(interiors[1]->DirHeatStorePerimeterRoomIDs(), id + QStringLiteral(",000"));
 }
 
 TEST_F(RoomZones, AnInteriorRoomTurningPerimeterAsksOnceAndDropsItsLinkOnYes)
