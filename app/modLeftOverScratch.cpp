@@ -51,17 +51,20 @@ void RemoveUnlistedWorkingCopies(clsRegistry& Registry, const QDateTime& RunStar
 {
     const QString folder = Registry.TempFolder();
     const QDir temp(folder);
-    const QString companionSuffix = WorkingCopyOwner::CompanionName(QString());
-    const QStringList names = temp.entryList({QStringLiteral("PrD*.tmp"), QStringLiteral("PrD*.tmp") + companionSuffix},
-                                             QDir::Files | QDir::Hidden | QDir::System);
+    // The copies, and the companions (in their own folder) that stand for
+    // their copies: one left without its copy goes as well.
+    const QString companionSuffix = QStringLiteral(".owner");
+    QStringList names = temp.entryList({QStringLiteral("PrD*.tmp")}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& companion : QDir(WorkingCopyOwner::OwnersFolder(folder))
+                                        .entryList({QStringLiteral("PrD*.tmp") + companionSuffix},
+                                                   QDir::Files | QDir::Hidden | QDir::System))
+        names << companion.chopped(companionSuffix.size());
     if (names.isEmpty())
         return;
     const QSet<QString> listed = listedCopies(Registry);
     QSet<QString> seen;
     for (const QString& name : names) {
-        // A companion stands for its copy.
-        const QString path =
-            temp.absoluteFilePath(name.endsWith(companionSuffix) ? name.chopped(companionSuffix.size()) : name);
+        const QString path = temp.absoluteFilePath(name);
         if (seen.contains(path))
             continue;
         seen.insert(path);

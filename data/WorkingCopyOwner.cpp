@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <map>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace WorkingCopyOwner {
@@ -41,19 +42,42 @@ FileShareLock* heldLock(const QString& copy)
     return it == owned.end() ? nullptr : &it->second;
 }
 
+// The folder of the companions, made (for this user only) when missing.
+// False when it cannot be made, or a file of another kind or owner is in
+// its place.
+bool makeOwnersFolder(const QString& folder)
+{
+    const QByteArray name = QFile::encodeName(folder);
+    if (::mkdir(name.constData(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat st;
+    return ::lstat(name.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid();
+}
+
 // Takes the exclusive lock on the companion at its path (creating it when
 // create is true); false when a live process holds it, or the file at the
 // path changed meanwhile (another clean-up removed it).
 bool lockCompanion(FileShareLock& lock, const QString& companion, bool create)
 {
+    if (create && !makeOwnersFolder(QFileInfo(companion).absolutePath()))
+        return false;
     return lock.OpenWriteDenyWrite(companion, create) && lock.HoldsFile(companion);
 }
 
 } // namespace
 
+QString OwnersFolder(const QString& Folder)
+{
+    QString folder = Folder.isEmpty() ? modDataAccess::SystemTempFolder() : Folder;
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    return folder + QStringLiteral("/.kel-owners-") + QString::number(::getuid());
+}
+
 QString CompanionName(const QString& Copy)
 {
-    return Copy + kCompanionSuffix;
+    const QFileInfo copy(Copy);
+    return OwnersFolder(copy.absolutePath()) + QLatin1Char('/') + copy.fileName() + kCompanionSuffix;
 }
 
 QString MakeOwnedCopy(const QString& Prefix, const QString& Folder)
@@ -61,11 +85,14 @@ QString MakeOwnedCopy(const QString& Prefix, const QString& Folder)
     QString folder = Folder.isEmpty() ? modDataAccess::SystemTempFolder() : Folder;
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
+    const QString owners = OwnersFolder(folder);
+    if (!makeOwnersFolder(owners))
+        throw DaoError(-1, QStringLiteral("GetTempFileName の Error %1").arg(errno ? errno : EACCES));
     for (int tries = 0; tries < 100; ++tries) {
         // The companion first, under a name that no other file has; the copy
         // then takes the same name without the suffix.
-        QByteArray pattern =
-            QFile::encodeName(folder + Prefix.left(3) + QStringLiteral("XXXXXX.tmp") + kCompanionSuffix);
+        QByteArray pattern = QFile::encodeName(owners + QLatin1Char('/') + Prefix.left(3)
+                                               + QStringLiteral("XXXXXX.tmp") + kCompanionSuffix);
         const int fd = ::mkostemps(pattern.data(), int(kCompanionSuffix.size() + 4), O_CLOEXEC);
         if (fd < 0)
             throw DaoError(-1, QStringLiteral("GetTempFileName の Error %1").arg(errno));
@@ -74,7 +101,7 @@ QString MakeOwnedCopy(const QString& Prefix, const QString& Folder)
         FileShareLock lock;
         if (!lockCompanion(lock, companion, false))
             continue; // a clean-up took it for a leftover in the moment before the lock
-        const QString copy = companion.chopped(kCompanionSuffix.size());
+        const QString copy = folder + QFileInfo(companion).fileName().chopped(kCompanionSuffix.size());
         const int copyFd = ::open(QFile::encodeName(copy).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (copyFd < 0) {
             const int error = errno;

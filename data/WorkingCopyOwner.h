@@ -4,7 +4,8 @@
 // The table engine locks a working copy only while its connection is open,
 // and a save closes and reopens it: a probe of the copy itself finds it free
 // in those moments. A working copy therefore has an owner of its own: a
-// companion file beside it (the copy's name + ".owner") on which the process
+// companion file (the copy's name + ".owner", in the user's folder of
+// companions ".kel-owners-<user id>" in the copy's folder) on which the process
 // that makes or adopts the copy holds an exclusive open-file-description
 // lock (FileShareLock) from before the copy is written until after it is
 // deleted, across saves, reopening and upgrades. The lock is not taken on
@@ -23,7 +24,10 @@
 
 namespace WorkingCopyOwner {
 
-// The companion of a working copy: Copy + ".owner".
+// The folder of this user's companions in the temporary folder Folder (the
+// system's when empty).
+QString OwnersFolder(const QString& Folder);
+// The companion of a working copy.
 QString CompanionName(const QString& Copy);
 
 // Makes a new empty file "<first three characters of Prefix>XXXXXX.tmp" in

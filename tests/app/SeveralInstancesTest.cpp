@@ -143,19 +143,31 @@ TEST_F(SeveralInstancesTest, SavingOftenWhileOthersStartAndExitLosesNoEdit)
     const QString file = saveAs(QStringLiteral("office.qvkel"));
     ASSERT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
 
-    std::unique_ptr<Instance> other;
+    // Three others at a time, each with a home of its own (the per-user data
+    // files they would share are not what this test is about).
+    std::vector<std::unique_ptr<Instance>> others;
     int started = 0;
     QStringList failedOthers;
+    const auto reap = [&] {
+        for (auto it = others.begin(); it != others.end();) {
+            if (!(*it)->Finished()) {
+                ++it;
+                continue;
+            }
+            if (!(*it)->Ok())
+                failedOthers << (*it)->Messages();
+            it = others.erase(it);
+        }
+    };
     QString lastEdit;
     QElapsedTimer elapsed;
     elapsed.start();
     int saves = 0;
-    for (; saves < 60 && (saves < 20 || started < 8) && elapsed.elapsed() < 15000; ++saves) {
-        if (!other || other->Finished()) {
-            if (other && !other->Ok())
-                failedOthers << other->Messages();
-            other = instance(QStringLiteral("start-exit"), QStringLiteral("other%1").arg(started), home());
-            ++started;
+    for (; saves < 200 && (saves < 30 || started < 6) && elapsed.elapsed() < 15000; ++saves) {
+        reap();
+        while (others.size() < 3) {
+            const QString name = QStringLiteral("other%1").arg(started++);
+            others.push_back(instance(QStringLiteral("start-exit"), name, path(QStringLiteral("home-") + name)));
         }
         lastEdit = QStringLiteral("編集%1").arg(saves + 1);
         setAreaPointName(lastEdit);
@@ -165,9 +177,9 @@ TEST_F(SeveralInstancesTest, SavingOftenWhileOthersStartAndExitLosesNoEdit)
         ASSERT_FALSE(document()->DataAccess().Modified()) << "save " << saves + 1;
         ASSERT_TRUE(QFileInfo::exists(document()->DataAccess().TempFileName())) << "save " << saves + 1;
     }
-    ASSERT_TRUE(other->Wait(20000));
-    if (!other->Ok())
-        failedOthers << other->Messages();
+    for (auto& other : others)
+        ASSERT_TRUE(other->Wait(20000));
+    reap();
     EXPECT_GE(started, 4) << saves << " saves";
     EXPECT_TRUE(failedOthers.isEmpty()) << failedOthers.join(QLatin1Char('|')).toStdString();
 

@@ -213,10 +213,13 @@ public:
                 while (!QFileInfo::exists(go))
                     ::usleep(500);
                 const QString result = work(n);
-                QFile done(QDir(folder).filePath(QStringLiteral("%1.done").arg(n)));
-                if (done.open(QIODevice::WriteOnly))
-                    done.write(result.toUtf8());
-                done.close();
+                // Written whole before it takes its name.
+                const QString done = QDir(folder).filePath(QStringLiteral("%1.done").arg(n));
+                QFile part(done + QStringLiteral(".part"));
+                if (part.open(QIODevice::WriteOnly))
+                    part.write(result.toUtf8());
+                part.close();
+                QFile::rename(part.fileName(), done);
                 for (;;)
                     ::pause();
             }
@@ -304,7 +307,7 @@ TEST_F(TempFileRecordsTest, CopiesRecordedAtTheSameMomentAreAllListed)
         QStringList listed = values(prefix);
         listed.removeAll(QString());
         for (const QString& copy : made)
-            EXPECT_TRUE(listed.contains(copy)) << copy.toStdString();
+            EXPECT_TRUE(listed.contains(copy)) << copy.toStdString() << " not in " << listed.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(listed.size(), 8);
     }
 }
