@@ -316,7 +316,9 @@ TEST_F(SeriesStorageTest, SaveAndLoadKeepTheRecordAndTheOrder)
         b1->SetLoadMaxTime(2, 15);
         b1->SetLoadMaxTime(3, 9);
         sets.Save();
-        EXPECT_EQ(longName, b1->Name()); // the name in memory is not cut
+        // The system keeps the name as it was stored, so that what the window
+        // shows is what the document holds.
+        EXPECT_EQ(modUtilityString::LeftAnsi(longName, 255), b1->Name());
         EXPECT_EQ((QStringList{"1:0:1", "3:1:2", "4:3:3", "2:1:4"}), storedSeries());
         EXPECT_EQ(modUtilityString::LeftAnsi(longName, 255), storedSeriesName(4));
     }

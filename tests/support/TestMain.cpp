@@ -18,6 +18,13 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+#if defined(KEL_TEST_SCREEN_CONFIG)
+    // The gallery's windows are measured on the screen the gallery pictures
+    // are taken on: on the small default screen every window larger than it
+    // is shrunk to fit, and its texts with it.
+    if (qgetenv("QT_QPA_PLATFORM") == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" KEL_TEST_SCREEN_CONFIG);
+#endif
     std::setlocale(LC_ALL, "");
     QStandardPaths::setTestModeEnabled(true);
     QTemporaryDir home;
