@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
 
 namespace {
@@ -1999,6 +2000,11 @@ void FlexGrid::startEdit(const QString* initialText)
             });
         }
         connect(combo, &QComboBox::currentIndexChanged, this, [this] { emit ChangeEdit(); });
+        // The open list of a choice-only list has the keyboard; its keys
+        // are watched as the editor's are.
+        if (!parsed.Editable)
+            combo->view()->installEventFilter(this);
+        m_choiceSearch.clear();
         m_editCombo = combo;
         m_editor = combo;
     } else {
@@ -2296,6 +2302,16 @@ void FlexGrid::emitKeyPressEdit(QString& text)
 
 bool FlexGrid::eventFilter(QObject* watched, QEvent* e)
 {
+    // A key that the open list of a choice-only list cannot take goes on to
+    // the next cell.
+    if (e->type() == QEvent::KeyPress && m_editCombo && !m_editCombo->isEditable()
+        && watched == m_editCombo->view()) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        if (!choiceListTakesNoKey(k))
+            return false;
+        passKeyOnFromChoiceList(k);
+        return true;
+    }
     // Keys reach the editor itself (a combo box passes them on to its own
     // line edit).
     if (!m_editor || watched != m_editor)
@@ -2378,6 +2394,11 @@ void FlexGrid::handleEditorKey(QKeyEvent* k, bool& handled)
         return;
     default: break;
     }
+    if (m_editCombo && !m_editCombo->isEditable() && choiceListTakesNoKey(k)) {
+        passKeyOnFromChoiceList(k);
+        handled = true;
+        return;
+    }
     QString text = k->text();
     if (text.isEmpty() || (text.size() == 1 && text.at(0).unicode() < 32 && text.at(0).unicode() != 8))
         return;
@@ -2388,6 +2409,52 @@ void FlexGrid::handleEditorKey(QKeyEvent* k, bool& handled)
     handled = true;
     if (!text.isEmpty() && line)
         line->insert(text);
+}
+
+bool FlexGrid::choiceListTakesNoKey(const QKeyEvent* k)
+{
+    // A printable key, Shift the only modifier; a space opens or chooses in
+    // the list.
+    const QString text = k->text();
+    if (text.isEmpty() || text.at(0).unicode() <= 32 || text.at(0).unicode() == 127
+        || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    // The list searches its entries by their beginnings, the keys typed in
+    // quick succession together, else the key alone.
+    auto found = [this](const QString& start) {
+        for (int i = 0; i < m_editCombo->count(); ++i)
+            if (m_editCombo->itemText(i).startsWith(start, Qt::CaseInsensitive))
+                return true;
+        return false;
+    };
+    const bool goesOn = m_choiceSearchTime.isValid()
+                        && m_choiceSearchTime.elapsed() < QApplication::keyboardInputInterval();
+    for (const QString& start : {goesOn ? m_choiceSearch + text : QString(), text}) {
+        if (!start.isEmpty() && found(start)) {
+            m_choiceSearch = start;
+            m_choiceSearchTime.start();
+            return false;
+        }
+    }
+    return true;
+}
+
+void FlexGrid::passKeyOnFromChoiceList(const QKeyEvent* k)
+{
+    // The list keeps its choice and ends as by Enter, which moves the cursor
+    // on; the key then reaches what has the keyboard now (the next cell
+    // starts its edit with it), as if typed there.
+    if (ComboDroppedDown())
+        m_editCombo->hidePopup();
+    int ascii = 13;
+    emit KeyPressEdit(m_editRow, m_editCol, ascii);
+    if (ascii != 0 && m_editor)
+        CommitEdit();
+    if (m_editor)
+        return; // the edit was refused and goes on: no cell to pass the key to
+    const std::unique_ptr<QEvent> again(k->clone());
+    QWidget* target = QApplication::focusWidget();
+    QCoreApplication::sendEvent(target ? target : this, again.get());
 }
 
 void FlexGrid::toggleCheck(int row, int col)

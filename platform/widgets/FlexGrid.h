@@ -46,6 +46,7 @@
 
 #include "platform/widgets/ComboListSpec.h"
 
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QTableView>
 #include <QVariant>
@@ -431,6 +432,8 @@ private:
     void updateEditorGeometry();
     void toggleCheck(int row, int col);
     void handleEditorKey(QKeyEvent* e, bool& handled);
+    bool choiceListTakesNoKey(const QKeyEvent* e);
+    void passKeyOnFromChoiceList(const QKeyEvent* e);
     void emitKeyPressEdit(QString& text);
     void dataPress(QMouseEvent* e);
     void cellAt(const QPoint& viewportPos, int& row, int& col) const;
@@ -497,6 +500,10 @@ private:
     QString m_lastEditText;
     bool m_inCommit = false;
     bool m_focusInside = false;
+    // The keys typed into a choice-only list so far, searching its entries,
+    // and when the last of them came.
+    QString m_choiceSearch;
+    QElapsedTimer m_choiceSearchTime;
 
     // Mouse.
     bool m_dragSelecting = false;

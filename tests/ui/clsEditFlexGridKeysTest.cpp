@@ -307,6 +307,60 @@ TEST_F(Keys, ATypedNumberStaysWholeInAListCellWhoseListOpensOnlyWhenAsked)
     }
 }
 
+// A key that a choice-only list cannot take (it selects none of its
+// entries) is not lost while the list's editor or its open list has the
+// keyboard: the editor ends with its choice unchanged, the cursor moves on
+// as Enter would, and the key starts the edit of the next cell. A key that
+// does select an entry keeps choosing in the list. The keys come through
+// the window, as from the screen.
+TEST_F(Keys, AKeyAChoiceListCannotTakeMovesOnAndStartsTheNextCell)
+{
+    grid->setColComboList(2, "#1;one|#2;two|#3;6mm");
+    wrapper.setColNumberFormat(3, "0.00");
+    const XKeys::Stroke enter = XKeys::NamedStroke(Qt::Key_Return);
+    const struct {
+        bool dropped;       // the list is opened (F4) before typing
+        const char* typed;
+        bool moves;         // the key goes on to the next cell
+        const char* kept;   // the list cell at the end
+        const char* stored; // the next cell at the end
+    } cases[] = {
+        {false, "0.5", true, "1", "0.50"},
+        {true, ".25", true, "1", "0.25"},
+        {false, "t", false, "2", ""}, // selects "two"
+        {true, "6", false, "3", ""},  // selects "6mm"
+    };
+    for (const auto& c : cases) {
+        const QString typed = QString::fromLatin1(c.typed);
+        fill({"|1||"});
+        grid->setFocus();
+        grid->Select(1, 2);
+        XKeys::SendToWindow(grid, enter);
+        ASSERT_NE(grid->EditWindow(), nullptr) << c.typed;
+        if (c.dropped) {
+            XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_F4));
+            ASSERT_TRUE(grid->ComboDroppedDown()) << c.typed;
+        }
+        XKeys::TypeToWindow(grid, typed);
+        ASSERT_NE(grid->EditWindow(), nullptr) << c.typed;
+        if (c.moves) {
+            EXPECT_FALSE(grid->ComboDroppedDown()) << c.typed;
+            EXPECT_EQ(cursor(), QPoint(3, 1)) << c.typed;
+            EXPECT_EQ(grid->TextMatrix(1, 2), "1") << c.typed;
+            EXPECT_EQ(grid->EditText(), typed);
+        } else {
+            EXPECT_EQ(cursor(), QPoint(2, 1)) << c.typed;
+            EXPECT_EQ(grid->ComboDroppedDown(), c.dropped) << c.typed;
+            if (c.dropped)
+                XKeys::SendToWindow(grid, enter); // takes the entry found
+        }
+        XKeys::SendToWindow(grid, enter);
+        EXPECT_EQ(grid->EditWindow(), nullptr) << c.typed;
+        EXPECT_EQ(cursor(), c.moves ? QPoint(4, 1) : QPoint(3, 1)) << c.typed;
+        EXPECT_EQ(texts(1, 1, 2, 3), QString::fromLatin1(c.kept) + "|" + c.stored) << c.typed;
+    }
+}
+
 TEST_F(Keys, SpaceDoesNothingInTextCellsAndTogglesChecks)
 {
     grid->setTextMatrix(1, 1, "keep");

@@ -5,6 +5,7 @@
 #include "MasterDataTestFiles.h"
 #include "../constructions/ConstructionsTestDocument.h"
 #include "support/FakeMainWindow.h"
+#include "support/XKeys.h"
 
 #include "calc/ProjectModel.h"
 #include "calc/clsExpressionCalc.h"
@@ -693,6 +694,43 @@ TEST(frmマスターデータTest, ColumnsHoldTheirLongestTextsWhereTheWindowHas
     const QList<MasterDataTables::Column>& columns = MasterDataTables::GlassClasses().Columns;
     for (int c = 0; c < columns.size(); ++c)
         EXPECT_EQ(d->fgGlassClass->ColWidth(c), columns[c].Width) << "column " << c;
+}
+
+// A new glass class typed along its row with Enter between the cells: Enter
+// opens the glass kind's list, and the coefficients typed next land in
+// their own cells (the list keeps its kind), with none lost to the list.
+// The keys come through the window, as from the screen.
+TEST(frmマスターデータTest, CoefficientsTypedAfterTheGlassKindLandInTheirCells)
+{
+    MasterDataTestFiles files;
+    FakeMainWindow main;
+    ScriptedMessageBox messages;
+    Dialog d;
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.dialog.get()));
+    d->SelectTab(2);
+    FlexGrid* g = d->fgGlassClass;
+    const int r = lastRow(g);
+    g->setFocus();
+    g->Select(r, MasterDataTables::GlassName);
+    const XKeys::Stroke enter = XKeys::NamedStroke(Qt::Key_Return);
+    XKeys::TypeToWindow(g, QStringLiteral("LowE"));
+    for (int i = 0; i < 4; ++i) // the name, two blank remarks, the list opened
+        XKeys::SendToWindow(g, enter);
+    ASSERT_EQ(g->Col(), MasterDataTables::GlassType);
+    ASSERT_NE(g->EditWindow(), nullptr);
+    // The computed coefficients are passed over on the way to the K values.
+    for (const char* typed : {"0.85", "0.5", "0.6", "0.95", "5.8", "4.2"}) {
+        XKeys::TypeToWindow(g, QString::fromLatin1(typed));
+        XKeys::SendToWindow(g, enter);
+    }
+    EXPECT_EQ(g->EditWindow(), nullptr);
+    EXPECT_EQ(g->TextMatrix(r, MasterDataTables::GlassName), QStringLiteral("LowE"));
+    EXPECT_EQ(g->TextMatrix(r, MasterDataTables::GlassType), QStringLiteral("1"));
+    QStringList shown;
+    for (int c = MasterDataTables::GlassType + 1; c < g->Cols(); ++c)
+        shown << g->DisplayText(r, c);
+    EXPECT_EQ(shown.join('|'), QStringLiteral("0.85|0.50|0.60|0.95|0.81|0.48|0.57|5.80|4.20"));
 }
 
 TEST(frmマスターデータTest, AReadOnlyMasterFileIsSaidOnceAndNothingIsWritten)
