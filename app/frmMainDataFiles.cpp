@@ -4,6 +4,7 @@
 #include "app/AppVersion.h"
 #include "app/frmMain.h"
 #include "app/modUserDataFiles.h"
+#include "data/RegistryListLock.h"
 #include "data/TempFileRecords.h"
 #include "data/clsDataAccess.h"
 #include "data/clsDataMaster.h"
@@ -378,7 +379,12 @@ bool frmMain::OpenDataFiles()
     QString programFolder = m_registry.AppPath();
     while (programFolder.endsWith(QLatin1Char('/')) && programFolder.size() > 1)
         programFolder.chop(1);
-    const modUserDataFiles::Outcome prepared = modUserDataFiles::PrepareUserDataFiles(programFolder, folder, m_registry);
+    // Instances started at once make the per-user copies one after the
+    // other: the first copies and records, the others find the copy made.
+    const modUserDataFiles::Outcome prepared = [&] {
+        const RegistryListLock oneAtATime;
+        return modUserDataFiles::PrepareUserDataFiles(programFolder, folder, m_registry);
+    }();
 
     const QString masterPath = QDir(folder).filePath(QString::fromLatin1(modUserDataFiles::MasterFileName));
     const QString userPath = QDir(folder).filePath(QString::fromLatin1(modUserDataFiles::UserDataFileName));

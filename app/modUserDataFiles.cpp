@@ -3,6 +3,7 @@
 #include "data/clsRegistry.h"
 #include "data/modDataAccess.h"
 #include "platform/DaoError.h"
+#include "platform/FileShareLock.h"
 #include "platform/RegularFile.h"
 
 #include <QDir>
@@ -210,17 +211,25 @@ Outcome PrepareUserDataFiles(const QString& ProgramFolder, const QString& UserFo
     const QString recorded = Registry.RegGetString(HKEY_CURRENT_USER, setup, QString::fromLatin1(MasterFileName),
                                                    ZeroTimeText());
     if (haveSource && (recorded != sourceTime || !QFileInfo::exists(userMaster))) {
-        // A copy being replaced that holds the user's edits of the master
-        // data stays beside the new one; an untouched one just goes.
-        QString kept;
-        if (holdsUserEdits(Registry, userMaster, sourceMaster))
-            kept = KeepName(userMaster, QStringLiteral("old"), QDateTime::currentDateTime());
-        outcome.MasterCopyError =
-            kept.isEmpty() ? copyOver(sourceMaster, userMaster) : copyAfterKeeping(sourceMaster, userMaster, kept);
-        outcome.MasterCopied = outcome.MasterCopyError.isEmpty();
-        if (outcome.MasterCopied) {
-            outcome.MasterKept = kept;
-            recordMasterUntouched(Registry);
+        // A copy that another instance has open is never replaced under it
+        // (its edits would go to a file nobody opens again): the copy is
+        // tried again at the next start.
+        if (RegularFile::Exists(userMaster) && !FileShareLock::IsReadOnlyFile(userMaster)
+            && !FileShareLock::CanOpenForWrite(userMaster)) {
+            outcome.MasterCopyError = QStringLiteral("'%1' はほかのプログラムが使用しています。").arg(userMaster);
+        } else {
+            // A copy being replaced that holds the user's edits of the master
+            // data stays beside the new one; an untouched one just goes.
+            QString kept;
+            if (holdsUserEdits(Registry, userMaster, sourceMaster))
+                kept = KeepName(userMaster, QStringLiteral("old"), QDateTime::currentDateTime());
+            outcome.MasterCopyError =
+                kept.isEmpty() ? copyOver(sourceMaster, userMaster) : copyAfterKeeping(sourceMaster, userMaster, kept);
+            outcome.MasterCopied = outcome.MasterCopyError.isEmpty();
+            if (outcome.MasterCopied) {
+                outcome.MasterKept = kept;
+                recordMasterUntouched(Registry);
+            }
         }
     }
 

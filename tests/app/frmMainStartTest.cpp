@@ -8,6 +8,7 @@
 #include "data/TempFileRecords.h"
 #include "platform/DaoDatabase.h"
 #include "platform/DaoRecordset.h"
+#include "platform/FileShareLock.h"
 #include "support/FileSizeLimit.h"
 
 #include <QFileDialog>
@@ -234,6 +235,45 @@ TEST_F(MainWindowTest, PerUserDataFileRules)
     EXPECT_EQ(modUserDataFiles::ZeroTimeText(), QStringLiteral("1899/12/30 00:00:00"));
     EXPECT_EQ(modUserDataFiles::FileTimeText(QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5))),
               QStringLiteral("2026/01/02 03:04:05"));
+}
+
+// A newer program master never replaces a per-user copy that another
+// instance has open (that instance would write its edits to a file nobody
+// opens again); the start after it has closed the copy makes the update.
+TEST_F(MainWindowTest, ANewerMasterWaitsWhileAnotherInstanceHasTheCopyOpen)
+{
+    const QString program = path(QStringLiteral("program"));
+    const QString user = path(QStringLiteral("user/Pravik/Kel/4.1"));
+    QDir().mkpath(program);
+    auto write = [](const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(bytes);
+    };
+    const QString srcMaster = program + QStringLiteral("/KelMaster.qvdat");
+    const QString dstMaster = user + QStringLiteral("/KelMaster.qvdat");
+    write(srcMaster, "master v1");
+    write(program + QStringLiteral("/KelUserData.qvdat"), "user template");
+    clsRegistry& reg = clsRegistry::Program();
+    ASSERT_TRUE(modUserDataFiles::PrepareUserDataFiles(program, user, reg).MasterCopied);
+
+    write(srcMaster, "master v2");
+    {
+        QFile f(srcMaster);
+        f.open(QIODevice::ReadWrite);
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+    }
+    {
+        FileShareLock otherInstance;
+        ASSERT_TRUE(otherInstance.OpenReadDenyWrite(dstMaster));
+        const auto held = modUserDataFiles::PrepareUserDataFiles(program, user, reg);
+        EXPECT_FALSE(held.MasterCopied);
+        EXPECT_TRUE(held.MasterCopyError.contains(QStringLiteral("ほかのプログラムが使用しています"))) << held.MasterCopyError.toStdString();
+        EXPECT_EQ(fileBytes(dstMaster), QByteArray("master v1"));
+    }
+    const auto later = modUserDataFiles::PrepareUserDataFiles(program, user, reg);
+    EXPECT_TRUE(later.MasterCopied);
+    EXPECT_EQ(fileBytes(dstMaster), QByteArray("master v2"));
 }
 
 TEST_F(MainWindowTest, ANewerMasterThatCannotBeCopiedIsSaidSoAndCopiedAtTheNextStart)
