@@ -90,6 +90,16 @@ QString state(const clsDataAccess* access)
 class DataFilesInstancesTest : public MainWindowTest
 {
 protected:
+    // A first start makes the per-user copies and the settings, and ends;
+    // Folder is the per-user data folder.
+    void firstStart(QString& Folder)
+    {
+        frmMain& w = start();
+        Folder = w.UserDataFolder();
+        ASSERT_TRUE(w.close());
+        window.reset();
+    }
+
     // The shared folders of the instances: those of this fixture.
     void share(const QString& shared)
     {
@@ -191,12 +201,7 @@ TEST_F(DataFilesInstancesTest, InstancesStartedAtOnceHaveOneWriterOfEachFileAndL
         return;
     // A first start makes the per-user copies and the settings.
     QString folder;
-    {
-        frmMain& w = start();
-        folder = w.UserDataFolder();
-        ASSERT_TRUE(w.close());
-        window.reset();
-    }
+    ASSERT_NO_FATAL_FAILURE(firstStart(folder));
     const QString masterFile = folder + QStringLiteral("/KelMaster.qvdat");
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
@@ -319,12 +324,7 @@ TEST_F(DataFilesInstancesTest, KeptEditsNeverReplaceAnotherKeptFileAndTheirOffer
 TEST_F(DataFilesInstancesTest, AMasterThatAnotherProgramHoldsIsInUseNeverOfferedARestore)
 {
     QString folder;
-    {
-        frmMain& w = start();
-        folder = w.UserDataFolder();
-        ASSERT_TRUE(w.close());
-        window.reset();
-    }
+    ASSERT_NO_FATAL_FAILURE(firstStart(folder));
     const QString masterFile = folder + QStringLiteral("/KelMaster.qvdat");
     const QByteArray before = fileBytes(masterFile);
     // Another program holds the file open exclusively all through the
@@ -382,12 +382,7 @@ private:
 TEST_F(DataFilesInstancesTest, ADamagedFileIsKeptUnderAFreeNameWhenAnotherInstanceTookTheOfferedOne)
 {
     QString folder;
-    {
-        frmMain& w = start();
-        folder = w.UserDataFolder();
-        ASSERT_TRUE(w.close());
-        window.reset();
-    }
+    ASSERT_NO_FATAL_FAILURE(firstStart(folder));
     const QString masterFile = folder + QStringLiteral("/KelMaster.qvdat");
     damage::dropIndex(masterFile, S("設計用温湿度"), S("Main"));
     const QByteArray damaged = fileBytes(masterFile);

@@ -175,18 +175,13 @@ TEST_F(MainWindowTest, PerUserDataFileRules)
     const QString program = path(QStringLiteral("program"));
     const QString user = path(QStringLiteral("user/Pravik/Kel/4.1"));
     QDir().mkpath(program);
-    auto write = [](const QString& file, const QByteArray& bytes) {
-        QFile f(file);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(bytes);
-    };
     auto read = [](const QString& file) { return fileBytes(file); };
     const QString srcMaster = program + QStringLiteral("/KelMaster.qvdat");
     const QString srcUser = program + QStringLiteral("/KelUserData.qvdat");
     const QString dstMaster = user + QStringLiteral("/KelMaster.qvdat");
     const QString dstUser = user + QStringLiteral("/KelUserData.qvdat");
-    write(srcMaster, "master v1");
-    write(srcUser, "user template");
+    writeBytes(srcMaster, "master v1");
+    writeBytes(srcUser, "user template");
     clsRegistry& reg = clsRegistry::Program();
 
     struct Step
@@ -203,13 +198,13 @@ TEST_F(MainWindowTest, PerUserDataFileRules)
         {"first start: folder made, both copied", [] {}, true, true, "master v1", "user template"},
         {"same time, both present: nothing copied",
          [&] {
-             write(dstMaster, "master edited by the user");
-             write(dstUser, "user's own data");
+             writeBytes(dstMaster, "master edited by the user");
+             writeBytes(dstUser, "user's own data");
          },
          false, false, "master edited by the user", "user's own data"},
         {"program's master replaced: master overwritten, user data kept",
          [&] {
-             write(srcMaster, "master v2");
+             writeBytes(srcMaster, "master v2");
              QFile f(srcMaster);
              f.open(QIODevice::ReadWrite);
              f.setFileTime(t0, QFileDevice::FileModificationTime);
@@ -245,19 +240,14 @@ TEST_F(MainWindowTest, ANewerMasterWaitsWhileAnotherInstanceHasTheCopyOpen)
     const QString program = path(QStringLiteral("program"));
     const QString user = path(QStringLiteral("user/Pravik/Kel/4.1"));
     QDir().mkpath(program);
-    auto write = [](const QString& file, const QByteArray& bytes) {
-        QFile f(file);
-        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        f.write(bytes);
-    };
     const QString srcMaster = program + QStringLiteral("/KelMaster.qvdat");
     const QString dstMaster = user + QStringLiteral("/KelMaster.qvdat");
-    write(srcMaster, "master v1");
-    write(program + QStringLiteral("/KelUserData.qvdat"), "user template");
+    writeBytes(srcMaster, "master v1");
+    writeBytes(program + QStringLiteral("/KelUserData.qvdat"), "user template");
     clsRegistry& reg = clsRegistry::Program();
     ASSERT_TRUE(modUserDataFiles::PrepareUserDataFiles(program, user, reg).MasterCopied);
 
-    write(srcMaster, "master v2");
+    writeBytes(srcMaster, "master v2");
     {
         QFile f(srcMaster);
         f.open(QIODevice::ReadWrite);
