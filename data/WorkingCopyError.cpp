@@ -10,15 +10,15 @@ QString describe(const QString& folder, WorkingCopyError::Cause why, const QStri
     switch (why) {
     case WorkingCopyError::Cause::NoSpace:
         text += QStringLiteral("一時フォルダーのディスクの空き領域が不足しています。\n\n"
-                               "一時フォルダーの不要なファイルを削除して空き領域を増やしてから、もう一度操作してください。");
+                               "一時フォルダーの不要なファイルを削除して空き領域を増やしてから、もう一度お試しください。");
         break;
     case WorkingCopyError::Cause::NotWritable:
         text += QStringLiteral("一時フォルダーに書き込む権限がないか、読み取り専用です。\n\n"
-                               "一時フォルダー (環境変数 TMPDIR) に書き込めるフォルダーを指定してから、もう一度操作してください。");
+                               "一時フォルダー (環境変数 TMPDIR) に書き込めるフォルダーを指定してから、もう一度お試しください。");
         break;
     case WorkingCopyError::Cause::InTheWay:
         text += QStringLiteral("ほかのユーザーのファイルやフォルダー、またはリンクが作業用のフォルダーの場所にあります。\n\n"
-                               "一時フォルダー (環境変数 TMPDIR) に自分専用のフォルダーを指定してから、もう一度操作してください。");
+                               "一時フォルダー (環境変数 TMPDIR) に自分専用のフォルダーを指定してから、もう一度お試しください。");
         break;
     case WorkingCopyError::Cause::Other:
         break;
