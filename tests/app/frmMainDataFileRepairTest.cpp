@@ -135,6 +135,13 @@ TEST_F(DataFileRepairTest, ADamagedCopyIsOfferedTheProgramsCopyAndKeptBesideIt)
         {"a text of 1 MB in a text field, declined", "KelMaster.qvdat",
          [](const QString& f) { damage::storeLongText(f, S("地点"), S("Name"), 1 << 20); },
          "フィールド 'Name' の値が長すぎます", false},
+        // A catalogue the engine cannot use: every start would fail later.
+        {"a field of a type the engine does not know, restored", "KelMaster.qvdat",
+         [](const QString& f) {
+             damage::sql(f, "UPDATE _kel_fields SET type = 99 WHERE name = 'ID' AND table_seq = "
+                            "(SELECT seq FROM _kel_tables WHERE name = ?1)", {S("一般データ")});
+         },
+         "のフィールド 'ID' のデータ型 (99) が正しくありません", true},
         {"folder in its place, restored", "KelMaster.qvdat", folderInPlace, "はファイルではなくフォルダーのため、開けません。",
          true},
         {"folder in its place, declined", "KelMaster.qvdat", folderInPlace,
