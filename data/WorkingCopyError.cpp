@@ -17,7 +17,7 @@ QString describe(const QString& folder, WorkingCopyError::Cause why, const QStri
                                "一時フォルダー (環境変数 TMPDIR) に書き込めるフォルダーを指定してから、もう一度お試しください。");
         break;
     case WorkingCopyError::Cause::InTheWay:
-        text += QStringLiteral("ほかのユーザーのファイルやフォルダー、またはリンクが作業用のフォルダーの場所にあります。\n\n"
+        text += QStringLiteral("作業用のフォルダーの場所に、このユーザー専用のフォルダーではないもの (ほかのユーザーのファイルやフォルダー、リンクなど) があります。\n\n"
                                "一時フォルダー (環境変数 TMPDIR) に自分専用のフォルダーを指定してから、もう一度お試しください。");
         break;
     case WorkingCopyError::Cause::Other:
@@ -48,7 +48,6 @@ WorkingCopyError::Cause WorkingCopyError::CauseOf(int SystemError)
         return Cause::NotWritable;
     case ELOOP:
     case ENOTDIR:
-    case EEXIST:
         return Cause::InTheWay;
     default:
         return Cause::Other;

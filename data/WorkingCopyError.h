@@ -15,7 +15,7 @@ public:
     enum class Cause {
         NoSpace,      // the disk of the folder is full (or a quota or size limit)
         NotWritable,  // no permission to write there, or a read-only file system
-        InTheWay,     // a file or folder of another user, or a link, where a folder of this user belongs
+        InTheWay,     // something else (a file or folder of another user, a link) where a folder of this user belongs
         Other         // anything else; Reason says what
     };
 

@@ -196,6 +196,8 @@ TEST_F(OwnersFolderTest, WithNoPrivatePlaceEitherTheCopyIsRefusedWithTheFolderAn
         EXPECT_TRUE(e.Description().startsWith(QStringLiteral("一時フォルダー '") + temp()
                                                + QStringLiteral("' に作業用のファイルを作成できません。")))
             << e.Description().toStdString();
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("作業用のフォルダーの場所に、このユーザー専用のフォルダーではないもの")))
+            << e.Description().toStdString();
         EXPECT_TRUE(e.Description().contains(inTheWay())) << e.Description().toStdString();
         EXPECT_FALSE(e.Description().contains(QStringLiteral("GetTempFileName"))) << e.Description().toStdString();
     }
