@@ -287,23 +287,32 @@ bool heldByAnother(const QString& path)
            && !FileShareLock::CanOpenForWrite(path);
 }
 
-// Opens a per-user data file that may be damaged. When it does not open
-// (or something other than a file stands in its place), one message says
-// so in words, naming it once, and, when the program folder has the file,
-// offers to put the program's copy in its place: Yes keeps what stood there
-// beside it under a dated name ("<base name>.damaged-<date>-<time>.<extension>",
-// the message names the name it got), and opens the program's copy; No (or
-// no program's copy) leaves everything as it is. Without gives the outcome
-// of No in the message. The reasons of the table engine follow last, as
-// detail. A file that another instance holds is in use, not damaged: the
-// open is tried again for a few seconds, and then it is said so, with no
-// offer.
+// Opens a per-user data file that may be damaged. What a failed open says
+// and offers follows the kind of the failure (clsDataAccess::LastFailure),
+// naming the file once; the reasons of the table engine follow last, as
+// detail:
+// - its content cannot be used (damaged, of another kind or version), or
+//   something other than a file stands in its place: it is said so, and,
+//   when the program folder has the file, the program's copy is offered in
+//   its place: Yes keeps what stood there beside it under a dated name
+//   ("<base name>.damaged-<date>-<time>.<extension>", the message names the
+//   name it got) and opens the program's copy; No (or no program's copy)
+//   leaves everything as it is. Without gives the outcome of No;
+// - another instance holds it: it is in use, not damaged: the open is tried
+//   again for a few seconds, and then it is said so, with no offer;
+// - the temporary folder cannot take its working copy, or it may not be
+//   read, or it is gone: said in words with the outcome (Without); nothing
+//   is offered nor moved, since the file is as good as it was;
+// - any other failure: said without calling the file damaged, with the
+//   offer.
 bool openOrRestore(clsDataAccess& access, const QString& programFolder, const QString& userFolder, const char* name,
                    clsRegistry& registry, const QString& without)
 {
     const QString path = QDir(userFolder).filePath(QString::fromLatin1(name));
     QStringList reasons;
     QString cause;
+    // Something other than a file in its place counts as damage.
+    clsDataAccess::Failure failure = clsDataAccess::Failure::Damaged;
     if (const QString kind = RegularFile::NotRegularKindText(path); !kind.isEmpty()) {
         cause = kind;
     } else {
@@ -316,7 +325,8 @@ bool openOrRestore(clsDataAccess& access, const QString& programFolder, const QS
                     return true;
                 reasons = collected.Texts();
             }
-            if (!heldByAnother(path))
+            failure = access.LastFailure();
+            if (failure != clsDataAccess::Failure::InUse && !heldByAnother(path))
                 break;
             if (waited.elapsed() > 5000) {
                 MsgBox(QLatin1Char('\'') + path
@@ -327,10 +337,35 @@ bool openOrRestore(clsDataAccess& access, const QString& programFolder, const QS
             }
             QThread::msleep(200);
         }
-        cause = QLatin1Char('\'') + path + QStringLiteral("' を開けませんでした。ファイルが壊れているか、読み取れない状態です。");
     }
     const QString detail = detailOf(reasons, path);
     const QString detailText = detail.isEmpty() ? QString() : QStringLiteral("\n\n詳細: ") + detail;
+    if (cause.isEmpty()) {
+        switch (failure) {
+        case clsDataAccess::Failure::TempFolder:
+            // The reason names the folder, the cause and what to do.
+            MsgBox(QLatin1Char('\'') + path
+                       + QStringLiteral("' を開けませんでした。ファイルそのものではなく、一時フォルダーの問題です。\n\n")
+                       + detail + QStringLiteral("\n\n") + without,
+                   MessageBoxService::Critical);
+            return false;
+        case clsDataAccess::Failure::NotPermitted:
+            MsgBox(QLatin1Char('\'') + path
+                       + QStringLiteral("' を開けませんでした。このファイルを読み取る権限がありません。ファイルのアクセス権を確認してから、もう一度起動してください。\n\n")
+                       + without + detailText,
+                   MessageBoxService::Critical);
+            return false;
+        case clsDataAccess::Failure::NotFound:
+            MsgBox(notFound(path, QString()) + QStringLiteral("\n\n") + without, MessageBoxService::Critical);
+            return false;
+        case clsDataAccess::Failure::Damaged:
+            cause = QLatin1Char('\'') + path + QStringLiteral("' を開けませんでした。ファイルが壊れているか、読み取れない状態です。");
+            break;
+        default:
+            cause = QLatin1Char('\'') + path + QStringLiteral("' を開けませんでした。");
+            break;
+        }
+    }
     const QString source = QDir(programFolder).filePath(QString::fromLatin1(name));
     if (!QFileInfo(source).isFile()) {
         MsgBox(cause + QStringLiteral("\n\n") + without + detailText, MessageBoxService::Critical);

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace modUserDataFiles {
@@ -174,7 +175,18 @@ QString RestoreFromProgramFolder(const QString& ProgramFolder, const QString& Us
     const QFileInfo sourceInfo(source);
     if (!sourceInfo.isFile())
         return QStringLiteral("'%1' が見つかりません。").arg(source);
-    const QString error = copyAfterKeeping(source, join(UserFolder, Name), Kept);
+    const QString target = join(UserFolder, Name);
+    QString error = copyAfterKeeping(source, target, Kept);
+    // The engine's journal files of what stood there go with it: left
+    // beside the program's copy, the engine would replay them into it.
+    for (const char* journal : {"-wal", "-shm", "-journal"}) {
+        if (!error.isEmpty())
+            break;
+        const QString path = target + QLatin1String(journal);
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
+            error = RenameAside(path, Kept + QLatin1String(journal));
+    }
     if (error.isEmpty() && qstrcmp(Name, MasterFileName) == 0) {
         recordMasterTime(Registry, FileTimeText(sourceInfo.lastModified()));
         recordMasterUntouched(Registry);

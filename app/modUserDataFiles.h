@@ -71,8 +71,11 @@ QString CreateKeepFile(const QString& Folder, const QString& Path, const QString
 // Puts the program folder's copy of the data file Name in place of the
 // per-user one that cannot be used: what stands there is kept under the
 // name Kept beside it (nothing is deleted), then the program's file is
-// copied; the master data's time is recorded as by PrepareUserDataFiles,
-// and the copy counts as holding no edits.
+// copied, and the table engine's journal files of what stood there
+// ("<name>-wal", "-shm", "-journal") are kept with it ("<Kept>-wal", ...),
+// so that the engine does not replay them into the program's copy; the
+// master data's time is recorded as by PrepareUserDataFiles, and the copy
+// counts as holding no edits.
 // When another file took the name Kept meanwhile, the next free name of it
 // ("-2", "-3", ... before the extension) is used and Kept names it. When
 // the copy fails the kept file takes its name back. The reason of a

@@ -140,6 +140,25 @@ void readRows(DaoDatabase& db, const DaoTableDef& expected)
     }
 }
 
+// The engine's own description of the file, as far as the engine relies
+// on it: every field of every table has a type the engine knows, and no
+// trigger (the engine makes none) stands in the way of its writes.
+void checkCatalogue(DaoDatabase& db)
+{
+    for (const DaoTableDef& def : db.TableDefs()) {
+        for (const DaoField& field : def.Fields()) {
+            if (!DaoField::IsValidType(field.Type()))
+                throw DataFileDamagedError(tablePlace(def.Name())
+                                           + QStringLiteral(" のフィールド '%1' のデータ型 (%2) が正しくありません")
+                                                 .arg(field.Name())
+                                                 .arg(field.Type()));
+        }
+    }
+    const QStringList triggers = db.TriggerNames();
+    if (!triggers.isEmpty())
+        throw DataFileDamagedError(QStringLiteral("このプログラムが作らないトリガー '%1' があります").arg(triggers.first()));
+}
+
 } // namespace
 
 void Check(const QString& Path, const QString& Schema)
@@ -150,6 +169,7 @@ void Check(const QString& Path, const QString& Schema)
         const QString fault = db.IntegrityFault();
         if (!fault.isEmpty())
             throw DataFileDamagedError(QStringLiteral("データベースの検査: ") + fault);
+        checkCatalogue(db);
         for (const DataFileSchema::Table& table : schema.Tables())
             checkDefinition(db, table.def);
         for (const DataFileSchema::Table& table : schema.Tables())

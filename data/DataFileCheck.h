@@ -6,6 +6,9 @@
 // damage is found while the file is being opened:
 // - the table engine's integrity check (every page of every table and
 //   index);
+// - every field of every table of the file has a type the engine knows, and
+//   the file has no trigger (the engine makes none; one would run at the
+//   program's writes and may refuse them);
 // - every table, field and index of the file's description that the program
 //   comes with (resources/schema, compiled in as ":/schema/<name>") is in
 //   the file, each index over the same fields in the same order (more

@@ -5,7 +5,7 @@
 // and a save closes and reopens it: a probe of the copy itself finds it free
 // in those moments. A working copy therefore has an owner of its own: a
 // companion file (the copy's name + ".owner", in the user's folder of
-// companions ".kel-owners-<user id>" in the copy's folder) on which the process
+// companions, OwnersFolder) on which the process
 // that makes or adopts the copy holds an exclusive open-file-description
 // lock (FileShareLock) from before the copy is written until after it is
 // deleted, across saves, reopening and upgrades. The lock is not taken on
@@ -24,16 +24,26 @@
 
 namespace WorkingCopyOwner {
 
-// The folder of this user's companions in the temporary folder Folder (the
-// system's when empty).
+// The folder of this user's companions of the copies in the temporary
+// folder Folder (the system's when empty; nothing is made):
+// ".kel-owners-<user id>" in Folder when that is a folder of this user that
+// only they can write (lstat: never a link). Anyone may put a file or folder
+// of that name into a shared temporary folder first; then it is a private
+// folder of the user's own, one per temporary folder, under
+// XDG_RUNTIME_DIR (when that is the user's own folder) or else the user's
+// cache folder: every instance of the user computes the same, and no other
+// user can keep the user's copies from being made.
 QString OwnersFolder(const QString& Folder);
+// Raises WorkingCopyError when there is no folder of companions for Folder
+// (neither place can be made, or is this user's own).
+void RequireOwnersFolder(const QString& Folder);
 // The companion of a working copy.
 QString CompanionName(const QString& Copy);
 
 // Makes a new empty file "<first three characters of Prefix>XXXXXX.tmp" in
 // Folder (the system's temporary folder when empty), owned by this process
-// from before it exists; returns its full path. Raises DaoError -1
-// "GetTempFileName の Error <code>" when it cannot be made.
+// from before it exists; returns its full path. Raises WorkingCopyError
+// (the folder and the cause in words) when it cannot be made.
 QString MakeOwnedCopy(const QString& Prefix, const QString& Folder);
 
 // Takes the ownership of the existing file Copy (a copy adopted or put in

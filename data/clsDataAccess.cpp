@@ -1,6 +1,7 @@
 #include "data/clsDataAccess.h"
 
 #include "data/DataFileDamagedError.h"
+#include "data/WorkingCopyError.h"
 #include "data/WorkingCopyOwner.h"
 #include "data/clsFileAccess.h"
 #include "data/modDataAccess.h"
@@ -21,6 +22,7 @@
 #include <new>
 #include <stdexcept>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -41,12 +43,44 @@ bool sameFile(const QString& a, const QString& b)
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-// A copy of a plain database file as a new working copy that the user may
-// write, whatever the source's permissions.
-void copyWorkingCopy(const QString& source, const QString& target)
+// The description of an engine's error with its number, as the messages
+// show it.
+QString withNumber(const DaoError& e)
 {
-    modDataAccess::CopyFileInPlace(source, target);
+    return e.Number() > 0 ? e.Description() + QStringLiteral("(%1)").arg(e.Number()) : e.Description();
+}
+
+// A copy of a plain database file as a new working copy that the user may
+// write, whatever the source's permissions. A write that fails is the
+// temporary folder's (tempFolder) failure, not the source's.
+void copyWorkingCopy(const QString& source, const QString& target, const QString& tempFolder)
+{
+    try {
+        modDataAccess::CopyFileInPlace(source, target);
+    } catch (const DaoError& e) {
+        if (e.Number() == DaoErr::FileNotFound)
+            throw; // the source cannot be read
+        throw WorkingCopyError(tempFolder,
+                               e.Number() == DaoErr::DiskFull ? WorkingCopyError::Cause::NoSpace
+                                                              : WorkingCopyError::Cause::Other,
+                               withNumber(e));
+    }
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+}
+
+// Runs a step that writes the working copy: a full disk there is the
+// temporary folder's failure (tempFolder).
+void inTempFolder(const QString& tempFolder, const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const WorkingCopyError&) {
+        throw;
+    } catch (const DaoError& e) {
+        if (e.Number() == DaoErr::DiskFull)
+            throw WorkingCopyError(tempFolder, WorkingCopyError::Cause::NoSpace, withNumber(e));
+        throw;
+    }
 }
 
 // The tables and fields of the empty file that new files of this kind start
@@ -169,6 +203,36 @@ bool RetryCanHelp(const std::exception_ptr& error)
 
 } // namespace
 
+clsDataAccess::Failure clsDataAccess::FailureOf(const std::exception_ptr& Error)
+{
+    try {
+        std::rethrow_exception(Error);
+    } catch (const WorkingCopyError&) {
+        return Failure::TempFolder;
+    } catch (const DataFileDamagedError&) {
+        return Failure::Damaged;
+    } catch (const DaoError& e) {
+        switch (e.Number()) {
+        case DaoErr::NotADatabase:
+            return Failure::Damaged;
+        case DaoErr::FileInUse:
+        case DaoErr::TableInUse:
+            return Failure::InUse;
+        case DaoErr::FileNotFound:
+            return Failure::NotFound;
+        default:
+            return Failure::Other;
+        }
+    } catch (...) {
+        return Failure::Other;
+    }
+}
+
+QString clsDataAccess::TempFolderName() const
+{
+    return QDir::cleanPath(m_TempFolder.isEmpty() ? modDataAccess::SystemTempFolder() : m_TempFolder);
+}
+
 int clsDataAccess::ShowMessage(const QString& Prompt, int Buttons, const QString& Title)
 {
     if (!m_MessageEnabled)
@@ -183,6 +247,7 @@ bool clsDataAccess::RunStep(const std::function<void()>& step, const QString& su
             step();
             return true;
         } catch (...) {
+            m_LastFailure = FailureOf(std::current_exception());
             const QString text = ErrorText(std::current_exception()) + suffix;
             // Enter gives Cancel where trying again reads the same bytes.
             const int defaultButton =
@@ -199,6 +264,7 @@ bool clsDataAccess::RunStep(const std::function<void()>& step, const QString& su
 
 bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnly, const QString& WorkFile)
 {
+    m_LastFailure = Failure::None;
     QString fileName = FileName;
     bool newFile = NewFile;
     bool readOnly = ReadOnly;
@@ -220,6 +286,8 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
     }
     const QString suffix = kCrLf + kCrLf + QFileInfo(source).absoluteFilePath();
     auto giveUp = [this] {
+        if (m_LastFailure == Failure::None)
+            m_LastFailure = Failure::Other; // a step that said why itself
         try {
             FileClose();
         } catch (...) {
@@ -256,13 +324,17 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
         if (!RunStep([&] { m_TempFileName = WorkingCopyOwner::MakeOwnedCopy(m_Prefix, m_TempFolder); }, suffix))
             return giveUp();
         if (plain) {
-            if (!RunStep([&] { copyWorkingCopy(source, m_TempFileName); }, suffix))
+            if (!RunStep([&] { copyWorkingCopy(source, m_TempFileName, TempFolderName()); }, suffix))
                 return giveUp();
         } else {
             bool unpacked = false;
             const clsFileAccess::Definitions known = templateDefinitions(*m_Workspace, m_Template);
             if (!RunStep(
-                    [&] { unpacked = m_FileAccess->FileToDatabase(source, m_TempFileName, m_ProgressBar, &known); },
+                    [&] {
+                        inTempFolder(TempFolderName(), [&] {
+                            unpacked = m_FileAccess->FileToDatabase(source, m_TempFileName, m_ProgressBar, &known);
+                        });
+                    },
                     suffix))
                 return giveUp();
             if (!unpacked)
@@ -272,12 +344,14 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
         // The adopted copy is owned before it is touched.
         if (!RunStep(
                 [&] {
-                    if (!WorkingCopyOwner::Claim(WorkFile))
+                    if (!WorkingCopyOwner::Claim(WorkFile)) {
+                        WorkingCopyOwner::RequireOwnersFolder(QFileInfo(WorkFile).absolutePath());
                         DaoError::Raise(DaoErr::FileInUse, WorkFile);
+                    }
                 },
                 suffix))
             return false;
-        if (!RunStep([&] { CompactFile(WorkFile); }, suffix)) {
+        if (!RunStep([&] { inTempFolder(TempFolderName(), [&] { CompactFile(WorkFile); }); }, suffix)) {
             WorkingCopyOwner::Release(WorkFile);
             return false;
         }
@@ -291,13 +365,19 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
             [&] {
                 cancel = false;
                 if (FileLoadBefore)
-                    FileLoadBefore(contentOfWorkFile ? source : fileName, m_TempFileName, newFile, version, cancel,
-                                   m_ProgressBar);
+                    inTempFolder(TempFolderName(), [&] {
+                        FileLoadBefore(contentOfWorkFile ? source : fileName, m_TempFileName, newFile, version,
+                                       cancel, m_ProgressBar);
+                    });
             },
             suffix))
         return giveUp();
-    if (cancel)
+    if (cancel) {
+        // The owner refused the file's format version: a file this program
+        // cannot use as it stands.
+        m_LastFailure = Failure::Damaged;
         return giveUp();
+    }
     // A copy a handler put in place (an upgrade) is owned as the first one was.
     WorkingCopyOwner::Claim(m_TempFileName);
 
@@ -308,6 +388,7 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
     RecordTime();
     if (!RunStep([&] { DatabaseOpen(); }, suffix))
         return giveUp();
+    m_LastFailure = Failure::None;
     return true;
 }
 
@@ -350,6 +431,9 @@ void clsDataAccess::FileCheck(const QString& FileName, bool PlainFile, bool& Rea
             }
         }
         if (openError) {
+            m_LastFailure = FailureOf(openError);
+            if (::access(QFile::encodeName(FileName).constData(), R_OK) != 0 && errno == EACCES)
+                m_LastFailure = Failure::NotPermitted;
             ShowMessage(ErrorText(openError), MessageBoxService::OKOnly | MessageBoxService::Critical);
             return;
         }
@@ -378,6 +462,7 @@ void clsDataAccess::FileCheck(const QString& FileName, bool PlainFile, bool& Rea
             ReadOnly = ReadOnly || headerReadOnly;
     }
     if (!right) {
+        m_LastFailure = Failure::Damaged;
         ShowMessage(QStringLiteral("'") + FileName + QStringLiteral("' にアクセスできません。") + kCrLf + kCrLf
                         + kAppTitle + QStringLiteral("のファイルではありません。"),
                     MessageBoxService::OKOnly | MessageBoxService::Critical);
@@ -407,7 +492,18 @@ void clsDataAccess::DatabaseOpen(bool AfterSave)
         // and holds that one.
     }
     try {
-        m_Database = m_Workspace->OpenDatabase(m_TempFileName, true, false, connectString(m_Password));
+        try {
+            m_Database = m_Workspace->OpenDatabase(m_TempFileName, true, false, connectString(m_Password));
+        } catch (const DaoError& e) {
+            // The working copy is the program's own file in the temporary
+            // folder: one that cannot be opened for writing or grow is that
+            // folder's failure.
+            if (e.Number() == DaoErr::DiskFull)
+                throw WorkingCopyError(TempFolderName(), WorkingCopyError::Cause::NoSpace, withNumber(e));
+            if (e.Number() == DaoErr::CannotOpenFile)
+                throw WorkingCopyError(TempFolderName(), WorkingCopyError::Cause::NotWritable, withNumber(e));
+            throw;
+        }
         if (FileOpenAfter)
             FileOpenAfter(m_Database);
     } catch (...) {
@@ -631,16 +727,31 @@ void clsDataAccess::PutWorkingCopy(const QByteArray& Image)
 {
     // Under its own name when that is free (the records of working copies
     // name it), else under a new one; the folder is made again when it went
-    // with the file.
+    // with the file. A write the folder cannot take is said as its failure.
+    const auto writeFailure = [this](const DaoError& e) {
+        return WorkingCopyError(TempFolderName(),
+                                e.Number() == DaoErr::DiskFull ? WorkingCopyError::Cause::NoSpace
+                                                               : WorkingCopyError::Cause::Other,
+                                withNumber(e));
+    };
     QDir().mkpath(QFileInfo(m_TempFileName).absolutePath());
     QString path = m_TempFileName;
-    if (modDataAccess::WriteNewFile(path, Image)) {
+    bool written = false;
+    try {
+        written = modDataAccess::WriteNewFile(path, Image);
+    } catch (const DaoError& e) {
+        throw writeFailure(e);
+    }
+    if (written) {
         WorkingCopyOwner::Claim(path); // its companion may have gone with it
     } else {
         // Another file took the name: a new one of our own.
         path = WorkingCopyOwner::MakeOwnedCopy(m_Prefix, m_TempFolder);
         try {
             modDataAccess::WriteFileReplacing(path, Image);
+        } catch (const DaoError& e) {
+            WorkingCopyOwner::Remove(path);
+            throw writeFailure(e);
         } catch (...) {
             WorkingCopyOwner::Remove(path);
             throw;

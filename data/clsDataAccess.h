@@ -78,6 +78,23 @@ public:
     // message and holds no working copy.
     bool FileOpen(const QString& FileName, bool NewFile, bool ReadOnly, const QString& WorkFile = QString());
 
+    // What kind of failure ended the last FileOpen (None after one that
+    // opened), so that a caller chooses true words and offers without
+    // guessing from the message texts:
+    // - Damaged: the file's own content cannot be used: the engine finds it
+    //   no database or damaged, the check of the file refuses it
+    //   (DataFileDamagedError), or it is no file of this kind or version;
+    // - InUse: another process holds the file;
+    // - TempFolder: the working copy cannot be made, written or owned in the
+    //   temporary folder (WorkingCopyError): the user's file is not
+    //   concerned;
+    // - NotFound, NotPermitted: the file is missing, or may not be read;
+    // - Other: anything else (the messages tell what).
+    enum class Failure { None, Damaged, InUse, TempFolder, NotFound, NotPermitted, Other };
+    Failure LastFailure() const { return m_LastFailure; }
+    // The kind of an error raised while a file is opened.
+    static Failure FailureOf(const std::exception_ptr& Error);
+
     // Writes the working copy to FileName (copied or packed). Refuses a
     // read-only target ("' は読み取り専用です。保存できません。"), one that
     // another opener denies writing ("' は使用中です。保存できません。"), and
@@ -205,7 +222,10 @@ private:
     // Runs one step of an open or a save; an error shows the data-file error
     // box (suffix follows the description) and Retry runs the step again.
     // False when the user chose Cancel.
+    // The kind of the error is recorded as the last failure.
     bool RunStep(const std::function<void()>& step, const QString& suffix);
+    // The temporary folder of the working copies, as the messages name it.
+    QString TempFolderName() const;
     QString ErrorText(const std::exception_ptr& error) const;
     // The last-write time (and size) of the working copy.
     struct FileStamp
@@ -237,6 +257,7 @@ private:
     bool m_ModifiedEnabled = true;
     FileShareLock m_Lock;
     bool m_MessageEnabled = true;
+    Failure m_LastFailure = Failure::None;
     FileStamp m_RecordedTime;
     ProgressBar* m_ProgressBar = nullptr;
 };

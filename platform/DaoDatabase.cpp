@@ -127,6 +127,27 @@ QString DaoDatabase::IntegrityFault()
     return fault;
 }
 
+QStringList DaoDatabase::TriggerNames()
+{
+    auto& db = impl();
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db.db, "SELECT name FROM sqlite_master WHERE type = 'trigger' ORDER BY name", -1, &stmt,
+                           nullptr)
+        != SQLITE_OK) {
+        const int rc = sqlite3_errcode(db.db);
+        sqlite3_finalize(stmt);
+        db.Fail(rc);
+    }
+    QStringList names;
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        names << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        db.Fail(rc);
+    return names;
+}
+
 DaoDatabase::IndexState DaoDatabase::StoredIndexState(const QString& table, const QString& index)
 {
     auto& db = impl();

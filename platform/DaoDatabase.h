@@ -105,6 +105,9 @@ public:
     // 3265 when the table or the index is not defined.
     enum class IndexState { Sound, Missing, Different, DuplicateKeys };
     IndexState StoredIndexState(const QString& table, const QString& index);
+    // The names of the triggers in the file. The engine makes none: one that
+    // a tool added runs at the engine's writes and may refuse them.
+    QStringList TriggerNames();
 
     QString Name() const; // the file path
     bool ReadOnly() const;

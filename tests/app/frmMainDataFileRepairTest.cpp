@@ -8,11 +8,18 @@
 
 #include "app/modUserDataFiles.h"
 #include "data/DataFileDamage.h"
+#include "data/WorkingCopyOwner.h"
 #include "pages/design/modDesignConditions.h"
 #include "platform/DaoDatabase.h"
 #include "platform/DaoRecordset.h"
 
+#include "support/FileSizeLimit.h"
+
 #include <QProcess>
+
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -128,6 +135,13 @@ TEST_F(DataFileRepairTest, ADamagedCopyIsOfferedTheProgramsCopyAndKeptBesideIt)
         {"a text of 1 MB in a text field, declined", "KelMaster.qvdat",
          [](const QString& f) { damage::storeLongText(f, S("地点"), S("Name"), 1 << 20); },
          "フィールド 'Name' の値が長すぎます", false},
+        // A catalogue the engine cannot use: every start would fail later.
+        {"a field of a type the engine does not know, restored", "KelMaster.qvdat",
+         [](const QString& f) {
+             damage::sql(f, "UPDATE _kel_fields SET type = 99 WHERE name = 'ID' AND table_seq = "
+                            "(SELECT seq FROM _kel_tables WHERE name = ?1)", {S("一般データ")});
+         },
+         "のフィールド 'ID' のデータ型 (99) が正しくありません", true},
         {"folder in its place, restored", "KelMaster.qvdat", folderInPlace, "はファイルではなくフォルダーのため、開けません。",
          true},
         {"folder in its place, declined", "KelMaster.qvdat", folderInPlace,
@@ -337,6 +351,265 @@ TEST_F(DataFileRepairTest, AKeptEditsRecordOfAFileOutsideItsFoldersIsDroppedAndT
         }
         EXPECT_TRUE(clsRegistry::Program().GetFormSetting(nullptr, QLatin1String(c.record), QString(), true, QStringLiteral("Main")).isEmpty());
     }
+}
+
+// A file of the engine as a writer killed in WAL mode leaves it: committed
+// changes (the rows of its first table deleted) only in "<file>-wal",
+// beside its index "<file>-shm".
+void leaveCommittedJournal(const QString& file)
+{
+    const QString name = QStringLiteral("t1");
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const QByteArray sql = "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; DELETE FROM " + name.toUtf8() + ";";
+    ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    // The files as they are at the kill; the close would fold the journal in.
+    const QByteArray main = fileBytes(file);
+    const QByteArray wal = fileBytes(file + QStringLiteral("-wal"));
+    const QByteArray shm = fileBytes(file + QStringLiteral("-shm"));
+    sqlite3_close(db);
+    writeBytes(file, main);
+    writeBytes(file + QStringLiteral("-wal"), wal);
+    writeBytes(file + QStringLiteral("-shm"), shm);
+    ASSERT_FALSE(wal.isEmpty());
+}
+
+TEST_F(DataFileRepairTest, TheRestoreOfAFileWithItsJournalBesideItEndsInAStartedProgram)
+{
+    struct Case
+    {
+        const char* file;
+        const char* base;
+    };
+    const Case cases[] = {{"KelMaster.qvdat", "KelMaster"}, {"KelUserData.qvdat", "KelUserData"}};
+    firstStart();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = userFile(c.file);
+        leaveCommittedJournal(file);
+        const QByteArray wal = fileBytes(file + QStringLiteral("-wal"));
+        const qsizetype before = prompts().size();
+        messages.Answer({MessageBoxService::Yes});
+        load().show();
+        EXPECT_TRUE(window->Activate());
+        ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(prompts().last().contains(S("' で元に戻しますか?"))) << prompts().last().toStdString();
+        // The program's copy opened, alone: the journal went with the file
+        // it belongs to.
+        EXPECT_TRUE(clsDataMaster::Current());
+        EXPECT_TRUE(clsDataUser::Current());
+        EXPECT_TRUE(document());
+        for (const char* journal : {"-wal", "-shm"})
+            EXPECT_FALSE(QFileInfo::exists(file + QLatin1String(journal))) << journal;
+        const QStringList keptNow = kept(c.base, "damaged");
+        ASSERT_EQ(keptNow.size(), 1) << keptNow.join(QLatin1Char(' ')).toStdString();
+        const QString keptFile = folder + QLatin1Char('/') + keptNow.first();
+        EXPECT_EQ(fileBytes(keptFile + QStringLiteral("-wal")), wal);
+        EXPECT_TRUE(QFileInfo::exists(keptFile + QStringLiteral("-shm")));
+        ASSERT_TRUE(window->close());
+        window.reset();
+        // And at every start after it.
+        const qsizetype shown = prompts().size();
+        start();
+        EXPECT_EQ(prompts().size(), shown) << prompts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(window->close());
+        window.reset();
+    }
+}
+
+TEST_F(DataFileRepairTest, AFullTemporaryFolderIsSaidAsSuchWithNothingOfferedNorMoved)
+{
+    firstStart();
+    const QString master = userFile("KelMaster.qvdat");
+    const QByteArray bytes = fileBytes(master);
+    ASSERT_GT(bytes.size(), 512 * 1024);
+    const QStringList before = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    const qsizetype shown = prompts().size();
+    messages.Answer({MessageBoxService::Yes, MessageBoxService::Yes}); // whatever were offered
+    {
+        FileSizeLimit full(256 * 1024);
+        load().show();
+        EXPECT_FALSE(window->Activate());
+    }
+    ASSERT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
+    const QString said = prompts().last();
+    EXPECT_TRUE(said.startsWith(QLatin1Char('\'') + master
+                                + S("' を開けませんでした。ファイルそのものではなく、一時フォルダーの問題です。\n\n")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(S("一時フォルダー '") + QDir::cleanPath(tempFolder())
+                              + S("' に作業用のファイルを作成できません。一時フォルダーのディスクの空き領域が不足しています。")))
+        << said.toStdString();
+    EXPECT_TRUE(said.endsWith(S("プログラムを終了します。"))) << said.toStdString();
+    for (const char* word : {"壊れて", "元に戻しますか", "GetTempFileName"})
+        EXPECT_FALSE(said.contains(S(word))) << word << said.toStdString();
+    EXPECT_EQ(messages.Messages().last().style & 0x0F, MessageBoxService::OKOnly);
+    EXPECT_FALSE(clsDataMaster::Current());
+    // Nothing moved, nothing left in the temporary folder.
+    EXPECT_EQ(fileBytes(master), bytes);
+    EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    EXPECT_TRUE(QDir(tempFolder()).entryList({QStringLiteral("PrD*")}, QDir::Files).isEmpty());
+    window->close();
+    window.reset();
+    // With room the same master opens without a word.
+    start();
+    EXPECT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(clsDataMaster::Current());
+
+    // File > Open says the same of the temporary folder, and offers to try
+    // again once there is room; the open document stays.
+    const QString document1 = saveAs(S("one.qvkel"));
+    const QString document2 = saveAs(S("two.qvkel"));
+    messages.Answer({MessageBoxService::Cancel});
+    {
+        FileSizeLimit full(1);
+        window->FileOperation()->Open(document1);
+    }
+    ASSERT_EQ(prompts().size(), shown + 2) << prompts().join(QLatin1Char('|')).toStdString();
+    const QString opening = prompts().last();
+    EXPECT_TRUE(opening.startsWith(S("一時フォルダー '") + QDir::cleanPath(tempFolder())
+                                   + S("' に作業用のファイルを作成できません。一時フォルダーのディスクの空き領域が不足しています。")))
+        << opening.toStdString();
+    EXPECT_TRUE(opening.endsWith(document1)) << opening.toStdString();
+    EXPECT_EQ(messages.Messages().last().style & 0x0F, MessageBoxService::RetryCancel);
+    ASSERT_TRUE(document());
+    EXPECT_EQ(document()->DataAccess().FileName(), document2);
+}
+
+// What another user (or a link) can put in place of the folder of the
+// working copies' companions in a shared temporary folder.
+class OwnersFolderInTheWayTest : public DataFileRepairTest
+{
+protected:
+    void SetUp() override
+    {
+        DataFileRepairTest::SetUp();
+        savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+        QDir().mkpath(runtime());
+        ::chmod(QFile::encodeName(runtime()).constData(), 0700);
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime()));
+    }
+    void TearDown() override
+    {
+        DataFileRepairTest::TearDown();
+        qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    }
+    QString runtime() const { return path(S("run")); }
+    QString owners() const { return tempFolder() + S("/.kel-owners-") + QString::number(::getuid()); }
+    struct Put
+    {
+        const char* what;
+        bool stranger; // a file of another user: root only
+        std::function<void(const QString&)> put;
+    };
+    // The kinds of things in the way.
+    std::vector<Put> things()
+    {
+        const auto give = [](const QString& p) {
+            if (::lchown(QFile::encodeName(p).constData(), 4242, 4242) != 0)
+                ADD_FAILURE() << "chown";
+        };
+        const auto folderOf = [give](const QString& p, mode_t mode, bool stranger) {
+            QDir().mkpath(p);
+            ::chmod(QFile::encodeName(p).constData(), mode);
+            if (stranger)
+                give(p);
+        };
+        const QString own = path(S("own"));
+        return {
+            {"a file of another user", true, [give](const QString& p) { writeBytes(p, "x"); give(p); }},
+            {"a folder of another user, 0755", true, [folderOf](const QString& p) { folderOf(p, 0755, true); }},
+            {"a folder of another user, 0777", true, [folderOf](const QString& p) { folderOf(p, 0777, true); }},
+            {"a link to the user's own folder", false,
+             [folderOf, own](const QString& p) {
+                 folderOf(own, 0700, false);
+                 ASSERT_EQ(::symlink(QFile::encodeName(own).constData(), QFile::encodeName(p).constData()), 0);
+             }},
+            {"a folder of the user without write permission", false,
+             [folderOf](const QString& p) { folderOf(p, 0500, false); }},
+        };
+    }
+    // Takes away what stands at the owners folder's name.
+    void clear()
+    {
+        const QString p = owners();
+        struct stat st;
+        if (::lstat(QFile::encodeName(p).constData(), &st) != 0)
+            return;
+        if (S_ISDIR(st.st_mode)) {
+            ::chmod(QFile::encodeName(p).constData(), 0700);
+            QDir(p).removeRecursively();
+        } else {
+            QFile::remove(p);
+        }
+    }
+    // The kind, owner and mode of what stands at the name, and what it holds.
+    QString state() const
+    {
+        struct stat st;
+        if (::lstat(QFile::encodeName(owners()).constData(), &st) != 0)
+            return S("none");
+        return QStringLiteral("%1 %2 ").arg(st.st_mode, 0, 8).arg(st.st_uid)
+               + QDir(owners()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(QLatin1Char(' '))
+               + QDir(path(S("own"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).join(QLatin1Char(' '));
+    }
+
+    QByteArray savedRuntime;
+};
+
+TEST_F(OwnersFolderInTheWayTest, NoOtherUserKeepsTheProgramFromStartingAndNothingIsMoved)
+{
+    firstStart();
+    const QStringList files = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    for (const Put& thing : things()) {
+        SCOPED_TRACE(thing.what);
+        if (thing.stranger && ::getuid() != 0)
+            continue;
+        clear();
+        thing.put(owners());
+        const QString inTheWay = state();
+        const qsizetype shown = prompts().size();
+        messages.Answer({MessageBoxService::Yes, MessageBoxService::Yes}); // whatever were offered
+        start();
+        EXPECT_EQ(prompts().size(), shown) << prompts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(clsDataMaster::Current());
+        ASSERT_TRUE(clsDataUser::Current());
+        EXPECT_TRUE(document());
+        // The companions in the user's private folder.
+        EXPECT_TRUE(WorkingCopyOwner::CompanionName(clsDataMaster::Current()->DataAccess().TempFileName())
+                        .startsWith(runtime() + QLatin1Char('/')));
+        EXPECT_EQ(state(), inTheWay);
+        ASSERT_TRUE(window->close());
+        window.reset();
+        EXPECT_EQ(state(), inTheWay);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), files);
+        EXPECT_TRUE(QDir(tempFolder()).entryList({QStringLiteral("PrD*")}, QDir::Files).isEmpty());
+    }
+}
+
+TEST_F(OwnersFolderInTheWayTest, FileOpenAndSaveAsGoOnWhenAnotherUserTakesTheOwnersFolderWhileADocumentIsOpen)
+{
+    if (::getuid() != 0)
+        GTEST_SKIP() << "a file of another user needs root";
+    start();
+    const QString first = saveAs(S("first.qvkel"));
+    // The owners folder goes (with the companions of the open copies) and
+    // another user's file takes its name.
+    ASSERT_TRUE(QDir().rename(owners(), path(S("moved owners"))));
+    things().front().put(owners());
+    const QString inTheWay = state();
+    const qsizetype shown = prompts().size();
+    window->FileOperation()->Open(first);
+    EXPECT_EQ(prompts().size(), shown) << prompts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(document());
+    EXPECT_EQ(document()->DataAccess().FileName(), first);
+    EXPECT_TRUE(WorkingCopyOwner::OwnedHere(document()->DataAccess().TempFileName()));
+    const QString second = saveAs(S("second.qvkel"));
+    EXPECT_EQ(prompts().size(), shown) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(document()->DataAccess().FileName(), second);
+    EXPECT_TRUE(QFileInfo(second).isFile());
+    EXPECT_EQ(state(), inTheWay);
+    ASSERT_TRUE(window->close());
+    EXPECT_EQ(state(), inTheWay);
 }
 
 // A page whose load fails as a damaged table would make it fail.

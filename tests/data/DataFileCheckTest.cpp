@@ -73,6 +73,19 @@ TEST_F(DataFileCheckTest, ADamagedMasterOrUserDataIsRefusedWhileItOpens)
         // Only reading the rows shows a column gone that no index uses.
         {"a field's column gone from its table", "KelMaster.qvdat",
          [](const QString& f) { damage::dropSqlColumn(f, S("地点"), S("Ido")); }, "テーブル '地点': "},
+        // The engine's catalogue as far as the engine relies on it.
+        {"a field of a type the engine does not know", "KelMaster.qvdat",
+         [](const QString& f) {
+             damage::sql(f, "UPDATE _kel_fields SET type = 99 WHERE name = 'ID' AND table_seq = "
+                            "(SELECT seq FROM _kel_tables WHERE name = ?1)", {S("一般データ")});
+         },
+         "テーブル '一般データ' のフィールド 'ID' のデータ型 (99) が正しくありません"},
+        {"a trigger that refuses the writes of a table", "KelUserData.qvdat",
+         [](const QString& f) {
+             damage::exec(f, QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON ") + damage::sqlTable(f, S("壁体材料"))
+                                 + QStringLiteral(" BEGIN SELECT RAISE(ABORT, 'no'); END"));
+         },
+         "トリガー 'refuse' があります"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -100,6 +113,7 @@ TEST_F(DataFileCheckTest, ADamagedMasterOrUserDataIsRefusedWhileItOpens)
             EXPECT_TRUE(box.Messages().isEmpty());
             continue;
         }
+        EXPECT_EQ(access->LastFailure(), clsDataAccess::Failure::Damaged);
         EXPECT_EQ(box.Messages().size(), 1);
         if (box.Messages().size() != 1)
             continue;

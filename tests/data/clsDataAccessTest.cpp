@@ -812,9 +812,18 @@ TEST_F(DataAccessTest, AnOpenIntoAFullTemporaryFolderSaysTheDiskIsFull)
         }
         ASSERT_EQ(1, box.Messages().size());
         const QString prompt = box.Messages()[0].prompt;
-        EXPECT_TRUE(prompt.startsWith(QStringLiteral("ディスクの空き領域が不足しているため、'") + tempFolder()))
+        // The temporary folder and the cause in words, what to do, then the
+        // engine's own words; the user's file is not called damaged.
+        EXPECT_TRUE(prompt.startsWith(QStringLiteral("一時フォルダー '") + tempFolder()
+                                      + QStringLiteral("' に作業用のファイルを作成できません。一時フォルダーのディスクの空き領域が不足しています。")))
+            << prompt.toStdString();
+        EXPECT_TRUE(prompt.contains(QStringLiteral("ディスクの空き領域が不足しているため、'") + tempFolder()))
             << prompt.toStdString();
         EXPECT_TRUE(prompt.contains(QStringLiteral("(3026)"))) << prompt.toStdString();
+        EXPECT_FALSE(prompt.contains(QStringLiteral("壊れて"))) << prompt.toStdString();
+        EXPECT_EQ(h->LastFailure(), clsDataAccess::Failure::TempFolder);
+        // Making room helps: Retry is the default.
+        EXPECT_EQ(box.Messages()[0].style & 0xF00, MessageBoxService::DefaultButton1);
         EXPECT_TRUE(workingCopies().isEmpty());
     }
 }

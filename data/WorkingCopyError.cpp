@@ -1,0 +1,55 @@
+#include "data/WorkingCopyError.h"
+
+#include <cerrno>
+
+namespace {
+
+QString describe(const QString& folder, WorkingCopyError::Cause why, const QString& reason)
+{
+    QString text = QStringLiteral("一時フォルダー '%1' に作業用のファイルを作成できません。").arg(folder);
+    switch (why) {
+    case WorkingCopyError::Cause::NoSpace:
+        text += QStringLiteral("一時フォルダーのディスクの空き領域が不足しています。\n\n"
+                               "一時フォルダーの不要なファイルを削除して空き領域を増やしてから、もう一度お試しください。");
+        break;
+    case WorkingCopyError::Cause::NotWritable:
+        text += QStringLiteral("一時フォルダーに書き込む権限がないか、読み取り専用です。\n\n"
+                               "一時フォルダー (環境変数 TMPDIR) に書き込めるフォルダーを指定してから、もう一度お試しください。");
+        break;
+    case WorkingCopyError::Cause::InTheWay:
+        text += QStringLiteral("作業用のフォルダーの場所に、このユーザー専用のフォルダーではないもの (ほかのユーザーのファイルやフォルダー、リンクなど) があります。\n\n"
+                               "一時フォルダー (環境変数 TMPDIR) に自分専用のフォルダーを指定してから、もう一度お試しください。");
+        break;
+    case WorkingCopyError::Cause::Other:
+        break;
+    }
+    if (!reason.isEmpty())
+        text += QStringLiteral("\n\n") + reason;
+    return text;
+}
+
+} // namespace
+
+WorkingCopyError::WorkingCopyError(const QString& Folder, Cause Why, const QString& Reason)
+    : DaoError(-1, describe(Folder, Why, Reason)), m_folder(Folder), m_why(Why)
+{
+}
+
+WorkingCopyError::Cause WorkingCopyError::CauseOf(int SystemError)
+{
+    switch (SystemError) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return Cause::NoSpace;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return Cause::NotWritable;
+    case ELOOP:
+    case ENOTDIR:
+        return Cause::InTheWay;
+    default:
+        return Cause::Other;
+    }
+}
