@@ -240,7 +240,7 @@ TEST_F(Infiltration, EnterOpensTheSashShapeListAndMovesOnFromTheDoorVolume)
         return int(QDialog::Rejected);
     });
     dialog.show();
-    QApplication::setActiveWindow(&dialog);
+    dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     const XKeys::Stroke enter = XKeys::NamedStroke(Qt::Key_Return);
     const XKeys::Stroke esc = XKeys::NamedStroke(Qt::Key_Escape);

@@ -64,6 +64,7 @@ protected:
         page->resize(1000, 700);
         page->Load();
         page->show();
+        page->activateWindow();
         QApplication::setActiveWindow(page.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
     }
