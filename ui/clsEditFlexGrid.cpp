@@ -375,10 +375,11 @@ void clsEditFlexGrid::mfgSheet_KeyPress(int& KeyAscii)
     const int kind = CellEditKind(-2, -2);
     if (KeyAscii == KeyEnter) {
         if (kind & EditKindButtonBit) {
-            // The button of a cell whose attribute makes it a button cell is
-            // set on the grid only when its edit starts, so the edit is
-            // started here: the picker opens on the first Enter too, not
-            // only once the button of some cell has been shown.
+            // The grid takes a cell's button from its attribute only when
+            // the cursor arrives at the cell or its edit starts; a cell made
+            // a button cell while the cursor stood on it would take the
+            // grid's own Enter as a plain cell does. Starting the edit here
+            // opens the picker on the first Enter.
             g->EditCell();
             KeyAscii = 0;
             return;
