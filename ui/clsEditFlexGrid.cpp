@@ -374,12 +374,26 @@ void clsEditFlexGrid::mfgSheet_KeyPress(int& KeyAscii)
         return;
     const int kind = CellEditKind(-2, -2);
     if (KeyAscii == KeyEnter) {
-        if (kind & EditKindButtonBit)
+        if (kind & EditKindButtonBit) {
+            // The grid takes a cell's button from its attribute only when
+            // the cursor arrives at the cell or its edit starts; a cell made
+            // a button cell while the cursor stood on it would take the
+            // grid's own Enter as a plain cell does. Starting the edit here
+            // opens the picker on the first Enter.
+            g->EditCell();
+            KeyAscii = 0;
             return;
-        if (g->EditWindow() == nullptr && (kind & EditKindListBit)) {
+        }
+        // A choice-only list opens its editor with the list dropped down.
+        // An editable list (a number may be typed there) is left as any
+        // other cell: Enter moves on, and its list opens by its button,
+        // Alt+Down or F4.
+        if (g->EditWindow() == nullptr && kind == EditKindList) {
             g->EditCell();
             if (g->EditWindow() == nullptr)
                 emit Advance(KeyEnter);
+            else if (!g->ComboDroppedDown())
+                g->ShowComboDropDown();
             KeyAscii = 0;
             return;
         }
@@ -529,9 +543,10 @@ void clsEditFlexGrid::mfgSheet_SetupEditWindow(int Row, int Col, QWidget* EditWi
                     break;
                 }
         }
-        // The list stays closed until asked for (its button, Alt+Down or
-        // F4): an open list takes the keyboard, so the rest of a number
-        // typed into an editable list would go to the list instead.
+        // The list stays closed when the edit starts: an open list takes
+        // the keyboard, so the rest of a number typed into an editable list
+        // would go to the list instead. Enter on a choice-only list, its
+        // button, Alt+Down and F4 open it.
         if (auto* combo = qobject_cast<QComboBox*>(EditWindow))
             m_editSubWindow = combo->lineEdit();
     }

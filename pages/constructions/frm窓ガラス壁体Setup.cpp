@@ -654,7 +654,7 @@ void frm窓ガラス壁体::ConnectHandlers()
         if (KeyCode == 13 && LayerEnterKey(fgWallMaterials->Row(), fgWallMaterials->Col()))
             KeyCode = 0;
         // Space in a material or picture cell starts editing its text, as
-        // Enter does; its picker opens with the cell's "..." button.
+        // F2 does; its picker opens with the cell's "..." button.
         if (KeyCode == 32 && Shift == 0 && (fgWallMaterials->Col() == 2 || fgWallMaterials->Col() == 6)) {
             const clsEditFlexGrid* w = mclsEditManager ? mclsEditManager->GetEditFlexGrid(fgWallMaterials) : nullptr;
             if (w && w->CellTypeable(fgWallMaterials->Row(), fgWallMaterials->Col()) && !fgWallMaterials->EditWindow())

@@ -90,11 +90,12 @@ TEST(HelpPages, SayWhereTheControlsAreAndWhichButtonsTheWindowsShow)
         {40, "ウィンドウを閉じるボタン", false, "the eave-type picker has no title bar"},
         {55, "Enter キーは OK", false, "the construction viewer has no OK button"},
         // The layer table's material and picture cells open their pickers
-        // with the button only; Space there starts editing the cell's text.
+        // with the button only; Space there starts editing the cell's text,
+        // Enter moves on.
         {38, "ボタンをクリックするか Space キーを押すと", false, "Space opens no picker in the layer table"},
-        {38, "Space キーまたは Enter キーを押すと、欄の文字の編集が始まります", true, "Space starts editing the cell"},
+        {38, "Space キーか F2 キーを押すと、欄の文字の編集が始まります", true, "Space starts editing the cell"},
         {42, "ボタンをクリックするか Space キーを押すと", false, "Space opens no picker in the layer table"},
-        {42, "Space キーまたは Enter キーを押すと、欄の文字の編集が始まります", true, "Space starts editing the cell"},
+        {42, "Space キーか F2 キーを押すと、欄の文字の編集が始まります", true, "Space starts editing the cell"},
         {57, "Space キーで表は開きません", true, "the value cells of the infiltration table alike"},
         // The design-temperature grids have fixed rows.
         {23, "行挿入", false, "the design-temperature grid inserts no rows"},
@@ -177,7 +178,9 @@ namespace {
 // What the tables of a window show at one help page: the texts of their
 // column headers, and whether they have cells chosen from a list (▼), cells
 // with a "..." button, a button cell whose picker Space opens, and rows that
-// the row header selects and Shift+Insert inserts.
+// the row header selects and Shift+Insert inserts; whether Enter starts
+// editing the text of a cell with a "..." button beside it, and whether
+// they have lists in which a number may be typed.
 struct WindowTables
 {
     QStringList columns;
@@ -185,6 +188,8 @@ struct WindowTables
     bool buttons = false;
     bool spaceOpensPicker = false;
     bool rowInsert = false;
+    bool enterEditsButtonText = false;
+    bool typedLists = false;
 };
 
 // The windows' tables as their set-up code makes them, for the pages whose
@@ -194,6 +199,8 @@ struct WindowTables
 // cells and the door-and-window and wall buttons; the infiltration dialog's
 // tables have list cells and the door tables' volume button, which Space
 // does not open, and no row commands; the options grid has nine fixed rows.
+// The common conditions and the rooms page show the room conditions, whose
+// lighting lists take typed numbers.
 std::map<int, WindowTables> writtenTables()
 {
     const auto with = [](bool Lists, bool Buttons, bool Space, bool Rows, QStringList Columns = {}) {
@@ -218,6 +225,8 @@ std::map<int, WindowTables> writtenTables()
     for (int page : {78, 79, 80, 81})
         t[page] = with(true, true, true, true);
     t[87] = with(false, false, false, false);
+    for (int page : {48, 49, 50, 51, 53, 56, 60, 62})
+        t[page].typedLists = true;
     return t;
 }
 
@@ -277,6 +286,15 @@ void readTables(QWidget& Window, clsEditManager& Manager, WindowTables& Tables)
                 if (g->EditWindow())
                     g->CancelEdit();
                 Tables.spaceOpensPicker = Tables.spaceOpensPicker || reached;
+                // Enter in a cell whose text is typed beside its button.
+                if (columnList == QStringLiteral("|...") && w->CellTypeable(r, c)) {
+                    g->Select(r, c);
+                    QTest::keyClick(g, Qt::Key_Return);
+                    if (g->EditWindow()) {
+                        Tables.enterEditsButtonText = true;
+                        g->CancelEdit();
+                    }
+                }
                 break;
             }
         }
@@ -347,6 +365,20 @@ QStringList untrueClaims(const QString& Section, const WindowTables& Tables)
         untrue << U("Space opening a picker");
     if ((Section.contains(U("行挿入（Shift+Insert）")) || Section.contains(U("行見出しをクリック"))) && !Tables.rowInsert)
         untrue << U("rows selected by their header and inserted");
+    static const QRegularExpression enterEdits(U("Enter キー(を押す|で)[^。]*編集"));
+    if (enterEdits.match(Section).hasMatch() && !Tables.enterEditsButtonText)
+        untrue << U("Enter starting to edit the text of a button cell");
+    if (Section.contains(U("Enter キーでは次のセルへ進みます")) && Tables.enterEditsButtonText)
+        untrue << U("Enter moving on from a button cell's text");
+    // Every list opens by F4 and Alt+Down as well; a list that takes typed
+    // numbers opens by them only, Enter moving on from it.
+    static const QRegularExpression enterOpensList(U("Enter キーで一覧を開きます"));
+    if (enterOpensList.match(Section).hasMatch()
+        && !(Section.contains(U("F4 キー")) && Section.contains(U("Alt+↓ キー"))))
+        untrue << U("Enter alone opening the lists");
+    const bool saysTyped = Section.contains(U("Enter キーは一覧を開かずに次のセルへ進みます"));
+    if (saysTyped != Tables.typedLists)
+        untrue << (saysTyped ? U("lists taking typed numbers") : U("nothing of the lists taking typed numbers"));
     for (const QString& name : namedColumns(Section)) {
         const bool shown = std::any_of(Tables.columns.begin(), Tables.columns.end(),
                                        [&name](const QString& Header) { return Header.contains(name); });
@@ -364,6 +396,8 @@ QStringList untrueClaims(const QString& Section, const WindowTables& Tables)
 TEST(HelpPages, TableSectionsSpeakOnlyOfWhatTheirWindowsTablesHave)
 {
     std::map<int, WindowTables> tables = writtenTables();
+    for (auto list : {RoomConditionLayout::ListKind::LightDelay, RoomConditionLayout::ListKind::LightRemove})
+        ASSERT_TRUE(ParseComboList(RoomConditionLayout::ListText(list)).Editable) << "the lighting lists take numbers";
     readConstructionsPage(tables);
     const WindowTables& eaves = tables[39];
     const WindowTables& glass = tables[41];
@@ -376,6 +410,7 @@ TEST(HelpPages, TableSectionsSpeakOnlyOfWhatTheirWindowsTablesHave)
     EXPECT_FALSE(glass.buttons || glass.lists);
     EXPECT_TRUE(tables[42].buttons && tables[42].columns.contains(U("材料図名"))) << tables[42].columns.join(U(",")).toStdString();
     EXPECT_FALSE(tables[42].spaceOpensPicker);
+    EXPECT_FALSE(tables[42].enterEditsButtonText);
 
     const QStringList pages = QDir(QStringLiteral(":/help")).entryList({QStringLiteral("*.html")});
     int sections = 0;

@@ -196,6 +196,7 @@ TEST_F(Keys, ListCellsOpenOnEnterAndButtonCellsOnSpace)
     ASSERT_NE(combo, nullptr);
     EXPECT_EQ(cursor(), QPoint(2, 1)); // opened instead of moving
     QApplication::processEvents();
+    EXPECT_TRUE(grid->ComboDroppedDown());
     combo->hidePopup();
     combo->setCurrentIndex(1);
     key(Qt::Key_Return); // a second Enter commits and moves
@@ -225,6 +226,70 @@ TEST_F(Keys, ListCellsOpenOnEnterAndButtonCellsOnSpace)
     EXPECT_EQ(grid->TextMatrix(2, 4), "");
 }
 
+// Enter on a cell that is not being edited, by the cell's kind, with the
+// keys coming through the window as from the screen: a choice-only list
+// opens its editor with the list dropped down and stays; an editable list
+// (a number may be typed there, or its text edited beside its button)
+// moves on as a plain cell does; a button cell opens its picker on the
+// first Enter, also when it became a button cell by its own attribute
+// while the cursor was on it (as a page marks the cells of a row it shows).
+TEST_F(Keys, EnterOnACellThatIsNotBeingEditedByItsKind)
+{
+    grid->setColComboList(2, "#1;one|#2;two");
+    grid->setColComboList(3, "|1.00|0.85");
+    grid->setColComboList(4, "|...");
+    QList<QPoint> pickers;
+    QObject::connect(&wrapper, &clsEditFlexGrid::PupupButtonClick, [&](int r, int c) { pickers << QPoint(c, r); });
+    const struct {
+        QPoint cell;
+        QPoint after; // the cursor after Enter
+        bool dropped; // an editor with its list dropped down
+        bool picker;
+        const char* what;
+    } cases[] = {
+        {QPoint(1, 1), QPoint(2, 1), false, false, "plain text cell"},
+        {QPoint(2, 1), QPoint(2, 1), true, false, "choice-only list"},
+        {QPoint(3, 1), QPoint(4, 1), false, false, "editable list"},
+        {QPoint(4, 1), QPoint(1, 2), false, false, "text with a button in an editable list"},
+        {QPoint(1, 2), QPoint(1, 2), false, true, "button-only cell by its attribute"},
+        {QPoint(1, 3), QPoint(1, 3), false, true, "text cell with a button by its attribute"},
+    };
+    for (const auto& c : cases) {
+        pickers.clear();
+        grid->setFocus();
+        grid->Select(c.cell.y(), c.cell.x());
+        if (c.picker) {
+            wrapper.setCellButton(c.cell.y(), c.cell.x(), true);
+            wrapper.setCellButtonOnly(c.cell.y(), c.cell.x(), c.cell.y() == 2);
+        }
+        XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_Return));
+        EXPECT_EQ(cursor(), c.after) << c.what;
+        EXPECT_EQ(grid->EditWindow() != nullptr, c.dropped) << c.what;
+        EXPECT_EQ(grid->ComboDroppedDown(), c.dropped) << c.what;
+        EXPECT_EQ(pickers, c.picker ? QList<QPoint>{c.cell} : QList<QPoint>{}) << c.what;
+        if (c.dropped) {
+            XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_Escape));
+            XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_Escape));
+            EXPECT_EQ(grid->EditWindow(), nullptr) << c.what;
+        }
+    }
+
+    // In the dropped-down list Down and Enter choose an entry and close the
+    // list; the next Enter stores it and moves on.
+    grid->setFocus();
+    grid->Select(1, 2);
+    XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_Return));
+    ASSERT_TRUE(grid->ComboDroppedDown());
+    XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_Down));
+    XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_Return));
+    EXPECT_FALSE(grid->ComboDroppedDown());
+    EXPECT_EQ(cursor(), QPoint(2, 1));
+    XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_Return));
+    EXPECT_EQ(grid->EditWindow(), nullptr);
+    EXPECT_EQ(grid->TextMatrix(1, 2), "2");
+    EXPECT_EQ(cursor(), QPoint(3, 1));
+}
+
 // A number typed into an editable list cell stays whole in its editor and
 // is stored when the edit ends; the list stays closed until its button,
 // Alt+Down or F4 opens it (an open list has the keyboard, which would take
@@ -249,12 +314,16 @@ TEST_F(Keys, ATypedNumberStaysWholeInAListCellWhoseListOpensOnlyWhenAsked)
         EXPECT_EQ(grid->TextMatrix(1, 2), QString::fromLatin1(c.typed));
     }
 
-    // Enter opens a choice list's editor with the list closed; F4 opens the
-    // list, Down and Enter choose in it, the next Enter stores the choice.
+    // Enter opens a choice list's editor with the list dropped down; Esc
+    // closes the list and leaves the editor, F4 opens the list again, Down
+    // and Enter choose in it, the next Enter stores the choice.
     grid->setTextMatrix(1, 3, "1");
     grid->setFocus();
     grid->Select(1, 3);
     XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_Return));
+    ASSERT_NE(grid->EditWindow(), nullptr);
+    EXPECT_TRUE(grid->ComboDroppedDown());
+    XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_Escape));
     ASSERT_NE(grid->EditWindow(), nullptr);
     EXPECT_FALSE(grid->ComboDroppedDown());
     XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_F4));
@@ -319,7 +388,7 @@ TEST_F(Keys, AKeyAChoiceListCannotTakeMovesOnAndStartsTheNextCell)
     wrapper.setColNumberFormat(3, "0.00");
     const XKeys::Stroke enter = XKeys::NamedStroke(Qt::Key_Return);
     const struct {
-        bool dropped;       // the list is opened (F4) before typing
+        bool dropped;       // the list Enter opened stays open (else Esc closes it) before typing
         const char* typed;
         bool moves;         // the key goes on to the next cell
         const char* kept;   // the list cell at the end
@@ -337,9 +406,11 @@ TEST_F(Keys, AKeyAChoiceListCannotTakeMovesOnAndStartsTheNextCell)
         grid->Select(1, 2);
         XKeys::SendToWindow(grid, enter);
         ASSERT_NE(grid->EditWindow(), nullptr) << c.typed;
-        if (c.dropped) {
-            XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_F4));
-            ASSERT_TRUE(grid->ComboDroppedDown()) << c.typed;
+        ASSERT_TRUE(grid->ComboDroppedDown()) << c.typed;
+        if (!c.dropped) {
+            XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_Escape));
+            ASSERT_NE(grid->EditWindow(), nullptr) << c.typed;
+            ASSERT_FALSE(grid->ComboDroppedDown()) << c.typed;
         }
         XKeys::TypeToWindow(grid, typed);
         ASSERT_NE(grid->EditWindow(), nullptr) << c.typed;

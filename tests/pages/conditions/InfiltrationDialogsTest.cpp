@@ -20,6 +20,7 @@
 #include "platform/widgets/SystemColors.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
+#include "support/XKeys.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -222,6 +223,48 @@ TEST_F(Infiltration, EscCancelsTheDoorDialogsWhereverTheFocusIs)
                 EXPECT_EQ(doors->TextMatrix(1, c), QString()) << cooling << focus << c;
         }
     }
+}
+
+// Enter, the keys coming through the window as from the screen: on the
+// window table's sash shape (a choice-only list) it opens the list; on a
+// door table's volume, whose text is typed beside its "..." button, it
+// moves on, opening neither the door table nor the text.
+TEST_F(Infiltration, EnterOpensTheSashShapeListAndMovesOnFromTheDoorVolume)
+{
+    condition->SetDraftWindowCalcTypeID(1);
+    frmすきま風のその他設定 dialog(doc.main.Window());
+    dialog.SetRoomCondition(condition);
+    int doorDialogs = 0;
+    dialog.setDoorDialogRunner([&](QDialog&) {
+        ++doorDialogs;
+        return int(QDialog::Rejected);
+    });
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    const XKeys::Stroke enter = XKeys::NamedStroke(Qt::Key_Return);
+    const XKeys::Stroke esc = XKeys::NamedStroke(Qt::Key_Escape);
+
+    FlexGrid* windows = dialog.fgWindow1;
+    windows->setFocus();
+    windows->Select(windows->FixedRows(), 0);
+    XKeys::SendToWindow(windows, enter);
+    EXPECT_NE(windows->EditWindow(), nullptr);
+    EXPECT_TRUE(windows->ComboDroppedDown());
+    EXPECT_EQ(windows->Col(), 0);
+    XKeys::SendToWindow(windows, esc);
+    XKeys::SendToWindow(windows, esc);
+    EXPECT_EQ(windows->EditWindow(), nullptr);
+    ASSERT_TRUE(dialog.isVisible());
+
+    FlexGrid* doors = dialog.fgDoorCool;
+    doors->setFocus();
+    doors->Select(1, 1);
+    XKeys::SendToWindow(doors, enter);
+    EXPECT_EQ(doors->EditWindow(), nullptr);
+    EXPECT_EQ(doors->Row(), 1);
+    EXPECT_EQ(doors->Col(), 2);
+    EXPECT_EQ(doorDialogs, 0);
 }
 
 TEST_F(Infiltration, AConditionWithoutRowsStoresNoneAndTheChosenMethod)

@@ -588,6 +588,37 @@ TEST_F(CommonConditionsPage, ANumberTypedIntoALightingListCellIsStoredWhole)
         EXPECT_EQ(RoomConditionEntry::Value(RoomConditionEntry::ItemText(first(), c.item)), c.value) << c.item;
 }
 
+// Enter on a page grid's cell that is not being edited, the keys coming
+// through the window as from the screen: a choice-only list (the
+// air-conditioning kind) opens with its list dropped down; a lighting list,
+// which takes typed numbers, moves on as any other cell.
+TEST_F(CommonConditionsPage, EnterOpensAChoiceListAndMovesOnFromALightingList)
+{
+    open();
+    page->setParent(nullptr);
+    page->resize(1200, 800);
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    const XKeys::Stroke enter = XKeys::NamedStroke(Qt::Key_Return);
+    for (const int item : {4, 23}) {
+        FlexGrid* g = page->PageGridOfItem(item);
+        const int col = RoomConditionLayout::Item(item).PageColumn;
+        const bool choice = item == 4;
+        g->setFocus();
+        g->Select(g->FixedRows(), col);
+        XKeys::SendToWindow(g, enter);
+        EXPECT_EQ(g->EditWindow() != nullptr, choice) << item;
+        EXPECT_EQ(g->ComboDroppedDown(), choice) << item;
+        EXPECT_EQ(g->Col() == col && g->Row() == g->FixedRows(), choice) << item;
+        if (choice) {
+            XKeys::SendToWindow(g, XKeys::NamedStroke(Qt::Key_Escape));
+            XKeys::SendToWindow(g, XKeys::NamedStroke(Qt::Key_Escape));
+            EXPECT_EQ(g->EditWindow(), nullptr) << item;
+        }
+    }
+}
+
 // A text that is no number never replaces a value, in the list or in a page
 // grid: the template and the cell keep theirs and the status bar says why. A
 // value beyond its bounds is bounded, and the status bar says so.

@@ -23,6 +23,7 @@
 #include "ui/modProjectModuleWidgets.h"
 
 #include "support/UserEntry.h"
+#include "support/XKeys.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -63,6 +64,7 @@ protected:
         page->resize(1000, 700);
         page->Load();
         page->show();
+        page->activateWindow();
         QApplication::setActiveWindow(page.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
     }
@@ -803,6 +805,35 @@ TEST_F(ConstructionsPage, SpaceStartsEditingTheTextOfAButtonCell)
         EXPECT_EQ(layers()->EditWindow(), nullptr) << col;
     }
     EXPECT_EQ(pickers, 0);
+}
+
+// A layer row walked with Enter, the keys coming through the window as from
+// the screen: the typed material number fills in the name, Enter on the
+// name moves on to the thickness as from any other cell (the name's text
+// is not opened), and the number typed next is the thickness.
+TEST_F(ConstructionsPage, EnterWalksFromTheMaterialNumberOverItsNameToTheThickness)
+{
+    page->tabPage->setCurrentIndex(2);
+    page->NewWallClick();
+    const int r1 = layers()->FixedRows();
+    const int number = materialNumber("コンクリート");
+    ASSERT_GT(number, 0);
+    const XKeys::Stroke enter = XKeys::NamedStroke(Qt::Key_Return);
+    layers()->setFocus();
+    layers()->Select(r1, 1);
+    XKeys::TypeToWindow(layers(), QString::number(number));
+    XKeys::SendToWindow(layers(), enter);
+    const QString name = layers()->TextMatrix(r1, 2);
+    ASSERT_FALSE(name.isEmpty());
+    ASSERT_EQ(layers()->Col(), 2);
+    XKeys::SendToWindow(layers(), enter);
+    EXPECT_EQ(layers()->EditWindow(), nullptr);
+    EXPECT_EQ(layers()->Row(), r1);
+    EXPECT_EQ(layers()->Col(), 3);
+    XKeys::TypeToWindow(layers(), QStringLiteral("25"));
+    XKeys::SendToWindow(layers(), enter);
+    EXPECT_EQ(layers()->TextMatrix(r1, 2), name);
+    EXPECT_EQ(layers()->TextMatrix(r1, 3), QStringLiteral("25.0"));
 }
 
 // Enter in the thickness column skips rows whose thickness is locked and

@@ -430,6 +430,27 @@ TEST_F(RoomWalls, EnterInTheAreaColumnMovesToTheNextRow)
     }
 }
 
+// Enter on the direction or construction cell of a wall row opens the
+// picker at once, also in a page where no picker has been opened yet, and
+// on every row after; the cursor stays on the cell.
+TEST_F(RoomWalls, EnterOnAWallRowsButtonCellsOpensThePicker)
+{
+    open();
+    FlexGrid* g = page->fgWallList;
+    QList<int> opened;
+    page->WallDialogScript = [&](Dialog&) { opened << g->Row(); };
+    for (int row : {1, 2, 1}) {
+        g->Select(row, P::WallColDirection);
+        QTest::keyClick(g, Qt::Key_Return);
+        EXPECT_EQ(g->Row(), row);
+        EXPECT_EQ(g->Col(), P::WallColDirection);
+    }
+    g->Select(3, P::WallColWall);
+    QTest::keyClick(g, Qt::Key_Return);
+    page->WallDialogScript = nullptr;
+    EXPECT_EQ(opened, (QList<int>{1, 2, 1, 3}));
+}
+
 // The wall grid's three header lines show whole ("[㎡]" last).
 TEST_F(RoomWalls, TheWallHeaderLinesShowWhole)
 {
