@@ -645,6 +645,13 @@ public:
         return sheet.Cell(r, c).value.kind == BookValue::Kind::Empty && !mergeAt(r, c);
     }
     double right(int column) const { return xs[size_t(column - page.firstColumn) + 1]; }
+    // Whether a border stands between the cell at (r, c) and its right-hand
+    // neighbour.
+    bool ruledRight(int r, int c, const Book& book) const
+    {
+        return book.Style(sheet.Cell(r, c).style).Right != BookStyle::Line::None
+            || book.Style(sheet.Cell(r, c + 1).style).Left != BookStyle::Line::None;
+    }
 
     const BookSheet& sheet;
     const BookPage& page;
@@ -703,11 +710,15 @@ std::optional<PlacedText> placeText(const Book& book, const PageGrid& grid, int 
                     : placed.style->V == BookStyle::VAlign::Bottom ? Qt::AlignBottom
                                                                    : Qt::AlignVCenter;
     placed.font = &fonts.of(shown.style, placed.number);
-    if (!merge && !placed.number && (placed.flags & Qt::AlignLeft)) {
-        // A text longer than its cell runs on over empty neighbours.
+    if (!merge && !placed.number && !placed.style->Wrap && (placed.flags & Qt::AlignLeft)) {
+        // A text longer than its cell runs on over empty neighbours, never
+        // across a border: a text in a ruled grid (a condition beside its
+        // name) stays in its own cell and is fitted there. A wrapping text
+        // stays in its cell too.
         const double needed = fonts.width(*placed.font, placed.text) + 3.0;
         int last = c;
-        while (box.width() < needed && last < page.lastColumn && grid.isBlank(r, last + 1)) {
+        while (box.width() < needed && last < page.lastColumn && grid.isBlank(r, last + 1)
+               && !grid.ruledRight(r, last, book)) {
             ++last;
             box.setRight(grid.right(last));
         }
