@@ -458,11 +458,19 @@ FittedText fitText(const QFont& font, const QString& whole, const QRectF& box, b
     return fit;
 }
 
+// Sets Font on the painter unless it is set already: every font set is a
+// new font for the paint device, which the font system must look up again.
+void useFont(QPainter& painter, const QFont& font)
+{
+    if (painter.font() != font)
+        painter.setFont(font);
+}
+
 // Draws the lines of a fitted text in Box, aligned by Flags.
 void drawFittedText(QPainter& painter, const FittedText& fit, const QRectF& box, int flags, PdfUnicodeMaps* drawn,
                     FontCache& fonts)
 {
-    painter.setFont(fit.font);
+    useFont(painter, fit.font);
     const double em = emOf(fit.font, painter.device());
     const double height = blockHeight(fit.lines.size(), em);
     double top = box.top() + (box.height() - height) / 2;
@@ -763,7 +771,7 @@ void paintPage(QPainter& painter, const Book& book, const BookPage& page, PdfUni
             if (placed->number && !placed->style->Wrap) {
                 // A number too wide is drawn smaller: clipping it would cut
                 // off its leading digits and print another value.
-                painter.setFont(fittingFont(*placed->font, placed->text, placed->inner.width(), fonts));
+                useFont(painter, fittingFont(*placed->font, placed->text, placed->inner.width(), fonts));
                 painter.drawText(placed->inner, placed->flags, placed->text);
                 if (drawn)
                     drawn->AddDrawn(painter.font(), placed->text);
