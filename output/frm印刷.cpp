@@ -561,6 +561,11 @@ void frm印刷::ShowModal()
     QWidget* owner = ownerWindow(nullptr);
     if (owner && parentWidget() != owner)
         setParent(owner, windowFlags());
+    // Centred at the size it is shown at: the layout first takes the room
+    // its buttons and boxes need, which the window system would otherwise
+    // give it only as it appears, off the centre.
+    if (layout())
+        layout()->activate();
     modUtilityForm::CenterForm(this, owner, true);
     do {
         mShowAgain = false;

@@ -21,6 +21,9 @@
 #include <condition_variable>
 #include <map>
 #include <optional>
+#include <functional>
+#include <tuple>
+#include <unordered_map>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -88,7 +91,9 @@ QFont fontFor(const BookStyle& style, bool number, const QPaintDevice* device)
     // the digits of a Latin run with substitute glyphs that no character
     // maps to, and a PDF reader could not tell which digits they are.
     font.setStyleStrategy(QFont::PreferNoShaping);
-    return font;
+    // Made for the device, so that measuring and drawing on it share the
+    // font's engine instead of looking it up again for each text.
+    return QFont(font, device);
 }
 
 double lineWidth(BookStyle::Line line)
@@ -107,6 +112,70 @@ double lineWidth(BookStyle::Line line)
     }
     return 0.0;
 }
+
+// One font per look and kind of value, for one paint device, and the
+// widths of texts in those fonts. Every measure the font system makes takes
+// a lock that all threads painting pages share; a font measured often
+// keeps the advance of each character it met, so that the width of a text
+// is summed from them (the glyphs are taken straight from the character
+// map, unshaped, so a text is as wide as the sum of its characters). A font
+// met once or twice (a size a text is tried at while it is fitted) is
+// measured by the font system.
+class FontCache
+{
+public:
+    FontCache(const Book& book, const QPaintDevice* device) : m_book(book), m_device(device) {}
+    const QFont& of(int style, bool number)
+    {
+        auto it = m_fonts.find({style, number});
+        if (it == m_fonts.end())
+            it = m_fonts.emplace(std::make_pair(style, number), fontFor(m_book.Style(style), number, m_device)).first;
+        return it->second;
+    }
+    const QPaintDevice* device() const { return m_device; }
+
+    double width(const QFont& font, QStringView text)
+    {
+        if (text.isEmpty())
+            return 0;
+        Widths& widths = m_widths[{font.family(), font.bold(), font.pointSizeF()}];
+        if (++widths.uses <= MeasuredWhole)
+            return QFontMetricsF(font, m_device).horizontalAdvance(text.toString());
+        double sum = 0;
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            char32_t c = text.at(i).unicode();
+            qsizetype units = 1;
+            if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+                c = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+                units = 2;
+            }
+            auto it = widths.advances.find(c);
+            if (it == widths.advances.end()) {
+                if (!widths.metrics)
+                    widths.metrics.emplace(font, m_device);
+                it = widths.advances.emplace(c, widths.metrics->horizontalAdvance(text.mid(i, units).toString())).first;
+            }
+            sum += it->second;
+            i += units - 1;
+        }
+        return sum;
+    }
+
+private:
+    // The uses of a font that are measured by the font system.
+    static constexpr int MeasuredWhole = 2;
+    struct Widths
+    {
+        int uses = 0;
+        std::optional<QFontMetricsF> metrics;
+        std::unordered_map<char32_t, double> advances;
+    };
+
+    const Book& m_book;
+    const QPaintDevice* m_device;
+    std::map<std::pair<int, bool>, QFont> m_fonts;
+    std::map<std::tuple<QString, bool, double>, Widths> m_widths;
+};
 
 // Texts are laid out on the em box of the CJK faces: the ink of a line
 // lies between 0.88 em above its baseline and 0.12 em below it, and the
@@ -208,7 +277,8 @@ QStringList breakPieces(const QString& text)
 // HardBreaks). A line's width is the sum of its pieces' widths, measured whole where the
 // sum comes close to Width, so that a long text takes time in proportion
 // to its length.
-QStringList wrapText(const QString& text, const QFontMetricsF& metrics, double width, bool hardBreaks = false)
+QStringList wrapText(const QString& text, const std::function<double(const QString&)>& measure, double width,
+                     bool hardBreaks = false)
 {
     QStringList lines;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
@@ -217,16 +287,16 @@ QStringList wrapText(const QString& text, const QFontMetricsF& metrics, double w
         QString blank;
         auto place = [&](const QString& piece) {
             const QString joined = line.isEmpty() ? piece : line + blank + piece;
-            double joinedWidth = lineWidth + metrics.horizontalAdvance(line.isEmpty() ? piece : blank + piece);
+            double joinedWidth = lineWidth + measure(line.isEmpty() ? piece : blank + piece);
             if (!line.isEmpty() && joinedWidth > width * 0.98 && joinedWidth < width * 1.02)
-                joinedWidth = metrics.horizontalAdvance(joined);
+                joinedWidth = measure(joined);
             if (line.isEmpty() || joinedWidth <= width) {
                 line = joined;
                 lineWidth = joinedWidth;
             } else {
                 lines << line;
                 line = piece;
-                lineWidth = metrics.horizontalAdvance(piece);
+                lineWidth = measure(piece);
             }
             blank.clear();
         };
@@ -235,7 +305,7 @@ QStringList wrapText(const QString& text, const QFontMetricsF& metrics, double w
                 blank += piece;
                 continue;
             }
-            if (hardBreaks && metrics.horizontalAdvance(piece) > width) {
+            if (hardBreaks && measure(piece) > width) {
                 for (const uint c : piece.toUcs4()) {
                     const char32_t point = c;
                     place(QString::fromUcs4(&point, 1));
@@ -273,23 +343,45 @@ QString printable(const QString& text)
     return out;
 }
 
+// A text of no more characters than this is measured whole: its cost is
+// that of a cell's room anyway.
+constexpr qsizetype ShortText = 256;
+
+// The characters measured at once while a long text's showable beginning
+// is sought.
+constexpr qsizetype MeasuredRun = 64;
+
 // The beginning of Text that can show in Box at the smallest size, with
-// every line full: the rest never prints, and is not measured.
-QString showable(const QFont& font, const QString& text, const QRectF& box, const QPaintDevice* device)
+// every line full: the rest never prints, and is not measured. A short
+// text is kept whole without a measure (most texts: a cell's own); a long
+// one is measured a run of characters at a time.
+QString showable(const QFont& font, const QString& text, const QRectF& box, FontCache& fonts)
 {
+    const QPaintDevice* device = fonts.device();
+    if (text.size() <= ShortText)
+        return text;
     QFont smallest = font;
     const double em = emOf(font, device);
     if (em > SmallestEm)
         smallest.setPointSizeF(font.pointSizeF() * SmallestEm / em);
-    const QFontMetricsF metrics(smallest, device);
     const double lines = std::floor(box.height() / (LinePitch * emOf(smallest, device))) + 1;
     const double room = box.width() * (lines + 1);
     double used = 0;
     qsizetype i = 0;
     while (i < text.size() && used <= room) {
-        const qsizetype units = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-        used += text.at(i) == QLatin1Char('\n') ? box.width() : metrics.horizontalAdvance(text.mid(i, units));
-        i += units;
+        if (text.at(i) == QLatin1Char('\n')) {
+            used += box.width();
+            ++i;
+            continue;
+        }
+        qsizetype end = std::min(text.size(), i + MeasuredRun);
+        if (end < text.size() && text.at(end).isLowSurrogate())
+            ++end;
+        const qsizetype lineEnd = QStringView(text).sliced(i, end - i).indexOf(QLatin1Char('\n'));
+        if (lineEnd >= 0)
+            end = i + lineEnd;
+        used += fonts.width(smallest, QStringView(text).sliced(i, end - i));
+        i = end;
     }
     return text.left(i);
 }
@@ -300,21 +392,21 @@ QString showable(const QFont& font, const QString& text, const QRectF& box, cons
 // not fit, in a smaller font, down to the smallest size. A text that does
 // not fit even then is broken between any characters, and what the box
 // cannot hold is left out, its end marked with "…".
-FittedText fitText(const QFont& font, const QString& whole, const QRectF& box, bool wrapping,
-                   const QPaintDevice* device)
+FittedText fitText(const QFont& font, const QString& whole, const QRectF& box, bool wrapping, FontCache& fonts)
 {
+    const QPaintDevice* device = fonts.device();
     const QString shown = printable(whole);
-    const QString text = showable(font, shown, box, device);
+    const QString text = showable(font, shown, box, fonts);
     const bool cut = text.size() < shown.size();
     FittedText fit{font, text.split(QLatin1Char('\n'))};
     const double smallest = std::min(SmallestEm, emOf(font, device));
     for (int step = 0; step < 80 && box.width() > 0 && box.height() > 0; ++step) {
-        const QFontMetricsF metrics(fit.font, device);
         const double em = emOf(fit.font, device);
+        const std::function<double(const QString&)> measure = [&](const QString& t) { return fonts.width(fit.font, t); };
         auto widest = [&](const QStringList& lines) {
             double w = 0;
             for (const QString& line : lines)
-                w = std::max(w, metrics.horizontalAdvance(line));
+                w = std::max(w, measure(line));
             return w;
         };
         auto fits = [&](const QStringList& lines) {
@@ -327,7 +419,7 @@ FittedText fitText(const QFont& font, const QString& whole, const QRectF& box, b
         }
         const bool breaks = wrapping || box.height() >= blockHeight(plain.size() + 1, em);
         if (breaks && !cut) {
-            const QStringList wrapped = wrapText(text, metrics, box.width());
+            const QStringList wrapped = wrapText(text, measure, box.width());
             if (fits(wrapped)) {
                 fit.lines = wrapped;
                 return fit;
@@ -336,7 +428,8 @@ FittedText fitText(const QFont& font, const QString& whole, const QRectF& box, b
         if (em <= smallest * 1.0001) {
             // The smallest size: broken anywhere, as many lines as the box
             // holds, the last one ending with "…" when text is left out.
-            QStringList lines = breaks ? wrapText(text, metrics, box.width(), true) : plain;
+            QStringList lines = breaks ? wrapText(text, measure, box.width(), true) : plain;
+            const QFontMetricsF metrics(fit.font, device);
             qsizetype room = 1;
             while (room < lines.size() && blockHeight(room + 1, em) <= box.height() + 0.01)
                 ++room;
@@ -365,11 +458,19 @@ FittedText fitText(const QFont& font, const QString& whole, const QRectF& box, b
     return fit;
 }
 
-// Draws the lines of a fitted text in Box, aligned by Flags.
-void drawFittedText(QPainter& painter, const FittedText& fit, const QRectF& box, int flags, PdfUnicodeMaps* drawn)
+// Sets Font on the painter unless it is set already: every font set is a
+// new font for the paint device, which the font system must look up again.
+void useFont(QPainter& painter, const QFont& font)
 {
-    painter.setFont(fit.font);
-    const QFontMetricsF metrics(fit.font, painter.device());
+    if (painter.font() != font)
+        painter.setFont(font);
+}
+
+// Draws the lines of a fitted text in Box, aligned by Flags.
+void drawFittedText(QPainter& painter, const FittedText& fit, const QRectF& box, int flags, PdfUnicodeMaps* drawn,
+                    FontCache& fonts)
+{
+    useFont(painter, fit.font);
     const double em = emOf(fit.font, painter.device());
     const double height = blockHeight(fit.lines.size(), em);
     double top = box.top() + (box.height() - height) / 2;
@@ -381,9 +482,9 @@ void drawFittedText(QPainter& painter, const FittedText& fit, const QRectF& box,
     for (const QString& line : fit.lines) {
         double x = box.left();
         if (flags & Qt::AlignRight)
-            x = box.right() - metrics.horizontalAdvance(line);
+            x = box.right() - fonts.width(fit.font, line);
         else if (flags & Qt::AlignHCenter)
-            x = box.center().x() - metrics.horizontalAdvance(line) / 2;
+            x = box.center().x() - fonts.width(fit.font, line) / 2;
         painter.drawText(QPointF(x, baseline), line);
         baseline += LinePitch * em;
     }
@@ -392,7 +493,7 @@ void drawFittedText(QPainter& painter, const FittedText& fit, const QRectF& box,
 }
 
 void drawHeaderText(QPainter& painter, const QString& codes, const BookPage& page, const QRectF& box,
-                    Qt::Alignment alignment, PdfUnicodeMaps* drawn)
+                    Qt::Alignment alignment, PdfUnicodeMaps* drawn, FontCache& fonts)
 {
     if (codes.isEmpty())
         return;
@@ -402,21 +503,32 @@ void drawHeaderText(QPainter& painter, const QString& codes, const BookPage& pag
     style.FontSize = size > 0 ? size : 10.0;
     painter.setPen(Qt::black);
     const QFont font = fontFor(style, false, painter.device());
-    drawFittedText(painter, fitText(font, text, box, false, painter.device()), box, int(alignment), drawn);
+    drawFittedText(painter, fitText(font, text, box, false, fonts), box, int(alignment), drawn, fonts);
+}
+
+// FittingFont, the width of a text in a font given by WidthOf.
+QFont fittingFont(const QFont& Font, double Width, const std::function<double(const QFont&)>& WidthOf)
+{
+    QFont font = Font;
+    for (int step = 0; step < 4 && Width > 0; ++step) {
+        const double width = WidthOf(font);
+        if (width <= Width)
+            break;
+        font.setPointSizeF(font.pointSizeF() * Width / width * 0.98);
+    }
+    return font;
+}
+
+QFont fittingFont(const QFont& Font, const QString& Text, double Width, FontCache& fonts)
+{
+    return fittingFont(Font, Width, [&](const QFont& font) { return fonts.width(font, Text); });
 }
 
 } // namespace
 
 QFont FittingFont(const QFont& Font, const QString& Text, double Width, const QPaintDevice* Device)
 {
-    QFont font = Font;
-    for (int step = 0; step < 4 && Width > 0; ++step) {
-        const double width = QFontMetricsF(font, Device).horizontalAdvance(Text);
-        if (width <= Width)
-            break;
-        font.setPointSizeF(font.pointSizeF() * Width / width * 0.98);
-    }
-    return font;
+    return fittingFont(Font, Width, [&](const QFont& font) { return QFontMetricsF(font, Device).horizontalAdvance(Text); });
 }
 
 QString HeaderText(const QString& codes, int page, int pages, double* fontSize)
@@ -541,6 +653,13 @@ public:
         return sheet.Cell(r, c).value.kind == BookValue::Kind::Empty && !mergeAt(r, c);
     }
     double right(int column) const { return xs[size_t(column - page.firstColumn) + 1]; }
+    // Whether a border stands between the cell at (r, c) and its right-hand
+    // neighbour.
+    bool ruledRight(int r, int c, const Book& book) const
+    {
+        return book.Style(sheet.Cell(r, c).style).Right != BookStyle::Line::None
+            || book.Style(sheet.Cell(r, c + 1).style).Left != BookStyle::Line::None;
+    }
 
     const BookSheet& sheet;
     const BookPage& page;
@@ -550,25 +669,6 @@ private:
     std::vector<double> xs;
     std::vector<double> ys;
     std::vector<const CellRange*> merges;
-};
-
-// One font per look and kind of value, for one paint device.
-class FontCache
-{
-public:
-    FontCache(const Book& book, const QPaintDevice* device) : m_book(book), m_device(device) {}
-    const QFont& of(int style, bool number)
-    {
-        auto it = m_fonts.find({style, number});
-        if (it == m_fonts.end())
-            it = m_fonts.emplace(std::make_pair(style, number), fontFor(m_book.Style(style), number, m_device)).first;
-        return it->second;
-    }
-
-private:
-    const Book& m_book;
-    const QPaintDevice* m_device;
-    std::map<std::pair<int, bool>, QFont> m_fonts;
 };
 
 // The text a page shows at a cell, where and how: its room inside the
@@ -585,8 +685,7 @@ struct PlacedText
 
 // The text of the cell at (r, c) as the page places it; nothing for a cell
 // that shows no text or lies under a merge it does not begin.
-std::optional<PlacedText> placeText(const Book& book, const PageGrid& grid, int r, int c, FontCache& fonts,
-                                    const QPaintDevice* device)
+std::optional<PlacedText> placeText(const Book& book, const PageGrid& grid, int r, int c, FontCache& fonts)
 {
     const BookSheet& sheet = grid.sheet;
     const BookPage& page = grid.page;
@@ -619,11 +718,15 @@ std::optional<PlacedText> placeText(const Book& book, const PageGrid& grid, int 
                     : placed.style->V == BookStyle::VAlign::Bottom ? Qt::AlignBottom
                                                                    : Qt::AlignVCenter;
     placed.font = &fonts.of(shown.style, placed.number);
-    if (!merge && !placed.number && (placed.flags & Qt::AlignLeft)) {
-        // A text longer than its cell runs on over empty neighbours.
-        const double needed = QFontMetricsF(*placed.font, device).horizontalAdvance(placed.text) + 3.0;
+    if (!merge && !placed.number && !placed.style->Wrap && (placed.flags & Qt::AlignLeft)) {
+        // A text longer than its cell runs on over empty neighbours, never
+        // across a border: a text in a ruled grid (a condition beside its
+        // name) stays in its own cell and is fitted there. A wrapping text
+        // stays in its cell too.
+        const double needed = fonts.width(*placed.font, placed.text) + 3.0;
         int last = c;
-        while (box.width() < needed && last < page.lastColumn && grid.isBlank(r, last + 1)) {
+        while (box.width() < needed && last < page.lastColumn && grid.isBlank(r, last + 1)
+               && !grid.ruledRight(r, last, book)) {
             ++last;
             box.setRight(grid.right(last));
         }
@@ -632,7 +735,7 @@ std::optional<PlacedText> placeText(const Book& book, const PageGrid& grid, int 
     return placed;
 }
 
-void paintPage(QPainter& painter, const Book& book, const BookPage& page, PdfUnicodeMaps* drawn)
+void paintPage(QPainter& painter, const Book& book, const BookPage& page, PdfUnicodeMaps* drawn, FontCache& fonts)
 {
     const BookSheet& sheet = book.Sheet(page.sheet);
     const BookPageSetup& setup = sheet.PageSetup();
@@ -647,36 +750,35 @@ void paintPage(QPainter& painter, const Book& book, const BookPage& page, PdfUni
     // Header and footer in the margins.
     const double headerWidth = paper.width() - setup.leftMargin - setup.rightMargin;
     drawHeaderText(painter, setup.rightHeader, page, QRectF(setup.leftMargin, setup.headerMargin, headerWidth, 14),
-                   Qt::AlignRight | Qt::AlignTop, drawn);
+                   Qt::AlignRight | Qt::AlignTop, drawn, fonts);
     drawHeaderText(painter, setup.centerFooter, page,
                    QRectF(setup.leftMargin, paper.height() - setup.footerMargin - 14, headerWidth, 14),
-                   Qt::AlignHCenter | Qt::AlignBottom, drawn);
+                   Qt::AlignHCenter | Qt::AlignBottom, drawn, fonts);
 
     painter.setTransform(PageTransform(book, page), true);
 
     const PageGrid grid(sheet, page);
     auto cellRect = [&](int top, int left, int bottom, int right) { return grid.cellRect(top, left, bottom, right); };
     auto mergeAt = [&](int r, int c) { return grid.mergeAt(r, c); };
-    FontCache fonts(book, painter.device());
 
     // Texts.
     painter.setPen(Qt::black);
     for (int r = page.firstRow; r <= page.lastRow; ++r) {
         for (int c = page.firstColumn; c <= page.lastColumn; ++c) {
-            const auto placed = placeText(book, grid, r, c, fonts, painter.device());
+            const auto placed = placeText(book, grid, r, c, fonts);
             if (!placed)
                 continue;
             if (placed->number && !placed->style->Wrap) {
                 // A number too wide is drawn smaller: clipping it would cut
                 // off its leading digits and print another value.
-                painter.setFont(FittingFont(*placed->font, placed->text, placed->inner.width(), painter.device()));
+                useFont(painter, fittingFont(*placed->font, placed->text, placed->inner.width(), fonts));
                 painter.drawText(placed->inner, placed->flags, placed->text);
                 if (drawn)
                     drawn->AddDrawn(painter.font(), placed->text);
             } else {
                 drawFittedText(painter,
-                               fitText(*placed->font, placed->text, placed->inner, placed->style->Wrap, painter.device()),
-                               placed->inner, placed->flags, drawn);
+                               fitText(*placed->font, placed->text, placed->inner, placed->style->Wrap, fonts),
+                               placed->inner, placed->flags, drawn, fonts);
             }
         }
     }
@@ -753,6 +855,7 @@ bool paint(const Book& book, const std::vector<BookPage>& pages, QPagedPaintDevi
     if (!painter.begin(&device))
         return false;
     bool fixedPaper = false;
+    FontCache fonts(book, &device);
     for (size_t i = 0; i < pages.size(); ++i) {
         const QPageLayout layout = SheetLayout(book.Sheet(pages[i].sheet));
         if (i > 0) {
@@ -768,7 +871,7 @@ bool paint(const Book& book, const std::vector<BookPage>& pages, QPagedPaintDevi
             painter.translate(0, paper.fullRectPixels(device.logicalDpiY()).height());
             painter.rotate(-90);
         }
-        paintPage(painter, book, pages[i], drawn);
+        paintPage(painter, book, pages[i], drawn, fonts);
         if (turned)
             painter.restore();
     }
@@ -790,22 +893,21 @@ std::map<std::pair<int, int>, TextFit> SheetTextFits(const Book& book, int sheet
         const PageGrid grid(book.Sheet(sheetIndex), page);
         for (int r = page.firstRow; r <= page.lastRow; ++r) {
             for (int c = page.firstColumn; c <= page.lastColumn; ++c) {
-                const auto placed = placeText(book, grid, r, c, fonts, &device);
+                const auto placed = placeText(book, grid, r, c, fonts);
                 if (!placed)
                     continue;
-                const QFontMetricsF metrics(*placed->font, &device);
                 const bool oneLine = !placed->text.contains(QLatin1Char('\n'));
-                if (oneLine && metrics.horizontalAdvance(placed->text) <= placed->inner.width()
+                if (oneLine && fonts.width(*placed->font, placed->text) <= placed->inner.width()
                     && blockHeight(1, emOf(*placed->font, &device)) <= placed->inner.height() + 0.01)
                     continue;
                 if (placed->number && !placed->style->Wrap) {
-                    if (FittingFont(*placed->font, placed->text, placed->inner.width(), &device).pointSizeF()
+                    if (fittingFont(*placed->font, placed->text, placed->inner.width(), fonts).pointSizeF()
                         < placed->font->pointSizeF())
                         fits[{r, c}] = TextFit::Shrunk;
                     continue;
                 }
                 const FittedText fit =
-                    fitText(*placed->font, placed->text, placed->inner, placed->style->Wrap, &device);
+                    fitText(*placed->font, placed->text, placed->inner, placed->style->Wrap, fonts);
                 if (fit.font.pointSizeF() < placed->font->pointSizeF())
                     fits[{r, c}] = TextFit::Shrunk;
                 else if (fit.lines.size() > 1)
@@ -830,7 +932,8 @@ QTransform PageTransform(const Book& book, const BookPage& page)
 
 void PaintPage(QPainter& painter, const Book& book, const BookPage& page)
 {
-    paintPage(painter, book, page, nullptr);
+    FontCache fonts(book, painter.device());
+    paintPage(painter, book, page, nullptr, fonts);
 }
 
 bool Paint(const Book& book, const std::vector<BookPage>& pages, QPagedPaintDevice& device)

@@ -12,8 +12,10 @@
 //
 // Cells: texts in Noto Sans CJK JP, numbers of "mono" looks in Noto Sans
 // Mono CJK JP, numbers formatted by their number format, formulas blank
-// (nothing is evaluated), merged cells as one, a left-aligned text running on
-// into empty cells to its right; borders over the texts; pictures on top.
+// (nothing is evaluated), merged cells as one, a left-aligned text that does
+// not wrap running on into empty cells to its right up to the first border
+// (a text in a ruled grid stays in its own cell); borders over the texts;
+// pictures on top.
 // Nothing printed is cut: a number too wide for its cell is drawn smaller; a
 // text too wide or too tall for its room is broken into lines where the room
 // holds more than one line (always for a wrapping look), never inside a word

@@ -55,6 +55,24 @@ std::pair<std::shared_ptr<clsRoom>, std::shared_ptr<clsRoomWall>> entryOf(const 
     return {room, entry};
 }
 
+// A condition as "label：name". A name that already begins with the label's
+// words (the shipped entries are named "隣室温度差係数 0.5") gives them
+// once: "隣室温度差係数：0.5".
+QString labelled(const QString& Label, const QString& Name)
+{
+    auto colon = [](QChar c) { return c == QChar(u'：') || c == QLatin1Char(':'); };
+    QString value = Name;
+    if (value.startsWith(Label) && value.size() > Label.size()
+        && (value.at(Label.size()).isSpace() || colon(value.at(Label.size())))) {
+        QString rest = value.mid(Label.size()).trimmed();
+        if (!rest.isEmpty() && colon(rest.at(0)))
+            rest = rest.mid(1).trimmed();
+        if (!rest.isEmpty())
+            value = rest;
+    }
+    return Label + QChar(u'：') + value;
+}
+
 QString groundText(std::int32_t GroundTempID)
 {
     if (GroundTempID == 0)
@@ -236,9 +254,9 @@ void clsExportPrintExcelBook::PrintGlassWallLoadSheet(bool Selected)
         }
         if (item.WallTypeID == WallTypeInnerWall || item.WallTypeID == WallTypeCeilingFloor) {
             if (item.UnAirConRoomTypeIndex == 0)
-                type = QStringLiteral("隣室温度差係数：") + m_adjoiningCoefficientNames.value(item.UnAirConRoomID[0]);
+                type = labelled(QStringLiteral("隣室温度差係数"), m_adjoiningCoefficientNames.value(item.UnAirConRoomID[0]));
             else
-                type = QStringLiteral("隣室温度：") + m_adjoiningTempNames.value(item.UnAirConRoomID[1]);
+                type = labelled(QStringLiteral("隣室温度"), m_adjoiningTempNames.value(item.UnAirConRoomID[1]));
         } else if (item.WallTypeID == WallTypeUndergroundWall || item.WallTypeID == WallTypeSlabOnGrade) {
             type = groundText(item.GroundTempID);
         }

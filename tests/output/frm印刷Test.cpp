@@ -41,6 +41,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 QString U(const char* s) { return QString::fromUtf8(s); }
@@ -865,4 +867,48 @@ TEST(PrintDialogHelp, SaysWhatIsKeptAndOnlyWhatTheUserReaches)
     const QRegularExpression fileOutput(QStringLiteral("(?<!Excel)ファイル出力"));
     for (const QString& name : QDir(QStringLiteral(":/help")).entryList({QStringLiteral("*.html")}))
         EXPECT_FALSE(text(name).contains(fileOutput)) << name.toStdString();
+}
+
+// The dialog opens centred on the main window every time: after closing,
+// after a print on the PDF printer and after a workbook.
+TEST_F(PrintDialogTest, OpensCentredOnTheMainWindowEveryTime)
+{
+    QWidget& owner = *main.Window();
+    owner.setGeometry(40, 30, 760, 560);
+    owner.show();
+    std::vector<QRect> shownAt;
+    auto open = [&](const std::function<void(frm印刷&)>& act) {
+        frm印刷 d(&owner, services());
+        QTimer user;
+        user.setInterval(20);
+        QObject::connect(&user, &QTimer::timeout, &d, [&] {
+            if (!d.isVisible())
+                return;
+            user.stop();
+            shownAt.push_back(d.frameGeometry());
+            act(d);
+        });
+        user.start();
+        d.ShowModal();
+    };
+    open([](frm印刷& d) { d.cmdClose->click(); });
+    open([this](frm印刷& d) {
+        d.cboPrinter->setCurrentIndex(d.cboPrinter->count() - 1);
+        tick(d, 1);
+        files.Answer({dir.filePath(QStringLiteral("a.pdf"))});
+        d.cmdPrint->click();
+    });
+    open([this](frm印刷& d) {
+        tick(d, 1);
+        files.Answer({dir.filePath(QStringLiteral("a.xlsx"))});
+        messages.Answer({MessageBoxService::No});
+        d.cmdExcelOut->click();
+    });
+    open([](frm印刷& d) { d.cmdClose->click(); });
+    ASSERT_EQ(shownAt.size(), 4u);
+    const QPoint centre = owner.frameGeometry().center();
+    for (size_t i = 0; i < shownAt.size(); ++i) {
+        EXPECT_LE((shownAt[i].center() - centre).manhattanLength(), 2) << "opening " << i + 1;
+        EXPECT_EQ(shownAt[i], shownAt[0]) << "opening " << i + 1;
+    }
 }

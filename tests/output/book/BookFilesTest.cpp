@@ -2,6 +2,7 @@
 // Python's zipfile and xml.etree, the PDF by pdfinfo and pdftotext; and a
 // page picture of the renderer.
 #include "BookFileCheck.h"
+#include "TextRecorder.h"
 
 #include "output/book/BookPageEngine.h"
 #include "output/book/BookRenderer.h"
@@ -18,6 +19,7 @@
 #include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QJsonArray>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -374,6 +376,64 @@ TEST(BookFilesTest, WorkbookCellsWrapOrShrinkAsThePrintedPageDoes)
         ASSERT_FALSE(cell.isEmpty()) << c.cell;
         EXPECT_EQ(cell.value("wrap").toBool(), c.wrap) << c.cell;
         EXPECT_EQ(cell.value("shrink").toBool(), c.shrink) << c.cell;
+    }
+}
+
+// A left-aligned text longer than its cell runs on over empty cells only
+// where no border stands between them: in a ruled grid (the condition texts
+// of the load sheets) it stays in its own cell, drawn smaller there, and so
+// does a wrapping text; the workbook file is told to shrink those cells.
+TEST(BookFilesTest, ATextRunsOnOverEmptyCellsButNeverAcrossABorder)
+{
+    Book book = BookTemplateReader::ReadText(R"(<book>
+      <style name="ruled" size="9" h="left" border="thin"/>
+      <style name="free" size="9" h="left"/>
+      <style name="wrap" size="9" h="left" wrap="1"/>
+      <style name="edge" size="9" left="thin"/>
+      <sheet name="一覧" rows="4" columns="4">
+        <columns from="1" to="4" width="60"/>
+        <rows from="1" to="4" height="14"/>
+        <cell ref="A1" style="ruled">#1</cell><cell ref="B1" style="ruled">#11</cell>
+        <cell ref="A2" style="free">#2</cell>
+        <cell ref="A3" style="wrap">#3</cell>
+        <cell ref="A4" style="free">#4</cell><cell ref="C4" style="edge">#14</cell>
+      </sheet></book>)");
+    BookPageEngine engine(book);
+    engine.BeginSheet(QStringLiteral("一覧"));
+    const QString condition = QStringLiteral("隣室温度差係数：普通コンクリート");
+    for (int field = 1; field <= 4; ++field)
+        engine.SetField(field, false, condition);
+    engine.FlushPage();
+    engine.EndSheet();
+
+    const BookPage page = BookRenderer::SheetPages(book, 0).at(0);
+    TextRecorder recorder(BookRenderer::SheetLayout(book.Sheet(0)).fullRect(QPageLayout::Point).size());
+    {
+        QPainter painter(&recorder);
+        BookRenderer::PaintPage(painter, book, page);
+    }
+    const auto fits = BookRenderer::SheetTextFits(book, 0);
+    const struct
+    {
+        int row;
+        double room; // the right end of the text's room, points from column A
+        bool runsOn;
+        bool shrunk;
+    } cases[] = {{1, 60, false, true}, {2, 240, true, false}, {3, 60, false, true}, {4, 120, true, true}};
+    for (const auto& c : cases) {
+        double right = 0;
+        int drawn = 0;
+        for (const RecordedText& t : recorder.texts) {
+            if (std::abs(t.baseline.y() - (c.row - 0.5) * 14) > 7)
+                continue;
+            right = std::max(right, t.baseline.x() + t.width);
+            ++drawn;
+        }
+        ASSERT_GT(drawn, 0) << "row " << c.row;
+        EXPECT_LE(right, c.room) << "row " << c.row;
+        EXPECT_EQ(right > 60, c.runsOn) << "row " << c.row << " ends at " << right;
+        EXPECT_EQ(fits.count({c.row, 1}) == 1 && fits.at({c.row, 1}) == BookRenderer::TextFit::Shrunk, c.shrunk)
+            << "row " << c.row;
     }
 }
 

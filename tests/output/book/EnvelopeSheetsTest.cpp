@@ -11,6 +11,7 @@
 #include "model/clsRoomTestModel.h"
 
 #include "calc/AutumnSwitch.h"
+#include "calc/clsExpressionCalc.h"
 #include "calc/ProjectModel.h"
 #include "output/book/BookPrinters.h"
 #include "output/book/BookRenderer.h"
@@ -187,6 +188,57 @@ TEST_F(EnvelopeSheets, WallLoadTextsPerKindAndGroundEntriesWithoutSummerValues)
     EXPECT_TRUE(hoursFilled(autumn, 4));
     EXPECT_FALSE(hoursFilled(autumn, 5)) << "no winter row on the autumn sheet";
     EXPECT_TRUE(at(autumn, "F5").IsEmpty() && at(autumn, "G5").IsEmpty());
+}
+
+// An inner wall's condition names its entry after the label; an entry named
+// with the label's own words ("隣室温度差係数 0.5", as the shipped ones are)
+// gives them once.
+TEST_F(EnvelopeSheets, InnerWallConditionsGiveTheLabelOnce)
+{
+    DaoRecordset& coefficients = m.file.document().rs非空調室条件_隣室温度差係数;
+    DaoRecordset& temperatures = m.file.document().rs非空調室条件_隣室温度;
+    const struct
+    {
+        int typeIndex;
+        const char* name;
+        const char* printed;
+    } cases[] = {
+        {0, "隣室温度差係数 0.5", "隣室温度差係数：0.5"},
+        {0, "隣室温度差係数：0.7", "隣室温度差係数：0.7"},
+        {0, "倉庫", "隣室温度差係数：倉庫"},
+        {0, "隣室温度差係数の大きい倉庫", "隣室温度差係数：隣室温度差係数の大きい倉庫"},
+        {1, "隣室温度 冷蔵室 (5℃)", "隣室温度：冷蔵室 (5℃)"},
+        {1, "冷凍室 (-20℃)", "隣室温度：冷凍室 (-20℃)"},
+    };
+    const int iw = construction(WallTypeInnerWall, QStringLiteral("IW-1"))->ID();
+    auto a = room(QStringLiteral("101"), QStringLiteral("1"));
+    int id = 5000;
+    for (const auto& c : cases) {
+        DaoRecordset& table = c.typeIndex == 0 ? coefficients : temperatures;
+        table.AddNew();
+        table.SetValue(QStringLiteral("ID"), DaoValue(++id));
+        table.SetValue(QStringLiteral("Order"), DaoValue(id));
+        table.SetValue(QStringLiteral("Name"), DaoValue(QString::fromUtf8(c.name)));
+        if (c.typeIndex == 0) {
+            table.SetValue(QStringLiteral("Expression1"), DaoValue(QStringLiteral("(to-tr)*0.5")));
+            table.SetValue(QStringLiteral("Expression2"), DaoValue(QStringLiteral("(tr-to)*0.5")));
+        }
+        table.Update();
+        auto inner = RoomTestModel::AddWall(*a, iw, 0);
+        inner->SetUnAirConRoomTypeIndex(c.typeIndex);
+        inner->SetUnAirConRoomID(c.typeIndex, id);
+    }
+
+    clsExpressionCalc formulas;
+    rooms().SetExpressionCalc(&formulas);
+    const bool ran = runBook({3});
+    rooms().SetExpressionCalc(nullptr);
+    ASSERT_TRUE(ran);
+    QStringList printed;
+    for (int row = 5; row < 5 + 3 * int(std::size(cases)); row += 3)
+        printed << text(WallLoads, QStringLiteral("D%1").arg(row).toLatin1().constData());
+    for (const auto& c : cases)
+        EXPECT_TRUE(printed.contains(QString::fromUtf8(c.printed))) << c.name << " in " << printed.join(u'|').toStdString();
 }
 
 TEST_F(EnvelopeSheets, EmptySheetsKeepTheSummerTitleAndNotSelectedLeaveNone)

@@ -1,9 +1,9 @@
-// The labels of the load sheets of the calculation-sheet template printed as
+// The labels of every sheet of the calculation-sheet template printed as
 // the pages print them: each stands whole in its own cell (or merge), in its
 // own font size, and breaks into lines only at its blanks and line breaks.
 // The fields are left blank, as a value the run leaves empty is, so that a
-// label too wide for its cell would run on over the empty field beside it
-// and across the border between them.
+// label too wide for its cell would run on over an unruled empty field
+// beside it, or be drawn smaller where a border stops it.
 #include "TextRecorder.h"
 
 #include "output/book/Book.h"
@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -46,14 +47,15 @@ struct Line
     QString text;
 };
 
-} // namespace
+const QStringList LoadSheets{QStringLiteral("熱負荷計算書"), QStringLiteral("熱負荷計算書 (秋期)"),
+                             QStringLiteral("２４時刻熱負荷計算書"), QStringLiteral("２４時刻熱負荷計算書 (秋期)"),
+                             QStringLiteral("熱負荷集計表"), QStringLiteral("熱負荷集計表 (秋期)"),
+                             QStringLiteral("室負荷一覧"), QStringLiteral("室負荷一覧 (秋期)")};
 
-TEST(TemplateLabels, EveryLabelOfTheLoadSheetsStandsWholeInItsOwnCells)
+// Checks the labels of the template's sheets that Chosen accepts; the number
+// of sheets and of labels measured.
+std::pair<int, int> checkLabels(const std::function<bool(const QString&)>& chosen)
 {
-    const QStringList loadSheets{QStringLiteral("熱負荷計算書"), QStringLiteral("熱負荷計算書 (秋期)"),
-                                 QStringLiteral("２４時刻熱負荷計算書"), QStringLiteral("２４時刻熱負荷計算書 (秋期)"),
-                                 QStringLiteral("熱負荷集計表"), QStringLiteral("熱負荷集計表 (秋期)"),
-                                 QStringLiteral("室負荷一覧"), QStringLiteral("室負荷一覧 (秋期)")};
     const Book model = BookTemplateReader::Read(QString::fromLatin1(BookTemplateReader::BuiltInPath));
     Book blank = model;
     for (int s = 0; s < blank.SheetCount(); ++s) {
@@ -69,7 +71,7 @@ TEST(TemplateLabels, EveryLabelOfTheLoadSheetsStandsWholeInItsOwnCells)
     int sheets = 0;
     for (const BookPage& page : BookRenderer::BookPages(blank)) {
         const BookSheet& sheet = blank.Sheet(page.sheet);
-        if (!loadSheets.contains(sheet.Name()))
+        if (!chosen(sheet.Name()))
             continue;
         sheets += page.number == 1;
         SCOPED_TRACE(sheet.Name().toStdString());
@@ -130,6 +132,23 @@ TEST(TemplateLabels, EveryLabelOfTheLoadSheetsStandsWholeInItsOwnCells)
             }
         }
     }
-    EXPECT_EQ(sheets, loadSheets.size());
+    return {sheets, labels};
+}
+
+} // namespace
+
+TEST(TemplateLabels, EveryLabelOfTheLoadSheetsStandsWholeInItsOwnCells)
+{
+    const auto [sheets, labels] = checkLabels([](const QString& name) { return LoadSheets.contains(name); });
+    EXPECT_EQ(sheets, LoadSheets.size());
     EXPECT_GT(labels, 200) << "the labels of the load sheets were measured";
+}
+
+// The other sheets' labels alike: the cover, the climate and envelope
+// sheets, the lists and the indoor data.
+TEST(TemplateLabels, EveryLabelOfTheOtherSheetsStandsWholeInItsOwnCells)
+{
+    const auto [sheets, labels] = checkLabels([](const QString& name) { return !LoadSheets.contains(name); });
+    EXPECT_GT(sheets, 30);
+    EXPECT_GT(labels, 150) << "the labels of the other sheets were measured";
 }

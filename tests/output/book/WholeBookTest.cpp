@@ -47,7 +47,8 @@ QSizeF paperOf(const BookSheet& sheet)
 // The cell whose text is shown at (row, column): the top-left cell of its
 // merge; and the room the text has on the page, in page points: the merge
 // or the cell, and for a text that is not centred or right-aligned the
-// empty cells to its right, which it may run on over.
+// empty cells to its right up to the first border, which it may run on
+// over (never across the grid).
 struct Room
 {
     int row = 0;
@@ -89,7 +90,7 @@ public:
             const BookStyle& style = m_book.Style(m_sheet.Cell(r, c).style);
             const bool text = m_sheet.Cell(r, c).value.kind == BookValue::Kind::Text;
             const bool left = style.H == BookStyle::HAlign::Left || (style.H == BookStyle::HAlign::General && text);
-            while (left && !style.Wrap && right < m_page.lastColumn && blank(r, right + 1))
+            while (left && !style.Wrap && right < m_page.lastColumn && blank(r, right + 1) && !ruled(r, right))
                 ++right;
         }
         room.box = QRectF(QPointF(x(room.column), y(room.row)), QPointF(x(right + 1), y(bottom + 1)));
@@ -103,6 +104,11 @@ public:
     }
 
 private:
+    bool ruled(int r, int c) const
+    {
+        return m_book.Style(m_sheet.Cell(r, c).style).Right != BookStyle::Line::None
+            || m_book.Style(m_sheet.Cell(r, c + 1).style).Left != BookStyle::Line::None;
+    }
     bool blank(int r, int c) const
     {
         return m_sheet.Cell(r, c).value.kind == BookValue::Kind::Empty && !m_sheet.MergeAt(r, c);
