@@ -64,7 +64,8 @@ RegistryListLock::Busy SettingsLockPrompt::ask(qint64 holder)
             ? RegistryListLock::Busy::Wait
             : RegistryListLock::Busy::End;
     }
-    switch (MsgBox(BusyText(holder), MessageBoxService::AbortRetryIgnore | MessageBoxService::Exclamation)) {
+    switch (MsgBox(BusyText(holder), MessageBoxService::AbortRetryIgnore | MessageBoxService::Exclamation
+                               | MessageBoxService::DefaultButton2)) {
     case MessageBoxService::Retry: return RegistryListLock::Busy::Wait;
     case MessageBoxService::Ignore: return RegistryListLock::Busy::GoOn;
     default:

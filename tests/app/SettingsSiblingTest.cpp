@@ -211,6 +211,26 @@ TEST_F(SettingsSiblingTest, AnExitWhileAStoppedSiblingHoldsTheSettingsEndsWithAW
     ASSERT_TRUE(other->releaseAndEnd());
 }
 
+// Ending at the word: the start finishes, then the window closes as by
+// File > Exit, without asking again, and says what was not recorded.
+TEST_F(SettingsSiblingTest, EndingAtTheWordClosesTheProgram)
+{
+    auto other = sibling("lists");
+    ASSERT_TRUE(other->reached("held"));
+    other->stop();
+    messages.Answer({MessageBoxService::Abort});
+    frmMain& w = start();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(w.isVisible());
+    const QStringList shown = prompts();
+    ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(shown[0], SettingsLockPrompt::BusyText(other->pid()));
+    EXPECT_TRUE(shown[1].startsWith(SettingsLockPrompt::NotRecordedText(other->pid(), {})))
+        << shown[1].toStdString();
+    EXPECT_TRUE(shown[1].contains(QStringLiteral("作業用コピーの記録"))) << shown[1].toStdString();
+    ASSERT_TRUE(other->releaseAndEnd());
+}
+
 // The role of the sibling (run only as such, see Sibling). "lists": records
 // a recent file, then holds the settings lock until released; "store":
 // holds the settings store's own write lock inside it as well; "changing":
