@@ -14,13 +14,14 @@ QString otherKel(qint64 holder)
 
 } // namespace
 
-SettingsLockPrompt::SettingsLockPrompt(QWidget* window) : m_window(window)
+SettingsLockPrompt::SettingsLockPrompt(QWidget* window, std::function<void()> written)
+    : m_window(window), m_written(std::move(written))
 {
     RegistryListLock::SetBusyHandler([this](qint64 holder) { return ask(holder); });
     m_retry.setInterval(2000);
-    connect(&m_retry, &QTimer::timeout, this, [] {
-        if (!RegistryListLock::Kept().isEmpty())
-            RegistryListLock::WriteKept();
+    connect(&m_retry, &QTimer::timeout, this, [this] {
+        if (!RegistryListLock::Kept().isEmpty() && RegistryListLock::WriteKept() && m_written)
+            m_written();
     });
     m_retry.start();
 }

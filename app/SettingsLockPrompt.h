@@ -19,13 +19,15 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <functional>
+
 class QWidget;
 
 class SettingsLockPrompt : public QObject
 {
 public:
     // window: the main window, closed when the user chooses to end.
-    explicit SettingsLockPrompt(QWidget* window);
+    SettingsLockPrompt(QWidget* window, std::function<void()> written);
     ~SettingsLockPrompt() override;
 
     // The message shown while the holder (0: unknown) holds the lock.
@@ -41,6 +43,7 @@ private:
     RegistryListLock::Busy ask(qint64 holder);
 
     QPointer<QWidget> m_window;
+    std::function<void()> m_written;
     QTimer m_retry;
     bool m_ending = false;
     bool m_finishing = false;

@@ -29,7 +29,7 @@ frmMain::frmMain(clsRegistry& Registry, QWidget* parent) : QMainWindow(parent), 
 {
     setObjectName(QStringLiteral("frmMain"));
     IMainWindow::SetCurrent(this);
-    m_settingsLock = std::make_unique<SettingsLockPrompt>(this);
+    m_settingsLock = std::make_unique<SettingsLockPrompt>(this, [this] { RefreshRecentFileMenu(); });
     modUtilityForm::SetMousePointer(11);
 
     BuildFrame();

@@ -125,8 +125,9 @@ protected:
 // settings store's own write lock as well ("store"). The start shows the
 // window after one word naming the sibling; the user goes on without the
 // shared lists; a save asks nothing more. Once the sibling goes on and lets
-// go, the kept changes are made: the recent files hold the sibling's
-// document and ours, the records list our working copies.
+// go, the window makes the kept changes: the recent files (and their menu)
+// hold our document and the sibling's, the records list our working
+// copies.
 TEST_F(SettingsSiblingTest, AStoppedSiblingHoldingTheSettingsFreezesNoStartNorSave)
 {
     for (const char* role : {"lists", "store"}) {
@@ -145,9 +146,14 @@ TEST_F(SettingsSiblingTest, AStoppedSiblingHoldingTheSettingsFreezesNoStartNorSa
         EXPECT_FALSE(RegistryListLock::Kept().isEmpty());
 
         ASSERT_TRUE(other->releaseAndEnd());
-        EXPECT_TRUE(RegistryListLock::WriteKept());
+        // The window writes them on its own, and shows the recent files.
+        for (int events = 0; events < 1000 && !RegistryListLock::Kept().isEmpty(); ++events)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        EXPECT_TRUE(RegistryListLock::Kept().isEmpty());
         const QStringList recent = recentFiles();
-        EXPECT_TRUE(recent.contains(saved)) << recent.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(recent.value(0), saved) << recent.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(action("mnuFileHistry(0)"));
+        EXPECT_EQ(action("mnuFileHistry(0)")->data().toString(), saved);
         EXPECT_TRUE(recent.contains(QStringLiteral("/sibling/") + QLatin1String(role) + QStringLiteral(".qvkel")))
             << recent.join(QLatin1Char('|')).toStdString();
         const QStringList listed = listedCopies();
