@@ -66,10 +66,12 @@ Take tryTake()
     const QString name = lockName();
     if (lockFile().OpenWriteDenyWrite(name, true)) {
         // The holder's id, for the word another instance gives while it
-        // waits (the lock belongs to the open file, not to this writer).
+        // waits (the lock belongs to the open file, not to this writer):
+        // one write of a fixed width over the earlier holder's, so that a
+        // holder stopped at any moment leaves a whole id.
         QFile f(name);
-        if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            f.write(QByteArray::number(qint64(::getpid())));
+        if (f.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+            f.write(QByteArray::number(qint64(::getpid())).leftJustified(20, ' '));
         return Take::Taken;
     }
     return QFileInfo(name).isFile() ? Take::Busy : Take::NoFile;
@@ -169,6 +171,7 @@ void release()
 void RegistryListLock::SetBusyHandler(BusyHandler handler)
 {
     state().handler = std::move(handler);
+    state().goingOn = false; // the choice was the earlier handler's user's
 }
 
 RegistryListLock::RegistryListLock()

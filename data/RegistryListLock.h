@@ -46,7 +46,8 @@ class RegistryListLock
 public:
     enum class Busy { Wait, GoOn, End };
     using BusyHandler = std::function<Busy(qint64 holder)>;
-    // Installs the handler (an empty one: none).
+    // Installs the handler (an empty one: none); a choice to go on made to
+    // the earlier one no longer holds.
     static void SetBusyHandler(BusyHandler handler);
 
     RegistryListLock();
