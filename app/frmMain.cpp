@@ -3,6 +3,7 @@
 #include "app/frmMain.h"
 
 #include "app/DocumentPage.h"
+#include "app/SettingsLockPrompt.h"
 #include "app/StatusProgressBar.h"
 #include "app/clsFileOperation.h"
 #include "app/clsUpdateCheckClient.h"
@@ -28,6 +29,7 @@ frmMain::frmMain(clsRegistry& Registry, QWidget* parent) : QMainWindow(parent), 
 {
     setObjectName(QStringLiteral("frmMain"));
     IMainWindow::SetCurrent(this);
+    m_settingsLock = std::make_unique<SettingsLockPrompt>(this, [this] { RefreshRecentFileMenu(); });
     modUtilityForm::SetMousePointer(11);
 
     BuildFrame();
@@ -215,4 +217,5 @@ void frmMain::Unload()
     TempFileInfoClearList(key, QString::fromLatin1(TempFileRecords::MasterValueName));
     TempFileInfoClearList(key, QString::fromLatin1(TempFileRecords::UserDataValueName));
     modLeftOverScratch::RemoveLeftOvers(m_registry, m_loadTime);
+    m_settingsLock->Finish();
 }

@@ -63,6 +63,7 @@ class QToolBar;
 class StatusProgressBar;
 class clsEditManager;
 class clsFileOperation;
+class SettingsLockPrompt;
 class clsRegistry;
 class clsUpdateCheckClient;
 
@@ -271,6 +272,8 @@ private:
     QString m_masterKeptTaken;
     QString m_userDataKeptTaken;
     std::unique_ptr<clsFileOperation> mclsFileOperation;
+    // The word while another Kel of the user holds the settings.
+    std::unique_ptr<SettingsLockPrompt> m_settingsLock;
     std::unique_ptr<clsUpdateCheckClient> m_updateCheck;
 
     bool mFirstActivation = true;

@@ -54,25 +54,27 @@ void frmMain::AddRecentFile(const QString& Path, int Count)
     if (Path.isEmpty())
         return;
     // Read and written under the list lock: another instance's entry, added
-    // meanwhile, stays.
-    const RegistryListLock lock;
-    QStringList files;
-    m_registry.GetFileHistory(files);
-    const QString key = modUtilityString::LCaseAscii(Path);
-    for (QString& f : files) {
-        if (modUtilityString::LCaseAscii(f) == key) {
-            f.clear();
-            break;
+    // meanwhile, stays. While another instance holds the lock, the change is
+    // kept and made on the list as it is once the lock is free.
+    RegistryListLock::Change(clsRegistry::RecentFilesText(), [registry = m_registry, Path, Count]() mutable {
+        QStringList files;
+        registry.GetFileHistory(files);
+        const QString key = modUtilityString::LCaseAscii(Path);
+        for (QString& f : files) {
+            if (modUtilityString::LCaseAscii(f) == key) {
+                f.clear();
+                break;
+            }
         }
-    }
-    QStringList list{Path};
-    for (const QString& f : files) {
-        if (list.size() >= Count)
-            break;
-        if (!f.isEmpty())
-            list << f;
-    }
-    m_registry.SaveFileHistory(list, Count);
+        QStringList list{Path};
+        for (const QString& f : files) {
+            if (list.size() >= Count)
+                break;
+            if (!f.isEmpty())
+                list << f;
+        }
+        registry.SaveFileHistory(list, Count);
+    });
     RefreshRecentFileMenu(Count);
 }
 

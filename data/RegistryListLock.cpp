@@ -5,16 +5,41 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
+#include <QList>
 
 #include <unistd.h>
 
 namespace {
 
-int& depth()
+// How long a sibling may hold the lock before the user is told: a moment
+// when it is stopped (or not known), longer when it runs (it may be making
+// a long change, such as the first copy of the per-user data files, on a
+// busy machine); and how long each further wait the user asks for lasts
+// (milliseconds).
+constexpr qint64 kMoment = 1000;
+constexpr qint64 kRunningHolder = 10000;
+constexpr qint64 kFurtherWait = 5000;
+
+struct KeptChange {
+    QString what;
+    std::function<void()> change;
+};
+
+struct State {
+    int depth = 0;          // live locks of the outermost acquisition, nested ones included
+    bool held = false;      // whether the outermost acquisition holds the lock
+    bool acquiring = false; // an outermost acquisition is waiting or asking
+    bool goingOn = false;   // the user chose to go on without the lock
+    RegistryListLock::BusyHandler handler;
+    QList<KeptChange> kept;
+};
+
+State& state()
 {
-    static int held = 0;
-    return held;
+    static State s;
+    return s;
 }
 
 FileShareLock& lockFile()
@@ -23,31 +48,221 @@ FileShareLock& lockFile()
     return file;
 }
 
-} // namespace
-
-RegistryListLock::RegistryListLock()
+QString lockName()
 {
-    if (depth()++ > 0)
-        return;
-    const QString settings = clsRegistry::StorageFile(HKEY_CURRENT_USER);
-    const QString name = settings + QStringLiteral(".lists.lock");
-    QDir().mkpath(QFileInfo(settings).absolutePath());
+    return clsRegistry::StorageFile(HKEY_CURRENT_USER) + QStringLiteral(".lists.lock");
+}
+
+QString processName(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/comm").arg(pid));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()).trimmed() : QString();
+}
+
+enum class Take { Taken, NoFile, Busy };
+
+Take tryTake()
+{
+    const QString name = lockName();
+    if (lockFile().OpenWriteDenyWrite(name, true)) {
+        // The holder's id, for the word another instance gives while it
+        // waits (the lock belongs to the open file, not to this writer):
+        // one write of a fixed width over the earlier holder's, so that a
+        // holder stopped at any moment leaves a whole id.
+        QFile f(name);
+        if (f.open(QIODevice::ReadWrite | QIODevice::Unbuffered))
+            f.write(QByteArray::number(qint64(::getpid())).leftJustified(20, ' '));
+        return Take::Taken;
+    }
+    return QFileInfo(name).isFile() ? Take::Busy : Take::NoFile;
+}
+
+// Whether the process runs (is neither stopped nor traced).
+bool running(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray stat = f.readAll();
+    const qsizetype end = stat.lastIndexOf(')');
+    const char state = end >= 0 && end + 2 < stat.size() ? stat.at(end + 2) : 'T';
+    return state != 'T' && state != 't';
+}
+
+// Tries for up to the given time; when patient, for as long as a running
+// holder may take.
+Take tryFor(qint64 milliseconds, bool patient)
+{
     QElapsedTimer waited;
     waited.start();
-    while (!lockFile().OpenWriteDenyWrite(name, true)) {
-        if (waited.elapsed() > 10000 || !QFileInfo(name).isFile())
-            return;
-        ::usleep(1000);
+    qint64 looked = -1; // when the holder was last looked at
+    for (;;) {
+        const Take t = tryTake();
+        if (t != Take::Busy)
+            return t;
+        const qint64 elapsed = waited.elapsed();
+        if (elapsed >= kRunningHolder)
+            return t;
+        if (elapsed >= milliseconds) {
+            if (!patient)
+                return t;
+            if (looked < 0 || elapsed - looked >= 100) {
+                looked = elapsed;
+                const qint64 holder = RegistryListLock::Holder();
+                if (holder <= 0 || !running(holder))
+                    return t;
+            }
+        }
+        ::usleep(2000);
     }
 }
 
-RegistryListLock::~RegistryListLock()
+// The outermost acquisition: whether the changes may be made.
+bool acquire(bool ask)
 {
-    if (--depth() > 0 || !lockFile().IsOpen())
+    State& s = state();
+    QDir().mkpath(QFileInfo(clsRegistry::StorageFile(HKEY_CURRENT_USER)).absolutePath());
+    Take t = tryTake();
+    if (t == Take::Busy && s.goingOn && !ask)
+        return false;
+    if (t == Take::Busy)
+        t = tryFor(kMoment, true);
+    while (t == Take::Busy) {
+        if (!s.handler) {
+            s.goingOn = true;
+            return false;
+        }
+        if (s.handler(RegistryListLock::Holder()) != RegistryListLock::Busy::Wait) {
+            s.goingOn = true;
+            return false;
+        }
+        t = tryFor(kFurtherWait, false);
+    }
+    s.goingOn = false;
+    return true;
+}
+
+void runKept()
+{
+    State& s = state();
+    while (!s.kept.isEmpty()) {
+        const KeptChange next = s.kept.takeFirst();
+        next.change();
+    }
+}
+
+// The end of the outermost acquisition.
+void release()
+{
+    State& s = state();
+    s.depth = 0;
+    s.held = false;
+    if (!lockFile().IsOpen())
         return;
     // The settings store takes a file as unchanged when its size and its
     // time to the millisecond are: the next holder's writes come at least a
     // millisecond after these.
     ::usleep(2000);
     lockFile().Close();
+}
+
+} // namespace
+
+void RegistryListLock::SetBusyHandler(BusyHandler handler)
+{
+    state().handler = std::move(handler);
+    state().goingOn = false; // the choice was the earlier handler's user's
+}
+
+RegistryListLock::RegistryListLock()
+{
+    State& s = state();
+    if (s.depth > 0) {
+        ++s.depth;
+        m_counted = true;
+        m_held = s.held;
+        return;
+    }
+    if (s.acquiring)
+        return; // a change made while the user is asked about the lock is kept
+    s.acquiring = true;
+    const bool held = acquire(false);
+    s.acquiring = false;
+    s.depth = 1;
+    s.held = held;
+    m_counted = true;
+    m_held = held;
+    if (held)
+        runKept();
+}
+
+RegistryListLock::~RegistryListLock()
+{
+    if (m_counted && --state().depth == 0)
+        release();
+}
+
+bool RegistryListLock::Change(const QString& what, std::function<void()> change)
+{
+    {
+        const RegistryListLock lock;
+        if (lock.Held()) {
+            change();
+            return true;
+        }
+    }
+    state().kept.append(KeptChange{what, std::move(change)});
+    return false;
+}
+
+QStringList RegistryListLock::Kept()
+{
+    QStringList texts;
+    for (const KeptChange& k : state().kept) {
+        if (!texts.contains(k.what))
+            texts << k.what;
+    }
+    return texts;
+}
+
+bool RegistryListLock::WriteKept(bool ask)
+{
+    State& s = state();
+    if (s.kept.isEmpty())
+        return true;
+    if (s.depth > 0 || s.acquiring)
+        return false;
+    s.acquiring = true;
+    const bool held = ask ? acquire(true) : tryTake() != Take::Busy;
+    if (held)
+        s.goingOn = false;
+    s.acquiring = false;
+    if (!held)
+        return false;
+    s.depth = 1;
+    s.held = true;
+    runKept();
+    release();
+    return s.kept.isEmpty();
+}
+
+QStringList RegistryListLock::DropKept()
+{
+    const QStringList texts = Kept();
+    state().kept.clear();
+    return texts;
+}
+
+qint64 RegistryListLock::Holder()
+{
+    QFile f(lockName());
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    bool ok = false;
+    const qint64 pid = f.read(32).trimmed().toLongLong(&ok);
+    if (!ok || pid <= 0)
+        return 0;
+    // An id left by an earlier holder may name an unrelated process by now.
+    const QString name = processName(pid);
+    return !name.isEmpty() && name == processName(::getpid()) ? pid : 0;
 }

@@ -28,6 +28,8 @@ QString readValue(const clsRegistry& registry, const QString& key, const QString
     return registry.GetFormSetting(nullptr, valueName(prefix, n), kMissing, true, key);
 }
 
+const QString RecordsText = QStringLiteral("作業用コピーの記録");
+
 } // namespace
 
 bool IsWorkingCopyName(const QString& Path, const QString& TempFolder)
@@ -62,9 +64,10 @@ bool WorkingCopyInUse(const QString& Path)
     return !FileShareLock::CanOpenForWrite(Path);
 }
 
-void TempFileInfoClear(clsRegistry& Registry, const QString& RegKeyName, const QString& RegValueName)
+namespace {
+
+void clearNow(clsRegistry& Registry, const QString& RegKeyName, const QString& RegValueName)
 {
-    const RegistryListLock lock;
     int lastKept = 0;
     int n = 1;
     for (;; ++n) {
@@ -97,13 +100,9 @@ void TempFileInfoClear(clsRegistry& Registry, const QString& RegKeyName, const Q
         Registry.RegDeleteValue(HKEY_CURRENT_USER, key, valueName(RegValueName, k), 0);
 }
 
-void TempFileInfoAdd(clsRegistry& Registry, const QString& RegKeyName, const QString& RegValueName,
-                     const QString& TempFileName)
+void addNow(clsRegistry& Registry, const QString& RegKeyName, const QString& RegValueName, const QString& TempFileName)
 {
-    if (TempFileName.isEmpty())
-        return; // nothing to record; an empty value marks an emptied slot
-    const RegistryListLock lock;
-    TempFileInfoClear(Registry, RegKeyName, RegValueName);
+    clearNow(Registry, RegKeyName, RegValueName);
     int target = 0;
     for (int n = 1;; ++n) {
         const QString value = readValue(Registry, RegKeyName, RegValueName, n);
@@ -118,6 +117,25 @@ void TempFileInfoAdd(clsRegistry& Registry, const QString& RegKeyName, const QSt
             target = n;
     }
     Registry.SaveFormSetting(nullptr, valueName(RegValueName, target), TempFileName, true, RegKeyName);
+}
+
+} // namespace
+
+void TempFileInfoClear(clsRegistry& Registry, const QString& RegKeyName, const QString& RegValueName)
+{
+    RegistryListLock::Change(RecordsText, [registry = Registry, RegKeyName, RegValueName]() mutable {
+        clearNow(registry, RegKeyName, RegValueName);
+    });
+}
+
+void TempFileInfoAdd(clsRegistry& Registry, const QString& RegKeyName, const QString& RegValueName,
+                     const QString& TempFileName)
+{
+    if (TempFileName.isEmpty())
+        return; // nothing to record; an empty value marks an emptied slot
+    RegistryListLock::Change(RecordsText, [registry = Registry, RegKeyName, RegValueName, TempFileName]() mutable {
+        addNow(registry, RegKeyName, RegValueName, TempFileName);
+    });
 }
 
 } // namespace TempFileRecords

@@ -19,7 +19,8 @@
 //
 // Each change of a list is made under the settings file's list lock
 // (RegistryListLock), on the list as it is on disk: another instance's entry
-// is never lost.
+// is never lost. A change that cannot have the lock is kept whole and made
+// once the lock is had.
 
 class clsRegistry;
 class QString;

@@ -11,7 +11,11 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <QHash>
+
+#include <functional>
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -59,7 +63,9 @@ std::unique_ptr<QSettings> openForWriting(RegistryRootKey root)
     return s;
 }
 
-// Texts go through code page 932 as the registry holds them.
+// How earlier versions of the program stored names: through code page 932,
+// a character it cannot hold as "?" and one it maps to another as that
+// other one. A name so stored is still found under the name as written.
 QString throughCodePage(const QString& text)
 {
     return Cp932Codec::decode(Cp932Codec::encode(text));
@@ -69,18 +75,14 @@ QString throughCodePage(const QString& text)
 // parts.
 QString groupOf(const QString& keyPath)
 {
-    const QStringList parts = throughCodePage(keyPath).split(QLatin1Char('\\'), Qt::SkipEmptyParts);
-    QStringList out;
-    for (const QString& p : parts)
-        out << p;
-    return out.join(QLatin1Char('/'));
+    return keyPath.split(QLatin1Char('\\'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
 }
 
 // A value name may hold characters that the settings store takes as
 // separators; they are escaped.
 QString valueKeyOf(const QString& valueName)
 {
-    QString v = throughCodePage(valueName);
+    QString v = valueName;
     if (v.isEmpty())
         return QStringLiteral("(Default)");
     v.replace(QLatin1Char('%'), QLatin1String("%25"));
@@ -94,10 +96,129 @@ QString fullValueKey(const QString& group, const QString& valueName)
     return group.isEmpty() ? valueKeyOf(valueName) : group + QLatin1Char('/') + valueKeyOf(valueName);
 }
 
+// The store's key of a value as written, and as an earlier version of the
+// program stored it (the same key for names the code page holds).
+QString valueKey(const QString& keyPath, const QString& valueName)
+{
+    return fullValueKey(groupOf(keyPath), valueName);
+}
+
+QString earlierValueKey(const QString& keyPath, const QString& valueName)
+{
+    return fullValueKey(groupOf(throughCodePage(keyPath)), throughCodePage(valueName));
+}
+
+// Changes of the per-user store kept until the settings lock can be had:
+// reads in this process see them as made (a missing value for a deletion).
+struct KeptValue {
+    std::optional<QVariant> value;
+    quint64 generation = 0;
+};
+
+QHash<QString, KeptValue>& keptValues()
+{
+    static QHash<QString, KeptValue> kept;
+    return kept;
+}
+
+QString keptName(RegistryRootKey root, const QString& key)
+{
+    return clsRegistry::StorageFile(root) + QLatin1Char('\n') + key;
+}
+
+// Keeps a change of the value key that cannot be made now; write makes it
+// once the lock is had.
+void keepChange(RegistryRootKey root, const QString& key, std::optional<QVariant> value,
+                std::function<void()> write)
+{
+    static quint64 generations = 0;
+    const QString name = keptName(root, key);
+    const quint64 generation = ++generations;
+    keptValues().insert(name, KeptValue{std::move(value), generation});
+    RegistryListLock::Change(QStringLiteral("ウィンドウの位置やオプションなどの設定"),
+                             [name, generation, write = std::move(write)] {
+                                 const auto it = keptValues().constFind(name);
+                                 if (it != keptValues().constEnd() && it->generation == generation)
+                                     keptValues().remove(name);
+                                 write();
+                             });
+}
+
+// The value read: a kept change, else the value as written, else as an
+// earlier version stored it.
+QVariant readValue(RegistryRootKey root, QSettings& s, const QString& keyPath, const QString& valueName)
+{
+    const QString key = valueKey(keyPath, valueName);
+    const auto kept = keptValues().constFind(keptName(root, key));
+    if (kept != keptValues().constEnd())
+        return kept->value.value_or(QVariant());
+    const QVariant v = s.value(key);
+    if (v.isValid())
+        return v;
+    const QString earlier = earlierValueKey(keyPath, valueName);
+    return earlier == key ? v : s.value(earlier);
+}
+
 bool flush(QSettings& s)
 {
     s.sync();
     return s.status() == QSettings::NoError;
+}
+
+// Whether a change of the scope is to be kept instead of made now: a
+// per-user change made while another instance holds the settings lock.
+// lock is taken for a per-user change and held until the change is made.
+bool mustKeep(RegistryRootKey root, std::optional<RegistryListLock>& lock)
+{
+    if (root != HKEY_CURRENT_USER || storageOverride(root).readOnly)
+        return false;
+    lock.emplace();
+    return !lock->Held();
+}
+
+bool setValue(RegistryRootKey root, const QString& keyPath, const QString& valueName, const QVariant& value)
+{
+    std::optional<RegistryListLock> lock;
+    if (mustKeep(root, lock)) {
+        keepChange(root, valueKey(keyPath, valueName), value,
+                   [root, keyPath, valueName, value] { setValue(root, keyPath, valueName, value); });
+        return true;
+    }
+    auto s = openForWriting(root);
+    if (!s)
+        return false;
+    s->setValue(valueKey(keyPath, valueName), value);
+    return flush(*s);
+}
+
+// Deletes the value, as written and as an earlier version stored it.
+bool deleteValue(RegistryRootKey root, const QString& keyPath, const QString& valueName)
+{
+    std::optional<RegistryListLock> lock;
+    if (mustKeep(root, lock)) {
+        {
+            auto s = openStore(root);
+            if (!readValue(root, *s, keyPath, valueName).isValid())
+                return false;
+        }
+        keepChange(root, valueKey(keyPath, valueName), std::nullopt,
+                   [root, keyPath, valueName] { deleteValue(root, keyPath, valueName); });
+        return true;
+    }
+    auto s = openForWriting(root);
+    if (!s)
+        return false;
+    const QString keys[] = {valueKey(keyPath, valueName), earlierValueKey(keyPath, valueName)};
+    bool found = false;
+    for (const QString& key : keys) {
+        if (s->contains(key)) {
+            s->remove(key);
+            found = true;
+        }
+    }
+    if (!found || !flush(*s))
+        return false;
+    return !s->contains(keys[0]) && !s->contains(keys[1]);
 }
 
 bool groupExists(QSettings& s, const QString& group)
@@ -189,7 +310,7 @@ QString clsRegistry::RegGetString(RegistryRootKey RootKey, const QString& SubKey
     auto s = openStore(RootKey);
     if (s->status() != QSettings::NoError)
         return Default;
-    const QVariant v = s->value(fullValueKey(groupOf(FullKeyPath(SubKey, RootKind)), ValueName));
+    const QVariant v = readValue(RootKey, *s, FullKeyPath(SubKey, RootKind), ValueName);
     if (!v.isValid())
         return Default;
     QString text;
@@ -208,11 +329,7 @@ QString clsRegistry::RegGetString(RegistryRootKey RootKey, const QString& SubKey
 bool clsRegistry::RegSetString(RegistryRootKey RootKey, const QString& SubKey, const QString& ValueName,
                                const QString& Value, int RootKind)
 {
-    auto s = openForWriting(RootKey);
-    if (!s)
-        return false;
-    s->setValue(fullValueKey(groupOf(FullKeyPath(SubKey, RootKind)), ValueName), throughCodePage(Value));
-    return flush(*s);
+    return setValue(RootKey, FullKeyPath(SubKey, RootKind), ValueName, Value);
 }
 
 qint32 clsRegistry::RegGetLong(RegistryRootKey RootKey, const QString& SubKey, const QString& ValueName,
@@ -224,11 +341,7 @@ qint32 clsRegistry::RegGetLong(RegistryRootKey RootKey, const QString& SubKey, c
 bool clsRegistry::RegSetLong(RegistryRootKey RootKey, const QString& SubKey, const QString& ValueName,
                              qint32 Value, int RootKind)
 {
-    auto s = openForWriting(RootKey);
-    if (!s)
-        return false;
-    s->setValue(fullValueKey(groupOf(FullKeyPath(SubKey, RootKind)), ValueName), Value);
-    return flush(*s);
+    return setValue(RootKey, FullKeyPath(SubKey, RootKind), ValueName, Value);
 }
 
 QString clsRegistry::RegGetBinary(RegistryRootKey RootKey, const QString& SubKey, const QString& ValueName,
@@ -237,7 +350,7 @@ QString clsRegistry::RegGetBinary(RegistryRootKey RootKey, const QString& SubKey
     auto s = openStore(RootKey);
     if (s->status() != QSettings::NoError)
         return Default;
-    const QVariant v = s->value(fullValueKey(groupOf(FullKeyPath(SubKey, RootKind)), ValueName));
+    const QVariant v = readValue(RootKey, *s, FullKeyPath(SubKey, RootKind), ValueName);
     if (!v.isValid() || v.typeId() != QMetaType::QByteArray)
         return Default;
     return Cp932Codec::decode(v.toByteArray());
@@ -246,11 +359,7 @@ QString clsRegistry::RegGetBinary(RegistryRootKey RootKey, const QString& SubKey
 bool clsRegistry::RegSetBinary(RegistryRootKey RootKey, const QString& SubKey, const QString& ValueName,
                                const QString& Value, int RootKind)
 {
-    auto s = openForWriting(RootKey);
-    if (!s)
-        return false;
-    s->setValue(fullValueKey(groupOf(FullKeyPath(SubKey, RootKind)), ValueName), Cp932Codec::encode(Value));
-    return flush(*s);
+    return setValue(RootKey, FullKeyPath(SubKey, RootKind), ValueName, Cp932Codec::encode(Value));
 }
 
 bool clsRegistry::RegDeleteCompany(RegistryRootKey RootKey)
@@ -279,6 +388,10 @@ bool clsRegistry::RegDeleteKey(RegistryRootKey RootKey, const QString& SubKey, i
     const QString group = groupOf(path);
     if (group.isEmpty())
         return false; // never the whole root
+    // A key is deleted now or not at all.
+    std::optional<RegistryListLock> lock;
+    if (mustKeep(RootKey, lock))
+        return false;
     {
         auto s = openStore(RootKey);
         if (s->status() != QSettings::NoError || !groupExists(*s, group))
@@ -312,15 +425,7 @@ bool clsRegistry::RegDeleteKey(RegistryRootKey RootKey, const QString& SubKey, i
 bool clsRegistry::RegDeleteValue(RegistryRootKey RootKey, const QString& SubKey, const QString& ValueName,
                                  int RootKind)
 {
-    auto s = openForWriting(RootKey);
-    const QString group = groupOf(FullKeyPath(SubKey, RootKind));
-    if (!s || !groupExists(*s, group))
-        return false;
-    const QString key = fullValueKey(group, ValueName);
-    if (!s->contains(key))
-        return false;
-    s->remove(key);
-    return flush(*s) && !s->contains(key);
+    return deleteValue(RootKey, FullKeyPath(SubKey, RootKind), ValueName);
 }
 
 QString clsRegistry::RegEnumKey(RegistryRootKey RootKey, const QString& SubKey, int RootKind)
@@ -449,15 +554,17 @@ void clsRegistry::SaveFormSettingBinary(const QObject* Form, const QString& Valu
 
 void clsRegistry::FileHistoryClear()
 {
-    const RegistryListLock lock;
-    const QString missing = QStringLiteral("\t");
-    for (int n = 1;; ++n) {
-        const QString name = FileHistoryValueName() + QString::number(n);
-        if (GetFormSetting(nullptr, name, missing, true, MainKeyName()) == missing)
-            break;
-        if (!RegDeleteValue(HKEY_CURRENT_USER, FormKeyName(nullptr, true, MainKeyName()), name, 0))
-            break; // a value that cannot be deleted would be found again
-    }
+    RegistryListLock::Change(RecentFilesText(), [registry = *this] {
+        const QString missing = QStringLiteral("\t");
+        for (int n = 1;; ++n) {
+            const QString name = FileHistoryValueName() + QString::number(n);
+            if (registry.GetFormSetting(nullptr, name, missing, true, MainKeyName()) == missing)
+                break;
+            if (!deleteValue(HKEY_CURRENT_USER, registry.FullKeyPath(registry.FormKeyName(nullptr, true, MainKeyName()), 0),
+                             name))
+                break; // a value that cannot be deleted would be found again
+        }
+    });
 }
 
 int clsRegistry::GetFileHistory(QStringList& Files) const
@@ -475,14 +582,15 @@ int clsRegistry::GetFileHistory(QStringList& Files) const
 
 void clsRegistry::SaveFileHistory(const QStringList& Files, int Count)
 {
-    const RegistryListLock lock;
-    FileHistoryClear();
-    for (int i = 0; i < Count && i < Files.size(); ++i) {
-        if (Files.at(i).isEmpty())
-            break;
-        SaveFormSetting(nullptr, FileHistoryValueName() + QString::number(i + 1), Files.at(i), true,
-                        MainKeyName());
-    }
+    RegistryListLock::Change(RecentFilesText(), [registry = *this, Files, Count]() mutable {
+        registry.FileHistoryClear();
+        for (int i = 0; i < Count && i < Files.size(); ++i) {
+            if (Files.at(i).isEmpty())
+                break;
+            registry.SaveFormSetting(nullptr, FileHistoryValueName() + QString::number(i + 1), Files.at(i), true,
+                                     MainKeyName());
+        }
+    });
 }
 
 clsRegistry::WindowPlacement clsRegistry::ParseWindowValue(const QString& text)

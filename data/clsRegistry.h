@@ -10,12 +10,21 @@
 // keep their registry form ("Software\Tavro Systems Planning\Kel\4.1\System\Main").
 //
 // Value kinds: text (REG_SZ), 32-bit number (REG_DWORD) and bytes
-// (REG_BINARY). Key names, value names and texts pass through code page 932 on
-// their way in, as the registry of a Japanese system holds them: a character
-// the code page cannot hold is stored as "?".
+// (REG_BINARY). Key names, value names and texts are kept as written, any
+// character included (a path may hold any). Earlier versions of the program
+// stored them through code page 932 (a character it cannot hold as "?", one
+// it maps to another, such as U+301C WAVE DASH, as that other one): what
+// they stored reads as it did, and a name so stored is found under the name
+// as written. Bytes are a text's code page 932 bytes.
 //
 // Nothing is cached: every read opens the store, every write is written at
 // once. Failures never raise: reads give their default, writes give false.
+//
+// Every change of the per-user store is made under the settings lock
+// (RegistryListLock). A change that cannot have it (another instance of the
+// user holds it and the user chose to go on) is kept and made once the lock
+// is had: a write or a value's deletion so kept gives true, and reads in
+// this process see it as made; a key is deleted now or not at all.
 //
 // Paths of this class use "/" as the folder separator (AppPath, TempFolder,
 // AddPathSeparator, CreateFolders).
@@ -132,7 +141,9 @@ public:
     void SaveFormSettingBinary(const QObject* Form, const QString& ValueName, const QString& Value,
                                bool UseSection = true, const QString& KeyName = QString());
 
-    // --- Recent files ---
+    // --- Recent files (each change one change of the list under the
+    // settings lock, or kept as a whole until the lock is had) ---
+    static QString RecentFilesText() { return QStringLiteral("最近使ったファイルの一覧"); }
     void FileHistoryClear();
     int GetFileHistory(QStringList& Files) const;
     void SaveFileHistory(const QStringList& Files, int Count);

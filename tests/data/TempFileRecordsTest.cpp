@@ -170,6 +170,28 @@ TEST_F(TempFileRecordsTest, TheCopyOfAnInstanceStaysListedUntilThatInstanceIsGon
     EXPECT_TRUE(tempFiles().isEmpty());
 }
 
+// A temporary folder whose name the code page cannot hold, or holds as
+// another character: the record names the copy as it is, so the clean-up
+// finds the copy left behind and deletes it.
+TEST_F(TempFileRecordsTest, CopiesInFoldersOfAnyNameAreFoundByTheirRecords)
+{
+    const QString prefix = QString::fromLatin1(TempFileRecords::DocumentValueName);
+    for (const char* name : {"José", "案件🏢", "2024〜2025"}) {
+        SCOPED_TRACE(name);
+        const QString folder = path(QString::fromUtf8(name));
+        ASSERT_TRUE(QDir().mkpath(folder));
+        qputenv("TMPDIR", QFile::encodeName(folder));
+        const QString leftover = QDir(folder).filePath(QStringLiteral("PrD_left.tmp"));
+        ASSERT_TRUE(QFile::copy(builtFile("KelUserData.qvdat"), leftover));
+        TempFileRecords::TempFileInfoAdd(reg, kKey, prefix, leftover);
+        EXPECT_EQ(values(prefix), QStringList{leftover});
+        TempFileRecords::TempFileInfoClear(reg, kKey, prefix);
+        EXPECT_FALSE(QFileInfo::exists(leftover));
+        EXPECT_EQ(values(prefix), QStringList());
+    }
+    qputenv("TMPDIR", QFile::encodeName(tempFolder()));
+}
+
 TEST_F(TempFileRecordsTest, ACopyOfThisProcessStaysListedAndLockedAgainstOtherInstances)
 {
     // The in-use test must not open this process's own copy: closing that

@@ -83,18 +83,56 @@ TEST_F(RegistryTest, OneReaderServesTextAndNumbers)
     }
 }
 
-TEST_F(RegistryTest, TextsPassThroughTheCodePage)
+TEST_F(RegistryTest, TextsAndNamesAreKeptAsWritten)
 {
     const QString japanese = QString::fromUtf8("熱負荷計算書～－");
     ASSERT_TRUE(reg.RegSetString(HKEY_CURRENT_USER, QString::fromUtf8("System\\印刷"), "Text", japanese));
     EXPECT_EQ(reg.RegGetString(HKEY_CURRENT_USER, QString::fromUtf8("System\\印刷"), "Text"), japanese);
-    // A character outside the code page is stored as "?".
-    ASSERT_TRUE(reg.RegSetString(HKEY_CURRENT_USER, "System\\Main", "Emoji", QString::fromUtf8("a😀b")));
-    EXPECT_EQ(reg.RegGetString(HKEY_CURRENT_USER, "System\\Main", "Emoji"), "a?b");
+    // Folders whose names the code page cannot hold, or holds as another
+    // character (U+301C WAVE DASH, as Linux input methods write it), as
+    // values, as recent files, and in names.
+    const QStringList folders = {QString::fromUtf8("/home/José/"), QString::fromUtf8("/home/u/案件🏢/"),
+                                 QString::fromUtf8("/home/u/2024〜2025/")};
+    QStringList documents;
+    for (const QString& folder : folders) {
+        SCOPED_TRACE(folder.toStdString());
+        ASSERT_TRUE(reg.RegSetString(HKEY_CURRENT_USER, "Setup", "MasterDatasFolder", folder));
+        EXPECT_EQ(reg.RegGetString(HKEY_CURRENT_USER, "Setup", "MasterDatasFolder"), folder);
+        const QString name = folder.section(QLatin1Char('/'), -2, -2);
+        ASSERT_TRUE(reg.RegSetString(HKEY_CURRENT_USER, "System\\" + name, name, "x"));
+        EXPECT_EQ(reg.RegGetString(HKEY_CURRENT_USER, "System\\" + name, name), "x");
+        documents << folder + "a.qvkel";
+    }
+    reg.SaveFileHistory(documents, 9);
+    QStringList recent;
+    reg.GetFileHistory(recent);
+    EXPECT_EQ(recent, documents);
+    // Names that the code page would have made one stay two.
+    ASSERT_TRUE(reg.RegSetString(HKEY_CURRENT_USER, "Setup", QString::fromUtf8("🏢"), "building"));
+    ASSERT_TRUE(reg.RegSetString(HKEY_CURRENT_USER, "Setup", QString::fromUtf8("🚀"), "rocket"));
+    EXPECT_EQ(reg.RegGetString(HKEY_CURRENT_USER, "Setup", QString::fromUtf8("🏢")), "building");
     // A value name holding separators stays one value.
     ASSERT_TRUE(reg.RegSetString(HKEY_CURRENT_USER, "Setup", "a/b\\c", "x"));
     EXPECT_EQ(reg.RegGetString(HKEY_CURRENT_USER, "Setup", "a/b\\c"), "x");
     EXPECT_EQ(reg.RegEnumKey(HKEY_CURRENT_USER, "Setup"), "");
+}
+
+// A settings file of an earlier version, which stored every text and name
+// through the code page, reads as it did: its texts as stored, its names
+// under the names as written. A name deleted goes in both forms.
+TEST_F(RegistryTest, EarlierSettingsReadAsBefore)
+{
+    // As the earlier version wrote them: texts and names through the code page.
+    rawUser(kMain + "FileHistry1", "Jos?/a.qvkel");
+    rawUser(kMain + "FileHistry2", QString::fromUtf8("2024～2025/a.qvkel"));
+    rawUser(QString::fromUtf8("Software/Tavro Systems Planning/Kel/4.1/System/印刷/～"), QString::fromUtf8("案件?"));
+    QStringList recent;
+    reg.GetFileHistory(recent);
+    EXPECT_EQ(recent, (QStringList{"Jos?/a.qvkel", QString::fromUtf8("2024～2025/a.qvkel")}));
+    const QString key = QString::fromUtf8("System\\印刷");
+    EXPECT_EQ(reg.RegGetString(HKEY_CURRENT_USER, key, QString::fromUtf8("〜")), QString::fromUtf8("案件?"));
+    ASSERT_TRUE(reg.RegDeleteValue(HKEY_CURRENT_USER, key, QString::fromUtf8("〜")));
+    EXPECT_EQ(reg.RegGetString(HKEY_CURRENT_USER, key, QString::fromUtf8("〜"), "gone"), "gone");
 }
 
 TEST_F(RegistryTest, BinaryValuesAreTheirOwnKind)
