@@ -17,6 +17,9 @@
 // check); a close request asks QueryUnload (refused while busy, the save
 // question for a modified document) and then runs Unload once (data files
 // saved and released, placement stored, leftover working copies deleted).
+// The end of the session closes without a question (CloseUnattended).
+// The per-user data files are written at each save of the user's edits of
+// them (SaveDataFiles) and again at exit.
 //
 // Sources, by area:
 //   frmMain.cpp          load, first activation, close and unload
@@ -128,6 +131,16 @@ public:
     QIcon GetWallMaterialIcon(const QString& PictureFileTitle) const override;
     void TempFileInfoAdd(const QString& FileName) override;
     void TempFileInfoClear(const QString& FileName) override;
+    void SaveDataFiles() override;
+
+    // The close of a session's end (SIGTERM, the session manager), which no
+    // one is there to answer: the close request's path without a question.
+    // The open document's unsaved edits are kept where the next start offers
+    // them, the data files are saved as at every exit, and the window
+    // closes. Asked while a run or a modal window is on, the close follows
+    // once they are gone (a modal window is closed first).
+    void CloseUnattended();
+    bool ClosingUnattended() const { return m_unattended; }
 
     // --- IUpdateCheckHost ---
     QWidget* UpdateCheckOwner() override { return this; }
@@ -227,6 +240,9 @@ private:
     // frmMainDataFiles.cpp
     bool OpenDataFiles();
     void CloseDataFiles();
+    // Saves the master (Master) or the user data when modified; Closing at
+    // exit.
+    void SaveDataFile(bool Master, bool Closing);
 
     // frmMainDocument.cpp
     void ConnectFileOperation();
@@ -243,6 +259,19 @@ private:
     void ShowNoDocument();
     bool NewDocument();
     void NewDocumentLoad();
+    // The unattended close's step for the open document: its page and model
+    // are stored and, when it is modified, its content is kept in a file of
+    // its own ("<name>.unsaved-<date>-<time>.qvdat", beside the document, or
+    // in the per-user data folder for a new one or when its folder cannot
+    // take it) and listed for the next start. False when it could not be
+    // kept.
+    bool KeepDocumentEdits();
+    // At the start: offers the documents whose edits a run kept
+    // (KeepDocumentEdits), the newest first, and opens the one taken.
+    void OfferKeptDocuments();
+    // The kept file of the document that the last taking opened: dropped
+    // with its entry once the document is released.
+    void DropKeptDocument();
 
     // frmMainEdit.cpp
     void mnuEditClearOrDelete_Click();
@@ -270,6 +299,13 @@ private:
     // on with (frmMainDataFiles.cpp); "" for none.
     QString m_masterKeptTaken;
     QString m_userDataKeptTaken;
+    // The kept file whose edits the open document holds ("" for none).
+    QString m_documentKeptTaken;
+    // The close under way is unattended (CloseUnattended); one is asked for
+    // while a run or a modal window is on (retries of it so far).
+    bool m_unattended = false;
+    bool m_unattendedPending = false;
+    int m_unattendedTries = 0;
     std::unique_ptr<clsFileOperation> mclsFileOperation;
     std::unique_ptr<clsUpdateCheckClient> m_updateCheck;
 

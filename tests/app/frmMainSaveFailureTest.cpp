@@ -247,3 +247,68 @@ TEST_F(MainWindowTest, AFirstStartOnAFullDiskSaysSoInsteadOfAMissingFile)
 }
 
 } // namespace
+
+namespace {
+
+void setMasterItem(const QString& value)
+{
+    clsDataMaster& master = *clsDataMaster::Current();
+    DaoRecordset rs = master.rs一般データ.Clone();
+    rs.SetIndex(QStringLiteral("Main"));
+    rs.Seek(QStringLiteral("="), 201);
+    rs.Edit();
+    rs.SetValue(QStringLiteral("Value"), value);
+    master.RecordUpdate(rs);
+    rs.Close();
+}
+
+} // namespace
+
+// A start that declines kept edits and then itself fails to save keeps its
+// own edits in a second file: the declined one is still offered, as its
+// offer promised. The newest is offered first; taking one opens it.
+TEST_F(MainWindowTest, KeptEditsThatWereDeclinedAreStillOfferedAfterARunKeptItsOwn)
+{
+    const auto failingExit = [&](const QString& value) {
+        setMasterItem(value);
+        const QString folder = window->UserDataFolder();
+        EXPECT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
+        messages.Answer({MessageBoxService::Cancel});
+        EXPECT_TRUE(window->close());
+        window.reset();
+        EXPECT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
+    };
+    const auto keptFiles = [&] {
+        return QDir(tempFolder()).entryList({QStringLiteral("KelMaster.unsaved-*.qvdat")}, QDir::Files, QDir::Name);
+    };
+    start();
+    failingExit(QStringLiteral("13,14"));
+    ASSERT_EQ(keptFiles().size(), 1);
+    const QString first = QDir(tempFolder()).filePath(keptFiles().first());
+
+    messages.Answer({MessageBoxService::No});
+    start();
+    EXPECT_FALSE(clsDataMaster::Current()->DataAccess().Modified());
+    failingExit(QStringLiteral("15,16"));
+    ASSERT_EQ(keptFiles().size(), 2);
+    QString second = QDir(tempFolder()).filePath(keptFiles().last());
+    if (second == first)
+        second = QDir(tempFolder()).filePath(keptFiles().first());
+
+    // Both are offered, the newest first; declining both opens the saved data.
+    messages.Answer({MessageBoxService::No, MessageBoxService::No});
+    qsizetype shown = prompts().size();
+    start();
+    ASSERT_EQ(prompts().size(), shown + 2) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts()[shown].contains(QLatin1Char('\'') + second + QLatin1Char('\'')));
+    EXPECT_TRUE(prompts()[shown + 1].contains(QLatin1Char('\'') + first + QLatin1Char('\'')));
+    EXPECT_FALSE(clsDataMaster::Current()->DataAccess().Modified());
+    ASSERT_TRUE(window->close());
+    window.reset();
+
+    // Taking the older one opens its edits.
+    messages.Answer({MessageBoxService::No, MessageBoxService::Yes});
+    start();
+    EXPECT_EQ(masterItem(clsDataMaster::Current()->rs一般データ.Clone()), QStringLiteral("13,14"));
+    EXPECT_TRUE(clsDataMaster::Current()->DataAccess().Modified());
+}
