@@ -312,3 +312,38 @@ TEST_F(MainWindowTest, KeptEditsThatWereDeclinedAreStillOfferedAfterARunKeptItsO
     EXPECT_EQ(masterItem(clsDataMaster::Current()->rs一般データ.Clone()), QStringLiteral("13,14"));
     EXPECT_TRUE(clsDataMaster::Current()->DataAccess().Modified());
 }
+
+// A save of master-data edits during the run that cannot write the file
+// keeps them in a file of their own and says where; the run goes on with
+// the data open and modified, and the exit's save, once it succeeds, drops
+// that file and its record.
+TEST_F(MainWindowTest, AFailedSaveDuringTheRunKeepsTheEditsAndTheExitSavesThem)
+{
+    frmMain& w = start();
+    setMasterItem(QStringLiteral("13,14"));
+    const QString folder = w.UserDataFolder();
+    const QString masterFile = clsDataMaster::Current()->DataAccess().FileName();
+    ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
+    messages.Answer({MessageBoxService::Cancel});
+    w.SaveDataFiles();
+    ASSERT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
+    const QStringList kept = QDir(tempFolder()).entryList({QStringLiteral("KelMaster.unsaved-*.qvdat")});
+    ASSERT_EQ(kept.size(), 1) << prompts().join(QLatin1Char('|')).toStdString();
+    const QString keptFile = QDir(tempFolder()).filePath(kept.first());
+    EXPECT_TRUE(prompts().last().contains(QLatin1Char('\'') + keptFile + QStringLiteral("' に残しました。")))
+        << prompts().last().toStdString();
+    ASSERT_TRUE(clsDataMaster::Current());
+    EXPECT_TRUE(clsDataMaster::Current()->DataAccess().Modified());
+    EXPECT_EQ(masterItem(clsDataMaster::Current()->rs一般データ.Clone()), QStringLiteral("13,14"));
+
+    const qsizetype shown = prompts().size();
+    ASSERT_TRUE(w.close());
+    window.reset();
+    EXPECT_EQ(prompts().size(), shown) << prompts().last().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(keptFile));
+    DaoDatabase saved = DaoDatabase::Open(masterFile, false, true);
+    EXPECT_EQ(masterItem(saved.OpenRecordset(QString::fromUtf8("一般データ"))), QStringLiteral("13,14"));
+    saved.Close();
+    start();
+    EXPECT_EQ(prompts().size(), shown) << prompts().last().toStdString();
+}
