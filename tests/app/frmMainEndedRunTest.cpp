@@ -5,7 +5,8 @@
 //
 // The run is this test program started again in a role (the real main
 // window on this test's folders); it says at a file when its edits are
-// made, and the test then ends it with the signal.
+// made, and the test then ends it with the signal. A session's end that comes
+// while a modal dialog waits is followed in this process.
 
 #include "MainWindowFixture.h"
 
@@ -18,6 +19,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "support/UserEntry.h"
 
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
@@ -318,6 +320,42 @@ TEST(EndedRunRole, DISABLED_Run)
     QFile report(folder.filePath(QStringLiteral("messages")));
     ASSERT_TRUE(report.open(QIODevice::WriteOnly));
     report.write(shown.join(QLatin1Char('|')).toUtf8());
+}
+
+} // namespace
+
+namespace {
+
+// The session ends while a modal dialog waits for the user: the dialog is
+// closed first, and the window closes only after the dialog's own loop has
+// returned (never from inside it, where the dialog's code still runs on
+// the data), keeping the document's edits for the next start.
+TEST_F(MainWindowTest, ASessionEndDuringAModalDialogClosesTheDialogFirst)
+{
+    frmMain& w = start();
+    clsDocumentGeneral general;
+    general.SetValueText(gdiAzimuthCorrection, QStringLiteral("7.0"));
+    document()->DataAccess().SetModified(true);
+    QDialog dialog(&w);
+    QTimer::singleShot(0, &w, [&w] { w.CloseUnattended(); });
+    // A window closed under the dialog would leave it waiting: it is then
+    // ended here, and the test fails.
+    bool closedUnder = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!w.isVisible() && dialog.isVisible()) {
+            closedUnder = true;
+            dialog.reject();
+        }
+    });
+    watch.start(10);
+    dialog.exec();
+    watch.stop();
+    EXPECT_FALSE(closedUnder);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.isVisible(); }, 60000));
+    EXPECT_EQ(modKeptEdits::List(clsRegistry::Program(), modKeptEdits::DocumentValueName).size(), 1);
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
 }
 
 } // namespace
