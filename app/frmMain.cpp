@@ -21,8 +21,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QDebug>
+#include <QFileInfo>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>

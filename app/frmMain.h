@@ -140,7 +140,6 @@ public:
     // closes. Asked while a run or a modal window is on, the close follows
     // once they are gone (a modal window is closed first).
     void CloseUnattended();
-    bool ClosingUnattended() const { return m_unattended; }
 
     // --- IUpdateCheckHost ---
     QWidget* UpdateCheckOwner() override { return this; }
@@ -267,10 +266,15 @@ private:
     // kept.
     bool KeepDocumentEdits();
     // At the start: offers the documents whose edits a run kept
-    // (KeepDocumentEdits), the newest first, and opens the one taken.
+    // (KeepDocumentEdits), the newest first, until one is taken: Yes opens
+    // the document under its own name with the kept content, modified (a
+    // new document, or one whose file is gone, opens as a new document);
+    // No leaves the kept file and its entry for the next start. A kept file
+    // that does not open is said so and not offered again.
     void OfferKeptDocuments();
-    // The kept file of the document that the last taking opened: dropped
-    // with its entry once the document is released.
+    // The kept file whose edits the open document took: deleted with its
+    // entry once the document is saved or released (its edits saved, given
+    // up at the save question, or kept anew by an unattended close).
     void DropKeptDocument();
 
     // frmMainEdit.cpp
@@ -295,8 +299,9 @@ private:
     // When the window was loaded: scratch written before it was left by
     // other runs (modLeftOverScratch).
     QDateTime m_loadTime = QDateTime::currentDateTime();
-    // The files of data-file edits kept by the last run that this run went
-    // on with (frmMainDataFiles.cpp); "" for none.
+    // The files of data-file edits that this run goes on with: kept by an
+    // earlier run and taken at the start, or kept by this run at a failed
+    // save (frmMainDataFiles.cpp); "" for none.
     QString m_masterKeptTaken;
     QString m_userDataKeptTaken;
     // The kept file whose edits the open document holds ("" for none).
