@@ -19,6 +19,8 @@
 //   workbook or the file writer; SetCancelOutput (from IMainWindowOutput)
 //   sets the cancel flag of the run.
 // - Images: the shared image lists keyed as the windows use them.
+// - Per-user data: SaveDataFiles after each save of the user's edits of the
+//   master or user data.
 // - Services: what the main window runs through the other windows (the
 //   print and file-output dialogs and runs, the progress window, the
 //   master-data dialog), so that they fill it in without the main window's
@@ -139,6 +141,13 @@ public:
     // letters lower-cased; the generic icon "K" when it has none); a null
     // icon for an empty name.
     virtual QIcon GetWallMaterialIcon(const QString& PictureFileTitle) const = 0;
+
+    // --- Per-user data ---
+    // Writes the master and user data that the user's saved edits modified
+    // (a registration, the stored defaults, the master-data dialog's save)
+    // into their per-user files now, as the exit does: what the program
+    // calls saved is in the file.
+    virtual void SaveDataFiles() {}
 
     // --- Working-copy records ---
     virtual void TempFileInfoAdd(const QString& FileName) = 0;

@@ -98,7 +98,7 @@ void clsFileOperation::raiseRelease()
         DocumentRelease();
 }
 
-bool clsFileOperation::FileOpen(const QString& FileName)
+bool clsFileOperation::FileOpen(const QString& FileName, const QString& WorkFile)
 {
     if (!QFileInfo(FileName).isFile()) {
         MsgBox(QLatin1Char('\'') + FileName + QStringLiteral("' が見つかりません。"), MessageBoxService::Critical);
@@ -123,7 +123,7 @@ bool clsFileOperation::FileOpen(const QString& FileName)
             modUtilityForm::SetMousePointer(11);
         }
 
-        opened = document->DataAccess().FileOpen(FileName, false, false, QString());
+        opened = document->DataAccess().FileOpen(FileName, false, false, WorkFile);
         document->DataAccess().SetProgressBar(nullptr);
         if (opened) {
             if (clsDataDocument* open = current()) {

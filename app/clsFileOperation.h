@@ -60,8 +60,9 @@ public:
     // The save question, then FileName, or the open dialog for an empty one.
     void Open(const QString& FileName);
     // Opens FileName without a question or a dialog; true when it is now the
-    // open document.
-    bool FileOpen(const QString& FileName);
+    // open document. A WorkFile (a plain database) gives the content in
+    // place of FileName's, which saves then write (clsDataAccess::FileOpen).
+    bool FileOpen(const QString& FileName, const QString& WorkFile = QString());
     void Save();
     void SaveAs();
     // True when the caller may replace or close the open document.

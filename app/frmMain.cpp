@@ -22,8 +22,11 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDebug>
 #include <QFileInfo>
 #include <QScreen>
+#include <QThread>
+#include <QTimer>
 
 frmMain::frmMain(clsRegistry& Registry, QWidget* parent) : QMainWindow(parent), m_registry(Registry)
 {
@@ -112,6 +115,7 @@ bool frmMain::StartUp()
     }
     if (!OpenDataFiles())
         return false;
+    FirstDocumentStep([this] { OfferKeptDocuments(); });
     FirstDocumentStep([this] { OpenCommandLineFile(); });
     if (!clsDataDocument::Current())
         FirstDocumentStep([this] { mnuFileNew_Click(); });
@@ -176,13 +180,64 @@ bool frmMain::QueryUnload()
     if (mBusy)
         return false;
     if (clsDataDocument::Current()) {
-        if (!mclsFileOperation->SaveCheck())
+        // Nobody answers the save question of an unattended close: the
+        // edits are kept for the next start instead.
+        bool released = true;
+        if (m_unattended)
+            released = KeepDocumentEdits();
+        else if (!mclsFileOperation->SaveCheck())
             return false;
+        if (released)
+            DropKeptDocument();
         CloseDocumentPage();
         DropModel();
         clsDataDocument::SetCurrent(nullptr);
     }
     return true;
+}
+
+void frmMain::CloseUnattended()
+{
+    if (mUnloaded || m_unattended)
+        return;
+    // Inside the start, a run, a modal window or any other nested event
+    // loop, closing would pull the data from under the code that waits: a
+    // modal window is closed, a run is cancelled, and the close is asked
+    // again once they have returned.
+    QWidget* modal = QApplication::activeModalWidget();
+    if (mStarting || mBusy || modal || QThread::currentThread()->loopLevel() > 1) {
+        if (m_unattendedPending)
+            return;
+        mCancelOutput = true;
+        if (modal && !mStarting)
+            modal->close();
+        if (m_unattendedTries++ >= 600)
+            return;
+        m_unattendedPending = true;
+        QTimer::singleShot(100, this, [this] {
+            m_unattendedPending = false;
+            CloseUnattended();
+        });
+        return;
+    }
+    m_unattended = true;
+    // No message waits for an answer: each gets the answer of a message no
+    // one sees (Cancel, No, OK) and goes to the log.
+    class Unattended final : public MessageBoxService
+    {
+    public:
+        Unattended() : m_previous(&MessageBoxService::Current()) { MessageBoxService::SetCurrent(this); }
+        ~Unattended() override { MessageBoxService::SetCurrent(m_previous); }
+        Result Show(const QString& prompt, int style, const QString&) override
+        {
+            qWarning().noquote() << prompt;
+            return SafeAnswer(style);
+        }
+
+    private:
+        MessageBoxService* m_previous;
+    } unattended;
+    close();
 }
 
 void frmMain::closeEvent(QCloseEvent* Event)

@@ -17,6 +17,9 @@
 // check); a close request asks QueryUnload (refused while busy, the save
 // question for a modified document) and then runs Unload once (data files
 // saved and released, placement stored, leftover working copies deleted).
+// The end of the session closes without a question (CloseUnattended).
+// The per-user data files are written at each save of the user's edits of
+// them (SaveDataFiles) and again at exit.
 //
 // Sources, by area:
 //   frmMain.cpp          load, first activation, close and unload
@@ -129,6 +132,15 @@ public:
     QIcon GetWallMaterialIcon(const QString& PictureFileTitle) const override;
     void TempFileInfoAdd(const QString& FileName) override;
     void TempFileInfoClear(const QString& FileName) override;
+    void SaveDataFiles() override;
+
+    // The close of a session's end (SIGTERM, the session manager), which no
+    // one is there to answer: the close request's path without a question.
+    // The open document's unsaved edits are kept where the next start offers
+    // them, the data files are saved as at every exit, and the window
+    // closes. Asked while a run or a modal window is on, the close follows
+    // once they are gone (a modal window is closed first).
+    void CloseUnattended();
 
     // --- IUpdateCheckHost ---
     QWidget* UpdateCheckOwner() override { return this; }
@@ -228,6 +240,9 @@ private:
     // frmMainDataFiles.cpp
     bool OpenDataFiles();
     void CloseDataFiles();
+    // Saves the master (Master) or the user data when modified; Closing at
+    // exit.
+    void SaveDataFile(bool Master, bool Closing);
 
     // frmMainDocument.cpp
     void ConnectFileOperation();
@@ -244,6 +259,24 @@ private:
     void ShowNoDocument();
     bool NewDocument();
     void NewDocumentLoad();
+    // The unattended close's step for the open document: its page and model
+    // are stored and, when it is modified, its content is kept in a file of
+    // its own ("<name>.unsaved-<date>-<time>.qvdat", beside the document, or
+    // in the per-user data folder for a new one or when its folder cannot
+    // take it) and listed for the next start. False when it could not be
+    // kept.
+    bool KeepDocumentEdits();
+    // At the start: offers the documents whose edits a run kept
+    // (KeepDocumentEdits), the newest first, until one is taken: Yes opens
+    // the document under its own name with the kept content, modified (a
+    // new document, or one whose file is gone, opens as a new document);
+    // No leaves the kept file and its entry for the next start. A kept file
+    // that does not open is said so and not offered again.
+    void OfferKeptDocuments();
+    // The kept file whose edits the open document took: deleted with its
+    // entry once the document is saved or released (its edits saved, given
+    // up at the save question, or kept anew by an unattended close).
+    void DropKeptDocument();
 
     // frmMainEdit.cpp
     void mnuEditClearOrDelete_Click();
@@ -267,10 +300,18 @@ private:
     // When the window was loaded: scratch written before it was left by
     // other runs (modLeftOverScratch).
     QDateTime m_loadTime = QDateTime::currentDateTime();
-    // The files of data-file edits kept by the last run that this run went
-    // on with (frmMainDataFiles.cpp); "" for none.
+    // The files of data-file edits that this run goes on with: kept by an
+    // earlier run and taken at the start, or kept by this run at a failed
+    // save (frmMainDataFiles.cpp); "" for none.
     QString m_masterKeptTaken;
     QString m_userDataKeptTaken;
+    // The kept file whose edits the open document holds ("" for none).
+    QString m_documentKeptTaken;
+    // The close under way is unattended (CloseUnattended); one is asked for
+    // while a run or a modal window is on (retries of it so far).
+    bool m_unattended = false;
+    bool m_unattendedPending = false;
+    int m_unattendedTries = 0;
     std::unique_ptr<clsFileOperation> mclsFileOperation;
     // The word while another Kel of the user holds the settings.
     std::unique_ptr<SettingsLockPrompt> m_settingsLock;

@@ -3,6 +3,7 @@
 
 #include "app/AppVersion.h"
 #include "app/frmMain.h"
+#include "app/modKeptEdits.h"
 #include "app/modUserDataFiles.h"
 #include "data/RegistryListLock.h"
 #include "data/TempFileRecords.h"
@@ -40,15 +41,10 @@ QString notFound(const QString& path, const QString& copyError)
     return text;
 }
 
-// The records of data-file edits that the last run could not save (the
-// path of the file that keeps them), under the working-copy records' key.
+// The lists of data-file edits that a run could not save (modKeptEdits),
+// one per data file.
 constexpr const char* kMasterUnsaved = "MasterUnsavedFileName";
 constexpr const char* kUserDataUnsaved = "UserDataUnsavedFileName";
-
-QString unsavedRecord(clsRegistry& registry, const char* value)
-{
-    return registry.GetFormSetting(nullptr, QString::fromLatin1(value), QString(), true, clsRegistry::MainKeyName());
-}
 
 // The folder of a path as the file system names it (its links resolved).
 QString folderOf(const QString& path)
@@ -73,11 +69,6 @@ bool isKeptEditsFile(const QString& kept, const QString& path, const QString& te
     return folder == folderOf(path) || folder == folderOf(QDir(tempFolder).filePath(QStringLiteral("x")));
 }
 
-void setUnsavedRecord(clsRegistry& registry, const char* value, const QString& path)
-{
-    registry.SaveFormSetting(nullptr, QString::fromLatin1(value), path, true, clsRegistry::MainKeyName());
-}
-
 QString errorText(const std::exception_ptr& error)
 {
     try {
@@ -91,17 +82,21 @@ QString errorText(const std::exception_ptr& error)
     }
 }
 
-// Saves one modified data file back to its own file. When the save fails
-// (the handle has offered Retry and the user gave up), the edits are kept in
-// a file of their own, so that no change is dropped silently: beside the file
-// when that folder can take it, else the working copy itself stays in the
-// temporary folder under that name. The user is told where, and the next
-// start offers to go on with it.
-// Taken is the kept file of the last run whose edits this run went on with
-// ("" for none): it goes once its edits are safe, in the file or in a newer
+// Saves one modified data file back to its own file: at each save of the
+// user's edits during the run (Closing false; the file stays open) and at
+// exit (Closing true). When the save fails (the handle has offered Retry
+// and the user gave up), the edits are kept in a file of their own, so
+// that no change is dropped silently: beside the file when that folder can
+// take it, else in the temporary folder (at exit the working copy itself
+// is kept there under that name: a rename needs no room). The user is told
+// where, and the next start offers to go on with it.
+// Taken is the kept file whose edits this run goes on with ("" for none):
+// one of the last run's that the user took, or the one this run kept at a
+// failed save. It goes once its edits are safe, in the file or in a newer
 // kept file that holds them all; until then it stays, and so does its
-// record, so that a run that ends before offers it again.
-void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedValue, const QString& taken)
+// entry, so that a run that ends before offers it again. The entries of
+// other kept files (one the user declined at the start) stay as they are.
+void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedValue, QString& taken, bool closing)
 {
     if (!access.Modified())
         return;
@@ -109,11 +104,11 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
         if (taken.isEmpty())
             return;
         QFile::remove(taken);
-        if (unsavedRecord(registry, unsavedValue) == taken)
-            setUnsavedRecord(registry, unsavedValue, QString());
+        modKeptEdits::Remove(registry, unsavedValue, taken);
+        taken.clear();
     };
     bool written = false;
-    if (access.FileSaveAs(access.FileName(), written, false, false)) {
+    if (access.FileSaveAs(access.FileName(), written, false, !closing)) {
         dropTaken();
         return;
     }
@@ -140,7 +135,10 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
                                                 label, now);
         if (!keep.isEmpty()) {
             try {
-                access.KeepWorkingCopy(keep);
+                if (closing)
+                    access.KeepWorkingCopy(keep);
+                else
+                    access.WriteCopy(keep);
                 kept = true;
             } catch (...) {
                 failure = std::current_exception();
@@ -153,7 +151,11 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
     if (!keep.isEmpty()) {
         if (keep != taken)
             dropTaken();
-        setUnsavedRecord(registry, unsavedValue, keep);
+        modKeptEdits::Add(registry, unsavedValue, {keep, access.FileName()});
+        // The run goes on with these edits: the next save that succeeds
+        // (or keeps them anew) takes this file's place.
+        if (!closing)
+            taken = keep;
         MsgBox(QLatin1Char('\'') + access.FileName() + QStringLiteral("' を保存できませんでした。\n\n変更した内容は '")
                    + keep + QStringLiteral("' に残しました。"),
                MessageBoxService::Exclamation);
@@ -189,72 +191,79 @@ private:
     QStringList m_texts;
 };
 
-// Opens a per-user data file. When the last run kept edits of it that it
-// could not save, the user chooses whether to go on with them; the offer
-// says when they were kept and, when the file was saved after that, that
-// those later changes are replaced:
+// Opens a per-user data file. When earlier runs kept edits of it that
+// they could not save, the user chooses for each, the newest first, whether
+// to go on with it; the offer says when they were kept and, when the file
+// was saved after that, that those later changes are replaced:
 // - Yes: the kept file's content opens in place of the file's and counts as
-//   modified, so that the next save writes the edits. The kept file stays,
-//   and its record too, until the edits are saved (Taken names it).
+//   modified, so that the next save writes the edits; no older kept file is
+//   offered in this start. The kept file stays, and its entry too, until the
+//   edits are saved (Taken names it).
 // - A kept file that does not open (damaged, cut, empty, of another kind or
 //   version) is refused with one message that names it and the cause; the
 //   saved file opens instead, no working copy of the kept file stays, and
 //   the kept file stays where it is, not offered again.
-// - No: the saved file opens; the kept file stays where it is, and the next
-//   start offers it again.
+// - No: the next older kept file is offered, and after the last the saved
+//   file opens; each declined file stays where it is, and the next start
+//   offers it again.
 // - While another instance holds the file as its writer, this one opens it
-//   read-only and offers nothing: the record stays for a start that writes.
-// - A record of a file that is not a file of kept edits of this data file
+//   read-only and offers nothing: the entries stay for a start that writes.
+// - An entry of a file that is not a file of kept edits of this data file
 //   (isKeptEditsFile) is dropped; that file is left as it is.
 // The saved file opens through openSaved.
 bool openDataFile(clsDataAccess& access, const QString& path, clsRegistry& registry, const char* unsavedValue,
                   QString& taken, const std::function<bool()>& openSaved)
 {
     taken.clear();
-    const QString kept = unsavedRecord(registry, unsavedValue);
-    if (kept.isEmpty())
-        return openSaved();
-    if (!QFileInfo(kept).isFile() || !isKeptEditsFile(kept, path, registry.TempFolder())) {
-        setUnsavedRecord(registry, unsavedValue, QString());
-        return openSaved();
+    QStringList offered;
+    for (const modKeptEdits::Entry& entry : modKeptEdits::List(registry, unsavedValue)) {
+        if (!QFileInfo(entry.Kept).isFile() || !isKeptEditsFile(entry.Kept, path, registry.TempFolder()))
+            modKeptEdits::Remove(registry, unsavedValue, entry.Kept);
+        else
+            offered.prepend(entry.Kept);
     }
+    if (offered.isEmpty())
+        return openSaved();
     if (!FileShareLock::IsReadOnlyFile(path) && !FileShareLock::CanOpenForWrite(path))
         return openSaved();
     const auto timeText = [](const QDateTime& time) { return time.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")); };
-    const QDateTime keptTime = QFileInfo(kept).lastModified();
     const QDateTime savedTime = QFileInfo(path).lastModified();
-    QString replaced = QStringLiteral("保存すると、保存されている内容を置き換えます。");
-    if (savedTime.isValid() && savedTime > keptTime)
-        replaced = QStringLiteral("保存すると、保存されている内容を置き換えます。この変更を残した後 (") + timeText(savedTime)
-                   + QStringLiteral(") に保存された変更は失われます。");
-    const auto answer =
-        MsgBox(QStringLiteral("前回の終了時に保存できなかった '") + path + QStringLiteral("' の変更 (") + timeText(keptTime)
-                   + QStringLiteral(") が '") + kept
-                   + QStringLiteral("' に残っています。\n\nこの内容で開きますか?\n(はい: ") + replaced
-                   + QStringLiteral("\nいいえ: 保存されている内容で開きます。このファイルはそのまま残り、次回の起動時にもう一度お尋ねします。)"),
-               MessageBoxService::YesNo | MessageBoxService::Question);
-    if (answer != MessageBoxService::Yes)
+    for (const QString& kept : offered) {
+        const QDateTime keptTime = QFileInfo(kept).lastModified();
+        QString replaced = QStringLiteral("保存すると、保存されている内容を置き換えます。");
+        if (savedTime.isValid() && savedTime > keptTime)
+            replaced = QStringLiteral("保存すると、保存されている内容を置き換えます。この変更を残した後 (")
+                       + timeText(savedTime) + QStringLiteral(") に保存された変更は失われます。");
+        const auto answer = MsgBox(
+            QStringLiteral("前回の終了時に保存できなかった '") + path + QStringLiteral("' の変更 (") + timeText(keptTime)
+                + QStringLiteral(") が '") + kept + QStringLiteral("' に残っています。\n\nこの内容で開きますか?\n(はい: ")
+                + replaced
+                + QStringLiteral(
+                    "\nいいえ: 保存されている内容で開きます。このファイルはそのまま残り、次回の起動時にもう一度お尋ねします。)"),
+            MessageBoxService::YesNo | MessageBoxService::Question);
+        if (answer != MessageBoxService::Yes)
+            continue;
+        QStringList reasons;
+        bool opened = false;
+        {
+            MessageCollector collected;
+            opened = access.FileOpen(path, false, false, kept);
+            reasons = collected.Texts();
+        }
+        if (opened) {
+            access.SetModified(true);
+            taken = kept;
+            return true;
+        }
+        modKeptEdits::Remove(registry, unsavedValue, kept);
+        QString text = QLatin1Char('\'') + kept + QStringLiteral("' を開けませんでした。");
+        for (const QString& reason : reasons)
+            text += QStringLiteral("\n\n") + reason;
+        text += QStringLiteral("\n\n保存されている '") + path + QStringLiteral("' の内容で開きます。'") + kept
+                + QStringLiteral("' はそのまま残ります。");
+        MsgBox(text, MessageBoxService::Exclamation);
         return openSaved();
-    setUnsavedRecord(registry, unsavedValue, QString());
-    QStringList reasons;
-    bool opened = false;
-    {
-        MessageCollector collected;
-        opened = access.FileOpen(path, false, false, kept);
-        reasons = collected.Texts();
     }
-    if (opened) {
-        access.SetModified(true);
-        setUnsavedRecord(registry, unsavedValue, kept);
-        taken = kept;
-        return true;
-    }
-    QString text = QLatin1Char('\'') + kept + QStringLiteral("' を開けませんでした。");
-    for (const QString& reason : reasons)
-        text += QStringLiteral("\n\n") + reason;
-    text += QStringLiteral("\n\n保存されている '") + path + QStringLiteral("' の内容で開きます。'") + kept
-            + QStringLiteral("' はそのまま残ります。");
-    MsgBox(text, MessageBoxService::Exclamation);
     return openSaved();
 }
 
@@ -480,23 +489,39 @@ bool frmMain::OpenDataFiles()
     return true;
 }
 
+void frmMain::SaveDataFile(bool Master, bool Closing)
+{
+    if (Master) {
+        clsDataMaster* master = clsDataMaster::Current();
+        if (!master)
+            return;
+        // Only the user's paths mark the master modified: a save of it is a
+        // save of their edits, which an update then keeps.
+        const bool edited = master->DataAccess().Modified();
+        saveBack(master->DataAccess(), m_registry, kMasterUnsaved, m_masterKeptTaken, Closing);
+        if (edited && !master->DataAccess().Modified())
+            modUserDataFiles::RecordMasterEdited(m_registry);
+    } else if (clsDataUser* user = clsDataUser::Current()) {
+        saveBack(user->DataAccess(), m_registry, kUserDataUnsaved, m_userDataKeptTaken, Closing);
+    }
+}
+
+void frmMain::SaveDataFiles()
+{
+    if (mUnloaded)
+        return;
+    SaveDataFile(true, false);
+    SaveDataFile(false, false);
+}
+
 void frmMain::CloseDataFiles()
 {
     // Each open file is saved on its own: a missing user data file does not
     // make the master data's changes vanish, nor the other way round.
-    if (clsDataMaster* master = clsDataMaster::Current()) {
-        // Only the user's paths mark the master modified: a save of it is a
-        // save of their edits, which an update then keeps.
-        const bool edited = master->DataAccess().Modified();
-        saveBack(master->DataAccess(), m_registry, kMasterUnsaved, m_masterKeptTaken);
-        if (edited && !master->DataAccess().Modified())
-            modUserDataFiles::RecordMasterEdited(m_registry);
-        clsDataMaster::SetCurrent(nullptr);
-    }
-    if (clsDataUser* user = clsDataUser::Current()) {
-        saveBack(user->DataAccess(), m_registry, kUserDataUnsaved, m_userDataKeptTaken);
-        clsDataUser::SetCurrent(nullptr);
-    }
+    SaveDataFile(true, true);
+    clsDataMaster::SetCurrent(nullptr);
+    SaveDataFile(false, true);
+    clsDataUser::SetCurrent(nullptr);
 }
 
 void frmMain::TempFileInfoAdd(const QString& RegKeyName, const QString& RegValueName, const QString& TempFileName)

@@ -7,28 +7,37 @@
 #include "app/clsFileOperation.h"
 #include "app/frmMain.h"
 #include "app/modErrorText.h"
+#include "app/modKeptEdits.h"
 #include "app/modNewDocument.h"
+#include "app/modUserDataFiles.h"
 #include "calc/AutumnSwitch.h"
 #include "calc/CurrentIndoorHeatSchedules.h"
 #include "calc/ProjectModel.h"
 #include "calc/clsExpressionCalc.h"
 #include "calc/clsSeriesSets.h"
+#include "data/WorkingCopyOwner.h"
 #include "data/clsDataAccess.h"
 #include "data/clsDataDocument.h"
 #include "data/clsDataMaster.h"
 #include "data/clsDataUser.h"
 #include "data/clsDocumentGeneral.h"
 #include "data/clsRegistry.h"
+#include "data/modDataAccess.h"
 #include "model/clsIndoorHeatSchedules.h"
 #include "model/clsRoomCommon.h"
 #include "model/clsRoomCommons.h"
 #include "model/clsRooms.h"
 #include "model/clsWalls.h"
+#include "platform/DaoError.h"
+#include "platform/FileShareLock.h"
 #include "platform/MessageBoxService.h"
 #include "ui/modUtilityFile.h"
 #include "ui/modUtilityFormWidgets.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFontMetricsF>
 
 namespace {
@@ -69,6 +78,8 @@ void frmMain::ConnectFileOperation()
 
 void frmMain::mclsFileOperation_DocumentRelease()
 {
+    // The edits taken from a kept file were saved or given up with it.
+    DropKeptDocument();
     // Nothing built on the document may outlive it.
     CloseDocumentPage();
     DropModel();
@@ -224,6 +235,7 @@ void frmMain::mclsFileOperation_FileSaveBefore(const QString& /*FileName*/, bool
 
 void frmMain::mclsFileOperation_FileSaveAfter(const QString& FileName)
 {
+    DropKeptDocument();
     UpdateCaption();
     {
         clsDocumentGeneral general;
@@ -325,4 +337,139 @@ void frmMain::mnuFileNew_Click()
 {
     if (NewDocument())
         NewDocumentLoad();
+}
+
+bool frmMain::KeepDocumentEdits()
+{
+    clsDataDocument* doc = clsDataDocument::Current();
+    if (!doc)
+        return true;
+    // The page's and the model's edits go into the working copy first, as
+    // before a save; when either fails, what the working copy holds is kept.
+    try {
+        bool cancel = false;
+        mclsFileOperation_FileRefresh(cancel);
+    } catch (...) {
+    }
+    try {
+        StoreModel();
+    } catch (...) {
+    }
+    clsDataAccess& access = doc->DataAccess();
+    if (!access.Modified())
+        return true;
+    const QString source = access.NewFile() ? QString() : access.FileName();
+    QString base = QFileInfo(access.FileName()).completeBaseName();
+    if (base.isEmpty())
+        base = QStringLiteral("物件");
+    QStringList folders;
+    if (!source.isEmpty())
+        folders << QFileInfo(source).absolutePath();
+    folders << UserDataFolder();
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const QString& folder : folders) {
+        QDir().mkpath(folder);
+        const QString keep = modUserDataFiles::CreateKeepFile(folder, QDir(folder).filePath(base + QStringLiteral(".qvdat")),
+                                                              QStringLiteral("unsaved"), now);
+        if (keep.isEmpty())
+            continue;
+        try {
+            access.WriteCopy(keep);
+        } catch (...) {
+            QFile::remove(keep);
+            continue;
+        }
+        modKeptEdits::Add(m_registry, modKeptEdits::DocumentValueName, {keep, source});
+        return true;
+    }
+    return false;
+}
+
+void frmMain::DropKeptDocument()
+{
+    if (m_documentKeptTaken.isEmpty())
+        return;
+    QFile::remove(m_documentKeptTaken);
+    modKeptEdits::Remove(m_registry, modKeptEdits::DocumentValueName, m_documentKeptTaken);
+    m_documentKeptTaken.clear();
+}
+
+void frmMain::OfferKeptDocuments()
+{
+    const char* list = modKeptEdits::DocumentValueName;
+    QList<modKeptEdits::Entry> offered;
+    for (const modKeptEdits::Entry& entry : modKeptEdits::List(m_registry, list)) {
+        // Only files that KeepDocumentEdits makes are opened or deleted; an
+        // entry of any other file (the settings are the user's to edit) is
+        // dropped.
+        const QString name = QFileInfo(entry.Kept).fileName();
+        if (!QFileInfo(entry.Kept).isFile() || !name.contains(QStringLiteral(".unsaved-"))
+            || !name.endsWith(QStringLiteral(".qvdat")))
+            modKeptEdits::Remove(m_registry, list, entry.Kept);
+        else
+            offered.prepend(entry);
+    }
+    for (const modKeptEdits::Entry& entry : offered) {
+        const bool saved = !entry.Source.isEmpty() && QFileInfo(entry.Source).isFile();
+        // Another instance has the document open: it is offered to a later
+        // start.
+        if (saved && !FileShareLock::IsReadOnlyFile(entry.Source) && !FileShareLock::CanOpenForWrite(entry.Source))
+            continue;
+        const QString time =
+            QFileInfo(entry.Kept).lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+        const QString what = entry.Source.isEmpty() ? QStringLiteral("新しい文書の内容")
+                                                    : QLatin1Char('\'') + entry.Source + QStringLiteral("' の変更");
+        QString yes = QStringLiteral("この内容で開きます。保存すると、保存されている内容を置き換えます。");
+        if (!saved)
+            yes = entry.Source.isEmpty()
+                      ? QStringLiteral("新しい文書として開きます。")
+                      : QLatin1Char('\'') + entry.Source + QStringLiteral("' が見つからないため、新しい文書として開きます。");
+        const auto answer =
+            MsgBox(QStringLiteral("前回の終了時に保存されていなかった") + what + QStringLiteral(" (") + time
+                       + QStringLiteral(") が '") + entry.Kept
+                       + QStringLiteral("' に残っています。\n\nこの内容で開きますか?\n(はい: ") + yes
+                       + QStringLiteral("\nいいえ: このファイルはそのまま残り、次回の起動時にもう一度お尋ねします。)"),
+                   MessageBoxService::YesNo | MessageBoxService::Question);
+        if (answer != MessageBoxService::Yes)
+            continue;
+        bool opened = false;
+        if (saved) {
+            opened = mclsFileOperation->FileOpen(entry.Source, entry.Kept);
+        } else {
+            modUtilityForm::SetMousePointer(11);
+            auto document = std::make_unique<clsDataDocument>();
+            QString copy;
+            try {
+                copy = WorkingCopyOwner::MakeOwnedCopy(QStringLiteral("PrD"), m_registry.TempFolder());
+                modDataAccess::CopyFileReplacing(entry.Kept, copy);
+            } catch (const DaoError& e) {
+                if (!copy.isEmpty())
+                    WorkingCopyOwner::Remove(copy);
+                copy.clear();
+                MsgBox(e.Description(), MessageBoxService::Critical);
+            }
+            if (!copy.isEmpty()) {
+                opened = document->DataAccess().FileOpen(mclsFileOperation->NewFileName(), true, false, copy);
+                if (opened) {
+                    clsDataDocument::SetCurrent(std::move(document));
+                    NewDocumentLoad();
+                    opened = clsDataDocument::Current() != nullptr;
+                } else if (QFileInfo::exists(copy)) {
+                    WorkingCopyOwner::Remove(copy);
+                }
+            }
+            modUtilityForm::SetMousePointer(0);
+        }
+        if (opened) {
+            clsDataDocument::Current()->DataAccess().SetModified(true);
+            m_documentKeptTaken = entry.Kept;
+            UpdateCaption();
+            return;
+        }
+        // Refused: it stays where it is, not offered again.
+        modKeptEdits::Remove(m_registry, list, entry.Kept);
+        MsgBox(QLatin1Char('\'') + entry.Kept + QStringLiteral("' の内容で開けませんでした。このファイルはそのまま残ります。"),
+               MessageBoxService::Exclamation);
+        return;
+    }
 }

@@ -1,6 +1,7 @@
 #include "app/modMain.h"
 
 #include "app/AppVersion.h"
+#include "app/SessionEndWatch.h"
 #include "app/clsUpdateCheckClient.h"
 #include "app/frmCredit.h"
 #include "app/frmMain.h"
@@ -43,6 +44,11 @@ QTranslator* InstallQtTranslations()
     return translator.release();
 }
 
+void WatchSessionEnd(frmMain& Window)
+{
+    new SessionEndWatch([&Window] { Window.CloseUnattended(); }, &Window);
+}
+
 std::unique_ptr<frmMain> Main(const QString& CommandLine)
 {
     InstallQtTranslations();
@@ -70,6 +76,7 @@ std::unique_ptr<frmMain> Main(const QString& CommandLine)
                                           std::int16_t(AppVersion::Minor), std::int16_t(AppVersion::Revision)};
     main->setUpdateCheckClient(std::make_unique<clsUpdateCheckClient>(
         *main, clsRegistry::Program(), QCoreApplication::applicationDirPath(), app));
+    WatchSessionEnd(*main);
     main->show();
     splash->raise();
     const bool running = main->Activate();

@@ -7,7 +7,8 @@
 // gets its names (company "Tavro Systems Planning", product "Kel", the
 // version text "4.1" of version 4.10, section "System"); the program's
 // message-box service is installed; the splash window is shown, the main
-// window is loaded and shown, and its first activation runs the start-up
+// window is loaded, made to close at the session's end (WatchSessionEnd) and
+// shown, and its first activation runs the start-up
 // (StartUp) while the splash stays in front; then the splash goes. Before
 // anything is shown Qt's own Japanese texts are installed. Returns
 // the main window when the program runs on, nullptr when the start-up ended
@@ -35,6 +36,11 @@ void InitSettings();
 // belongs to the application; deleting it takes the texts back. nullptr
 // when the translations are not installed (the texts stay English).
 QTranslator* InstallQtTranslations();
+
+// Makes the end of the session (SIGTERM, the session manager's end) close
+// the window without a question (frmMain::CloseUnattended), for as long as
+// the window lives.
+void WatchSessionEnd(frmMain& Window);
 
 std::unique_ptr<frmMain> Main(const QString& CommandLine);
 

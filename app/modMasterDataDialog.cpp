@@ -1,5 +1,7 @@
 #include "app/modMasterDataDialog.h"
 
+#include "app/IMainWindow.h"
+
 #include "pages/constructions/frm壁体材料図の選択.h"
 #include "pages/data/MaterialPicturePicker.h"
 #include "pages/data/frmマスターデータ.h"
@@ -51,6 +53,9 @@ bool Run(QWidget* Owner)
     dialog.exec();
     const bool changed = dialog.DataChanged();
     dialog.Unload();
+    // The dialog's save is a save: the per-user files are written now.
+    if (IMainWindow* main = IMainWindow::Current())
+        main->SaveDataFiles();
     return changed;
 }
 

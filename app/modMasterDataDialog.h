@@ -1,9 +1,10 @@
 #pragma once
 // The master-data dialog as the main window's Tool command runs it: created
 // and loaded with the hourglass shown, shown modally with the main window
-// as owner, unloaded after it closed. Its wall-material pictures are chosen
-// in the constructions editor's picture picker, made at the first use and
-// kept while the dialog lives.
+// as owner, unloaded after it closed; what its save wrote is then written
+// into the per-user files (IMainWindow::SaveDataFiles). Its wall-material
+// pictures are chosen in the constructions editor's picture picker, made
+// at the first use and kept while the dialog lives.
 
 class QWidget;
 

@@ -3,6 +3,7 @@
 // registration.
 #include "pages/data/frm屋内データ.h"
 
+#include "app/IMainWindow.h"
 #include "calc/ProjectModel.h"
 #include "data/clsDataAccess.h"
 #include "data/clsDataDocument.h"
@@ -419,4 +420,8 @@ void frm屋内データ::RegistUserData(int Table)
         MsgBox(U("ユーザーデータの登録中にエラーが発生しました。\n") + QString::fromUtf8(e.what()),
                MessageBoxService::Critical);
     }
+    // Registered is saved: the user data file is written now (also what a
+    // registration that failed half-way wrote).
+    if (IMainWindow* main = IMainWindow::Current())
+        main->SaveDataFiles();
 }

@@ -2,6 +2,7 @@
 // of table Information and the calculation-condition defaults.
 #include "pages/design/frm設計条件.h"
 
+#include "app/IMainWindow.h"
 #include "calc/AutumnSwitch.h"
 #include "calc/ProjectModel.h"
 #include "data/GeneralDataItems.h"
@@ -299,8 +300,13 @@ QList<QPair<std::int32_t, QString>> frm設計条件::CalcConditionDefaults() con
 
 void frm設計条件::StoreCalcConditionDefaults()
 {
-    if (clsDataMaster* master = clsDataMaster::Current())
-        modDesignConditions::StoreCalcConditionDefaults(*master, CalcConditionDefaults());
+    clsDataMaster* master = clsDataMaster::Current();
+    if (!master)
+        return;
+    modDesignConditions::StoreCalcConditionDefaults(*master, CalcConditionDefaults());
+    // The next defaults are saved: the master data file is written now.
+    if (IMainWindow* main = IMainWindow::Current())
+        main->SaveDataFiles();
 }
 
 void frm設計条件::cmdCalcConditionResist_Click()

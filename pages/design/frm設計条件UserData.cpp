@@ -4,6 +4,8 @@
 // user's set and leaves its values in the grids as the document's own.
 #include "pages/design/frm設計条件.h"
 
+#include "app/IMainWindow.h"
+
 #include "data/clsDataAccess.h"
 #include "data/clsDataDocument.h"
 #include "data/clsDataUser.h"
@@ -124,6 +126,9 @@ void frm設計条件::cmdSave_Click(int Family)
     }
     const std::int32_t id = ClimateUserData::StoreName(*user, Family, name, existing);
     WriteClimateFamily(Family, id);
+    // Registered is saved: the user data file is written now.
+    if (IMainWindow* main = IMainWindow::Current())
+        main->SaveDataFiles();
     FillClimateDataCombos(Family + 1);
     combo->setCurrentIndex(combo->findText(name, Qt::MatchExactly | Qt::MatchCaseSensitive));
     // Choosing the entry again reloads it.
@@ -157,6 +162,8 @@ void frm設計条件::cmdDelete_Click(int Family)
     if (Family == FamilyAirTemp || Family == FamilyAirTempTime)
         DesignTempEditID = id;
     ClimateUserData::Delete(*user, Family, id);
+    if (IMainWindow* main = IMainWindow::Current())
+        main->SaveDataFiles();
     FillClimateDataCombos(Family + 1);
     combo->setProperty("Tag", QStringLiteral("0"));
     EnterEditMode(Family);

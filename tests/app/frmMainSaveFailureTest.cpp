@@ -247,3 +247,103 @@ TEST_F(MainWindowTest, AFirstStartOnAFullDiskSaysSoInsteadOfAMissingFile)
 }
 
 } // namespace
+
+namespace {
+
+void setMasterItem(const QString& value)
+{
+    clsDataMaster& master = *clsDataMaster::Current();
+    DaoRecordset rs = master.rs一般データ.Clone();
+    rs.SetIndex(QStringLiteral("Main"));
+    rs.Seek(QStringLiteral("="), 201);
+    rs.Edit();
+    rs.SetValue(QStringLiteral("Value"), value);
+    master.RecordUpdate(rs);
+    rs.Close();
+}
+
+} // namespace
+
+// A start that declines kept edits and then itself fails to save keeps its
+// own edits in a second file: the declined one is still offered, as its
+// offer promised. The newest is offered first; taking one opens it.
+TEST_F(MainWindowTest, KeptEditsThatWereDeclinedAreStillOfferedAfterARunKeptItsOwn)
+{
+    const auto failingExit = [&](const QString& value) {
+        setMasterItem(value);
+        const QString folder = window->UserDataFolder();
+        EXPECT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
+        messages.Answer({MessageBoxService::Cancel});
+        EXPECT_TRUE(window->close());
+        window.reset();
+        EXPECT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
+    };
+    const auto keptFiles = [&] {
+        return QDir(tempFolder()).entryList({QStringLiteral("KelMaster.unsaved-*.qvdat")}, QDir::Files, QDir::Name);
+    };
+    start();
+    failingExit(QStringLiteral("13,14"));
+    ASSERT_EQ(keptFiles().size(), 1);
+    const QString first = QDir(tempFolder()).filePath(keptFiles().first());
+
+    messages.Answer({MessageBoxService::No});
+    start();
+    EXPECT_FALSE(clsDataMaster::Current()->DataAccess().Modified());
+    failingExit(QStringLiteral("15,16"));
+    ASSERT_EQ(keptFiles().size(), 2);
+    QString second = QDir(tempFolder()).filePath(keptFiles().last());
+    if (second == first)
+        second = QDir(tempFolder()).filePath(keptFiles().first());
+
+    // Both are offered, the newest first; declining both opens the saved data.
+    messages.Answer({MessageBoxService::No, MessageBoxService::No});
+    qsizetype shown = prompts().size();
+    start();
+    ASSERT_EQ(prompts().size(), shown + 2) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts()[shown].contains(QLatin1Char('\'') + second + QLatin1Char('\'')));
+    EXPECT_TRUE(prompts()[shown + 1].contains(QLatin1Char('\'') + first + QLatin1Char('\'')));
+    EXPECT_FALSE(clsDataMaster::Current()->DataAccess().Modified());
+    ASSERT_TRUE(window->close());
+    window.reset();
+
+    // Taking the older one opens its edits.
+    messages.Answer({MessageBoxService::No, MessageBoxService::Yes});
+    start();
+    EXPECT_EQ(masterItem(clsDataMaster::Current()->rs一般データ.Clone()), QStringLiteral("13,14"));
+    EXPECT_TRUE(clsDataMaster::Current()->DataAccess().Modified());
+}
+
+// A save of master-data edits during the run that cannot write the file
+// keeps them in a file of their own and says where; the run goes on with
+// the data open and modified, and the exit's save, once it succeeds, drops
+// that file and its record.
+TEST_F(MainWindowTest, AFailedSaveDuringTheRunKeepsTheEditsAndTheExitSavesThem)
+{
+    frmMain& w = start();
+    setMasterItem(QStringLiteral("13,14"));
+    const QString folder = w.UserDataFolder();
+    const QString masterFile = clsDataMaster::Current()->DataAccess().FileName();
+    ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
+    messages.Answer({MessageBoxService::Cancel});
+    w.SaveDataFiles();
+    ASSERT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
+    const QStringList kept = QDir(tempFolder()).entryList({QStringLiteral("KelMaster.unsaved-*.qvdat")});
+    ASSERT_EQ(kept.size(), 1) << prompts().join(QLatin1Char('|')).toStdString();
+    const QString keptFile = QDir(tempFolder()).filePath(kept.first());
+    EXPECT_TRUE(prompts().last().contains(QLatin1Char('\'') + keptFile + QStringLiteral("' に残しました。")))
+        << prompts().last().toStdString();
+    ASSERT_TRUE(clsDataMaster::Current());
+    EXPECT_TRUE(clsDataMaster::Current()->DataAccess().Modified());
+    EXPECT_EQ(masterItem(clsDataMaster::Current()->rs一般データ.Clone()), QStringLiteral("13,14"));
+
+    const qsizetype shown = prompts().size();
+    ASSERT_TRUE(w.close());
+    window.reset();
+    EXPECT_EQ(prompts().size(), shown) << prompts().last().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(keptFile));
+    DaoDatabase saved = DaoDatabase::Open(masterFile, false, true);
+    EXPECT_EQ(masterItem(saved.OpenRecordset(QString::fromUtf8("一般データ"))), QStringLiteral("13,14"));
+    saved.Close();
+    start();
+    EXPECT_EQ(prompts().size(), shown) << prompts().last().toStdString();
+}

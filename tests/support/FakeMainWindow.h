@@ -87,9 +87,12 @@ public:
 
     void TempFileInfoAdd(const QString& FileName) override { TempFiles << FileName; }
     void TempFileInfoClear(const QString& FileName) override { TempFiles.removeAll(FileName); }
+    void SaveDataFiles() override { ++DataFileSaves; }
 
     // What the code under test did.
     QStringList Commands;
+    // The calls of SaveDataFiles.
+    int DataFileSaves = 0;
     QStringList StatusMessages;
     QList<int> PagesShown;
     QStringList TempFiles;

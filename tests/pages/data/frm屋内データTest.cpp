@@ -497,3 +497,22 @@ TEST(frm屋内データTest, RegistrationIsRefusedUpFrontWhileTheUserDataIsReadO
         EXPECT_FALSE(clsDataUser::Current()->DataAccess().Modified());
     }
 }
+
+// A registration is a save of the user data: the main window writes the
+// per-user file once for each registration made, never for one declined.
+TEST(frm屋内データTest, EachRegistrationMadeHasTheMainWindowWriteTheUserData)
+{
+    IndoorTestDocument doc;
+    Page page(doc);
+    for (QPushButton* button : {page->cmdHumanHeatUserDataRegist, page->cmdUnAirConRoomTempGapUserDataRegist,
+                                page->cmdUnAirConRoomTempUserDataRegist, page->cmdIndoorHeatScheduleUserDataRegist}) {
+        const int before = doc.main.DataFileSaves;
+        doc.messages.Answer({MessageBoxService::No});
+        button->click();
+        EXPECT_EQ(doc.main.DataFileSaves, before);
+        doc.messages.Answer({MessageBoxService::Yes});
+        button->click();
+        EXPECT_EQ(doc.main.DataFileSaves, before + 1);
+        EXPECT_TRUE(clsDataUser::Current()->DataAccess().Modified());
+    }
+}

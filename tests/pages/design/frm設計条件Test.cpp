@@ -489,10 +489,13 @@ TEST_F(DesignPage, TheDefaultsButtonStoresTheConditionsIntoTheMasterData)
     messages.Answer({MessageBoxService::No});
     p.cmdCalcConditionResist_Click();
     EXPECT_FALSE(master->DataAccess().Modified());
+    EXPECT_EQ(mainWindow.DataFileSaves, 0);
     messages.Answer({MessageBoxService::Yes});
     p.cmdCalcConditionResist_Click();
     EXPECT_EQ(messages.Messages().last().prompt, S("現在の計算条件を次回の初期値に設定します。"));
     EXPECT_TRUE(master->DataAccess().Modified());
+    // Stored is saved: the main window writes the master data file.
+    EXPECT_EQ(mainWindow.DataFileSaves, 1);
     DaoRecordset rs = master->rs一般データ.Clone();
     rs.SetIndex(S("Main"));
     rs.Seek(S("="), 201);

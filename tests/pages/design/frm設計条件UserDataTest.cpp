@@ -215,6 +215,8 @@ TEST_F(DesignUserData, RegisterGivesIdsFrom100000AndDeleteRemovesEveryRowOfTheSe
     EXPECT_EQ(messages.Messages().last().prompt, S("'自社 東京' をユーザーデータとして登録します。"));
     EXPECT_EQ(listRows(100000), 1);
     EXPECT_TRUE(user->DataAccess().Modified());
+    // Registered is saved: the main window writes the user data file.
+    EXPECT_EQ(mainWindow.DataFileSaves, 1);
     EXPECT_EQ(ClimateFamilyRecords::LoadSet(*F::FamilyLayout(f), 100000)[0][0], S("17.5"));
     EXPECT_EQ(modUtilityControl::GetItemData(p.cboFamily[f]), 100000);
     EXPECT_EQ(p.cboFamily[f]->currentText(), S("自社 東京"));
@@ -247,6 +249,7 @@ TEST_F(DesignUserData, RegisterGivesIdsFrom100000AndDeleteRemovesEveryRowOfTheSe
     p.cmdDelete_Click(f);
     EXPECT_EQ(messages.Messages().last().prompt, S("'自社 東京' をユーザーデータから削除します。"));
     EXPECT_EQ(listRows(100000), 0);
+    EXPECT_EQ(mainWindow.DataFileSaves, 4);
     EXPECT_EQ(rowsOf(user->rs設計用地中温度, S("DataID"), 100000), 0);
     EXPECT_EQ(rowsOf(user->rs設計用地中温度, S("DataID"), 100001), 1);
     EXPECT_EQ(modUtilityControl::FindItemData(p.cboFamily[f], 100000), -1);

@@ -1,0 +1,67 @@
+#include "app/SessionEndWatch.h"
+
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The pipe between the handler and the notifier: [0] read, [1] written.
+int g_pipe[2] = {-1, -1};
+struct sigaction g_previous;
+
+extern "C" void onTerminate(int)
+{
+    const int saved = errno;
+    const char byte = 1;
+    // A full pipe already holds a request: the byte may go.
+    [[maybe_unused]] const ssize_t n = ::write(g_pipe[1], &byte, 1);
+    errno = saved;
+}
+
+} // namespace
+
+SessionEndWatch::SessionEndWatch(std::function<void()> Request, QObject* Parent)
+    : QObject(Parent), m_request(std::move(Request))
+{
+    if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
+        g_pipe[0] = g_pipe[1] = -1;
+    }
+    if (g_pipe[0] >= 0) {
+        m_notifier = std::make_unique<QSocketNotifier>(g_pipe[0], QSocketNotifier::Read);
+        connect(m_notifier.get(), &QSocketNotifier::activated, this, [this] { signalled(); });
+        struct sigaction action = {};
+        action.sa_handler = onTerminate;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        ::sigaction(SIGTERM, &action, &g_previous);
+    }
+#ifndef QT_NO_SESSIONMANAGER
+    if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
+            if (m_request)
+                m_request();
+        });
+    }
+#endif
+}
+
+SessionEndWatch::~SessionEndWatch()
+{
+    if (m_notifier)
+        ::sigaction(SIGTERM, &g_previous, nullptr);
+}
+
+void SessionEndWatch::signalled()
+{
+    char bytes[64];
+    while (::read(g_pipe[0], bytes, sizeof bytes) > 0) {
+    }
+    if (m_request)
+        m_request();
+}

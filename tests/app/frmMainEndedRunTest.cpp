@@ -1,0 +1,361 @@
+// Runs of the program that end without their exit: killed (a crash, a power
+// cut) or ended by the session (SIGTERM at a logout or shutdown). What the
+// program said was saved is in the per-user files at the next start, and
+// an open document's unsaved edits are offered by it.
+//
+// The run is this test program started again in a role (the real main
+// window on this test's folders); it says at a file when its edits are
+// made, and the test then ends it with the signal. A session's end that comes
+// while a modal dialog waits is followed in this process.
+
+#include "MainWindowFixture.h"
+
+#include "app/modKeptEdits.h"
+#include "app/modMasterDataDialog.h"
+#include "data/GeneralDataItems.h"
+#include "data/clsDocumentGeneral.h"
+#include "pages/design/frm設計条件.h"
+#include "platform/DaoRecordset.h"
+#include "platform/widgets/FlexGrid.h"
+#include "support/UserEntry.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+
+namespace {
+
+constexpr const char* kRoleEnv = "KEL_ENDED_RUN_ROLE";
+constexpr const char* kFolderEnv = "KEL_ENDED_RUN_FOLDER";
+
+QString S(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// Item 201 of the master data's general data (the calculation hours'
+// default), as the open master data holds it.
+QString masterItem()
+{
+    DaoRecordset rs = clsDataMaster::Current()->rs一般データ.Clone();
+    rs.SetIndex(QStringLiteral("Main"));
+    rs.Seek(QStringLiteral("="), 201);
+    const QString value = rs.NoMatch() ? QString() : rs.Value(QStringLiteral("Value")).ToText();
+    rs.Close();
+    return value;
+}
+
+// Whether the open user data lists a ground-temperature set of that name.
+bool userGroundTempSet(const QString& name)
+{
+    DaoRecordset rs = clsDataUser::Current()->rs設計用地中温度地区.Clone();
+    bool found = false;
+    if (rs.RecordCount() > 0)
+        for (rs.MoveFirst(); !rs.Eof() && !found; rs.MoveNext())
+            found = rs.Value(QStringLiteral("Name")).ToText() == name;
+    rs.Close();
+    return found;
+}
+
+// The document's azimuth correction as entered (the edit of the document).
+QString azimuthCorrection()
+{
+    clsDocumentGeneral general;
+    return general.ValueText(gdiAzimuthCorrection);
+}
+
+void touch(const QString& file)
+{
+    QFile f(file);
+    if (f.open(QIODevice::WriteOnly))
+        f.close();
+}
+
+// Waits for the file the run makes; false when the run ended first.
+bool waitForFile(const QString& file, QProcess& run)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(file)) {
+        if (run.waitForFinished(10) || run.state() == QProcess::NotRunning || waited.elapsed() > 300000)
+            return false;
+    }
+    return true;
+}
+
+class EndedRunTest : public MainWindowTest
+{
+protected:
+    // Runs the role on this test's folders until its edits are made, then
+    // ends it with the signal. The messages the run showed ("(no report)"
+    // when it wrote none, as a killed run does).
+    QString runAndEnd(const char* role, int signal)
+    {
+        const QString ready = path(QStringLiteral("ready"));
+        const QString report = path(QStringLiteral("messages"));
+        QFile::remove(ready);
+        QFile::remove(report);
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kRoleEnv), QString::fromLatin1(role));
+        env.insert(QString::fromLatin1(kFolderEnv), dir.path());
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::ForwardedChannels);
+        run.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=EndedRunRole.DISABLED_Run")});
+        EXPECT_TRUE(run.waitForStarted(120000));
+        EXPECT_TRUE(waitForFile(ready, run)) << role;
+        if (signal == SIGKILL)
+            run.kill();
+        else
+            run.terminate();
+        EXPECT_TRUE(run.waitForFinished(120000)) << role;
+        if (signal == SIGTERM)
+            EXPECT_TRUE(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0) << role;
+        QFile f(report);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("(no report)");
+    }
+};
+
+// The saves of the user's edits of the master and user data: the
+// master-data dialog's, the design page's defaults and its registration of
+// a climate data set. After each the run is killed or ended by the session;
+// the next start has the edits, with nothing to offer.
+TEST_F(EndedRunTest, EditsSavedIntoThePerUserDataSurviveAKillAndASessionEnd)
+{
+    const struct
+    {
+        const char* role;
+        int signal;
+        const char* master;
+        bool registered;
+        // The new document the design page changed: the session's end keeps
+        // it, and the start offers it (declined here).
+        int offered;
+    } cases[] = {
+        {"master-dialog", SIGKILL, "13,14", false, 0},
+        {"design-page", SIGKILL, "10,11", true, 0},
+        {"design-page", SIGTERM, "10,11", true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.role) + (c.signal == SIGKILL ? " killed" : " terminated"));
+        // Each run on fresh folders: the first start of each makes the copies.
+        QDir(home()).removeRecursively();
+        QDir(tempFolder()).removeRecursively();
+        QFile::remove(path(QStringLiteral("registry.ini")));
+        QDir().mkpath(home());
+        QDir().mkpath(tempFolder());
+        const QString shown = runAndEnd(c.role, c.signal);
+        if (c.signal == SIGTERM)
+            EXPECT_EQ(shown, QString());
+        if (c.offered)
+            messages.Answer({MessageBoxService::No});
+        const qsizetype before = prompts().size();
+        start();
+        EXPECT_EQ(prompts().size(), before + c.offered) << prompts().join(QLatin1Char('|')).toStdString();
+        if (c.offered)
+            EXPECT_TRUE(prompts().last().contains(S("新しい文書の内容"))) << prompts().last().toStdString();
+        ASSERT_TRUE(clsDataMaster::Current() && clsDataUser::Current());
+        EXPECT_EQ(masterItem(), QString::fromLatin1(c.master));
+        EXPECT_EQ(userGroundTempSet(S("自社 東京")), c.registered);
+        ASSERT_TRUE(window->close());
+        window.reset();
+    }
+}
+
+// A document with unsaved edits at the session's end: no question waits;
+// the edits are kept and the next start offers them. Declined, they are
+// offered again at the start after; taken, the document opens with them
+// under its own name, modified, and a save drops the kept file.
+TEST_F(EndedRunTest, ASessionEndKeepsAnEditedDocumentsEditsForTheNextStart)
+{
+    const struct
+    {
+        const char* role;
+        const char* offered; // a text of the offer
+        const char* file;    // the document's own file ("" for a new one)
+    } cases[] = {
+        {"saved-document", "の変更 (", "office.qvkel"},
+        {"new-document", "新しい文書の内容 (", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.role);
+        EXPECT_EQ(runAndEnd(c.role, SIGTERM), QString());
+        const QList<modKeptEdits::Entry> kept =
+            modKeptEdits::List(clsRegistry::Program(), modKeptEdits::DocumentValueName);
+        ASSERT_EQ(kept.size(), 1);
+        const QString keptFile = kept.first().Kept;
+        EXPECT_TRUE(QFileInfo(keptFile).isFile());
+
+        messages.Answer({MessageBoxService::No});
+        qsizetype before = prompts().size();
+        start();
+        ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(prompts().last().contains(S(c.offered))) << prompts().last().toStdString();
+        EXPECT_TRUE(prompts().last().contains(QLatin1Char('\'') + keptFile + QLatin1Char('\'')));
+        EXPECT_NE(azimuthCorrection(), QStringLiteral("7.0"));
+        ASSERT_TRUE(window->close());
+        window.reset();
+
+        messages.Answer({MessageBoxService::Yes});
+        before = prompts().size();
+        start();
+        ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(document());
+        EXPECT_EQ(azimuthCorrection(), QStringLiteral("7.0"));
+        EXPECT_TRUE(document()->DataAccess().Modified());
+        if (*c.file != 0) {
+            EXPECT_EQ(QFileInfo(document()->DataAccess().FileName()).fileName(), QString::fromLatin1(c.file));
+            window->CommandDo(QStringLiteral("Save"));
+        } else {
+            EXPECT_TRUE(document()->DataAccess().NewFile());
+            saveAs(QStringLiteral("later.qvkel"));
+        }
+        EXPECT_FALSE(document()->DataAccess().Modified());
+        EXPECT_FALSE(QFileInfo::exists(keptFile));
+        EXPECT_TRUE(modKeptEdits::List(clsRegistry::Program(), modKeptEdits::DocumentValueName).isEmpty());
+        ASSERT_TRUE(window->close());
+        window.reset();
+    }
+}
+
+// The role of the run that is ended (see EndedRunTest::runAndEnd): the real
+// main window on the test's folders, watching for the session's end as the
+// program does. It makes its role's edits, says so at the file "ready",
+// and runs its event loop until its window closes; the messages it showed
+// go to the file "messages".
+TEST(EndedRunRole, DISABLED_Run)
+{
+    const QString role = qEnvironmentVariable(kRoleEnv);
+    if (role.isEmpty())
+        GTEST_SKIP();
+    const QDir folder(qEnvironmentVariable(kFolderEnv));
+    qputenv("HOME", QFile::encodeName(folder.filePath(QStringLiteral("home"))));
+    qputenv("TMPDIR", QFile::encodeName(folder.filePath(QStringLiteral("tmp"))));
+    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, folder.filePath(QStringLiteral("registry.ini")));
+    modMain::InitSettings();
+    ScriptedMessageBox messages;
+    ScriptedFileDialog files;
+    {
+        auto window = std::make_unique<frmMain>(clsRegistry::Program());
+        window->setLocaleCheck([] { return true; });
+        frmMain::Services services;
+        services.MasterDataDialog = modMasterDataDialog::Run;
+        window->setServices(std::move(services));
+        modMain::WatchSessionEnd(*window);
+        window->show();
+        ASSERT_TRUE(window->Activate());
+        if (role == QStringLiteral("master-dialog")) {
+            // What the dialog's save leaves (a row written, the master data
+            // modified), then its Close command.
+            QTimer::singleShot(0, [] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                ASSERT_TRUE(dialog);
+                DaoRecordset rs = clsDataMaster::Current()->rs一般データ.Clone();
+                rs.SetIndex(QStringLiteral("Main"));
+                rs.Seek(QStringLiteral("="), 201);
+                rs.Edit();
+                rs.SetValue(QStringLiteral("Value"), QStringLiteral("13,14"));
+                clsDataMaster::Current()->DataAccess().RecordUpdate(rs);
+                rs.Close();
+                dialog->findChild<QAction*>(QStringLiteral("mnuFileClose"))->trigger();
+            });
+            window->mnuToolMasterData_Click();
+        } else if (role == QStringLiteral("design-page")) {
+            window->ShowDocumentPage(2);
+            auto* page = dynamic_cast<frm設計条件*>(window->CurrentPage());
+            ASSERT_TRUE(page);
+            page->fgCalcCondition->setTextMatrix(1, 4, QStringLiteral("10,11"));
+            messages.Answer({MessageBoxService::Yes});
+            page->cmdCalcConditionResist_Click();
+            const int f = frm設計条件::FamilyGroundTemp;
+            messages.Answer({MessageBoxService::Yes});
+            page->cmdEdit_Click(f);
+            QLineEdit* name = page->txtFamily[f];
+            name->setFocus();
+            QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+            UserEntry::TypeKeys(name, S("自社 東京"));
+            messages.Answer({MessageBoxService::Yes});
+            page->cmdSave_Click(f);
+        } else {
+            if (role == QStringLiteral("saved-document")) {
+                files.Answer({folder.filePath(QStringLiteral("office.qvkel"))});
+                window->mnuFileSaveAs_Click();
+            }
+            // The azimuth correction typed on the design page.
+            window->ShowDocumentPage(2);
+            auto* page = dynamic_cast<frm設計条件*>(window->CurrentPage());
+            ASSERT_TRUE(page);
+            QLineEdit* box = page->txtDirAngleRevision;
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            UserEntry::TypeKeys(box, QStringLiteral("7"));
+        }
+        touch(folder.filePath(QStringLiteral("ready")));
+        QEventLoop loop;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (!window->isVisible())
+                loop.quit();
+        });
+        poll.start(10);
+        loop.exec();
+    }
+    clsDataDocument::SetCurrent(nullptr);
+    clsDataUser::SetCurrent(nullptr);
+    clsDataMaster::SetCurrent(nullptr);
+    QStringList shown;
+    for (const auto& m : messages.Messages())
+        shown << m.prompt;
+    // The messages of the edits themselves are the role's own.
+    shown.removeIf([](const QString& p) {
+        return p.contains(S("次回の初期値")) || p.contains(S("編集可能")) || p.contains(S("登録します"));
+    });
+    QFile report(folder.filePath(QStringLiteral("messages")));
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    report.write(shown.join(QLatin1Char('|')).toUtf8());
+}
+
+} // namespace
+
+namespace {
+
+// The session ends while a modal dialog waits for the user: the dialog is
+// closed first, and the window closes only after the dialog's own loop has
+// returned (never from inside it, where the dialog's code still runs on
+// the data), keeping the document's edits for the next start.
+TEST_F(MainWindowTest, ASessionEndDuringAModalDialogClosesTheDialogFirst)
+{
+    frmMain& w = start();
+    clsDocumentGeneral general;
+    general.SetValueText(gdiAzimuthCorrection, QStringLiteral("7.0"));
+    document()->DataAccess().SetModified(true);
+    QDialog dialog(&w);
+    QTimer::singleShot(0, &w, [&w] { w.CloseUnattended(); });
+    // A window closed under the dialog would leave it waiting: it is then
+    // ended here, and the test fails.
+    bool closedUnder = false;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!w.isVisible() && dialog.isVisible()) {
+            closedUnder = true;
+            dialog.reject();
+        }
+    });
+    watch.start(10);
+    dialog.exec();
+    watch.stop();
+    EXPECT_FALSE(closedUnder);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.isVisible(); }, 60000));
+    EXPECT_EQ(modKeptEdits::List(clsRegistry::Program(), modKeptEdits::DocumentValueName).size(), 1);
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+}
+
+} // namespace
