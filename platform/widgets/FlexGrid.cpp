@@ -2307,6 +2307,13 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* e)
     if (e->type() == QEvent::KeyPress && m_editCombo && !m_editCombo->isEditable()
         && watched == m_editCombo->view()) {
         auto* k = static_cast<QKeyEvent*>(e);
+        // Enter takes the highlighted entry and ends the edit as Enter in
+        // the closed editor does: one press stores the choice and moves on.
+        if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+            takeHighlightedChoice();
+            endEditAsEnter();
+            return true;
+        }
         if (!choiceListTakesNoKey(k))
             return false;
         passKeyOnFromChoiceList(k);
@@ -2361,12 +2368,11 @@ void FlexGrid::handleEditorKey(QKeyEvent* k, bool& handled)
         handled = true;
         return;
     case VK_RETURN: {
+        // An open list takes Enter as its own (the open list of a
+        // choice-only list ends the edit with it, in eventFilter).
         if (dropped)
             return;
-        int ascii = 13;
-        emit KeyPressEdit(row, col, ascii);
-        if (ascii != 0 && m_editor)
-            CommitEdit();
+        endEditAsEnter();
         handled = true;
         return;
     }
@@ -2444,17 +2450,33 @@ void FlexGrid::passKeyOnFromChoiceList(const QKeyEvent* k)
     // The list keeps its choice and ends as by Enter, which moves the cursor
     // on; the key then reaches what has the keyboard now (the next cell
     // starts its edit with it), as if typed there.
+    endEditAsEnter();
+    if (m_editor)
+        return; // the edit was refused and goes on: no cell to pass the key to
+    const std::unique_ptr<QEvent> again(k->clone());
+    QWidget* target = QApplication::focusWidget();
+    QCoreApplication::sendEvent(target ? target : this, again.get());
+}
+
+void FlexGrid::takeHighlightedChoice()
+{
+    // What a list does with Enter: the highlighted entry becomes its choice.
+    const QModelIndex at = m_editCombo->view()->currentIndex();
+    if (at.isValid() && (at.flags() & Qt::ItemIsEnabled))
+        m_editCombo->setCurrentIndex(at.row());
+}
+
+void FlexGrid::endEditAsEnter()
+{
+    // Enter ends the edit (an open list closes first): the handlers of the
+    // key may store it and move the cursor on, else it is stored where it
+    // is.
     if (ComboDroppedDown())
         m_editCombo->hidePopup();
     int ascii = 13;
     emit KeyPressEdit(m_editRow, m_editCol, ascii);
     if (ascii != 0 && m_editor)
         CommitEdit();
-    if (m_editor)
-        return; // the edit was refused and goes on: no cell to pass the key to
-    const std::unique_ptr<QEvent> again(k->clone());
-    QWidget* target = QApplication::focusWidget();
-    QCoreApplication::sendEvent(target ? target : this, again.get());
 }
 
 void FlexGrid::toggleCheck(int row, int col)

@@ -434,6 +434,8 @@ private:
     void handleEditorKey(QKeyEvent* e, bool& handled);
     bool choiceListTakesNoKey(const QKeyEvent* e);
     void passKeyOnFromChoiceList(const QKeyEvent* e);
+    void takeHighlightedChoice();
+    void endEditAsEnter();
     void emitKeyPressEdit(QString& text);
     void dataPress(QMouseEvent* e);
     void cellAt(const QPoint& viewportPos, int& row, int& col) const;

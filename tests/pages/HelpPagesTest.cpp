@@ -379,6 +379,13 @@ QStringList untrueClaims(const QString& Section, const WindowTables& Tables)
     const bool saysTyped = Section.contains(U("Enter キーは一覧を開かずに次のセルへ進みます"));
     if (saysTyped != Tables.typedLists)
         untrue << (saysTyped ? U("lists taking typed numbers") : U("nothing of the lists taking typed numbers"));
+    // Enter in the open list of a choice-only list stores the entry and
+    // moves on at once; only a list that takes typed numbers puts the entry
+    // into its cell's text first, for a further Enter to store.
+    const bool saysSecondEnter = Section.contains(U("もう一度 Enter キー"));
+    if (saysSecondEnter != Tables.typedLists)
+        untrue << (saysSecondEnter ? U("a further Enter to store a list's choice")
+                                   : U("nothing of the further Enter a list taking typed numbers needs"));
     for (const QString& name : namedColumns(Section)) {
         const bool shown = std::any_of(Tables.columns.begin(), Tables.columns.end(),
                                        [&name](const QString& Header) { return Header.contains(name); });

@@ -274,8 +274,8 @@ TEST_F(Keys, EnterOnACellThatIsNotBeingEditedByItsKind)
         }
     }
 
-    // In the dropped-down list Down and Enter choose an entry and close the
-    // list; the next Enter stores it and moves on.
+    // In the dropped-down list Down highlights an entry; Enter takes it,
+    // stores it and moves on at one press.
     grid->setFocus();
     grid->Select(1, 2);
     XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_Return));
@@ -283,11 +283,73 @@ TEST_F(Keys, EnterOnACellThatIsNotBeingEditedByItsKind)
     XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_Down));
     XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_Return));
     EXPECT_FALSE(grid->ComboDroppedDown());
-    EXPECT_EQ(cursor(), QPoint(2, 1));
-    XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_Return));
     EXPECT_EQ(grid->EditWindow(), nullptr);
     EXPECT_EQ(grid->TextMatrix(1, 2), "2");
     EXPECT_EQ(cursor(), QPoint(3, 1));
+}
+
+// Enter in the open list of a choice-only list cell takes the highlighted
+// entry, ends the edit and moves on as Enter does, at one press, however
+// the list was opened; at the grid's end it raises Advance. Esc closes the
+// list, a second Esc ends the edit, and the cell keeps its entry. The keys
+// come through the window, as from the screen.
+TEST_F(Keys, EnterInAnOpenChoiceListStoresTheEntryAndMovesOnAtOnePress)
+{
+    wrapper.setEnterActionMode(1);
+    grid->setColComboList(DataCols, "#1;one|#2;two|#3;three");
+    QList<int> advances;
+    QObject::connect(&wrapper, &clsEditFlexGrid::Advance, [&](int k) { advances << k; });
+    const auto send = [&](Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        XKeys::Stroke s = XKeys::NamedStroke(k);
+        s.Modifiers = m;
+        s.State = m.testFlag(Qt::AltModifier) ? 8 : 0;
+        XKeys::SendToWindow(grid, s);
+    };
+    const struct {
+        const char* how;
+        std::function<void()> open;
+    } openers[] = {
+        {"Enter", [&] { send(Qt::Key_Return); }},
+        {"F4", [&] { send(Qt::Key_F4); }},
+        {"Alt+Down", [&] { send(Qt::Key_Down, Qt::AltModifier); }},
+        {"button",
+         [&] {
+             const QRect r = grid->visualRect(grid->model()->index(grid->Row(), DataCols));
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 3, r.center().y()));
+             QApplication::processEvents();
+         }},
+    };
+    for (const auto& o : openers)
+        for (const int row : {1, DataRows}) {
+            const std::string what = std::string(o.how) + ", row " + std::to_string(row);
+            grid->setTextMatrix(row, DataCols, "1");
+            advances.clear();
+            grid->setFocus();
+            grid->Select(row, DataCols);
+            o.open();
+            ASSERT_TRUE(grid->ComboDroppedDown()) << what;
+            send(Qt::Key_Down);
+            send(Qt::Key_Down);
+            send(Qt::Key_Return);
+            EXPECT_FALSE(grid->ComboDroppedDown()) << what;
+            EXPECT_EQ(grid->EditWindow(), nullptr) << what;
+            EXPECT_EQ(grid->TextMatrix(row, DataCols), "3") << what;
+            EXPECT_EQ(cursor(), row < DataRows ? QPoint(1, row + 1) : QPoint(DataCols, row)) << what;
+            EXPECT_EQ(advances, row < DataRows ? QList<int>{} : QList<int>{13}) << what;
+
+            grid->setFocus();
+            grid->Select(row, DataCols);
+            o.open();
+            ASSERT_TRUE(grid->ComboDroppedDown()) << what;
+            send(Qt::Key_Up);
+            send(Qt::Key_Escape);
+            EXPECT_FALSE(grid->ComboDroppedDown()) << what;
+            ASSERT_NE(grid->EditWindow(), nullptr) << what;
+            send(Qt::Key_Escape);
+            EXPECT_EQ(grid->EditWindow(), nullptr) << what;
+            EXPECT_EQ(grid->TextMatrix(row, DataCols), "3") << what;
+            EXPECT_EQ(cursor(), QPoint(DataCols, row)) << what;
+        }
 }
 
 // A number typed into an editable list cell stays whole in its editor and
@@ -316,7 +378,7 @@ TEST_F(Keys, ATypedNumberStaysWholeInAListCellWhoseListOpensOnlyWhenAsked)
 
     // Enter opens a choice list's editor with the list dropped down; Esc
     // closes the list and leaves the editor, F4 opens the list again, Down
-    // and Enter choose in it, the next Enter stores the choice.
+    // chooses in it and Enter stores the choice.
     grid->setTextMatrix(1, 3, "1");
     grid->setFocus();
     grid->Select(1, 3);
@@ -331,7 +393,6 @@ TEST_F(Keys, ATypedNumberStaysWholeInAListCellWhoseListOpensOnlyWhenAsked)
     XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_Down));
     XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_Return));
     EXPECT_FALSE(grid->ComboDroppedDown());
-    XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_Return));
     EXPECT_EQ(grid->EditWindow(), nullptr);
     EXPECT_EQ(grid->TextMatrix(1, 3), "2");
     // An entry of the editable list, shown there with its second column,
@@ -422,8 +483,6 @@ TEST_F(Keys, AKeyAChoiceListCannotTakeMovesOnAndStartsTheNextCell)
         } else {
             EXPECT_EQ(cursor(), QPoint(2, 1)) << c.typed;
             EXPECT_EQ(grid->ComboDroppedDown(), c.dropped) << c.typed;
-            if (c.dropped)
-                XKeys::SendToWindow(grid, enter); // takes the entry found
         }
         XKeys::SendToWindow(grid, enter);
         EXPECT_EQ(grid->EditWindow(), nullptr) << c.typed;

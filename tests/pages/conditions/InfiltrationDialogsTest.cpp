@@ -226,9 +226,11 @@ TEST_F(Infiltration, EscCancelsTheDoorDialogsWhereverTheFocusIs)
 }
 
 // Enter, the keys coming through the window as from the screen: on the
-// window table's sash shape (a choice-only list) it opens the list; on a
-// door table's volume, whose text is typed beside its "..." button, it
-// moves on, opening neither the door table nor the text.
+// window table's sash shape (a choice-only list) it opens the list, and
+// Enter in the list stores the shape highlighted there and moves on to the
+// airtightness at one press; on a door table's volume, whose text is typed
+// beside its "..." button, it moves on, opening neither the door table nor
+// the text.
 TEST_F(Infiltration, EnterOpensTheSashShapeListAndMovesOnFromTheDoorVolume)
 {
     condition->SetDraftWindowCalcTypeID(1);
@@ -255,6 +257,18 @@ TEST_F(Infiltration, EnterOpensTheSashShapeListAndMovesOnFromTheDoorVolume)
     XKeys::SendToWindow(windows, esc);
     XKeys::SendToWindow(windows, esc);
     EXPECT_EQ(windows->EditWindow(), nullptr);
+    ASSERT_TRUE(dialog.isVisible());
+    const int r1 = windows->FixedRows();
+    const QString before = windows->TextMatrix(r1, 0);
+    XKeys::SendToWindow(windows, enter);
+    ASSERT_TRUE(windows->ComboDroppedDown());
+    XKeys::SendToWindow(windows, XKeys::NamedStroke(Qt::Key_Down));
+    XKeys::SendToWindow(windows, enter);
+    EXPECT_EQ(windows->EditWindow(), nullptr);
+    EXPECT_NE(windows->TextMatrix(r1, 0), before);
+    EXPECT_FALSE(windows->TextMatrix(r1, 1).isEmpty()); // the shape's row is filled in
+    EXPECT_EQ(windows->Row(), r1);
+    EXPECT_EQ(windows->Col(), 1);
     ASSERT_TRUE(dialog.isVisible());
 
     FlexGrid* doors = dialog.fgDoorCool;
