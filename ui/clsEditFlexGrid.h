@@ -286,9 +286,10 @@ signals:
     void AfterInsertRows(int Row1, int Row2);
     void CellSum(const QString& Value);
     // A text typed or pasted into a number cell that is no number (or a
-    // negative number where the cell's format allows none), or an empty text
-    // for a cell of a required column: the cell kept its value; Message says
-    // why, quoting the text as typed.
+    // negative number where the cell's format allows none), an empty text
+    // for a cell of a required column, or an entry into a text cell holding
+    // a character the document cannot hold (HeldTextOnly): the cell kept its
+    // value; Message says why, quoting the text as typed or the characters.
     void EntryRefused(int Row, int Col, const QString& Message);
     // The user's edit, paste or deletion passed these checks and is about to
     // be written: raised before the cells change.

@@ -466,10 +466,9 @@ TEST_F(EditManager, CharactersTheDocumentCannotHoldAreTwinnedOrRefusedWithAWord)
             EXPECT_EQ(fgA->TextMatrix(1, 1), keys ? kept : c.taken ? kept : QStringLiteral("old")) << "cell, " << where;
             // The word stays in the status bar when the edit ends.
             EXPECT_TRUE(told()) << "cell, " << where << ": " << notices.join('|').toStdString();
-            if (!c.named.empty()) {
-                ASSERT_FALSE(notices.isEmpty()) << "cell, " << where;
-                EXPECT_FALSE(notices.last().isEmpty()) << "cell, " << where;
-            }
+            if (!c.named.empty())
+                EXPECT_FALSE(notices.isEmpty() || notices.last().isEmpty())
+                    << "the word stays when the edit ends; cell, " << where;
         }
     }
 
@@ -527,8 +526,8 @@ TEST_F(EditManager, ATextLongerThanItsFieldIsCutAtItsBytesWithAWordOnEveryRoute)
             }
             EXPECT_EQ(fgA->TextMatrix(1, 1), QString(255 / width, unit)) << "cell, " << where;
             EXPECT_TRUE(notices.contains(word.arg(255))) << "cell, " << where;
-            ASSERT_FALSE(notices.isEmpty()) << "cell, " << where;
-            EXPECT_EQ(notices.last(), word.arg(255)) << "the word stays when the edit ends; cell, " << where;
+            EXPECT_EQ(notices.isEmpty() ? QString() : notices.last(), word.arg(255))
+                << "the word stays when the edit ends; cell, " << where;
         }
     }
 }
