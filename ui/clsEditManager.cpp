@@ -21,6 +21,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -223,6 +224,7 @@ void clsEditManager::InitClass(QWidget* Owner)
     msbcAfter->Watch(QEvent::FocusOut);
     msbcAfter->Watch(QEvent::KeyPress);
     msbcAfter->Watch(QEvent::ContextMenu);
+    msbcAfter->Watch(QEvent::InputMethod);
 }
 
 void clsEditManager::RegisterTextBox(QLineEdit* box)
@@ -444,12 +446,22 @@ bool clsEditManager::msbcAfter_Message(QObject* Window, QEvent* Event)
     case QEvent::FocusIn: OnFocusIn(window, Event); return false;
     case QEvent::FocusOut: OnFocusOut(window, Event); return false;
     case QEvent::KeyPress:
-        if (QLineEdit* box = TextBoxOf(window))
+        if (QLineEdit* box = TextBoxOf(window)) {
+            if (const auto state = m_textBoxes.value(box))
+                state->ImeEdit = false;
             return OnTextBoxKeyPress(box, Event);
+        }
         return false;
     case QEvent::ContextMenu:
-        if (QLineEdit* box = TextBoxOf(window))
+        if (QLineEdit* box = TextBoxOf(window)) {
+            if (const auto state = m_textBoxes.value(box))
+                state->ImeEdit = false;
             return OnTextBoxContextMenu(box, Event);
+        }
+        return false;
+    case QEvent::InputMethod:
+        if (QLineEdit* box = TextBoxOf(window))
+            OnTextBoxInputMethod(box, static_cast<QInputMethodEvent*>(Event));
         return false;
     default: break;
     }
@@ -560,6 +572,20 @@ void clsEditManager::EntryNotice(const QString& Message)
     emit EntryNoticeChanged(Message);
 }
 
+void clsEditManager::OnTextBoxInputMethod(QLineEdit* Box, QInputMethodEvent* Event)
+{
+    const auto state = m_textBoxes.value(Box);
+    if (!state)
+        return;
+    // The box's text when a composition starts, before the line edit takes
+    // away its selection for the composed text: a refused commit gives it
+    // back.
+    if (!state->Composing)
+        state->CompositionText = Box->text();
+    state->Composing = !Event->preeditString().isEmpty();
+    state->ImeEdit = true;
+}
+
 bool clsEditManager::OnTextBoxKeyPress(QLineEdit* Box, QEvent* Event)
 {
     if (!static_cast<QKeyEvent*>(Event)->matches(QKeySequence::Paste))
@@ -625,8 +651,14 @@ void clsEditManager::OnTextBoxEdited(QLineEdit* Box)
     // What was typed, committed or pasted follows the text rule: twins in
     // place, a character the document cannot hold refused with the whole
     // entry (unless the box holds no document text), the limit's bytes.
-    const modTextEntry::Taken taken =
-        modTextEntry::TakeEdit(before, now, state.Limit, !m_anyTextBoxes.contains(Box));
+    modTextEntry::Taken taken = modTextEntry::TakeEdit(before, now, state.Limit, !m_anyTextBoxes.contains(Box));
+    // A refused commit of an input method leaves the box the text it had
+    // when the composition started.
+    if (taken.Refused && state.ImeEdit) {
+        taken.Text = state.CompositionText;
+        taken.Caret = taken.Text.size();
+    }
+    state.ImeEdit = false;
     if (taken.Text != now) {
         Box->setText(taken.Text);
         Box->setCursorPosition(int(taken.Caret));

@@ -42,6 +42,7 @@
 #include <vector>
 
 class FlexGrid;
+class QInputMethodEvent;
 class QLineEdit;
 class QWidget;
 class SubClassControl;
@@ -304,6 +305,7 @@ private:
     void OnFocusOut(QWidget* Window, QEvent* Event);
     bool OnTextBoxKeyPress(QLineEdit* Box, QEvent* Event);
     bool OnTextBoxContextMenu(QLineEdit* Box, QEvent* Event);
+    void OnTextBoxInputMethod(QLineEdit* Box, QInputMethodEvent* Event);
     void OnImeStartComposition(FlexGrid* Grid);
     void OnTextBoxEdited(QLineEdit* Box);
     void PasteIntoTextBox(QLineEdit* Box);
@@ -329,6 +331,11 @@ private:
         // A number box's text when it took the focus or was last accepted,
         // put back when a text it is checked with is refused.
         QString FocusText;
+        // An input method's composition: its text when it started, whether
+        // it is still running, and whether the next edit is the method's.
+        QString CompositionText;
+        bool Composing = false;
+        bool ImeEdit = false;
     };
     bool m_entryNoticeShown = false;
     // The open cell editor whose entry the shown notice speaks of (twins

@@ -532,6 +532,39 @@ TEST_F(EditManager, ATextLongerThanItsFieldIsCutAtItsBytesWithAWordOnEveryRoute)
     }
 }
 
+// An input method that composes over a selected text takes the selection
+// away when the composition starts; a commit refused at its end gives the
+// box or the cell back the text it had, a commit taken replaces it.
+TEST_F(EditManager, ARefusedCompositionLeavesTheTextItWasToReplace)
+{
+    auto compose = [](QWidget* w, const QString& preedit, const QString& committed) {
+        QInputMethodEvent e(preedit, {});
+        e.setCommitString(committed);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    clsEditFlexGrid* cells = manager.GetEditFlexGrid(fgA);
+    const struct {
+        const char* committed;
+        const char* kept;
+    } cases[] = {{"🏢", "old"}, {"〜", "～"}};
+    for (const auto& c : cases) {
+        txtName->setText(QStringLiteral("old"));
+        focusBy(txtName, Qt::OtherFocusReason);
+        compose(txtName, QStringLiteral("びる"), QString());
+        compose(txtName, QString(), QString::fromUtf8(c.committed));
+        EXPECT_EQ(txtName->text(), QString::fromUtf8(c.kept)) << "box, " << c.committed;
+
+        cells->SetCellText(1, 1, QStringLiteral("old"));
+        focusBy(fgA, Qt::OtherFocusReason);
+        fgA->Select(1, 1);
+        compose(fgA, QStringLiteral("びる"), QString());
+        ASSERT_NE(fgA->EditWindow(), nullptr) << c.committed;
+        compose(UserEntry::KeyTarget(fgA), QString(), QString::fromUtf8(c.committed));
+        QTest::keyClick(UserEntry::KeyTarget(fgA), Qt::Key_Return);
+        EXPECT_EQ(fgA->TextMatrix(1, 1), QString::fromUtf8(c.kept)) << "cell, " << c.committed;
+    }
+}
+
 TEST_F(EditManager, F2NeverStartsCellEditing)
 {
     focusBy(fgA, Qt::OtherFocusReason);
