@@ -40,6 +40,7 @@
 
 #include "app/IMainWindow.h"
 #include "app/IUpdateCheckHost.h"
+#include "data/clsDataDocument.h"
 #include "platform/ImageList.h"
 #include "ui/clsEditManager.h"
 
@@ -256,6 +257,9 @@ private:
     // Drops the open document's model (the page must be closed first).
     void DropModel();
     void StoreModel();
+    // Builds the model again from the open document and shows the page that
+    // was shown (after a save that changed texts the model holds).
+    void ReloadModel();
     void ShowNoDocument();
     bool NewDocument();
     void NewDocumentLoad();
@@ -325,6 +329,9 @@ private:
     int mOptionSelectedTab = 0;
 
     int mDocumentPageType = 0;
+    // The texts the save being made put into the form the file stores
+    // (clsDataDocument::HoldTexts), told once the file is written.
+    QList<clsDataDocument::HeldText> m_heldTextsAtSave;
     DocumentPage* mfrmDocumentPage = nullptr;
     QMdiSubWindow* m_pageWindow = nullptr;
     QPointer<clsEditManager> mclsEditManager;

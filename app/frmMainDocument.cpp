@@ -40,6 +40,8 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 
+#include <utility>
+
 namespace {
 
 // Switches the document's change recording off for a scope.
@@ -127,7 +129,11 @@ void frmMain::mclsFileOperation_FileLoad(const QString& /*FileName*/)
     UpdateCaption();
     UpdateDocumentMenus();
     int page = 0;
+    QList<clsDataDocument::HeldText> held;
     try {
+        // The texts a document of another tool carries take the form the
+        // file stores before anything shows them.
+        held = clsDataDocument::Current()->HoldTexts();
         clsDocumentGeneral general;
         page = general.ValueLong(1);
         AutumnSwitch = general.ValueBoolean(212);
@@ -146,6 +152,8 @@ void frmMain::mclsFileOperation_FileLoad(const QString& /*FileName*/)
     SetStatusMessage(QString());
     mDocumentPageType = 0;
     ShowDocumentPage(page >= 1 && page <= 8 ? page : 1);
+    if (!held.isEmpty())
+        MsgBox(clsDataDocument::HeldTextsMessage(held), MessageBoxService::Information);
 }
 
 void frmMain::BuildModel()
@@ -221,10 +229,32 @@ void frmMain::StoreModel()
         model.SeriesSets->Save();
 }
 
+void frmMain::ReloadModel()
+{
+    const int page = mDocumentPageType;
+    CloseDocumentPage();
+    try {
+        BuildModel();
+    } catch (...) {
+        const QString text = modErrorText::ErrorText(std::current_exception());
+        DropModel();
+        clsDataDocument::SetCurrent(nullptr);
+        ShowNoDocument();
+        MsgBox(QStringLiteral("文書を読み込めませんでした。\n\n") + text, MessageBoxService::Critical);
+        return;
+    }
+    mDocumentPageType = 0;
+    ShowDocumentPage(page >= 1 && page <= 8 ? page : 1);
+}
+
 void frmMain::mclsFileOperation_FileSaveBefore(const QString& /*FileName*/, bool& Cancel)
 {
     try {
         StoreModel();
+        // A text written through the model in a form the file cannot store
+        // is stored as the file holds it, and the window shows it so once
+        // the file is written.
+        m_heldTextsAtSave = clsDataDocument::Current()->HoldTexts();
     } catch (...) {
         // A store that fails aborts the save; the document stays modified.
         Cancel = true;
@@ -237,6 +267,10 @@ void frmMain::mclsFileOperation_FileSaveAfter(const QString& FileName)
 {
     DropKeptDocument();
     UpdateCaption();
+    if (const QList<clsDataDocument::HeldText> held = std::exchange(m_heldTextsAtSave, {}); !held.isEmpty()) {
+        ReloadModel();
+        MsgBox(clsDataDocument::HeldTextsMessage(held), MessageBoxService::Information);
+    }
     {
         clsDocumentGeneral general;
         const qint32 area = general.ValueLong(102);

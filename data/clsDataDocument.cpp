@@ -4,13 +4,16 @@
 #include "data/clsRegistry.h"
 #include "data/modUtilityMath.h"
 #include "data/modUtilityString.h"
+#include "platform/Cp932Codec.h"
 #include "platform/DaoError.h"
+#include "platform/DaoField.h"
 #include "platform/MessageBoxService.h"
 #include "platform/modUtilityForm.h"
 
 #include <QStringList>
 
 #include <set>
+#include <utility>
 
 namespace {
 
@@ -186,6 +189,79 @@ void clsDataDocument::mclsDataAccess_FileOpenAfter(DaoDatabase& Database)
         }
     }
     FixupAfterOpen(m_Database);
+}
+
+QList<clsDataDocument::HeldText> clsDataDocument::HoldTexts()
+{
+    QList<HeldText> changes;
+    const QStringList& names = TableNames();
+    for (int t = 0; t < names.size(); ++t) {
+        DaoRecordset rs = Member(t)->Clone();
+        if (rs.Bof() && rs.Eof())
+            continue;
+        // The text fields and the bytes the file holds of each: 255 of a
+        // Text value, any number of a Memo (0).
+        QList<std::pair<int, int>> fields;
+        for (int i = 0; i < rs.FieldCount(); ++i) {
+            const DaoField field = rs.FieldDef(i);
+            if (field.Type() == Dao::dbText)
+                fields.append({i, 255});
+            else if (field.Type() == Dao::dbMemo)
+                fields.append({i, 0});
+        }
+        if (fields.isEmpty())
+            continue;
+        rs.MoveFirst();
+        while (!rs.Eof()) {
+            bool editing = false;
+            for (const auto& [i, bytes] : fields) {
+                const DaoValue v = rs.Value(i);
+                if (v.IsNull())
+                    continue;
+                const QString before = v.ToText();
+                QString after = Cp932Codec::storedText(before);
+                if (bytes > 0)
+                    after = Cp932Codec::leftBytes(after, bytes);
+                if (after == before)
+                    continue;
+                if (!editing) {
+                    rs.Edit();
+                    editing = true;
+                }
+                rs.SetValue(i, DaoValue(after));
+                changes.append({names.at(t), rs.FieldDef(i).Name(), before, after});
+            }
+            if (editing)
+                rs.Update();
+            rs.MoveNext();
+        }
+    }
+    if (!changes.isEmpty())
+        mclsDataAccess->SetModified(true);
+    return changes;
+}
+
+QString clsDataDocument::HeldTextsMessage(const QList<HeldText>& Changes)
+{
+    if (Changes.isEmpty())
+        return QString();
+    constexpr qsizetype Listed = 10;
+    constexpr qsizetype ShownChars = 40;
+    auto shown = [](const QString& Text) {
+        QString s = Text.left(ShownChars);
+        if (!s.isEmpty() && s.back().isHighSurrogate())
+            s.chop(1);
+        return s.size() < Text.size() ? s + QStringLiteral("…") : s;
+    };
+    QStringList lines;
+    for (qsizetype i = 0; i < Changes.size() && i < Listed; ++i)
+        lines << QStringLiteral("「%1」→「%2」").arg(shown(Changes.at(i).Before), shown(Changes.at(i).After));
+    if (Changes.size() > Listed)
+        lines << QStringLiteral("ほか %1 件").arg(Changes.size() - Listed);
+    return QStringLiteral("次の文字列は、文書に保存できない文字を含むか欄の長さを超えていたため、保存できる形に改めました。"
+                          "「〜」などは同じ文字として保存できる「～」などに、保存できない文字は「?」に置き換え、"
+                          "長すぎる文字列は切り詰めています。\n\n")
+        + lines.join(QLatin1Char('\n'));
 }
 
 void clsDataDocument::FixupAfterOpen(DaoDatabase& Database)

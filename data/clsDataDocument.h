@@ -20,6 +20,7 @@
 #include "platform/DaoRecordset.h"
 #include "platform/DaoWorkspace.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -97,6 +98,27 @@ public:
     // The names of the 27 tables in their fixed order (the order of the
     // members above, of opening and of the upgrade's import list).
     static const QStringList& TableNames();
+
+    // A text of the document put into the form the file stores.
+    struct HeldText {
+        QString Table;
+        QString Field;
+        QString Before;
+        QString After;
+    };
+    // Puts every Text and Memo value of the 27 tables into the form the file
+    // stores, so that what the window shows is what is saved: each
+    // character that code page 932 holds as its twin becomes the twin, each
+    // one it cannot hold becomes "?" as the file writes it
+    // (Cp932Codec::storedText), and a Text value is cut at its field's bytes
+    // (255 at most). The program's own entries are in that form already; a
+    // document written by another tool may hold any text. The changed values
+    // are written into the working copy, which then counts as modified, and
+    // returned in the order of the tables.
+    QList<HeldText> HoldTexts();
+    // The one message that tells the changes of HoldTexts; empty for none.
+    // Long texts are shown by their beginning.
+    static QString HeldTextsMessage(const QList<HeldText>& Changes);
 
 private:
     void mclsDataAccess_FileLoadBefore(const QString& FileName, QString& TempFileName, bool& NewFile,

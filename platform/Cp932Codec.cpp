@@ -172,7 +172,28 @@ bool Cp932Codec::holds(char32_t ch)
     return decode(bytes) == QStringView(units, qsizetype(count));
 }
 
-QString Cp932Codec::heldPart(const QString& text, QList<char32_t>* Dropped)
+char32_t Cp932Codec::twin(char32_t ch)
+{
+    if (ch < 0x80 || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF) || holds(ch))
+        return 0;
+    const QString text = QString::fromUcs4(&ch, 1);
+    const QByteArray bytes = encode(text);
+    // A character the code page cannot hold is written as "?"; one it
+    // turns into a single-byte character (¥ into "\") changes its look.
+    if (bytes.size() != 2)
+        return 0;
+    const QString back = decode(bytes);
+    if (back.size() != 1 || back.at(0) == QChar(0xFFFD))
+        return 0;
+    return back.at(0).unicode();
+}
+
+namespace {
+
+// The walk of heldPart and storedText: each character held is kept, one
+// with a twin replaced by it, one with neither replaced by Unheld (left out
+// when it is empty).
+QString heldWalk(const QString& text, QStringView Unheld, QList<char32_t>* Dropped, QList<char32_t>* Twinned)
 {
     QString out;
     out.reserve(text.size());
@@ -189,11 +210,30 @@ QString Cp932Codec::heldPart(const QString& text, QList<char32_t>* Dropped)
             code = QChar::surrogateToUcs4(c, text.at(i + 1));
             units = 2;
         }
-        if (holds(code))
+        if (Cp932Codec::holds(code)) {
             out.append(QStringView(text).mid(i, units));
-        else if (Dropped && !Dropped->contains(code))
-            Dropped->append(code);
+        } else if (const char32_t t = Cp932Codec::twin(code)) {
+            out.append(QString::fromUcs4(&t, 1));
+            if (Twinned && !Twinned->contains(code))
+                Twinned->append(code);
+        } else {
+            out.append(Unheld);
+            if (Dropped && !Dropped->contains(code))
+                Dropped->append(code);
+        }
         i += units;
     }
     return out;
+}
+
+} // namespace
+
+QString Cp932Codec::heldPart(const QString& text, QList<char32_t>* Dropped, QList<char32_t>* Twinned)
+{
+    return heldWalk(text, QStringView(), Dropped, Twinned);
+}
+
+QString Cp932Codec::storedText(const QString& text, QList<char32_t>* Dropped, QList<char32_t>* Twinned)
+{
+    return heldWalk(text, u"?", Dropped, Twinned);
 }

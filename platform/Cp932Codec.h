@@ -8,11 +8,14 @@
 // SIGN, map to their code page 932 bytes. A character the code page cannot
 // hold becomes "?" (one byte), as the Windows conversion does.
 //
-// A text that is to be stored is checked with heldPart: the characters that
-// do not come back unchanged from the code page (those it cannot hold, and
-// those it maps to another character, such as U+301C WAVE DASH read back as
-// U+FF5E FULLWIDTH TILDE) are taken out, so that what is shown is what is
-// stored.
+// A character the code page stores as a double-byte character that reads
+// back as another one has a twin: U+301C WAVE DASH is stored as U+FF5E
+// FULLWIDTH TILDE, which a Japanese reader takes for the same character
+// (likewise − ¢ £ ¬ ‖ — as － ￠ ￡ ￢ ∥ ―). A text that is to be stored is
+// checked with heldPart or storedText, which put each twin in place, so
+// that what is shown is what is stored. Characters the code page cannot
+// hold, and those it turns into another single-byte character (¥ into "\",
+// ‾ into "~"), have no twin.
 
 #include <QByteArray>
 #include <QList>
@@ -37,7 +40,21 @@ public:
     // Whether the character (one code point) comes back unchanged when it is
     // encoded and decoded again.
     static bool holds(char32_t ch);
-    // The text without the characters that do not come back unchanged; each
-    // character taken out is added once to Dropped, in the order of the text.
-    static QString heldPart(const QString& text, QList<char32_t>* Dropped = nullptr);
+    // The twin of a character that does not come back unchanged: the
+    // character it comes back as, when the code page stores it as a
+    // double-byte character; 0 for a character that has none (one that
+    // comes back unchanged, one the code page cannot hold, ¥ and ‾).
+    static char32_t twin(char32_t ch);
+    // The text with each character that has a twin replaced by its twin,
+    // and without the characters that neither come back unchanged nor have
+    // a twin; each character taken out is added once to Dropped, each one
+    // replaced once to Twinned, in the order of the text.
+    static QString heldPart(const QString& text, QList<char32_t>* Dropped = nullptr,
+                            QList<char32_t>* Twinned = nullptr);
+    // The text as a document stores it, shown before it is stored: each
+    // character with a twin replaced by its twin, each character that has
+    // none and does not come back unchanged replaced by "?", as the code
+    // page writes it; encoded and decoded again it stays the same.
+    static QString storedText(const QString& text, QList<char32_t>* Dropped = nullptr,
+                              QList<char32_t>* Twinned = nullptr);
 };

@@ -489,8 +489,12 @@ void clsEditFlexGrid::mfgSheet_BeforeEdit(int Row, int Col, bool&)
     // its editor has no length limit (a limit of bytes would cut full-width
     // digits and group commas away before the check sees them).
     const bool number = !CellFormat(Row, Col).isEmpty();
+    // A text cell's limit is kept here, not by the editor: what an entry
+    // puts in beyond it is cut off with a word (mfgSheet_ChangeEdit).
+    const qint32 limit = rec ? rec->MaxLength : 255;
+    m_editMaxBytes = number ? 0 : (limit > 0 ? limit : 255);
+    mfgSheet->setEditMaxLength(0);
     if (rec) {
-        mfgSheet->setEditMaxLength(number ? 0 : rec->MaxLength);
         QString list = !rec->ComboList.isEmpty() ? rec->ComboList : (rec->Button ? ComboListButton() : QString());
         // The text of a button cell is edited when the edit was asked for as
         // text (Modify, or a typed key).
@@ -498,7 +502,6 @@ void clsEditFlexGrid::mfgSheet_BeforeEdit(int Row, int Col, bool&)
             list.clear();
         mfgSheet->setComboList(list);
     } else {
-        mfgSheet->setEditMaxLength(number ? 0 : 255);
         if (!mfgSheet->ComboList().isEmpty())
             mfgSheet->setComboList(QString());
     }
@@ -550,6 +553,10 @@ void clsEditFlexGrid::mfgSheet_SetupEditWindow(int Row, int Col, QWidget* EditWi
         if (auto* combo = qobject_cast<QComboBox*>(EditWindow))
             m_editSubWindow = combo->lineEdit();
     }
+    // The text the editor's first change is judged against: the cell's
+    // text when the editor shows it, none when a typed key replaced it.
+    const QString shown = mfgSheet->EditText();
+    m_lastEditText = shown == mfgSheet->TextMatrix(Row, Col) ? shown : QString();
     emit EditMode(true, EditWindow, m_editSubWindow);
     emit ChangeEditEnabled();
 }
@@ -611,25 +618,49 @@ void clsEditFlexGrid::mfgSheet_ChangeEdit()
     ::FlexGrid* g = mfgSheet;
     const QString text = g->EditText();
     const int start = g->EditSelStart();
-    const QString head = text.left(start);
-    QString cleaned = modUtilityString::TabToSpace(head);
-    QString tail = text.mid(start);
-    // A character the document cannot hold never enters a text cell, from
-    // a key, an input method or a paste into the editor.
-    QString refusal;
-    if (m_heldTextOnly && CellFormat(g->EditRow(), g->EditCol()).isEmpty()) {
-        QString tailRefusal;
-        cleaned = modTextEntry::HeldText(cleaned, refusal);
-        tail = modTextEntry::HeldText(tail, tailRefusal);
-        if (refusal.isEmpty())
-            refusal = tailRefusal;
+    const QString head = modUtilityString::TabToSpace(text.left(start));
+    QString now = head + text.mid(start);
+    int caret = int(head.size());
+    // A text cell's editor takes what is typed, committed or pasted into it
+    // by the text rule: twins in place, an entry holding a character the
+    // document cannot hold refused whole, nothing beyond the cell's bytes.
+    auto* combo = qobject_cast<QComboBox*>(g->EditWindow());
+    const bool typed = qobject_cast<QLineEdit*>(g->EditWindow()) || (combo && combo->isEditable());
+    modTextEntry::Taken taken;
+    bool restored = false;
+    if (typed && m_editMaxBytes > 0) {
+        taken = TakeCellText(g->EditRow(), g->EditCol(), m_lastEditText, now);
+        // A refused entry never empties the cell: when it was to replace the
+        // cell's text (a composition or a key starts with an empty editor),
+        // the cell's text comes back, selected for the next entry.
+        if (taken.Refused && taken.Text.isEmpty() && !m_editStartText.isEmpty()) {
+            taken.Text = m_editStartText;
+            taken.Caret = 0;
+            restored = true;
+        }
+        if (taken.Text != now) {
+            now = taken.Text;
+            caret = int(taken.Caret);
+        }
     }
-    if (cleaned != head || cleaned.size() + tail.size() != text.size()) {
-        g->setEditText(cleaned + tail);
-        g->setEditSelStart(int(cleaned.size()));
+    // The editor's change made here is no new entry.
+    m_lastEditText = now;
+    if (now != text) {
+        g->setEditText(now);
+        g->setEditSelStart(caret);
+        if (restored)
+            g->setEditSelLength(int(now.size()));
     }
-    if (!refusal.isEmpty())
-        emit EntryRefused(g->EditRow(), g->EditCol(), refusal);
+    if (taken.Refused)
+        emit EntryRefused(g->EditRow(), g->EditCol(), taken.Notice);
+    else if (!taken.Notice.isEmpty())
+        emit EntryNoted(g->EditRow(), g->EditCol(), taken.Notice);
+}
+
+modTextEntry::Taken clsEditFlexGrid::TakeCellText(int Row, int Col, const QString& Before, const QString& After) const
+{
+    const qint32 limit = CellMaxLength(Row, Col);
+    return modTextEntry::TakeEdit(Before, After, limit > 0 ? limit : 255, m_heldTextOnly);
 }
 
 void clsEditFlexGrid::mfgSheet_ValidateEdit(int Row, int Col, bool&)
@@ -953,6 +984,7 @@ bool clsEditFlexGrid::Paste()
     const int colLimit = single ? INT_MAX : c2;
     int stopRow = r1, stopCol = c1;
     QString refused;
+    QString noted;
     bool accepted = false;
     int j = 0;
     int r = r1;
@@ -995,11 +1027,18 @@ bool clsEditFlexGrid::Paste()
                         refused = refusal;
                 } else if (!rowPaste && CellEditKind(r, c) == EditKindList) {
                     SetListCellByText(r, c, cells.at(k));
-                } else if (!rowPaste && m_heldTextOnly && CellFormat(r, c).isEmpty()) {
-                    QString unheld;
-                    SetCellText(r, c, modTextEntry::HeldText(cells.at(k), unheld));
-                    if (!unheld.isEmpty() && refused.isEmpty())
-                        refused = unheld;
+                } else if (!rowPaste && CellFormat(r, c).isEmpty()) {
+                    // A text cell takes the pasted text by the text rule;
+                    // a refused one keeps its text.
+                    const modTextEntry::Taken taken = TakeCellText(r, c, QString(), cells.at(k));
+                    if (taken.Refused) {
+                        if (refused.isEmpty())
+                            refused = taken.Notice;
+                    } else {
+                        SetCellText(r, c, taken.Text);
+                        if (!noted.contains(taken.Notice))
+                            noted += taken.Notice;
+                    }
                 } else {
                     SetCellText(r, c, cells.at(k));
                 }
@@ -1028,7 +1067,9 @@ bool clsEditFlexGrid::Paste()
     m_dataChanged = true;
     result = true;
     if (!refused.isEmpty())
-        emit EntryRefused(r1, c1, refused);
+        emit EntryRefused(r1, c1, refused + noted);
+    else if (!noted.isEmpty())
+        emit EntryNoted(r1, c1, noted);
     if (rowPaste) {
         const int count = r2 - r1 + 1;
         QList<QVariant> datas;

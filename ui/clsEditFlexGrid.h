@@ -17,6 +17,7 @@
 // clipboard's plain text.
 
 #include "platform/widgets/ComboListSpec.h"
+#include "ui/modTextEntry.h"
 
 #include <QList>
 #include <QMap>
@@ -154,10 +155,14 @@ public:
     QString ColAboveZero(int Col) const { return m_aboveZeroCols.value(Col); }
     void setColAboveZero(int Col, const QString& Name);
     // Whether the text cells take only characters a document can hold
-    // (modTextEntry): a typed, committed or pasted character that it cannot
-    // hold is left out, and EntryRefused says which. Number cells judge
-    // their text whole instead. Off until set; the edit manager sets it for
-    // the grids of its window.
+    // (modTextEntry): a typed, committed or pasted character with a twin
+    // is entered as its twin (EntryNoted says so), an entry holding one
+    // that has none is refused whole and the cell keeps its text
+    // (EntryRefused says which). Number cells judge their text whole
+    // instead. Off until set; the edit manager sets it for the grids of its
+    // window. Every text cell, with it or without, takes no more than its
+    // CellMaxLength bytes by any route: the rest of an entry is cut off and
+    // EntryNoted says so.
     bool HeldTextOnly() const { return m_heldTextOnly; }
     void setHeldTextOnly(bool On) { m_heldTextOnly = On; }
     bool CellButton(int Row1, int Col1, int Row2 = -2, int Col2 = -2) const;
@@ -281,13 +286,17 @@ signals:
     void AfterInsertRows(int Row1, int Row2);
     void CellSum(const QString& Value);
     // A text typed or pasted into a number cell that is no number (or a
-    // negative number where the cell's format allows none), or an empty text
-    // for a cell of a required column: the cell kept its value; Message says
-    // why, quoting the text as typed.
+    // negative number where the cell's format allows none), an empty text
+    // for a cell of a required column, or an entry into a text cell holding
+    // a character the document cannot hold (HeldTextOnly): the cell kept its
+    // value; Message says why, quoting the text as typed or the characters.
     void EntryRefused(int Row, int Col, const QString& Message);
     // The user's edit, paste or deletion passed these checks and is about to
     // be written: raised before the cells change.
     void EntryAccepted();
+    // A text cell took a typed, committed or pasted text changed by the
+    // text rule (twins put in, cut at the cell's bytes); Message says how.
+    void EntryNoted(int Row, int Col, const QString& Message);
 
 private:
     // Handlers of the grid's events.
@@ -341,6 +350,12 @@ private:
     // Columns that must hold more than 0 and what they hold (setColAboveZero).
     QMap<int, QString> m_aboveZeroCols;
     bool m_heldTextOnly = false;
+    // The open text editor's limit in bytes (0: a number cell, none) and its
+    // text after the last change, against which the next change is judged.
+    qint32 m_editMaxBytes = 0;
+    QString m_lastEditText;
+    // A text cell's entry under the text rule; Taken.Refused when refused.
+    modTextEntry::Taken TakeCellText(int Row, int Col, const QString& Before, const QString& After) const;
 
     QPointer<::FlexGrid> mfgSheet;
     qint32 m_lockedCellBackColor = 0;

@@ -2,7 +2,6 @@
 #include "ui/modTextEntry.h"
 
 #include "data/modUtilityString.h"
-#include "platform/Cp932Codec.h"
 #include "platform/modNumberConversion.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/SubClassControl.h"
@@ -22,6 +21,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -195,9 +195,21 @@ void clsEditManager::InitClass(QWidget* Owner)
                                                 [this, grid](int Row, int Col, const QString& Message) {
                                                     emit FlexGridEntryRefused(grid, Row, Col, Message);
                                                     EntryNotice(Message);
+                                                    m_noticeEditor = grid->EditWindow();
+                                                }));
+            // A word on an entry the text rule changed stays until the
+            // next entry: the end of the open edit it speaks of keeps it.
+            m_bindingConnections.append(connect(m_gridByWindow.value(grid), &clsEditFlexGrid::EntryNoted, this,
+                                                [this, grid](int, int, const QString& Message) {
+                                                    EntryNotice(Message);
+                                                    m_noticeEditor = grid->EditWindow();
                                                 }));
             m_bindingConnections.append(connect(m_gridByWindow.value(grid), &clsEditFlexGrid::EntryAccepted, this,
-                                                [this] {
+                                                [this, grid] {
+                                                    if (m_noticeEditor && m_noticeEditor == grid->EditWindow()) {
+                                                        m_noticeEditor = nullptr;
+                                                        return;
+                                                    }
                                                     if (m_entryNoticeShown)
                                                         EntryNotice(QString());
                                                 }));
@@ -212,6 +224,7 @@ void clsEditManager::InitClass(QWidget* Owner)
     msbcAfter->Watch(QEvent::FocusOut);
     msbcAfter->Watch(QEvent::KeyPress);
     msbcAfter->Watch(QEvent::ContextMenu);
+    msbcAfter->Watch(QEvent::InputMethod);
 }
 
 void clsEditManager::RegisterTextBox(QLineEdit* box)
@@ -433,12 +446,22 @@ bool clsEditManager::msbcAfter_Message(QObject* Window, QEvent* Event)
     case QEvent::FocusIn: OnFocusIn(window, Event); return false;
     case QEvent::FocusOut: OnFocusOut(window, Event); return false;
     case QEvent::KeyPress:
-        if (QLineEdit* box = TextBoxOf(window))
+        if (QLineEdit* box = TextBoxOf(window)) {
+            if (const auto state = m_textBoxes.value(box))
+                state->ImeEdit = false;
             return OnTextBoxKeyPress(box, Event);
+        }
         return false;
     case QEvent::ContextMenu:
-        if (QLineEdit* box = TextBoxOf(window))
+        if (QLineEdit* box = TextBoxOf(window)) {
+            if (const auto state = m_textBoxes.value(box))
+                state->ImeEdit = false;
             return OnTextBoxContextMenu(box, Event);
+        }
+        return false;
+    case QEvent::InputMethod:
+        if (QLineEdit* box = TextBoxOf(window))
+            OnTextBoxInputMethod(box, static_cast<QInputMethodEvent*>(Event));
         return false;
     default: break;
     }
@@ -545,7 +568,22 @@ bool clsEditManager::CheckNumberTextBox(QLineEdit* Box)
 void clsEditManager::EntryNotice(const QString& Message)
 {
     m_entryNoticeShown = !Message.isEmpty();
+    m_noticeEditor = nullptr;
     emit EntryNoticeChanged(Message);
+}
+
+void clsEditManager::OnTextBoxInputMethod(QLineEdit* Box, QInputMethodEvent* Event)
+{
+    const auto state = m_textBoxes.value(Box);
+    if (!state)
+        return;
+    // The box's text when a composition starts, before the line edit takes
+    // away its selection for the composed text: a refused commit gives it
+    // back.
+    if (!state->Composing)
+        state->CompositionText = Box->text();
+    state->Composing = !Event->preeditString().isEmpty();
+    state->ImeEdit = true;
 }
 
 bool clsEditManager::OnTextBoxKeyPress(QLineEdit* Box, QEvent* Event)
@@ -596,68 +634,37 @@ void clsEditManager::PasteFilter(QLineEdit* Box)
     Box->setCursorPosition(int(cleaned.size()));
 }
 
-namespace {
-
-// The lengths of the common start and the common end of two texts (the end
-// never overlapping the start): what lies between them in After is what an
-// edit inserted.
-std::pair<qsizetype, qsizetype> changedSpan(const QString& Before, const QString& After)
-{
-    qsizetype prefix = 0;
-    while (prefix < After.size() && prefix < Before.size() && After.at(prefix) == Before.at(prefix))
-        ++prefix;
-    // A surrogate pair is never split.
-    if (prefix > 0 && prefix < After.size() && After.at(prefix - 1).isHighSurrogate())
-        --prefix;
-    qsizetype suffix = 0;
-    while (suffix < After.size() - prefix && suffix < Before.size() - prefix
-           && After.at(After.size() - 1 - suffix) == Before.at(Before.size() - 1 - suffix))
-        ++suffix;
-    if (suffix > 0 && suffix < After.size() - prefix && After.at(After.size() - suffix).isLowSurrogate())
-        --suffix;
-    return {prefix, suffix};
-}
-
-} // namespace
-
 void clsEditManager::OnTextBoxEdited(QLineEdit* Box)
 {
     const auto it = m_textBoxes.constFind(Box);
     if (it == m_textBoxes.constEnd())
         return;
     TextBoxState& state = *it.value();
-    QString now = Box->text();
+    // A number box takes its text whole: the check when it loses the focus
+    // counts the number's digits, never bytes, and judges its characters.
+    if (!tagOf(Box).isEmpty())
+        return;
+    const QString now = Box->text();
     // The text before the edit, whichever of textChanged and textEdited
     // the line edit emits first.
     const QString before = state.Current == now ? state.Previous : state.Current;
-    // A typed, committed or pasted character that the document cannot hold
-    // is left out of a text box that is not a number box; the status bar
-    // says which.
-    if (tagOf(Box).isEmpty() && !m_anyTextBoxes.contains(Box)) {
-        const auto [prefix, suffix] = changedSpan(before, now);
-        QString refusal;
-        const QString inserted = modTextEntry::HeldText(now.mid(prefix, now.size() - prefix - suffix), refusal);
-        if (!refusal.isEmpty()) {
-            now = now.left(prefix) + inserted + now.right(suffix);
-            Box->setText(now);
-            Box->setCursorPosition(int(prefix + inserted.size()));
-            EntryNotice(refusal);
-        }
+    // What was typed, committed or pasted follows the text rule: twins in
+    // place, a character the document cannot hold refused with the whole
+    // entry (unless the box holds no document text), the limit's bytes.
+    modTextEntry::Taken taken = modTextEntry::TakeEdit(before, now, state.Limit, !m_anyTextBoxes.contains(Box));
+    // A refused commit of an input method leaves the box the text it had
+    // when the composition started.
+    if (taken.Refused && state.ImeEdit) {
+        taken.Text = state.CompositionText;
+        taken.Caret = taken.Text.size();
     }
-    // A number box takes its text whole: the check when it loses the focus
-    // counts the number's digits, never bytes.
-    if (state.Limit <= 0 || !tagOf(Box).isEmpty() || Cp932Codec::byteLength(now) <= state.Limit
-        || Cp932Codec::byteLength(now) <= Cp932Codec::byteLength(before))
-        return;
-    // Typed or pasted text beyond the limit: keep of the inserted part what
-    // fits, as an edit window with a text limit does.
-    const auto [prefix, suffix] = changedSpan(before, now);
-    const QString inserted = now.mid(prefix, now.size() - prefix - suffix);
-    const QString kept = before.left(prefix) + before.right(suffix);
-    const qsizetype room = std::max<qsizetype>(0, state.Limit - Cp932Codec::byteLength(kept));
-    const QString fitting = Cp932Codec::leftBytes(inserted, room);
-    Box->setText(before.left(prefix) + fitting + before.right(suffix));
-    Box->setCursorPosition(int(prefix + fitting.size()));
+    state.ImeEdit = false;
+    if (taken.Text != now) {
+        Box->setText(taken.Text);
+        Box->setCursorPosition(int(taken.Caret));
+    }
+    if (!taken.Notice.isEmpty())
+        EntryNotice(taken.Notice);
 }
 
 void clsEditManager::OnImeStartComposition(FlexGrid* Grid)

@@ -42,6 +42,7 @@
 #include <vector>
 
 class FlexGrid;
+class QInputMethodEvent;
 class QLineEdit;
 class QWidget;
 class SubClassControl;
@@ -99,9 +100,11 @@ public:
     void AutoSelectExcludeAdd(QLineEdit* ctl);
     // Text boxes whose text the document never stores (a folder, a file
     // name's ending): they take any character. Every other text box that is
-    // not a number box, and every text cell of the window's grids, leaves
-    // out a typed, committed or pasted character that the document cannot
-    // hold (modTextEntry) and says so through EntryNotice.
+    // not a number box, and every text cell of the window's grids, takes a
+    // typed, committed or pasted text by the text rule of modTextEntry
+    // (twins put in, an entry holding a character the document cannot hold
+    // refused whole, cut at the limit's bytes) and says so through
+    // EntryNotice; every box with a limit cuts at it with that word.
     void AnyTextAdd(QLineEdit* ctl);
     // A text box the window creates while bound (the editor of a tree's
     // item): it gets the text boxes' handling of typed, committed and
@@ -249,7 +252,8 @@ public:
     // The status-bar notice of an entry: a refusal of a grid or a number
     // text box, or a page's own word on an entry (a bounded value). It is
     // told through EntryNoticeChanged; the next accepted entry of a grid or a
-    // number text box clears it (EntryNoticeChanged with the empty text).
+    // number text box clears it (EntryNoticeChanged with the empty text),
+    // though not the end of the open cell edit that the notice is about.
     void EntryNotice(const QString& Message);
     // The check a number text box (one whose tag holds a number format)
     // gets when it loses the focus, for a page that stores the box while it
@@ -301,6 +305,7 @@ private:
     void OnFocusOut(QWidget* Window, QEvent* Event);
     bool OnTextBoxKeyPress(QLineEdit* Box, QEvent* Event);
     bool OnTextBoxContextMenu(QLineEdit* Box, QEvent* Event);
+    void OnTextBoxInputMethod(QLineEdit* Box, QInputMethodEvent* Event);
     void OnImeStartComposition(FlexGrid* Grid);
     void OnTextBoxEdited(QLineEdit* Box);
     void PasteIntoTextBox(QLineEdit* Box);
@@ -326,8 +331,16 @@ private:
         // A number box's text when it took the focus or was last accepted,
         // put back when a text it is checked with is refused.
         QString FocusText;
+        // An input method's composition: its text when it started, whether
+        // it is still running, and whether the next edit is the method's.
+        QString CompositionText;
+        bool Composing = false;
+        bool ImeEdit = false;
     };
     bool m_entryNoticeShown = false;
+    // The open cell editor whose entry the shown notice speaks of (twins
+    // put in, a cut): the acceptance that ends that edit keeps the notice.
+    QPointer<QWidget> m_noticeEditor;
     QSet<const QLineEdit*> m_anyTextBoxes;
 
     QPointer<QWidget> m_owner;

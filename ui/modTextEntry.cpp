@@ -4,6 +4,9 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 // A character as the message shows it: itself when it has a visible shape
@@ -30,6 +33,25 @@ QString shown(char32_t ch)
     return QString::fromUcs4(&ch, 1);
 }
 
+// The lengths of the common start and the common end of two texts (the end
+// never overlapping the start): what lies between them in After is what an
+// edit put in. A surrogate pair is never split.
+std::pair<qsizetype, qsizetype> changedSpan(const QString& Before, const QString& After)
+{
+    qsizetype prefix = 0;
+    while (prefix < After.size() && prefix < Before.size() && After.at(prefix) == Before.at(prefix))
+        ++prefix;
+    if (prefix > 0 && prefix < After.size() && After.at(prefix - 1).isHighSurrogate())
+        --prefix;
+    qsizetype suffix = 0;
+    while (suffix < After.size() - prefix && suffix < Before.size() - prefix
+           && After.at(After.size() - 1 - suffix) == Before.at(Before.size() - 1 - suffix))
+        ++suffix;
+    if (suffix > 0 && suffix < After.size() - prefix && After.at(After.size() - suffix).isLowSurrogate())
+        --suffix;
+    return {prefix, suffix};
+}
+
 } // namespace
 
 namespace modTextEntry {
@@ -42,12 +64,56 @@ QString UnheldMessage(const QList<char32_t>& Dropped)
     return QStringLiteral("%1は保存できない文字のため入力できません。").arg(quoted.join(QString()));
 }
 
-QString HeldText(const QString& Text, QString& Refusal)
+QString TwinMessage(const QList<char32_t>& Twinned)
 {
-    QList<char32_t> dropped;
-    const QString held = Cp932Codec::heldPart(Text, &dropped);
-    Refusal = dropped.isEmpty() ? QString() : UnheldMessage(dropped);
-    return held;
+    QStringList pairs;
+    for (char32_t ch : Twinned) {
+        const char32_t t = Cp932Codec::twin(ch);
+        pairs << QStringLiteral("「%1」を「%2」に").arg(shown(ch), shown(t));
+    }
+    return pairs.join(QStringLiteral("、")) + QStringLiteral("置き換えて入力しました。");
+}
+
+QString CutMessage(qsizetype MaxBytes)
+{
+    return QStringLiteral("入力できるのは %1 バイトまでのため、超えた部分を切り捨てました。").arg(MaxBytes);
+}
+
+Taken TakeEdit(const QString& Before, const QString& After, qsizetype MaxBytes, bool HeldOnly)
+{
+    const auto [prefix, suffix] = changedSpan(Before, After);
+    QString inserted = After.mid(prefix, After.size() - prefix - suffix);
+    Taken taken;
+    if (HeldOnly) {
+        QList<char32_t> dropped, twinned;
+        const QString held = Cp932Codec::heldPart(inserted, &dropped, &twinned);
+        if (!dropped.isEmpty()) {
+            taken.Text = Before;
+            taken.Caret = Before.size() - suffix;
+            taken.Notice = UnheldMessage(dropped);
+            taken.Refused = true;
+            return taken;
+        }
+        if (!twinned.isEmpty()) {
+            inserted = held;
+            taken.Notice = TwinMessage(twinned);
+        }
+    }
+    const QString head = After.left(prefix);
+    const QString tail = After.right(suffix);
+    if (MaxBytes > 0) {
+        const qsizetype bytes = Cp932Codec::byteLength(head + inserted + tail);
+        // A text the field held longer than its limit is kept, and may be
+        // shortened; an entry never makes it longer.
+        if (bytes > MaxBytes && bytes > Cp932Codec::byteLength(Before)) {
+            const qsizetype room = std::max<qsizetype>(0, MaxBytes - Cp932Codec::byteLength(head + tail));
+            inserted = Cp932Codec::leftBytes(inserted, room);
+            taken.Notice += CutMessage(MaxBytes);
+        }
+    }
+    taken.Text = head + inserted + tail;
+    taken.Caret = prefix + inserted.size();
+    return taken;
 }
 
 } // namespace modTextEntry

@@ -202,12 +202,15 @@ void frm系統登録::StartLabelEdit()
         return;
     RefreshButtons();
     tvwTree->editItem(node, 0);
-    // The name's editor takes only characters the document holds, as the
-    // page's other text boxes do.
+    // The name's editor takes its text by the rule of the page's other text
+    // boxes: characters the document holds, and the 255 bytes a system's
+    // name is stored with.
     if (mclsEditManager)
         for (QLineEdit* editor : tvwTree->viewport()->findChildren<QLineEdit*>())
-            if (!editor->isHidden())
+            if (!editor->isHidden()) {
+                editor->setMaxLength(255);
                 mclsEditManager->AddTextBox(editor);
+            }
 }
 
 void frm系統登録::tvwTree_ItemChanged(QTreeWidgetItem* Item)

@@ -7,6 +7,7 @@
 #include "data/clsDocumentGeneral.h"
 #include "data/modUtilityDB.h"
 #include "model/clsRoomCommons.h"
+#include "platform/Cp932Codec.h"
 #include "platform/DaoRecordset.h"
 #include "calc/ProjectModel.h"
 #include "calc/clsSeriesSet.h"
@@ -75,6 +76,64 @@ TEST_F(MainWindowTest, ASaveThatCutsNamesSaysWhichOnce)
     const auto shown = messages.Messages().size();
     window->mnuFileSave_Click();
     EXPECT_EQ(messages.Messages().size(), shown) << prompts().join(QLatin1Char('|')).toStdString();
+}
+
+// A text written through the model in a form the file cannot store (an
+// emoji, a wave dash) is stored as the file holds it, the save says so once
+// and the window shows the text as stored without reopening. A document
+// another tool wrote may carry such texts: opened, they take that form
+// before the window shows them, with one word, and the document counts as
+// changed.
+TEST_F(MainWindowTest, TextsTheFileCannotStoreTakeItsFormWhenSavedOrOpenedWithOneWord)
+{
+    frmMain& w = start();
+    ProjectModel& model = ProjectModel::Current();
+    ASSERT_TRUE(model.SeriesSets && model.SeriesSets->Count() > 0);
+    auto words = [&] {
+        QStringList found;
+        for (const QString& p : prompts())
+            if (p.contains(QStringLiteral("保存できる形に改めました")))
+                found << p;
+        return found;
+    };
+    auto names = [&] {
+        QStringList found;
+        for (int i = 1; i <= model.SeriesSets->Count(); ++i)
+            found << model.SeriesSets->ItemByIndex(i)->Name();
+        return found;
+    };
+    model.SeriesSets->ItemByIndex(1)->SetName(QStringLiteral("空調🏢8〜18時"));
+    saveAs(QStringLiteral("held.qvkel"));
+    ASSERT_EQ(words().size(), 1) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(words()[0].contains(QStringLiteral("「空調🏢8〜18時」→「空調?8～18時」"))) << words()[0].toStdString();
+    EXPECT_EQ(messages.Messages().last().style & 0x70, MessageBoxService::Information);
+    EXPECT_TRUE(names().contains(QStringLiteral("空調?8～18時"))) << names().join('|').toStdString();
+    EXPECT_FALSE(document()->DataAccess().Modified());
+    const auto shown = messages.Messages().size();
+    w.mnuFileSave_Click();
+    EXPECT_EQ(messages.Messages().size(), shown) << prompts().join(QLatin1Char('|')).toStdString();
+
+    // A document file another tool wrote, whose system name ends in a lead
+    // byte without its second byte: the text read is not the text the file
+    // would store again.
+    model.SeriesSets->ItemByIndex(1)->SetName(QStringLiteral("外調機#"));
+    w.mnuFileSave_Click();
+    const QString file = document()->DataAccess().FileName();
+    QByteArray bytes = fileBytes(file);
+    const QByteArray name = Cp932Codec::encode(QStringLiteral("外調機#"));
+    const qsizetype at = bytes.indexOf(name);
+    ASSERT_GE(at, 0);
+    bytes[at + name.size() - 1] = '\x82';
+    writeBytes(file, bytes);
+    w.mnuFileNew_Click();
+    files.Answer({file});
+    w.mnuFileOpen_Click();
+    ASSERT_TRUE(document());
+    EXPECT_EQ(document()->DataAccess().FileName(), file);
+    ASSERT_EQ(words().size(), 2) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(words()[1].contains(QStringLiteral("→「外調機?」"))) << words()[1].toStdString();
+    EXPECT_TRUE(names().contains(QStringLiteral("外調機?"))) << names().join('|').toStdString();
+    EXPECT_TRUE(document()->DataAccess().Modified());
 }
 
 TEST_F(MainWindowTest, SaveQuestionAnswers)

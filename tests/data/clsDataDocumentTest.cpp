@@ -351,3 +351,48 @@ TEST_F(DataDocumentTest, ANameTheDocumentDefinitionsDoNotHoldIsDamageAtItsByte)
 }
 
 } // namespace
+
+namespace {
+
+// Texts written into a document by another tool may hold any character and
+// any length. HoldTexts puts each one into the form the file stores (twins
+// in place, "?" for a character the code page cannot hold, a Text value cut
+// at its 255 bytes), says which it changed, leaves the others alone and
+// marks the document modified; the file saved then holds exactly the texts
+// the window shows.
+TEST_F(DataDocumentTest, HoldTextsGivesEveryTextTheFormTheFileStores)
+{
+    auto doc = newDocument();
+    addRow(*doc, doc->rs室, {{"RoomID", 1}, {"Name", QStringLiteral("8〜18時 −5")}, {"Number", QStringLiteral("101")}});
+    addRow(*doc, doc->rs室, {{"RoomID", 2}, {"Name", QStringLiteral("売店🏢¥e\u0301\u202E")}});
+    addRow(*doc, doc->rs一般データ, {{"ID", 9001}, {"Value", QString(200, QChar(u'長'))}});
+    addRow(*doc, doc->rs一般データ, {{"ID", 9002}, {"Value", QStringLiteral("12.5")}});
+    doc->DataAccess().SetModified(false);
+
+    const QList<clsDataDocument::HeldText> changes = doc->HoldTexts();
+    QStringList told;
+    for (const auto& c : changes)
+        told << c.Table + QLatin1Char('.') + c.Field + QLatin1Char(':') + c.After;
+    EXPECT_EQ(told, (QStringList{QStringLiteral("一般データ.Value:") + QString(127, QChar(u'長')),
+                                 QStringLiteral("室.Name:8～18時 －5"), QStringLiteral("室.Name:売店??e??")}));
+    EXPECT_TRUE(doc->DataAccess().Modified());
+    EXPECT_TRUE(doc->HoldTexts().isEmpty()) << "held texts stay as they are";
+    const QString message = clsDataDocument::HeldTextsMessage(changes);
+    EXPECT_TRUE(message.contains(QStringLiteral("「8〜18時 −5」→「8～18時 －5」"))) << message.toStdString();
+    EXPECT_TRUE(clsDataDocument::HeldTextsMessage({}).isEmpty());
+
+    const QString file = path(QStringLiteral("held.qvkel"));
+    save(*doc, file);
+    doc.reset();
+    auto opened = openDocument(file);
+    ASSERT_TRUE(opened);
+    DaoRecordset rooms = opened->rs室.Clone();
+    rooms.SetIndex(QStringLiteral("Main"));
+    rooms.Seek(QStringLiteral("="), 1);
+    EXPECT_EQ(rooms.Value(QStringLiteral("Name")).ToText(), QStringLiteral("8～18時 －5"));
+    rooms.Seek(QStringLiteral("="), 2);
+    EXPECT_EQ(rooms.Value(QStringLiteral("Name")).ToText(), QStringLiteral("売店??e??"));
+    EXPECT_TRUE(opened->HoldTexts().isEmpty());
+}
+
+} // namespace

@@ -56,35 +56,70 @@ TEST(Cp932Codec, TruncatedLeadByteDecodesAsReplacement)
 
 namespace {
 
-// A character is held when it comes back from the code page as it was: the
-// wave dash and the minus sign encode, but come back as the full-width
-// tilde and hyphen-minus, so they are not; nor is the cent sign (it comes
-// back full-width).
+// A character is held when it comes back from the code page as it was. The
+// wave dash, the minus sign and five more are stored as double-byte
+// characters that read back as their twins (the full-width tilde and
+// hyphen-minus, ...), which a Japanese reader takes for the same: they are
+// put in as those. The rest that does not come back unchanged is left out.
 TEST(Cp932Codec, HeldPartLeavesOutWhatDoesNotComeBackUnchanged)
 {
     const struct {
         const char* text;
         const char* held;
         std::vector<char32_t> dropped;
+        std::vector<char32_t> twinned;
     } cases[] = {
-        {"abc 漢字 ｱ ～ － ① ￠", "abc 漢字 ｱ ～ － ① ￠", {}},
-        {"A🏢B🏢", "AB", {U'\U0001F3E2'}},
-        {"𠮷野家", "野家", {U'\U00020BB7'}},
-        {"e\u0301", "e", {U'\u0301'}},
-        {"\u202Eabc", "abc", {U'\u202E'}},
-        {"1〜2−3", "123", {U'\u301C', U'\u2212'}},
-        {"€5¢", "5", {U'\u20AC', U'\u00A2'}},
+        {"abc 漢字 ｱ ～ － ① ￠", "abc 漢字 ｱ ～ － ① ￠", {}, {}},
+        {"A🏢B🏢", "AB", {U'\U0001F3E2'}, {}},
+        {"𠮷野家", "野家", {U'\U00020BB7'}, {}},
+        {"e\u0301", "e", {U'\u0301'}, {}},
+        {"\u202Eabc", "abc", {U'\u202E'}, {}},
+        {"1〜2−3〜", "1～2－3～", {}, {U'\u301C', U'\u2212'}},
+        {"€5¢", "5￠", {U'\u20AC'}, {U'\u00A2'}},
+        {"¥1‾", "1", {U'\u00A5', U'\u203E'}, {}},
     };
     for (const auto& c : cases) {
-        QList<char32_t> dropped;
-        EXPECT_EQ(Cp932Codec::heldPart(QString::fromUtf8(c.text), &dropped), QString::fromUtf8(c.held)) << c.text;
+        QList<char32_t> dropped, twinned;
+        EXPECT_EQ(Cp932Codec::heldPart(QString::fromUtf8(c.text), &dropped, &twinned), QString::fromUtf8(c.held))
+            << c.text;
         EXPECT_EQ(std::vector<char32_t>(dropped.begin(), dropped.end()), c.dropped) << c.text;
+        EXPECT_EQ(std::vector<char32_t>(twinned.begin(), twinned.end()), c.twinned) << c.text;
         // What is held is stored as it is shown.
         const QString held = QString::fromUtf8(c.held);
         EXPECT_EQ(Cp932Codec::decode(Cp932Codec::encode(held)), held) << c.text;
     }
     // A lone surrogate is no character the code page holds.
     EXPECT_EQ(Cp932Codec::heldPart(QString(QChar(0xD83C)) + QStringLiteral("x")), QStringLiteral("x"));
+}
+
+// The twins are the seven characters the code page stores as a double-byte
+// character of another code; ¥ and ‾, which it turns into "\" and "~", and
+// characters it cannot hold have none.
+TEST(Cp932Codec, TwinsAreTheDoubleByteCharactersTheCodePageReadsBackInstead)
+{
+    const struct {
+        char32_t ch;
+        char32_t twin;
+    } cases[] = {
+        {U'\u301C', U'\uFF5E'}, {U'\u2212', U'\uFF0D'}, {U'\u00A2', U'\uFFE0'}, {U'\u00A3', U'\uFFE1'},
+        {U'\u00AC', U'\uFFE2'}, {U'\u2016', U'\u2225'}, {U'\u2014', U'\u2015'},
+        {U'\u00A5', 0}, {U'\u203E', 0}, {U'\U0001F3E2', 0}, {U'\uFF5E', 0}, {U'A', 0}, {U'\U000E0001', 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Cp932Codec::twin(c.ch), c.twin) << std::hex << uint32_t(c.ch);
+}
+
+// The text a document stores, shown before it is stored: twins in place,
+// "?" for what the code page cannot hold, and no change when it is written
+// and read again.
+TEST(Cp932Codec, StoredTextIsWhatTheCodePageGivesBack)
+{
+    QList<char32_t> dropped, twinned;
+    const QString stored = Cp932Codec::storedText(QString::fromUtf8("8〜18時 −5 ¥100 🏢e\u0301\u202E"), &dropped, &twinned);
+    EXPECT_EQ(stored, QString::fromUtf8("8～18時 －5 ?100 ?e??"));
+    EXPECT_EQ(Cp932Codec::decode(Cp932Codec::encode(stored)), stored);
+    EXPECT_EQ(dropped, (QList<char32_t>{U'\u00A5', U'\U0001F3E2', U'\u0301', U'\u202E'}));
+    EXPECT_EQ(twinned, (QList<char32_t>{U'\u301C', U'\u2212'}));
 }
 
 } // namespace

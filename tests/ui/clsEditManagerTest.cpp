@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <vector>
+
 namespace {
 
 using EditManager = EditManagerFixture;
@@ -379,50 +381,66 @@ TEST_F(EditManager, TextLimitCountsCodePage932Bytes)
     EXPECT_EQ(txtShort->text(), QStringLiteral("0123456789A"));
 }
 
-// A character the document cannot hold never enters a text box or a text
-// cell of the window, by keys, an input method's commit or a paste (into the
-// editor or onto the cell): the rest of the entry is kept, so what is shown
-// is what the document will hold, and the status bar says which character
-// was left out. A box for texts the document never holds takes any.
-TEST_F(EditManager, CharactersTheDocumentCannotHoldAreLeftOutWithAWord)
+// A text box and a text cell of the window take an entry by one rule,
+// whether it is typed, committed by an input method or pasted (into the box,
+// into the open cell editor or onto the cell): a character the document
+// holds as its twin is entered as the twin at once, an entry holding a
+// character the document cannot hold at all is refused whole and the box or
+// cell keeps its text, and the status bar says which characters. Typed key
+// by key, each key is an entry of its own. A box for texts the document
+// never holds takes any.
+TEST_F(EditManager, CharactersTheDocumentCannotHoldAreTwinnedOrRefusedWithAWord)
 {
     QStringList notices;
     QObject::connect(&manager, &clsEditManager::EntryNoticeChanged, [&](const QString& m) { notices << m; });
+    const QString unheld = QStringLiteral("は保存できない文字のため入力できません。");
     const struct {
         const char* typed;
-        const char* kept;
-        const char* named; // nullptr: every character is held
-        bool keys;         // typed key by key too (no surrogate pairs)
+        const char* taken; // nullptr: refused whole
+        std::vector<const char*> named; // what the status bar says of the characters
+        const char* byKeys; // what keys leave (each key taken or refused on its own); nullptr: no keys
     } cases[] = {
-        {"A🏢B", "AB", "「🏢」", false},
-        {"𠮷野家", "野家", "「𠮷」", false},
-        {"e\u0301", "e", "「U+0301」", true},
-        {"\u202Eabc", "abc", "「U+202E」", false}, // a format character has no key
-        {"1〜2", "12", "「〜」", true},
-        {"−5", "5", "「−」", true},
-        {"～－①髙", "～－①髙", nullptr, true},
+        {"A🏢B", nullptr, {"「🏢」"}, nullptr},
+        {"𠮷野家", nullptr, {"「𠮷」"}, nullptr},
+        {"e\u0301", nullptr, {"「U+0301」"}, "e"},
+        {"\u202Eabc", nullptr, {"「U+202E」"}, nullptr}, // a format character has no key
+        {"¥100", nullptr, {"「¥」"}, "100"},
+        {"8〜18時 −5", "8～18時 －5", {"「〜」を「～」に", "「−」を「－」に"}, "8～18時 －5"},
+        {"¢£¬‖—", "￠￡￢∥―", {"「¢」を「￠」に", "「—」を「―」に"}, "￠￡￢∥―"},
+        {"～－①髙", "～－①髙", {}, "～－①髙"},
     };
     clsEditFlexGrid* cells = manager.GetEditFlexGrid(fgA);
     enum { OntoTheCell = 3 };
     for (const auto& c : cases) {
         const QString typed = QString::fromUtf8(c.typed);
-        const QString kept = QString::fromUtf8(c.kept);
-        const QString notice =
-            c.named ? QString::fromUtf8(c.named) + QStringLiteral("は保存できない文字のため入力できません。") : QString();
         for (int route = 0; route <= OntoTheCell; ++route) {
-            if (route == 0 && !c.keys)
+            const bool keys = route == 0;
+            if (keys && !c.byKeys)
                 continue;
             const std::string where = std::string(c.typed) + " by "
                 + (route == OntoTheCell ? "paste onto the cell" : UserEntry::RouteName(UserEntry::Routes[route]));
+            // The text the entry leaves: keys type into an empty box or a
+            // new editor, the rest replace the whole text "old".
+            const QString old = keys ? QString() : QStringLiteral("old");
+            const QString kept = keys ? QString::fromUtf8(c.byKeys) : c.taken ? QString::fromUtf8(c.taken) : old;
+            auto told = [&] {
+                const QString all = notices.join(QLatin1Char('|'));
+                if (c.named.empty())
+                    return all.isEmpty();
+                for (const char* named : c.named)
+                    if (!all.contains(QString::fromUtf8(named)))
+                        return false;
+                return c.taken || all.contains(unheld);
+            };
 
             // The text box.
             if (route != OntoTheCell) {
-                txtName->clear();
+                txtName->setText(old);
                 focusBy(txtName, Qt::OtherFocusReason);
                 notices.clear();
                 UserEntry::Enter(txtName, UserEntry::Routes[route], typed);
                 EXPECT_EQ(txtName->text(), kept) << "box, " << where;
-                EXPECT_EQ(notices.isEmpty() ? QString() : notices.last(), notice) << "box, " << where;
+                EXPECT_TRUE(told()) << "box, " << where << ": " << notices.join('|').toStdString();
             }
 
             // A text cell of a grid.
@@ -442,12 +460,15 @@ TEST_F(EditManager, CharactersTheDocumentCannotHoldAreLeftOutWithAWord)
                 }
                 UserEntry::Enter(fgA, UserEntry::Routes[route], typed);
                 ASSERT_NE(fgA->EditWindow(), nullptr) << where;
-                EXPECT_EQ(fgA->EditText(), kept) << "editor, " << where;
+                EXPECT_EQ(fgA->EditText(), keys ? kept : c.taken ? kept : QStringLiteral("old")) << "editor, " << where;
                 QTest::keyClick(UserEntry::KeyTarget(fgA), Qt::Key_Return);
             }
-            EXPECT_EQ(fgA->TextMatrix(1, 1), kept) << "cell, " << where;
-            EXPECT_TRUE(notices.contains(notice) || (notice.isEmpty() && notices.join(QString()).isEmpty()))
-                << "cell, " << where << ": " << notices.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(fgA->TextMatrix(1, 1), keys ? kept : c.taken ? kept : QStringLiteral("old")) << "cell, " << where;
+            // The word stays in the status bar when the edit ends.
+            EXPECT_TRUE(told()) << "cell, " << where << ": " << notices.join('|').toStdString();
+            if (!c.named.empty())
+                EXPECT_FALSE(notices.isEmpty() || notices.last().isEmpty())
+                    << "the word stays when the edit ends; cell, " << where;
         }
     }
 
@@ -456,6 +477,92 @@ TEST_F(EditManager, CharactersTheDocumentCannotHoldAreLeftOutWithAWord)
     focusBy(txtName, Qt::OtherFocusReason);
     commit(txtName, QStringLiteral("🏢〜"));
     EXPECT_EQ(txtName->text(), QStringLiteral("🏢〜"));
+}
+
+// A text one byte longer than its field is cut at the field's bytes with a
+// word, by every route into a box and a cell (an input method's commit onto
+// the selected cell too): never emptied, never dropped.
+TEST_F(EditManager, ATextLongerThanItsFieldIsCutAtItsBytesWithAWordOnEveryRoute)
+{
+    QStringList notices;
+    QObject::connect(&manager, &clsEditManager::EntryNoticeChanged, [&](const QString& m) { notices << m; });
+    const QString word = QStringLiteral("入力できるのは %1 バイトまでのため、超えた部分を切り捨てました。");
+    clsEditFlexGrid* cells = manager.GetEditFlexGrid(fgA);
+    enum { OntoTheCell = 3 };
+    for (const QChar unit : {QChar(u'a'), QChar(u'長')}) {
+        const int width = unit.unicode() < 128 ? 1 : 2;
+        for (int route = 0; route <= OntoTheCell; ++route) {
+            const std::string where = std::string(unit == u'a' ? "ASCII" : "kanji") + " by "
+                + (route == OntoTheCell ? "paste onto the cell" : UserEntry::RouteName(UserEntry::Routes[route]));
+
+            // The ten-byte box.
+            if (route != OntoTheCell) {
+                txtShort->setText(QStringLiteral("old"));
+                focusBy(txtShort, Qt::OtherFocusReason);
+                notices.clear();
+                UserEntry::Enter(txtShort, UserEntry::Routes[route], QString(10 / width + 1, unit));
+                EXPECT_EQ(txtShort->text(), QString(10 / width, unit)) << "box, " << where;
+                EXPECT_TRUE(notices.contains(word.arg(10))) << "box, " << where;
+            }
+
+            // A text cell of 255 bytes.
+            cells->SetCellText(1, 1, QStringLiteral("old"));
+            focusBy(fgA, Qt::OtherFocusReason);
+            fgA->Select(1, 1);
+            notices.clear();
+            const QString text(256 / width, unit);
+            if (route == OntoTheCell) {
+                setClipboard(text);
+                cells->Paste();
+            } else {
+                if (UserEntry::Routes[route] == UserEntry::Route::Paste) {
+                    cells->EditCell();
+                    auto* editor = qobject_cast<QLineEdit*>(fgA->EditWindow());
+                    ASSERT_NE(editor, nullptr) << where;
+                    editor->selectAll();
+                }
+                UserEntry::Enter(fgA, UserEntry::Routes[route], text);
+                QTest::keyClick(UserEntry::KeyTarget(fgA), Qt::Key_Return);
+            }
+            EXPECT_EQ(fgA->TextMatrix(1, 1), QString(255 / width, unit)) << "cell, " << where;
+            EXPECT_TRUE(notices.contains(word.arg(255))) << "cell, " << where;
+            EXPECT_EQ(notices.isEmpty() ? QString() : notices.last(), word.arg(255))
+                << "the word stays when the edit ends; cell, " << where;
+        }
+    }
+}
+
+// An input method that composes over a selected text takes the selection
+// away when the composition starts; a commit refused at its end gives the
+// box or the cell back the text it had, a commit taken replaces it.
+TEST_F(EditManager, ARefusedCompositionLeavesTheTextItWasToReplace)
+{
+    auto compose = [](QWidget* w, const QString& preedit, const QString& committed) {
+        QInputMethodEvent e(preedit, {});
+        e.setCommitString(committed);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    clsEditFlexGrid* cells = manager.GetEditFlexGrid(fgA);
+    const struct {
+        const char* committed;
+        const char* kept;
+    } cases[] = {{"🏢", "old"}, {"〜", "～"}};
+    for (const auto& c : cases) {
+        txtName->setText(QStringLiteral("old"));
+        focusBy(txtName, Qt::OtherFocusReason);
+        compose(txtName, QStringLiteral("びる"), QString());
+        compose(txtName, QString(), QString::fromUtf8(c.committed));
+        EXPECT_EQ(txtName->text(), QString::fromUtf8(c.kept)) << "box, " << c.committed;
+
+        cells->SetCellText(1, 1, QStringLiteral("old"));
+        focusBy(fgA, Qt::OtherFocusReason);
+        fgA->Select(1, 1);
+        compose(fgA, QStringLiteral("びる"), QString());
+        ASSERT_NE(fgA->EditWindow(), nullptr) << c.committed;
+        compose(UserEntry::KeyTarget(fgA), QString(), QString::fromUtf8(c.committed));
+        QTest::keyClick(UserEntry::KeyTarget(fgA), Qt::Key_Return);
+        EXPECT_EQ(fgA->TextMatrix(1, 1), QString::fromUtf8(c.kept)) << "cell, " << c.committed;
+    }
 }
 
 TEST_F(EditManager, F2NeverStartsCellEditing)

@@ -181,10 +181,12 @@ TEST_F(SystemsPage, RenamingChecksTheNameAndMarksTheDocument)
     EXPECT_EQ(tree(), QStringLiteral("本館(系統 1,A(a2,A2),B)"));
 }
 
-// The rename editor takes only characters the document holds: an emoji
-// committed by the input method or pasted is left out, and the status bar
-// names it; the name stored is the name shown.
-TEST_F(SystemsPage, ARenameLeavesOutCharactersTheDocumentCannotHold)
+// The rename editor takes a name by the rule of the page's text boxes: a
+// commit holding an emoji is refused whole and the editor keeps its text, a
+// pasted wave dash comes in as its twin, and a name longer than the 255
+// bytes a system's name is stored with is cut there; the status bar says
+// each, and the name stored is the name shown.
+TEST_F(SystemsPage, ARenameTakesTwinsRefusesWhatTheDocumentCannotHoldAndCutsAtTheNamesBytes)
 {
     open();
     click(b);
@@ -192,20 +194,38 @@ TEST_F(SystemsPage, ARenameLeavesOutCharactersTheDocumentCannotHold)
     QLineEdit* editor = renameEditor();
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
-    QInputMethodEvent commit;
-    commit.setCommitString(QStringLiteral("外🏢調"));
-    QApplication::sendEvent(editor, &commit);
-    QGuiApplication::clipboard()->setText(QStringLiteral("機〜"));
-    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(editor->text(), QStringLiteral("外調機"));
+    auto commit = [&](const QString& Text) {
+        QInputMethodEvent e;
+        e.setCommitString(Text);
+        QApplication::sendEvent(editor, &e);
+    };
+    commit(QStringLiteral("外🏢調"));
+    EXPECT_EQ(editor->text(), QStringLiteral("B"));
     const QString unheld = QStringLiteral("は保存できない文字のため入力できません。");
     EXPECT_TRUE(main.StatusMessages.contains(QStringLiteral("「🏢」") + unheld)) << main.StatusMessages.join('|').toStdString();
+    editor->selectAll();
+    commit(QStringLiteral("外調"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("機〜"));
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), QStringLiteral("外調機～"));
     ASSERT_FALSE(main.StatusMessages.isEmpty());
-    EXPECT_EQ(main.StatusMessages.last(), QStringLiteral("「〜」") + unheld);
+    EXPECT_EQ(main.StatusMessages.last(), QStringLiteral("「〜」を「～」に置き換えて入力しました。"));
     bool cancel = false;
     page->DataUpdate(cancel);
     EXPECT_FALSE(cancel);
-    EXPECT_EQ(sets().Item(b)->Name(), QStringLiteral("外調機"));
+    EXPECT_EQ(sets().Item(b)->Name(), QStringLiteral("外調機～"));
+
+    click(b);
+    page->cmdTreeName->click();
+    editor = renameEditor();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    commit(QString(128, QChar(u'系')));
+    EXPECT_EQ(editor->text(), QString(127, QChar(u'系')));
+    EXPECT_EQ(main.StatusMessages.last(), QStringLiteral("入力できるのは 255 バイトまでのため、超えた部分を切り捨てました。"));
+    page->DataUpdate(cancel);
+    EXPECT_FALSE(cancel);
+    EXPECT_EQ(sets().Item(b)->Name(), QString(127, QChar(u'系')));
 }
 
 // The tree's own editor: the new text is checked when the editor closes,

@@ -386,9 +386,10 @@ TEST_F(DesignNumberEntry, APageClosedWithTheFocusInABoxJudgesNothingWhileItGoes)
 namespace {
 
 // The project's title, author and comment hold what the document holds:
-// a character it cannot hold is left out (the status bar names it), and no
-// more than the 255 bytes of their fields are taken; the text stored is the
-// text shown.
+// an entry holding a character it cannot hold is refused whole (the box
+// keeps its text, the status bar names the character), a wave dash comes in
+// as its twin, and no more than the 255 bytes of their fields are taken,
+// with a word; the text stored is the text shown.
 TEST_F(DesignNumberEntry, TheTitleBoxesTakeWhatTheDocumentHolds)
 {
     F& p = openPage(1);
@@ -401,13 +402,19 @@ TEST_F(DesignNumberEntry, TheTitleBoxesTakeWhatTheDocumentHolds)
     for (const auto& b : boxes)
         for (Route route : {InputMethod, Paste}) {
             const std::string where = std::string(b.field) + " by " + UserEntry::RouteName(route);
+            enter(b.box, route, S("本社ビル"));
             mainWindow.StatusMessages.clear();
             enter(b.box, route, S("本社🏢ビル〜"));
             EXPECT_EQ(b.box->text(), S("本社ビル")) << where;
-            EXPECT_TRUE(mainWindow.StatusMessages.contains(S("「🏢」「〜」") + unheld))
+            EXPECT_TRUE(mainWindow.StatusMessages.contains(S("「🏢」") + unheld))
                 << where << ": " << mainWindow.StatusMessages.join(S(" | ")).toStdString();
+            enter(b.box, route, S("本社ビル8〜18時"));
+            EXPECT_EQ(b.box->text(), S("本社ビル8～18時")) << where;
+            EXPECT_EQ(mainWindow.StatusMessages.last(), S("「〜」を「～」に置き換えて入力しました。")) << where;
             enter(b.box, route, QString(300, QChar(u'長')));
             EXPECT_EQ(b.box->text(), QString(127, QChar(u'長'))) << where;
+            EXPECT_EQ(mainWindow.StatusMessages.last(), S("入力できるのは 255 バイトまでのため、超えた部分を切り捨てました。"))
+                << where;
             QTest::keyClick(b.box, Qt::Key_Tab);
             ASSERT_TRUE(commit()) << where;
             DaoRecordset info = document->rsInformation.Clone();
