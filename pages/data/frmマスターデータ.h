@@ -22,6 +22,8 @@
 // reads DataChanged and calls Unload (or destroys it). Close ("閉じる(&C)",
 // the close box, Esc) asks to save when something changed and hides the
 // dialog unless the question is cancelled; DataChanged is then true.
+// "内容を保存せずに閉じる(&U)" is enabled while something changed and hides
+// the dialog without asking or writing, as a No to the question does.
 //
 // Saving: when something changed, the question (Yes, No, Cancel) comes
 // first: No closes without writing, Cancel keeps the dialog open. After Yes
@@ -117,6 +119,11 @@ public:
     void RefreshEditMenu();
     // The Close command; false when the dialog stays open.
     bool CloseClick();
+    // 「内容を保存せずに閉じる」: closes without a question and without
+    // writing; enabled only while the grids hold a change.
+    bool CancelClick();
+    // A cell, row or picture changed since the load or the last save.
+    bool HasChanges() const;
     // Asks, checks and saves (see above); false when the dialog must stay open.
     bool SaveData();
     // The first activation (also run by the window's activation).
@@ -148,6 +155,7 @@ private:
     void PopupMenuShow();
     void ApplyEditMenu();
     void MenuItemClick(const QString& Key);
+    void RefreshCancelItem();
 
     // frmマスターデータGrids.cpp
     void InitGrids();

@@ -266,6 +266,7 @@ void frmマスターデータ::LoadData()
         FitColumns(g);
     mclsEditManager->FlexGridsEventUnlock();
     mclsEditManager->ChangeCheckReset();
+    RefreshCancelItem();
 }
 
 // ============================================================ row helpers
@@ -522,6 +523,8 @@ void frmマスターデータ::AfterInsertRows(FlexGrid* Grid, int Row1, int Row
 
 void frmマスターデータ::AfterDeleteRows(FlexGrid* Grid)
 {
+    // Rows went: a change, also before the grid's own flag follows.
+    Wrapper(Grid)->setDataChanged(true);
     int row = Grid->Row(), col = Grid->Col(), rowSel = Grid->RowSel(), colSel = Grid->ColSel();
     if (Grid != fgAreaPoint) {
         if (Wrapper(Grid)->RowHasData(Grid->Rows() - 1) && AddBlankRow(Grid))
@@ -598,6 +601,7 @@ void frmマスターデータ::ShowMaterialPictureSelect(int Row, int Col)
         SetMaterialPictureIcon(Row, name);
         w->EventUnlock();
         w->setDataChanged(true);
+        RefreshCancelItem();
     }
     fgMaterial->setFocus();
 }
@@ -674,6 +678,7 @@ bool frmマスターデータ::SaveData()
     if (UserDataWritable())
         clsDataUser::Current()->DataAccess().SetModified(true);
     mclsEditManager->ChangeCheckReset();
+    RefreshCancelItem();
     return true;
 }
 

@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTabBar>
@@ -897,4 +898,74 @@ TEST(frmマスターデータTest, ADataFileErrorIsReportedAndTheDialogStaysOpen
     EXPECT_EQ(rs.Value(QStringLiteral("AirTempAreaPointID")).ToLong(), 1000) << "the districts are put back";
     rs.Close();
     EXPECT_FALSE(files.master().DataAccess().Modified());
+}
+
+// The change flag follows the edits both ways: a material typed into the
+// blank row enables 「内容を保存せずに閉じる」, which closes without a
+// question and writes nothing; a deletion answered No is no change, so
+// Esc closes without a question and the item stays greyed.
+TEST(frmマスターデータTest, CloseWithoutSavingFollowsTheEditsAndARefusedDeletionIsNoChange)
+{
+    MasterDataTestFiles files;
+    FakeMainWindow main;
+    ScriptedMessageBox messages;
+    const auto materialRows = [&files] {
+        return MasterDataTables::LoadRows(files.user().rs壁体材料, MasterDataTables::Materials(), false).size();
+    };
+    const XKeys::Stroke enter = XKeys::NamedStroke(Qt::Key_Return);
+    {
+        Dialog d;
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.dialog.get()));
+        d->SelectTab(3);
+        FlexGrid* m = d->fgMaterial;
+        m->setFocus();
+        m->Select(lastRow(m), MasterDataTables::MaterialName);
+        QInputMethodEvent commit;
+        commit.setCommitString(U("真空断熱材"));
+        QApplication::sendEvent(m, &commit);
+        XKeys::SendToWindow(m, enter);
+        XKeys::TypeToWindow(m, QStringLiteral("0.002"));
+        XKeys::SendToWindow(m, enter);
+        ASSERT_EQ(m->TextMatrix(lastRow(m) - 1, MasterDataTables::MaterialLambda), QStringLiteral("0.002"));
+        EXPECT_TRUE(d->mnuFileCancel->isEnabled()) << "a typed row is a change";
+
+        messages.Answer({MessageBoxService::Cancel});
+        EXPECT_FALSE(d->CloseClick());
+        EXPECT_EQ(prompts(messages).size(), 1) << "閉じる asks";
+        d->mnuFileCancel->trigger();
+        EXPECT_EQ(prompts(messages).size(), 1) << "closing without saving asks nothing";
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(materialRows(), 0) << "and writes nothing";
+        EXPECT_FALSE(files.user().DataAccess().Modified());
+        EXPECT_FALSE(files.master().DataAccess().Modified());
+    }
+    {
+        Dialog d;
+        type(d->fgMaterial, lastRow(d->fgMaterial), MasterDataTables::MaterialName, U("真空断熱材"));
+        type(d->fgMaterial, lastRow(d->fgMaterial) - 1, MasterDataTables::MaterialLambda, QStringLiteral("0.002"));
+        messages.Answer({MessageBoxService::Yes});
+        ASSERT_TRUE(d->CloseClick());
+        ASSERT_EQ(materialRows(), 1);
+    }
+    const qsizetype asked = prompts(messages).size();
+    Dialog d;
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.dialog.get()));
+    d->SelectTab(3);
+    FlexGrid* m = d->fgMaterial;
+    const int user = lastRow(m) - 1;
+    ASSERT_EQ(m->TextMatrix(user, MasterDataTables::MaterialName), U("真空断熱材"));
+    EXPECT_FALSE(d->mnuFileCancel->isEnabled()) << "nothing changed yet";
+    m->setFocus();
+    selectRows(m, user, user);
+    QApplication::processEvents();
+    messages.Answer({MessageBoxService::No});
+    XKeys::SendToWindow(m, XKeys::NamedStroke(Qt::Key_Delete));
+    ASSERT_EQ(prompts(messages).mid(asked), QStringList{U("選択した行を削除します。")});
+    EXPECT_EQ(m->TextMatrix(user, MasterDataTables::MaterialName), U("真空断熱材"));
+    EXPECT_FALSE(d->mnuFileCancel->isEnabled()) << "nothing changed";
+    XKeys::SendToWindow(m, XKeys::NamedStroke(Qt::Key_Escape));
+    EXPECT_EQ(prompts(messages).size(), asked + 1) << "Esc closes without the save question";
+    EXPECT_FALSE(d->isVisible());
 }
