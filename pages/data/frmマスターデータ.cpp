@@ -216,7 +216,10 @@ void frmマスターデータ::ConnectEvents()
     for (FlexGrid* g : {fgAreaPoint, fgGlassClass, fgMaterial})
         connect(g, &FlexGrid::CellChanged, this, [this, g](int row, int col) {
             CellChanged(g, row, col);
-            RefreshCancelItem();
+            // The program's own writes (loading, computed cells) pass under
+            // the grid's event lock; the change of an edit is seen after it.
+            if (const clsEditFlexGrid* w = Wrapper(g); w && w->EventEnabled())
+                RefreshCancelItem();
         });
     connect(mclsEditManager, &clsEditManager::ChengeEditMenu, this, [this] { ApplyEditMenu(); });
     // The word on an entry (a refusal, a bounded value) in the status bar,
@@ -362,16 +365,24 @@ bool frmマスターデータ::CloseClick()
     return true;
 }
 
+QStringList frmマスターデータ::GridTexts() const
+{
+    QStringList texts;
+    for (const FlexGrid* g : {fgAreaPoint, fgGlassClass, fgMaterial}) {
+        texts << QString::number(g->Rows());
+        for (int r = g->FixedRows(); r < g->Rows(); ++r) {
+            QStringList row{g->RowData(r).toString()};
+            for (int c = 0; c < g->Cols(); ++c)
+                row << g->TextMatrix(r, c);
+            texts << row.join(QLatin1Char('\t'));
+        }
+    }
+    return texts;
+}
+
 bool frmマスターデータ::HasChanges() const
 {
-    if (!mclsEditManager)
-        return false;
-    if (mclsEditManager->Changed())
-        return true;
-    for (FlexGrid* g : {fgAreaPoint, fgGlassClass, fgMaterial})
-        if (const clsEditFlexGrid* w = Wrapper(g); w && w->DataChanged())
-            return true;
-    return false;
+    return m_loaded && GridTexts() != m_storedTexts;
 }
 
 void frmマスターデータ::RefreshCancelItem()

@@ -25,8 +25,9 @@
 // "内容を保存せずに閉じる(&U)" is enabled while something changed and hides
 // the dialog without asking or writing, as a No to the question does.
 //
-// Saving: when something changed, the question (Yes, No, Cancel) comes
-// first: No closes without writing, Cancel keeps the dialog open. After Yes
+// Saving: when the rows differ from those loaded or last saved (their IDs
+// and cell texts; an edit undone by hand is no change), the question (Yes,
+// No, Cancel) comes first: No closes without writing, Cancel keeps the dialog open. After Yes
 // every user row and district row is checked; the first fault is named in a
 // message with its tab, row and column, that cell is selected and the
 // dialog stays open with its edits. Otherwise the districts are written
@@ -47,6 +48,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QIcon>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -122,7 +124,8 @@ public:
     // 「内容を保存せずに閉じる」: closes without a question and without
     // writing; enabled only while the grids hold a change.
     bool CancelClick();
-    // A cell, row or picture changed since the load or the last save.
+    // The grids' rows (IDs and cell texts) differ from those of the load or
+    // the last save.
     bool HasChanges() const;
     // Asks, checks and saves (see above); false when the dialog must stay open.
     bool SaveData();
@@ -156,6 +159,9 @@ private:
     void ApplyEditMenu();
     void MenuItemClick(const QString& Key);
     void RefreshCancelItem();
+    // The rows of the three grids: the row count of each grid, then per row
+    // its ID and cell texts.
+    QStringList GridTexts() const;
 
     // frmマスターデータGrids.cpp
     void InitGrids();
@@ -196,4 +202,5 @@ private:
     bool m_firstActivation = false;
     bool m_dataChanged = false;
     bool m_closing = false;
+    QStringList m_storedTexts;
 };

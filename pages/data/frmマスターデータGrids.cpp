@@ -266,6 +266,7 @@ void frmマスターデータ::LoadData()
         FitColumns(g);
     mclsEditManager->FlexGridsEventUnlock();
     mclsEditManager->ChangeCheckReset();
+    m_storedTexts = GridTexts();
     RefreshCancelItem();
 }
 
@@ -523,8 +524,6 @@ void frmマスターデータ::AfterInsertRows(FlexGrid* Grid, int Row1, int Row
 
 void frmマスターデータ::AfterDeleteRows(FlexGrid* Grid)
 {
-    // Rows went: a change, also before the grid's own flag follows.
-    Wrapper(Grid)->setDataChanged(true);
     int row = Grid->Row(), col = Grid->Col(), rowSel = Grid->RowSel(), colSel = Grid->ColSel();
     if (Grid != fgAreaPoint) {
         if (Wrapper(Grid)->RowHasData(Grid->Rows() - 1) && AddBlankRow(Grid))
@@ -655,8 +654,9 @@ bool frmマスターデータ::SaveData()
     for (FlexGrid* g : {fgAreaPoint, fgGlassClass, fgMaterial})
         if (g->EditWindow() != nullptr)
             g->setCol(g->Col());
-    mclsEditManager->ChangeCheck();
-    if (!mclsEditManager->Changed())
+    // Changed means the tables differ from what was loaded or last saved:
+    // a deletion answered No, or a row typed and deleted again, is none.
+    if (!HasChanges())
         return true;
     // The question comes first, so that "No" always closes without writing;
     // the rows are checked only for a save.
@@ -678,6 +678,7 @@ bool frmマスターデータ::SaveData()
     if (UserDataWritable())
         clsDataUser::Current()->DataAccess().SetModified(true);
     mclsEditManager->ChangeCheckReset();
+    m_storedTexts = GridTexts();
     RefreshCancelItem();
     return true;
 }

@@ -968,4 +968,25 @@ TEST(frmマスターデータTest, CloseWithoutSavingFollowsTheEditsAndARefusedD
     XKeys::SendToWindow(m, XKeys::NamedStroke(Qt::Key_Escape));
     EXPECT_EQ(prompts(messages).size(), asked + 1) << "Esc closes without the save question";
     EXPECT_FALSE(d->isVisible());
+
+    // A row typed and deleted again leaves the tables as they were loaded:
+    // nothing to save either.
+    Dialog again;
+    again->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(again.dialog.get()));
+    again->SelectTab(2);
+    FlexGrid* g = again->fgGlassClass;
+    const int typed = typeGlass(g, "消す行");
+    EXPECT_TRUE(again->mnuFileCancel->isEnabled());
+    g->setFocus();
+    QApplication::processEvents();
+    selectRows(g, typed, typed);
+    again->RefreshEditMenu();
+    messages.Answer({MessageBoxService::Yes});
+    again->CommandDo(QStringLiteral("Delete"));
+    ASSERT_EQ(prompts(messages).mid(asked + 1), QStringList{U("選択した行を削除します。")});
+    ASSERT_NE(g->TextMatrix(typed, 1), U("消す行"));
+    EXPECT_FALSE(again->mnuFileCancel->isEnabled()) << "back as loaded";
+    EXPECT_TRUE(again->CloseClick());
+    EXPECT_EQ(prompts(messages).size(), asked + 2) << "closes without the save question";
 }
