@@ -155,7 +155,6 @@ void frmマスターデータ::BuildMenus()
     mnuFileCancel = item(file, "mnuFileCancel", "内容を保存せずに閉じる(&U)");
     mnuFileClose = item(file, "mnuFileClose", "閉じる(&C)");
     mnuFileClose->setEnabled(true);
-    connect(mnuFileCancel, &QAction::triggered, this, [this] { CancelClick(); });
     connect(mnuFileClose, &QAction::triggered, this, [this] { CloseClick(); });
 
     QMenu* edit = mnuBar->addMenu(U("編集(&E)"));
@@ -214,13 +213,7 @@ void frmマスターデータ::ConnectEvents()
             SelectTab(i + 1);
     });
     for (FlexGrid* g : {fgAreaPoint, fgGlassClass, fgMaterial})
-        connect(g, &FlexGrid::CellChanged, this, [this, g](int row, int col) {
-            CellChanged(g, row, col);
-            // The program's own writes (loading, computed cells) pass under
-            // the grid's event lock; the change of an edit is seen after it.
-            if (const clsEditFlexGrid* w = Wrapper(g); w && w->EventEnabled())
-                RefreshCancelItem();
-        });
+        connect(g, &FlexGrid::CellChanged, this, [this, g](int row, int col) { CellChanged(g, row, col); });
     connect(mclsEditManager, &clsEditManager::ChengeEditMenu, this, [this] { ApplyEditMenu(); });
     // The word on an entry (a refusal, a bounded value) in the status bar,
     // cleared by the next accepted entry, as on the pages.
@@ -242,14 +235,9 @@ void frmマスターデータ::ConnectEvents()
         connect(w, &W::BeforeInsertRows, this,
                 [this, g](int r1, int r2, bool& cancel) { BeforeInsertRows(g, r1, r2, cancel); });
         connect(w, &W::AfterInsertRows, this, [this, g](int r1, int r2) { AfterInsertRows(g, r1, r2); });
-        connect(w, &W::AfterDeleteRows, this, [this, g] {
-            AfterDeleteRows(g);
-            RefreshCancelItem();
-        });
-        connect(w, &W::AfterPasteRows, this, [this, g](int r1, int r2, QList<QVariant>&, int) {
-            AfterPasteRows(g, r1, r2);
-            RefreshCancelItem();
-        });
+        connect(w, &W::AfterDeleteRows, this, [this, g] { AfterDeleteRows(g); });
+        connect(w, &W::AfterPasteRows, this,
+                [this, g](int r1, int r2, QList<QVariant>&, int) { AfterPasteRows(g, r1, r2); });
         connect(w, &W::PupupButtonClick, this, [this, g](int row, int col) { PopupButtonClick(g, row, col); });
     }
 }
@@ -385,23 +373,6 @@ bool frmマスターデータ::HasChanges() const
     return m_loaded && GridTexts() != m_storedTexts;
 }
 
-void frmマスターデータ::RefreshCancelItem()
-{
-    setActionEnabled(mnuFileCancel, HasChanges());
-}
-
-bool frmマスターデータ::CancelClick()
-{
-    if (m_closing || !mnuFileCancel->isEnabled())
-        return false;
-    // The edits are dropped: nothing is asked, checked or written. The page
-    // is told as after a No to the save question.
-    m_firstActivation = false;
-    m_dataChanged = true;
-    accept();
-    return true;
-}
-
 void frmマスターデータ::closeEvent(QCloseEvent* Event)
 {
     // The close box runs Close, which hides the dialog itself.
@@ -444,7 +415,6 @@ void frmマスターデータ::ApplyEditMenu()
     clsEditManager* m = mclsEditManager;
     if (!m)
         return;
-    RefreshCancelItem();
     setActionText(mnuEditPaste, m->InsertPasteEnabled() ? m->InsertPasteCaption() : m->PasteCaption());
     setActionText(mnuEditModify, m->ModifyCaption().isEmpty() ? U("名前の変更(&M)") : m->ModifyCaption());
     setActionEnabled(mnuEditCut, m->CutEnabled());

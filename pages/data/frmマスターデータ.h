@@ -22,8 +22,7 @@
 // reads DataChanged and calls Unload (or destroys it). Close ("閉じる(&C)",
 // the close box, Esc) asks to save when something changed and hides the
 // dialog unless the question is cancelled; DataChanged is then true.
-// "内容を保存せずに閉じる(&U)" is enabled while something changed and hides
-// the dialog without asking or writing, as a No to the question does.
+// "内容を保存せずに閉じる(&U)" stays disabled at all times and does nothing.
 //
 // Saving: when the rows differ from those loaded or last saved (their IDs
 // and cell texts; an edit undone by hand is no change), the question (Yes,
@@ -121,9 +120,6 @@ public:
     void RefreshEditMenu();
     // The Close command; false when the dialog stays open.
     bool CloseClick();
-    // 「内容を保存せずに閉じる」: closes without a question and without
-    // writing; enabled only while the grids hold a change.
-    bool CancelClick();
     // The grids' rows (IDs and cell texts) differ from those of the load or
     // the last save.
     bool HasChanges() const;
@@ -158,7 +154,6 @@ private:
     void PopupMenuShow();
     void ApplyEditMenu();
     void MenuItemClick(const QString& Key);
-    void RefreshCancelItem();
     // The rows of the three grids: the row count of each grid, then per row
     // its ID and cell texts.
     QStringList GridTexts() const;

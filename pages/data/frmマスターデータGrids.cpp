@@ -267,7 +267,6 @@ void frmマスターデータ::LoadData()
     mclsEditManager->FlexGridsEventUnlock();
     mclsEditManager->ChangeCheckReset();
     m_storedTexts = GridTexts();
-    RefreshCancelItem();
 }
 
 // ============================================================ row helpers
@@ -600,7 +599,6 @@ void frmマスターデータ::ShowMaterialPictureSelect(int Row, int Col)
         SetMaterialPictureIcon(Row, name);
         w->EventUnlock();
         w->setDataChanged(true);
-        RefreshCancelItem();
     }
     fgMaterial->setFocus();
 }
@@ -679,7 +677,6 @@ bool frmマスターデータ::SaveData()
         clsDataUser::Current()->DataAccess().SetModified(true);
     mclsEditManager->ChangeCheckReset();
     m_storedTexts = GridTexts();
-    RefreshCancelItem();
     return true;
 }
 

@@ -900,11 +900,12 @@ TEST(frmマスターデータTest, ADataFileErrorIsReportedAndTheDialogStaysOpen
     EXPECT_FALSE(files.master().DataAccess().Modified());
 }
 
-// The change flag follows the edits both ways: a material typed into the
-// blank row enables 「内容を保存せずに閉じる」, which closes without a
-// question and writes nothing; a deletion answered No is no change, so
-// Esc closes without a question and the item stays greyed.
-TEST(frmマスターデータTest, CloseWithoutSavingFollowsTheEditsAndARefusedDeletionIsNoChange)
+// The close question follows the edits both ways: a material typed into
+// the blank row makes 閉じる ask, and No closes writing nothing; a deletion
+// answered No, or a row typed and deleted again, is no change, so closing
+// asks nothing. 「内容を保存せずに閉じる」 stays greyed throughout and
+// triggering it does nothing.
+TEST(frmマスターデータTest, TheCloseQuestionFollowsTheRealEditsAndCloseWithoutSavingStaysGreyed)
 {
     MasterDataTestFiles files;
     FakeMainWindow main;
@@ -913,6 +914,7 @@ TEST(frmマスターデータTest, CloseWithoutSavingFollowsTheEditsAndARefusedD
         return MasterDataTables::LoadRows(files.user().rs壁体材料, MasterDataTables::Materials(), false).size();
     };
     const XKeys::Stroke enter = XKeys::NamedStroke(Qt::Key_Return);
+    const QString question = U("マスター・ユーザーデータの内容が変更されています。\r\n\r\n変更を保存しますか？");
     {
         Dialog d;
         d->activateWindow();
@@ -928,15 +930,21 @@ TEST(frmマスターデータTest, CloseWithoutSavingFollowsTheEditsAndARefusedD
         XKeys::TypeToWindow(m, QStringLiteral("0.002"));
         XKeys::SendToWindow(m, enter);
         ASSERT_EQ(m->TextMatrix(lastRow(m) - 1, MasterDataTables::MaterialLambda), QStringLiteral("0.002"));
-        EXPECT_TRUE(d->mnuFileCancel->isEnabled()) << "a typed row is a change";
+        EXPECT_FALSE(d->mnuFileCancel->isEnabled()) << "greyed also with a change";
+        d->mnuFileCancel->trigger();
+        EXPECT_TRUE(d->isVisible()) << "the item does nothing";
+        EXPECT_TRUE(prompts(messages).isEmpty());
 
         messages.Answer({MessageBoxService::Cancel});
         EXPECT_FALSE(d->CloseClick());
-        EXPECT_EQ(prompts(messages).size(), 1) << "閉じる asks";
-        d->mnuFileCancel->trigger();
-        EXPECT_EQ(prompts(messages).size(), 1) << "closing without saving asks nothing";
+        EXPECT_EQ(prompts(messages), QStringList{question}) << "閉じる asks";
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_FALSE(d->mnuFileCancel->isEnabled());
+        messages.Answer({MessageBoxService::No});
+        EXPECT_TRUE(d->CloseClick());
+        EXPECT_EQ(prompts(messages), (QStringList{question, question}));
         EXPECT_FALSE(d->isVisible());
-        EXPECT_EQ(materialRows(), 0) << "and writes nothing";
+        EXPECT_EQ(materialRows(), 0) << "No writes nothing";
         EXPECT_FALSE(files.user().DataAccess().Modified());
         EXPECT_FALSE(files.master().DataAccess().Modified());
     }
@@ -977,16 +985,19 @@ TEST(frmマスターデータTest, CloseWithoutSavingFollowsTheEditsAndARefusedD
     again->SelectTab(2);
     FlexGrid* g = again->fgGlassClass;
     const int typed = typeGlass(g, "消す行");
-    EXPECT_TRUE(again->mnuFileCancel->isEnabled());
+    EXPECT_FALSE(again->mnuFileCancel->isEnabled()) << "greyed also with a change";
+    messages.Answer({MessageBoxService::Cancel});
+    EXPECT_FALSE(again->CloseClick());
+    ASSERT_EQ(prompts(messages).mid(asked + 1), QStringList{question}) << "a typed row is a change";
     g->setFocus();
     QApplication::processEvents();
     selectRows(g, typed, typed);
     again->RefreshEditMenu();
     messages.Answer({MessageBoxService::Yes});
     again->CommandDo(QStringLiteral("Delete"));
-    ASSERT_EQ(prompts(messages).mid(asked + 1), QStringList{U("選択した行を削除します。")});
+    ASSERT_EQ(prompts(messages).mid(asked + 2), QStringList{U("選択した行を削除します。")});
     ASSERT_NE(g->TextMatrix(typed, 1), U("消す行"));
-    EXPECT_FALSE(again->mnuFileCancel->isEnabled()) << "back as loaded";
-    EXPECT_TRUE(again->CloseClick());
-    EXPECT_EQ(prompts(messages).size(), asked + 2) << "closes without the save question";
+    EXPECT_FALSE(again->mnuFileCancel->isEnabled());
+    EXPECT_TRUE(again->CloseClick()) << "back as loaded";
+    EXPECT_EQ(prompts(messages).size(), asked + 3) << "closes without the save question";
 }
