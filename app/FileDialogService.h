@@ -15,6 +15,9 @@
 #include <QPair>
 #include <QString>
 
+#include <memory>
+
+class QFileDialog;
 class QWidget;
 
 class FileDialogService
@@ -54,12 +57,19 @@ public:
     static void SetCurrent(FileDialogService* Service);
 };
 
-// The Qt file dialogs.
+// The Qt file dialogs (Qt's own, never the desktop's). The save dialog's
+// overwrite question is the program's message: "'<path>' は既に存在します。"
+// and "上書きしますか?", through the message service; No keeps the dialog
+// open. The list's size, type and date columns take the widths of their
+// texts, and the dialog widens (within the screen) to keep room for names.
 class QtFileDialogService final : public FileDialogService
 {
 public:
     Result GetOpenFileName(QWidget* Owner, const Request& Request) override;
     Result GetSaveFileName(QWidget* Owner, const Request& Request) override;
+    // The dialog a request shows, set up and not yet shown (also for the
+    // gallery's picture of it).
+    static std::unique_ptr<QFileDialog> CreateDialog(QWidget* Owner, const Request& Request, bool Save);
     // The Qt name filter of a description and pattern pair: the description
     // with "(*.*)" written "(*)", followed by the patterns in parentheses
     // when the description does not show them already.

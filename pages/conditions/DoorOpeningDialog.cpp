@@ -8,12 +8,16 @@
 #include "ui/modHelp.h"
 #include "ui/modProjectModuleWidgets.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -38,11 +42,22 @@ DoorOpeningDialog::DoorOpeningDialog(DoorOpeningTable::Kind Kind, QWidget* paren
     auto* layout = new QVBoxLayout(this);
     fgSheet = new FlexGrid(this);
     fgSheet->setObjectName(QStringLiteral("fgSheet"));
-    layout->addWidget(fgSheet);
+    layout->addWidget(fgSheet, 0, Qt::AlignHCenter);
     if (!cooling) {
         lblComment = new QLabel(U("※ 出入人数p は一つの扉当り毎時間の人数、h は建築高[m]、Δt は内外温度差[K]"), this);
         lblComment->setObjectName(QStringLiteral("lblComment"));
         layout->addWidget(lblComment);
+    }
+    // A table without values offers nothing to choose: the window says so
+    // and where the volume is entered instead.
+    if (!m_table.HasValues()) {
+        lblNoValues = new QLabel(U("※ この表の値はマスターデータに収録されていないため、空欄です。") +
+                                     (cooling ? U("１人当りのすきま風量は、「扉開閉・窓面積法によるすきま風の設定」の冷房時の表に直接入力してください。")
+                                              : U("扉当りのすきま風量は、「扉開閉・窓面積法によるすきま風の設定」の暖房時の表に直接入力してください。")),
+                                 this);
+        lblNoValues->setObjectName(QStringLiteral("lblNoValues"));
+        lblNoValues->setWordWrap(true);
+        layout->addWidget(lblNoValues);
     }
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
@@ -58,6 +73,10 @@ DoorOpeningDialog::DoorOpeningDialog(DoorOpeningTable::Kind Kind, QWidget* paren
     mclsEditManager = new clsEditManager(this);
     mclsEditManager->InitClass(this);
     modHelp::SetHelpContext(this, cooling ? 58 : 59);
+    // The cooling table is narrower than the caption: the window is at least
+    // as wide as the title bar needs to show the caption whole beside its
+    // icon and buttons.
+    setMinimumWidth(MinimumTitleWidth());
     InitSheet();
     // Placed once the table has given the dialog its size, so that it is
     // centred, and kept on the screen, as large as it opens.
@@ -184,6 +203,14 @@ void DoorOpeningDialog::InitSheet()
     new GridSeparatorLines(g, std::move(columns), std::move(rows));
     g->Select(2, fixedCols);
     adjustSize();
+}
+
+int DoorOpeningDialog::MinimumTitleWidth() const
+{
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const int bar = std::max(style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this), QFontMetrics(font).height());
+    return QFontMetrics(font).horizontalAdvance(windowTitle()) + 5 * bar;
 }
 
 int DoorOpeningDialog::dataRow() const

@@ -7,6 +7,8 @@
 // cell), shows the dialog modally, reads OK and, after OK, the choice: its
 // IDs, a note naming the entry and the value ("" for a cell that holds no
 // number). The window position is kept under the dialog's own key.
+// A table without any value (an empty master table) is shown with a note
+// below it that the values are missing and where to enter the volume.
 
 #include "pages/conditions/DoorOpeningTable.h"
 
@@ -40,6 +42,8 @@ public:
 
     FlexGrid* fgSheet = nullptr;
     QLabel* lblComment = nullptr;
+    // Shown below the table when it holds no value.
+    QLabel* lblNoValues = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
     const DoorOpeningTable& Table() const { return m_table; }
@@ -48,6 +52,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The width the title bar needs for the caption in the bold application
+    // font beside its icon and buttons; the window is never narrower.
+    int MinimumTitleWidth() const;
     void InitSheet();
     int dataRow() const;
     int dataCol() const;

@@ -200,3 +200,12 @@ QString DoorOpeningTable::Value(int Row, int Col) const
         return QString();
     return text;
 }
+
+bool DoorOpeningTable::HasValues() const
+{
+    for (const QStringList& row : m_cells)
+        for (const QString& text : row)
+            if (!text.isEmpty() && text != QLatin1String("-"))
+                return true;
+    return false;
+}

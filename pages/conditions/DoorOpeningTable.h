@@ -64,6 +64,9 @@ public:
     QString Note(int Row, int Col) const;
     // The cell's text when it reads as a number other than 0, else empty.
     QString Value(int Row, int Col) const;
+    // False when no cell holds a value: every cell is empty or "-" (the
+    // master table has no rows, or none with a value).
+    bool HasValues() const;
 
 private:
     Kind m_kind;

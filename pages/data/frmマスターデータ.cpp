@@ -353,6 +353,26 @@ bool frmマスターデータ::CloseClick()
     return true;
 }
 
+QStringList frmマスターデータ::GridTexts() const
+{
+    QStringList texts;
+    for (const FlexGrid* g : {fgAreaPoint, fgGlassClass, fgMaterial}) {
+        texts << QString::number(g->Rows());
+        for (int r = g->FixedRows(); r < g->Rows(); ++r) {
+            QStringList row{g->RowData(r).toString()};
+            for (int c = 0; c < g->Cols(); ++c)
+                row << g->TextMatrix(r, c);
+            texts << row.join(QLatin1Char('\t'));
+        }
+    }
+    return texts;
+}
+
+bool frmマスターデータ::HasChanges() const
+{
+    return m_loaded && GridTexts() != m_storedTexts;
+}
+
 void frmマスターデータ::closeEvent(QCloseEvent* Event)
 {
     // The close box runs Close, which hides the dialog itself.

@@ -22,9 +22,11 @@
 // reads DataChanged and calls Unload (or destroys it). Close ("閉じる(&C)",
 // the close box, Esc) asks to save when something changed and hides the
 // dialog unless the question is cancelled; DataChanged is then true.
+// "内容を保存せずに閉じる(&U)" stays disabled at all times and does nothing.
 //
-// Saving: when something changed, the question (Yes, No, Cancel) comes
-// first: No closes without writing, Cancel keeps the dialog open. After Yes
+// Saving: when the rows differ from those loaded or last saved (their IDs
+// and cell texts; an edit undone by hand is no change), the question (Yes,
+// No, Cancel) comes first: No closes without writing, Cancel keeps the dialog open. After Yes
 // every user row and district row is checked; the first fault is named in a
 // message with its tab, row and column, that cell is selected and the
 // dialog stays open with its edits. Otherwise the districts are written
@@ -45,6 +47,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QIcon>
+#include <QStringList>
 
 #include <array>
 #include <functional>
@@ -117,6 +120,9 @@ public:
     void RefreshEditMenu();
     // The Close command; false when the dialog stays open.
     bool CloseClick();
+    // The grids' rows (IDs and cell texts) differ from those of the load or
+    // the last save.
+    bool HasChanges() const;
     // Asks, checks and saves (see above); false when the dialog must stay open.
     bool SaveData();
     // The first activation (also run by the window's activation).
@@ -148,6 +154,9 @@ private:
     void PopupMenuShow();
     void ApplyEditMenu();
     void MenuItemClick(const QString& Key);
+    // The rows of the three grids: the row count of each grid, then per row
+    // its ID and cell texts.
+    QStringList GridTexts() const;
 
     // frmマスターデータGrids.cpp
     void InitGrids();
@@ -188,4 +197,5 @@ private:
     bool m_firstActivation = false;
     bool m_dataChanged = false;
     bool m_closing = false;
+    QStringList m_storedTexts;
 };

@@ -266,6 +266,7 @@ void frmマスターデータ::LoadData()
         FitColumns(g);
     mclsEditManager->FlexGridsEventUnlock();
     mclsEditManager->ChangeCheckReset();
+    m_storedTexts = GridTexts();
 }
 
 // ============================================================ row helpers
@@ -651,8 +652,9 @@ bool frmマスターデータ::SaveData()
     for (FlexGrid* g : {fgAreaPoint, fgGlassClass, fgMaterial})
         if (g->EditWindow() != nullptr)
             g->setCol(g->Col());
-    mclsEditManager->ChangeCheck();
-    if (!mclsEditManager->Changed())
+    // Changed means the tables differ from what was loaded or last saved:
+    // a deletion answered No, or a row typed and deleted again, is none.
+    if (!HasChanges())
         return true;
     // The question comes first, so that "No" always closes without writing;
     // the rows are checked only for a save.
@@ -674,6 +676,7 @@ bool frmマスターデータ::SaveData()
     if (UserDataWritable())
         clsDataUser::Current()->DataAccess().SetModified(true);
     mclsEditManager->ChangeCheckReset();
+    m_storedTexts = GridTexts();
     return true;
 }
 

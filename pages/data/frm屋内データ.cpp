@@ -531,6 +531,9 @@ void frm屋内データ::Load()
     if (IMainWindow* main = IMainWindow::Current())
         main->setEditManager(mclsEditManager);
     mclsEditManager->InitClass(this);
+    // The note box shows the note of the schedule on display and is never
+    // edited here: another schedule's note is no change of the document.
+    mclsEditManager->ChangeCheckExcludeAdd(txtIndoorHeatScheduleNote);
     mPopupMenu = new clsPopupMenu(this);
     mPopupMenu->InitClass();
     if (clsExpressionCalc* calc = ProjectModel::Current().ExpressionCalc.get()) {

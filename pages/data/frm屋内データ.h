@@ -16,6 +16,8 @@
 // three tables when the change check found an edit or the document has no
 // location yet (item 102), then flags every room for recalculation. The
 // schedule grids change the model at once; the main window saves the model.
+// Showing another schedule is no edit: the read-only note box stays out of
+// the change check.
 //
 // Sound behaviours beyond the letter of the design: a row added by a store
 // keeps its new record ID (a second store updates it instead of adding it

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
-#include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -54,19 +53,19 @@ frm系統の選択::frm系統の選択(QWidget* parent)
     cmdOk->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("キャンセル"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    stb = new QStatusBar(this);
-    stb->setObjectName(QStringLiteral("stb"));
+    // No status bar: nothing is ever written into one, and it would stand
+    // as an empty strip under the buttons. The corner grip still resizes.
+    setSizeGripEnabled(true);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cmdOk);
     buttons->addWidget(cmdCancel);
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 0);
+    layout->setContentsMargins(8, 8, 8, 8);
     layout->addWidget(lblMessage);
     layout->addWidget(tvwTree, 1);
     layout->addLayout(buttons);
-    layout->addWidget(stb);
     resize(320, 400);
 
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOk_Click(); });

@@ -29,7 +29,6 @@
 
 class QLabel;
 class QPushButton;
-class QStatusBar;
 class QTreeWidget;
 class QTreeWidgetItem;
 class clsSeriesSets;
@@ -71,7 +70,6 @@ public:
     QLabel* lblMessage = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
-    QStatusBar* stb = nullptr;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -234,6 +234,12 @@ void frm拡張アメダス気象データの読み込み::SetLoadDataInformation
     m_hasEarlier = true;
 }
 
+QString frm拡張アメダス気象データの読み込み::NotFoundText()
+{
+    return QStringLiteral("このフォルダに拡張アメダス気象データは見つかりませんでした。"
+                          "「参照...」でデータのあるドライブまたはフォルダを選んでください。");
+}
+
 QString frm拡張アメダス気象データの読み込み::DayTypeText(const clsEawdPlanWeatherDayData& Day)
 {
     return Day.StandardText() + QStringLiteral("基準  危険率=") + Day.DangerRateText();
@@ -265,7 +271,10 @@ std::unique_ptr<clsEawdRoot> frm拡張アメダス気象データの読み込み
 
 void frm拡張アメダス気象データの読み込み::ShowReadMessages()
 {
-    const QStringList all = m_listMessages + m_stationMessages;
+    QStringList all = m_listMessages + m_stationMessages;
+    // Empty lists are explained: the folder shown holds no station.
+    if (!m_root)
+        all.prepend(NotFoundText());
     lblReadMessages->setText(all.join(u'\n'));
     lblReadMessages->setVisible(!all.isEmpty());
 }
@@ -284,9 +293,13 @@ void frm拡張アメダス気象データの読み込み::cmdRefFolderPath_Click
         if (!messages.isEmpty())
             text += QStringLiteral("\n\n") + messages.join(u'\n');
         MsgBox(text, MessageBoxService::OKOnly | MessageBoxService::Exclamation);
-        // A folder with data stays.
-        if (!m_root)
+        // A folder with data stays; without one the chosen folder is shown,
+        // with what was found wrong there.
+        if (!m_root) {
             m_folder = chosen;
+            m_listMessages = messages;
+            ShowReadMessages();
+        }
     } else {
         m_folder = chosen;
         m_root = std::move(root);

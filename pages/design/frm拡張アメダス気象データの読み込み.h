@@ -20,6 +20,8 @@
 // short, a repeated station number, a damaged design-day record) is shown
 // below the station lists while that station list and station are in use,
 // and added to the warning about a chosen folder that gives no station.
+// While the folder shown gives no station (the default folder, or a chosen
+// one without data), the same place says that nothing was found there.
 // Help context 26.
 
 #include "calc/clsEawdLoadDataInformation.h"
@@ -90,6 +92,9 @@ public:
     // The entry text of a day type: its standard text, "基準  危険率=" and
     // its exceedance-rate text.
     static QString DayTypeText(const clsEawdPlanWeatherDayData& Day);
+    // The first line below the station lists while the folder shown holds
+    // no station.
+    static QString NotFoundText();
 
 protected:
     void closeEvent(QCloseEvent* e) override;

@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenuBar>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
@@ -141,6 +142,19 @@ TEST(HelpPages, SayWhereTheControlsAreAndWhichButtonsTheWindowsShow)
         EXPECT_TRUE(s.contains(U("「設計用地中温度」タブ"))) << s.toStdString();
         EXPECT_FALSE(here.match(s).hasMatch()) << s.toStdString();
     }
+}
+
+// The infiltration settings page names the two window methods as the
+// window's own option buttons do, and no other way.
+TEST(HelpPages, TheInfiltrationPageNamesTheWindowMethodsAsTheWindowDoes)
+{
+    ConstructionsTestDocument world;
+    frmすきま風のその他設定 dialog;
+    ASSERT_EQ(modHelp::HelpContext(&dialog), 57);
+    const QString text = helpText(57);
+    for (QRadioButton* option : dialog.optCalcType)
+        EXPECT_TRUE(text.contains(option->text())) << option->text().toStdString();
+    EXPECT_FALSE(text.contains(U("すきま長さ法"))) << "the window says すきま長法";
 }
 
 // Each dimension of the eaves page is named with what it measures, the

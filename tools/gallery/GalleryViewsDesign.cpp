@@ -14,6 +14,7 @@
 #include "pages/design/frm設計条件.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QRadioButton>
 #include <QTabBar>
 
@@ -160,6 +161,22 @@ void registerViews(Gallery& G)
         dialog.Load();
         dialog.cboLocationNames->setCurrentIndex(1);
         dialog.cboLocationNames_Click();
+        dialog.resize(760, 560);
+        GalleryContext::GrabShown(dialog);
+        QImage picture = GalleryContext::GrabShown(dialog);
+        dialog.hide();
+        return picture;
+    });
+
+    // The import dialog on a folder without data: empty lists, and the word
+    // below them that nothing was found there.
+    G.Add(QStringLiteral("design-weather-day-import-no-data"), [](GalleryContext& C) {
+        const QString folder = C.WorkFolder() + QStringLiteral("/eawd-none");
+        QDir().mkpath(folder);
+        clsRegistry::Program().SaveFormSetting(nullptr, QStringLiteral("EawdFolder"), folder, true,
+                                               QStringLiteral("Option"));
+        frm拡張アメダス気象データの読み込み dialog;
+        dialog.Load();
         dialog.resize(760, 560);
         GalleryContext::GrabShown(dialog);
         QImage picture = GalleryContext::GrabShown(dialog);

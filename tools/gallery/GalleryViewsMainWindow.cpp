@@ -5,6 +5,7 @@
 #include "Gallery.h"
 #include "GalleryMainWindow.h"
 
+#include "app/FileDialogService.h"
 #include "app/frmAbout.h"
 #include "app/frmCredit.h"
 #include "app/frmHelp.h"
@@ -93,13 +94,14 @@ void registerViews(Gallery& G)
         return picture;
     });
     G.Add(QStringLiteral("standard-save-dialog"), [](GalleryContext& C) {
-        QFileDialog dialog(nullptr, QStringLiteral("名前を付けて保存"), C.WorkFolder());
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setNameFilter(QStringLiteral("Kelvane ファイル (*.qvkel)"));
-        dialog.resize(720, 460);
-        const QImage picture = GalleryContext::GrabShown(dialog);
-        dialog.hide();
+        FileDialogService::Request request;
+        request.Title = QStringLiteral("名前を付けて保存");
+        request.InitialFolder = C.WorkFolder();
+        request.Filters = {{QStringLiteral("Kelvane ファイル (*.qvkel)"), QStringLiteral("*.qvkel")}};
+        const std::unique_ptr<QFileDialog> dialog = QtFileDialogService::CreateDialog(nullptr, request, true);
+        dialog->resize(720, 460);
+        const QImage picture = GalleryContext::GrabShown(*dialog);
+        dialog->hide();
         return picture;
     });
 }

@@ -24,13 +24,17 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -141,6 +145,62 @@ TEST_F(Infiltration, ALargerMasterTableSizesTheDoorTableFromItsCodeLists)
     dialog.GetSelection(d, h, dt, p, note, value);
     EXPECT_EQ(value, QStringLiteral("1,234"));
     EXPECT_TRUE(note.contains(QStringLiteral("h=40m")));
+}
+
+// A door table without values says so below it and where the volume is
+// entered instead; one with a value says nothing. Each window is wide
+// enough for its title bar to show the caption whole.
+TEST_F(Infiltration, AnEmptyDoorTableIsSaidAndTheCaptionShowsWhole)
+{
+    auto titleNeeds = [](const QWidget& w) {
+        QFont bold = QApplication::font();
+        bold.setBold(true);
+        const QFontMetrics fm(bold);
+        // The title bar's icon and three buttons, each about a bar high.
+        const int bar = std::max(w.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &w), fm.height());
+        return fm.horizontalAdvance(w.windowTitle()) + 4 * bar;
+    };
+    const QString coolingWord =
+        T("※ この表の値はマスターデータに収録されていないため、空欄です。１人当りのすきま風量は、"
+          "「扉開閉・窓面積法によるすきま風の設定」の冷房時の表に直接入力してください。");
+    ASSERT_FALSE(DoorOpeningTable(DoorOpeningTable::Cooling).HasValues()) << "the shipped cooling table is empty";
+    {
+        frmすきま風の扉開閉風量の選択_冷房 cooling(doc.main.Window());
+        cooling.show();
+        ASSERT_NE(cooling.lblNoValues, nullptr);
+        EXPECT_TRUE(cooling.lblNoValues->isVisible());
+        EXPECT_EQ(cooling.lblNoValues->text(), coolingWord);
+        EXPECT_GE(cooling.width(), titleNeeds(cooling)) << cooling.windowTitle().toStdString();
+        EXPECT_LE(cooling.lblNoValues->heightForWidth(cooling.lblNoValues->width()), cooling.lblNoValues->height())
+            << "the word shows whole";
+    }
+    {
+        frmすきま風の扉開閉風量の選択_暖房 heating(doc.main.Window());
+        EXPECT_TRUE(heating.Table().HasValues());
+        EXPECT_EQ(heating.lblNoValues, nullptr) << "the shipped heating table has values";
+        EXPECT_GE(heating.width(), titleNeeds(heating)) << heating.windowTitle().toStdString();
+    }
+    // One cooling row with a value: nothing to say, and the caption still
+    // shows whole above the narrow table.
+    DaoRecordset table = clsDataMaster::Current()->rsすきま風_扉開閉法_冷房;
+    table.AddNew();
+    table.SetValue(QStringLiteral("RoomTypeID"), DaoValue(2));
+    table.SetValue(QStringLiteral("Value1"), DaoValue(QStringLiteral("0.8")));
+    table.Update();
+    // The caption grows with the desktop's font; the table does not.
+    const QFont font = QApplication::font();
+    for (int pixels : {0, 24}) {
+        SCOPED_TRACE(pixels);
+        if (pixels > 0) {
+            QFont large = font;
+            large.setPixelSize(pixels);
+            QApplication::setFont(large);
+        }
+        frmすきま風の扉開閉風量の選択_冷房 cooling(doc.main.Window());
+        EXPECT_EQ(cooling.lblNoValues, nullptr);
+        EXPECT_GE(cooling.width(), titleNeeds(cooling)) << "above the narrow table alone";
+    }
+    QApplication::setFont(font);
 }
 
 TEST_F(Infiltration, DoorDialogsPreselectAndReturnTheChosenEntry)

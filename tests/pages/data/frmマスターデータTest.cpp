@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QMenu>
 #include <QStatusBar>
 #include <QTabBar>
@@ -897,4 +898,106 @@ TEST(frmマスターデータTest, ADataFileErrorIsReportedAndTheDialogStaysOpen
     EXPECT_EQ(rs.Value(QStringLiteral("AirTempAreaPointID")).ToLong(), 1000) << "the districts are put back";
     rs.Close();
     EXPECT_FALSE(files.master().DataAccess().Modified());
+}
+
+// The close question follows the edits both ways: a material typed into
+// the blank row makes 閉じる ask, and No closes writing nothing; a deletion
+// answered No, or a row typed and deleted again, is no change, so closing
+// asks nothing. 「内容を保存せずに閉じる」 stays greyed throughout and
+// triggering it does nothing.
+TEST(frmマスターデータTest, TheCloseQuestionFollowsTheRealEditsAndCloseWithoutSavingStaysGreyed)
+{
+    MasterDataTestFiles files;
+    FakeMainWindow main;
+    ScriptedMessageBox messages;
+    const auto materialRows = [&files] {
+        return MasterDataTables::LoadRows(files.user().rs壁体材料, MasterDataTables::Materials(), false).size();
+    };
+    const XKeys::Stroke enter = XKeys::NamedStroke(Qt::Key_Return);
+    const QString question = U("マスター・ユーザーデータの内容が変更されています。\r\n\r\n変更を保存しますか？");
+    {
+        Dialog d;
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d.dialog.get()));
+        d->SelectTab(3);
+        FlexGrid* m = d->fgMaterial;
+        m->setFocus();
+        m->Select(lastRow(m), MasterDataTables::MaterialName);
+        QInputMethodEvent commit;
+        commit.setCommitString(U("真空断熱材"));
+        QApplication::sendEvent(m, &commit);
+        XKeys::SendToWindow(m, enter);
+        XKeys::TypeToWindow(m, QStringLiteral("0.002"));
+        XKeys::SendToWindow(m, enter);
+        ASSERT_EQ(m->TextMatrix(lastRow(m) - 1, MasterDataTables::MaterialLambda), QStringLiteral("0.002"));
+        EXPECT_FALSE(d->mnuFileCancel->isEnabled()) << "greyed also with a change";
+        d->mnuFileCancel->trigger();
+        EXPECT_TRUE(d->isVisible()) << "the item does nothing";
+        EXPECT_TRUE(prompts(messages).isEmpty());
+
+        messages.Answer({MessageBoxService::Cancel});
+        EXPECT_FALSE(d->CloseClick());
+        EXPECT_EQ(prompts(messages), QStringList{question}) << "閉じる asks";
+        EXPECT_TRUE(d->isVisible());
+        EXPECT_FALSE(d->mnuFileCancel->isEnabled());
+        messages.Answer({MessageBoxService::No});
+        EXPECT_TRUE(d->CloseClick());
+        EXPECT_EQ(prompts(messages), (QStringList{question, question}));
+        EXPECT_FALSE(d->isVisible());
+        EXPECT_EQ(materialRows(), 0) << "No writes nothing";
+        EXPECT_FALSE(files.user().DataAccess().Modified());
+        EXPECT_FALSE(files.master().DataAccess().Modified());
+    }
+    {
+        Dialog d;
+        type(d->fgMaterial, lastRow(d->fgMaterial), MasterDataTables::MaterialName, U("真空断熱材"));
+        type(d->fgMaterial, lastRow(d->fgMaterial) - 1, MasterDataTables::MaterialLambda, QStringLiteral("0.002"));
+        messages.Answer({MessageBoxService::Yes});
+        ASSERT_TRUE(d->CloseClick());
+        ASSERT_EQ(materialRows(), 1);
+    }
+    const qsizetype asked = prompts(messages).size();
+    Dialog d;
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.dialog.get()));
+    d->SelectTab(3);
+    FlexGrid* m = d->fgMaterial;
+    const int user = lastRow(m) - 1;
+    ASSERT_EQ(m->TextMatrix(user, MasterDataTables::MaterialName), U("真空断熱材"));
+    EXPECT_FALSE(d->mnuFileCancel->isEnabled()) << "nothing changed yet";
+    m->setFocus();
+    selectRows(m, user, user);
+    QApplication::processEvents();
+    messages.Answer({MessageBoxService::No});
+    XKeys::SendToWindow(m, XKeys::NamedStroke(Qt::Key_Delete));
+    ASSERT_EQ(prompts(messages).mid(asked), QStringList{U("選択した行を削除します。")});
+    EXPECT_EQ(m->TextMatrix(user, MasterDataTables::MaterialName), U("真空断熱材"));
+    EXPECT_FALSE(d->mnuFileCancel->isEnabled()) << "nothing changed";
+    XKeys::SendToWindow(m, XKeys::NamedStroke(Qt::Key_Escape));
+    EXPECT_EQ(prompts(messages).size(), asked + 1) << "Esc closes without the save question";
+    EXPECT_FALSE(d->isVisible());
+
+    // A row typed and deleted again leaves the tables as they were loaded:
+    // nothing to save either.
+    Dialog again;
+    again->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(again.dialog.get()));
+    again->SelectTab(2);
+    FlexGrid* g = again->fgGlassClass;
+    const int typed = typeGlass(g, "消す行");
+    EXPECT_FALSE(again->mnuFileCancel->isEnabled()) << "greyed also with a change";
+    messages.Answer({MessageBoxService::Cancel});
+    EXPECT_FALSE(again->CloseClick());
+    ASSERT_EQ(prompts(messages).mid(asked + 1), QStringList{question}) << "a typed row is a change";
+    g->setFocus();
+    QApplication::processEvents();
+    selectRows(g, typed, typed);
+    again->RefreshEditMenu();
+    messages.Answer({MessageBoxService::Yes});
+    again->CommandDo(QStringLiteral("Delete"));
+    ASSERT_EQ(prompts(messages).mid(asked + 2), QStringList{U("選択した行を削除します。")});
+    ASSERT_NE(g->TextMatrix(typed, 1), U("消す行"));
+    EXPECT_FALSE(again->mnuFileCancel->isEnabled());
+    EXPECT_TRUE(again->CloseClick()) << "back as loaded";
+    EXPECT_EQ(prompts(messages).size(), asked + 3) << "closes without the save question";
 }

@@ -17,6 +17,8 @@
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 
+#include "support/XKeys.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QFontMetrics>
@@ -26,6 +28,7 @@
 #include <QLegend>
 #include <QLegendMarker>
 #include <QLineSeries>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTabBar>
@@ -515,4 +518,43 @@ TEST(frm屋内データTest, EachRegistrationMadeHasTheMainWindowWriteTheUserDat
         EXPECT_EQ(doc.main.DataFileSaves, before + 1);
         EXPECT_TRUE(clsDataUser::Current()->DataAccess().Modified());
     }
+}
+
+// Looking at schedules changes nothing: clicking a name, the navigation
+// buttons and the arrow keys only show another schedule, and the document
+// stays unchanged through the page's store; a typed rate changes it.
+TEST(frm屋内データTest, ShowingSchedulesLeavesTheDocumentUnchangedAndATypedRateChangesIt)
+{
+    IndoorTestDocument doc;
+    ASSERT_GE(doc.schedules().Count(), 3);
+    // Notes of their own, as a user's schedules have.
+    for (int i = 1; i <= 3; ++i)
+        doc.schedules().ItemByIndex(i)->SetNote(QStringLiteral("備考 %1").arg(i));
+    Page page(doc);
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.page.get()));
+    page->SelectTab(3);
+    QApplication::processEvents();
+    doc.document().DataAccess().SetModified(false);
+    FlexGrid* list = page->fgIndoorHeatScheduleList;
+    const QPoint second(list->columnViewportPosition(1) + 5, list->rowViewportPosition(list->FixedRows() + 1) + 5);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
+    ASSERT_EQ(page->txtIndoorHeatScheduleNote->toPlainText(), doc.schedules().ItemByIndex(2)->Note());
+    XKeys::SendToWindow(list, XKeys::NamedStroke(Qt::Key_Down));
+    QTest::mouseClick(page->cmdNavi[1], Qt::LeftButton);
+    QTest::mouseClick(page->cmdNavi[0], Qt::LeftButton);
+    ASSERT_EQ(page->ScheduleOfRow(list->Row()), doc.schedules().ItemByIndex(3));
+    ASSERT_TRUE(page.update());
+    EXPECT_FALSE(doc.document().DataAccess().Modified()) << "only schedules were shown";
+
+    FlexGrid* rates = page->fgIndoorHeatScheduleData;
+    rates->setFocus();
+    rates->Select(3, 7);
+    XKeys::TypeToWindow(rates, QStringLiteral("0.4"));
+    XKeys::SendToWindow(rates, XKeys::NamedStroke(Qt::Key_Return));
+    auto shown = doc.schedules().ItemByIndex(3);
+    shown->SetActiveTimeIndex(6);
+    ASSERT_DOUBLE_EQ(modUtilityMath::ValDouble(shown->HumanRateText()), 0.4);
+    ASSERT_TRUE(page.update());
+    EXPECT_TRUE(doc.document().DataAccess().Modified()) << "a typed rate";
 }

@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QSizeGrip>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -80,6 +83,22 @@ TEST_F(SeriesPicker, ShowsTheWholeTreeExpandedInCollectionOrder)
     EXPECT_EQ(picker->WindowCaption(), QStringLiteral("系統の選択"));
     EXPECT_EQ(picker->Message(), QStringLiteral("系統を選択してください。"));
     EXPECT_EQ(picker->SeriesSetID(), 0);
+}
+
+// The buttons close the window: below them only the margin the window
+// keeps on its other sides, no empty strip; it still resizes by its corner.
+TEST_F(SeriesPicker, NothingEmptyStandsBelowTheButtons)
+{
+    picker->show();
+    QApplication::processEvents();
+    const int below = picker->height() - (picker->cmdOk->geometry().bottom() + 1);
+    const int left = picker->lblMessage->geometry().left();
+    EXPECT_EQ(below, left) << "the margin below the buttons is the margin on the left";
+    for (QWidget* w : picker->findChildren<QWidget*>())
+        if (w->isVisible() && w->parentWidget() == picker.get() && !qobject_cast<QSizeGrip*>(w))
+            EXPECT_LE(w->geometry().top(), picker->cmdOk->geometry().bottom())
+                << w->metaObject()->className() << " " << w->objectName().toStdString() << " below the buttons";
+    EXPECT_TRUE(picker->isSizeGripEnabled());
 }
 
 // A system whose parent is missing is not offered.

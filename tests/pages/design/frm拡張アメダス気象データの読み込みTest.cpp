@@ -288,6 +288,58 @@ TEST_F(EawdImportDialog, TheChosenFolderIsStoredOnlyByTheLoadButton)
     EXPECT_EQ(folderSetting(), data.path());
 }
 
+// Empty lists are never left unexplained: the default folder, a stored
+// folder and a chosen folder without data each say below the lists that no
+// data was found there, with what the reader found wrong; a folder with
+// data takes the word away.
+TEST_F(EawdImportDialog, AFolderWithoutDataSaysSoBelowTheLists)
+{
+    const QString word = S("このフォルダに拡張アメダス気象データは見つかりませんでした。"
+                           "「参照...」でデータのあるドライブまたはフォルダを選んでください。");
+    QTemporaryDir empty;
+    QTemporaryDir listless;
+    WriteFile(listless.filePath(S("EAD/StnInfo.dat")), QByteArray(""));
+    WriteFile(listless.filePath(S("PRO/DSK_IMG/RUZODO/Bin/DAC8100.wea")), Record());
+    const struct {
+        const char* why;
+        QString stored; // empty: no folder stored yet
+        const char* also;
+    } cases[] = {
+        {"the file-system root of a first run", QString(), nullptr},
+        {"a stored folder without data", empty.path(), nullptr},
+        {"a station list without stations", listless.path(), "に地点がありません"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        if (!c.stored.isEmpty())
+            setFolderSetting(c.stored);
+        Dialog d;
+        d.Load();
+        d.show();
+        ASSERT_EQ(d.cboLocationNames->count(), 0);
+        EXPECT_TRUE(d.lblReadMessages->isVisible());
+        EXPECT_TRUE(d.lblReadMessages->text().startsWith(word)) << qPrintable(d.lblReadMessages->text());
+        if (c.also)
+            EXPECT_TRUE(d.lblReadMessages->text().contains(S(c.also))) << qPrintable(d.lblReadMessages->text());
+    }
+
+    // Chosen with 参照...: the folder shown and the word go together.
+    setFolderSetting(empty.path());
+    Dialog d;
+    d.Load();
+    d.show();
+    chosenFolder = listless.path();
+    d.cmdRefFolderPath_Click();
+    EXPECT_EQ(d.txtFolderPath->text(), listless.path());
+    EXPECT_TRUE(d.lblReadMessages->text().startsWith(word));
+    EXPECT_TRUE(d.lblReadMessages->text().contains(S("に地点がありません"))) << qPrintable(d.lblReadMessages->text());
+    writeFolder(data.path(), false);
+    chosenFolder = data.path();
+    d.cmdRefFolderPath_Click();
+    ASSERT_EQ(d.cboLocationNames->count(), 3);
+    EXPECT_FALSE(d.lblReadMessages->text().contains(word));
+}
+
 TEST_F(EawdImportDialog, WhatTheReadersFoundWrongIsShown)
 {
     const QByteArray first = StationLine(station("001", "稚内", "北海道"));
