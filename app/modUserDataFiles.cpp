@@ -18,6 +18,8 @@
 
 namespace modUserDataFiles {
 
+std::function<void(const QString& Path)> WaitingForFileInUse;
+
 namespace {
 
 QString join(const QString& folder, const char* name)

@@ -300,12 +300,18 @@ QString showable(const QFont& font, const QString& text, const QRectF& box, cons
 // not fit, in a smaller font, down to the smallest size. A text that does
 // not fit even then is broken between any characters, and what the box
 // cannot hold is left out, its end marked with "…".
+// The longest text fitText has laid out (TakeLongestTextLaidOut).
+std::atomic<qsizetype> longestLaidOut{0};
+
 FittedText fitText(const QFont& font, const QString& whole, const QRectF& box, bool wrapping,
                    const QPaintDevice* device)
 {
     const QString shown = printable(whole);
     const QString text = showable(font, shown, box, device);
     const bool cut = text.size() < shown.size();
+    for (qsizetype longest = longestLaidOut; longest < text.size()
+                                              && !longestLaidOut.compare_exchange_weak(longest, text.size());) {
+    }
     FittedText fit{font, text.split(QLatin1Char('\n'))};
     const double smallest = std::min(SmallestEm, emOf(font, device));
     for (int step = 0; step < 80 && box.width() > 0 && box.height() > 0; ++step) {
@@ -406,6 +412,11 @@ void drawHeaderText(QPainter& painter, const QString& codes, const BookPage& pag
 }
 
 } // namespace
+
+qsizetype TakeLongestTextLaidOut()
+{
+    return longestLaidOut.exchange(0);
+}
 
 QFont FittingFont(const QFont& Font, const QString& Text, double Width, const QPaintDevice* Device)
 {

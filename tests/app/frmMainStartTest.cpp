@@ -20,8 +20,22 @@
 #include <QProcess>
 #include "ui/modUtilityOther.h"
 #include <QStandardPaths>
+#include <QDirIterator>
 
 namespace {
+
+// Every file in a folder and the folders below it, hidden ones too (the
+// owners' folder of working copies and the companions in it), by their
+// path below the folder.
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
 
 QString notFound(const QString& path)
 {
@@ -406,7 +420,7 @@ TEST_F(MainWindowTest, CloseRequests)
     EXPECT_FALSE(clsDataUser::Current());
     EXPECT_FALSE(QFileInfo::exists(docCopy));
     EXPECT_FALSE(QFileInfo::exists(masterCopy));
-    EXPECT_TRUE(QDir(tempFolder()).entryList(QDir::Files).isEmpty()) << QDir(tempFolder()).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(filesBelow(tempFolder()), QStringList());
     EXPECT_EQ(clsRegistry::Program().GetFormSetting(nullptr, QStringLiteral("DocumentTempFileName1"),
                                                     QStringLiteral("\t"), true, QStringLiteral("Main")),
               QStringLiteral("\t"));
@@ -466,8 +480,7 @@ TEST_F(MainWindowTest, AnErrorThatLeavesTheStartIsSaidAndTheProgramEndsInOrder)
     EXPECT_FALSE(clsDataMaster::Current());
     EXPECT_FALSE(clsDataUser::Current());
     EXPECT_FALSE(document());
-    EXPECT_TRUE(QDir(tempFolder()).entryList(QDir::Files).isEmpty())
-        << QDir(tempFolder()).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(filesBelow(tempFolder()), QStringList());
     EXPECT_EQ(clsRegistry::Program().GetFormSetting(nullptr, QStringLiteral("MasterTempFileName1"), QStringLiteral("\t"),
                                                     true, QStringLiteral("Main")),
               QStringLiteral("\t"));
