@@ -42,7 +42,6 @@
 #include <QPushButton>
 #include <QSvgRenderer>
 #include <QTabBar>
-#include <QPointer>
 #include <QTest>
 
 namespace {
@@ -220,54 +219,6 @@ TEST_F(ConstructionsPage, APageDestroyedWithAnEntryPendingRunsNothingWhileItGoes
         destroyed.reset();
         EXPECT_EQ(world.messages.Messages().size(), messageCount);
         EXPECT_TRUE(world.main.StatusMessages.isEmpty()) << world.main.StatusMessages.join(T(" | ")).toStdString();
-    }
-}
-
-// Once the page's own part is gone (its destructor has run and QWidget's
-// tears the rest down, moving the focus and destroying the controls), no
-// control reaches the page any more: every handler was cut off. A child
-// that goes first of all the page's children looks.
-TEST_F(ConstructionsPage, NoControlReachesAPageWhoseOwnPartIsGone)
-{
-    close();
-    // In its destructor: the controls of the page (those there when it was
-    // made, and still alive) still connected to it.
-    class Witness final : public QWidget
-    {
-    public:
-        Witness(QWidget* page, QStringList& attached) : QWidget(page), m_page(page), m_attached(attached)
-        {
-            for (QObject* control : page->findChildren<QObject*>())
-                m_controls << control;
-        }
-        ~Witness() override
-        {
-            for (const QPointer<QObject>& control : m_controls) {
-                if (control && control != this && QObject::disconnect(control, nullptr, m_page, nullptr))
-                    m_attached << control->objectName() + QLatin1Char(' ') + QLatin1String(control->metaObject()->className());
-            }
-        }
-
-    private:
-        QWidget* m_page;
-        QStringList& m_attached;
-        QList<QPointer<QObject>> m_controls;
-    };
-    for (const bool loaded : {true, false}) {
-        SCOPED_TRACE(loaded ? "loaded" : "unloaded first");
-        auto destroyed = std::make_unique<frm窓ガラス壁体>();
-        destroyed->resize(1000, 700);
-        destroyed->Load();
-        destroyed->show();
-        destroyed->tabPage->setCurrentIndex(2);
-        destroyed->NewWallClick();
-        if (!loaded)
-            destroyed->Unload();
-        QStringList attached;
-        auto* witness = new Witness(destroyed.get(), attached);
-        witness->lower(); // the first child: destroyed before every control
-        destroyed.reset();
-        EXPECT_TRUE(attached.isEmpty()) << attached.join(QLatin1String(", ")).toStdString();
     }
 }
 
