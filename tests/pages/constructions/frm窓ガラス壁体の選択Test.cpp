@@ -142,7 +142,7 @@ TEST_F(RoomWallPicker, ATipShowsTheNameAsWritten)
         document.setHtml(tip);
         shown = document.toPlainText();
     }
-    EXPECT_EQ(shown, name + QLatin1Char('\n') + name) << tip.toStdString();
+    EXPECT_EQ(shown.toStdString(), (name + QLatin1Char('\n') + name).toStdString()) << tip.toStdString();
 }
 
 TEST_F(RoomWallPicker, EachDirectionGroupKeepsItsLastConstruction)
