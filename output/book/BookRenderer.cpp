@@ -294,15 +294,15 @@ QString showable(const QFont& font, const QString& text, const QRectF& box, cons
     return text.left(i);
 }
 
+// The longest text fitText has laid out (TakeLongestTextLaidOut).
+std::atomic<qsizetype> longestLaidOut{0};
+
 // Lays a text out in Box: in its own font on one line (or its own lines)
 // when that fits; else broken into lines where the box has room for more
 // than one line (always for a wrapping look); else, and as long as it does
 // not fit, in a smaller font, down to the smallest size. A text that does
 // not fit even then is broken between any characters, and what the box
 // cannot hold is left out, its end marked with "…".
-// The longest text fitText has laid out (TakeLongestTextLaidOut).
-std::atomic<qsizetype> longestLaidOut{0};
-
 FittedText fitText(const QFont& font, const QString& whole, const QRectF& box, bool wrapping,
                    const QPaintDevice* device)
 {
