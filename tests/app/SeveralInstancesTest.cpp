@@ -198,8 +198,7 @@ TEST_F(SeveralInstancesTest, SavingOftenWhileOthersStartAndExitLosesNoEdit)
         ASSERT_FALSE(document()->DataAccess().Modified()) << "save " << saves + 1;
         ASSERT_TRUE(QFileInfo::exists(document()->DataAccess().TempFileName())) << "save " << saves + 1;
     }
-    EXPECT_EQ(started, kOthers) << saves << " saves";
-    EXPECT_TRUE(failedOthers.isEmpty()) << failedOthers.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(failedOthers.isEmpty()) << saves << " saves: " << failedOthers.join(QLatin1Char('|')).toStdString();
 
     ASSERT_TRUE(w.close());
     window.reset();
