@@ -97,10 +97,7 @@ public:
     // or -1 when it could not be started or ended without one.
     int start()
     {
-        m_process.start(QCoreApplication::applicationFilePath(),
-                        QStringList{QString::fromLatin1(kFlag), m_routine} + m_args);
-        if (!m_process.waitForStarted(-1))
-            return -1;
+        launch();
         return result();
     }
 
@@ -148,9 +145,6 @@ public:
         result();
         return m_text;
     }
-
-    // Whether the child has reported and still runs.
-    bool Running() const { return m_result && m_process.state() != QProcess::NotRunning; }
 
     // Lets the child end and waits for it.
     void release()
