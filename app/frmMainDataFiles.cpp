@@ -325,8 +325,9 @@ bool openOrRestore(clsDataAccess& access, const QString& programFolder, const QS
     if (const QString kind = RegularFile::NotRegularKindText(path); !kind.isEmpty()) {
         cause = kind;
     } else {
+        // Timed from the first time the file is found held: it is always
+        // tried once more, however long that first open took.
         QElapsedTimer waited;
-        waited.start();
         for (;;) {
             {
                 MessageCollector collected;
@@ -337,7 +338,11 @@ bool openOrRestore(clsDataAccess& access, const QString& programFolder, const QS
             failure = access.LastFailure();
             if (failure != clsDataAccess::Failure::InUse && !heldByAnother(path))
                 break;
-            if (waited.elapsed() > 5000) {
+            if (modUserDataFiles::WaitingForFileInUse)
+                modUserDataFiles::WaitingForFileInUse(path);
+            if (!waited.isValid()) {
+                waited.start();
+            } else if (waited.elapsed() > 5000) {
                 MsgBox(QLatin1Char('\'') + path
                            + QStringLiteral("' はほかのプログラムが使用しているため、開けませんでした。しばらくしてから、もう一度起動してください。\n\n")
                            + without,

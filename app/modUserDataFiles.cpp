@@ -19,6 +19,8 @@
 
 namespace modUserDataFiles {
 
+std::function<void(const QString& Path)> WaitingForFileInUse;
+
 namespace {
 
 QString join(const QString& folder, const char* name)

@@ -313,6 +313,8 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
         return giveUp();
     if (!ok)
         return giveUp();
+    if (FileCheckAfter)
+        FileCheckAfter();
     if (!contentOfWorkFile)
         readOnly = sourceReadOnly;
     else if (!m_Lock.HoldsFile(FileName))

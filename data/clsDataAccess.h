@@ -192,6 +192,10 @@ public:
         FileLoadBefore;
     std::function<void(DaoDatabase& Database)> FileOpenAfter;
     std::function<void(DaoDatabase& Database)> FileCloseBefore;
+    // For the tests: called in FileOpen once the file has been checked,
+    // before anything of it is copied (the step at which another opener of
+    // the same file may come).
+    std::function<void()> FileCheckAfter;
 
 private:
     // AfterSave: the working copy opens even when the user's file cannot be

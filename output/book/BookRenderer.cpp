@@ -386,6 +386,9 @@ QString showable(const QFont& font, const QString& text, const QRectF& box, Font
     return text.left(i);
 }
 
+// The longest text fitText has laid out (TakeLongestTextLaidOut).
+std::atomic<qsizetype> longestLaidOut{0};
+
 // Lays a text out in Box: in its own font on one line (or its own lines)
 // when that fits; else broken into lines where the box has room for more
 // than one line (always for a wrapping look); else, and as long as it does
@@ -398,6 +401,9 @@ FittedText fitText(const QFont& font, const QString& whole, const QRectF& box, b
     const QString shown = printable(whole);
     const QString text = showable(font, shown, box, fonts);
     const bool cut = text.size() < shown.size();
+    for (qsizetype longest = longestLaidOut; longest < text.size()
+                                              && !longestLaidOut.compare_exchange_weak(longest, text.size());) {
+    }
     FittedText fit{font, text.split(QLatin1Char('\n'))};
     const double smallest = std::min(SmallestEm, emOf(font, device));
     for (int step = 0; step < 80 && box.width() > 0 && box.height() > 0; ++step) {
@@ -525,6 +531,11 @@ QFont fittingFont(const QFont& Font, const QString& Text, double Width, FontCach
 }
 
 } // namespace
+
+qsizetype TakeLongestTextLaidOut()
+{
+    return longestLaidOut.exchange(0);
+}
 
 QFont FittingFont(const QFont& Font, const QString& Text, double Width, const QPaintDevice* Device)
 {

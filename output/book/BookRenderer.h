@@ -132,4 +132,8 @@ QString HeaderText(const QString& codes, int page, int pages, double* fontSize =
 // number too wide for its cell is printed whole and never cut.
 QFont FittingFont(const QFont& Font, const QString& Text, double Width, const QPaintDevice* Device);
 
+// For the tests: the length (UTF-16 units) of the longest cell text laid out
+// since the last call, on any thread; the count starts again at 0.
+qsizetype TakeLongestTextLaidOut();
+
 } // namespace BookRenderer

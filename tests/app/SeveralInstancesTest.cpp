@@ -6,7 +6,11 @@
 //
 // The other instances are this test program run again in a role (the real
 // main window, its start, its document and its exit); they meet the test at
-// file barriers in a shared folder.
+// file barriers in a shared folder. Nothing waits for a time: every wait is
+// for a barrier file or a process's end, and a wait for a file ends when the
+// process that should write it has ended (the test's timeout in CTest is the
+// only bound). That the instances really overlap at the critical steps is
+// proved by the deterministic tests of the data files and the records.
 
 #include "MainWindowFixture.h"
 
@@ -14,9 +18,10 @@
 #include "data/TempFileRecords.h"
 #include "data/clsDocumentGeneral.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+
+#include <unistd.h>
 
 #include <memory>
 #include <vector>
@@ -25,12 +30,13 @@ namespace {
 
 const char* const kRoleVariable = "KEL_INSTANCE_ROLE";
 
-bool waitForFile(const QString& file, int milliseconds)
+// In an instance: waits for the test's barrier file; false when the test
+// that started it has gone meanwhile.
+bool waitForBarrier(const QString& file)
 {
-    QElapsedTimer waited;
-    waited.start();
+    const pid_t test = ::getppid();
     while (!QFileInfo::exists(file)) {
-        if (waited.elapsed() > milliseconds)
+        if (::getppid() != test)
             return false;
         QThread::msleep(10);
     }
@@ -73,7 +79,21 @@ public:
         }
     }
     bool Finished() { return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(0); }
-    bool Wait(int milliseconds) { return m_process.waitForFinished(milliseconds); }
+    // Waits for the instance's end.
+    void Wait()
+    {
+        if (m_process.state() != QProcess::NotRunning)
+            m_process.waitForFinished(-1);
+    }
+    // Waits for the file the instance writes; false when it ended without.
+    bool WaitForFile(const QString& file)
+    {
+        while (!QFileInfo::exists(file)) {
+            if (m_process.state() == QProcess::NotRunning || m_process.waitForFinished(10))
+                return QFileInfo::exists(file);
+        }
+        return true;
+    }
     // The messages the instance was shown ("" when it showed none).
     QString Messages() const
     {
@@ -136,15 +156,18 @@ QString areaPointName()
 // One instance saves its document after each of many edits while other
 // instances of the same user start and exit, one after the other: each of
 // them cleans the records of working copies at its start and exit. Every
-// save succeeds without a message, and the file holds the last edit.
+// save succeeds without a message, and the file holds the last edit. The
+// saves go on until every other instance has started and exited, however
+// long that takes.
 TEST_F(SeveralInstancesTest, SavingOftenWhileOthersStartAndExitLosesNoEdit)
 {
     frmMain& w = start();
     const QString file = saveAs(QStringLiteral("office.qvkel"));
     ASSERT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
 
-    // Three others at a time, each with a home of its own (the per-user data
-    // files they would share are not what this test is about).
+    // Six others, three at a time, each with a home of its own (the per-user
+    // data files they would share are not what this test is about).
+    constexpr int kOthers = 6;
     std::vector<std::unique_ptr<Instance>> others;
     int started = 0;
     QStringList failedOthers;
@@ -160,12 +183,10 @@ TEST_F(SeveralInstancesTest, SavingOftenWhileOthersStartAndExitLosesNoEdit)
         }
     };
     QString lastEdit;
-    QElapsedTimer elapsed;
-    elapsed.start();
     int saves = 0;
-    for (; saves < 200 && (saves < 30 || started < 6) && elapsed.elapsed() < 15000; ++saves) {
+    for (; saves < 30 || started < kOthers || !others.empty(); ++saves) {
         reap();
-        while (others.size() < 3) {
+        while (others.size() < 3 && started < kOthers) {
             const QString name = QStringLiteral("other%1").arg(started++);
             others.push_back(instance(QStringLiteral("start-exit"), name, path(QStringLiteral("home-") + name)));
         }
@@ -177,11 +198,7 @@ TEST_F(SeveralInstancesTest, SavingOftenWhileOthersStartAndExitLosesNoEdit)
         ASSERT_FALSE(document()->DataAccess().Modified()) << "save " << saves + 1;
         ASSERT_TRUE(QFileInfo::exists(document()->DataAccess().TempFileName())) << "save " << saves + 1;
     }
-    for (auto& other : others)
-        ASSERT_TRUE(other->Wait(20000));
-    reap();
-    EXPECT_GE(started, 4) << saves << " saves";
-    EXPECT_TRUE(failedOthers.isEmpty()) << failedOthers.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(failedOthers.isEmpty()) << saves << " saves: " << failedOthers.join(QLatin1Char('|')).toStdString();
 
     ASSERT_TRUE(w.close());
     window.reset();
@@ -207,12 +224,12 @@ TEST_F(SeveralInstancesTest, InstancesStartedAtOnceKeepEveryRecentFileAndListEve
             others.push_back(instance(QStringLiteral("open-wait"), name, path(QStringLiteral("home-") + name)));
         }
         for (auto& other : others)
-            ASSERT_TRUE(waitForFile(other->File(".started"), 20000)) << other->Messages().toStdString();
+            ASSERT_TRUE(other->WaitForFile(other->File(".started"))) << other->Messages().toStdString();
         touch(QDir(shared()).filePath(QStringLiteral("save%1").arg(round)));
         QStringList documents;
         QStringList copies;
         for (auto& other : others) {
-            ASSERT_TRUE(waitForFile(other->File(".saved"), 20000)) << other->Messages().toStdString();
+            ASSERT_TRUE(other->WaitForFile(other->File(".saved"))) << other->Messages().toStdString();
             QFile f(other->File(".saved"));
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -231,7 +248,7 @@ TEST_F(SeveralInstancesTest, InstancesStartedAtOnceKeepEveryRecentFileAndListEve
             EXPECT_TRUE(recent.contains(document)) << document.toStdString();
         touch(QDir(shared()).filePath(QStringLiteral("exit%1").arg(round)));
         for (auto& other : others) {
-            ASSERT_TRUE(other->Wait(20000));
+            other->Wait();
             EXPECT_TRUE(other->Ok()) << other->Messages().toStdString();
             EXPECT_TRUE(other->Messages().isEmpty()) << other->Messages().toStdString();
         }
@@ -267,7 +284,7 @@ TEST(SeveralInstancesRole, DISABLED_Run)
         ASSERT_TRUE(window->Activate());
         if (role == QStringLiteral("open-wait")) {
             touch(shared.filePath(name + QStringLiteral(".started")));
-            ASSERT_TRUE(waitForFile(shared.filePath(QStringLiteral("save") + round), 30000));
+            ASSERT_TRUE(waitForBarrier(shared.filePath(QStringLiteral("save") + round)));
             const QString document = shared.filePath(name + QStringLiteral(".qvkel"));
             files.Answer({document});
             window->mnuFileSaveAs_Click();
@@ -279,7 +296,7 @@ TEST(SeveralInstancesRole, DISABLED_Run)
             report.write((clsDataUser::Current()->DataAccess().TempFileName() + QLatin1Char('\n')).toUtf8());
             report.close();
             QFile::rename(report.fileName(), shared.filePath(name + QStringLiteral(".saved")));
-            ASSERT_TRUE(waitForFile(shared.filePath(QStringLiteral("exit") + round), 30000));
+            ASSERT_TRUE(waitForBarrier(shared.filePath(QStringLiteral("exit") + round)));
         }
         ASSERT_TRUE(window->close());
     }

@@ -10,14 +10,16 @@
 
 #include "MainWindowFixture.h"
 
+#include "app/modUserDataFiles.h"
 #include "data/DataFileDamage.h"
 
 #include "platform/DaoRecordset.h"
 #include "platform/FileShareLock.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
+
+#include <unistd.h>
 
 namespace {
 
@@ -29,15 +31,27 @@ QString S(const char* utf8)
 constexpr const char* kSharedEnv = "KEL_INSTANCES_SHARED";
 constexpr const char* kIdEnv = "KEL_INSTANCES_ID";
 
-// Waits until the file exists; false after the time out.
-bool waitFor(const QString& file, int milliseconds = 30000)
+// In an instance: waits until the test's barrier file exists; false when
+// the test that started it has gone meanwhile. No time limit: the test's
+// timeout in CTest is the only bound.
+bool waitFor(const QString& file)
 {
-    QElapsedTimer timer;
-    timer.start();
+    const pid_t test = ::getppid();
     while (!QFileInfo::exists(file)) {
-        if (timer.elapsed() > milliseconds)
+        if (::getppid() != test)
             return false;
         QThread::msleep(5);
+    }
+    return true;
+}
+
+// In the test: waits until the instance has written the file; false when
+// it ended without.
+bool waitFor(const QString& file, QProcess& instance)
+{
+    while (!QFileInfo::exists(file)) {
+        if (instance.state() == QProcess::NotRunning || instance.waitForFinished(5))
+            return QFileInfo::exists(file);
     }
     return true;
 }
@@ -136,17 +150,17 @@ protected:
             children.push_back(std::move(child));
         }
         for (int i = 0; i < count; ++i)
-            EXPECT_TRUE(waitFor(meet + QStringLiteral("/ready-%1").arg(i)));
+            EXPECT_TRUE(waitFor(meet + QStringLiteral("/ready-%1").arg(i), *children[i]));
         touch(meet + QStringLiteral("/go"));
         QList<Instance> instances(count);
         for (int i = 0; i < count; ++i) {
             const QString file = meet + QStringLiteral("/started-%1").arg(i);
-            EXPECT_TRUE(waitFor(file));
+            EXPECT_TRUE(waitFor(file, *children[i]));
             instances[i].started = QString::fromUtf8(fileBytes(file)).split(QLatin1Char('\x1f'));
         }
         touch(meet + QStringLiteral("/end"));
         for (int i = 0; i < count; ++i) {
-            EXPECT_TRUE(children[i]->waitForFinished(30000));
+            children[i]->waitForFinished(-1);
             instances[i].output = QString::fromUtf8(children[i]->readAll());
             EXPECT_EQ(children[i]->exitCode(), 0) << instances[i].output.toStdString();
             const QString file = meet + QStringLiteral("/ended-%1").arg(i);
@@ -282,10 +296,7 @@ TEST_F(DataFilesInstancesTest, KeptEditsNeverReplaceAnotherKeptFileAndTheirOffer
     // While another instance writes the master data, this one opens it
     // read-only and offers nothing: the offer waits for a start that writes.
     {
-        ChildProcess other([&] {
-            auto* lock = new FileShareLock; // kept until the process ends
-            return lock->OpenSoleWriter(masterFile) ? 1 : 0;
-        });
+        TestChild other(QStringLiteral("HoldLock"), {QStringLiteral("sole-writer"), masterFile});
         ASSERT_EQ(other.start(), 1);
         const qsizetype before = prompts().size();
         start();
@@ -321,6 +332,32 @@ TEST_F(DataFilesInstancesTest, KeptEditsNeverReplaceAnotherKeptFileAndTheirOffer
     EXPECT_FALSE(QFileInfo::exists(keptFile));
 }
 
+// A per-user file that another instance holds while this one starts is
+// tried again: when the other lets go meanwhile, the start goes on with the
+// file writable and without a word. (The other lets go the first time this
+// one waits.)
+TEST_F(DataFilesInstancesTest, AFileAnotherInstanceLetsGoWhileThisOneWaitsOpens)
+{
+    QString folder;
+    ASSERT_NO_FATAL_FAILURE(firstStart(folder));
+    const QString masterFile = folder + QStringLiteral("/KelMaster.qvdat");
+    auto other = std::make_unique<TestChild>(QStringLiteral("HoldDatabase"), QStringList{masterFile});
+    ASSERT_EQ(other->start(), 1);
+    QStringList waitedFor;
+    modUserDataFiles::WaitingForFileInUse = [&](const QString& path) {
+        waitedFor << path;
+        other.reset();
+    };
+    load().show();
+    const bool started = window->Activate();
+    modUserDataFiles::WaitingForFileInUse = nullptr;
+    EXPECT_TRUE(started);
+    EXPECT_EQ(waitedFor, QStringList{masterFile});
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(clsDataMaster::Current());
+    EXPECT_FALSE(clsDataMaster::Current()->DataAccess().ReadOnly());
+}
+
 TEST_F(DataFilesInstancesTest, AMasterThatAnotherProgramHoldsIsInUseNeverOfferedARestore)
 {
     QString folder;
@@ -329,14 +366,7 @@ TEST_F(DataFilesInstancesTest, AMasterThatAnotherProgramHoldsIsInUseNeverOffered
     const QByteArray before = fileBytes(masterFile);
     // Another program holds the file open exclusively all through the
     // start (its table engine keeps everyone else out).
-    ChildProcess other([&] {
-        try {
-            new DaoDatabase(DaoDatabase::Open(masterFile, true, false)); // kept until the process ends
-            return 1;
-        } catch (...) {
-            return 0;
-        }
-    });
+    TestChild other(QStringLiteral("HoldDatabase"), {masterFile});
     ASSERT_EQ(other.start(), 1);
     load().show();
     EXPECT_FALSE(window->Activate());

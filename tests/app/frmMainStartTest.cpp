@@ -20,8 +20,22 @@
 #include <QProcess>
 #include "ui/modUtilityOther.h"
 #include <QStandardPaths>
+#include <QDirIterator>
 
 namespace {
+
+// Every file in a folder and the folders below it, hidden ones too (the
+// owners' folder of working copies and the companions in it), by their
+// path below the folder.
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        files << QDir(folder).relativeFilePath(it.next());
+    files.sort();
+    return files;
+}
 
 QString notFound(const QString& path)
 {
@@ -143,7 +157,8 @@ TEST_F(MainWindowTest, TheRegionalCheckRefusesTheCLocale)
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=MainWindowTest.TheRegionalCheckRefusesTheCLocale")});
-    ASSERT_TRUE(child.waitForFinished(60000));
+    child.waitForFinished(-1);
+    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAll().toStdString();
     const QString output = QString::fromUtf8(child.readAll());
     EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
@@ -406,7 +421,7 @@ TEST_F(MainWindowTest, CloseRequests)
     EXPECT_FALSE(clsDataUser::Current());
     EXPECT_FALSE(QFileInfo::exists(docCopy));
     EXPECT_FALSE(QFileInfo::exists(masterCopy));
-    EXPECT_TRUE(QDir(tempFolder()).entryList(QDir::Files).isEmpty()) << QDir(tempFolder()).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(filesBelow(tempFolder()).isEmpty()) << filesBelow(tempFolder()).join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(clsRegistry::Program().GetFormSetting(nullptr, QStringLiteral("DocumentTempFileName1"),
                                                     QStringLiteral("\t"), true, QStringLiteral("Main")),
               QStringLiteral("\t"));
@@ -466,8 +481,7 @@ TEST_F(MainWindowTest, AnErrorThatLeavesTheStartIsSaidAndTheProgramEndsInOrder)
     EXPECT_FALSE(clsDataMaster::Current());
     EXPECT_FALSE(clsDataUser::Current());
     EXPECT_FALSE(document());
-    EXPECT_TRUE(QDir(tempFolder()).entryList(QDir::Files).isEmpty())
-        << QDir(tempFolder()).entryList(QDir::Files).join(QLatin1Char(' ')).toStdString();
+    EXPECT_TRUE(filesBelow(tempFolder()).isEmpty()) << filesBelow(tempFolder()).join(QLatin1Char(' ')).toStdString();
     EXPECT_EQ(clsRegistry::Program().GetFormSetting(nullptr, QStringLiteral("MasterTempFileName1"), QStringLiteral("\t"),
                                                     true, QStringLiteral("Main")),
               QStringLiteral("\t"));

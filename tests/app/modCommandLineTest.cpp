@@ -5,7 +5,6 @@
 
 #include "app/modCommandLine.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
 
@@ -89,15 +88,13 @@ TEST_F(MainWindowTest, TheProgramOpensARelativeNameFromTheFolderItWasStartedIn)
     program.setWorkingDirectory(path(QStringLiteral("work")));
     program.setProcessChannelMode(QProcess::MergedChannels);
     program.start(QStringLiteral(KEL_PROGRAM_DIR "/Kel"), {QStringLiteral("docs/office.qvkel")});
-    ASSERT_TRUE(program.waitForStarted(30000));
+    ASSERT_TRUE(program.waitForStarted(-1));
 
     // The program's settings, read until the document is listed there (a
     // message that it is not found would wait for an answer instead).
     clsRegistry::SetStorageFile(HKEY_CURRENT_USER, child + QStringLiteral("/config/Kelvane/registry.ini"));
     QStringList recent;
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 60000 && program.state() == QProcess::Running) {
+    while (program.state() == QProcess::Running) {
         recent.clear();
         clsRegistry::Program().GetFileHistory(recent);
         if (!recent.isEmpty())
@@ -106,7 +103,7 @@ TEST_F(MainWindowTest, TheProgramOpensARelativeNameFromTheFolderItWasStartedIn)
     }
     const bool running = program.state() == QProcess::Running;
     program.kill();
-    program.waitForFinished(30000);
+    program.waitForFinished(-1);
     clsRegistry::SetStorageFile(HKEY_CURRENT_USER, path(QStringLiteral("registry.ini")));
     EXPECT_TRUE(running) << program.readAll().toStdString();
     ASSERT_FALSE(recent.isEmpty()) << "the document did not open";

@@ -12,56 +12,12 @@
 #include "output/book/BookScratchFolder.h"
 #include "platform/DaoWorkspace.h"
 
-#include <QElapsedTimer>
 #include <QProcess>
 
 #include <csignal>
-#include <functional>
-#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
-
-// A child process that runs Make, tells so, and waits to be killed.
-class WaitingChild
-{
-public:
-    explicit WaitingChild(const std::function<void()>& Make)
-    {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return;
-        m_pid = ::fork();
-        if (m_pid == 0) {
-            ::close(fds[0]);
-            Make();
-            const char done = 'x';
-            if (::write(fds[1], &done, 1) != 1)
-                ::_exit(1);
-            for (;;)
-                ::pause();
-        }
-        ::close(fds[1]);
-        char done = 0;
-        if (m_pid < 0 || ::read(fds[0], &done, 1) != 1)
-            m_pid = -1;
-        ::close(fds[0]);
-    }
-    ~WaitingChild() { Kill(); }
-    bool Running() const { return m_pid > 0; }
-    void Kill()
-    {
-        if (m_pid <= 0)
-            return;
-        ::kill(m_pid, SIGKILL);
-        int status = 0;
-        ::waitpid(m_pid, &status, 0);
-        m_pid = -1;
-    }
-
-private:
-    pid_t m_pid = -1;
-};
 
 // A working copy of the master data, made as the data-file handle makes one.
 QString makeWorkingCopy(const QString& folder)
@@ -71,13 +27,36 @@ QString makeWorkingCopy(const QString& folder)
     return copy;
 }
 
+// Child routines: what runs of the program make in the temporary folder
+// (TMPDIR, the test's), held until they are killed.
+
+// <temp>: a working copy of the master data, made as the data-file handle
+// makes one.
+KEL_TEST_CHILD_ROUTINE(MakeWorkingCopy)
+{
+    makeWorkingCopy(Args.value(0));
+    return 1;
+}
+
 // A print run's folder with a part in it, made as the run makes it.
-void makeBookFolder()
+KEL_TEST_CHILD_ROUTINE(MakeBookFolder)
 {
     auto* folder = new BookScratchFolder; // held until the process dies
     QFile part(folder->FilePath(QStringLiteral("part-1.pdf")));
     if (part.open(QIODevice::WriteOnly))
         part.write("%PDF-1.4\n");
+    return 1;
+}
+
+// <temp> [<source>]: a working copy owned by the child from before it is
+// written, with the source's content when one is given; says its path.
+KEL_TEST_CHILD_ROUTINE(MakeOwnedCopy)
+{
+    const QString copy = WorkingCopyOwner::MakeOwnedCopy(QStringLiteral("PrD"), Args.value(0));
+    if (Args.size() > 1)
+        modDataAccess::CopyFileInPlace(Args.value(1), copy);
+    TestChild::Say(copy);
+    return 1;
 }
 
 class LeftOverScratchTest : public MainWindowTest
@@ -129,14 +108,13 @@ void killProgramDuringItsStart(const QString& home, const QString& temp, const Q
     QProcess program;
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(KEL_PROGRAM_DIR "/Kel"), QStringList());
-    ASSERT_TRUE(program.waitForStarted(30000));
-    QElapsedTimer waited;
-    waited.start();
-    while (waited.elapsed() < 60000 && program.state() == QProcess::Running
+    ASSERT_TRUE(program.waitForStarted(-1));
+    // Until the first copy is there (or the program ended without one).
+    while (program.state() == QProcess::Running
            && QDir(temp).entryList({QStringLiteral("PrD*.tmp")}, QDir::Files).isEmpty())
         ::usleep(200);
     ::kill(pid_t(program.processId()), SIGKILL);
-    program.waitForFinished(30000);
+    program.waitForFinished(-1);
     EXPECT_FALSE(QDir(temp).entryList({QStringLiteral("PrD*.tmp")}, QDir::Files).isEmpty())
         << "no working copy was made before the program was killed";
 }
@@ -149,22 +127,20 @@ TEST_F(LeftOverScratchTest, WhatKilledRunsLeftGoesAtAStartAndAnExit)
     killProgramDuringItsStart(home(), tempFolder(), settings);
 
     // A copy being made and a print run's folder, each by a run then killed.
-    WaitingChild copying([&] { makeWorkingCopy(tempFolder()); });
-    WaitingChild printing(makeBookFolder);
-    ASSERT_TRUE(copying.Running() && printing.Running());
-    copying.Kill();
-    printing.Kill();
+    TestChild copying(QStringLiteral("MakeWorkingCopy"), {tempFolder()});
+    TestChild printing(QStringLiteral("MakeBookFolder"));
+    ASSERT_EQ(copying.start(), 1);
+    ASSERT_EQ(printing.start(), 1);
+    copying.kill();
+    printing.kill();
     // A copy that a running instance holds open through the table engine.
     QString held;
     {
         const QString made = makeWorkingCopy(tempFolder());
         held = QFileInfo(made).fileName();
     }
-    WaitingChild holding([&] {
-        static DaoWorkspace workspace;
-        static DaoDatabase db = workspace.OpenDatabase(QDir(tempFolder()).filePath(held), true, false);
-    });
-    ASSERT_TRUE(holding.Running());
+    TestChild holding(QStringLiteral("HoldDatabase"), {QDir(tempFolder()).filePath(held)});
+    ASSERT_EQ(holding.start(), 1);
     // Edits of the master data that a run could not save, kept in the
     // temporary folder beside the copies, with their record.
     const QString kept = QDir(tempFolder()).filePath(QStringLiteral("KelMaster.unsaved-20260101-000000.qvdat"));
@@ -188,9 +164,9 @@ TEST_F(LeftOverScratchTest, WhatKilledRunsLeftGoesAtAStartAndAnExit)
     EXPECT_TRUE(QFileInfo(kept).isFile());
 
     // A print run killed while this run goes on: its folder goes at the exit.
-    WaitingChild printingLater(makeBookFolder);
-    ASSERT_TRUE(printingLater.Running());
-    printingLater.Kill();
+    TestChild printingLater(QStringLiteral("MakeBookFolder"));
+    ASSERT_EQ(printingLater.start(), 1);
+    printingLater.kill();
     ASSERT_FALSE(bookFolders().isEmpty());
     ASSERT_TRUE(window->close());
     window.reset();
@@ -199,7 +175,7 @@ TEST_F(LeftOverScratchTest, WhatKilledRunsLeftGoesAtAStartAndAnExit)
     EXPECT_TRUE(QFileInfo(kept).isFile());
 
     // Once the instance that held it has ended, the next start removes it.
-    holding.Kill();
+    holding.kill();
     start();
     EXPECT_EQ(workingCopies(), ownCopies());
     ASSERT_TRUE(window->close());
@@ -260,35 +236,17 @@ TEST_F(LeftOverScratchTest, OnlyCopiesNoLiveProcessOwnsAndNoRecordListsGo)
                                            clsRegistry::MainKeyName());
     // A copy a live process owns from before it wrote it: stays, however
     // old, though no table engine holds it.
-    QString owned;
-    const QString ownedName = path(QStringLiteral("owned-name"));
-    WaitingChild owning([&] {
-        const QString copy = WorkingCopyOwner::MakeOwnedCopy(QStringLiteral("PrD"), tempFolder());
-        modDataAccess::CopyFileInPlace(builtFile("KelMaster.qvdat"), copy);
-        QFile name(ownedName);
-        if (name.open(QIODevice::WriteOnly))
-            name.write(QFile::encodeName(copy));
-    });
-    ASSERT_TRUE(owning.Running());
-    {
-        QFile name(ownedName);
-        ASSERT_TRUE(name.open(QIODevice::ReadOnly));
-        owned = QFile::decodeName(name.readAll());
-    }
+    TestChild owning(QStringLiteral("MakeOwnedCopy"), {tempFolder(), builtFile("KelMaster.qvdat")});
+    ASSERT_EQ(owning.start(), 1);
+    const QString owned = owning.Text();
     age(owned);
     // The same of a run that was killed: its copy goes at once, however new.
     QString killed;
     {
-        WaitingChild killedRun([&] {
-            const QString copy = WorkingCopyOwner::MakeOwnedCopy(QStringLiteral("PrD"), tempFolder());
-            QFile name(ownedName);
-            if (name.open(QIODevice::WriteOnly))
-                name.write(QFile::encodeName(copy));
-        });
-        ASSERT_TRUE(killedRun.Running());
-        QFile name(ownedName);
-        ASSERT_TRUE(name.open(QIODevice::ReadOnly));
-        killed = QFile::decodeName(name.readAll());
+        TestChild killedRun(QStringLiteral("MakeOwnedCopy"), {tempFolder()});
+        ASSERT_EQ(killedRun.start(), 1);
+        killed = killedRun.Text();
+        killedRun.kill();
     }
     ASSERT_TRUE(QFileInfo::exists(killed));
 
@@ -310,7 +268,7 @@ TEST_F(LeftOverScratchTest, OnlyCopiesNoLiveProcessOwnsAndNoRecordListsGo)
               QStringLiteral("\t"));
 
     // Once its owner has ended, the owned copy goes with its companion.
-    owning.Kill();
+    owning.kill();
     modLeftOverScratch::RemoveLeftOvers(clsRegistry::Program(), load);
     EXPECT_FALSE(QFileInfo::exists(owned));
     EXPECT_FALSE(QFileInfo::exists(WorkingCopyOwner::CompanionName(owned)));

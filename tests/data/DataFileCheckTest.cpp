@@ -128,4 +128,38 @@ TEST_F(DataFileCheckTest, ADamagedMasterOrUserDataIsRefusedWhileItOpens)
     }
 }
 
+// A file whose own definition gives a field more room than the program's
+// description: a value longer than the description allows is refused as
+// damage all the same (the program copies it into a field of the
+// description's size), one within it opens.
+TEST_F(DataFileCheckTest, AFieldTheFileWidenedHoldsNoMoreThanTheProgramDescribes)
+{
+    const struct
+    {
+        const char* what;
+        int stored;
+        const char* said; // "" for a file that opens
+    } cases[] = {
+        {"within the description", 2, ""},
+        {"longer than the description", 3, "フィールド 'PrefectureCode' の値が長すぎます (3、最大 2)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString file = path(QStringLiteral("KelMaster.qvdat"));
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::copy(builtFile("KelMaster.qvdat"), file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        damage::widenField(file, S("都道府県"), S("PrefectureCode"), 10);
+        damage::storeLongText(file, S("都道府県"), S("PrefectureCode"), c.stored);
+        ScriptedMessageBox box;
+        clsDataMaster master;
+        const bool opens = QString::fromUtf8(c.said).isEmpty();
+        EXPECT_EQ(master.DataAccess().FileOpen(file, false, false), opens);
+        ASSERT_EQ(box.Messages().size(), opens ? 0 : 1);
+        if (!opens) {
+            EXPECT_TRUE(box.Messages()[0].prompt.contains(S(c.said))) << box.Messages()[0].prompt.toStdString();
+        }
+    }
+}
+
 } // namespace

@@ -129,6 +129,14 @@ inline void storeLongText(const QString& file, const QString& table, const QStri
         {QString(length, QLatin1Char('x'))});
 }
 
+// A text or binary field's size in the catalogue made larger (the file
+// then takes longer values through the engine).
+inline void widenField(const QString& file, const QString& table, const QString& field, int size)
+{
+    const QString seq = QString::number(sql(file, "SELECT seq FROM _kel_tables WHERE name = ?1", {table}));
+    sql(file, "UPDATE _kel_fields SET size = ?3 WHERE table_seq = ?1 AND name = ?2", {seq, field, QString::number(size)});
+}
+
 // A field's column gone from its table while the catalogue still lists the
 // field.
 inline void dropSqlColumn(const QString& file, const QString& table, const QString& field)

@@ -1,10 +1,14 @@
 #pragma once
 // Helpers of the data-file tests: small databases from schema text, packed
-// files, a second process that holds a file, and the empty-document template
-// in the program folder of the tests.
+// files, what a second process sees of a file or holds on it, and the
+// empty-document template in the program folder of the tests.
 
 #include "data/DataFileSchema.h"
+#include "data/WorkingCopyOwner.h"
+#include "platform/DaoDatabase.h"
 #include "platform/DaoTestSupport.h"
+#include "platform/FileShareLock.h"
+#include "support/TestChild.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,9 +16,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
-#include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
 
 // A database file built from schema text (data/DataFileSchema.h).
 inline void buildDatabase(const QString& path, const QString& schemaText)
@@ -44,70 +45,57 @@ inline QStringList filesStartingWith(const QString& folder, const QString& prefi
     return QDir(folder).entryList({prefix + QLatin1Char('*')}, QDir::Files | QDir::Hidden);
 }
 
-// Runs a function in a second process that stays alive until released:
-// start() returns once the child has run its function and reported the
-// result (an exit-style code); release() lets it end.
-class ChildProcess
+// Child routines (support/TestChild.h) that the data-file tests share: what
+// another process of the same user sees of a file, or holds on it until it
+// is released or killed.
+
+// "CanOpenForWrite" <file>: 1 when another process could take the file for
+// writing, else 0.
+inline int childCanOpenForWrite(const QStringList& Args)
 {
-public:
-    explicit ChildProcess(std::function<int()> work) : work_(std::move(work)) {}
-    ~ChildProcess() { release(); }
+    return FileShareLock::CanOpenForWrite(Args.value(0)) ? 1 : 0;
+}
+inline const bool childCanOpenForWriteRegistered = TestChild::Register("CanOpenForWrite", childCanOpenForWrite);
 
-    // The child's result, or -1 when it could not be started.
-    int start()
-    {
-        int up[2];
-        int down[2];
-        if (::pipe(up) != 0 || ::pipe(down) != 0)
-            return -1;
-        pid_ = ::fork();
-        if (pid_ < 0)
-            return -1;
-        if (pid_ == 0) {
-            ::close(up[0]);
-            ::close(down[1]);
-            const char result = static_cast<char>(work_());
-            (void)!::write(up[1], &result, 1);
-            char go;
-            (void)!::read(down[0], &go, 1);
-            ::_exit(0);
-        }
-        ::close(up[1]);
-        ::close(down[0]);
-        toChild_ = down[1];
-        char result = -1;
-        if (::read(up[0], &result, 1) != 1)
-            result = -1;
-        ::close(up[0]);
-        return result;
+// "HoldLock" <kind> <file>: takes the lock of the kind ("read-deny-write" as
+// an instance that has the file open, "write-deny-write" as a writer for a
+// moment, "sole-writer" as the one writer) and holds it; 1 when taken.
+inline int childHoldLock(const QStringList& Args)
+{
+    auto* lock = new FileShareLock; // kept until the process ends
+    const QString kind = Args.value(0);
+    const QString file = Args.value(1);
+    if (kind == QLatin1String("read-deny-write"))
+        return lock->OpenReadDenyWrite(file) ? 1 : 0;
+    if (kind == QLatin1String("write-deny-write"))
+        return lock->OpenWriteDenyWrite(file, false) ? 1 : 0;
+    if (kind == QLatin1String("sole-writer"))
+        return lock->OpenSoleWriter(file) ? 1 : 0;
+    return -1;
+}
+inline const bool childHoldLockRegistered = TestChild::Register("HoldLock", childHoldLock);
+
+// "HoldDatabase" <file>...: opens each file through the table engine for
+// writing and holds it open; 1 when all opened, else 0.
+inline int childHoldDatabase(const QStringList& Args)
+{
+    try {
+        for (const QString& f : Args)
+            new DaoDatabase(DaoDatabase::Open(f, true, false)); // kept until the process ends
+        return 1;
+    } catch (...) {
+        return 0;
     }
+}
+inline const bool childHoldDatabaseRegistered = TestChild::Register("HoldDatabase", childHoldDatabase);
 
-    void release()
-    {
-        if (pid_ > 0) {
-            const char go = 1;
-            (void)!::write(toChild_, &go, 1);
-            ::close(toChild_);
-            int status = 0;
-            ::waitpid(pid_, &status, 0);
-            pid_ = -1;
-        }
-    }
-
-    // Runs a function in a child that ends at once; its result.
-    static int run(std::function<int()> work)
-    {
-        ChildProcess child(std::move(work));
-        const int result = child.start();
-        child.release();
-        return result;
-    }
-
-private:
-    std::function<int()> work_;
-    pid_t pid_ = -1;
-    int toChild_ = -1;
-};
+// "OwnedElsewhere" <copy>: 1 when the working copy has its companion and a
+// live process other than the child owns it, else 0.
+inline int childOwnedElsewhere(const QStringList& Args)
+{
+    return WorkingCopyOwner::HasCompanion(Args.value(0)) && WorkingCopyOwner::OwnedElsewhere(Args.value(0)) ? 1 : 0;
+}
+inline const bool childOwnedElsewhereRegistered = TestChild::Register("OwnedElsewhere", childOwnedElsewhere);
 
 // The empty-document template that the build puts in the program folder.
 inline QString builtTemplatePath()

@@ -9,10 +9,6 @@
 #include "data/clsRegistry.h"
 #include "platform/FileShareLock.h"
 
-#include <csignal>
-#include <functional>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -66,14 +62,64 @@ protected:
 
 // Another running instance that holds the given working copies open through
 // the table engine until it is released.
-std::unique_ptr<ChildProcess> holdInAnotherInstance(const QStringList& files)
+std::unique_ptr<TestChild> holdInAnotherInstance(const QStringList& files)
 {
-    auto child = std::make_unique<ChildProcess>([files] {
-        for (const QString& f : files)
-            new DaoDatabase(DaoDatabase::Open(f, true, false)); // kept until the process ends
-        return 1;
-    });
+    auto child = std::make_unique<TestChild>(QStringLiteral("HoldDatabase"), files);
     return child->start() == 1 ? std::move(child) : nullptr;
+}
+
+// The settings of the records' tests in a child: the file, the names.
+void useRecordsSettings(clsRegistry& reg, const QString& file)
+{
+    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, file);
+    reg.setCompanyName(QStringLiteral("Tavro Systems Planning"));
+    reg.setProductName(QStringLiteral("Kel"));
+    reg.setVersionName(QStringLiteral("4.1"));
+}
+
+// <settings> <prefix> <master file>: a second instance opens the master data
+// and records its working copy; 1 when it did.
+KEL_TEST_CHILD_ROUTINE(OpenMasterAndRecordItsCopy)
+{
+    clsRegistry reg;
+    useRecordsSettings(reg, Args.value(0));
+    auto* master = new clsDataMaster; // kept until the process ends
+    if (!master->DataAccess().FileOpen(Args.value(2), false, false))
+        return 0;
+    TempFileRecords::TempFileInfoAdd(reg, kKey, Args.value(1), master->DataAccess().TempFileName());
+    return 1;
+}
+
+// Waits for the barrier file <go>, as processes started at once.
+void waitForBarrier(const QString& go)
+{
+    while (!QFileInfo::exists(go))
+        ::usleep(500);
+}
+
+// <go> <temp> <source>: at the barrier, makes an owned copy and writes the
+// source into it; says the copy's path.
+KEL_TEST_CHILD_ROUTINE(MakeOwnedCopyAtBarrier)
+{
+    waitForBarrier(Args.value(0));
+    const QString made = WorkingCopyOwner::MakeOwnedCopy(QStringLiteral("PrD"), Args.value(1));
+    QFile::remove(made);
+    QFile::copy(Args.value(2), made);
+    TestChild::Say(made);
+    return 1;
+}
+
+// <go> <temp> <settings> <prefix>: at the barrier, makes an owned copy and
+// records it; says the copy's path.
+KEL_TEST_CHILD_ROUTINE(RecordOwnedCopyAtBarrier)
+{
+    clsRegistry reg;
+    useRecordsSettings(reg, Args.value(2));
+    waitForBarrier(Args.value(0));
+    const QString made = WorkingCopyOwner::MakeOwnedCopy(QStringLiteral("PrD"), Args.value(1));
+    TempFileRecords::TempFileInfoAdd(reg, kKey, Args.value(3), made);
+    TestChild::Say(made);
+    return 1;
 }
 
 TEST_F(TempFileRecordsTest, ClearDeletesLeftoversAndAddTakesTheFirstEmptiedValue)
@@ -148,13 +194,7 @@ TEST_F(TempFileRecordsTest, TheCopyOfAnInstanceStaysListedUntilThatInstanceIsGon
 
     // A second instance opens the master data and records its working copy;
     // then it ends without cleaning up, as after a crash.
-    ChildProcess other([&] {
-        auto* master = new clsDataMaster; // kept until the process ends
-        if (!master->DataAccess().FileOpen(file, false, false))
-            return 0;
-        TempFileRecords::TempFileInfoAdd(reg, kKey, prefix, master->DataAccess().TempFileName());
-        return 1;
-    });
+    TestChild other(QStringLiteral("OpenMasterAndRecordItsCopy"), {dir.filePath(QStringLiteral("registry.ini")), prefix, file});
     ASSERT_EQ(other.start(), 1);
     const QStringList listed = values(prefix);
     ASSERT_EQ(listed.size(), 1);
@@ -164,7 +204,7 @@ TEST_F(TempFileRecordsTest, TheCopyOfAnInstanceStaysListedUntilThatInstanceIsGon
     EXPECT_EQ(values(prefix), listed);
     EXPECT_TRUE(QFileInfo::exists(listed[0]));
 
-    other.release();
+    other.kill();
     TempFileRecords::TempFileInfoClear(reg, kKey, prefix);
     EXPECT_EQ(values(prefix), QStringList());
     EXPECT_TRUE(tempFiles().isEmpty());
@@ -204,7 +244,7 @@ TEST_F(TempFileRecordsTest, ACopyOfThisProcessStaysListedAndLockedAgainstOtherIn
     TempFileRecords::TempFileInfoClear(reg, kKey, prefix);
     EXPECT_EQ(values(prefix), QStringList{copy});
 
-    EXPECT_EQ(ChildProcess::run([&] { return FileShareLock::CanOpenForWrite(copy) ? 2 : 1; }), 1);
+    EXPECT_EQ(TestChild::run(QStringLiteral("CanOpenForWrite"), {copy}), 0);
     EXPECT_EQ(values(prefix), QStringList{copy});
     EXPECT_TRUE(QFileInfo::exists(copy));
 
@@ -219,63 +259,37 @@ TEST_F(TempFileRecordsTest, ACopyOfThisProcessStaysListedAndLockedAgainstOtherIn
 
 namespace {
 
-// Processes forked from the test that run Work at the same moment (a
-// barrier file) and then wait to be killed; Work's result goes to a file
-// "<n>.done" in Folder.
+// Children (TestChild) started together that run their routine at the same
+// moment: each waits for the barrier file "go" in Folder, made once all are
+// started.
 class SimultaneousChildren
 {
 public:
-    SimultaneousChildren(int count, const QString& folder, const std::function<QString(int)>& work)
-        : m_folder(folder)
+    // Args of each child: the barrier file, then Args.
+    SimultaneousChildren(int count, const QString& folder, const QString& routine, const QStringList& args)
     {
         const QString go = QDir(folder).filePath(QStringLiteral("go"));
         for (int n = 0; n < count; ++n) {
-            const pid_t pid = ::fork();
-            if (pid == 0) {
-                while (!QFileInfo::exists(go))
-                    ::usleep(500);
-                const QString result = work(n);
-                // Written whole before it takes its name.
-                const QString done = QDir(folder).filePath(QStringLiteral("%1.done").arg(n));
-                QFile part(done + QStringLiteral(".part"));
-                if (part.open(QIODevice::WriteOnly))
-                    part.write(result.toUtf8());
-                part.close();
-                QFile::rename(part.fileName(), done);
-                for (;;)
-                    ::pause();
-            }
-            if (pid > 0)
-                m_pids.push_back(pid);
+            m_children.push_back(std::make_unique<TestChild>(routine, QStringList{go} + args));
+            m_children.back()->launch();
         }
-        QFile(go).open(QIODevice::WriteOnly);
+        writeBytes(go, QByteArray());
     }
-    ~SimultaneousChildren()
-    {
-        for (const pid_t pid : m_pids) {
-            ::kill(pid, SIGKILL);
-            ::waitpid(pid, nullptr, 0);
-        }
-    }
-    // The results, once every child has given one (empty after 20 s).
+    // The texts every child said with its result, once all have given one
+    // (empty when one ended without).
     QStringList Results() const
     {
         QStringList results;
-        for (int n = 0; n < int(m_pids.size()); ++n) {
-            const QString file = QDir(m_folder).filePath(QStringLiteral("%1.done").arg(n));
-            for (int waited = 0; !QFileInfo::exists(file) && waited < 20000; waited += 5)
-                ::usleep(5000);
-            QFile done(file);
-            if (!done.open(QIODevice::ReadOnly))
+        for (const auto& child : m_children) {
+            if (child->result() != 1)
                 return {};
-            results << QString::fromUtf8(done.readAll());
+            results << child->Text();
         }
         return results;
     }
 
 private:
-    QString m_folder;
-    std::vector<pid_t> m_pids;
+    std::vector<std::unique_ptr<TestChild>> m_children;
 };
 
 // A working copy owned by a live process stays listed and in place, also
@@ -288,12 +302,8 @@ TEST_F(TempFileRecordsTest, ACopyOwnedByALiveProcessStaysUntilItsOwnerEnds)
     QDir().mkpath(barrier);
     QString copy;
     {
-        SimultaneousChildren owner(1, barrier, [&](int) {
-            const QString made = WorkingCopyOwner::MakeOwnedCopy(QStringLiteral("PrD"), tempFolder());
-            QFile::remove(made);
-            QFile::copy(builtFile("KelUserData.qvdat"), made);
-            return made;
-        });
+        SimultaneousChildren owner(1, barrier, QStringLiteral("MakeOwnedCopyAtBarrier"),
+                                   {tempFolder(), builtFile("KelUserData.qvdat")});
         const QStringList made = owner.Results();
         ASSERT_EQ(made.size(), 1);
         copy = made.first();
@@ -319,11 +329,8 @@ TEST_F(TempFileRecordsTest, CopiesRecordedAtTheSameMomentAreAllListed)
         SCOPED_TRACE(round);
         const QString barrier = path(QStringLiteral("round%1").arg(round));
         QDir().mkpath(barrier);
-        SimultaneousChildren instances(8, barrier, [&](int) {
-            const QString made = WorkingCopyOwner::MakeOwnedCopy(QStringLiteral("PrD"), tempFolder());
-            TempFileRecords::TempFileInfoAdd(reg, kKey, prefix, made);
-            return made;
-        });
+        SimultaneousChildren instances(8, barrier, QStringLiteral("RecordOwnedCopyAtBarrier"),
+                                       {tempFolder(), dir.filePath(QStringLiteral("registry.ini")), prefix});
         const QStringList made = instances.Results();
         ASSERT_EQ(made.size(), 8);
         QStringList listed = values(prefix);

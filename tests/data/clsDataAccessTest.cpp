@@ -49,6 +49,103 @@ ID,Name,Note,Amount
         .arg(appName);
 }
 
+// Child routines: another instance's document handle on the test's
+// template and temporary folder (Args: temporary folder, template, ...).
+std::unique_ptr<clsDataAccess> childHandle(DaoWorkspace& ws, const QStringList& Args, const QString& appName = kDocumentApp,
+                                           bool plain = false)
+{
+    auto h = std::make_unique<clsDataAccess>();
+    h->InitClass(&ws, Args.value(0), QStringLiteral("PrD"), Args.value(1), appName, plain, QString());
+    return h;
+}
+
+// <file>: what another process reads of an open document's header (1), and
+// whether it reads it read-only (2) and could write the file (4).
+KEL_TEST_CHILD_ROUTINE(ReadHeaderAndProbe)
+{
+    const QString file = Args.value(0);
+    QString app, version, name;
+    bool readOnly = false;
+    const bool header = clsFileAccess().ReadHeader(file, app, version, name, readOnly);
+    return (header ? 1 : 0) | (readOnly ? 2 : 0) | (FileShareLock::CanOpenForWrite(file) ? 4 : 0);
+}
+
+// <temp> <template> <file>: opens the document and keeps it open; 1 when it
+// is open for writing.
+KEL_TEST_CHILD_ROUTINE(OpenDocumentAndHold)
+{
+    auto* ws = new DaoWorkspace; // both kept until the process ends
+    auto h = childHandle(*ws, Args);
+    const bool open = h->FileOpen(Args.value(2), false, false) && !h->ReadOnly();
+    h.release();
+    return open ? 1 : 0;
+}
+
+// <temp> <template> <file>: a second instance opens the document and saves
+// over it: read-only (1), saved or written (2), one message (4); 9 when it
+// does not open.
+KEL_TEST_CHILD_ROUTINE(OpenDocumentAndSaveOverIt)
+{
+    DaoWorkspace ws;
+    ScriptedMessageBox box;
+    auto other = childHandle(ws, Args);
+    const QString file = Args.value(2);
+    if (!other->FileOpen(file, false, false))
+        return 9;
+    bool written = true;
+    const bool saved = other->FileSaveAs(file, written, false, true);
+    return (other->ReadOnly() ? 1 : 0) | (saved || written ? 2 : 0) | (box.Messages().size() == 1 ? 4 : 0);
+}
+
+// <temp> <template> <app> <plain> <file>: the open is refused with one
+// message naming the file (1), Cancel answered; stopped after ten seconds.
+KEL_TEST_CHILD_ROUTINE(OpenRefusedWithItsName)
+{
+    ::alarm(10);
+    DaoWorkspace ws;
+    ScriptedMessageBox box;
+    box.Answer({MessageBoxService::Cancel});
+    auto h = childHandle(ws, Args, Args.value(2), Args.value(3) == QLatin1String("1"));
+    const QString file = Args.value(4);
+    const bool opened = h->FileOpen(file, false, false);
+    return !opened && box.Messages().size() == 1 && box.Messages()[0].prompt.contains(QLatin1Char('\'') + file + QLatin1Char('\''))
+               ? 1
+               : 0;
+}
+
+// <temp> <template> <pipe>: a new document's save onto a pipe is refused
+// with its message (1); stopped after ten seconds.
+KEL_TEST_CHILD_ROUTINE(SaveToAPipeRefused)
+{
+    ::alarm(10);
+    DaoWorkspace ws;
+    ScriptedMessageBox box;
+    auto h = childHandle(ws, Args);
+    if (!h->FileOpen(QStringLiteral("新規"), true, false))
+        return 0;
+    const QString pipe = Args.value(2);
+    bool written = true;
+    const bool saved = h->FileSaveAs(pipe, written, false, true);
+    return !saved && !written && box.Messages().size() == 1
+                   && box.Messages()[0].prompt == QStringLiteral("'") + pipe + QStringLiteral("' は通常のファイルではないため、保存できません。")
+               ? 1
+               : 0;
+}
+
+// <temp> <template> <app> <plain> <file>: another instance opens the file
+// and keeps it open: 1 writable, 2 read-only, 0 not open.
+KEL_TEST_CHILD_ROUTINE(OpenAndHold)
+{
+    auto* ws = new DaoWorkspace; // both kept until the process ends
+    ScriptedMessageBox box;
+    auto h = childHandle(*ws, Args, Args.value(2), Args.value(3) == QLatin1String("1"));
+    if (!h->FileOpen(Args.value(4), false, false))
+        return 0;
+    const int result = h->ReadOnly() ? 2 : 1;
+    h.release();
+    return result;
+}
+
 class DataAccessTest : public ::testing::Test
 {
 protected:
@@ -196,31 +293,18 @@ TEST_F(DataAccessTest, AnOpenDocumentDeniesWritingToOtherProcesses)
 
     // Another process reads the header, but only read-only, and cannot
     // write the file.
-    const int seen = ChildProcess::run([&] {
-        QString app, version, name;
-        bool readOnly = false;
-        const bool header = clsFileAccess().ReadHeader(file, app, version, name, readOnly);
-        return (header ? 1 : 0) | (readOnly ? 2 : 0) | (FileShareLock::CanOpenForWrite(file) ? 4 : 0);
-    });
-    EXPECT_EQ(1 | 2, seen);
+    EXPECT_EQ(1 | 2, TestChild::run(QStringLiteral("ReadHeaderAndProbe"), {file}));
 
     // Closing the document lets it write again.
     h.reset();
-    EXPECT_EQ(4, ChildProcess::run([&] { return FileShareLock::CanOpenForWrite(file) ? 4 : 0; }));
+    EXPECT_EQ(1, TestChild::run(QStringLiteral("CanOpenForWrite"), {file}));
 }
 
 TEST_F(DataAccessTest, ADocumentThatAnotherProcessHoldsOpensReadOnlyAndIsNotOverwritten)
 {
     const QString held = savedDocument(QStringLiteral("held.qvkel"));
     const QByteArray before = fileBytes(held);
-    ChildProcess other([&] {
-        DaoWorkspace ws;
-        auto h = std::make_unique<clsDataAccess>();
-        h->InitClass(&ws, tempFolder(), QStringLiteral("PrD"), templatePath(), kDocumentApp, false, QString());
-        const bool open = h->FileOpen(held, false, false) && !h->ReadOnly();
-        h.release(); // stays open until the process ends
-        return open ? 1 : 0;
-    });
+    TestChild other(QStringLiteral("OpenDocumentAndHold"), {tempFolder(), templatePath(), held});
     ASSERT_EQ(1, other.start());
 
     auto reader = handle();
@@ -243,12 +327,8 @@ TEST_F(DataAccessTest, APlainFileHeldByAnotherInstanceOpensReadOnly)
 {
     const QString master = path(QStringLiteral("KelMaster.qvdat"));
     buildDatabase(master, smallSchema(QStringLiteral("Kel 4 Master File")));
-    ChildProcess other([&] {
-        FileShareLock lock; // what an instance that has the file open holds
-        const bool held = lock.OpenReadDenyWrite(master);
-        new FileShareLock(std::move(lock)); // kept until the process ends
-        return held ? 1 : 0;
-    });
+    // What an instance that has the file open holds.
+    TestChild other(QStringLiteral("HoldLock"), {QStringLiteral("read-deny-write"), master});
     ASSERT_EQ(1, other.start());
     auto h = handle(true, QStringLiteral("Kel 4 Master File"));
     ASSERT_TRUE(h->FileOpen(master, false, false));
@@ -272,16 +352,13 @@ TEST_F(DataAccessTest, AnotherOpenerThatComesWhileAFileIsBeingOpenedNeverMakesAS
     {
         const char* what;
         bool plain;
-        std::function<bool(FileShareLock&, const QString&)> take;
+        const char* lock; // the kind of lock it takes (child routine "HoldLock")
     };
     const Case cases[] = {
-        {"master, an instance opening it", true,
-         [](FileShareLock& l, const QString& f) { return l.OpenReadDenyWrite(f); }},
-        {"master, a writer for a moment", true,
-         [](FileShareLock& l, const QString& f) { return l.OpenWriteDenyWrite(f, false); }},
-        {"master, a second sole writer", true, [](FileShareLock& l, const QString& f) { return l.OpenSoleWriter(f); }},
-        {"document, an instance opening it", false,
-         [](FileShareLock& l, const QString& f) { return l.OpenReadDenyWrite(f); }},
+        {"master, an instance opening it", true, "read-deny-write"},
+        {"master, a writer for a moment", true, "write-deny-write"},
+        {"master, a second sole writer", true, "sole-writer"},
+        {"document, an instance opening it", false, "read-deny-write"},
     };
     int round = 0;
     for (const Case& c : cases) {
@@ -294,13 +371,10 @@ TEST_F(DataAccessTest, AnotherOpenerThatComesWhileAFileIsBeingOpenedNeverMakesAS
             file = savedDocument(QStringLiteral("held%1.qvkel").arg(round++));
         }
         auto h = c.plain ? handle(true, QStringLiteral("Kel 4 Master File")) : handle();
-        std::unique_ptr<ChildProcess> other;
+        std::unique_ptr<TestChild> other;
         int otherGotIt = -1;
         h->FileLoadBefore = [&](const QString&, QString&, bool&, const QString&, bool&, ProgressBar*&) {
-            other = std::make_unique<ChildProcess>([&] {
-                auto* lock = new FileShareLock; // kept until the process ends
-                return c.take(*lock, file) ? 1 : 0;
-            });
+            other = std::make_unique<TestChild>(QStringLiteral("HoldLock"), QStringList{QString::fromLatin1(c.lock), file});
             otherGotIt = other->start();
         };
         ScriptedMessageBox box;
@@ -311,10 +385,40 @@ TEST_F(DataAccessTest, AnotherOpenerThatComesWhileAFileIsBeingOpenedNeverMakesAS
         other.reset();
         // Once it is closed, the next opener is the writer.
         h.reset();
-        EXPECT_EQ(1, ChildProcess::run([&] {
-            FileShareLock lock;
-            return lock.OpenSoleWriter(file) ? 1 : 0;
-        }));
+        EXPECT_EQ(1, TestChild::run(QStringLiteral("HoldLock"), {QStringLiteral("sole-writer"), file}));
+    }
+}
+
+// Another instance that opens the file right after this one has checked it,
+// before anything of it is copied, finds it taken and only reads it: this
+// one took the lock of the one writer before its check. This one opens
+// writable, without a message.
+TEST_F(DataAccessTest, AnInstanceOpeningRightAfterAnotherOnesCheckOnlyReads)
+{
+    for (const bool plain : {true, false}) {
+        SCOPED_TRACE(plain ? "master" : "document");
+        const QString app = plain ? QStringLiteral("Kel 4 Master File") : kDocumentApp;
+        QString file;
+        if (plain) {
+            file = path(QStringLiteral("KelMaster.qvdat"));
+            buildDatabase(file, smallSchema(app));
+        } else {
+            file = savedDocument(QStringLiteral("checked.qvkel"));
+        }
+        auto h = handle(plain, app);
+        std::unique_ptr<TestChild> other;
+        int otherOpened = -1;
+        h->FileCheckAfter = [&] {
+            other = std::make_unique<TestChild>(
+                QStringLiteral("OpenAndHold"),
+                QStringList{tempFolder(), templatePath(), app, plain ? QStringLiteral("1") : QStringLiteral("0"), file});
+            otherOpened = other->start();
+        };
+        ScriptedMessageBox box;
+        EXPECT_TRUE(h->FileOpen(file, false, false));
+        EXPECT_TRUE(box.Messages().isEmpty()) << box.Messages().value(0).prompt.toStdString();
+        EXPECT_FALSE(h->ReadOnly());
+        EXPECT_EQ(otherOpened, 2);
     }
 }
 
@@ -606,7 +710,7 @@ TEST_F(DataAccessTest, TheDocumentStaysLockedAcrossASaveAndASecondInstanceOnlyRe
     // each save, and right after it.
     QList<int> writableDuringSave;
     ProbingProgressBar probe([&] {
-        writableDuringSave << ChildProcess::run([&] { return FileShareLock::CanOpenForWrite(file) ? 1 : 0; });
+        writableDuringSave << TestChild::run(QStringLiteral("CanOpenForWrite"), {file});
     });
     h->SetProgressBar(&probe);
     for (int save = 0; save < 3; ++save) {
@@ -614,7 +718,7 @@ TEST_F(DataAccessTest, TheDocumentStaysLockedAcrossASaveAndASecondInstanceOnlyRe
         bool written = false;
         ASSERT_TRUE(h->FileSaveAs(file, written, false, true));
         ASSERT_TRUE(written);
-        EXPECT_EQ(0, ChildProcess::run([&] { return FileShareLock::CanOpenForWrite(file) ? 1 : 0; })) << save;
+        EXPECT_EQ(0, TestChild::run(QStringLiteral("CanOpenForWrite"), {file})) << save;
     }
     h->SetProgressBar(nullptr);
     ASSERT_FALSE(writableDuringSave.isEmpty());
@@ -623,22 +727,39 @@ TEST_F(DataAccessTest, TheDocumentStaysLockedAcrossASaveAndASecondInstanceOnlyRe
     // A second instance opens the document read-only and cannot save over
     // it; the first one's saves go on.
     const QByteArray saved = fileBytes(file);
-    const int second = ChildProcess::run([&] {
-        DaoWorkspace ws;
-        ScriptedMessageBox box;
-        auto other = std::make_unique<clsDataAccess>();
-        other->InitClass(&ws, tempFolder(), QStringLiteral("PrD"), templatePath(), kDocumentApp, false, QString());
-        if (!other->FileOpen(file, false, false))
-            return 9;
-        bool written = true;
-        const bool saved = other->FileSaveAs(file, written, false, true);
-        return (other->ReadOnly() ? 1 : 0) | (saved || written ? 2 : 0) | (box.Messages().size() == 1 ? 4 : 0);
-    });
-    EXPECT_EQ(1 | 4, second);
+    EXPECT_EQ(1 | 4, TestChild::run(QStringLiteral("OpenDocumentAndSaveOverIt"), {tempFolder(), templatePath(), file}));
     EXPECT_EQ(saved, fileBytes(file));
     bool written = false;
     h->SetModified(true);
     EXPECT_TRUE(h->FileSaveAs(file, written, false, true));
+}
+
+// While a save has the working copy closed (writing the file from it), the
+// copy stays owned: another process finds its companion there and held.
+TEST_F(DataAccessTest, AWorkingCopyStaysOwnedWhileASaveHasItClosed)
+{
+    const QString file = savedDocument(QStringLiteral("closed.qvkel"));
+    auto h = handle();
+    ASSERT_TRUE(h->FileOpen(file, false, false));
+    const QString copy = h->TempFileName();
+    QList<int> ownedDuringSave;
+    ProbingProgressBar probe([&] {
+        if (!h->Database().IsOpen())
+            ownedDuringSave << TestChild::run(QStringLiteral("OwnedElsewhere"), {copy});
+    });
+    h->SetProgressBar(&probe);
+    for (const bool reopen : {true, false}) {
+        SCOPED_TRACE(reopen ? "reopened" : "left closed");
+        ownedDuringSave.clear();
+        h->SetModified(true);
+        bool written = false;
+        ASSERT_TRUE(h->FileSaveAs(file, written, false, reopen));
+        ASSERT_TRUE(written);
+        ASSERT_FALSE(ownedDuringSave.isEmpty());
+        EXPECT_EQ(ownedDuringSave, QList<int>(ownedDuringSave.size(), 1));
+        EXPECT_EQ(TestChild::run(QStringLiteral("OwnedElsewhere"), {copy}), 1);
+    }
+    h->SetProgressBar(nullptr);
 }
 
 TEST_F(DataAccessTest, ASaveOverAFileThatWasPutInPlaceOfTheOpenOneIsRefused)
@@ -696,7 +817,7 @@ TEST_F(DataAccessTest, AFailedReopenAfterAFailedSaveIsReportedAndTheStateStaysUs
     // Closed, without a lock, its working copy kept.
     EXPECT_FALSE(h->Database().IsOpen());
     EXPECT_TRUE(QFileInfo::exists(h->TempFileName()));
-    EXPECT_EQ(1, ChildProcess::run([&] { return FileShareLock::CanOpenForWrite(file) ? 1 : 0; }));
+    EXPECT_EQ(1, TestChild::run(QStringLiteral("CanOpenForWrite"), {file}));
 
     // A later save writes the working copy and opens it again.
     EXPECT_TRUE(h->FileSaveAs(file, written, false, true));
@@ -789,7 +910,7 @@ TEST_F(DataAccessTest, ADocumentWhoseFolderVanishedStaysOpenAndSavesElsewhere)
     EXPECT_TRUE(h->FileSaveAs(elsewhere, written, false, true));
     EXPECT_TRUE(written);
     EXPECT_EQ(elsewhere, h->FileName());
-    EXPECT_EQ(1, ChildProcess::run([&] { return FileShareLock::CanOpenForWrite(elsewhere) ? 0 : 1; }));
+    EXPECT_EQ(0, TestChild::run(QStringLiteral("CanOpenForWrite"), {elsewhere}));
     h.reset();
     auto again = handle();
     ASSERT_TRUE(again->FileOpen(elsewhere, false, false));
@@ -836,12 +957,6 @@ TEST_F(DataAccessTest, NamedPipesAndFoldersAreRefusedWithTheirNameAndNeverWaited
     ASSERT_TRUE(QDir().mkpath(folder));
     // Each check runs in a child that is stopped after ten seconds: an open
     // that waits on the pipe fails the test instead of hanging it.
-    auto guarded = [](std::function<int()> work) {
-        return ChildProcess::run([&] {
-            ::alarm(10);
-            return work();
-        });
-    };
     const struct {
         const char* what;
         QString file;
@@ -854,29 +969,12 @@ TEST_F(DataAccessTest, NamedPipesAndFoldersAreRefusedWithTheirNameAndNeverWaited
     };
     for (const auto& o : opens) {
         SCOPED_TRACE(o.what);
-        EXPECT_EQ(1, guarded([&] {
-                      ScriptedMessageBox box;
-                      box.Answer({MessageBoxService::Cancel});
-                      auto h = handle(o.plain, QString::fromUtf8(o.appName));
-                      const bool opened = h->FileOpen(o.file, false, false);
-                      return !opened && box.Messages().size() == 1 && box.Messages()[0].prompt.contains(QLatin1Char('\'') + o.file + QLatin1Char('\''))
-                                 ? 1
-                                 : 0;
-                  }));
+        EXPECT_EQ(1, TestChild::run(QStringLiteral("OpenRefusedWithItsName"),
+                                    {tempFolder(), templatePath(), QString::fromUtf8(o.appName),
+                                     QString::number(o.plain ? 1 : 0), o.file}));
     }
     // A save target that is a pipe.
-    EXPECT_EQ(1, guarded([&] {
-                  ScriptedMessageBox box;
-                  auto h = handle();
-                  if (!h->FileOpen(QStringLiteral("新規"), true, false))
-                      return 0;
-                  bool written = true;
-                  const bool saved = h->FileSaveAs(pipe, written, false, true);
-                  return !saved && !written && box.Messages().size() == 1
-                                 && box.Messages()[0].prompt == QStringLiteral("'") + pipe + QStringLiteral("' は通常のファイルではないため、保存できません。")
-                             ? 1
-                             : 0;
-              }));
+    EXPECT_EQ(1, TestChild::run(QStringLiteral("SaveToAPipeRefused"), {tempFolder(), templatePath(), pipe}));
 }
 
 TEST_F(DataAccessTest, ScratchFilesLeftByAKilledSaveAreRemovedAtTheNextSave)
@@ -890,12 +988,7 @@ TEST_F(DataAccessTest, ScratchFilesLeftByAKilledSaveAreRemovedAtTheNextSave)
     const QString inProgress = path(QStringLiteral("~~~物件.qvkel.Zz9Yy8"));
     for (const QString& f : {stale, otherDocument, inProgress})
         writeBytes(f, fileBytes(file));
-    ChildProcess saving([&] {
-        FileShareLock lock;
-        const bool held = lock.OpenReadDenyWrite(inProgress);
-        new FileShareLock(std::move(lock)); // kept until the process ends
-        return held ? 1 : 0;
-    });
+    TestChild saving(QStringLiteral("HoldLock"), {QStringLiteral("read-deny-write"), inProgress});
     ASSERT_EQ(1, saving.start());
 
     auto h = handle();
@@ -1043,9 +1136,7 @@ TEST_F(DataAccessTest, AWorkingCopyIsOwnedForItsWholeLife)
     auto h = handle();
     ASSERT_TRUE(h->FileOpen(file, false, false));
     const QString copy = h->TempFileName();
-    const auto ownedElsewhereSeenByAnother = [&] {
-        return ChildProcess::run([&] { return FileShareLock::CanOpenForWrite(WorkingCopyOwner::CompanionName(copy)) ? 0 : 1; });
-    };
+    const auto ownedElsewhereSeenByAnother = [&] { return TestChild::run(QStringLiteral("OwnedElsewhere"), {copy}); };
     EXPECT_TRUE(WorkingCopyOwner::OwnedHere(copy));
     EXPECT_EQ(1, ownedElsewhereSeenByAnother());
     bool written = false;

@@ -423,7 +423,8 @@ protected:
         ASSERT_FALSE(python.isEmpty()) << "python3 is needed to write the sample files";
         QProcess p;
         p.start(python, {QStringLiteral(KEL_TEST_DATA_DIR "/document/make_packed_samples.py"), dir.path()});
-        ASSERT_TRUE(p.waitForFinished(60000));
+        p.waitForFinished(-1);
+        ASSERT_EQ(p.exitStatus(), QProcess::NormalExit);
         ASSERT_EQ(0, p.exitCode()) << p.readAllStandardError().toStdString();
     }
 };

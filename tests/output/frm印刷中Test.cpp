@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -69,6 +70,27 @@ TEST(ProgressWindow, ShowsNothingUntilToldAndCancelKeepsItAlive)
     window.close();
     EXPECT_TRUE(main.CancelOutput);
     EXPECT_FALSE(window.isVisible());
+}
+
+// A sheet title, a message or a page text carrying a name (a room's, a
+// system's) shows as written: markup in a name is neither drawn nor a link.
+TEST(ProgressWindow, NamesInItsTextsShowAsWritten)
+{
+    FakeMainWindow main;
+    frm印刷中 window(main.Window());
+    const QString name = U("<b>室</b><a href=\"http://127.0.0.1:1/\">A&amp;B</a>");
+    window.PrintTitle(U("室負荷計算書 ") + name);
+    window.PrintMessage(name + U(" を出力中です。"));
+    window.PrintPage(name);
+    window.show();
+    for (QLabel* label : {window.lblPrintTitle, window.lblPrint, window.lblPrintPage}) {
+        SCOPED_TRACE(label->text().toStdString());
+        EXPECT_TRUE(label->text().contains(name));
+        const bool drawnAsMarkup =
+            label->textFormat() == Qt::RichText
+            || (label->textFormat() != Qt::PlainText && Qt::mightBeRichText(label->text()));
+        EXPECT_FALSE(drawnAsMarkup);
+    }
 }
 
 TEST(ProgressWindow, TheServiceOpensItCentredAndGoesWithIt)

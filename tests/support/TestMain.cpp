@@ -1,7 +1,10 @@
 // Test entry point: a Qt application object for the tests' lifetime (the
 // program's own for the tests of the application shell), the
 // Japanese locale, and an isolated settings location so that no test touches
-// the user's own settings.
+// the user's own settings. Started again by a test (TestChild), the program
+// runs the child routine it was asked for instead of the tests.
+#include "support/TestChild.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -40,5 +43,7 @@ int main(int argc, char** argv)
 #endif
     QCoreApplication::setOrganizationName("KelvaneTest");
     QCoreApplication::setApplicationName("KelTest");
+    // Started again by a test to run one of its child routines.
+    TestChild::RunIfStartedAsChild();
     return RUN_ALL_TESTS();
 }

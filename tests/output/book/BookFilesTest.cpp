@@ -16,7 +16,6 @@
 #include <clocale>
 #include <string>
 
-#include <QElapsedTimer>
 #include <QFontMetricsF>
 #include <QJsonArray>
 #include <QPainter>
@@ -464,10 +463,37 @@ TEST(BookFilesTest, PdfHasOnePaperPerPageWithItsTexts)
     EXPECT_FALSE(bookcheck::pdfText(path, 2).contains(QStringLiteral("item9")));
 }
 
+// A tab in a text prints exactly as a blank would.
+TEST(BookFilesTest, ATabPrintsAsABlank)
+{
+    const auto page = [](const QString& text) {
+        Book book = BookTemplateReader::ReadText(R"(<book>
+          <style name="t" size="11"/>
+          <sheet name="s" rows="2" columns="4">
+            <columns from="1" to="4" width="80"/>
+            <rows from="1" to="2" height="22"/>
+            <cell ref="A1" style="t">#1</cell>
+            <cell ref="D2" style="t">x</cell>
+          </sheet></book>)");
+        BookPageEngine engine(book);
+        engine.BeginSheet(QStringLiteral("s"));
+        engine.SetField(1, false, text);
+        engine.FlushPage();
+        engine.EndSheet();
+        const std::vector<BookPage> pages = BookRenderer::BookPages(book);
+        return pages.empty() ? QImage() : BookRenderer::PageImage(book, pages[0], 150);
+    };
+    const QImage withBlank = page(QStringLiteral("件名 ビル"));
+    ASSERT_FALSE(withBlank.isNull());
+    EXPECT_NE(withBlank, page(QStringLiteral("件名ビル")));
+    EXPECT_EQ(page(QStringLiteral("件名\tビル")), withBlank);
+}
+
 // Texts a foreign document may carry: a name of thousands of characters
 // prints what its room holds, at a size still read (a line of Latin letters
 // no longer shrinks to a dot), its end marked with "…", and costs the time
-// of its room, not of its length; a tab prints as a blank.
+// of its room, not of its length (only that much is laid out); a tab prints
+// as a blank.
 TEST(BookFilesTest, AVeryLongTextPrintsWhatItsRoomHoldsAndATabIsABlank)
 {
     Book book = BookTemplateReader::ReadText(R"(<book>
@@ -492,13 +518,14 @@ TEST(BookFilesTest, AVeryLongTextPrintsWhatItsRoomHoldsAndATabIsABlank)
     engine.FlushPage();
     engine.EndSheet();
 
-    QElapsedTimer clock;
-    clock.start();
+    BookRenderer::TakeLongestTextLaidOut();
     const auto fits = BookRenderer::SheetTextFits(book, 0);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("long.pdf"));
     ASSERT_TRUE(BookRenderer::WritePdf(book, path));
-    EXPECT_LT(clock.elapsed(), 10000) << "a long text costs the time of its room";
+    // Of the schedule only what its room holds is laid out (measured): a
+    // long text costs the time of its room.
+    EXPECT_LT(BookRenderer::TakeLongestTextLaidOut(), schedule.size() / 5);
     EXPECT_EQ(fits.at({1, 1}), BookRenderer::TextFit::Shrunk);
 
     // Every word printed stands at least 3 points high.

@@ -9,6 +9,8 @@
 
 #include "ConstructionsTestDocument.h"
 
+#include "data/clsDataMaster.h"
+#include "platform/DaoRecordset.h"
 #include "platform/ImageList.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +24,7 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 namespace {
@@ -229,6 +232,38 @@ TEST(WallMaterialPicker, NamesWholeAndPicturesNotFileNames)
         pictures += item->toolTip(3).isEmpty() ? 0 : 1;
     }
     EXPECT_GT(pictures, 0);
+}
+
+// The tip of a material's picture shows the picture's file title as
+// written: markup in it is neither drawn nor a link.
+TEST(WallMaterialPicker, APictureTipShowsItsTitleAsWritten)
+{
+    ConstructionsTestDocument world;
+    clsDataMaster* master = clsDataMaster::Current();
+    ASSERT_TRUE(master);
+    const QString title = T("<b>ab</b><a href=\"x\">c&amp;d</a>");
+    DaoRecordset rs = master->rs壁体材料.Clone();
+    rs.MoveFirst();
+    ASSERT_FALSE(rs.Eof());
+    rs.Edit();
+    rs.SetValue(QStringLiteral("PictureFileTitle"), title);
+    rs.Update();
+    rs.Close();
+    frm壁体材料の選択 picker;
+    QTreeWidget* list = picker.lvwSourceList[0];
+    QString tip;
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        if (list->topLevelItem(i)->toolTip(3).contains(QStringLiteral("ab")))
+            tip = list->topLevelItem(i)->toolTip(3);
+    ASSERT_FALSE(tip.isEmpty());
+    // What the tip shows: rich text as a text document draws it, else the text.
+    QString shown = tip;
+    if (Qt::mightBeRichText(tip)) {
+        QTextDocument document;
+        document.setHtml(tip);
+        shown = document.toPlainText();
+    }
+    EXPECT_EQ(shown.toStdString(), title.toStdString()) << tip.toStdString();
 }
 
 // The picture picker is sized by its grip and stays open while another

@@ -9,6 +9,7 @@
 
 #include "data/clsDataAccess.h"
 #include "data/clsDataDocument.h"
+#include "data/clsDataMaster.h"
 #include "data/clsDocumentGeneral.h"
 #include "model/clsWalls.h"
 #include "pages/constructions/clsWallMaterialList.h"
@@ -16,6 +17,7 @@
 #include "pages/constructions/frm壁体材料の選択.h"
 #include "pages/constructions/frm壁体材料図の選択.h"
 #include "pages/constructions/frm庇タイプの選択.h"
+#include "platform/DaoRecordset.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
@@ -38,6 +40,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTextDocument>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -476,6 +479,39 @@ TEST_F(ConstructionsPage, AStoreWithoutChangesWritesNothing)
 
 // The glass class and the blind choose SC and K; the winter SC is never
 // written by the page.
+// The tip of a glass class shows its sub names as written: markup in them
+// is neither drawn nor a link.
+TEST_F(ConstructionsPage, AGlassClassTipShowsItsNamesAsWritten)
+{
+    clsDataMaster* master = clsDataMaster::Current();
+    ASSERT_TRUE(master);
+    const QString sub = T("<b>複層</b><a href=\"x\">A&amp;B</a>");
+    DaoRecordset rs = master->rsガラス種別.Clone();
+    rs.MoveFirst();
+    ASSERT_FALSE(rs.Eof());
+    rs.Edit();
+    rs.SetValue(QStringLiteral("SubName1"), sub);
+    rs.SetValue(QStringLiteral("SubName2"), QString());
+    rs.Update();
+    rs.Close();
+    close();
+    open();
+    QString tip;
+    QListWidget* list = page->lvwGlassClassList[0];
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->toolTip().contains(T("複層")))
+            tip = list->item(i)->toolTip();
+    ASSERT_FALSE(tip.isEmpty());
+    // What the tip shows: rich text as a text document draws it, else the text.
+    QString shown = tip;
+    if (Qt::mightBeRichText(tip)) {
+        QTextDocument document;
+        document.setHtml(tip);
+        shown = document.toPlainText();
+    }
+    EXPECT_EQ(shown.toStdString(), sub.toStdString()) << tip.toStdString();
+}
+
 TEST_F(ConstructionsPage, GlassClassesAndBlindsChooseTheShadingValues)
 {
     page->tabPage->setCurrentIndex(1);

@@ -15,6 +15,7 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTest>
+#include <QTextDocument>
 #include <QTreeWidget>
 
 #include <functional>
@@ -118,6 +119,30 @@ TEST_F(RoomWallPicker, EachDirectionListsItsKindsAndEavesAreNeverConstructions)
         EXPECT_TRUE(dlg.cmdOk->isEnabled());
     }
     EXPECT_EQ(dlg.DirText(), T(" 内壁類"));
+}
+
+// The tip of an outer wall shows its name as written: markup in a name is
+// neither drawn nor a link.
+TEST_F(RoomWallPicker, ATipShowsTheNameAsWritten)
+{
+    const QString name = T("<b>外壁</b><a href=\"x\">A&amp;B</a>");
+    world.AddWall(3, name);
+    frm窓ガラス壁体の選択 dlg;
+    ASSERT_TRUE(dlg.ClickItem(dlg.lvwDirList, K(3)));
+    QTreeWidgetItem* item = nullptr;
+    for (int i = 0; i < dlg.lvwWallList->topLevelItemCount(); ++i)
+        if (dlg.lvwWallList->topLevelItem(i)->text(0) == name)
+            item = dlg.lvwWallList->topLevelItem(i);
+    ASSERT_NE(item, nullptr);
+    // What the tip shows: rich text as a text document draws it, else the text.
+    const QString tip = item->toolTip(0);
+    QString shown = tip;
+    if (Qt::mightBeRichText(tip)) {
+        QTextDocument document;
+        document.setHtml(tip);
+        shown = document.toPlainText();
+    }
+    EXPECT_EQ(shown.toStdString(), (name + QLatin1Char('\n') + name).toStdString()) << tip.toStdString();
 }
 
 TEST_F(RoomWallPicker, EachDirectionGroupKeepsItsLastConstruction)
