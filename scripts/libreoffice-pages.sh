@@ -4,8 +4,10 @@
 # Writes the fixture building's whole book (tools/fixturebook.cpp) as
 # workbook file and PDF, converts the workbook to PDF with LibreOffice
 # headless and compares the two page counts; exits 1 when they differ.
-# Needs LibreOffice Calc (Debian: libreoffice-calc-nogui) and pdfinfo
-# (poppler-utils). Not part of the tests: LibreOffice is no dependency of
+# Needs LibreOffice Calc (Debian: libreoffice-calc-nogui), the Liberation
+# fonts (fonts-liberation2: LibreOffice measures the workbook's column widths
+# with its default font, Arial, and a wider stand-in splits every sheet) and
+# pdfinfo (poppler-utils). Not part of the tests: LibreOffice is no dependency of
 # the program. Options: --keep keeps the files written (their folder is
 # printed).
 set -euo pipefail
@@ -16,6 +18,10 @@ if [ "${1:-}" = "--keep" ]; then keep=1; fi
 
 if ! command -v soffice >/dev/null; then
   echo "LibreOffice (soffice) is not installed: apt-get install libreoffice-calc-nogui" >&2
+  exit 2
+fi
+if ! fc-match Arial 2>/dev/null | grep -q "Liberation Sans"; then
+  echo "Arial's metric twin Liberation Sans is not installed: apt-get install fonts-liberation2" >&2
   exit 2
 fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
