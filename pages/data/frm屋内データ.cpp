@@ -201,6 +201,7 @@ void frm屋内データ::BuildControls()
     txtIndoorHeatScheduleNote->setObjectName(QStringLiteral("txtIndoorHeatScheduleNote"));
     txtIndoorHeatScheduleNote->setReadOnly(true);
     txtIndoorHeatScheduleNote->setMaximumHeight(48);
+    txtIndoorHeatScheduleNote->installEventFilter(this);
     note->addWidget(lblIndoorHeatScheduleNote, 0, Qt::AlignTop);
     note->addWidget(txtIndoorHeatScheduleNote, 1);
     r->addLayout(note);
@@ -408,6 +409,12 @@ bool frm屋内データ::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Watched == fraIndoorHeatScheduleData && Event->type() == QEvent::Resize && m_loaded)
         FitScheduleGrid();
+    // The note box only shows the note: a read-only plain-text edit still
+    // puts in an input method's commit, which would show a text that the
+    // schedule does not hold.
+    if (Watched == txtIndoorHeatScheduleNote && Event->type() == QEvent::InputMethod
+        && txtIndoorHeatScheduleNote->isReadOnly())
+        return true;
     return DocumentPage::eventFilter(Watched, Event);
 }
 

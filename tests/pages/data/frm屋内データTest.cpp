@@ -17,6 +17,7 @@
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 
+#include "support/UserEntry.h"
 #include "support/XKeys.h"
 
 #include <QApplication>
@@ -557,4 +558,41 @@ TEST(frm屋内データTest, ShowingSchedulesLeavesTheDocumentUnchangedAndATyped
     ASSERT_DOUBLE_EQ(modUtilityMath::ValDouble(shown->HumanRateText()), 0.4);
     ASSERT_TRUE(page.update());
     EXPECT_TRUE(doc.document().DataAccess().Modified()) << "a typed rate";
+}
+
+// The note box only shows the note of the schedule on display: nothing typed,
+// committed by an input method or pasted (Ctrl+V or the Edit menu's paste)
+// gets into it, so no text is shown that the document does not hold, no word
+// about an entry appears and the store leaves the document unchanged.
+TEST(frm屋内データTest, TheNoteBoxTakesNoEntryByAnyRoute)
+{
+    IndoorTestDocument doc;
+    ASSERT_GE(doc.schedules().Count(), 1);
+    const QString note = QStringLiteral("備考");
+    doc.schedules().ItemByIndex(1)->SetNote(note);
+    Page page(doc);
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.page.get()));
+    page->SelectTab(3);
+    QApplication::processEvents();
+    QPlainTextEdit* box = page->txtIndoorHeatScheduleNote;
+    ASSERT_EQ(box->toPlainText(), note);
+    doc.document().DataAccess().SetModified(false);
+    const qsizetype words = doc.main.StatusMessages.size();
+    box->setFocus();
+    QApplication::processEvents();
+    // A twin character and a plain one: a box that took them would show a
+    // changed text whether or not it put in the twin.
+    const QString entry = QStringLiteral("a〜");
+    for (UserEntry::Route route : UserEntry::Routes) {
+        UserEntry::Enter(box, route, entry);
+        EXPECT_EQ(box->toPlainText(), note) << UserEntry::RouteName(route);
+    }
+    QGuiApplication::clipboard()->setText(entry);
+    page->EditManager()->EditPaste();
+    EXPECT_EQ(box->toPlainText(), note) << "the Edit menu's paste";
+    EXPECT_EQ(doc.main.StatusMessages.size(), words) << doc.main.StatusMessages.join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(page.update());
+    EXPECT_EQ(doc.schedules().ItemByIndex(1)->Note(), note);
+    EXPECT_FALSE(doc.document().DataAccess().Modified());
 }
