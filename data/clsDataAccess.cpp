@@ -68,9 +68,10 @@ void copyWorkingCopy(const QString& source, const QString& target, const QString
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 
-// Runs a step that writes the working copy: a full disk there is the
-// temporary folder's failure (tempFolder).
-void inTempFolder(const QString& tempFolder, const std::function<void()>& step)
+// Runs a step that makes (or, with what Write, writes into) the working
+// copy: a full disk there is the temporary folder's failure (tempFolder).
+void inTempFolder(const QString& tempFolder, const std::function<void()>& step,
+                  WorkingCopyError::Step what = WorkingCopyError::Step::Make)
 {
     try {
         step();
@@ -78,7 +79,7 @@ void inTempFolder(const QString& tempFolder, const std::function<void()>& step)
         throw;
     } catch (const DaoError& e) {
         if (e.Number() == DaoErr::DiskFull)
-            throw WorkingCopyError(tempFolder, WorkingCopyError::Cause::NoSpace, withNumber(e));
+            throw WorkingCopyError(tempFolder, WorkingCopyError::Cause::NoSpace, withNumber(e), what);
         throw;
     }
 }
@@ -654,8 +655,11 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
     // The working copy first stores the writes it holds in memory. When its
     // disk cannot take them, nothing is closed or written: the file stays
     // open with every edit and still modified, and the save fails with the
-    // reason.
-    if (m_Database.IsOpen() && !RunStep([&] { m_Database.Flush(); }, QString()))
+    // reason: the temporary folder's, as the file that cannot grow is the
+    // working copy, not the one being saved.
+    if (m_Database.IsOpen()
+        && !RunStep([&] { inTempFolder(TempFolderName(), [&] { m_Database.Flush(); }, WorkingCopyError::Step::Write); },
+                    QString()))
         return false;
     // A working copy removed meanwhile (by a cleaner of the temporary
     // folder) is written again from the open database, which holds it whole.
