@@ -50,24 +50,6 @@ QString withNumber(const DaoError& e)
     return e.Number() > 0 ? e.Description() + QStringLiteral("(%1)").arg(e.Number()) : e.Description();
 }
 
-// A copy of a plain database file as a new working copy that the user may
-// write, whatever the source's permissions. A write that fails is the
-// temporary folder's (tempFolder) failure, not the source's.
-void copyWorkingCopy(const QString& source, const QString& target, const QString& tempFolder)
-{
-    try {
-        modDataAccess::CopyFileInPlace(source, target);
-    } catch (const DaoError& e) {
-        if (e.Number() == DaoErr::FileNotFound)
-            throw; // the source cannot be read
-        throw WorkingCopyError(tempFolder,
-                               e.Number() == DaoErr::DiskFull ? WorkingCopyError::Cause::NoSpace
-                                                              : WorkingCopyError::Cause::Other,
-                               withNumber(e));
-    }
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
-}
-
 // Runs a step that makes (or, with what Write, writes into) the working
 // copy: a full disk there is the temporary folder's failure (tempFolder).
 void inTempFolder(const QString& tempFolder, const std::function<void()>& step,
@@ -155,6 +137,21 @@ void clsDataAccess::InitClass(DaoWorkspace* Workspace, const QString& TempFolder
     m_AppName = AppName;
     m_PlainFile = PlainFile;
     m_Password = Password;
+}
+
+void clsDataAccess::CopyIntoWorkingCopy(const QString& Source, const QString& Target, const QString& TempFolder)
+{
+    try {
+        modDataAccess::CopyFileInPlace(Source, Target);
+    } catch (const DaoError& e) {
+        if (e.Number() == DaoErr::FileNotFound)
+            throw; // the source cannot be read
+        throw WorkingCopyError(QDir::cleanPath(TempFolder.isEmpty() ? modDataAccess::SystemTempFolder() : TempFolder),
+                               e.Number() == DaoErr::DiskFull ? WorkingCopyError::Cause::NoSpace
+                                                              : WorkingCopyError::Cause::Other,
+                               withNumber(e));
+    }
+    QFile::setPermissions(Target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 
 // --- Errors and messages ----------------------------------------------------
@@ -327,7 +324,7 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
         if (!RunStep([&] { m_TempFileName = WorkingCopyOwner::MakeOwnedCopy(m_Prefix, m_TempFolder); }, suffix))
             return giveUp();
         if (plain) {
-            if (!RunStep([&] { copyWorkingCopy(source, m_TempFileName, TempFolderName()); }, suffix))
+            if (!RunStep([&] { CopyIntoWorkingCopy(source, m_TempFileName, m_TempFolder); }, suffix))
                 return giveUp();
         } else {
             bool unpacked = false;
