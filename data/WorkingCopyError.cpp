@@ -4,9 +4,11 @@
 
 namespace {
 
-QString describe(const QString& folder, WorkingCopyError::Cause why, const QString& reason)
+QString describe(const QString& folder, WorkingCopyError::Cause why, const QString& reason, WorkingCopyError::Step what)
 {
-    QString text = QStringLiteral("一時フォルダー '%1' に作業用のファイルを作成できません。").arg(folder);
+    QString text = what == WorkingCopyError::Step::Write
+                       ? QStringLiteral("一時フォルダー '%1' の作業用のファイルに書き込めません。").arg(folder)
+                       : QStringLiteral("一時フォルダー '%1' に作業用のファイルを作成できません。").arg(folder);
     switch (why) {
     case WorkingCopyError::Cause::NoSpace:
         text += QStringLiteral("一時フォルダーのディスクの空き領域が不足しています。\n\n"
@@ -30,8 +32,8 @@ QString describe(const QString& folder, WorkingCopyError::Cause why, const QStri
 
 } // namespace
 
-WorkingCopyError::WorkingCopyError(const QString& Folder, Cause Why, const QString& Reason)
-    : DaoError(-1, describe(Folder, Why, Reason)), m_folder(Folder), m_why(Why)
+WorkingCopyError::WorkingCopyError(const QString& Folder, Cause Why, const QString& Reason, Step What)
+    : DaoError(-1, describe(Folder, Why, Reason, What)), m_folder(Folder), m_why(Why)
 {
 }
 

@@ -3,6 +3,8 @@
 // copy cannot be made there, written, or owned (WorkingCopyOwner). It says
 // in words which folder, why (no space left, no permission to write, a file
 // or folder of another user or a link in the way) and what the user can do;
+// a working copy that exists and cannot take further writes (a save, an
+// upgrade's copy) is said with the same cause and advice;
 // the user's own file is not concerned, so it never counts as damaged. A
 // DaoError of number -1 (the program's own), shown without its number.
 // Trying again helps once the user made room or put the folder right.
@@ -19,9 +21,13 @@ public:
         Other         // anything else; Reason says what
     };
 
+    // What could not be done: make a working copy, or write into one that
+    // is there.
+    enum class Step { Make, Write };
+
     // Folder: the temporary folder. Reason: the system's or the engine's
     // words, or the place in the way, shown last ("" for none).
-    WorkingCopyError(const QString& Folder, Cause Why, const QString& Reason = QString());
+    WorkingCopyError(const QString& Folder, Cause Why, const QString& Reason = QString(), Step What = Step::Make);
 
     // The cause of a system error number (errno).
     static Cause CauseOf(int SystemError);

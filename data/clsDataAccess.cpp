@@ -50,27 +50,10 @@ QString withNumber(const DaoError& e)
     return e.Number() > 0 ? e.Description() + QStringLiteral("(%1)").arg(e.Number()) : e.Description();
 }
 
-// A copy of a plain database file as a new working copy that the user may
-// write, whatever the source's permissions. A write that fails is the
-// temporary folder's (tempFolder) failure, not the source's.
-void copyWorkingCopy(const QString& source, const QString& target, const QString& tempFolder)
-{
-    try {
-        modDataAccess::CopyFileInPlace(source, target);
-    } catch (const DaoError& e) {
-        if (e.Number() == DaoErr::FileNotFound)
-            throw; // the source cannot be read
-        throw WorkingCopyError(tempFolder,
-                               e.Number() == DaoErr::DiskFull ? WorkingCopyError::Cause::NoSpace
-                                                              : WorkingCopyError::Cause::Other,
-                               withNumber(e));
-    }
-    QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
-}
-
-// Runs a step that writes the working copy: a full disk there is the
-// temporary folder's failure (tempFolder).
-void inTempFolder(const QString& tempFolder, const std::function<void()>& step)
+// Runs a step that makes (or, with what Write, writes into) the working
+// copy: a full disk there is the temporary folder's failure (tempFolder).
+void inTempFolder(const QString& tempFolder, const std::function<void()>& step,
+                  WorkingCopyError::Step what = WorkingCopyError::Step::Make)
 {
     try {
         step();
@@ -78,7 +61,7 @@ void inTempFolder(const QString& tempFolder, const std::function<void()>& step)
         throw;
     } catch (const DaoError& e) {
         if (e.Number() == DaoErr::DiskFull)
-            throw WorkingCopyError(tempFolder, WorkingCopyError::Cause::NoSpace, withNumber(e));
+            throw WorkingCopyError(tempFolder, WorkingCopyError::Cause::NoSpace, withNumber(e), what);
         throw;
     }
 }
@@ -154,6 +137,21 @@ void clsDataAccess::InitClass(DaoWorkspace* Workspace, const QString& TempFolder
     m_AppName = AppName;
     m_PlainFile = PlainFile;
     m_Password = Password;
+}
+
+void clsDataAccess::CopyIntoWorkingCopy(const QString& Source, const QString& Target, const QString& TempFolder)
+{
+    try {
+        modDataAccess::CopyFileInPlace(Source, Target);
+    } catch (const DaoError& e) {
+        if (e.Number() == DaoErr::FileNotFound)
+            throw; // the source cannot be read
+        throw WorkingCopyError(QDir::cleanPath(TempFolder.isEmpty() ? modDataAccess::SystemTempFolder() : TempFolder),
+                               e.Number() == DaoErr::DiskFull ? WorkingCopyError::Cause::NoSpace
+                                                              : WorkingCopyError::Cause::Other,
+                               withNumber(e));
+    }
+    QFile::setPermissions(Target, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
 }
 
 // --- Errors and messages ----------------------------------------------------
@@ -326,7 +324,7 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
         if (!RunStep([&] { m_TempFileName = WorkingCopyOwner::MakeOwnedCopy(m_Prefix, m_TempFolder); }, suffix))
             return giveUp();
         if (plain) {
-            if (!RunStep([&] { copyWorkingCopy(source, m_TempFileName, TempFolderName()); }, suffix))
+            if (!RunStep([&] { CopyIntoWorkingCopy(source, m_TempFileName, m_TempFolder); }, suffix))
                 return giveUp();
         } else {
             bool unpacked = false;
@@ -654,8 +652,11 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
     // The working copy first stores the writes it holds in memory. When its
     // disk cannot take them, nothing is closed or written: the file stays
     // open with every edit and still modified, and the save fails with the
-    // reason.
-    if (m_Database.IsOpen() && !RunStep([&] { m_Database.Flush(); }, QString()))
+    // reason: the temporary folder's, as the file that cannot grow is the
+    // working copy, not the one being saved.
+    if (m_Database.IsOpen()
+        && !RunStep([&] { inTempFolder(TempFolderName(), [&] { m_Database.Flush(); }, WorkingCopyError::Step::Write); },
+                    QString()))
         return false;
     // A working copy removed meanwhile (by a cleaner of the temporary
     // folder) is written again from the open database, which holds it whole.

@@ -124,6 +124,13 @@ public:
     // owner finds Database() closed, and a later save can still write it.
     bool FileSaveAs(const QString& FileName, bool& Written, bool OnlyIfChanged, bool Reopen);
 
+    // Copies the plain database file Source into Target, a new working copy
+    // in TempFolder (as InitClass takes it), which the user may then write
+    // whatever Source's permissions. A Source that cannot be read raises
+    // DaoError 3024 naming it; a Target that cannot be written is the
+    // temporary folder's failure (WorkingCopyError).
+    static void CopyIntoWorkingCopy(const QString& Source, const QString& Target, const QString& TempFolder);
+
     // When a plain file (master or user data) cannot be saved, its edits are
     // kept in a file of their own. WriteCopy writes the file with every edit,
     // also those its working copy could not store yet, to Path (replacing a

@@ -122,13 +122,8 @@ void clsDataDocumentUpgrade::Run(QString& TempFileName, const QString& Version, 
     try {
         const QString templatePath =
             clsRegistry::Program().AppPath() + QLatin1String(clsDataDocument::TemplateFileName);
-        QFile::remove(newFile);
-        if (!QFile::copy(templatePath, newFile)) {
-            if (!QFileInfo::exists(templatePath))
-                DaoError::Raise(DaoErr::FileNotFound, templatePath);
-            DaoError::Raise(DaoErr::CannotOpenFile, newFile);
-        }
-        QFile::setPermissions(newFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        // A copy the temporary folder cannot take is said as its failure.
+        clsDataAccess::CopyIntoWorkingCopy(templatePath, newFile, clsRegistry::Program().TempFolder());
 
         mclsImportDB = std::make_unique<clsImportDB>();
         mclsImportDB->Clear();

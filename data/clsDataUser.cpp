@@ -172,13 +172,8 @@ void clsDataUser::Upgrade(QString& TempFileName, const QString& Version, bool& C
     // old working copy is the handle's to dispose of.
     try {
         const QString templatePath = clsRegistry::Program().AppPath() + QLatin1String(TemplateFileName);
-        QFile::remove(newFile);
-        if (!QFile::copy(templatePath, newFile)) {
-            if (!QFileInfo::exists(templatePath))
-                DaoError::Raise(DaoErr::FileNotFound, templatePath);
-            DaoError::Raise(DaoErr::CannotOpenFile, newFile);
-        }
-        QFile::setPermissions(newFile, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
+        // A copy the temporary folder cannot take is said as its failure.
+        clsDataAccess::CopyIntoWorkingCopy(templatePath, newFile, clsRegistry::Program().TempFolder());
 
         mclsImportDB = std::make_unique<clsImportDB>();
         mclsImportDB->Clear();

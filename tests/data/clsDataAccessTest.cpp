@@ -852,7 +852,10 @@ TEST_F(DataAccessTest, ASaveWhoseWorkingCopyCannotStoreItsEditsFailsAndKeepsThem
         }
         EXPECT_FALSE(written);
         ASSERT_EQ(1, box.Messages().size());
-        EXPECT_EQ(DaoError::Standard(DaoErr::DiskFull, h->TempFileName()).Description() + QStringLiteral("(3026)"),
+        EXPECT_EQ(QStringLiteral("一時フォルダー '") + tempFolder()
+                      + QStringLiteral("' の作業用のファイルに書き込めません。一時フォルダーのディスクの空き領域が不足しています。\n\n"
+                                       "一時フォルダーの不要なファイルを削除して空き領域を増やしてから、もう一度お試しください。\n\n")
+                      + DaoError::Standard(DaoErr::DiskFull, h->TempFileName()).Description() + QStringLiteral("(3026)"),
                   box.Messages()[0].prompt);
         EXPECT_EQ(MessageBoxService::RetryCancel | MessageBoxService::Critical, box.Messages()[0].style);
         // Nothing was closed or lost, and the user's file is as it was.

@@ -12,6 +12,7 @@
 #include "data/clsDataDocumentUpgrade.h"
 #include "data/clsFileAccess.h"
 #include "platform/ScriptedMessageBox.h"
+#include "support/FileSizeLimit.h"
 
 #include <functional>
 #include <optional>
@@ -470,6 +471,33 @@ TEST_F(DocumentUpgradeTest, LocationTableStepsOnTheirOwn)
     EXPECT_EQ(values, (QStringList{S("1"), S("2")}));
     rs.Close();
     d.Close();
+}
+
+TEST_F(DocumentUpgradeTest, AnUpgradeIntoAFullTemporaryFolderSaysSoAndLeavesNothing)
+{
+    OpenMaster();
+    const QString file = OlderDocument(S("old"), [](DaoDatabase&) {});
+    // Room for the unpacked working copy of the older document, none for
+    // the larger template the upgrade copies next.
+    const QString unpackedFile = path(S("unpacked.db"));
+    ASSERT_TRUE(clsFileAccess().FileToDatabase(file, unpackedFile, nullptr));
+    const qint64 unpacked = QFileInfo(unpackedFile).size();
+    const qint64 templateSize = QFileInfo(builtFile("KelDocument.qvdat")).size();
+    ASSERT_LT(unpacked, templateSize);
+
+    ScriptedMessageBox box;
+    box.Answer({MessageBoxService::Cancel});
+    {
+        FileSizeLimit full(templateSize - 1);
+        EXPECT_FALSE(Open(file));
+    }
+    ASSERT_EQ(box.Messages().size(), 1);
+    const QString prompt = box.Messages()[0].prompt;
+    EXPECT_TRUE(prompt.startsWith(S("一時フォルダー '") + tempFolder()
+                                  + S("' に作業用のファイルを作成できません。一時フォルダーのディスクの空き領域が不足しています。")))
+        << prompt.toStdString();
+    EXPECT_EQ(document->DataAccess().LastFailure(), clsDataAccess::Failure::TempFolder);
+    EXPECT_TRUE(LeftBehind().isEmpty());
 }
 
 } // namespace

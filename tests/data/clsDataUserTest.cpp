@@ -6,6 +6,7 @@
 #include "data/clsDataUser.h"
 #include "platform/ProgressBar.h"
 #include "platform/ScriptedMessageBox.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -268,6 +269,29 @@ TEST_F(DataUserTest, ACancelledUpgradeLeavesNoFileBehind)
     EXPECT_EQ(box.Messages()[0].style, MessageBoxService::RetryCancel | MessageBoxService::Exclamation);
     EXPECT_EQ(box.Messages()[1].prompt, S("ファイルのバージョンアップに失敗しましたので、読み込みを中止します。"));
     EXPECT_EQ(box.Messages()[1].style, MessageBoxService::Critical);
+    EXPECT_TRUE(tempFiles().isEmpty());
+}
+
+TEST_F(DataUserTest, AnUpgradeIntoAFullTemporaryFolderSaysSoAndLeavesNothing)
+{
+    // Room for the working copy of the older file, none for the larger
+    // template the upgrade copies next.
+    const QString file = OlderUserData(S("old.qvdat"));
+    ASSERT_LT(QFileInfo(file).size(), QFileInfo(builtFile("KelUserData.qvdat")).size());
+
+    ScriptedMessageBox box;
+    box.Answer({MessageBoxService::Cancel});
+    clsDataUser user;
+    {
+        FileSizeLimit full(QFileInfo(file).size());
+        EXPECT_FALSE(user.DataAccess().FileOpen(file, false, false));
+    }
+    ASSERT_EQ(box.Messages().size(), 1);
+    const QString prompt = box.Messages()[0].prompt;
+    EXPECT_TRUE(prompt.startsWith(S("一時フォルダー '") + tempFolder()
+                                  + S("' に作業用のファイルを作成できません。一時フォルダーのディスクの空き領域が不足しています。")))
+        << prompt.toStdString();
+    EXPECT_EQ(user.DataAccess().LastFailure(), clsDataAccess::Failure::TempFolder);
     EXPECT_TRUE(tempFiles().isEmpty());
 }
 
