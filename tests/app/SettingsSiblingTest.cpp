@@ -9,6 +9,7 @@
 // stopped and continued with signals.
 
 #include "MainWindowFixture.h"
+#include "support/ListedCopies.h"
 
 #include "app/SettingsLockPrompt.h"
 #include "data/RegistryListLock.h"
@@ -97,23 +98,6 @@ protected:
         clsRegistry::Program().GetFileHistory(files);
         return files;
     }
-    QStringList listedCopies() const
-    {
-        QStringList listed;
-        for (const char* prefix :
-             {TempFileRecords::DocumentValueName, TempFileRecords::MasterValueName, TempFileRecords::UserDataValueName}) {
-            for (int n = 1;; ++n) {
-                const QString value =
-                    clsRegistry::Program().GetFormSetting(nullptr, QString::fromLatin1(prefix) + QString::number(n),
-                                                          QStringLiteral("\t"), true, clsRegistry::MainKeyName());
-                if (value == QStringLiteral("\t"))
-                    break;
-                if (!value.isEmpty())
-                    listed << value;
-            }
-        }
-        return listed;
-    }
     QStringList ownCopies() const
     {
         return {document()->DataAccess().TempFileName(), clsDataMaster::Current()->DataAccess().TempFileName(),
@@ -156,14 +140,14 @@ TEST_F(SettingsSiblingTest, AStoppedSiblingHoldingTheSettingsFreezesNoStartNorSa
         EXPECT_EQ(action("mnuFileHistry(0)")->data().toString(), saved);
         EXPECT_TRUE(recent.contains(QStringLiteral("/sibling/") + QLatin1String(role) + QStringLiteral(".qvkel")))
             << recent.join(QLatin1Char('|')).toStdString();
-        const QStringList listed = listedCopies();
+        const QStringList listed = ListedCopies();
         for (const QString& copy : ownCopies())
             EXPECT_TRUE(listed.contains(copy)) << copy.toStdString();
 
         ASSERT_TRUE(w.close());
         window.reset();
         EXPECT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(listedCopies().isEmpty()) << listedCopies().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(ListedCopies().isEmpty()) << ListedCopies().join(QLatin1Char('|')).toStdString();
     }
 }
 
@@ -190,7 +174,7 @@ TEST_F(SettingsSiblingTest, ASiblingStoppedAmidItsChangesFreezesNoStart)
     EXPECT_TRUE(recent.contains(saved)) << recent.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(recent.contains(QStringLiteral("/sibling/%1.qvkel").arg(last)))
         << last << ": " << recent.join(QLatin1Char('|')).toStdString();
-    const QStringList listed = listedCopies();
+    const QStringList listed = ListedCopies();
     for (const QString& copy : ownCopies())
         EXPECT_TRUE(listed.contains(copy)) << copy.toStdString();
 }

@@ -13,6 +13,7 @@
 // proved by the deterministic tests of the data files and the records.
 
 #include "MainWindowFixture.h"
+#include "support/ListedCopies.h"
 
 #include "data/GeneralDataItems.h"
 #include "data/TempFileRecords.h"
@@ -120,24 +121,6 @@ protected:
         QDir().mkpath(instanceHome);
         return std::make_unique<Instance>(role, name, shared(), instanceHome, tempFolder(), registryFile());
     }
-    // The working copies the records list.
-    QStringList listedCopies() const
-    {
-        QStringList listed;
-        for (const char* prefix :
-             {TempFileRecords::DocumentValueName, TempFileRecords::MasterValueName, TempFileRecords::UserDataValueName}) {
-            for (int n = 1;; ++n) {
-                const QString value =
-                    clsRegistry::Program().GetFormSetting(nullptr, QString::fromLatin1(prefix) + QString::number(n),
-                                                          QStringLiteral("\t"), true, clsRegistry::MainKeyName());
-                if (value == QStringLiteral("\t"))
-                    break;
-                if (!value.isEmpty())
-                    listed << value;
-            }
-        }
-        return listed;
-    }
 };
 
 void setAreaPointName(const QString& text)
@@ -237,7 +220,7 @@ TEST_F(SeveralInstancesTest, InstancesStartedAtOnceKeepEveryRecentFileAndListEve
             documents << lines.takeFirst();
             copies << lines;
         }
-        const QStringList listed = listedCopies();
+        const QStringList listed = ListedCopies();
         for (const QString& copy : copies) {
             EXPECT_TRUE(QFileInfo::exists(copy)) << copy.toStdString();
             EXPECT_TRUE(listed.contains(copy)) << copy.toStdString();
