@@ -10,11 +10,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QStringList>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
+#include <vector>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -162,6 +164,40 @@ bool lockCompanion(FileShareLock& lock, const QString& companion, bool create)
     return lock.OpenWriteDenyWrite(companion, create) && lock.HoldsFile(companion);
 }
 
+// Every companion a copy may have: in the temporary folder's own place when
+// that is a folder of the user only, and in the private folder when that
+// exists. An instance that started while something stood in the way keeps
+// its companions in the private folder after that has gone, and an
+// instance started then uses the temporary folder's place again: the
+// clean-ups and the owners look at both.
+QStringList companionPlaces(const QString& copy)
+{
+    const QFileInfo info(copy);
+    QString folder = info.absolutePath();
+    while (folder.size() > 1 && folder.endsWith(QLatin1Char('/')))
+        folder.chop(1);
+    const QString name = QLatin1Char('/') + info.fileName() + kCompanionSuffix;
+    QStringList places;
+    const QString inTemp = folder + QStringLiteral("/.kel-owners-") + QString::number(::getuid());
+    if (isOwnFolder(QFile::encodeName(inTemp)))
+        places << inTemp + name;
+    const QString own = privateOwnersFolder(folder, false);
+    if (!own.isEmpty() && isOwnFolder(QFile::encodeName(own)))
+        places << own + name;
+    return places;
+}
+
+// The companions of copy that exist.
+QStringList existingCompanions(const QString& copy)
+{
+    QStringList found;
+    for (const QString& companion : companionPlaces(copy)) {
+        if (QFileInfo::exists(companion))
+            found << companion;
+    }
+    return found;
+}
+
 } // namespace
 
 QString OwnersFolder(const QString& Folder)
@@ -233,9 +269,13 @@ bool Claim(const QString& Copy)
         return false;
     const QString companion = place.path + QLatin1Char('/') + copy.fileName() + kCompanionSuffix;
     if (FileShareLock* held = heldLock(Copy)) {
-        if (held->HoldsFile(companion))
-            return true;
+        for (const QString& place : companionPlaces(Copy)) {
+            if (held->HoldsFile(place))
+                return true;
+        }
         // Another program removed the companion: a new one takes its place.
+    } else if (OwnedElsewhere(Copy)) {
+        return false;
     }
     FileShareLock lock;
     if (!lockCompanion(lock, companion, true))
@@ -253,13 +293,16 @@ bool OwnedElsewhere(const QString& Copy)
 {
     if (OwnedHere(Copy))
         return false;
-    const QString companion = CompanionName(Copy);
-    return QFileInfo::exists(companion) && !FileShareLock::CanOpenForWrite(companion);
+    for (const QString& companion : existingCompanions(Copy)) {
+        if (!FileShareLock::CanOpenForWrite(companion))
+            return true;
+    }
+    return false;
 }
 
 bool HasCompanion(const QString& Copy)
 {
-    return QFileInfo::exists(CompanionName(Copy));
+    return !existingCompanions(Copy).isEmpty();
 }
 
 void Remove(const QString& Copy)
@@ -274,11 +317,12 @@ void Release(const QString& Copy)
     const auto it = owned.find(keyOf(Copy));
     if (it == owned.end())
         return;
-    const QString companion = CompanionName(Copy);
     // Only the companion this process holds: a file another program put in
     // its place stays.
-    if (it->second.HoldsFile(companion))
-        QFile::remove(companion);
+    for (const QString& companion : companionPlaces(Copy)) {
+        if (it->second.HoldsFile(companion))
+            QFile::remove(companion);
+    }
     owned.erase(it); // closes the lock
 }
 
@@ -286,15 +330,18 @@ bool RemoveIfUnowned(const QString& Copy)
 {
     if (OwnedHere(Copy))
         return false;
-    const QString companion = CompanionName(Copy);
-    if (!QFileInfo::exists(companion))
+    const QStringList companions = existingCompanions(Copy);
+    if (companions.isEmpty())
         return false;
-    FileShareLock lock;
-    if (!lockCompanion(lock, companion, false))
-        return false;
-    // Owned now: nobody makes a copy of this name until the companion goes.
+    std::vector<FileShareLock> locks(size_t(companions.size()));
+    for (qsizetype i = 0; i < companions.size(); ++i) {
+        if (!lockCompanion(locks[size_t(i)], companions[i], false))
+            return false;
+    }
+    // Owned now: nobody makes a copy of this name until the companions go.
     QFile::remove(Copy);
-    QFile::remove(companion);
+    for (const QString& companion : companions)
+        QFile::remove(companion);
     return true;
 }
 

@@ -32,7 +32,10 @@ namespace WorkingCopyOwner {
 // folder of the user's own, one per temporary folder, under
 // XDG_RUNTIME_DIR (when that is the user's own folder) or else the user's
 // cache folder: every instance of the user computes the same, and no other
-// user can keep the user's copies from being made.
+// user can keep the user's copies from being made. Once what stood in the
+// way has gone, new copies have their companions in the temporary folder
+// again; the queries and clean-ups below look in both places, so that the
+// copies of an instance started before stay owned.
 QString OwnersFolder(const QString& Folder);
 // Raises WorkingCopyError when there is no folder of companions for Folder
 // (neither place can be made, or is this user's own).

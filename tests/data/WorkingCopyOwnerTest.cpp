@@ -179,6 +179,50 @@ TEST_F(OwnersFolderTest, SomethingInTheWayOfTheOwnersFolderLeavesCopiesToAPrivat
     }
 }
 
+// "RemoveIfUnowned" <copy>: the clean-up of a working copy, as another
+// instance's start runs it; 1 when it removed the copy.
+KEL_TEST_CHILD_ROUTINE(RemoveIfUnowned)
+{
+    return WorkingCopyOwner::RemoveIfUnowned(Args.value(0)) ? 1 : 0;
+}
+
+// What stood in the way goes while an instance still has its copies in the
+// private folder: an instance started then, which finds the temporary
+// folder's own place free again, still sees those copies as owned and
+// leaves them, and the owner still removes its companion at the end.
+TEST_F(OwnersFolderTest, CopiesInThePrivateFolderStayOwnedAfterWhatStoodInTheWayHasGone)
+{
+    const QString own = dir.filePath(QStringLiteral("own"));
+    QDir().mkpath(own);
+    ASSERT_EQ(::symlink(QFile::encodeName(own).constData(), QFile::encodeName(inTheWay()).constData()), 0);
+    const QString copy = WorkingCopyOwner::MakeOwnedCopy(QStringLiteral("PrD"), temp());
+    const QString companion = WorkingCopyOwner::CompanionName(copy);
+    ASSERT_FALSE(companion.startsWith(temp() + QLatin1Char('/')));
+    ASSERT_TRUE(QFile::remove(inTheWay()));
+
+    EXPECT_EQ(TestChild::run(QStringLiteral("OwnedElsewhere"), {copy}), 1);
+    EXPECT_EQ(TestChild::run(QStringLiteral("RemoveIfUnowned"), {copy}), 0);
+    EXPECT_TRUE(QFileInfo(copy).isFile());
+    EXPECT_TRUE(WorkingCopyOwner::HasCompanion(copy));
+
+    WorkingCopyOwner::Remove(copy);
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    EXPECT_FALSE(QFileInfo::exists(companion));
+
+    // A copy its owner left behind (a killed run) is a leftover wherever
+    // its companion stands.
+    QDir().mkpath(own);
+    ASSERT_EQ(::symlink(QFile::encodeName(own).constData(), QFile::encodeName(inTheWay()).constData()), 0);
+    const QString left = WorkingCopyOwner::MakeOwnedCopy(QStringLiteral("PrD"), temp());
+    const QString leftCompanion = WorkingCopyOwner::CompanionName(left);
+    ASSERT_TRUE(QFile::remove(inTheWay()));
+    WorkingCopyOwner::Release(left); // ends the ownership; the companion goes
+    writeBytes(leftCompanion, ""); // as a killed run leaves it
+    EXPECT_EQ(TestChild::run(QStringLiteral("RemoveIfUnowned"), {left}), 1);
+    EXPECT_FALSE(QFileInfo::exists(left));
+    EXPECT_FALSE(QFileInfo::exists(leftCompanion));
+}
+
 TEST_F(OwnersFolderTest, WithNoPrivatePlaceEitherTheCopyIsRefusedWithTheFolderAndTheCauseInWords)
 {
     writeBytes(inTheWay(), "x");
