@@ -335,7 +335,11 @@ TEST_F(Keys, EnterInAnOpenChoiceListStoresTheEntryAndMovesOnAtOnePress)
             EXPECT_EQ(grid->EditWindow(), nullptr) << what;
             EXPECT_EQ(grid->TextMatrix(row, DataCols), "3") << what;
             EXPECT_EQ(cursor(), row < DataRows ? QPoint(1, row + 1) : QPoint(DataCols, row)) << what;
-            EXPECT_EQ(advances, row < DataRows ? QList<int>{} : QList<int>{13}) << what;
+            // As vectors: two empty lists of Qt 6.4 compare through a null
+            // pointer, which the undefined-behaviour checks refuse.
+            EXPECT_EQ(std::vector<int>(advances.cbegin(), advances.cend()),
+                      row < DataRows ? std::vector<int>{} : std::vector<int>{13})
+                << what;
 
             grid->setFocus();
             grid->Select(row, DataCols);
