@@ -120,6 +120,17 @@ protected:
         w->setFocus(reason);
         settle();
     }
+    // Replaces a box's text as a user does (select all, delete, type), then
+    // leaves the box, so that the entry under test comes into it afresh.
+    static void typeAfresh(QLineEdit* box, const QString& text)
+    {
+        focusBy(box, Qt::OtherFocusReason);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+        box->clearFocus();
+        settle();
+    }
     void clickInto(QWidget* w)
     {
         QTest::mouseClick(w, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));

@@ -435,7 +435,7 @@ TEST_F(EditManager, CharactersTheDocumentCannotHoldAreTwinnedOrRefusedWithAWord)
 
             // The text box.
             if (route != OntoTheCell) {
-                txtName->setText(old);
+                typeAfresh(txtName, old);
                 focusBy(txtName, Qt::OtherFocusReason);
                 notices.clear();
                 UserEntry::Enter(txtName, UserEntry::Routes[route], typed);
@@ -497,7 +497,7 @@ TEST_F(EditManager, ATextLongerThanItsFieldIsCutAtItsBytesWithAWordOnEveryRoute)
 
             // The ten-byte box.
             if (route != OntoTheCell) {
-                txtShort->setText(QStringLiteral("old"));
+                typeAfresh(txtShort, QStringLiteral("old"));
                 focusBy(txtShort, Qt::OtherFocusReason);
                 notices.clear();
                 UserEntry::Enter(txtShort, UserEntry::Routes[route], QString(10 / width + 1, unit));
@@ -548,7 +548,7 @@ TEST_F(EditManager, ARefusedCompositionLeavesTheTextItWasToReplace)
         const char* kept;
     } cases[] = {{"🏢", "old"}, {"〜", "～"}};
     for (const auto& c : cases) {
-        txtName->setText(QStringLiteral("old"));
+        typeAfresh(txtName, QStringLiteral("old"));
         focusBy(txtName, Qt::OtherFocusReason);
         compose(txtName, QStringLiteral("びる"), QString());
         compose(txtName, QString(), QString::fromUtf8(c.committed));
