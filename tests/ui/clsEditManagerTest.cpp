@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <optional>
 #include <vector>
 
 namespace {
@@ -381,6 +382,43 @@ TEST_F(EditManager, TextLimitCountsCodePage932Bytes)
     EXPECT_EQ(txtShort->text(), QStringLiteral("0123456789A"));
 }
 
+// Enters Text into the text cell (1, 1) of Grid, which holds "old" first:
+// by Route into the cell's editor (a paste replaces the editor's whole
+// text), or, without a route, pasted onto the selected cell. An edit the
+// entry opened ends with Return, after BeforeReturn has looked at it.
+// The route of an entry loop's step: the three routes into an editor, then
+// a paste onto the selected cell (none).
+std::optional<UserEntry::Route> routeOf(int Step)
+{
+    return Step < int(std::size(UserEntry::Routes)) ? std::optional(UserEntry::Routes[Step]) : std::nullopt;
+}
+
+void enterIntoCell(FlexGrid* Grid, clsEditFlexGrid* Cells, std::optional<UserEntry::Route> Route, const QString& Text,
+                   const std::function<void()>& BeforeReturn = {})
+{
+    Cells->SetCellText(1, 1, QStringLiteral("old"));
+    Grid->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    Grid->Select(1, 1);
+    if (!Route) {
+        QGuiApplication::clipboard()->setText(Text);
+        QApplication::processEvents();
+        Cells->Paste();
+        return;
+    }
+    if (*Route == UserEntry::Route::Paste) {
+        Cells->EditCell();
+        auto* editor = qobject_cast<QLineEdit*>(Grid->EditWindow());
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+    }
+    UserEntry::Enter(Grid, *Route, Text);
+    ASSERT_NE(Grid->EditWindow(), nullptr);
+    if (BeforeReturn)
+        BeforeReturn();
+    QTest::keyClick(UserEntry::KeyTarget(Grid), Qt::Key_Return);
+}
+
 // A text box and a text cell of the window take an entry by one rule,
 // whether it is typed, committed by an input method or pasted (into the box,
 // into the open cell editor or onto the cell): a character the document
@@ -444,31 +482,21 @@ TEST_F(EditManager, CharactersTheDocumentCannotHoldAreTwinnedOrRefusedWithAWord)
             }
 
             // A text cell of a grid.
-            cells->SetCellText(1, 1, QStringLiteral("old"));
-            focusBy(fgA, Qt::OtherFocusReason);
-            fgA->Select(1, 1);
             notices.clear();
-            if (route == OntoTheCell) {
-                setClipboard(typed);
-                cells->Paste();
-            } else {
-                if (UserEntry::Routes[route] == UserEntry::Route::Paste) {
-                    cells->EditCell();
-                    auto* editor = qobject_cast<QLineEdit*>(fgA->EditWindow());
-                    ASSERT_NE(editor, nullptr) << where;
-                    editor->selectAll();
-                }
-                UserEntry::Enter(fgA, UserEntry::Routes[route], typed);
-                ASSERT_NE(fgA->EditWindow(), nullptr) << where;
-                EXPECT_EQ(fgA->EditText(), keys ? kept : c.taken ? kept : QStringLiteral("old")) << "editor, " << where;
-                QTest::keyClick(UserEntry::KeyTarget(fgA), Qt::Key_Return);
+            {
+                SCOPED_TRACE(where);
+                enterIntoCell(fgA, cells, routeOf(route), typed, [&] {
+                    EXPECT_EQ(fgA->EditText(), keys ? kept : c.taken ? kept : QStringLiteral("old"))
+                        << "editor, " << where;
+                });
             }
             EXPECT_EQ(fgA->TextMatrix(1, 1), keys ? kept : c.taken ? kept : QStringLiteral("old")) << "cell, " << where;
             // The word stays in the status bar when the edit ends.
             EXPECT_TRUE(told()) << "cell, " << where << ": " << notices.join('|').toStdString();
-            if (!c.named.empty())
+            if (!c.named.empty()) {
                 EXPECT_FALSE(notices.isEmpty() || notices.last().isEmpty())
                     << "the word stays when the edit ends; cell, " << where;
+            }
         }
     }
 
@@ -506,23 +534,10 @@ TEST_F(EditManager, ATextLongerThanItsFieldIsCutAtItsBytesWithAWordOnEveryRoute)
             }
 
             // A text cell of 255 bytes.
-            cells->SetCellText(1, 1, QStringLiteral("old"));
-            focusBy(fgA, Qt::OtherFocusReason);
-            fgA->Select(1, 1);
             notices.clear();
-            const QString text(256 / width, unit);
-            if (route == OntoTheCell) {
-                setClipboard(text);
-                cells->Paste();
-            } else {
-                if (UserEntry::Routes[route] == UserEntry::Route::Paste) {
-                    cells->EditCell();
-                    auto* editor = qobject_cast<QLineEdit*>(fgA->EditWindow());
-                    ASSERT_NE(editor, nullptr) << where;
-                    editor->selectAll();
-                }
-                UserEntry::Enter(fgA, UserEntry::Routes[route], text);
-                QTest::keyClick(UserEntry::KeyTarget(fgA), Qt::Key_Return);
+            {
+                SCOPED_TRACE(where);
+                enterIntoCell(fgA, cells, routeOf(route), QString(256 / width, unit));
             }
             EXPECT_EQ(fgA->TextMatrix(1, 1), QString(255 / width, unit)) << "cell, " << where;
             EXPECT_TRUE(notices.contains(word.arg(255))) << "cell, " << where;
