@@ -5,6 +5,7 @@
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <iterator>
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
@@ -13,7 +14,10 @@ namespace {
 
 // The pipe between the handler and the notifier: [0] read, [1] written.
 int g_pipe[2] = {-1, -1};
-struct sigaction g_previous;
+
+// The signals that end the program, and the handlers they had before.
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
+struct sigaction g_previous[std::size(kSignals)];
 
 extern "C" void onTerminate(int)
 {
@@ -26,8 +30,8 @@ extern "C" void onTerminate(int)
 
 } // namespace
 
-SessionEndWatch::SessionEndWatch(std::function<void()> Request, QObject* Parent)
-    : QObject(Parent), m_request(std::move(Request))
+SessionEndWatch::SessionEndWatch(std::function<void()> Request, std::function<void()> Commit, QObject* Parent)
+    : QObject(Parent), m_request(std::move(Request)), m_commit(std::move(Commit))
 {
     if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         g_pipe[0] = g_pipe[1] = -1;
@@ -39,14 +43,12 @@ SessionEndWatch::SessionEndWatch(std::function<void()> Request, QObject* Parent)
         action.sa_handler = onTerminate;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESTART;
-        ::sigaction(SIGTERM, &action, &g_previous);
+        for (size_t i = 0; i < std::size(kSignals); ++i)
+            ::sigaction(kSignals[i], &action, &g_previous[i]);
     }
 #ifndef QT_NO_SESSIONMANAGER
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) {
-            if (m_request)
-                m_request();
-        });
+        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { CommitData(); });
     }
 #endif
 }
@@ -54,7 +56,14 @@ SessionEndWatch::SessionEndWatch(std::function<void()> Request, QObject* Parent)
 SessionEndWatch::~SessionEndWatch()
 {
     if (m_notifier)
-        ::sigaction(SIGTERM, &g_previous, nullptr);
+        for (size_t i = 0; i < std::size(kSignals); ++i)
+            ::sigaction(kSignals[i], &g_previous[i], nullptr);
+}
+
+void SessionEndWatch::CommitData()
+{
+    if (m_commit)
+        m_commit();
 }
 
 void SessionEndWatch::signalled()

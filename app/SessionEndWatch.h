@@ -1,15 +1,21 @@
 #pragma once
-// Turns the end of the session into a request on the event loop: SIGTERM
-// (a logout, a shutdown, "end process" of a task manager) and the session
-// manager's request to commit the program's data before the session ends.
+// Turns the end of the session into requests on the event loop.
 //
-// The signal handler only writes a byte into a pipe; a socket notifier on
-// the pipe's other end calls Request from the event loop, where any code
-// may run. The session manager's request calls Request at once, as it
-// waits for the program's data to be committed before it goes on.
+// SIGTERM (a logout, a shutdown, "end process" of a task manager), SIGHUP
+// (the terminal the program was started from was closed) and SIGINT (Ctrl+C
+// there) are requests to end the program: Request runs. The signal handler
+// only writes a byte into a pipe; a socket notifier on the pipe's other end
+// calls Request from the event loop, where any code may run. A signal that
+// comes while the program is inside the start or a modal window is seen by
+// the event loop that runs there.
 //
-// One watch at a time: it installs the handler and restores the one before
-// when it goes.
+// The session manager's request to commit the program's data (sent when a
+// logout begins, which the user may still cancel, and when the session is
+// saved) runs Commit: the program keeps what it would lose and goes on; it
+// is not a request to end it (the session's end follows as SIGTERM).
+//
+// One watch at a time: it installs the handlers and restores the ones
+// before when it goes.
 
 #include <QObject>
 
@@ -21,14 +27,19 @@ class QSocketNotifier;
 class SessionEndWatch final : public QObject
 {
 public:
-    explicit SessionEndWatch(std::function<void()> Request, QObject* Parent = nullptr);
+    SessionEndWatch(std::function<void()> Request, std::function<void()> Commit, QObject* Parent = nullptr);
     ~SessionEndWatch() override;
     SessionEndWatch(const SessionEndWatch&) = delete;
     SessionEndWatch& operator=(const SessionEndWatch&) = delete;
+
+    // What the session manager's commit request runs (the request itself
+    // cannot be made outside a session).
+    void CommitData();
 
 private:
     void signalled();
 
     std::function<void()> m_request;
+    std::function<void()> m_commit;
     std::unique_ptr<QSocketNotifier> m_notifier;
 };

@@ -2,7 +2,6 @@
 
 #include "platform/MessageBoxService.h"
 
-#include <QWidget>
 
 namespace {
 
@@ -14,8 +13,8 @@ QString otherKel(qint64 holder)
 
 } // namespace
 
-SettingsLockPrompt::SettingsLockPrompt(QWidget* window, std::function<void()> written)
-    : m_window(window), m_written(std::move(written))
+SettingsLockPrompt::SettingsLockPrompt(std::function<void()> end, std::function<void()> written)
+    : m_end(std::move(end)), m_written(std::move(written))
 {
     RegistryListLock::SetBusyHandler([this](qint64 holder) { return ask(holder); });
     m_retry.setInterval(2000);
@@ -71,8 +70,8 @@ RegistryListLock::Busy SettingsLockPrompt::ask(qint64 holder)
     case MessageBoxService::Ignore: return RegistryListLock::Busy::GoOn;
     default:
         m_ending = true;
-        if (m_window)
-            QMetaObject::invokeMethod(m_window.data(), &QWidget::close, Qt::QueuedConnection);
+        if (m_end)
+            m_end();
         return RegistryListLock::Busy::End;
     }
 }

@@ -7,8 +7,8 @@
 // Kel (its process id when known) and offers the ways on: Retry waits a
 // moment more, Ignore goes on without the shared lists (their changes and
 // the other settings are kept and written as soon as the lock is free),
-// Abort ends the program (the window is closed as by File > Exit, after the
-// change at hand has been kept). A timer writes the kept changes once the
+// Abort ends the program (end runs once the change at hand has been kept:
+// the main window's request to end, carried out even during the start). A timer writes the kept changes once the
 // lock is free. At the end of the program Finish writes what is still kept,
 // asking again unless the user chose to end, and says which changes were
 // not recorded.
@@ -16,18 +16,15 @@
 #include "data/RegistryListLock.h"
 
 #include <QObject>
-#include <QPointer>
 #include <QTimer>
 
 #include <functional>
 
-class QWidget;
-
 class SettingsLockPrompt : public QObject
 {
 public:
-    // window: the main window, closed when the user chooses to end.
-    SettingsLockPrompt(QWidget* window, std::function<void()> written);
+    // end: runs when the user chooses to end the program.
+    SettingsLockPrompt(std::function<void()> end, std::function<void()> written);
     ~SettingsLockPrompt() override;
 
     // The message shown while the holder (0: unknown) holds the lock.
@@ -42,7 +39,7 @@ public:
 private:
     RegistryListLock::Busy ask(qint64 holder);
 
-    QPointer<QWidget> m_window;
+    std::function<void()> m_end;
     std::function<void()> m_written;
     QTimer m_retry;
     bool m_ending = false;

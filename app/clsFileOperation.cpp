@@ -101,9 +101,11 @@ void clsFileOperation::raiseRelease()
 bool clsFileOperation::FileOpen(const QString& FileName, const QString& WorkFile)
 {
     if (!QFileInfo(FileName).isFile()) {
+        m_lastOpenFailure = clsDataAccess::Failure::NotFound;
         MsgBox(QLatin1Char('\'') + FileName + QStringLiteral("' が見つかりません。"), MessageBoxService::Critical);
         return false;
     }
+    m_lastOpenFailure = clsDataAccess::Failure::None;
     bool opened = false;
     {
         BusyPointer busy;
@@ -124,6 +126,8 @@ bool clsFileOperation::FileOpen(const QString& FileName, const QString& WorkFile
         }
 
         opened = document->DataAccess().FileOpen(FileName, false, false, WorkFile);
+        if (!opened)
+            m_lastOpenFailure = document->DataAccess().LastFailure();
         document->DataAccess().SetProgressBar(nullptr);
         if (opened) {
             if (clsDataDocument* open = current()) {

@@ -38,6 +38,8 @@
 // (Yes/No/Cancel, warning icon, Yes default). Open and write errors are the
 // data-file handle's own messages.
 
+#include "data/clsDataAccess.h"
+
 #include <QString>
 
 #include <functional>
@@ -63,6 +65,8 @@ public:
     // open document. A WorkFile (a plain database) gives the content in
     // place of FileName's, which saves then write (clsDataAccess::FileOpen).
     bool FileOpen(const QString& FileName, const QString& WorkFile = QString());
+    // Why the last FileOpen failed (None after one that opened).
+    clsDataAccess::Failure LastOpenFailure() const { return m_lastOpenFailure; }
     void Save();
     void SaveAs();
     // True when the caller may replace or close the open document.
@@ -103,6 +107,7 @@ private:
     QWidget* m_owner;
     clsRegistry& m_registry;
     ProgressBar* m_progress = nullptr;
+    clsDataAccess::Failure m_lastOpenFailure = clsDataAccess::Failure::None;
     int m_newFileCounter = 1;
     int m_openFilterIndex = 0;
 };

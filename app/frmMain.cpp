@@ -23,7 +23,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDebug>
+#include <QDialog>
 #include <QFileInfo>
+#include <QMessageBox>
+#include <QAbstractButton>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -32,7 +35,8 @@ frmMain::frmMain(clsRegistry& Registry, QWidget* parent) : QMainWindow(parent), 
 {
     setObjectName(QStringLiteral("frmMain"));
     IMainWindow::SetCurrent(this);
-    m_settingsLock = std::make_unique<SettingsLockPrompt>(this, [this] { RefreshRecentFileMenu(); });
+    m_settingsLock =
+        std::make_unique<SettingsLockPrompt>([this] { EndRequested(); }, [this] { RefreshRecentFileMenu(); });
     modUtilityForm::SetMousePointer(11);
 
     BuildFrame();
@@ -93,7 +97,9 @@ bool frmMain::Activate()
     if (!mFirstActivation)
         return true;
     mFirstActivation = false;
-    if (!StartUpReported()) {
+    // A close requested during the start (the session's end, Abort on a
+    // word) ends it here with no question.
+    if (!StartUpReported() || closeRequested()) {
         close();
         return false;
     }
@@ -105,6 +111,9 @@ bool frmMain::Activate()
 
 bool frmMain::StartUp()
 {
+    // The end was asked for while the window loaded.
+    if (closeRequested())
+        return false;
     modLeftOverScratch::RemoveLeftOvers(m_registry, m_loadTime);
     modUtilityForm::SetMousePointer(0);
     SetStatusMessage(QString());
@@ -113,12 +122,18 @@ bool frmMain::StartUp()
                MessageBoxService::Critical);
         return false;
     }
-    if (!OpenDataFiles())
+    if (!OpenDataFiles() || closeRequested())
         return false;
     FirstDocumentStep([this] { OfferKeptDocuments(); });
+    if (closeRequested())
+        return false;
     FirstDocumentStep([this] { OpenCommandLineFile(); });
+    if (closeRequested())
+        return false;
     if (!clsDataDocument::Current())
         FirstDocumentStep([this] { mnuFileNew_Click(); });
+    if (closeRequested())
+        return false;
     if (!clsDataDocument::Current())
         UpdateDocumentMenus();
     if (m_updateCheck)
@@ -179,14 +194,16 @@ bool frmMain::QueryUnload()
         return true;
     if (mBusy)
         return false;
-    if (clsDataDocument::Current()) {
+    if (clsDataDocument* doc = clsDataDocument::Current()) {
         // Nobody answers the save question of an unattended close: the
-        // edits are kept for the next start instead.
+        // edits are kept for the next start instead (once: the request kept
+        // them when it came).
         bool released = true;
-        if (m_unattended)
-            released = KeepDocumentEdits();
-        else if (!mclsFileOperation->SaveCheck())
+        if (m_closeRequest == CloseRequest::Unattended) {
+            released = m_closeKeptFor != doc && KeepDocumentEdits();
+        } else if (!mclsFileOperation->SaveCheck()) {
             return false;
+        }
         if (released)
             DropKeptDocument();
         CloseDocumentPage();
@@ -196,48 +213,155 @@ bool frmMain::QueryUnload()
     return true;
 }
 
+namespace {
+
+// The answers of a close that no one is there to see: each message goes to
+// the log and gets the answer that lets its window close (No to a question
+// whether to save edits before closing, else the safe answer).
+class ClosingAnswers final : public MessageBoxService
+{
+public:
+    ClosingAnswers() : m_previous(&MessageBoxService::Current()) { MessageBoxService::SetCurrent(this); }
+    ~ClosingAnswers() override
+    {
+        if (&MessageBoxService::Current() == this)
+            MessageBoxService::SetCurrent(m_previous);
+    }
+    Result Show(const QString& prompt, int style, const QString&) override
+    {
+        qWarning().noquote() << prompt;
+        return Answer(style);
+    }
+    static Result Answer(int style)
+    {
+        return (style & 7) == YesNoCancel ? No : SafeAnswer(style);
+    }
+
+private:
+    MessageBoxService* m_previous;
+};
+
+// Ends a modal window that waits for the user: a message box shown before
+// the close came gets the closing answer, any other window is closed (its
+// own questions are answered unseen).
+void closeModalWindow(QWidget* modal)
+{
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        const QMessageBox::StandardButtons buttons = box->standardButtons();
+        int style = MessageBoxService::OKOnly;
+        if (buttons.testFlag(QMessageBox::Abort))
+            style = MessageBoxService::AbortRetryIgnore;
+        else if (buttons.testFlag(QMessageBox::Yes))
+            style = buttons.testFlag(QMessageBox::Cancel) ? MessageBoxService::YesNoCancel : MessageBoxService::YesNo;
+        else if (buttons.testFlag(QMessageBox::Retry))
+            style = MessageBoxService::RetryCancel;
+        else if (buttons.testFlag(QMessageBox::Cancel))
+            style = MessageBoxService::OKCancel;
+        QMessageBox::StandardButton button = QMessageBox::Ok;
+        switch (ClosingAnswers::Answer(style)) {
+        case MessageBoxService::Cancel: button = QMessageBox::Cancel; break;
+        case MessageBoxService::Abort: button = QMessageBox::Abort; break;
+        case MessageBoxService::No: button = QMessageBox::No; break;
+        default: break;
+        }
+        if (QAbstractButton* b = box->button(button)) {
+            b->click();
+            return;
+        }
+    }
+    if (auto* dialog = qobject_cast<QDialog*>(modal))
+        dialog->reject();
+    else
+        modal->close();
+}
+
+} // namespace
+
 void frmMain::CloseUnattended()
 {
-    if (mUnloaded || m_unattended)
+    if (mUnloaded || m_closeRequest == CloseRequest::Unattended)
         return;
-    // Inside the start, a run, a modal window or any other nested event
-    // loop, closing would pull the data from under the code that waits: a
-    // modal window is closed, a run is cancelled, and the close is asked
-    // again once they have returned.
-    QWidget* modal = QApplication::activeModalWidget();
-    if (mStarting || mBusy || modal || QThread::currentThread()->loopLevel() > 1) {
-        if (m_unattendedPending)
-            return;
-        mCancelOutput = true;
-        if (modal && !mStarting)
-            modal->close();
-        if (m_unattendedTries++ >= 600)
-            return;
-        m_unattendedPending = true;
-        QTimer::singleShot(100, this, [this] {
-            m_unattendedPending = false;
-            CloseUnattended();
-        });
+    m_closeRequest = CloseRequest::Unattended;
+    // From now on no message waits for an answer.
+    m_closeAnswers = std::make_unique<ClosingAnswers>();
+    mCancelOutput = true;
+    if (!m_closeStep) {
+        m_closeStep = new QTimer(this);
+        m_closeStep->setInterval(20);
+        connect(m_closeStep, &QTimer::timeout, this, [this] { closeRequestStep(); });
+    }
+    m_closeStep->start();
+    closeRequestStep();
+}
+
+void frmMain::EndRequested()
+{
+    if (mUnloaded || closeRequested())
+        return;
+    m_closeRequest = CloseRequest::User;
+    mCancelOutput = true;
+    if (mStarting)
+        return; // the start ends at its next step
+    if (!m_closeStep) {
+        m_closeStep = new QTimer(this);
+        m_closeStep->setInterval(20);
+        connect(m_closeStep, &QTimer::timeout, this, [this] { closeRequestStep(); });
+    }
+    m_closeStep->start();
+}
+
+void frmMain::closeRequestStep()
+{
+    if (mUnloaded) {
+        m_closeStep->stop();
         return;
     }
-    m_unattended = true;
-    // No message waits for an answer: each gets the answer of a message no
-    // one sees (Cancel, No, OK) and goes to the log.
-    class Unattended final : public MessageBoxService
-    {
-    public:
-        Unattended() : m_previous(&MessageBoxService::Current()) { MessageBoxService::SetCurrent(this); }
-        ~Unattended() override { MessageBoxService::SetCurrent(m_previous); }
-        Result Show(const QString& prompt, int style, const QString&) override
-        {
-            qWarning().noquote() << prompt;
-            return SafeAnswer(style);
+    const bool unattended = m_closeRequest == CloseRequest::Unattended;
+    // The document's edits are kept before any window closes; a run that
+    // is on is cancelled and has returned first, since it works on them.
+    if (unattended && !mStarting && !mBusy) {
+        if (clsDataDocument* doc = clsDataDocument::Current(); doc && m_closeKeptFor != doc) {
+            // The file the document's edits were taken from goes once the
+            // new one holds them all.
+            if (KeepDocumentEdits())
+                DropKeptDocument();
+            m_closeKeptFor = doc;
         }
+    }
+    // Inside the start, a run, a modal window or any other nested event
+    // loop, closing would pull the data from under the code that waits: the
+    // modal window is closed (an unattended close only: the user who chose
+    // to end answers their own windows), and the close waits for the code
+    // to return.
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (unattended)
+            closeModalWindow(modal);
+        return;
+    }
+    if (mStarting || mBusy || QThread::currentThread()->loopLevel() > 1)
+        return;
+    if (close()) {
+        m_closeStep->stop();
+    } else if (!unattended) {
+        // The user kept the window at the save question: the request ends.
+        m_closeStep->stop();
+        m_closeRequest = CloseRequest::None;
+        mCancelOutput = false;
+    }
+}
 
-    private:
-        MessageBoxService* m_previous;
-    } unattended;
-    close();
+void frmMain::CommitSessionData()
+{
+    if (mUnloaded || mStarting || closeRequested() || mBusy)
+        return;
+    QString kept;
+    if (KeepDocumentEdits(&kept) && !kept.isEmpty()) {
+        // The new file holds all the edits the one taken before held.
+        DropKeptDocument();
+        m_documentKeptTaken = kept;
+    }
 }
 
 void frmMain::closeEvent(QCloseEvent* Event)

@@ -57,6 +57,8 @@ class DocumentPage;
 class HelpKeyFilter;
 class QAction;
 class QActionGroup;
+class QTimer;
+class MessageBoxService;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
@@ -135,13 +137,31 @@ public:
     void TempFileInfoClear(const QString& FileName) override;
     void SaveDataFiles() override;
 
-    // The close of a session's end (SIGTERM, the session manager), which no
-    // one is there to answer: the close request's path without a question.
-    // The open document's unsaved edits are kept where the next start offers
-    // them, the data files are saved as at every exit, and the window
-    // closes. Asked while a run or a modal window is on, the close follows
-    // once they are gone (a modal window is closed first).
+    // A request to end the program that no one is there to answer: the end
+    // of the session (SIGTERM, SIGHUP, SIGINT). It is a state carried to its
+    // end, whatever the program is doing when it comes: from that moment
+    // every message gets the answer that lets its window close, unseen (a
+    // dialog's question about its own unsaved edits is answered No: they
+    // were never called saved); the open document's edits are kept first,
+    // where the next start offers them, before any window closes (after a
+    // run that is on has been cancelled and has returned); modal windows are
+    // closed; and once every nested loop has returned, the window closes and
+    // saves the data files as at every exit. During the start, the start
+    // ends at its next step with no question.
     void CloseUnattended();
+    // The user chose to end the program from a message (Abort on the word
+    // about another Kel holding the settings). During the start, the start
+    // ends at its next step with no question; later, the window closes as by
+    // File > Exit once the modal windows open now have returned.
+    void EndRequested();
+    // The session manager asks for the program's data before a logout that
+    // may still be cancelled, or to save the session: the open document's
+    // edits are kept where the next start offers them (replacing those this
+    // run kept before), and the program goes on, the document still
+    // modified. A save or a release of the document drops them.
+    void CommitSessionData();
+    // The window has been unloaded (closed for good).
+    bool Unloaded() const { return mUnloaded; }
 
     // --- IUpdateCheckHost ---
     QWidget* UpdateCheckOwner() override { return this; }
@@ -268,14 +288,16 @@ private:
     // its own ("<name>.unsaved-<date>-<time>.qvdat", beside the document, or
     // in the per-user data folder for a new one or when its folder cannot
     // take it) and listed for the next start. False when it could not be
-    // kept.
-    bool KeepDocumentEdits();
+    // kept. Kept: the file made ("" when nothing was modified or on failure).
+    bool KeepDocumentEdits(QString* Kept = nullptr);
     // At the start: offers the documents whose edits a run kept
     // (KeepDocumentEdits), the newest first, until one is taken: Yes opens
     // the document under its own name with the kept content, modified (a
     // new document, or one whose file is gone, opens as a new document);
     // No leaves the kept file and its entry for the next start. A kept file
-    // that does not open is said so and not offered again.
+    // whose content is damaged is said so and not offered again; one that
+    // does not open for another cause (the temporary folder, another Kel)
+    // keeps its entry and is offered at the next start.
     void OfferKeptDocuments();
     // The kept file whose edits the open document took: deleted with its
     // entry once the document is saved or released (its edits saved, given
@@ -311,11 +333,18 @@ private:
     QString m_userDataKeptTaken;
     // The kept file whose edits the open document holds ("" for none).
     QString m_documentKeptTaken;
-    // The close under way is unattended (CloseUnattended); one is asked for
-    // while a run or a modal window is on (retries of it so far).
-    bool m_unattended = false;
-    bool m_unattendedPending = false;
-    int m_unattendedTries = 0;
+    // The close request under way (CloseUnattended, EndRequested), if any.
+    enum class CloseRequest { None, Unattended, User };
+    CloseRequest m_closeRequest = CloseRequest::None;
+    // The document whose edits the unattended close has kept (nullptr: none
+    // kept yet).
+    const clsDataDocument* m_closeKeptFor = nullptr;
+    // The answers of an unattended close (installed from its request on).
+    std::unique_ptr<MessageBoxService> m_closeAnswers;
+    // Steps the close request on while something it waits for is open.
+    QTimer* m_closeStep = nullptr;
+    void closeRequestStep();
+    bool closeRequested() const { return m_closeRequest != CloseRequest::None; }
     std::unique_ptr<clsFileOperation> mclsFileOperation;
     // The word while another Kel of the user holds the settings.
     std::unique_ptr<SettingsLockPrompt> m_settingsLock;

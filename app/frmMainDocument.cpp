@@ -373,8 +373,10 @@ void frmMain::mnuFileNew_Click()
         NewDocumentLoad();
 }
 
-bool frmMain::KeepDocumentEdits()
+bool frmMain::KeepDocumentEdits(QString* Kept)
 {
+    if (Kept)
+        Kept->clear();
     clsDataDocument* doc = clsDataDocument::Current();
     if (!doc)
         return true;
@@ -414,6 +416,8 @@ bool frmMain::KeepDocumentEdits()
             continue;
         }
         modKeptEdits::Add(m_registry, modKeptEdits::DocumentValueName, {keep, source});
+        if (Kept)
+            *Kept = keep;
         return true;
     }
     return false;
@@ -467,8 +471,12 @@ void frmMain::OfferKeptDocuments()
         if (answer != MessageBoxService::Yes)
             continue;
         bool opened = false;
+        // Whether the kept file's own content kept it from opening (else the
+        // cause lies elsewhere: the temporary folder, another Kel).
+        bool damaged = false;
         if (saved) {
             opened = mclsFileOperation->FileOpen(entry.Source, entry.Kept);
+            damaged = !opened && mclsFileOperation->LastOpenFailure() == clsDataAccess::Failure::Damaged;
         } else {
             modUtilityForm::SetMousePointer(11);
             auto document = std::make_unique<clsDataDocument>();
@@ -484,6 +492,7 @@ void frmMain::OfferKeptDocuments()
             }
             if (!copy.isEmpty()) {
                 opened = document->DataAccess().FileOpen(mclsFileOperation->NewFileName(), true, false, copy);
+                damaged = !opened && document->DataAccess().LastFailure() == clsDataAccess::Failure::Damaged;
                 if (opened) {
                     clsDataDocument::SetCurrent(std::move(document));
                     NewDocumentLoad();
@@ -500,10 +509,21 @@ void frmMain::OfferKeptDocuments()
             UpdateCaption();
             return;
         }
-        // Refused: it stays where it is, not offered again.
-        modKeptEdits::Remove(m_registry, list, entry.Kept);
-        MsgBox(QLatin1Char('\'') + entry.Kept + QStringLiteral("' の内容で開けませんでした。このファイルはそのまま残ります。"),
-               MessageBoxService::Exclamation);
+        if (damaged) {
+            // Its content cannot be read: it stays where it is, not offered
+            // again.
+            modKeptEdits::Remove(m_registry, list, entry.Kept);
+            MsgBox(QLatin1Char('\'') + entry.Kept
+                       + QStringLiteral("' の内容が壊れているため開けませんでした。このファイルはそのまま残りますが、"
+                                        "次回からはお尋ねしません。"),
+                   MessageBoxService::Exclamation);
+        } else {
+            // The cause was said by the open and lies outside the kept file:
+            // it is offered again.
+            MsgBox(QLatin1Char('\'') + entry.Kept
+                       + QStringLiteral("' は開けませんでしたが、そのまま残ります。次回の起動時にもう一度お尋ねします。"),
+                   MessageBoxService::Exclamation);
+        }
         return;
     }
 }

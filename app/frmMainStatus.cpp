@@ -152,7 +152,8 @@ bool frmMain::RunPrintExcelBook(const QString& BookFileName, bool PrintOut, Prin
                                 const PrintItemEntries& Entries, const QString& ProgressText,
                                 const QString& PrinterName, const QString& PdfFileName)
 {
-    if (mBusy || !mclsFileOperation->Refresh())
+    // No run starts once the program is to end.
+    if (mBusy || closeRequested() || !mclsFileOperation->Refresh())
         return false;
     mCancelOutput = false;
     BusyScope busy(*this);
@@ -190,7 +191,8 @@ bool frmMain::RunPrintExcelBook(const QString& BookFileName, bool PrintOut, Prin
 bool frmMain::RunFileOutput(const QString& FilePath, bool PrintFlag, const PrintItemEntries& Entries,
                             const QString& ProgressText)
 {
-    if (mBusy || !mclsFileOperation->Refresh())
+    // No run starts once the program is to end.
+    if (mBusy || closeRequested() || !mclsFileOperation->Refresh())
         return false;
     mCancelOutput = false;
     BusyScope busy(*this);

@@ -1,5 +1,6 @@
 #include "app/modKeptEdits.h"
 
+#include "data/RegistryListLock.h"
 #include "data/clsRegistry.h"
 
 namespace modKeptEdits {
@@ -55,21 +56,32 @@ QList<Entry> List(clsRegistry& Registry, const char* Name)
     return entries;
 }
 
+QString ListText()
+{
+    return QStringLiteral("保存されていない変更を残したファイルの一覧");
+}
+
 void Add(clsRegistry& Registry, const char* Name, const Entry& Kept)
 {
     if (Kept.Kept.isEmpty())
         return;
-    QList<Entry> entries = List(Registry, Name);
-    entries.removeIf([&](const Entry& e) { return e.Kept == Kept.Kept; });
-    entries << Kept;
-    store(Registry, Name, entries);
+    // Read and written under the settings lock: another instance's entry,
+    // added meanwhile, stays.
+    RegistryListLock::Change(ListText(), [registry = Registry, Name, Kept]() mutable {
+        QList<Entry> entries = List(registry, Name);
+        entries.removeIf([&](const Entry& e) { return e.Kept == Kept.Kept; });
+        entries << Kept;
+        store(registry, Name, entries);
+    });
 }
 
 void Remove(clsRegistry& Registry, const char* Name, const QString& Kept)
 {
-    QList<Entry> entries = List(Registry, Name);
-    if (entries.removeIf([&](const Entry& e) { return e.Kept == Kept; }) > 0)
-        store(Registry, Name, entries);
+    RegistryListLock::Change(ListText(), [registry = Registry, Name, Kept]() mutable {
+        QList<Entry> entries = List(registry, Name);
+        if (entries.removeIf([&](const Entry& e) { return e.Kept == Kept; }) > 0)
+            store(registry, Name, entries);
+    });
 }
 
 } // namespace modKeptEdits

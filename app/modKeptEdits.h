@@ -31,6 +31,11 @@ struct Entry
 };
 
 QList<Entry> List(clsRegistry& Registry, const char* Name);
+// Add and Remove read and write the list as one change under the settings
+// lock (RegistryListLock), so that instances changing it at once keep each
+// other's entries; while another instance holds the lock the change is kept
+// and made once the lock is free. ListText names the list for the user.
+QString ListText();
 // Appends an entry (one of the same kept file is replaced).
 void Add(clsRegistry& Registry, const char* Name, const Entry& Kept);
 // Removes the entry of a kept file; nothing when none has it.

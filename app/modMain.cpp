@@ -2,6 +2,7 @@
 
 #include "app/AppVersion.h"
 #include "app/SessionEndWatch.h"
+#include "app/IMainWindow.h"
 #include "app/clsUpdateCheckClient.h"
 #include "app/frmCredit.h"
 #include "app/frmMain.h"
@@ -44,9 +45,10 @@ QTranslator* InstallQtTranslations()
     return translator.release();
 }
 
-void WatchSessionEnd(frmMain& Window)
+SessionEndWatch* WatchSessionEnd(frmMain& Window)
 {
-    new SessionEndWatch([&Window] { Window.CloseUnattended(); }, &Window);
+    return new SessionEndWatch([&Window] { Window.CloseUnattended(); }, [&Window] { Window.CommitSessionData(); },
+                               &Window);
 }
 
 std::unique_ptr<frmMain> Main(const QString& CommandLine)
@@ -65,7 +67,25 @@ std::unique_ptr<frmMain> Main(const QString& CommandLine)
     splash->repaint();
     QCoreApplication::processEvents();
 
+    // The session's end is a close request from the window's load on, since
+    // a word of the load may already wait on the user; one that comes before
+    // the window exists is made once it does.
+    auto early = std::make_shared<bool>(false);
+    auto* watch = new SessionEndWatch(
+        [early] {
+            if (auto* window = dynamic_cast<frmMain*>(IMainWindow::Current()))
+                window->CloseUnattended();
+            else
+                *early = true;
+        },
+        [] {
+            if (auto* window = dynamic_cast<frmMain*>(IMainWindow::Current()))
+                window->CommitSessionData();
+        });
     auto main = std::make_unique<frmMain>(clsRegistry::Program());
+    watch->setParent(main.get());
+    if (*early)
+        main->CloseUnattended();
     main->setCommandLine(CommandLine, startFolder);
     frmMain::Services services;
     modOutputServices::AddPrintOutput(services);
@@ -76,7 +96,6 @@ std::unique_ptr<frmMain> Main(const QString& CommandLine)
                                           std::int16_t(AppVersion::Minor), std::int16_t(AppVersion::Revision)};
     main->setUpdateCheckClient(std::make_unique<clsUpdateCheckClient>(
         *main, clsRegistry::Program(), QCoreApplication::applicationDirPath(), app));
-    WatchSessionEnd(*main);
     main->show();
     splash->raise();
     const bool running = main->Activate();
@@ -85,6 +104,14 @@ std::unique_ptr<frmMain> Main(const QString& CommandLine)
     if (!running)
         return nullptr;
     return main;
+}
+
+int Run(const QString& CommandLine)
+{
+    std::unique_ptr<frmMain> window = Main(CommandLine);
+    if (!window || window->Unloaded())
+        return 1;
+    return QCoreApplication::exec();
 }
 
 } // namespace modMain

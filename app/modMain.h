@@ -7,7 +7,7 @@
 // gets its names (company "Tavro Systems Planning", product "Kel", the
 // version text "4.1" of version 4.10, section "System"); the program's
 // message-box service is installed; the splash window is shown, the main
-// window is loaded, made to close at the session's end (WatchSessionEnd) and
+// window is loaded, made to close at the session's end (from its load on) and
 // shown, and its first activation runs the start-up
 // (StartUp) while the splash stays in front; then the splash goes. Before
 // anything is shown Qt's own Japanese texts are installed. Returns
@@ -19,6 +19,7 @@
 #include <memory>
 
 class QTranslator;
+class SessionEndWatch;
 class frmMain;
 
 namespace modMain {
@@ -37,11 +38,18 @@ void InitSettings();
 // when the translations are not installed (the texts stay English).
 QTranslator* InstallQtTranslations();
 
-// Makes the end of the session (SIGTERM, the session manager's end) close
-// the window without a question (frmMain::CloseUnattended), for as long as
-// the window lives.
-void WatchSessionEnd(frmMain& Window);
+// Makes the end of the session (SIGTERM, SIGHUP, SIGINT) close the window
+// without a question (frmMain::CloseUnattended), and the session manager's
+// commit request keep the document's edits (frmMain::CommitSessionData),
+// for as long as the window lives. The watch belongs to the window.
+SessionEndWatch* WatchSessionEnd(frmMain& Window);
 
 std::unique_ptr<frmMain> Main(const QString& CommandLine);
+
+// The whole run of the program: Main, then the event loop until the window
+// closes. A window closed before the loop runs (the end chosen or the
+// session's end in the start's last steps, when no loop is there to quit)
+// ends the run at once. Returns the program's exit code.
+int Run(const QString& CommandLine);
 
 } // namespace modMain

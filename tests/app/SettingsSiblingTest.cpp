@@ -201,17 +201,19 @@ TEST_F(SettingsSiblingTest, AnExitWhileAStoppedSiblingHoldsTheSettingsEndsWithAW
     ASSERT_TRUE(other->releaseAndEnd());
 }
 
-// Ending at the word: the start finishes, then the window closes as by
-// File > Exit, without asking again, and says what was not recorded.
+// Ending at the word: the start ends there and the window closes, without
+// asking again, and says what was not recorded.
 TEST_F(SettingsSiblingTest, EndingAtTheWordClosesTheProgram)
 {
     auto other = sibling("lists");
     ASSERT_TRUE(other->reached("held"));
     other->stop();
     messages.Answer({MessageBoxService::Abort});
-    frmMain& w = start();
-    QCoreApplication::processEvents();
+    frmMain& w = load();
+    w.show();
+    EXPECT_FALSE(w.Activate());
     EXPECT_FALSE(w.isVisible());
+    EXPECT_TRUE(w.Unloaded());
     const QStringList shown = prompts();
     ASSERT_EQ(shown.size(), 2) << shown.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(shown[0], SettingsLockPrompt::BusyText(other->pid()));

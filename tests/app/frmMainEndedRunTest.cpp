@@ -337,7 +337,6 @@ TEST_F(MainWindowTest, ASessionEndDuringAModalDialogClosesTheDialogFirst)
     general.SetValueText(gdiAzimuthCorrection, QStringLiteral("7.0"));
     document()->DataAccess().SetModified(true);
     QDialog dialog(&w);
-    QTimer::singleShot(0, &w, [&w] { w.CloseUnattended(); });
     // A window closed under the dialog would leave it waiting: it is then
     // ended here, and the test fails.
     bool closedUnder = false;
@@ -349,11 +348,20 @@ TEST_F(MainWindowTest, ASessionEndDuringAModalDialogClosesTheDialogFirst)
         }
     });
     watch.start(10);
-    dialog.exec();
-    watch.stop();
+    // The dialog runs inside the program's event loop, as a command's does.
+    QEventLoop program;
+    bool visibleAfterTheDialog = false;
+    QTimer::singleShot(0, &w, [&] {
+        QTimer::singleShot(0, &dialog, [&w] { w.CloseUnattended(); });
+        dialog.exec();
+        visibleAfterTheDialog = w.isVisible();
+        program.quit();
+    });
+    program.exec();
     EXPECT_FALSE(closedUnder);
-    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(visibleAfterTheDialog);
     EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.isVisible(); }, 60000));
+    watch.stop();
     EXPECT_EQ(modKeptEdits::List(clsRegistry::Program(), modKeptEdits::DocumentValueName).size(), 1);
     EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
 }

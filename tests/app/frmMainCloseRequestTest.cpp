@@ -1,0 +1,575 @@
+// A request to end the program is carried to its end, whatever the program
+// is doing when it comes: the session's end (SIGTERM, SIGHUP, SIGINT) while
+// a dialog waits on its own question or while the start waits on the user,
+// and Abort on the word about another Kel that holds the settings. The
+// program ends, the document's edits are offered at the next start, and no
+// process is left behind. The session manager's commit request keeps the
+// edits and leaves the program running.
+//
+// The runs are this test program started again in a role that runs the
+// whole program (modMain::Run, as the program's main does) on this test's
+// folders, with the real message boxes; the role says at a file when it is
+// where the test wants it, and writes every message box it shows to a file.
+
+#include "MainWindowFixture.h"
+
+#include "app/SessionEndWatch.h"
+#include "app/SettingsLockPrompt.h"
+#include "app/modKeptEdits.h"
+#include "data/GeneralDataItems.h"
+#include "data/RegistryListLock.h"
+#include "data/clsDocumentGeneral.h"
+#include "pages/design/frm設計条件.h"
+#include "platform/widgets/FlexGrid.h"
+#include "support/FileSizeLimit.h"
+#include "support/TestChild.h"
+#include "support/UserEntry.h"
+
+#include <QAbstractButton>
+#include <QDialog>
+#include <QEventLoop>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+#include <functional>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kRoleEnv = "KEL_CLOSE_REQUEST_ROLE";
+constexpr const char* kFolderEnv = "KEL_CLOSE_REQUEST_FOLDER";
+
+QString S(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+void touch(const QString& file)
+{
+    QFile f(file);
+    if (f.open(QIODevice::WriteOnly))
+        f.close();
+}
+
+// The document's azimuth correction as entered (the edit of the document).
+QString azimuthCorrection()
+{
+    clsDocumentGeneral general;
+    return general.ValueText(gdiAzimuthCorrection);
+}
+
+// Types the azimuth correction on the design page of the window.
+void editDocument(frmMain& window, const QString& value)
+{
+    window.ShowDocumentPage(2);
+    auto* page = dynamic_cast<frm設計条件*>(window.CurrentPage());
+    ASSERT_TRUE(page);
+    QLineEdit* box = page->txtDirAngleRevision;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    UserEntry::TypeKeys(box, value);
+}
+
+QList<modKeptEdits::Entry> keptDocuments()
+{
+    return modKeptEdits::List(clsRegistry::Program(), modKeptEdits::DocumentValueName);
+}
+
+// Holds the settings lock of the settings file Args[0] until released; says
+// its process id.
+KEL_TEST_CHILD_ROUTINE(HoldSettingsLock)
+{
+    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, Args.value(0));
+    modMain::InitSettings();
+    auto* lock = new RegistryListLock; // held until the child ends
+    TestChild::Say(QString::number(::getpid()));
+    return lock->Held() ? 1 : 0;
+}
+
+// Adds Args[2] entries named after Args[1] to the documents' kept list of
+// the settings file Args[0], each as one change, once the file Args[3]
+// exists (so that all children add at the same time).
+KEL_TEST_CHILD_ROUTINE(AddKeptEntries)
+{
+    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, Args.value(0));
+    modMain::InitSettings();
+    while (!QFileInfo::exists(Args.value(3)))
+        ::usleep(1000);
+    const int count = Args.value(2).toInt();
+    for (int i = 0; i < count; ++i)
+        modKeptEdits::Add(clsRegistry::Program(), modKeptEdits::DocumentValueName,
+                          {Args.value(1) + QString::number(i), QString()});
+    return RegistryListLock::Kept().isEmpty() ? 1 : 0;
+}
+
+class CloseRequestTest : public MainWindowTest
+{
+protected:
+    // The whole program in the role, on this test's folders.
+    void launch(QProcess& run, const char* role)
+    {
+        QFile::remove(path(QStringLiteral("ready")));
+        QFile::remove(path(QStringLiteral("messages")));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kRoleEnv), QString::fromLatin1(role));
+        env.insert(QString::fromLatin1(kFolderEnv), dir.path());
+        env.insert(QStringLiteral("HOME"), home());
+        env.insert(QStringLiteral("TMPDIR"), tempFolder());
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::ForwardedChannels);
+        run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_also_run_disabled_tests"),
+                                                           QStringLiteral("--gtest_filter=CloseRequestRole.DISABLED_Run")});
+        ASSERT_TRUE(run.waitForStarted(-1));
+    }
+    // Waits until the role says it is ready; false when it ended first.
+    static bool ready(QProcess& run, const QString& file)
+    {
+        while (!QFileInfo::exists(file)) {
+            if (run.waitForFinished(10) || run.state() == QProcess::NotRunning)
+                return QFileInfo::exists(file);
+        }
+        return true;
+    }
+    // Waits for the role to end by itself; a role still running after the
+    // guard (a program that waits for the user for good) is killed and the
+    // test fails.
+    static bool ends(QProcess& run)
+    {
+        if (run.waitForFinished(120000))
+            return true;
+        run.kill();
+        run.waitForFinished(-1);
+        return false;
+    }
+    // The message boxes the role showed.
+    QStringList shown() const
+    {
+        QFile f(path(QStringLiteral("messages")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList list = QString::fromUtf8(f.readAll()).split(QLatin1Char('\x1e'));
+        list.removeAll(QString());
+        return list;
+    }
+    // A document with an edit the session's end has kept (new, or saved as
+    // name); the window is gone.
+    QString keepAnEditedDocument(const QString& name = QString())
+    {
+        frmMain& w = start();
+        if (!name.isEmpty())
+            saveAs(name);
+        editDocument(w, QStringLiteral("7"));
+        w.CloseUnattended();
+        EXPECT_FALSE(w.isVisible());
+        window.reset();
+        const QList<modKeptEdits::Entry> kept = keptDocuments();
+        EXPECT_EQ(kept.size(), 1);
+        return kept.value(0).Kept;
+    }
+};
+
+// The session's end while the master-data dialog waits with an unsaved
+// edit, an edited document behind it: no question waits (the dialog's own
+// is answered unseen, its edit goes), the program ends, and the next start
+// offers the document's edits. SIGHUP and SIGINT end an edited run alike.
+TEST_F(CloseRequestTest, TheSessionsEndEndsTheProgramWhateverWaitsAndKeepsTheDocument)
+{
+    const struct
+    {
+        const char* role;
+        int signal;
+    } cases[] = {
+        {"master-dialog-edited", SIGTERM},
+        {"document-edited", SIGHUP},
+        {"document-edited", SIGINT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.role) + " " + std::to_string(c.signal));
+        QProcess run;
+        launch(run, c.role);
+        ASSERT_TRUE(ready(run, path(QStringLiteral("ready"))));
+        ::kill(pid_t(run.processId()), c.signal);
+        ASSERT_TRUE(ends(run)) << "the program went on after the session's end";
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('|')).toStdString();
+
+        const QList<modKeptEdits::Entry> kept = keptDocuments();
+        ASSERT_EQ(kept.size(), 1);
+        messages.Answer({MessageBoxService::Yes});
+        start();
+        ASSERT_TRUE(document());
+        EXPECT_EQ(azimuthCorrection(), QStringLiteral("7.0"));
+        // Given up: the kept file goes.
+        messages.Answer({MessageBoxService::No});
+        ASSERT_TRUE(window->close());
+        window.reset();
+        EXPECT_TRUE(keptDocuments().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(kept.first().Kept));
+    }
+    // The master data kept its value: the dialog's edit was never saved.
+    EXPECT_TRUE(prompts().filter(S("マスター・ユーザーデータ")).isEmpty());
+}
+
+// The session's end while the start waits on the user (the offer of kept
+// edits, the word about a stopped Kel that holds the settings): the start
+// ends with no question and the process ends; the kept edits are still
+// offered at the next start.
+TEST_F(CloseRequestTest, TheSessionsEndDuringTheStartEndsTheProgram)
+{
+    const QString keptFile = keepAnEditedDocument();
+    {
+        QProcess run;
+        launch(run, "wait");
+        ASSERT_TRUE(ready(run, path(QStringLiteral("ready"))));
+        ASSERT_EQ(shown().size(), 1);
+        EXPECT_TRUE(shown().first().contains(keptFile)) << shown().first().toStdString();
+        ::kill(pid_t(run.processId()), SIGTERM);
+        ASSERT_TRUE(ends(run)) << "the start went on after the session's end";
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(shown().size(), 1) << shown().join(QLatin1Char('|')).toStdString();
+    }
+    {
+        TestChild holder(QStringLiteral("HoldSettingsLock"), {path(QStringLiteral("registry.ini"))});
+        ASSERT_EQ(holder.start(), 1);
+        const pid_t other = pid_t(holder.Text().toLongLong());
+        ::kill(other, SIGSTOP);
+        QProcess run;
+        launch(run, "wait");
+        const bool waited = ready(run, path(QStringLiteral("ready")));
+        if (waited) {
+            ::kill(pid_t(run.processId()), SIGTERM);
+            EXPECT_TRUE(ends(run)) << "the start went on after the session's end";
+            EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        }
+        ::kill(other, SIGCONT);
+        holder.kill();
+        ASSERT_TRUE(waited);
+        ASSERT_FALSE(shown().isEmpty());
+        EXPECT_EQ(shown().first(), SettingsLockPrompt::BusyText(other)) << shown().first().toStdString();
+    }
+    const QList<modKeptEdits::Entry> kept = keptDocuments();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.first().Kept, keptFile);
+    messages.Answer({MessageBoxService::No});
+    start();
+    ASSERT_FALSE(prompts().isEmpty());
+    EXPECT_TRUE(prompts().last().contains(keptFile)) << prompts().last().toStdString();
+}
+
+// Abort on the word about a stopped Kel that holds the settings, at the
+// start: the program ends, saying which changes were not recorded, and no
+// process stays behind without a window.
+TEST_F(CloseRequestTest, AbortOnTheStoppedSiblingsWordEndsTheProcess)
+{
+    TestChild holder(QStringLiteral("HoldSettingsLock"), {path(QStringLiteral("registry.ini"))});
+    ASSERT_EQ(holder.start(), 1);
+    const pid_t other = pid_t(holder.Text().toLongLong());
+    ::kill(other, SIGSTOP);
+    QProcess run;
+    launch(run, "abort");
+    const bool ended = ends(run);
+    ::kill(other, SIGCONT);
+    holder.kill();
+    ASSERT_TRUE(ended) << "the process went on after Abort";
+    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    const QStringList boxes = shown();
+    ASSERT_EQ(boxes.size(), 2) << boxes.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(boxes[0], SettingsLockPrompt::BusyText(other));
+    EXPECT_TRUE(boxes[1].startsWith(SettingsLockPrompt::NotRecordedText(other, {}))) << boxes[1].toStdString();
+}
+
+// A dialog that asks about its own edits before it closes: the session's
+// end answers it unseen so that it closes, keeps the document's edits
+// before the dialog goes, and closes the window once the dialog's loop has
+// returned.
+TEST_F(CloseRequestTest, ADialogsOwnQuestionIsAnsweredSoThatItCloses)
+{
+    class Asking final : public QDialog
+    {
+    public:
+        using QDialog::QDialog;
+        void reject() override
+        {
+            ++asked;
+            const auto answer = MsgBox(S("変更を保存しますか？"), MessageBoxService::YesNoCancel);
+            // Asked again and again, it gives in (and the test fails).
+            if (answer != MessageBoxService::Cancel || asked > 20)
+                QDialog::reject();
+        }
+        int asked = 0;
+    };
+    frmMain& w = start();
+    editDocument(w, QStringLiteral("7"));
+    Asking dialog(&w);
+    QList<int> keptWhileOpen;
+    bool visibleAfterTheDialog = false;
+    // The dialog runs inside the program's event loop, as a command's does;
+    // the session ends while it waits.
+    QEventLoop program;
+    QTimer::singleShot(0, &w, [&] {
+        QTimer::singleShot(0, &dialog, [&] {
+            w.CloseUnattended();
+            keptWhileOpen << int(keptDocuments().size());
+        });
+        dialog.exec();
+        visibleAfterTheDialog = w.isVisible();
+    });
+    QObject::connect(&w, &QObject::destroyed, &program, &QEventLoop::quit);
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!w.isVisible())
+            program.quit();
+    });
+    watch.start(10);
+    program.exec();
+    EXPECT_EQ(dialog.asked, 1);
+    EXPECT_EQ(keptWhileOpen, QList<int>{1});
+    EXPECT_TRUE(visibleAfterTheDialog);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(keptDocuments().size(), 1);
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+}
+
+// The session manager's commit request: the document's edits are kept
+// beside it, the program goes on with the document still modified; a
+// second request replaces the file of the first; a save drops it, and so
+// does the user's No at the close; the session's end after a request
+// leaves the one file of its own.
+TEST_F(CloseRequestTest, TheCommitRequestKeepsTheEditsAndTheProgramGoesOn)
+{
+    frmMain& w = start();
+    SessionEndWatch* watch = modMain::WatchSessionEnd(w);
+    const QString file = saveAs(QStringLiteral("office.qvkel"));
+    editDocument(w, QStringLiteral("7"));
+    watch->CommitData();
+    QList<modKeptEdits::Entry> kept = keptDocuments();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.first().Source, file);
+    EXPECT_EQ(QFileInfo(kept.first().Kept).absolutePath(), QFileInfo(file).absolutePath());
+    EXPECT_TRUE(w.isVisible());
+    ASSERT_TRUE(document());
+    EXPECT_TRUE(document()->DataAccess().Modified());
+
+    editDocument(w, QStringLiteral("8"));
+    watch->CommitData();
+    const QString first = kept.first().Kept;
+    kept = keptDocuments();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_NE(kept.first().Kept, first);
+    EXPECT_FALSE(QFileInfo::exists(first));
+
+    w.CommandDo(QStringLiteral("Save"));
+    EXPECT_TRUE(keptDocuments().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(kept.first().Kept));
+
+    editDocument(w, QStringLiteral("9"));
+    watch->CommitData();
+    kept = keptDocuments();
+    ASSERT_EQ(kept.size(), 1);
+    w.CloseUnattended();
+    EXPECT_FALSE(w.isVisible());
+    const QList<modKeptEdits::Entry> atEnd = keptDocuments();
+    ASSERT_EQ(atEnd.size(), 1);
+    EXPECT_FALSE(QFileInfo::exists(kept.first().Kept));
+    EXPECT_TRUE(QFileInfo::exists(atEnd.first().Kept));
+    window.reset();
+
+    // Taken, then given up at the close: nothing is offered any more.
+    messages.Answer({MessageBoxService::Yes});
+    frmMain& again = start();
+    EXPECT_EQ(azimuthCorrection(), QStringLiteral("9.0"));
+    watch = modMain::WatchSessionEnd(again);
+    watch->CommitData();
+    messages.Answer({MessageBoxService::No});
+    ASSERT_TRUE(again.close());
+    EXPECT_TRUE(keptDocuments().isEmpty());
+    EXPECT_TRUE(prompts().filter(S("保存されていなかった")).size() == 1) << prompts().join(QLatin1Char('|')).toStdString();
+}
+
+// A kept document taken while the temporary folder cannot take it: the
+// folder is named, the kept file is not blamed, and the next start (with
+// room) offers it again. A kept file whose content is damaged is said so
+// and no longer offered.
+TEST_F(CloseRequestTest, AKeptDocumentStaysOfferedUntilItsOwnContentFails)
+{
+    const QString keptFile = keepAnEditedDocument(QStringLiteral("office.qvkel"));
+    ASSERT_FALSE(keptFile.isEmpty());
+    {
+        // The temporary folder fills up once the offer is answered.
+        class FullAtTheOffer final : public MessageBoxService
+        {
+        public:
+            FullAtTheOffer() : m_previous(&Current()) { SetCurrent(this); }
+            ~FullAtTheOffer() override { SetCurrent(m_previous); }
+            Result Show(const QString& prompt, int style, const QString& title) override
+            {
+                shown << prompt;
+                if (prompt.contains(S("保存されていなかった"))) {
+                    full = std::make_unique<FileSizeLimit>(4096);
+                    return Yes;
+                }
+                // The open says why it failed: Cancel, and room again.
+                if (full) {
+                    full.reset();
+                    return SafeAnswer(style);
+                }
+                return m_previous->Show(prompt, style, title);
+            }
+            QStringList shown;
+            std::unique_ptr<FileSizeLimit> full;
+
+        private:
+            MessageBoxService* m_previous;
+        } answers;
+        load();
+        window->show();
+        window->Activate();
+        answers.full.reset();
+        ASSERT_GE(answers.shown.size(), 2) << answers.shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(answers.shown.filter(S("一時フォルダー")).size() >= 1)
+            << answers.shown.join(QLatin1Char('|')).toStdString();
+        const QStringList after = answers.shown.filter(S("開けませんでした"));
+        ASSERT_EQ(after.size(), 1) << answers.shown.join(QStringLiteral("\n----\n")).toStdString();
+        EXPECT_TRUE(after.first().contains(S("次回の起動時にもう一度お尋ねします"))) << after.first().toStdString();
+        EXPECT_FALSE(after.first().contains(S("壊れ"))) << after.first().toStdString();
+        ASSERT_TRUE(window->close());
+        window.reset();
+    }
+    ASSERT_EQ(keptDocuments().size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(keptFile));
+
+    // Damaged: said so and no longer offered; the file stays.
+    {
+        QFile f(keptFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(8192, 'x'));
+    }
+    messages.Answer({MessageBoxService::Yes});
+    start();
+    EXPECT_TRUE(keptDocuments().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(keptFile));
+    ASSERT_FALSE(prompts().isEmpty());
+    EXPECT_TRUE(prompts().last().contains(S("壊れている"))) << prompts().join(QLatin1Char('|')).toStdString();
+}
+
+// Instances that keep edits at the same moment: every entry is listed.
+TEST_F(CloseRequestTest, InstancesKeepingEditsAtOnceLoseNoEntry)
+{
+    const QString registry = path(QStringLiteral("registry.ini"));
+    const QString go = path(QStringLiteral("go"));
+    constexpr int kChildren = 8;
+    constexpr int kEach = 2;
+    std::vector<std::unique_ptr<TestChild>> children;
+    for (int i = 0; i < kChildren; ++i) {
+        children.push_back(std::make_unique<TestChild>(
+            QStringLiteral("AddKeptEntries"),
+            QStringList{registry, QStringLiteral("/kept/%1-").arg(i), QString::number(kEach), go}));
+        children.back()->launch();
+    }
+    touch(go);
+    for (auto& child : children)
+        EXPECT_EQ(child->result(), 1);
+    children.clear();
+    QSet<QString> listed;
+    for (const modKeptEdits::Entry& e : keptDocuments())
+        listed.insert(e.Kept);
+    EXPECT_EQ(listed.size(), kChildren * kEach);
+}
+
+// The role (run only as such, see CloseRequestTest::launch): the whole
+// program on the test's folders. "master-dialog-edited": a document edited,
+// then the master-data dialog open with an unsaved edit; "document-edited":
+// a document edited; "wait": the start, waiting at its first message box;
+// "abort": the start, answering Abort at the word about another Kel and OK
+// to any message after it. It says "ready" at a file when it is there, and
+// writes each message box it shows to the file "messages".
+TEST(CloseRequestRole, DISABLED_Run)
+{
+    const QString role = qEnvironmentVariable(kRoleEnv);
+    if (role.isEmpty())
+        GTEST_SKIP();
+    const QDir folder(qEnvironmentVariable(kFolderEnv));
+    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, folder.filePath(QStringLiteral("registry.ini")));
+    const QString ready = folder.filePath(QStringLiteral("ready"));
+
+    // Every message box shown is written down as it shows; the role then
+    // answers it or leaves it waiting.
+    class Boxes final : public QObject
+    {
+    public:
+        Boxes(const QString& file, std::function<void(QMessageBox*)> act) : m_file(file), m_act(std::move(act)) {}
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* box = qobject_cast<QMessageBox*>(watched);
+            if (box && event->type() == QEvent::Show && !m_seen.contains(box)) {
+                m_seen << box;
+                QFile f(m_file);
+                if (f.open(QIODevice::Append))
+                    f.write(box->text().toUtf8() + "\x1e");
+                f.close();
+                QPointer<QMessageBox> shown(box);
+                QTimer::singleShot(0, box, [this, shown] {
+                    if (shown)
+                        m_act(shown);
+                });
+            }
+            return false;
+        }
+
+    private:
+        QString m_file;
+        std::function<void(QMessageBox*)> m_act;
+        QList<QObject*> m_seen;
+    };
+    Boxes boxes(folder.filePath(QStringLiteral("messages")), [&](QMessageBox* box) {
+        if (role == QStringLiteral("abort")) {
+            const auto which = box->button(QMessageBox::Abort) ? QMessageBox::Abort : QMessageBox::Ok;
+            if (QAbstractButton* b = box->button(which))
+                b->click();
+        } else if (role == QStringLiteral("wait")) {
+            touch(ready);
+        }
+    });
+    qApp->installEventFilter(&boxes);
+
+    // Once the start is over, the role's edits.
+    QTimer edits;
+    bool done = false;
+    QObject::connect(&edits, &QTimer::timeout, [&] {
+        auto* window = dynamic_cast<frmMain*>(IMainWindow::Current());
+        if (done || !window || window->Starting() || QApplication::activeModalWidget())
+            return;
+        done = true;
+        if (role == QStringLiteral("document-edited")) {
+            editDocument(*window, QStringLiteral("7"));
+            touch(ready);
+        } else if (role == QStringLiteral("master-dialog-edited")) {
+            editDocument(*window, QStringLiteral("7"));
+            QTimer::singleShot(0, [&] {
+                QWidget* dialog = QApplication::activeModalWidget();
+                auto* grid = dialog ? dialog->findChild<FlexGrid*>(QStringLiteral("fgAreaPoint")) : nullptr;
+                if (!grid)
+                    return;
+                const int row = grid->FixedRows();
+                grid->setTextMatrix(row, 2, grid->TextMatrix(row, 2) + QStringLiteral("x"));
+                touch(ready);
+            });
+            window->mnuToolMasterData_Click();
+        }
+    });
+    if (role != QStringLiteral("wait") && role != QStringLiteral("abort"))
+        edits.start(10);
+    const int code = modMain::Run(QString());
+    qApp->removeEventFilter(&boxes);
+    clsDataDocument::SetCurrent(nullptr);
+    clsDataUser::SetCurrent(nullptr);
+    clsDataMaster::SetCurrent(nullptr);
+    std::fflush(nullptr);
+    ::_exit(code == 0 || code == 1 ? 0 : code);
+}
+
+} // namespace
