@@ -18,6 +18,7 @@ SettingsLockPrompt::SettingsLockPrompt(QWidget* window, std::function<void()> wr
     : m_window(window), m_written(std::move(written))
 {
     RegistryListLock::SetBusyHandler([this](qint64 holder) { return ask(holder); });
+    m_retry.setObjectName(QString::fromLatin1(RetryTimerName));
     m_retry.setInterval(2000);
     connect(&m_retry, &QTimer::timeout, this, [this] {
         if (!RegistryListLock::Kept().isEmpty() && RegistryListLock::WriteKept() && m_written)
