@@ -17,6 +17,7 @@ SettingsLockPrompt::SettingsLockPrompt(std::function<void()> end, std::function<
     : m_end(std::move(end)), m_written(std::move(written))
 {
     RegistryListLock::SetBusyHandler([this](qint64 holder) { return ask(holder); });
+    m_retry.setObjectName(QString::fromLatin1(RetryTimerName));
     m_retry.setInterval(2000);
     connect(&m_retry, &QTimer::timeout, this, [this] {
         if (!RegistryListLock::Kept().isEmpty() && RegistryListLock::WriteKept() && m_written)

@@ -36,6 +36,10 @@ public:
 
     void Finish();
 
+    // The object name of the timer that writes the kept changes once the
+    // lock is free (its rounds are what a wait for those writes counts).
+    static constexpr const char* RetryTimerName = "settingsLockRetry";
+
 private:
     RegistryListLock::Busy ask(qint64 holder);
 

@@ -33,6 +33,7 @@ struct State {
     bool acquiring = false; // an outermost acquisition is waiting or asking
     bool goingOn = false;   // the user chose to go on without the lock
     RegistryListLock::BusyHandler handler;
+    RegistryListLock::WaitClock clock;
     QList<KeptChange> kept;
 };
 
@@ -89,18 +90,37 @@ bool running(qint64 pid)
     return state != 'T' && state != 't';
 }
 
+qint64 now()
+{
+    const RegistryListLock::WaitClock& clock = state().clock;
+    if (clock.Now)
+        return clock.Now();
+    static QElapsedTimer real;
+    if (!real.isValid())
+        real.start();
+    return real.elapsed();
+}
+
+void pause(qint64 milliseconds)
+{
+    const RegistryListLock::WaitClock& clock = state().clock;
+    if (clock.Pause)
+        clock.Pause(milliseconds);
+    else
+        ::usleep(useconds_t(milliseconds * 1000));
+}
+
 // Tries for up to the given time; when patient, for as long as a running
 // holder may take.
 Take tryFor(qint64 milliseconds, bool patient)
 {
-    QElapsedTimer waited;
-    waited.start();
+    const qint64 start = now();
     qint64 looked = -1; // when the holder was last looked at
     for (;;) {
         const Take t = tryTake();
         if (t != Take::Busy)
             return t;
-        const qint64 elapsed = waited.elapsed();
+        const qint64 elapsed = now() - start;
         if (elapsed >= kRunningHolder)
             return t;
         if (elapsed >= milliseconds) {
@@ -113,7 +133,7 @@ Take tryFor(qint64 milliseconds, bool patient)
                     return t;
             }
         }
-        ::usleep(2000);
+        pause(2);
     }
 }
 
@@ -167,6 +187,11 @@ void release()
 }
 
 } // namespace
+
+void RegistryListLock::SetWaitClock(WaitClock clock)
+{
+    state().clock = std::move(clock);
+}
 
 void RegistryListLock::SetBusyHandler(BusyHandler handler)
 {

@@ -50,6 +50,17 @@ public:
     // the earlier one no longer holds.
     static void SetBusyHandler(BusyHandler handler);
 
+    // The clock the waits for the lock are measured by: Now, milliseconds on
+    // a clock that never goes back, and Pause, a pause of so many
+    // milliseconds between two tries. Without one (the program) the real
+    // clock and sleep; a test puts its own to count how long the waits last
+    // without reading the clock.
+    struct WaitClock {
+        std::function<qint64()> Now;
+        std::function<void(qint64 milliseconds)> Pause;
+    };
+    static void SetWaitClock(WaitClock clock);
+
     RegistryListLock();
     ~RegistryListLock();
     RegistryListLock(const RegistryListLock&) = delete;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
@@ -20,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QTreeView>
 
 namespace {
@@ -48,8 +51,10 @@ TEST(FileDialogs, TheSaveDialogShowsItsColumnsWholeAndAsksBeforeOverwritingInThe
 {
     // The dialog in the program's language, as the program shows it, and
     // as at its first showing: Qt keeps the dialog's column widths in the
-    // settings of the home folder, here a new one.
-    modMain::InstallQtTranslations();
+    // settings of the home folder, here a new one. The translation goes
+    // with the test: the tests after it meet Qt's own texts.
+    const std::unique_ptr<QTranslator> translation(modMain::InstallQtTranslations());
+    ASSERT_TRUE(translation);
     QTemporaryDir home;
     const QByteArray savedHome = qgetenv("HOME");
     qputenv("HOME", QFile::encodeName(home.path()));

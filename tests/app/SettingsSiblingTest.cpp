@@ -5,92 +5,63 @@
 // either.
 //
 // The other Kel is this test program run again in a role (see the role's
-// test below); it meets the test at file barriers in a shared folder, and is
-// stopped and continued with signals.
+// test below, and support/TestChild.h); it tells the test when it holds the
+// settings, is stopped and continued with signals, and is told to let go.
 
 #include "MainWindowFixture.h"
 #include "support/ListedCopies.h"
+#include "support/TestChild.h"
+#include "support/TimerRounds.h"
 
 #include "app/SettingsLockPrompt.h"
 #include "data/RegistryListLock.h"
 #include "data/TempFileRecords.h"
 
 #include <QLockFile>
-#include <QProcess>
+#include <QThread>
 
-#include <csignal>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
 const char* const kRoleVariable = "KEL_SIBLING_ROLE";
 
-void touch(const QString& file)
+// Lets the stopped sibling go on: it lets go of the settings and ends.
+bool releaseAndEnd(TestChild& other)
 {
-    QFile f(file);
-    if (f.open(QIODevice::WriteOnly))
-        f.close();
+    other.tell("release");
+    other.resume();
+    return other.endsWell();
 }
-
-// The other Kel: this program in a role, on the shared settings file.
-class Sibling
-{
-public:
-    Sibling(const QString& role, const QString& shared, const QString& registry) : m_shared(shared)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kRoleVariable), role);
-        env.insert(QStringLiteral("KEL_SIBLING_SHARED"), shared);
-        env.insert(QStringLiteral("KEL_SIBLING_REGISTRY"), registry);
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_process.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--gtest_also_run_disabled_tests"),
-                         QStringLiteral("--gtest_filter=SettingsSiblingRole.DISABLED_Run")});
-    }
-    ~Sibling()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            ::kill(pid(), SIGCONT);
-            m_process.kill();
-            m_process.waitForFinished(-1);
-        }
-    }
-    qint64 pid() const { return m_process.processId(); }
-    // Waits until the role reaches the barrier; false when it ended first.
-    bool reached(const char* barrier)
-    {
-        const QString file = QDir(m_shared).filePath(QLatin1String(barrier));
-        while (!QFileInfo::exists(file)) {
-            if (m_process.waitForFinished(10))
-                return QFileInfo::exists(file);
-        }
-        return true;
-    }
-    void stop() { ::kill(pid(), SIGSTOP); }
-    // Lets the role go on: it lets go of the settings and ends.
-    bool releaseAndEnd()
-    {
-        touch(QDir(m_shared).filePath(QStringLiteral("release")));
-        ::kill(pid(), SIGCONT);
-        return m_process.waitForFinished(-1) && m_process.exitStatus() == QProcess::NormalExit
-            && m_process.exitCode() == 0;
-    }
-
-private:
-    QString m_shared;
-    QProcess m_process;
-};
 
 class SettingsSiblingTest : public MainWindowTest
 {
 protected:
-    std::unique_ptr<Sibling> sibling(const char* role)
+    void SetUp() override
     {
-        const QString shared = path(QStringLiteral("shared-") + QLatin1String(role));
-        QDir().mkpath(shared);
-        return std::make_unique<Sibling>(QLatin1String(role), shared, path(QStringLiteral("registry.ini")));
+        MainWindowTest::SetUp();
+        // The waits for the settings are counted in their pauses (really
+        // made, so that no wait is ever shorter than the program's).
+        RegistryListLock::SetWaitClock({[this] { return waited; },
+                                        [this](qint64 milliseconds) {
+                                            QThread::usleep(std::uint64_t(milliseconds) * 1000);
+                                            waited += milliseconds;
+                                        }});
+    }
+    void TearDown() override
+    {
+        MainWindowTest::TearDown();
+        RegistryListLock::SetWaitClock({});
+    }
+    // The other Kel in the role, on the shared settings file.
+    std::unique_ptr<TestChild> sibling(const char* role)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kRoleVariable), QLatin1String(role));
+        env.insert(QStringLiteral("KEL_SIBLING_REGISTRY"), path(QStringLiteral("registry.ini")));
+        auto other = TestChild::Role(QStringLiteral("SettingsSiblingRole.DISABLED_Run"), env);
+        other->launch();
+        return other;
     }
     QStringList recentFiles() const
     {
@@ -103,37 +74,45 @@ protected:
         return {document()->DataAccess().TempFileName(), clsDataMaster::Current()->DataAccess().TempFileName(),
                 clsDataUser::Current()->DataAccess().TempFileName()};
     }
+
+    // How long the program waited for the settings, counted in its pauses.
+    qint64 waited = 0;
 };
 
 // The sibling is stopped inside the settings lock ("lists") and inside the
 // settings store's own write lock as well ("store"). The start shows the
 // window after one word naming the sibling; the user goes on without the
 // shared lists; a save asks nothing more. Once the sibling goes on and lets
-// go, the window makes the kept changes: the recent files (and their menu)
-// hold our document and the sibling's, the records list our working
-// copies.
+// go, the window makes the kept changes at its next try: the recent files
+// (and their menu) hold our document and the sibling's, the records list
+// our working copies. The word comes after a moment's wait (a second, as
+// the pauses of the wait count it), not after the wait a running holder
+// is given.
 TEST_F(SettingsSiblingTest, AStoppedSiblingHoldingTheSettingsFreezesNoStartNorSave)
 {
     for (const char* role : {"lists", "store"}) {
         SCOPED_TRACE(role);
         const qsizetype shown = prompts().size();
         auto other = sibling(role);
-        ASSERT_TRUE(other->reached("held"));
+        ASSERT_TRUE(other->heard("held")) << other->Output().toStdString();
         other->stop();
 
         messages.Answer({MessageBoxService::Ignore});
+        waited = 0;
         frmMain& w = start();
         EXPECT_TRUE(w.isVisible());
         ASSERT_EQ(prompts().mid(shown), QStringList{SettingsLockPrompt::BusyText(other->pid())});
+        EXPECT_GE(waited, 1000);
+        EXPECT_LT(waited, 1500);
         const QString saved = saveAs(QStringLiteral("own-") + QLatin1String(role) + QStringLiteral(".qvkel"));
         EXPECT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
         EXPECT_FALSE(RegistryListLock::Kept().isEmpty());
 
-        ASSERT_TRUE(other->releaseAndEnd());
-        // The window writes them on its own, and shows the recent files.
-        for (int events = 0; events < 1000 && !RegistryListLock::Kept().isEmpty(); ++events)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        EXPECT_TRUE(RegistryListLock::Kept().isEmpty());
+        TimerRounds retries(QString::fromLatin1(SettingsLockPrompt::RetryTimerName));
+        ASSERT_TRUE(releaseAndEnd(*other)) << other->Output().toStdString();
+        // The window writes them on its own at its next try, and shows the
+        // recent files.
+        EXPECT_TRUE(retries.until([] { return RegistryListLock::Kept().isEmpty(); }, 1));
         const QStringList recent = recentFiles();
         EXPECT_EQ(recent.value(0), saved) << recent.join(QLatin1Char('|')).toStdString();
         ASSERT_TRUE(action("mnuFileHistry(0)"));
@@ -157,7 +136,7 @@ TEST_F(SettingsSiblingTest, AStoppedSiblingHoldingTheSettingsFreezesNoStartNorSa
 TEST_F(SettingsSiblingTest, ASiblingStoppedAmidItsChangesFreezesNoStart)
 {
     auto other = sibling("changing");
-    ASSERT_TRUE(other->reached("changing"));
+    ASSERT_TRUE(other->heard("changing")) << other->Output().toStdString();
     other->stop();
     messages.Answer({MessageBoxService::Ignore});
     frmMain& w = start();
@@ -166,7 +145,7 @@ TEST_F(SettingsSiblingTest, ASiblingStoppedAmidItsChangesFreezesNoStart)
         EXPECT_EQ(prompt, SettingsLockPrompt::BusyText(other->pid()));
     const QString saved = saveAs(QStringLiteral("own.qvkel"));
 
-    ASSERT_TRUE(other->releaseAndEnd());
+    ASSERT_TRUE(releaseAndEnd(*other)) << other->Output().toStdString();
     EXPECT_TRUE(RegistryListLock::WriteKept());
     const QStringList recent = recentFiles();
     const qint32 last = clsRegistry::Program().RegGetLong(HKEY_CURRENT_USER, clsRegistry::SetupKeyName(),
@@ -187,7 +166,7 @@ TEST_F(SettingsSiblingTest, AnExitWhileAStoppedSiblingHoldsTheSettingsEndsWithAW
     frmMain& w = start();
     ASSERT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
     auto other = sibling("lists");
-    ASSERT_TRUE(other->reached("held"));
+    ASSERT_TRUE(other->heard("held")) << other->Output().toStdString();
     other->stop();
 
     messages.Answer({MessageBoxService::Ignore, MessageBoxService::Cancel});
@@ -198,7 +177,7 @@ TEST_F(SettingsSiblingTest, AnExitWhileAStoppedSiblingHoldsTheSettingsEndsWithAW
                                       SettingsLockPrompt::ExitText(other->pid(), kept),
                                       SettingsLockPrompt::NotRecordedText(other->pid(), kept)}));
     EXPECT_TRUE(RegistryListLock::Kept().isEmpty());
-    ASSERT_TRUE(other->releaseAndEnd());
+    ASSERT_TRUE(releaseAndEnd(*other)) << other->Output().toStdString();
 }
 
 // Ending at the word: the start ends there and the window closes, without
@@ -206,7 +185,7 @@ TEST_F(SettingsSiblingTest, AnExitWhileAStoppedSiblingHoldsTheSettingsEndsWithAW
 TEST_F(SettingsSiblingTest, EndingAtTheWordClosesTheProgram)
 {
     auto other = sibling("lists");
-    ASSERT_TRUE(other->reached("held"));
+    ASSERT_TRUE(other->heard("held")) << other->Output().toStdString();
     other->stop();
     messages.Answer({MessageBoxService::Abort});
     frmMain& w = load();
@@ -220,27 +199,26 @@ TEST_F(SettingsSiblingTest, EndingAtTheWordClosesTheProgram)
     EXPECT_TRUE(shown[1].startsWith(SettingsLockPrompt::NotRecordedText(other->pid(), {})))
         << shown[1].toStdString();
     EXPECT_TRUE(shown[1].contains(QStringLiteral("作業用コピーの記録"))) << shown[1].toStdString();
-    ASSERT_TRUE(other->releaseAndEnd());
+    ASSERT_TRUE(releaseAndEnd(*other)) << other->Output().toStdString();
 }
 
-// The role of the sibling (run only as such, see Sibling). "lists": records
-// a recent file, then holds the settings lock until released; "store":
-// holds the settings store's own write lock inside it as well; "changing":
-// adds recent files and writes a setting, again and again, each under the
-// lock, until released.
+// The role of the sibling (run only as such, see sibling()). "lists":
+// records a recent file, then holds the settings lock ("held") until told to
+// let go ("release"); "store": holds the settings store's own write lock
+// inside it as well; "changing": adds recent files and writes a setting,
+// again and again, each under the lock ("changing" after the first
+// twenty), until told to let go.
 TEST(SettingsSiblingRole, DISABLED_Run)
 {
     const QString role = qEnvironmentVariable(kRoleVariable);
     if (role.isEmpty())
         GTEST_SKIP();
-    const QDir shared(qEnvironmentVariable("KEL_SIBLING_SHARED"));
     const QString registryFile = qEnvironmentVariable("KEL_SIBLING_REGISTRY");
     clsRegistry::SetStorageFile(HKEY_CURRENT_USER, registryFile);
     modMain::InitSettings();
     clsRegistry& registry = clsRegistry::Program();
-    const auto released = [&] { return QFileInfo::exists(shared.filePath(QStringLiteral("release"))); };
     if (role == QStringLiteral("changing")) {
-        for (int n = 1; !released(); ++n) {
+        for (int n = 1; !TestChild::Told("release"); ++n) {
             const bool made = RegistryListLock::Change(QStringLiteral("一覧"), [&] {
                 QStringList files;
                 registry.GetFileHistory(files);
@@ -250,7 +228,7 @@ TEST(SettingsSiblingRole, DISABLED_Run)
             });
             ASSERT_TRUE(made);
             if (n == 20)
-                touch(shared.filePath(QStringLiteral("changing")));
+                TestChild::Tell("changing");
         }
         return;
     }
@@ -263,9 +241,8 @@ TEST(SettingsSiblingRole, DISABLED_Run)
     QLockFile store(registryFile + QStringLiteral(".lock"));
     if (role == QStringLiteral("store"))
         ASSERT_TRUE(store.lock());
-    touch(shared.filePath(QStringLiteral("held")));
-    while (!released())
-        ::usleep(5000);
+    TestChild::Tell("held");
+    TestChild::Hear("release");
 }
 
 } // namespace

@@ -5,24 +5,21 @@
 // list every live working copy.
 //
 // The other instances are this test program run again in a role (the real
-// main window, its start, its document and its exit); they meet the test at
-// file barriers in a shared folder. Nothing waits for a time: every wait is
-// for a barrier file or a process's end, and a wait for a file ends when the
-// process that should write it has ended (the test's timeout in CTest is the
-// only bound). That the instances really overlap at the critical steps is
-// proved by the deterministic tests of the data files and the records.
+// main window, its start, its document and its exit); they meet the test by
+// words (support/TestChild.h). Nothing waits for a time: every wait is for a
+// word or a process's end, and a wait for a word ends when the process that
+// should tell it has ended (the test's timeout in CTest is the only bound).
+// That the instances really overlap at the critical steps is proved by the
+// deterministic tests of the data files and the records.
 
 #include "MainWindowFixture.h"
 #include "support/ListedCopies.h"
+#include "support/TestChild.h"
+#include "support/TouchFile.h"
 
 #include "data/GeneralDataItems.h"
 #include "data/TempFileRecords.h"
 #include "data/clsDocumentGeneral.h"
-
-#include <QProcess>
-#include <QThread>
-
-#include <unistd.h>
 
 #include <memory>
 #include <vector>
@@ -31,83 +28,21 @@ namespace {
 
 const char* const kRoleVariable = "KEL_INSTANCE_ROLE";
 
-// In an instance: waits for the test's barrier file; false when the test
-// that started it has gone meanwhile.
-bool waitForBarrier(const QString& file)
+// Another instance: this program, run in a role with the shared folders, and
+// what it reports in the shared folder under its name.
+struct Instance
 {
-    const pid_t test = ::getppid();
-    while (!QFileInfo::exists(file)) {
-        if (::getppid() != test)
-            return false;
-        QThread::msleep(10);
-    }
-    return true;
-}
+    std::unique_ptr<TestChild> process;
+    QString shared;
+    QString name;
 
-void touch(const QString& file)
-{
-    QFile f(file);
-    if (f.open(QIODevice::WriteOnly))
-        f.close();
-}
-
-// Another instance: this program, run in a role with the shared folders.
-class Instance
-{
-public:
-    Instance(const QString& role, const QString& name, const QString& shared, const QString& home,
-             const QString& temp, const QString& registry)
-        : m_shared(shared), m_name(name)
-    {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kRoleVariable), role);
-        env.insert(QStringLiteral("KEL_INSTANCE_NAME"), name);
-        env.insert(QStringLiteral("KEL_INSTANCE_SHARED"), shared);
-        env.insert(QStringLiteral("KEL_INSTANCE_HOME"), home);
-        env.insert(QStringLiteral("KEL_INSTANCE_TMP"), temp);
-        env.insert(QStringLiteral("KEL_INSTANCE_REGISTRY"), registry);
-        m_process.setProcessEnvironment(env);
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QCoreApplication::applicationFilePath(),
-                        {QStringLiteral("--gtest_also_run_disabled_tests"),
-                         QStringLiteral("--gtest_filter=SeveralInstancesRole.DISABLED_Run")});
-    }
-    ~Instance()
-    {
-        if (m_process.state() != QProcess::NotRunning) {
-            m_process.kill();
-            m_process.waitForFinished(5000);
-        }
-    }
-    bool Finished() { return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(0); }
-    // Waits for the instance's end.
-    void Wait()
-    {
-        if (m_process.state() != QProcess::NotRunning)
-            m_process.waitForFinished(-1);
-    }
-    // Waits for the file the instance writes; false when it ended without.
-    bool WaitForFile(const QString& file)
-    {
-        while (!QFileInfo::exists(file)) {
-            if (m_process.state() == QProcess::NotRunning || m_process.waitForFinished(10))
-                return QFileInfo::exists(file);
-        }
-        return true;
-    }
     // The messages the instance was shown ("" when it showed none).
     QString Messages() const
     {
-        QFile f(QDir(m_shared).filePath(m_name + QStringLiteral(".messages")));
+        QFile f(QDir(shared).filePath(name + QStringLiteral(".messages")));
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("(no report)");
     }
-    bool Ok() const { return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0; }
-    QString File(const char* suffix) const { return QDir(m_shared).filePath(m_name + QLatin1String(suffix)); }
-
-private:
-    QString m_shared;
-    QString m_name;
-    QProcess m_process;
+    QString File(const char* suffix) const { return QDir(shared).filePath(name + QLatin1String(suffix)); }
 };
 
 class SeveralInstancesTest : public MainWindowTest
@@ -119,7 +54,17 @@ protected:
     {
         QDir().mkpath(shared());
         QDir().mkpath(instanceHome);
-        return std::make_unique<Instance>(role, name, shared(), instanceHome, tempFolder(), registryFile());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kRoleVariable), role);
+        env.insert(QStringLiteral("KEL_INSTANCE_NAME"), name);
+        env.insert(QStringLiteral("KEL_INSTANCE_SHARED"), shared());
+        env.insert(QStringLiteral("KEL_INSTANCE_HOME"), instanceHome);
+        env.insert(QStringLiteral("KEL_INSTANCE_TMP"), tempFolder());
+        env.insert(QStringLiteral("KEL_INSTANCE_REGISTRY"), registryFile());
+        auto other = std::make_unique<Instance>(
+            Instance{TestChild::Role(QStringLiteral("SeveralInstancesRole.DISABLED_Run"), env), shared(), name});
+        other->process->launch();
+        return other;
     }
 };
 
@@ -156,12 +101,12 @@ TEST_F(SeveralInstancesTest, SavingOftenWhileOthersStartAndExitLosesNoEdit)
     QStringList failedOthers;
     const auto reap = [&] {
         for (auto it = others.begin(); it != others.end();) {
-            if (!(*it)->Finished()) {
+            if (!(*it)->process->ended()) {
                 ++it;
                 continue;
             }
-            if (!(*it)->Ok())
-                failedOthers << (*it)->Messages();
+            if (!(*it)->process->endsWell())
+                failedOthers << (*it)->Messages() + (*it)->process->Output();
             it = others.erase(it);
         }
     };
@@ -207,12 +152,13 @@ TEST_F(SeveralInstancesTest, InstancesStartedAtOnceKeepEveryRecentFileAndListEve
             others.push_back(instance(QStringLiteral("open-wait"), name, path(QStringLiteral("home-") + name)));
         }
         for (auto& other : others)
-            ASSERT_TRUE(other->WaitForFile(other->File(".started"))) << other->Messages().toStdString();
-        touch(QDir(shared()).filePath(QStringLiteral("save%1").arg(round)));
+            ASSERT_TRUE(other->process->heard("started")) << other->process->Output().toStdString();
+        for (auto& other : others)
+            other->process->tell("save");
         QStringList documents;
         QStringList copies;
         for (auto& other : others) {
-            ASSERT_TRUE(other->WaitForFile(other->File(".saved"))) << other->Messages().toStdString();
+            ASSERT_TRUE(other->process->heard("saved")) << other->process->Output().toStdString();
             QFile f(other->File(".saved"));
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
@@ -229,10 +175,11 @@ TEST_F(SeveralInstancesTest, InstancesStartedAtOnceKeepEveryRecentFileAndListEve
         clsRegistry::Program().GetFileHistory(recent);
         for (const QString& document : documents)
             EXPECT_TRUE(recent.contains(document)) << document.toStdString();
-        touch(QDir(shared()).filePath(QStringLiteral("exit%1").arg(round)));
+        for (auto& other : others)
+            other->process->tell("exit");
         for (auto& other : others) {
-            other->Wait();
-            EXPECT_TRUE(other->Ok()) << other->Messages().toStdString();
+            EXPECT_TRUE(other->process->endsWell()) << other->Messages().toStdString()
+                                                    << other->process->Output().toStdString();
             EXPECT_TRUE(other->Messages().isEmpty()) << other->Messages().toStdString();
         }
         // Their copies went with them.
@@ -243,9 +190,10 @@ TEST_F(SeveralInstancesTest, InstancesStartedAtOnceKeepEveryRecentFileAndListEve
 
 // The role of another instance (run only as such, see Instance): the real
 // main window on the shared folders. "start-exit" starts and closes;
-// "open-wait" starts, then at the barrier saves its new document under a
-// name of its own, reports its document and working copies, and closes at
-// the next barrier. The messages it was shown go to "<name>.messages".
+// "open-wait" starts ("started"), then when told ("save") saves its new
+// document under a name of its own, reports its document and working copies
+// in "<name>.saved" ("saved"), and closes when told ("exit"). The messages
+// it was shown go to "<name>.messages".
 TEST(SeveralInstancesRole, DISABLED_Run)
 {
     const QString role = qEnvironmentVariable(kRoleVariable);
@@ -257,7 +205,6 @@ TEST(SeveralInstancesRole, DISABLED_Run)
     qputenv("TMPDIR", qgetenv("KEL_INSTANCE_TMP"));
     clsRegistry::SetStorageFile(HKEY_CURRENT_USER, qEnvironmentVariable("KEL_INSTANCE_REGISTRY"));
     modMain::InitSettings();
-    const QString round = name.mid(1, name.indexOf(QLatin1Char('i')) - 1);
     ScriptedMessageBox messages;
     ScriptedFileDialog files;
     {
@@ -266,20 +213,18 @@ TEST(SeveralInstancesRole, DISABLED_Run)
         window->show();
         ASSERT_TRUE(window->Activate());
         if (role == QStringLiteral("open-wait")) {
-            touch(shared.filePath(name + QStringLiteral(".started")));
-            ASSERT_TRUE(waitForBarrier(shared.filePath(QStringLiteral("save") + round)));
+            TestChild::Tell("started");
+            ASSERT_TRUE(TestChild::Hear("save"));
             const QString document = shared.filePath(name + QStringLiteral(".qvkel"));
             files.Answer({document});
             window->mnuFileSaveAs_Click();
-            QFile report(shared.filePath(name + QStringLiteral(".saved.part")));
-            ASSERT_TRUE(report.open(QIODevice::WriteOnly));
-            report.write((document + QLatin1Char('\n')).toUtf8());
-            report.write((clsDataDocument::Current()->DataAccess().TempFileName() + QLatin1Char('\n')).toUtf8());
-            report.write((clsDataMaster::Current()->DataAccess().TempFileName() + QLatin1Char('\n')).toUtf8());
-            report.write((clsDataUser::Current()->DataAccess().TempFileName() + QLatin1Char('\n')).toUtf8());
-            report.close();
-            QFile::rename(report.fileName(), shared.filePath(name + QStringLiteral(".saved")));
-            ASSERT_TRUE(waitForBarrier(shared.filePath(QStringLiteral("exit") + round)));
+            const QStringList report = {document, clsDataDocument::Current()->DataAccess().TempFileName(),
+                                        clsDataMaster::Current()->DataAccess().TempFileName(),
+                                        clsDataUser::Current()->DataAccess().TempFileName()};
+            ASSERT_TRUE(TouchFile(shared.filePath(name + QStringLiteral(".saved")),
+                                  (report.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8()));
+            TestChild::Tell("saved");
+            ASSERT_TRUE(TestChild::Hear("exit"));
         }
         ASSERT_TRUE(window->close());
     }

@@ -94,17 +94,14 @@ TEST_F(DataFileRepairTest, AMasterWithOneFlippedBitEndsTheStartWithAMessageNever
         EXPECT_FALSE(clsDataMaster::Current());
         return;
     }
-    QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("KEL_DAMAGED_MASTER_PROBE"), QStringLiteral("1"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=DataFileRepairTest.AMasterWithOneFlippedBitEndsTheStartWithAMessageNeverAnAbort")});
-    child.waitForFinished(-1);
-    const QString output = QString::fromUtf8(child.readAll());
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    auto child = TestChild::Role(
+        QStringLiteral("DataFileRepairTest.AMasterWithOneFlippedBitEndsTheStartWithAMessageNeverAnAbort"), env);
+    child->launch();
+    const bool ok = child->endsWell();
+    const QString output = child->Output();
+    EXPECT_TRUE(ok) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }
 

@@ -6,9 +6,12 @@
 // of kept edits at the next start says what it replaces.
 //
 // The instances are this test program started again (the environment names
-// the shared folder and the instance); they meet at files in that folder.
+// the shared folder and the instance); they meet the test by words
+// (support/TestChild.h) and report in files of a folder of their round.
 
 #include "MainWindowFixture.h"
+#include "support/TestChild.h"
+#include "support/TouchFile.h"
 
 #include "app/modUserDataFiles.h"
 #include "data/DataFileDamage.h"
@@ -16,10 +19,6 @@
 #include "platform/DaoRecordset.h"
 #include "platform/FileShareLock.h"
 
-#include <QProcess>
-#include <QThread>
-
-#include <unistd.h>
 
 namespace {
 
@@ -30,42 +29,6 @@ QString S(const char* utf8)
 
 constexpr const char* kSharedEnv = "KEL_INSTANCES_SHARED";
 constexpr const char* kIdEnv = "KEL_INSTANCES_ID";
-
-// In an instance: waits until the test's barrier file exists; false when
-// the test that started it has gone meanwhile. No time limit: the test's
-// timeout in CTest is the only bound.
-bool waitFor(const QString& file)
-{
-    const pid_t test = ::getppid();
-    while (!QFileInfo::exists(file)) {
-        if (::getppid() != test)
-            return false;
-        QThread::msleep(5);
-    }
-    return true;
-}
-
-// In the test: waits until the instance has written the file; false when
-// it ended without.
-bool waitFor(const QString& file, QProcess& instance)
-{
-    while (!QFileInfo::exists(file)) {
-        if (instance.state() == QProcess::NotRunning || instance.waitForFinished(5))
-            return QFileInfo::exists(file);
-    }
-    return true;
-}
-
-void touch(const QString& file, const QByteArray& contents = QByteArray())
-{
-    // Written whole under another name first: the reader never sees half.
-    QFile f(file + QStringLiteral(".part"));
-    if (f.open(QIODevice::WriteOnly)) {
-        f.write(contents);
-        f.close();
-        QFile::rename(f.fileName(), file);
-    }
-}
 
 // Item 201 of the general data of a master data, as stored there.
 QString masterItem(DaoRecordset rs)
@@ -136,33 +99,36 @@ protected:
         const QString shared = dir.path();
         const QString meet = path(QStringLiteral("meet-") + round);
         QDir().mkpath(meet);
-        std::vector<std::unique_ptr<QProcess>> children;
+        std::vector<std::unique_ptr<TestChild>> children;
         for (int i = 0; i < count; ++i) {
-            auto child = std::make_unique<QProcess>();
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QLatin1String(kSharedEnv), shared);
             env.insert(QLatin1String(kIdEnv), QString::number(i));
             env.insert(QStringLiteral("KEL_INSTANCES_MEET"), meet);
-            child->setProcessEnvironment(env);
-            child->setProcessChannelMode(QProcess::MergedChannels);
-            child->start(QCoreApplication::applicationFilePath(),
-                         {QStringLiteral("--gtest_filter=DataFilesInstancesTest.") + QLatin1String(testName)});
-            children.push_back(std::move(child));
+            children.push_back(
+                TestChild::Role(QStringLiteral("DataFilesInstancesTest.") + QLatin1String(testName), env));
+            children.back()->launch();
         }
-        for (int i = 0; i < count; ++i)
-            EXPECT_TRUE(waitFor(meet + QStringLiteral("/ready-%1").arg(i), *children[i]));
-        touch(meet + QStringLiteral("/go"));
         QList<Instance> instances(count);
+        for (int i = 0; i < count; ++i)
+            if (!children[i]->heard("ready")) {
+                ADD_FAILURE() << "instance " << i << " ended before it was ready: "
+                              << children[i]->Output().toStdString();
+                return instances;
+            }
+        for (auto& child : children)
+            child->tell("go");
         for (int i = 0; i < count; ++i) {
+            EXPECT_TRUE(children[i]->heard("started")) << children[i]->Output().toStdString();
             const QString file = meet + QStringLiteral("/started-%1").arg(i);
-            EXPECT_TRUE(waitFor(file, *children[i]));
             instances[i].started = QString::fromUtf8(fileBytes(file)).split(QLatin1Char('\x1f'));
         }
-        touch(meet + QStringLiteral("/end"));
+        for (auto& child : children)
+            child->tell("end");
         for (int i = 0; i < count; ++i) {
-            children[i]->waitForFinished(-1);
-            instances[i].output = QString::fromUtf8(children[i]->readAll());
-            EXPECT_EQ(children[i]->exitCode(), 0) << instances[i].output.toStdString();
+            const bool ok = children[i]->endsWell();
+            instances[i].output = children[i]->Output();
+            EXPECT_TRUE(ok) << instances[i].output.toStdString();
             const QString file = meet + QStringLiteral("/ended-%1").arg(i);
             const QString ended = QString::fromUtf8(fileBytes(file));
             instances[i].ended = ended.isEmpty() ? QStringList() : ended.split(QLatin1Char('\x1f'));
@@ -180,15 +146,15 @@ protected:
         runInstanceAt(qEnvironmentVariable(kSharedEnv), meet, id);
         return true;
     }
-    // One instance: it starts when the parent says go, reports how it opened
+    // One instance: it starts when the test says go, reports how it opened
     // the data files and what it was told, edits the master data when it
-    // writes it, and ends when the parent says so, reporting what it was
-    // told at exit.
+    // writes it, and ends when the test says so, reporting what it was told
+    // at exit.
     void runInstanceAt(const QString& shared, const QString& meet, const QString& id)
     {
         share(shared);
-        touch(meet + QStringLiteral("/ready-") + id);
-        ASSERT_TRUE(waitFor(meet + QStringLiteral("/go")));
+        TestChild::Tell("ready");
+        ASSERT_TRUE(TestChild::Hear("go"));
         load().show();
         const bool started = window->Activate();
         const clsDataMaster* master = clsDataMaster::Current();
@@ -199,13 +165,14 @@ protected:
         if (master && !master->DataAccess().ReadOnly())
             setMasterItem(*clsDataMaster::Current(), QStringLiteral("instance ") + id);
         report << prompts();
-        touch(meet + QStringLiteral("/started-") + id, report.join(QLatin1Char('\x1f')).toUtf8());
-        ASSERT_TRUE(waitFor(meet + QStringLiteral("/end")));
+        ASSERT_TRUE(TouchFile(meet + QStringLiteral("/started-") + id, report.join(QLatin1Char('\x1f')).toUtf8()));
+        TestChild::Tell("started");
+        ASSERT_TRUE(TestChild::Hear("end"));
         const qsizetype before = prompts().size();
         if (window)
             window->close();
         window.reset();
-        touch(meet + QStringLiteral("/ended-") + id, prompts().mid(before).join(QLatin1Char('\x1f')).toUtf8());
+        ASSERT_TRUE(TouchFile(meet + QStringLiteral("/ended-") + id, prompts().mid(before).join(QLatin1Char('\x1f')).toUtf8()));
     }
 };
 

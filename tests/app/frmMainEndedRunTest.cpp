@@ -4,9 +4,10 @@
 // an open document's unsaved edits are offered by it.
 //
 // The run is this test program started again in a role (the real main
-// window on this test's folders); it says at a file when its edits are
-// made, and the test then ends it with the signal. A session's end that comes
-// while a modal dialog waits is followed in this process.
+// window on this test's folders, see support/TestChild.h); it tells the
+// test when its edits are made, and the test then ends it with the signal.
+// A session's end that comes while a modal dialog waits is followed in this
+// process.
 
 #include "MainWindowFixture.h"
 
@@ -17,17 +18,18 @@
 #include "pages/design/frm設計条件.h"
 #include "platform/DaoRecordset.h"
 #include "platform/widgets/FlexGrid.h"
+#include "support/TestChild.h"
+#include "support/TimerRounds.h"
 #include "support/UserEntry.h"
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
 #include <csignal>
+#include <functional>
 
 namespace {
 
@@ -70,24 +72,23 @@ QString azimuthCorrection()
     return general.ValueText(gdiAzimuthCorrection);
 }
 
-void touch(const QString& file)
+// Calls Then when Window is hidden (closed).
+class OnHide final : public QObject
 {
-    QFile f(file);
-    if (f.open(QIODevice::WriteOnly))
-        f.close();
-}
+public:
+    OnHide(QWidget& Window, std::function<void()> Then) : m_then(std::move(Then)) { Window.installEventFilter(this); }
 
-// Waits for the file the run makes; false when the run ended first.
-bool waitForFile(const QString& file, QProcess& run)
-{
-    QElapsedTimer waited;
-    waited.start();
-    while (!QFileInfo::exists(file)) {
-        if (run.waitForFinished(10) || run.state() == QProcess::NotRunning || waited.elapsed() > 300000)
-            return false;
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::Hide)
+            m_then();
+        return false;
     }
-    return true;
-}
+
+private:
+    std::function<void()> m_then;
+};
 
 class EndedRunTest : public MainWindowTest
 {
@@ -97,27 +98,24 @@ protected:
     // when it wrote none, as a killed run does).
     QString runAndEnd(const char* role, int signal)
     {
-        const QString ready = path(QStringLiteral("ready"));
         const QString report = path(QStringLiteral("messages"));
-        QFile::remove(ready);
         QFile::remove(report);
-        QProcess run;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kRoleEnv), QString::fromLatin1(role));
         env.insert(QString::fromLatin1(kFolderEnv), dir.path());
-        run.setProcessEnvironment(env);
-        run.setProcessChannelMode(QProcess::ForwardedChannels);
-        run.start(QCoreApplication::applicationFilePath(),
-                  {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=EndedRunRole.DISABLED_Run")});
-        EXPECT_TRUE(run.waitForStarted(120000));
-        EXPECT_TRUE(waitForFile(ready, run)) << role;
-        if (signal == SIGKILL)
-            run.kill();
-        else
-            run.terminate();
-        EXPECT_TRUE(run.waitForFinished(120000)) << role;
-        if (signal == SIGTERM)
-            EXPECT_TRUE(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0) << role;
+        auto run = TestChild::Role(QStringLiteral("EndedRunRole.DISABLED_Run"), env);
+        run->launch();
+        if (!run->heard("ready")) {
+            ADD_FAILURE() << role << " ended before its edits were made: " << run->Output().toStdString();
+            return QStringLiteral("(no edits)");
+        }
+        if (signal == SIGKILL) {
+            run->kill();
+        } else {
+            // The run closes its window and ends by itself.
+            run->terminate();
+            EXPECT_TRUE(run->endsWell()) << role << ": " << run->Output().toStdString();
+        }
         QFile f(report);
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QStringLiteral("(no report)");
     }
@@ -158,7 +156,7 @@ TEST_F(EndedRunTest, EditsSavedIntoThePerUserDataSurviveAKillAndASessionEnd)
             messages.Answer({MessageBoxService::No});
         const qsizetype before = prompts().size();
         start();
-        EXPECT_EQ(prompts().size(), before + c.offered) << prompts().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(prompts().size(), before + c.offered) << prompts().join(QLatin1Char('|')).toStdString();
         if (c.offered)
             EXPECT_TRUE(prompts().last().contains(S("新しい文書の内容"))) << prompts().last().toStdString();
         ASSERT_TRUE(clsDataMaster::Current() && clsDataUser::Current());
@@ -227,9 +225,9 @@ TEST_F(EndedRunTest, ASessionEndKeepsAnEditedDocumentsEditsForTheNextStart)
 
 // The role of the run that is ended (see EndedRunTest::runAndEnd): the real
 // main window on the test's folders, watching for the session's end as the
-// program does. It makes its role's edits, says so at the file "ready",
-// and runs its event loop until its window closes; the messages it showed
-// go to the file "messages".
+// program does. It makes its role's edits, tells the test ("ready"), and
+// runs its event loop until its window closes; the messages it showed go to
+// the file "messages".
 TEST(EndedRunRole, DISABLED_Run)
 {
     const QString role = qEnvironmentVariable(kRoleEnv);
@@ -297,15 +295,11 @@ TEST(EndedRunRole, DISABLED_Run)
             QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
             UserEntry::TypeKeys(box, QStringLiteral("7"));
         }
-        touch(folder.filePath(QStringLiteral("ready")));
         QEventLoop loop;
-        QTimer poll;
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            if (!window->isVisible())
-                loop.quit();
-        });
-        poll.start(10);
-        loop.exec();
+        const OnHide closed(*window, [&loop] { loop.quit(); });
+        TestChild::Tell("ready");
+        if (window->isVisible())
+            loop.exec();
     }
     clsDataDocument::SetCurrent(nullptr);
     clsDataUser::SetCurrent(nullptr);
@@ -337,31 +331,41 @@ TEST_F(MainWindowTest, ASessionEndDuringAModalDialogClosesTheDialogFirst)
     general.SetValueText(gdiAzimuthCorrection, QStringLiteral("7.0"));
     document()->DataAccess().SetModified(true);
     QDialog dialog(&w);
-    // A window closed under the dialog would leave it waiting: it is then
-    // ended here, and the test fails.
+    // A window closed under the dialog, or a dialog the session's end leaves
+    // open, would leave the dialog waiting: it is then closed here, and the
+    // test fails. The close goes on on timers of its own: a few of their
+    // rounds are given it, never a time.
     bool closedUnder = false;
-    QTimer watch;
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!w.isVisible() && dialog.isVisible()) {
+    const OnHide hidden(w, [&] {
+        if (dialog.isVisible()) {
             closedUnder = true;
             dialog.reject();
         }
     });
-    watch.start(10);
-    // The dialog runs inside the program's event loop, as a command's does.
+    // The dialog runs inside the program's event loop, as a command's does;
+    // the session ends while it waits.
     QEventLoop program;
+    bool leftOpen = false;
     bool visibleAfterTheDialog = false;
     QTimer::singleShot(0, &w, [&] {
-        QTimer::singleShot(0, &dialog, [&w] { w.CloseUnattended(); });
+        QTimer::singleShot(0, &dialog, [&] {
+            w.CloseUnattended();
+            TimerRounds rounds;
+            if (!rounds.until([&dialog] { return !dialog.isVisible(); }, 5)) {
+                leftOpen = true;
+                dialog.reject();
+            }
+        });
         dialog.exec();
         visibleAfterTheDialog = w.isVisible();
         program.quit();
     });
     program.exec();
     EXPECT_FALSE(closedUnder);
+    EXPECT_FALSE(leftOpen);
     EXPECT_TRUE(visibleAfterTheDialog);
-    EXPECT_TRUE(QTest::qWaitFor([&w] { return !w.isVisible(); }, 60000));
-    watch.stop();
+    TimerRounds rounds;
+    EXPECT_TRUE(rounds.until([&w] { return !w.isVisible(); }, 20));
     EXPECT_EQ(modKeptEdits::List(clsRegistry::Program(), modKeptEdits::DocumentValueName).size(), 1);
     EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
 }

@@ -10,6 +10,7 @@
 #include "platform/DaoRecordset.h"
 #include "platform/FileShareLock.h"
 #include "support/FileSizeLimit.h"
+#include "support/TestChild.h"
 
 #include <QFileDialog>
 #include <QLabel>
@@ -147,20 +148,16 @@ TEST_F(MainWindowTest, TheRegionalCheckRefusesTheCLocale)
     }
     // This process runs under the Japanese setting and passes the check.
     EXPECT_TRUE(modUtilityOther::IsJapaneseLocale());
-    QProcess child;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C"));
     env.insert(QStringLiteral("LANG"), QStringLiteral("C"));
     env.insert(QStringLiteral("KEL_LOCALE_PROBE"), QStringLiteral("1"));
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    child.setProcessEnvironment(env);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_filter=MainWindowTest.TheRegionalCheckRefusesTheCLocale")});
-    child.waitForFinished(-1);
-    ASSERT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAll().toStdString();
-    const QString output = QString::fromUtf8(child.readAll());
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    auto child = TestChild::Role(QStringLiteral("MainWindowTest.TheRegionalCheckRefusesTheCLocale"), env);
+    child->launch();
+    const bool ok = child->endsWell();
+    const QString output = child->Output();
+    EXPECT_TRUE(ok) << output.toStdString();
     EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
 }
 

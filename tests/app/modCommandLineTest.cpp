@@ -4,30 +4,25 @@
 #include "MainWindowFixture.h"
 
 #include "app/modCommandLine.h"
+#include "support/TestChild.h"
+#include "support/TouchFile.h"
 
 #include <QProcess>
 #include <QThread>
 
 namespace {
 
-void touch(const QString& file)
-{
-    QDir().mkpath(QFileInfo(file).absolutePath());
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-}
-
 TEST(CommandLine, RelativeNamesAreTakenFromTheStartFolder)
 {
     QTemporaryDir dir;
     const QString start = dir.filePath(QStringLiteral("start"));
-    touch(start + QStringLiteral("/docs/office.qvkel"));
-    touch(start + QStringLiteral("/my docs/a b.qvkel"));
+    ASSERT_TRUE(TouchFile(start + QStringLiteral("/docs/office.qvkel")));
+    ASSERT_TRUE(TouchFile(start + QStringLiteral("/my docs/a b.qvkel")));
     // The working folder (the program folder by then) holds files of the
     // same relative names: they are not the ones meant.
     const QString working = dir.filePath(QStringLiteral("program"));
-    touch(working + QStringLiteral("/docs/office.qvkel"));
-    touch(working + QStringLiteral("/my"));
+    ASSERT_TRUE(TouchFile(working + QStringLiteral("/docs/office.qvkel")));
+    ASSERT_TRUE(TouchFile(working + QStringLiteral("/my")));
     const QString saved = QDir::currentPath();
     ASSERT_TRUE(QDir::setCurrent(working));
 
@@ -84,6 +79,7 @@ TEST_F(MainWindowTest, TheProgramOpensARelativeNameFromTheFolderItWasStartedIn)
     env.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("ja_JP.UTF-8"));
     QProcess program;
+    TestChild::EndWithTest(program);
     program.setProcessEnvironment(env);
     program.setWorkingDirectory(path(QStringLiteral("work")));
     program.setProcessChannelMode(QProcess::MergedChannels);

@@ -106,6 +106,7 @@ void killProgramDuringItsStart(const QString& home, const QString& temp, const Q
     env.insert(QStringLiteral("LANG"), QStringLiteral("ja_JP.UTF-8"));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("ja_JP.UTF-8"));
     QProcess program;
+    TestChild::EndWithTest(program);
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(KEL_PROGRAM_DIR "/Kel"), QStringList());
     ASSERT_TRUE(program.waitForStarted(-1));

@@ -90,34 +90,37 @@ KEL_TEST_CHILD_ROUTINE(OpenMasterAndRecordItsCopy)
     return 1;
 }
 
-// Waits for the barrier file <go>, as processes started at once.
-void waitForBarrier(const QString& go)
+// Meets the processes started at once: tells the test it is there and waits
+// until it says go (see SimultaneousChildren).
+bool waitForBarrier()
 {
-    while (!QFileInfo::exists(go))
-        ::usleep(500);
+    TestChild::Tell("ready");
+    return TestChild::Hear("go");
 }
 
-// <go> <temp> <source>: at the barrier, makes an owned copy and writes the
+// <temp> <source>: at the barrier, makes an owned copy and writes the
 // source into it; says the copy's path.
 KEL_TEST_CHILD_ROUTINE(MakeOwnedCopyAtBarrier)
 {
-    waitForBarrier(Args.value(0));
-    const QString made = WorkingCopyOwner::MakeOwnedCopy(QStringLiteral("PrD"), Args.value(1));
+    if (!waitForBarrier())
+        return 0;
+    const QString made = WorkingCopyOwner::MakeOwnedCopy(QStringLiteral("PrD"), Args.value(0));
     QFile::remove(made);
-    QFile::copy(Args.value(2), made);
+    QFile::copy(Args.value(1), made);
     TestChild::Say(made);
     return 1;
 }
 
-// <go> <temp> <settings> <prefix>: at the barrier, makes an owned copy and
+// <temp> <settings> <prefix>: at the barrier, makes an owned copy and
 // records it; says the copy's path.
 KEL_TEST_CHILD_ROUTINE(RecordOwnedCopyAtBarrier)
 {
     clsRegistry reg;
-    useRecordsSettings(reg, Args.value(2));
-    waitForBarrier(Args.value(0));
-    const QString made = WorkingCopyOwner::MakeOwnedCopy(QStringLiteral("PrD"), Args.value(1));
-    TempFileRecords::TempFileInfoAdd(reg, kKey, Args.value(3), made);
+    useRecordsSettings(reg, Args.value(1));
+    if (!waitForBarrier())
+        return 0;
+    const QString made = WorkingCopyOwner::MakeOwnedCopy(QStringLiteral("PrD"), Args.value(0));
+    TempFileRecords::TempFileInfoAdd(reg, kKey, Args.value(2), made);
     TestChild::Say(made);
     return 1;
 }
@@ -260,20 +263,21 @@ TEST_F(TempFileRecordsTest, ACopyOfThisProcessStaysListedAndLockedAgainstOtherIn
 namespace {
 
 // Children (TestChild) started together that run their routine at the same
-// moment: each waits for the barrier file "go" in Folder, made once all are
-// started.
+// moment: each waits at the barrier (waitForBarrier) until all are there.
 class SimultaneousChildren
 {
 public:
-    // Args of each child: the barrier file, then Args.
-    SimultaneousChildren(int count, const QString& folder, const QString& routine, const QStringList& args)
+    SimultaneousChildren(int count, const QString& routine, const QStringList& args)
     {
-        const QString go = QDir(folder).filePath(QStringLiteral("go"));
         for (int n = 0; n < count; ++n) {
-            m_children.push_back(std::make_unique<TestChild>(routine, QStringList{go} + args));
+            m_children.push_back(std::make_unique<TestChild>(routine, args));
             m_children.back()->launch();
         }
-        writeBytes(go, QByteArray());
+        for (const auto& child : m_children)
+            if (!child->heard("ready"))
+                return; // Results() tells
+        for (const auto& child : m_children)
+            child->tell("go");
     }
     // The texts every child said with its result, once all have given one
     // (empty when one ended without).
@@ -298,11 +302,9 @@ private:
 TEST_F(TempFileRecordsTest, ACopyOwnedByALiveProcessStaysUntilItsOwnerEnds)
 {
     const QString prefix = QString::fromLatin1(TempFileRecords::DocumentValueName);
-    const QString barrier = path(QStringLiteral("owner"));
-    QDir().mkpath(barrier);
     QString copy;
     {
-        SimultaneousChildren owner(1, barrier, QStringLiteral("MakeOwnedCopyAtBarrier"),
+        SimultaneousChildren owner(1, QStringLiteral("MakeOwnedCopyAtBarrier"),
                                    {tempFolder(), builtFile("KelUserData.qvdat")});
         const QStringList made = owner.Results();
         ASSERT_EQ(made.size(), 1);
@@ -327,9 +329,7 @@ TEST_F(TempFileRecordsTest, CopiesRecordedAtTheSameMomentAreAllListed)
     const QString prefix = QString::fromLatin1(TempFileRecords::DocumentValueName);
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
-        const QString barrier = path(QStringLiteral("round%1").arg(round));
-        QDir().mkpath(barrier);
-        SimultaneousChildren instances(8, barrier, QStringLiteral("RecordOwnedCopyAtBarrier"),
+        SimultaneousChildren instances(8, QStringLiteral("RecordOwnedCopyAtBarrier"),
                                        {tempFolder(), dir.filePath(QStringLiteral("registry.ini")), prefix});
         const QStringList made = instances.Results();
         ASSERT_EQ(made.size(), 8);

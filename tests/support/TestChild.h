@@ -1,6 +1,7 @@
 #pragma once
 // A second process for the tests: the test program itself, started again to
-// run one named child routine instead of the tests.
+// run one named child routine, or one of its tests (a role), instead of the
+// tests.
 //
 // A routine is a function int(const QStringList& Args) registered under its
 // name with KEL_TEST_CHILD_ROUTINE in any source file of the test program;
@@ -10,6 +11,19 @@
 // or opened, until the test releases it (closes its standard input) or
 // kills it (as a crash would end it). Arguments are plain texts (paths,
 // names); nothing of the test's own memory reaches the child.
+//
+// A role is a test of the program (named DISABLED_ so that it runs only when
+// asked for) that the child runs on the environment it is given: another
+// instance of the program, say, that meets the test at agreed moments.
+//
+// The test and its child meet by words on the child's standard input and
+// output: the child tells (Tell) and the test hears (heard); the test tells
+// (tell) and the child hears (Hear, Told). A wait for a word ends at the word
+// or at once when the other side has ended (its end of the pipe closes), so
+// a child that dies fails the test at once, and nothing waits on a clock.
+//
+// Every process a test starts ends with the test (EndWithTest): killed, as
+// by SIGKILL, however the test ends (killed by CTest, say), stopped or not.
 //
 // A test process never forks itself: it has threads (the table engine's,
 // Qt's), and a lock one of them held at the fork would stay taken in the
@@ -23,11 +37,18 @@
 #include <QString>
 #include <QStringList>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
+#include <set>
+#include <string>
+#include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 class TestChild
@@ -67,9 +88,8 @@ public:
         // Until released (the test closes this end) or killed. What the
         // routine holds is held until here; nothing is torn down in order,
         // as a process that ends would not either.
-        char c;
-        while (::read(STDIN_FILENO, &c, 1) > 0) {
-        }
+        while (readWord())
+            ;
         std::fflush(nullptr);
         ::_exit(0);
     }
@@ -78,18 +98,82 @@ public:
     // made, say); Text() in the test.
     static void Say(const QString& Text) { said() = Text; }
 
+    // In the child: tells the test Word (a plain word, no blank), which the
+    // test hears with heard().
+    static void Tell(const char* Word)
+    {
+        std::printf("\n%s %s\n", kWordLine, Word);
+        std::fflush(stdout);
+    }
+    // In the child: waits until the test has told Word (with tell()); false
+    // when the test released the child or ended first.
+    static bool Hear(const char* Word)
+    {
+        for (;;) {
+            if (heardWords().count(Word))
+                return true;
+            if (!readWord())
+                return false;
+        }
+    }
+    // In the child: whether the test has told Word by now (never waits).
+    static bool Told(const char* Word)
+    {
+        for (;;) {
+            if (heardWords().count(Word))
+                return true;
+            pollfd input{STDIN_FILENO, POLLIN, 0};
+            if (::poll(&input, 1, 0) <= 0 || !readWord())
+                return false;
+        }
+    }
+
+    // Lets Process (started after this) end with the test process: the
+    // system kills it (SIGKILL, which ends a stopped process too) as soon as
+    // the thread that starts it, the test's, ends, however it ends. A test
+    // that ended while the process was being started is caught as well: the
+    // process then ends at once.
+    static void EndWithTest(QProcess& Process)
+    {
+        const pid_t test = ::getpid();
+        Process.setChildProcessModifier([test] {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+            // Ended before the line above: the new parent would never tell.
+            if (::getppid() != test)
+                ::_exit(127);
+        });
+    }
+
     // A child that will run Routine with Args; Environment is the child's
     // whole environment (the test's own when not given).
     explicit TestChild(const QString& Routine, const QStringList& Args = {},
                        const QProcessEnvironment& Environment = QProcessEnvironment::systemEnvironment())
-        : m_routine(Routine), m_args(Args)
+        : m_arguments(QStringList{QString::fromLatin1(kFlag), Routine} + Args)
     {
         m_process.setProcessEnvironment(Environment);
         m_process.setReadChannel(QProcess::StandardOutput);
         // The child's messages reach the test's own output.
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        EndWithTest(m_process);
     }
-    ~TestChild() { release(); }
+    // A child that will run the test Test of this program (its full name,
+    // "Suite.DISABLED_Name") on Environment. Its test output is kept
+    // (Output()); it is killed when it is still running at the end.
+    static std::unique_ptr<TestChild> Role(const QString& Test,
+                                           const QProcessEnvironment& Environment = QProcessEnvironment::systemEnvironment())
+    {
+        auto child = std::make_unique<TestChild>(QString(), QStringList(), Environment);
+        child->m_arguments = {QStringLiteral("--gtest_also_run_disabled_tests"), QStringLiteral("--gtest_filter=") + Test};
+        child->m_killAtEnd = true;
+        return child;
+    }
+    ~TestChild()
+    {
+        if (m_killAtEnd)
+            kill();
+        else
+            release();
+    }
     TestChild(const TestChild&) = delete;
     TestChild& operator=(const TestChild&) = delete;
 
@@ -101,12 +185,8 @@ public:
         return result();
     }
 
-    // Starts the child without waiting for it; result() waits.
-    void launch()
-    {
-        m_process.start(QCoreApplication::applicationFilePath(),
-                        QStringList{QString::fromLatin1(kFlag), m_routine} + m_args);
-    }
+    // Starts the child without waiting for it; result() and heard() wait.
+    void launch() { m_process.start(QCoreApplication::applicationFilePath(), m_arguments); }
 
     // The routine's result once the child has reported it; -1 when the child
     // ended (or never started) without one.
@@ -115,28 +195,21 @@ public:
         if (m_result)
             return *m_result;
         const QByteArray marker = QByteArray("\n") + kResultLine + ' ';
-        for (;;) {
-            m_output += m_process.readAllStandardOutput();
-            const qsizetype at = m_output.indexOf(marker);
-            if (at >= 0) {
-                const qsizetype end = m_output.indexOf('\n', at + marker.size());
-                if (end >= 0) {
-                    const QList<QByteArray> parts = m_output.mid(at + marker.size(), end - at - marker.size()).split(' ');
-                    bool ok = false;
-                    const int value = parts.value(0).toInt(&ok);
-                    m_text = QString::fromUtf8(QByteArray::fromPercentEncoding(parts.value(1)));
-                    m_result = ok ? value : -1;
-                    return *m_result;
-                }
-            }
-            if (m_process.state() == QProcess::NotRunning) {
-                m_output += m_process.readAllStandardOutput();
-                if (m_output.indexOf(marker) < 0)
-                    return *(m_result = -1);
-                continue;
-            }
-            m_process.waitForReadyRead(-1);
-        }
+        qsizetype at = -1;
+        qsizetype end = -1;
+        const auto reported = [&] {
+            at = m_output.indexOf(marker);
+            end = at < 0 ? -1 : m_output.indexOf('\n', at + marker.size());
+            return end >= 0;
+        };
+        if (!readUntil(reported))
+            return *(m_result = -1);
+        const QList<QByteArray> parts = m_output.mid(at + marker.size(), end - at - marker.size()).split(' ');
+        bool ok = false;
+        const int value = parts.value(0).toInt(&ok);
+        m_text = QString::fromUtf8(QByteArray::fromPercentEncoding(parts.value(1)));
+        m_result = ok ? value : -1;
+        return *m_result;
     }
 
     // The text the routine said with its result (waits for it).
@@ -146,11 +219,49 @@ public:
         return m_text;
     }
 
+    // Waits until the child has told Word (with Tell); false at once when it
+    // ended (or never started) without telling it.
+    bool heard(const char* Word)
+    {
+        const QByteArray line = QByteArray("\n") + kWordLine + ' ' + Word + '\n';
+        return readUntil([&] { return m_output.contains(line); });
+    }
+    // Tells the child Word (which it hears with Hear or Told), also while it
+    // is stopped: the word waits in the pipe.
+    void tell(const char* Word)
+    {
+        m_process.write(QByteArray(Word) + '\n');
+        m_process.waitForBytesWritten(-1);
+    }
+
+    qint64 pid() const { return m_process.processId(); }
+    // Stops the child (as Ctrl+Z or a debugger would) and lets it go on.
+    void stop() const { signal(SIGSTOP); }
+    void resume() const { signal(SIGCONT); }
+
+    // Whether the child has ended (never waits).
+    bool ended() { return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(0); }
+    // Waits for the child's end; whether it ended by itself with exit code 0.
+    bool endsWell()
+    {
+        if (m_process.state() != QProcess::NotRunning)
+            m_process.waitForFinished(-1);
+        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+    }
+    // What the child wrote on its standard output so far (its test output,
+    // with the words), for the test's messages.
+    QString Output()
+    {
+        m_output += m_process.readAllStandardOutput();
+        return QString::fromUtf8(m_output);
+    }
+
     // Lets the child end and waits for it.
     void release()
     {
         if (m_process.state() == QProcess::NotRunning)
             return;
+        resume();
         m_process.closeWriteChannel();
         m_process.waitForFinished(-1);
     }
@@ -161,6 +272,14 @@ public:
         if (m_process.state() == QProcess::NotRunning)
             return;
         m_process.kill();
+        m_process.waitForFinished(-1);
+    }
+    // Ends the child as the session's end does (SIGTERM) and waits for it.
+    void terminate()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        m_process.terminate();
         m_process.waitForFinished(-1);
     }
 
@@ -176,7 +295,55 @@ public:
 private:
     static constexpr const char* kFlag = "--kel-test-child";
     static constexpr const char* kResultLine = "kel-test-child-result";
+    static constexpr const char* kWordLine = "kel-test-child-word";
 
+    void signal(int Signal) const
+    {
+        if (pid() > 0) // never 0: that would signal the test's whole group
+            ::kill(pid_t(pid()), Signal);
+    }
+
+    // Reads the child's output until Found holds (true) or the child has
+    // ended without it (false).
+    template <class Pred>
+    bool readUntil(Pred Found)
+    {
+        for (;;) {
+            m_output += m_process.readAllStandardOutput();
+            if (Found())
+                return true;
+            if (m_process.state() == QProcess::NotRunning) {
+                m_output += m_process.readAllStandardOutput();
+                return Found();
+            }
+            m_process.waitForReadyRead(-1);
+        }
+    }
+
+    // In the child: reads the next word the test told; false at the end of
+    // the input (the test released the child or ended).
+    static bool readWord()
+    {
+        std::string word;
+        for (;;) {
+            char c;
+            const ssize_t n = ::read(STDIN_FILENO, &c, 1);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            if (c == '\n')
+                break;
+            word += c;
+        }
+        heardWords().insert(std::move(word));
+        return true;
+    }
+    static std::set<std::string>& heardWords()
+    {
+        static std::set<std::string> words;
+        return words;
+    }
     static QString& said()
     {
         static QString text;
@@ -188,12 +355,12 @@ private:
         return all;
     }
 
-    QString m_routine;
-    QStringList m_args;
+    QStringList m_arguments;
     QProcess m_process;
     QByteArray m_output;
     QString m_text;
     std::optional<int> m_result;
+    bool m_killAtEnd = false;
 };
 
 // Defines a child routine Name (a function of const QStringList& Args that

@@ -1,0 +1,105 @@
+// The second processes of the tests (support/TestChild.h): the words they
+// and the test tell each other, a wait for a word that ends as soon as the
+// other side has gone, and no process left behind by a test that is
+// killed, not even a stopped one.
+#include "support/TestChild.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+namespace {
+
+// Meets the test: tells "ready", waits for "go", tells "went"; 1 when it
+// heard "go", 0 when the test let it go without.
+KEL_TEST_CHILD_ROUTINE(MeetTheTest)
+{
+    TestChild::Tell("ready");
+    if (!TestChild::Hear("go"))
+        return 0;
+    TestChild::Tell("went");
+    return 1;
+}
+
+// Ends at once, without a word nor a result.
+KEL_TEST_CHILD_ROUTINE(EndWithoutAWord)
+{
+    std::fflush(nullptr);
+    ::_exit(3);
+}
+
+KEL_TEST_CHILD_ROUTINE(Idle)
+{
+    return 1;
+}
+
+// Starts a child of its own (Idle), stops it and says its process id.
+KEL_TEST_CHILD_ROUTINE(StartAStoppedChild)
+{
+    auto* child = new TestChild(QStringLiteral("Idle")); // kept until this process ends
+    if (child->start() != 1)
+        return 0;
+    child->stop();
+    TestChild::Say(QString::number(child->pid()));
+    return 1;
+}
+
+TEST(TestChildren, TheTestAndItsChildMeetByWords)
+{
+    TestChild child(QStringLiteral("MeetTheTest"));
+    child.launch();
+    ASSERT_TRUE(child.heard("ready"));
+    child.tell("go");
+    EXPECT_TRUE(child.heard("went"));
+    EXPECT_EQ(child.result(), 1);
+
+    // Let go before the word: the child's wait ends at once.
+    TestChild released(QStringLiteral("MeetTheTest"));
+    released.launch();
+    ASSERT_TRUE(released.heard("ready"));
+    released.release();
+    EXPECT_EQ(released.result(), 0);
+}
+
+// A child that ends without the word fails the wait at once: the test never
+// waits for a word from a child that has gone.
+TEST(TestChildren, AWaitForAWordEndsWhenTheChildEnds)
+{
+    TestChild child(QStringLiteral("EndWithoutAWord"));
+    child.launch();
+    EXPECT_FALSE(child.heard("ready"));
+    EXPECT_EQ(child.result(), -1);
+    EXPECT_FALSE(child.endsWell());
+}
+
+// A child killed as CTest kills a test that runs too long: its own child,
+// stopped (it can read no end of its input, nor be asked to end), goes with
+// it.
+TEST(TestChildren, AKilledChildLeavesNoProcessBehindNotEvenAStoppedOne)
+{
+    TestChild child(QStringLiteral("StartAStoppedChild"));
+    ASSERT_EQ(child.start(), 1);
+    const pid_t grandchild = child.Text().toInt();
+    ASSERT_GT(grandchild, 0);
+    // Its end is watched as an event (the descriptor becomes readable).
+    const int watch = int(::syscall(SYS_pidfd_open, grandchild, 0));
+    ASSERT_GE(watch, 0) << std::strerror(errno);
+    pollfd end{watch, POLLIN, 0};
+    EXPECT_EQ(::poll(&end, 1, 0), 0) << "the stopped grandchild is there before";
+    child.kill();
+    // The system sends the kill as its parent ends; a minute is a guard
+    // against a failure only, never a wait a passing test makes.
+    end.revents = 0;
+    const bool ended = ::poll(&end, 1, 60000) == 1;
+    EXPECT_TRUE(ended) << "the stopped grandchild outlived its parent";
+    if (!ended)
+        ::syscall(SYS_pidfd_send_signal, watch, SIGKILL, nullptr, 0);
+    ::close(watch);
+}
+
+} // namespace
