@@ -8,7 +8,7 @@
 //
 // The runs are this test program started again in a role that runs the
 // whole program (modMain::Run, as the program's main does) on this test's
-// folders, with the real message boxes; the role says at a file when it is
+// folders, with the real message boxes; the role tells the test when it is
 // where the test wants it, and writes every message box it shows to a file.
 
 #include "MainWindowFixture.h"
@@ -48,13 +48,6 @@ QString S(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-void touch(const QString& file)
-{
-    QFile f(file);
-    if (f.open(QIODevice::WriteOnly))
-        f.close();
-}
-
 // The document's azimuth correction as entered (the edit of the document).
 QString azimuthCorrection()
 {
@@ -79,71 +72,47 @@ QList<modKeptEdits::Entry> keptDocuments()
     return modKeptEdits::List(clsRegistry::Program(), modKeptEdits::DocumentValueName);
 }
 
-// Holds the settings lock of the settings file Args[0] until released; says
-// its process id.
+// Holds the settings lock of the settings file Args[0] until released.
 KEL_TEST_CHILD_ROUTINE(HoldSettingsLock)
 {
     clsRegistry::SetStorageFile(HKEY_CURRENT_USER, Args.value(0));
     modMain::InitSettings();
     auto* lock = new RegistryListLock; // held until the child ends
-    TestChild::Say(QString::number(::getpid()));
     return lock->Held() ? 1 : 0;
 }
 
-// Adds Args[2] entries named after Args[1] to the documents' kept list of
-// the settings file Args[0], each as one change, once the file Args[3]
-// exists (so that all children add at the same time).
+// Adds Args[1] entries to the documents' kept list of the settings file
+// Args[0], each as one change, once the test says go (so that all children
+// add at the same time).
 KEL_TEST_CHILD_ROUTINE(AddKeptEntries)
 {
     clsRegistry::SetStorageFile(HKEY_CURRENT_USER, Args.value(0));
     modMain::InitSettings();
-    while (!QFileInfo::exists(Args.value(3)))
-        ::usleep(1000);
-    const int count = Args.value(2).toInt();
+    TestChild::Tell("ready");
+    if (!TestChild::Hear("go"))
+        return 0;
+    const int count = Args.value(1).toInt();
     for (int i = 0; i < count; ++i)
         modKeptEdits::Add(clsRegistry::Program(), modKeptEdits::DocumentValueName,
-                          {Args.value(1) + QString::number(i), QString()});
+                          {QStringLiteral("/kept/%1-%2").arg(::getpid()).arg(i), QString()});
     return RegistryListLock::Kept().isEmpty() ? 1 : 0;
 }
 
 class CloseRequestTest : public MainWindowTest
 {
 protected:
-    // The whole program in the role, on this test's folders.
-    void launch(QProcess& run, const char* role)
+    // The whole program in the role, on this test's folders, started.
+    std::unique_ptr<TestChild> launch(const char* role)
     {
-        QFile::remove(path(QStringLiteral("ready")));
         QFile::remove(path(QStringLiteral("messages")));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kRoleEnv), QString::fromLatin1(role));
         env.insert(QString::fromLatin1(kFolderEnv), dir.path());
         env.insert(QStringLiteral("HOME"), home());
         env.insert(QStringLiteral("TMPDIR"), tempFolder());
-        run.setProcessEnvironment(env);
-        run.setProcessChannelMode(QProcess::ForwardedChannels);
-        run.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_also_run_disabled_tests"),
-                                                           QStringLiteral("--gtest_filter=CloseRequestRole.DISABLED_Run")});
-        ASSERT_TRUE(run.waitForStarted(-1));
-    }
-    // Waits until the role says it is ready; false when it ended first.
-    static bool ready(QProcess& run, const QString& file)
-    {
-        while (!QFileInfo::exists(file)) {
-            if (run.waitForFinished(10) || run.state() == QProcess::NotRunning)
-                return QFileInfo::exists(file);
-        }
-        return true;
-    }
-    // Waits for the role to end by itself; a role still running after the
-    // guard (a program that waits for the user for good) is killed and the
-    // test fails.
-    static bool ends(QProcess& run)
-    {
-        if (run.waitForFinished(120000))
-            return true;
-        run.kill();
-        run.waitForFinished(-1);
-        return false;
+        auto run = TestChild::Role(QStringLiteral("CloseRequestRole.DISABLED_Run"), env);
+        run->launch();
+        return run;
     }
     // The message boxes the role showed.
     QStringList shown() const
@@ -189,12 +158,10 @@ TEST_F(CloseRequestTest, TheSessionsEndEndsTheProgramWhateverWaitsAndKeepsTheDoc
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.role) + " " + std::to_string(c.signal));
-        QProcess run;
-        launch(run, c.role);
-        ASSERT_TRUE(ready(run, path(QStringLiteral("ready"))));
-        ::kill(pid_t(run.processId()), c.signal);
-        ASSERT_TRUE(ends(run)) << "the program went on after the session's end";
-        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        auto run = launch(c.role);
+        ASSERT_TRUE(run->heard("ready")) << run->Output().toStdString();
+        ::kill(pid_t(run->pid()), c.signal);
+        EXPECT_TRUE(run->endsWell()) << run->Output().toStdString();
         EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('|')).toStdString();
 
         const QList<modKeptEdits::Entry> kept = keptDocuments();
@@ -222,34 +189,24 @@ TEST_F(CloseRequestTest, TheSessionsEndDuringTheStartEndsTheProgram)
 {
     const QString keptFile = keepAnEditedDocument();
     {
-        QProcess run;
-        launch(run, "wait");
-        ASSERT_TRUE(ready(run, path(QStringLiteral("ready"))));
+        auto run = launch("wait");
+        ASSERT_TRUE(run->heard("ready")) << run->Output().toStdString();
         ASSERT_EQ(shown().size(), 1);
         EXPECT_TRUE(shown().first().contains(keptFile)) << shown().first().toStdString();
-        ::kill(pid_t(run.processId()), SIGTERM);
-        ASSERT_TRUE(ends(run)) << "the start went on after the session's end";
-        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+        run->terminate();
+        EXPECT_TRUE(run->endsWell()) << run->Output().toStdString();
         EXPECT_EQ(shown().size(), 1) << shown().join(QLatin1Char('|')).toStdString();
     }
     {
         TestChild holder(QStringLiteral("HoldSettingsLock"), {path(QStringLiteral("registry.ini"))});
         ASSERT_EQ(holder.start(), 1);
-        const pid_t other = pid_t(holder.Text().toLongLong());
-        ::kill(other, SIGSTOP);
-        QProcess run;
-        launch(run, "wait");
-        const bool waited = ready(run, path(QStringLiteral("ready")));
-        if (waited) {
-            ::kill(pid_t(run.processId()), SIGTERM);
-            EXPECT_TRUE(ends(run)) << "the start went on after the session's end";
-            EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
-        }
-        ::kill(other, SIGCONT);
-        holder.kill();
-        ASSERT_TRUE(waited);
+        holder.stop();
+        auto run = launch("wait");
+        ASSERT_TRUE(run->heard("ready")) << run->Output().toStdString();
+        run->terminate();
+        EXPECT_TRUE(run->endsWell()) << run->Output().toStdString();
         ASSERT_FALSE(shown().isEmpty());
-        EXPECT_EQ(shown().first(), SettingsLockPrompt::BusyText(other)) << shown().first().toStdString();
+        EXPECT_EQ(shown().first(), SettingsLockPrompt::BusyText(holder.pid())) << shown().first().toStdString();
     }
     const QList<modKeptEdits::Entry> kept = keptDocuments();
     ASSERT_EQ(kept.size(), 1);
@@ -267,15 +224,10 @@ TEST_F(CloseRequestTest, AbortOnTheStoppedSiblingsWordEndsTheProcess)
 {
     TestChild holder(QStringLiteral("HoldSettingsLock"), {path(QStringLiteral("registry.ini"))});
     ASSERT_EQ(holder.start(), 1);
-    const pid_t other = pid_t(holder.Text().toLongLong());
-    ::kill(other, SIGSTOP);
-    QProcess run;
-    launch(run, "abort");
-    const bool ended = ends(run);
-    ::kill(other, SIGCONT);
-    holder.kill();
-    ASSERT_TRUE(ended) << "the process went on after Abort";
-    EXPECT_EQ(run.exitStatus(), QProcess::NormalExit);
+    holder.stop();
+    const qint64 other = holder.pid();
+    auto run = launch("abort");
+    EXPECT_TRUE(run->endsWell()) << run->Output().toStdString();
     const QStringList boxes = shown();
     ASSERT_EQ(boxes.size(), 2) << boxes.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(boxes[0], SettingsLockPrompt::BusyText(other));
@@ -460,17 +412,18 @@ TEST_F(CloseRequestTest, AKeptDocumentStaysOfferedUntilItsOwnContentFails)
 TEST_F(CloseRequestTest, InstancesKeepingEditsAtOnceLoseNoEntry)
 {
     const QString registry = path(QStringLiteral("registry.ini"));
-    const QString go = path(QStringLiteral("go"));
     constexpr int kChildren = 8;
     constexpr int kEach = 2;
     std::vector<std::unique_ptr<TestChild>> children;
     for (int i = 0; i < kChildren; ++i) {
-        children.push_back(std::make_unique<TestChild>(
-            QStringLiteral("AddKeptEntries"),
-            QStringList{registry, QStringLiteral("/kept/%1-").arg(i), QString::number(kEach), go}));
+        children.push_back(std::make_unique<TestChild>(QStringLiteral("AddKeptEntries"),
+                                                       QStringList{registry, QString::number(kEach)}));
         children.back()->launch();
     }
-    touch(go);
+    for (auto& child : children)
+        ASSERT_TRUE(child->heard("ready"));
+    for (auto& child : children)
+        child->tell("go");
     for (auto& child : children)
         EXPECT_EQ(child->result(), 1);
     children.clear();
@@ -485,7 +438,7 @@ TEST_F(CloseRequestTest, InstancesKeepingEditsAtOnceLoseNoEntry)
 // then the master-data dialog open with an unsaved edit; "document-edited":
 // a document edited; "wait": the start, waiting at its first message box;
 // "abort": the start, answering Abort at the word about another Kel and OK
-// to any message after it. It says "ready" at a file when it is there, and
+// to any message after it. It tells the test "ready" when it is there, and
 // writes each message box it shows to the file "messages".
 TEST(CloseRequestRole, DISABLED_Run)
 {
@@ -494,7 +447,6 @@ TEST(CloseRequestRole, DISABLED_Run)
         GTEST_SKIP();
     const QDir folder(qEnvironmentVariable(kFolderEnv));
     clsRegistry::SetStorageFile(HKEY_CURRENT_USER, folder.filePath(QStringLiteral("registry.ini")));
-    const QString ready = folder.filePath(QStringLiteral("ready"));
 
     // Every message box shown is written down as it shows; the role then
     // answers it or leaves it waiting.
@@ -531,7 +483,7 @@ TEST(CloseRequestRole, DISABLED_Run)
             if (QAbstractButton* b = box->button(which))
                 b->click();
         } else if (role == QStringLiteral("wait")) {
-            touch(ready);
+            TestChild::Tell("ready");
         }
     });
     qApp->installEventFilter(&boxes);
@@ -546,7 +498,7 @@ TEST(CloseRequestRole, DISABLED_Run)
         done = true;
         if (role == QStringLiteral("document-edited")) {
             editDocument(*window, QStringLiteral("7"));
-            touch(ready);
+            TestChild::Tell("ready");
         } else if (role == QStringLiteral("master-dialog-edited")) {
             editDocument(*window, QStringLiteral("7"));
             QTimer::singleShot(0, [&] {
@@ -556,7 +508,7 @@ TEST(CloseRequestRole, DISABLED_Run)
                     return;
                 const int row = grid->FixedRows();
                 grid->setTextMatrix(row, 2, grid->TextMatrix(row, 2) + QStringLiteral("x"));
-                touch(ready);
+                TestChild::Tell("ready");
             });
             window->mnuToolMasterData_Click();
         }
