@@ -53,6 +53,12 @@ QString frm印刷::GetTemplatePath()
     return path;
 }
 
+QString frm印刷::NoProgramText(const QString& FileName)
+{
+    return QStringLiteral("出力したExcelファイルを開くプログラムがないため、表示できませんでした。\r\n\r\nファイルは '") +
+           FileName + QStringLiteral("' に保存されています。");
+}
+
 QString frm印刷::SaveDialogTitle(bool Pdf)
 {
     return Pdf ? QStringLiteral("PDFファイルの保存") : QStringLiteral("Excelファイルの保存");
@@ -149,8 +155,11 @@ void frm印刷::excelOut(PrintRunMode Mode)
         MsgBox(QStringLiteral("出力したExcelファイルを表示しますか?"),
                MessageBoxService::YesNo | MessageBoxService::Information) == MessageBoxService::Yes) {
         modUtilityForm::SetBusyPointer(true);
-        m_services.OpenFile(file);
+        const bool opened = m_services.OpenFile(file);
         modUtilityForm::SetBusyPointer(false);
+        // The workbook is written all the same; the user learns where it is.
+        if (!opened)
+            MsgBox(NoProgramText(file), MessageBoxService::Exclamation);
     }
     Unload();
     done(QDialog::Accepted);

@@ -78,7 +78,10 @@ protected:
         s.Printers.DefaultName = [printers] { return printers.isEmpty() ? QString() : printers.first(); };
         s.ShowPicker = [this](PrintPickerDialog& p, QWidget*) { return picker ? picker(p) : false; };
         s.ShowHourPicker = [this](PrintHourPickerDialog& p, QWidget*) { return hourPicker ? hourPicker(p) : false; };
-        s.OpenFile = [this](const QString& path) { opened << path; };
+        s.OpenFile = [this](const QString& path) {
+            opened << path;
+            return programForFiles;
+        };
         s.TemplatePath = templateFile;
         return s;
     }
@@ -95,6 +98,8 @@ protected:
     std::function<bool(PrintPickerDialog&)> picker;
     std::function<bool(PrintHourPickerDialog&)> hourPicker;
     QStringList opened;
+    // Whether the desktop has a program that opens the files.
+    bool programForFiles = true;
 };
 
 TEST_F(PrintDialogTest, OpensWithNothingTickedAndTheDocumentsSettings)
@@ -546,6 +551,41 @@ TEST_F(PrintDialogTest, WorkbookOutputHandsOverAndOffersTheFile)
     EXPECT_EQ(d.result(), QDialog::Accepted);
     clsDocumentGeneral general;
     EXPECT_TRUE(general.ValueBoolean(1011)) << "settings stored before the run";
+}
+
+// Yes to showing the workbook where no program can be started for it: the
+// user is told so, with the file's path, instead of nothing happening; the
+// dialog ends as after any run. The buttons are pressed from the keyboard.
+TEST_F(PrintDialogTest, ShowingTheWorkbookWithoutAProgramSaysSoWithItsPath)
+{
+    programForFiles = false;
+    const QString book = dir.filePath(U("物件1 熱負荷計算書.xlsx"));
+    for (const bool andPrint : {false, true}) {
+        SCOPED_TRACE(andPrint ? "Excel出力＋印刷..." : "Excel出力...");
+        files.Answer({book});
+        messages.Answer({MessageBoxService::Yes, MessageBoxService::OK});
+        const qsizetype shown = messages.Messages().size();
+        opened.clear();
+        frm印刷 d(nullptr, services());
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        tick(d, 1);
+        QPushButton* button = andPrint ? d.cmdPrintAndExcelOut : d.cmdExcelOut;
+        button->setFocus();
+        ASSERT_TRUE(button->hasFocus());
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_EQ(main.LastBookFileName, book);
+        EXPECT_EQ(opened, QStringList{book});
+        const QList<ScriptedMessageBox::Shown> asked = messages.Messages().mid(shown);
+        ASSERT_EQ(asked.size(), 2);
+        EXPECT_EQ(asked[0].prompt, U("出力したExcelファイルを表示しますか?"));
+        EXPECT_EQ(asked[1].prompt, U("出力したExcelファイルを開くプログラムがないため、表示できませんでした。\r\n\r\n"
+                                     "ファイルは '") + book + U("' に保存されています。"));
+        EXPECT_EQ(asked[1].style, MessageBoxService::Exclamation);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_FALSE(d.isVisible());
+    }
 }
 
 TEST_F(PrintDialogTest, NothingRunsWhenAFileIsMissingOrInUse)
