@@ -26,8 +26,10 @@
 //
 // Output checks: the book's template must exist and be free; the workbook
 // file chosen in the save dialog (default name: document name + the
-// options' name suffix + ".xlsx") must not be open in another program nor
-// read-only (OutputFileCheck), which is told as soon as the file is chosen;
+// options' name suffix + ".xlsx", in the document's folder unless that
+// folder takes no files) must not be open in another program nor read-only,
+// nor lie in a folder that is missing or read-only (OutputFileCheck), which
+// is told as soon as the file is chosen;
 // only then is the user asked whether an existing file is overwritten (the
 // question titled as its save dialog; No opens the save dialog again at the
 // file chosen, as a save dialog's own question would). After

@@ -75,6 +75,10 @@ QString frm印刷::ShowSaveDialog(bool Pdf, const QString& Chosen)
         if (!doc->DataAccess().NewFile())
             documentFile = doc->DataAccess().FileName();
     }
+    // The document's folder is proposed only when a file can be saved there
+    // (a document opened from a read-only place).
+    if (!documentFile.isEmpty() && !OutputFileCheck::FolderRefusal(documentFile).isEmpty())
+        documentFile.clear();
     request.InitialFolder = FileDialogService::StartFolder(
         registry.GetFormSetting(nullptr, QStringLiteral("DocumentFolder"), clsRegistry::GetSpecialFolder(CSIDL_PERSONAL),
                                 true, QStringLiteral("Option")),
@@ -117,7 +121,7 @@ QString frm印刷::GetOutputFileName(bool Pdf)
                    MessageBoxService::Exclamation);
             return QString();
         }
-        if (OutputFileCheck::RefusedReadOnly(name))
+        if (OutputFileCheck::RefusedUnwritable(name))
             return QString();
         // No to the overwrite question goes back to the save dialog.
         if (OutputFileCheck::OverwriteConfirmed(name, SaveDialogTitle(Pdf)))

@@ -742,6 +742,75 @@ TEST_F(PrintDialogTest, AChosenFileIsCheckedBeforeTheOverwriteQuestion)
     EXPECT_EQ(main.LastPdfFileName, pdf);
 }
 
+// The document lies in a folder that takes no files (mode 0555, which
+// root is refused as well): the save dialogs of the workbook and of the PDF
+// printer open elsewhere, and a file chosen in that folder is refused as
+// soon as it is chosen, naming the folder, with nothing built and the dialog
+// shown. Once the folder takes files again it is proposed.
+TEST_F(PrintDialogTest, AFolderThatTakesNoFilesIsNeitherProposedNorTaken)
+{
+    const QString folder = dir.filePath(U("読取専用"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    bool written = false;
+    ASSERT_TRUE(m.file.document().DataAccess().FileSaveAs(folder + U("/ビルA.qvkel"), written, false, true));
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser |
+                                        QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder, readOnly));
+    struct Writable
+    {
+        QString folder;
+        ~Writable() { QFile::setPermissions(folder, QFile::permissions(folder) | QFile::WriteOwner); }
+    } restore{folder};
+
+    const struct
+    {
+        const char* button;
+        bool onPdfPrinter;
+        const char* file;
+    } cases[] = {
+        {"Excel出力...", false, "ビルA 熱負荷計算書.xlsx"},
+        {"印刷", true, "ビルA.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        frm印刷 d(nullptr, services());
+        d.cboPrinter->setCurrentIndex(c.onPdfPrinter ? 2 : 0);
+        d.ApplySelectedPrinter();
+        tick(d, 1);
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        const QString chosen = folder + "/" + U(c.file);
+        files.Answer({chosen});
+        messages.Answer({MessageBoxService::OK});
+        const qsizetype shown = messages.Messages().size();
+        const qsizetype chooser = files.Requests.size();
+        for (QPushButton* b : {d.cmdExcelOut, d.cmdPrint})
+            if (b->text() == U(c.button)) {
+                b->setFocus();
+                QTest::keyClick(b, Qt::Key_Return);
+            }
+        ASSERT_EQ(files.Requests.size(), chooser + 1);
+        EXPECT_NE(QDir(files.Requests.back().Req.InitialFolder), QDir(folder)) << "not proposed";
+        const QList<ScriptedMessageBox::Shown> asked = messages.Messages().mid(shown);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].prompt, U("フォルダ '") + folder + U("' は読み取り専用です。'") + U(c.file) +
+                                       U("' を保存できません。"));
+        EXPECT_EQ(asked[0].style, MessageBoxService::Exclamation);
+        EXPECT_EQ(main.PrintRuns, 0) << "nothing built";
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(QFile::exists(chosen));
+    }
+
+    ASSERT_TRUE(QFile::setPermissions(folder, readOnly | QFile::WriteOwner | QFile::WriteUser));
+    frm印刷 d(nullptr, services());
+    tick(d, 1);
+    files.Answer({QString()});
+    d.cmdExcelOut->click();
+    ASSERT_FALSE(files.Requests.isEmpty());
+    EXPECT_EQ(QDir(files.Requests.back().Req.InitialFolder), QDir(folder)) << "a folder that takes files is proposed";
+}
+
 TEST_F(PrintDialogTest, PrintAndPreviewRunWithoutAFileName)
 {
     main.RunResult = false;
