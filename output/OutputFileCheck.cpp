@@ -39,11 +39,27 @@ bool IsFileAvailable(const QString& Path)
     return asked && probe.l_type == F_UNLCK;
 }
 
-bool RefusedReadOnly(const QString& Path)
+QString FolderRefusal(const QString& Path)
 {
-    if (!FileShareLock::IsReadOnlyFile(Path))
+    const QFileInfo file(Path);
+    const QString folder = QDir::toNativeSeparators(file.absolutePath());
+    const QString tail = QStringLiteral("'") + file.fileName() + QStringLiteral("' を保存できません。");
+    if (!QFileInfo(file.absolutePath()).isDir())
+        return QStringLiteral("フォルダ '") + folder + QStringLiteral("' が存在しません。") + tail;
+    // A folder is read-only by the same rule as a file.
+    if (FileShareLock::IsReadOnlyFile(file.absolutePath()))
+        return QStringLiteral("フォルダ '") + folder + QStringLiteral("' は読み取り専用です。") + tail;
+    return QString();
+}
+
+bool RefusedUnwritable(const QString& Path)
+{
+    QString refusal = FolderRefusal(Path);
+    if (refusal.isEmpty() && FileShareLock::IsReadOnlyFile(Path))
+        refusal = modDataAccess::ReadOnlyFileText(Path);
+    if (refusal.isEmpty())
         return false;
-    MsgBox(modDataAccess::ReadOnlyFileText(Path), MessageBoxService::Exclamation);
+    MsgBox(refusal, MessageBoxService::Exclamation);
     return true;
 }
 

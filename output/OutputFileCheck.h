@@ -22,13 +22,23 @@ bool IsFileAvailable(const QString& Path);
 
 // The checks of an output file the user has just chosen, made before the
 // overwrite question and before anything is built, so that nobody waits
-// for a run that cannot save:
-// RefusedReadOnly: true, after the message "'<file>' は読み取り専用です。
-// 保存できません。" (exclamation icon), when the file exists and is
-// read-only (FileShareLock::IsReadOnlyFile: without the owner's write
-// permission, so root is refused a mode 0444 file as well, or not writable
-// by this process).
-bool RefusedReadOnly(const QString& Path);
+// for a run that cannot save. Every writer of the outputs puts its file in
+// place by a rename in the file's folder, so the folder must take new files
+// as much as an existing file must be writable:
+// FolderRefusal: "" when the folder of Path (a relative path is taken in
+// the current folder) takes new files; else why not, naming the folder and
+// the file: "フォルダ '<folder>' が存在しません。'<file name>' を保存できま
+// せん。", or "フォルダ '<folder>' は読み取り専用です。'<file name>' を保存
+// できません。" when the folder is read-only by the rule of
+// FileShareLock::IsReadOnlyFile (without the owner's write permission, so
+// that root is refused a mode 0555 folder as well, or not writable by this
+// process: another's folder, a read-only file system).
+QString FolderRefusal(const QString& Path);
+// RefusedUnwritable: true, after a message (exclamation icon), when the file
+// cannot be written: the folder's refusal above, or "'<file>' は読み取り専
+// 用です。保存できません。" when the file exists and is read-only
+// (FileShareLock::IsReadOnlyFile).
+bool RefusedUnwritable(const QString& Path);
 // OverwriteConfirmed: for an existing file asks "<file> は既に存在します。
 // \r\n\r\n上書きしますか?" (Yes and No, exclamation icon, the title Title:
 // by default "印刷帳票Excelブックエクスポート"; the print dialog passes the

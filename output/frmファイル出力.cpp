@@ -13,6 +13,7 @@
 #include "output/frm印刷室指定.h"
 #include "output/frm印刷系統指定.h"
 #include "platform/ImageList.h"
+#include "platform/MessageBoxService.h"
 #include "ui/modUtilityFormWidgets.h"
 
 #include <QButtonGroup>
@@ -331,8 +332,21 @@ void frmファイル出力::cmdFolderRef_Click()
         m_services.BrowseForFolder(this, QStringLiteral("設定するフォルダを選んでください。"), txtFolder->text());
     if (folder.isEmpty())
         return;
+    // A folder that takes no files is refused as soon as it is chosen, not
+    // after the whole run.
+    const QString refusal = OutputFileCheck::FolderRefusal(FileOutputPlan::OutputPath(folder, outputTitle()));
+    if (!refusal.isEmpty()) {
+        MsgBox(refusal, MessageBoxService::Exclamation);
+        return;
+    }
     txtFolder->setText(FileOutputPlan::AddPathSeparator(folder));
     txtFolder->setFocus();
+}
+
+QString frmファイル出力::outputTitle()
+{
+    clsDataDocument* doc = clsDataDocument::Current();
+    return doc ? doc->DataAccess().FileTitle() : QString();
 }
 
 void frmファイル出力::cmdPrint_Click()
@@ -356,12 +370,10 @@ void frmファイル出力::StartOutput()
                                             : FileOutputPlan::Ticked());
     }
 
-    QString title;
-    if (clsDataDocument* doc = clsDataDocument::Current())
-        title = doc->DataAccess().FileTitle();
-    const QString path = FileOutputPlan::OutputPath(txtFolder->text(), title);
-    // A read-only file is refused before the overwrite question.
-    if (OutputFileCheck::RefusedReadOnly(path) || !OutputFileCheck::OverwriteConfirmed(path))
+    const QString path = FileOutputPlan::OutputPath(txtFolder->text(), outputTitle());
+    // A file that cannot be written is refused before the overwrite
+    // question and before anything is computed.
+    if (OutputFileCheck::RefusedUnwritable(path) || !OutputFileCheck::OverwriteConfirmed(path))
         return;
     hide();
     std::array<bool, FileOutputPlan::ListCount> checked{};

@@ -6,9 +6,12 @@
 // (clsExportFileOutput).
 //
 // Created new for each use and shown modal by the main window; it closes
-// itself after an output (whatever the run returned) or on "閉じる". An
-// existing file of the output's name is refused at once when it is
-// read-only, and otherwise overwritten only when the user says so
+// itself after an output (whatever the run returned) or on "閉じる". A
+// folder chosen with "変更..." that is read-only is refused at once (the box
+// keeps its text). At "出力", before anything is computed, the output's
+// file is refused when its folder (the box's text as typed; empty: the
+// current folder) is missing or read-only or the file exists read-only, and
+// an existing file is otherwise overwritten only when the user says so
 // (OutputFileCheck); after a refusal or a No the dialog stays shown. The
 // room and system pickers are created at their first use and kept, with
 // their ticks, until the dialog goes; they are not preset from the flags, so
@@ -85,6 +88,8 @@ private:
     void UpdateSeriesLabel();
     void SetAllChecked(bool Checked);
     void StartOutput();
+    // The document's file title, which names the output's file.
+    static QString outputTitle();
     bool showPicker(PrintPickerDialog& Picker);
 
     Services m_services;

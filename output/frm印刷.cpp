@@ -233,7 +233,7 @@ frm印刷::frm印刷(QWidget* parent, Services S)
             return picker.ShowModal(owner);
         };
     if (!m_services.OpenFile)
-        m_services.OpenFile = [](const QString& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
+        m_services.OpenFile = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
 
     buildWindow();
     clsRegistry::Program().LoadColumnWidths(this, QStringLiteral("PrintItemInfo"), lvwPrintItem->header());

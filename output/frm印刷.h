@@ -26,12 +26,16 @@
 //
 // Output checks: the book's template must exist and be free; the workbook
 // file chosen in the save dialog (default name: document name + the
-// options' name suffix + ".xlsx") must not be open in another program nor
-// read-only (OutputFileCheck), which is told as soon as the file is chosen;
+// options' name suffix + ".xlsx", in the document's folder unless that
+// folder takes no files) must not be open in another program nor read-only,
+// nor lie in a folder that is missing or read-only (OutputFileCheck), which
+// is told as soon as the file is chosen;
 // only then is the user asked whether an existing file is overwritten (the
 // question titled as its save dialog; No opens the save dialog again at the
 // file chosen, as a save dialog's own question would). After
-// a workbook run that went through the dialog offers to open the file.
+// a workbook run that went through the dialog offers to open the file; when
+// no program can be started for it, it says so and where the file is
+// (NoProgramText).
 //
 // Printers: the system's printers in natural order, then the program's own
 // "PDF ファイル" (PrinterChoice), so the list is never empty. The printer
@@ -81,8 +85,9 @@ public:
         // Shows an hour picker modally; true when it ended with OK.
         std::function<bool(PrintHourPickerDialog& Picker, QWidget* Owner)> ShowHourPicker;
         // Opens a written file with the desktop's program for it
-        // (QDesktopServices unless replaced).
-        std::function<void(const QString& Path)> OpenFile;
+        // (QDesktopServices unless replaced); false when no program could
+        // be started for it (no launcher, or none that would start).
+        std::function<bool(const QString& Path)> OpenFile;
         // The template of the book ("" : the one compiled into the program).
         QString TemplatePath;
     };
@@ -167,6 +172,9 @@ private:
     QString GetOutputFileName(bool Pdf = false);
     // The save dialog's title for the workbook or the PDF.
     static QString SaveDialogTitle(bool Pdf);
+    // "出力したExcelファイルを開くプログラムがないため、表示できません
+    // でした。" and where the file was written.
+    static QString NoProgramText(const QString& FileName);
     // The save dialog; Chosen, when given, is the file it opens at (its
     // folder and name) instead of the defaults.
     QString ShowSaveDialog(bool Pdf, const QString& Chosen = QString());

@@ -53,6 +53,12 @@ QString frm印刷::GetTemplatePath()
     return path;
 }
 
+QString frm印刷::NoProgramText(const QString& FileName)
+{
+    return QStringLiteral("出力したExcelファイルを開くプログラムがないため、表示できませんでした。\r\n\r\nファイルは '") +
+           FileName + QStringLiteral("' に保存されています。");
+}
+
 QString frm印刷::SaveDialogTitle(bool Pdf)
 {
     return Pdf ? QStringLiteral("PDFファイルの保存") : QStringLiteral("Excelファイルの保存");
@@ -69,6 +75,10 @@ QString frm印刷::ShowSaveDialog(bool Pdf, const QString& Chosen)
         if (!doc->DataAccess().NewFile())
             documentFile = doc->DataAccess().FileName();
     }
+    // The document's folder is proposed only when a file can be saved there
+    // (a document opened from a read-only place).
+    if (!documentFile.isEmpty() && !OutputFileCheck::FolderRefusal(documentFile).isEmpty())
+        documentFile.clear();
     request.InitialFolder = FileDialogService::StartFolder(
         registry.GetFormSetting(nullptr, QStringLiteral("DocumentFolder"), clsRegistry::GetSpecialFolder(CSIDL_PERSONAL),
                                 true, QStringLiteral("Option")),
@@ -111,7 +121,7 @@ QString frm印刷::GetOutputFileName(bool Pdf)
                    MessageBoxService::Exclamation);
             return QString();
         }
-        if (OutputFileCheck::RefusedReadOnly(name))
+        if (OutputFileCheck::RefusedUnwritable(name))
             return QString();
         // No to the overwrite question goes back to the save dialog.
         if (OutputFileCheck::OverwriteConfirmed(name, SaveDialogTitle(Pdf)))
@@ -149,8 +159,11 @@ void frm印刷::excelOut(PrintRunMode Mode)
         MsgBox(QStringLiteral("出力したExcelファイルを表示しますか?"),
                MessageBoxService::YesNo | MessageBoxService::Information) == MessageBoxService::Yes) {
         modUtilityForm::SetBusyPointer(true);
-        m_services.OpenFile(file);
+        const bool opened = m_services.OpenFile(file);
         modUtilityForm::SetBusyPointer(false);
+        // The workbook is written all the same; the user learns where it is.
+        if (!opened)
+            MsgBox(NoProgramText(file), MessageBoxService::Exclamation);
     }
     Unload();
     done(QDialog::Accepted);

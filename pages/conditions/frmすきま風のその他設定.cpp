@@ -9,6 +9,7 @@
 #include "model/clsRoomCondition.h"
 #include "pages/conditions/GridHeaderFit.h"
 #include "pages/conditions/RoomConditionEntry.h"
+#include "pages/conditions/DoorOpeningTable.h"
 #include "pages/conditions/frmすきま風の扉開閉風量の選択_冷房.h"
 #include "pages/conditions/frmすきま風の扉開閉風量の選択_暖房.h"
 #include "platform/DaoRecordset.h"
@@ -257,6 +258,17 @@ void frmすきま風のその他設定::InitDoorGrid(FlexGrid* g, bool Cooling, 
     }
     g->setColHidden(cols - 1, true);
     g->setColAlignment(cols - 2, FlexGrid::AlignLeft);
+    // The note column shows whole every note that the season's door-opening
+    // table can give a row (the heating notes name the door, h, Δt and p).
+    {
+        const DoorOpeningTable table(Cooling ? DoorOpeningTable::Cooling : DoorOpeningTable::Heating);
+        const QFontMetrics metrics(g->font());
+        int widest = 0;
+        for (int r = 0; r < table.DataRows(); ++r)
+            for (int c = 0; c < table.DataCols(); ++c)
+                widest = std::max(widest, metrics.horizontalAdvance(table.Note(r, c)));
+        g->setColWidth(cols - 2, std::max(g->ColWidth(cols - 2), (widest + 10) * 15));
+    }
     g->setColComboList(1, QStringLiteral("|..."));
     clsEditFlexGrid* w = mclsEditManager->GetEditFlexGrid(g);
     if (Cooling) {

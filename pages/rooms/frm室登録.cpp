@@ -24,6 +24,7 @@
 #include <QTabBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -194,6 +195,16 @@ void frm室登録::ConnectEvents()
     connect(fgList, &FlexGrid::CellChanged, this, [this](int r, int c) { ListCellChanged(r, c); });
     connect(Wrapper(fgList), &clsEditFlexGrid::BeforeEnterAction, this,
             [this](int oldRow, int, int newRow, int, bool& cancel) { ListEnterAction(oldRow, newRow, cancel); });
+    // What a row paste asks for, so that a paste that the list's budget
+    // cuts short is told (AfterPasteRows).
+    connect(Wrapper(fgList), &clsEditFlexGrid::BeforePasteRows, this,
+            [this](QList<QVariant>&, int RowDataCount, bool&, bool& Cancel) {
+                if (Cancel)
+                    return;
+                int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+                Wrapper(fgList)->GetSelectionRange(r1, c1, r2, c2);
+                m_pasteRowsWanted = std::max(r2 - r1 + 1, RowDataCount);
+            });
     connect(fgRoomNames, &FlexGrid::CellChanged, this, [this](int r, int c) { NamesCellChanged(r, c); });
     for (FlexGrid* g : {fgList, fgRoomNames}) {
         connect(g, &FlexGrid::StartEdit, this, [this, g](int r, int c, bool&) { SpaceExpressionEditStarted(g, r, c); });

@@ -12,7 +12,9 @@
 // the room at once (RoomDimensions for the header values, RoomConditionEntry
 // for the condition items) and marks the document modified. Row commands
 // of the list copy, paste, cut and delete rooms; the collection order
-// follows the row order.
+// follows the row order. The list holds at most 1,000 rows: a paste of rows
+// that the list cannot take whole places what fits and says how many of
+// how many rows were placed (PasteCutText).
 //
 // The view state (general items 701-704 and 707: view, list column group,
 // room of the current row, Enter move of the list, selected tab) is read at
@@ -218,6 +220,10 @@ private:
     void SpaceExpressionEditEnded(FlexGrid* Grid, int Row, int Col);
     // The Enter move of the list in the page view, after a room was made.
     void ListEnterAction(int OldRow, int NewRow, bool& Cancel);
+    // "貼り付ける <Wanted> 行のうち <Placed> 行だけを貼り付けました。…":
+    // a row paste that the list's largest number of rows (MaxRows) cut
+    // short, with what was left out.
+    static QString PasteCutText(int Wanted, int Placed, int MaxRows);
 
     // Walls and windows (frm室登録Walls.cpp).
     void InitWalls();
@@ -259,4 +265,7 @@ private:
     // The room just made from a name typed into the list, while its row
     // stays current (0 for none).
     std::int32_t m_newRoomID = 0;
+    // The rows a row paste of the list asks for (the selected rows, at least
+    // the rows copied), from its start to its end; 0 outside a paste.
+    int m_pasteRowsWanted = 0;
 };

@@ -24,6 +24,9 @@
 #include "ui/modUtilityControl.h"
 
 #include <QComboBox>
+#include <QLocale>
+
+#include <utility>
 
 namespace {
 
@@ -448,4 +451,17 @@ void frm室登録::AfterPasteRows(int Row1, int Row2, const QList<QVariant>& Row
     SetModified();
     EnsureBlankRow();
     ShowCurrentItem(fgList->Row());
+    // Rows the list had no room for are not placed: the user is told.
+    const int placed = Row2 - Row1 + 1;
+    const int wanted = std::exchange(m_pasteRowsWanted, 0);
+    if (placed < wanted)
+        MsgBox(PasteCutText(wanted, placed, Wrapper(fgList)->MaxDataRows()), MessageBoxService::Exclamation);
+}
+
+QString frm室登録::PasteCutText(int Wanted, int Placed, int MaxRows)
+{
+    const QLocale numbers(QLocale::Japanese, QLocale::Japan);
+    return U("貼り付ける ") + numbers.toString(Wanted) + U(" 行のうち ") + numbers.toString(Placed) +
+           U(" 行だけを貼り付けました。\n\n室の一覧には ") + numbers.toString(MaxRows) +
+           U(" 室までしか入らないため、残りの ") + numbers.toString(Wanted - Placed) + U(" 行は貼り付けていません。");
 }

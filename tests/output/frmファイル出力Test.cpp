@@ -11,8 +11,10 @@
 #include "model/clsRoomTestModel.h"
 #include "platform/ScriptedMessageBox.h"
 #include "support/FakeMainWindow.h"
+#include "support/UserEntry.h"
 #include "ui/modHelp.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -84,7 +86,7 @@ protected:
         frmファイル出力::Services s;
         s.BrowseForFolder = [this](QWidget*, const QString& title, const QString&) {
             browseTitle = title;
-            return dir.path();
+            return browseAnswer.isNull() ? dir.path() : browseAnswer;
         };
         s.ShowPicker = [picker](PrintPickerDialog& p, QWidget*) { return picker ? picker(p) : false; };
         return s;
@@ -109,6 +111,8 @@ protected:
     ScriptedMessageBox messages;
     QTemporaryDir dir;
     QString browseTitle;
+    // The folder the chooser answers (null: the test's folder).
+    QString browseAnswer;
 };
 
 TEST_F(FileOutputDialogTest, OpensWithEverythingChosen)
@@ -243,6 +247,63 @@ TEST_F(FileOutputDialogTest, AReadOnlyFileIsRefusedBeforeTheOverwriteQuestion)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("old contents"));
     EXPECT_EQ(QFileInfo(path).permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther), 0);
+}
+
+// A folder that takes no files (mode 0555, which root is refused as well)
+// or that does not exist is refused before anything is computed: chosen
+// with "変更..." it is not taken (the box keeps its text); typed into the
+// box, "出力" names it and runs nothing. The dialog stays shown.
+TEST_F(FileOutputDialogTest, AFolderThatTakesNoFilesIsRefusedWhenChosen)
+{
+    const QString readOnly = dir.path() + U("/読取専用");
+    ASSERT_TRUE(QDir().mkpath(readOnly));
+    ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                                    QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    struct Writable
+    {
+        QString folder;
+        ~Writable() { QFile::setPermissions(folder, QFile::permissions(folder) | QFile::WriteOwner); }
+    } restore{readOnly};
+    const QString readOnlyText = U("フォルダ '") + readOnly + U("' は読み取り専用です。'物件1.csv' を保存できません。");
+
+    frmファイル出力 d(nullptr, services());
+    d.show();
+    d.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+    browseAnswer = readOnly;
+    messages.Answer({MessageBoxService::OK});
+    d.cmdFolderRef->setFocus();
+    QTest::keyClick(d.cmdFolderRef, Qt::Key_Space);
+    ASSERT_EQ(browseTitle, U("設定するフォルダを選んでください。"));
+    ASSERT_EQ(messages.Messages().size(), 1);
+    EXPECT_EQ(messages.Messages()[0].prompt, readOnlyText);
+    EXPECT_EQ(messages.Messages()[0].style, MessageBoxService::Exclamation);
+    EXPECT_TRUE(d.txtFolder->text().isEmpty()) << "the folder is not taken";
+
+    const struct
+    {
+        QString typed;
+        QString refusal;
+    } typed[] = {
+        {readOnly + "/", readOnlyText},
+        {dir.path() + U("/無い/"), U("フォルダ '") + dir.path() + U("/無い' が存在しません。'物件1.csv' を保存できません。")},
+    };
+    for (const auto& t : typed) {
+        SCOPED_TRACE(t.typed.toStdString());
+        d.txtFolder->setFocus();
+        QTest::keyClick(d.txtFolder, Qt::Key_A, Qt::ControlModifier);
+        UserEntry::TypeKeys(d.txtFolder, t.typed);
+        ASSERT_EQ(d.txtFolder->text(), t.typed);
+        messages.Answer({MessageBoxService::OK});
+        const qsizetype shown = messages.Messages().size();
+        d.cmdPrint->setFocus();
+        QTest::keyClick(d.cmdPrint, Qt::Key_Space);
+        const QList<ScriptedMessageBox::Shown> asked = messages.Messages().mid(shown);
+        ASSERT_EQ(asked.size(), 1) << "no overwrite question";
+        EXPECT_EQ(asked[0].prompt, t.refusal);
+        EXPECT_EQ(main.FileRuns, 0);
+        EXPECT_TRUE(d.isVisible());
+    }
 }
 
 TEST(frm印刷室指定, ButtonsFollowTheTicks)

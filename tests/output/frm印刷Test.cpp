@@ -78,7 +78,10 @@ protected:
         s.Printers.DefaultName = [printers] { return printers.isEmpty() ? QString() : printers.first(); };
         s.ShowPicker = [this](PrintPickerDialog& p, QWidget*) { return picker ? picker(p) : false; };
         s.ShowHourPicker = [this](PrintHourPickerDialog& p, QWidget*) { return hourPicker ? hourPicker(p) : false; };
-        s.OpenFile = [this](const QString& path) { opened << path; };
+        s.OpenFile = [this](const QString& path) {
+            opened << path;
+            return programForFiles;
+        };
         s.TemplatePath = templateFile;
         return s;
     }
@@ -95,6 +98,8 @@ protected:
     std::function<bool(PrintPickerDialog&)> picker;
     std::function<bool(PrintHourPickerDialog&)> hourPicker;
     QStringList opened;
+    // Whether the desktop has a program that opens the files.
+    bool programForFiles = true;
 };
 
 TEST_F(PrintDialogTest, OpensWithNothingTickedAndTheDocumentsSettings)
@@ -548,6 +553,41 @@ TEST_F(PrintDialogTest, WorkbookOutputHandsOverAndOffersTheFile)
     EXPECT_TRUE(general.ValueBoolean(1011)) << "settings stored before the run";
 }
 
+// Yes to showing the workbook where no program can be started for it: the
+// user is told so, with the file's path, instead of nothing happening; the
+// dialog ends as after any run. The buttons are pressed from the keyboard.
+TEST_F(PrintDialogTest, ShowingTheWorkbookWithoutAProgramSaysSoWithItsPath)
+{
+    programForFiles = false;
+    const QString book = dir.filePath(U("物件1 熱負荷計算書.xlsx"));
+    for (const bool andPrint : {false, true}) {
+        SCOPED_TRACE(andPrint ? "Excel出力＋印刷..." : "Excel出力...");
+        files.Answer({book});
+        messages.Answer({MessageBoxService::Yes, MessageBoxService::OK});
+        const qsizetype shown = messages.Messages().size();
+        opened.clear();
+        frm印刷 d(nullptr, services());
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        tick(d, 1);
+        QPushButton* button = andPrint ? d.cmdPrintAndExcelOut : d.cmdExcelOut;
+        button->setFocus();
+        ASSERT_TRUE(button->hasFocus());
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_EQ(main.LastBookFileName, book);
+        EXPECT_EQ(opened, QStringList{book});
+        const QList<ScriptedMessageBox::Shown> asked = messages.Messages().mid(shown);
+        ASSERT_EQ(asked.size(), 2);
+        EXPECT_EQ(asked[0].prompt, U("出力したExcelファイルを表示しますか?"));
+        EXPECT_EQ(asked[1].prompt, U("出力したExcelファイルを開くプログラムがないため、表示できませんでした。\r\n\r\n"
+                                     "ファイルは '") + book + U("' に保存されています。"));
+        EXPECT_EQ(asked[1].style, MessageBoxService::Exclamation);
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        EXPECT_FALSE(d.isVisible());
+    }
+}
+
 TEST_F(PrintDialogTest, NothingRunsWhenAFileIsMissingOrInUse)
 {
     frm印刷 d(nullptr, services());
@@ -700,6 +740,75 @@ TEST_F(PrintDialogTest, AChosenFileIsCheckedBeforeTheOverwriteQuestion)
     }
     EXPECT_EQ(main.PrintRuns, 2);
     EXPECT_EQ(main.LastPdfFileName, pdf);
+}
+
+// The document lies in a folder that takes no files (mode 0555, which
+// root is refused as well): the save dialogs of the workbook and of the PDF
+// printer open elsewhere, and a file chosen in that folder is refused as
+// soon as it is chosen, naming the folder, with nothing built and the dialog
+// shown. Once the folder takes files again it is proposed.
+TEST_F(PrintDialogTest, AFolderThatTakesNoFilesIsNeitherProposedNorTaken)
+{
+    const QString folder = dir.filePath(U("読取専用"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    bool written = false;
+    ASSERT_TRUE(m.file.document().DataAccess().FileSaveAs(folder + U("/ビルA.qvkel"), written, false, true));
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadUser | QFile::ExeUser |
+                                        QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(folder, readOnly));
+    struct Writable
+    {
+        QString folder;
+        ~Writable() { QFile::setPermissions(folder, QFile::permissions(folder) | QFile::WriteOwner); }
+    } restore{folder};
+
+    const struct
+    {
+        const char* button;
+        bool onPdfPrinter;
+        const char* file;
+    } cases[] = {
+        {"Excel出力...", false, "ビルA 熱負荷計算書.xlsx"},
+        {"印刷", true, "ビルA.pdf"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        frm印刷 d(nullptr, services());
+        d.cboPrinter->setCurrentIndex(c.onPdfPrinter ? 2 : 0);
+        d.ApplySelectedPrinter();
+        tick(d, 1);
+        d.show();
+        d.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
+        const QString chosen = folder + "/" + U(c.file);
+        files.Answer({chosen});
+        messages.Answer({MessageBoxService::OK});
+        const qsizetype shown = messages.Messages().size();
+        const qsizetype chooser = files.Requests.size();
+        for (QPushButton* b : {d.cmdExcelOut, d.cmdPrint})
+            if (b->text() == U(c.button)) {
+                b->setFocus();
+                QTest::keyClick(b, Qt::Key_Return);
+            }
+        ASSERT_EQ(files.Requests.size(), chooser + 1);
+        EXPECT_NE(QDir(files.Requests.back().Req.InitialFolder), QDir(folder)) << "not proposed";
+        const QList<ScriptedMessageBox::Shown> asked = messages.Messages().mid(shown);
+        ASSERT_EQ(asked.size(), 1);
+        EXPECT_EQ(asked[0].prompt, U("フォルダ '") + folder + U("' は読み取り専用です。'") + U(c.file) +
+                                       U("' を保存できません。"));
+        EXPECT_EQ(asked[0].style, MessageBoxService::Exclamation);
+        EXPECT_EQ(main.PrintRuns, 0) << "nothing built";
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(QFile::exists(chosen));
+    }
+
+    ASSERT_TRUE(QFile::setPermissions(folder, readOnly | QFile::WriteOwner | QFile::WriteUser));
+    frm印刷 d(nullptr, services());
+    tick(d, 1);
+    files.Answer({QString()});
+    d.cmdExcelOut->click();
+    ASSERT_FALSE(files.Requests.isEmpty());
+    EXPECT_EQ(QDir(files.Requests.back().Req.InitialFolder), QDir(folder)) << "a folder that takes files is proposed";
 }
 
 TEST_F(PrintDialogTest, PrintAndPreviewRunWithoutAFileName)

@@ -8,6 +8,7 @@
 #include "data/modUtilityMath.h"
 #include "model/DraftDoorData.h"
 #include "model/DraftWindowData.h"
+#include "pages/conditions/DoorOpeningDialog.h"
 #include "pages/conditions/DoorOpeningTable.h"
 #include "pages/conditions/GridSeparatorLines.h"
 #include "pages/conditions/frmすきま風のその他設定.h"
@@ -472,6 +473,67 @@ TEST_F(Infiltration, TheDialogsShowTheirGridsWhole)
     cooling.show();
     QApplication::processEvents();
     EXPECT_TRUE(whole(cooling, cooling.fgSheet));
+}
+
+// The longest note a door table gives, chosen by keys in the door dialog,
+// stands whole in the door row's note column, inside the window (the
+// heating notes name the door, h, Δt and p; the printed sheet shows them
+// whole too).
+TEST_F(Infiltration, TheLongestChosenDoorNoteShowsWhole)
+{
+    for (const bool cooling : {true, false}) {
+        SCOPED_TRACE(cooling ? "cooling" : "heating");
+        frmすきま風のその他設定 dialog(doc.main.Window());
+        dialog.SetRoomCondition(condition);
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        FlexGrid* doors = cooling ? dialog.fgDoorCool : dialog.fgDoorHot;
+        const int noteCol = doors->Cols() - 2;
+        const QFontMetrics metrics(doors->font());
+        const DoorOpeningTable table(cooling ? DoorOpeningTable::Cooling : DoorOpeningTable::Heating);
+        int row = 0, col = 0;
+        for (int r = 0; r < table.DataRows(); ++r)
+            for (int c = 0; c < table.DataCols(); ++c)
+                if (metrics.horizontalAdvance(table.Note(r, c)) > metrics.horizontalAdvance(table.Note(row, col))) {
+                    row = r;
+                    col = c;
+                }
+        const QString longest = table.Note(row, col);
+        ASSERT_FALSE(longest.isEmpty());
+        doors->Select(1, 1);
+        dialog.setDoorDialogRunner([&](QDialog& d) {
+            auto& door = static_cast<DoorOpeningDialog&>(d);
+            QTimer::singleShot(0, &d, [&] {
+                if (!QTest::qWaitForWindowActive(&door)) {
+                    door.reject();
+                    return;
+                }
+                door.fgSheet->setFocus();
+                for (int r = 0; r < row; ++r)
+                    QTest::keyClick(door.fgSheet, Qt::Key_Down);
+                for (int c = 0; c < col; ++c)
+                    QTest::keyClick(door.fgSheet, Qt::Key_Right);
+                QTest::keyClick(door.fgSheet, Qt::Key_Return);
+                if (door.isVisible())
+                    door.reject();
+            });
+            return d.exec();
+        });
+        if (cooling)
+            dialog.ShowDoorCoolDialog();
+        else
+            dialog.ShowDoorHotDialog();
+        QApplication::processEvents();
+        ASSERT_EQ(doors->TextMatrix(1, noteCol), longest);
+        // The cell's text area (5 pixels each side) takes the note, and the
+        // cell lies inside the window.
+        EXPECT_GE(doors->ColWidthPx(noteCol), metrics.horizontalAdvance(longest) + 10) << longest.toStdString();
+        const QRect cell(doors->mapTo(&dialog, QPoint(doors->columnViewportPosition(noteCol), 0)) +
+                             doors->viewport()->mapTo(doors, QPoint(0, 0)),
+                         QSize(doors->columnWidth(noteCol), 1));
+        EXPECT_TRUE(dialog.rect().contains(cell)) << "right edge " << cell.right() << " of " << dialog.width();
+    }
 }
 
 // The door tables mark their blocks with separator lines drawn over the

@@ -9,6 +9,8 @@
 #include "calc/AutumnSwitch.h"
 #include "data/GeneralDataItems.h"
 #include "data/clsDocumentGeneral.h"
+#include "model/clsRoom.h"
+#include "model/clsRooms.h"
 #include "pages/conditions/RoomConditionEntry.h"
 #include "pages/conditions/RoomConditionLayout.h"
 #include "pages/rooms/RoomDimensions.h"
@@ -16,6 +18,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
+#include "ui/modEditFlexGrid.h"
 #include "ui/modProjectModuleWidgets.h"
 
 #include <QAction>
@@ -865,6 +868,68 @@ TEST_F(RoomsPage, DeletingRoomRowsAsksAndClearsPerimeterLinksToThem)
     EXPECT_EQ(interior->DirHeatStoreDepth(), QString());
     EXPECT_EQ(cell(1, P::ColName), T("インテリア"));
     EXPECT_EQ(page->GetRowID(page->fgList->Rows() - 1), 0);
+}
+
+// Room rows pasted into a list that cannot take them all: the list holds
+// at most 1,000 rows, what fits is placed and the user is told how many of
+// how many rows were placed and that the rest were left out; a paste that
+// fits says nothing. Copy and paste by the Edit menu's keys (bound here as
+// the main window binds them).
+TEST_F(RoomsPage, RoomsPastedBeyondTheListsThousandRowsAreToldNotDropped)
+{
+    modEditFlexGrid::CopyRowsClear();
+    for (int i = 1; i <= 900; ++i) {
+        auto room = doc.Rooms().NewItem();
+        room->SetNumber(QString::number(i));
+        room->SetName(T("室%1").arg(i));
+        room->SetConditionClassID(1);
+        doc.Rooms().Update(room);
+    }
+    open();
+    showList();
+    showWindow();
+    clsEditManager* manager = doc.main.EditManager();
+    ASSERT_NE(manager, nullptr);
+    QAction copy(page.get());
+    copy.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+    QObject::connect(&copy, &QAction::triggered, [manager] { manager->EditCopy(false, true); });
+    QAction paste(page.get());
+    paste.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    QObject::connect(&paste, &QAction::triggered, [manager] { manager->EditPaste(); });
+    page->addAction(&copy);
+    page->addAction(&paste);
+
+    FlexGrid* g = page->fgList;
+    g->setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(g->hasFocus());
+    auto copyRows = [&](int first, int last) {
+        g->Select(row(first), g->FixedCols(), row(last), g->Cols() - 1);
+        QTest::keyClick(g, Qt::Key_C, Qt::ControlModifier);
+    };
+    auto pasteAt = [&](int n) {
+        g->Select(row(n), P::ColName);
+        QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+    };
+
+    copyRows(1, 2);
+    pasteAt(901);
+    EXPECT_EQ(doc.Rooms().Count(), 902);
+    EXPECT_EQ(cell(902, P::ColName), T("室2"));
+    EXPECT_TRUE(doc.messages.Messages().isEmpty()) << "a paste that fits says nothing";
+
+    // 200 rows onto the blank row 903: 98 fit.
+    copyRows(1, 200);
+    doc.messages.Answer({MessageBoxService::OK});
+    pasteAt(903);
+    EXPECT_EQ(doc.Rooms().Count(), 1000);
+    EXPECT_EQ(dataRows(), 1000);
+    EXPECT_EQ(cell(1000, P::ColName), T("室98"));
+    ASSERT_EQ(doc.messages.Messages().size(), 1);
+    EXPECT_EQ(doc.messages.Messages()[0].prompt,
+              T("貼り付ける 200 行のうち 98 行だけを貼り付けました。\n\n"
+                "室の一覧には 1,000 室までしか入らないため、残りの 102 行は貼り付けていません。"));
+    EXPECT_EQ(doc.messages.Messages()[0].style, MessageBoxService::Exclamation);
 }
 
 } // namespace
