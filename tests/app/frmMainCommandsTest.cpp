@@ -19,6 +19,8 @@
 #include "output/modOutputServices.h"
 #include "ui/clsEditManager.h"
 #include "ui/modHelp.h"
+#include "platform/FileShareLock.h"
+#include "support/TestChild.h"
 
 #include <QDialog>
 #include <QDir>
@@ -35,6 +37,8 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
+
+#include <unistd.h>
 
 namespace {
 
@@ -549,6 +553,85 @@ TEST_F(MainWindowTest, F1ShowsTheHelpOfTheFocusedWindowModalDialogsToo)
     EXPECT_EQ(shown->ShownContext(), 26);
 }
 
+} // namespace
+
+// <file>: holds the document as the one writer, as the Kel window that
+// opened it first does, until released; says its process id.
+KEL_TEST_CHILD_ROUTINE(HoldDocumentAsItsWriter)
+{
+    static FileShareLock lock;
+    TestChild::Say(QString::number(::getpid()));
+    return lock.OpenSoleWriter(Args.value(0)) ? 1 : 0;
+}
+
+namespace {
+
+// A document that another Kel window holds, or that may not be written,
+// opens read-only; Ctrl+S then says why (the other window by its process
+// id, the file's permission, and once the other window has let it go, that
+// it was in use when opened) and the way out, and writes nothing. Save As
+// then writes a copy that is no longer read-only.
+TEST_F(MainWindowTest, SavingADocumentOpenedReadOnlySaysWhyAndTheWayOut)
+{
+    frmMain& w = start();
+    const QString held = saveAs(QStringLiteral("held.qvkel"));
+    const QString locked = saveAs(QStringLiteral("locked.qvkel"));
+    w.mnuFileNew_Click();
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    TestChild other(QStringLiteral("HoldDocumentAsItsWriter"), {held});
+    ASSERT_EQ(other.start(), 1);
+    const QString pid = other.Text();
+    const QString wayOut = QStringLiteral("、読み取り専用で開いています。上書き保存はできません。\n\n"
+                                          "変更を残すには、[ファイル] メニューの [名前を付けて保存] で別の名前を付けて保存してください。");
+    struct Case {
+        QString file;
+        QString why;
+    };
+    const Case cases[] = {
+        {held, QStringLiteral("別の Kel のウィンドウ (プロセス ID ") + pid + QStringLiteral(") がこのファイルを開いているため")},
+        {locked, QStringLiteral("このファイルへの書き込みが許可されていないため")},
+    };
+    int copies = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        files.Answer({c.file});
+        w.mnuFileOpen_Click();
+        ASSERT_TRUE(document());
+        ASSERT_EQ(document()->DataAccess().FileName(), c.file);
+        ASSERT_TRUE(document()->DataAccess().ReadOnly());
+        EXPECT_TRUE(w.windowTitle().contains(QStringLiteral(" [読み取り専用]")));
+        document()->DataAccess().SetModified(true);
+        const QByteArray before = fileBytes(c.file);
+        qsizetype shown = messages.Messages().size();
+        QApplication::setActiveWindow(&w);
+        QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(messages.Messages().size(), shown + 1);
+        EXPECT_EQ(messages.Messages().last().prompt, QLatin1Char('\'') + c.file + QStringLiteral("' は、") + c.why + wayOut);
+        EXPECT_EQ(messages.Messages().last().style & 0xF0, int(MessageBoxService::Critical));
+        EXPECT_EQ(fileBytes(c.file), before);
+        EXPECT_TRUE(document()->DataAccess().Modified());
+        if (c.file == held) {
+            // The other window has gone: the document stays read-only here,
+            // and the reason is the one at the time it was opened.
+            other.release();
+            shown = messages.Messages().size();
+            QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+            ASSERT_EQ(messages.Messages().size(), shown + 1);
+            EXPECT_EQ(messages.Messages().last().prompt,
+                      QLatin1Char('\'') + c.file
+                          + QStringLiteral("' は、開いたときに別のプログラム (別の Kel など) がこのファイルを使用していたため")
+                          + wayOut);
+            EXPECT_EQ(fileBytes(c.file), before);
+        }
+        // The way out: a copy under another name, written and writable.
+        const QString copy = saveAs(QStringLiteral("copy%1.qvkel").arg(++copies));
+        EXPECT_TRUE(QFileInfo::exists(copy));
+        EXPECT_FALSE(document()->DataAccess().ReadOnly());
+        EXPECT_FALSE(document()->DataAccess().Modified());
+        EXPECT_FALSE(w.windowTitle().contains(QStringLiteral("読み取り専用")));
+    }
+}
+
 TEST_F(MainWindowTest, TheImageListsHoldTheProgramsPicturesUnderTheirKeys)
 {
     frmMain& w = start();
@@ -635,3 +718,4 @@ TEST(HelpPages, EachPageIsAGuideOfItsWindowWithLinksThatResolve)
 }
 
 } // namespace
+
