@@ -24,6 +24,7 @@
 
 #include <QDialog>
 #include <QDir>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -38,6 +39,7 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
@@ -719,3 +721,82 @@ TEST(HelpPages, EachPageIsAGuideOfItsWindowWithLinksThatResolve)
 
 } // namespace
 
+namespace {
+
+// The Debian package that installed a file ("" when none is known).
+QString packageOf(const QString& File)
+{
+    for (const QString& path : {File, QStringLiteral("/usr") + File}) {
+        QProcess query;
+        query.start(QStringLiteral("dpkg-query"), {QStringLiteral("-S"), path});
+        query.waitForFinished(-1);
+        const QString answer = QString::fromUtf8(query.readAllStandardOutput()).trimmed();
+        if (query.exitCode() == 0 && answer.contains(QLatin1Char(':')))
+            return answer.section(QLatin1Char(':'), 0, 0);
+    }
+    return QString();
+}
+
+QByteArray textOf(const QString& File)
+{
+    QFile f(File);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The program folder carries the notices of what the program links and
+// carries: the notice file of the source, every licence file it names, the
+// licence texts as published, and, for every library of the program that
+// this test program has loaded (the Qt modules, libxlsxwriter, qpdf,
+// SQLite), the copyright file of the Debian package it came from.
+TEST(ThirdPartyNotices, TheProgramFolderCarriesTheNoticesOfWhatTheProgramLinks)
+{
+    const QDir program(QStringLiteral(KEL_PROGRAM_DIR));
+    const QByteArray notice = textOf(program.filePath(QStringLiteral("THIRD-PARTY-NOTICES.txt")));
+    ASSERT_FALSE(notice.isEmpty());
+    EXPECT_EQ(notice, textOf(QStringLiteral(KEL_SOURCE_DIR "/resources/notices/THIRD-PARTY-NOTICES.txt")));
+    const QString text = QString::fromUtf8(notice);
+    for (const char* named : {"Qt Charts", "qt6-svg", "qt6-base", "libxlsxwriter", "qpdf", "SQLite", "GSHHG",
+                              "Lesser General Public License version 3"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(named))) << named;
+    const QRegularExpression file(QStringLiteral("licenses/([A-Za-z0-9.+-]+[A-Za-z0-9])"));
+    QSet<QString> files;
+    for (auto it = file.globalMatch(text); it.hasNext();)
+        files << it.next().captured(1);
+    for (const QString& name : files)
+        EXPECT_FALSE(textOf(program.filePath(QStringLiteral("licenses/") + name)).isEmpty()) << name.toStdString();
+    const struct {
+        const char* file;
+        const char* opening;
+    } licences[] = {{"LGPL-3", "GNU LESSER GENERAL PUBLIC LICENSE\n                       Version 3"},
+                    {"GPL-3", "GNU GENERAL PUBLIC LICENSE\n                       Version 3"},
+                    {"Apache-2.0", "Apache License\n                           Version 2.0"},
+                    {"MPL-2.0", "Mozilla Public License Version 2.0"}};
+    for (const auto& l : licences)
+        EXPECT_TRUE(textOf(program.filePath(QStringLiteral("licenses/") + QLatin1String(l.file))).contains(l.opening))
+            << l.file;
+
+    // The copyright files shipped, against those of the packages of the
+    // libraries loaded now.
+    QSet<QByteArray> copyrights;
+    for (const QString& name : QDir(program.filePath(QStringLiteral("licenses"))).entryList({QStringLiteral("*.copyright")}))
+        copyrights << textOf(program.filePath(QStringLiteral("licenses/") + name));
+    const QRegularExpression library(QStringLiteral("/lib(Qt6(?!Test)\\w+|xlsxwriter|qpdf|sqlite3)\\.so[.0-9]*$"));
+    QSet<QString> loaded;
+    for (const QByteArray& line : textOf(QStringLiteral("/proc/self/maps")).split('\n')) {
+        const QString path = QString::fromUtf8(line.mid(line.indexOf('/')));
+        if (line.contains('/') && library.match(path).hasMatch())
+            loaded << path;
+    }
+    for (const char* must : {"Qt6Core", "Qt6Charts", "Qt6Svg", "xlsxwriter", "qpdf", "sqlite3"})
+        EXPECT_TRUE(std::any_of(loaded.cbegin(), loaded.cend(),
+                                [&](const QString& p) { return p.contains(QLatin1String(must)); }))
+            << must;
+    for (const QString& path : loaded) {
+        const QString package = packageOf(path);
+        ASSERT_FALSE(package.isEmpty()) << path.toStdString();
+        EXPECT_TRUE(copyrights.contains(textOf(QStringLiteral("/usr/share/doc/") + package + QStringLiteral("/copyright"))))
+            << path.toStdString() << " of " << package.toStdString();
+    }
+}
+
+} // namespace
