@@ -56,7 +56,7 @@ QPushButton* button(const QString& Caption, const QString& Name, QWidget* Parent
 }
 
 // The width of the pane that finds the pages and of the page beside it.
-constexpr int kPaneWidth = 270;
+constexpr int kPaneWidth = 300;
 constexpr int kPageWidth = 700;
 
 } // namespace
@@ -127,9 +127,14 @@ QWidget* frmHelp::buildContentsTab()
         auto* item = parents.isEmpty() ? new QTreeWidgetItem(m_contents) : new QTreeWidgetItem(parents.last());
         item->setText(0, entry.Caption);
         item->setData(0, kContextRole, entry.Context);
+        if (const HelpIndex::Page* page = Index().PageOf(entry.Context))
+            item->setToolTip(0, page->Title);
         parents << item;
     }
     m_contents->expandAll();
+    // A long caption scrolls sideways rather than being cut.
+    m_contents->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_contents->header()->setStretchLastSection(false);
     connect(m_contents, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
         if (item && !m_following)
             showPage(item->data(0, kContextRole).toInt());
@@ -158,11 +163,14 @@ QWidget* frmHelp::buildKeywordTab()
             for (int context : keyword.Contexts) {
                 const HelpIndex::Page* shown = Index().PageOf(context);
                 auto* child = new QTreeWidgetItem(item, {shown ? shown->Title : QString::number(context)});
+                child->setToolTip(0, child->text(0));
                 child->setData(0, kContextRole, context);
             }
         }
     }
     m_keywords->expandAll();
+    m_keywords->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_keywords->header()->setStretchLastSection(false);
     auto* show = button(QStringLiteral("表示(&D)"), QStringLiteral("cmdKeywordShow"), page);
     layout->addWidget(label);
     layout->addWidget(m_keywordText);
@@ -306,6 +314,7 @@ void frmHelp::search()
     for (const HelpIndex::Hit& hit : hits) {
         const HelpIndex::Page* page = Index().PageOf(hit.Context);
         auto* item = new QListWidgetItem(page ? page->Title : QString::number(hit.Context), m_searchHits);
+        item->setToolTip(item->text());
         item->setData(kContextRole, hit.Context);
     }
     if (hits.isEmpty()) {
