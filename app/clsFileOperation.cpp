@@ -6,6 +6,7 @@
 #include "data/clsDataAccess.h"
 #include "data/clsDataDocument.h"
 #include "data/clsRegistry.h"
+#include "platform/FileShareLock.h"
 #include "platform/MessageBoxService.h"
 #include "ui/modUtilityFormWidgets.h"
 
@@ -14,11 +15,23 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdlib>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 clsDataDocument* current()
 {
     return clsDataDocument::Current();
+}
+
+// The name of a process ("" when it is gone or not to be read).
+QByteArray processName(qint64 pid)
+{
+    QFile comm(QString::fromLatin1("/proc/%1/comm").arg(pid));
+    return comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray();
 }
 
 bool sameFile(const QString& a, const QString& b)
@@ -226,11 +239,84 @@ void clsFileOperation::SaveAs()
     FileSave(answer.FileName);
 }
 
+qint64 clsFileOperation::OtherInstanceHolding(const QString& FileName)
+{
+    struct stat target;
+    if (::stat(QFile::encodeName(FileName).constData(), &target) != 0)
+        return 0;
+    const pid_t self = ::getpid();
+    const QByteArray name = processName(self);
+    if (name.isEmpty())
+        return 0;
+    DIR* proc = ::opendir("/proc");
+    if (!proc)
+        return 0;
+    qint64 opener = 0; // a process of the program that has the file open
+    qint64 writer = 0; // one that holds it as its writer (a write lock)
+    while (const dirent* entry = ::readdir(proc)) {
+        char* end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end != 0 || pid == self || processName(pid) != name)
+            continue;
+        // Only the user's own processes show their open files.
+        const QByteArray fdFolder = "/proc/" + QByteArray::number(qint64(pid)) + "/fd";
+        DIR* fds = ::opendir(fdFolder.constData());
+        if (!fds)
+            continue;
+        while (const dirent* fd = ::readdir(fds)) {
+            if (fd->d_name[0] == '.')
+                continue;
+            struct stat held;
+            if (::stat((fdFolder + '/' + fd->d_name).constData(), &held) != 0 || held.st_dev != target.st_dev
+                || held.st_ino != target.st_ino)
+                continue;
+            if (!opener)
+                opener = pid;
+            QFile info(QString::fromLatin1("/proc/%1/fdinfo/%2").arg(pid).arg(QLatin1String(fd->d_name)));
+            if (info.open(QIODevice::ReadOnly)) {
+                for (const QByteArray& line : info.readAll().split('\n'))
+                    if (line.startsWith("lock:") && line.contains(" WRITE "))
+                        writer = pid;
+            }
+            if (writer)
+                break;
+        }
+        ::closedir(fds);
+        if (writer)
+            break;
+    }
+    ::closedir(proc);
+    return writer ? writer : opener;
+}
+
+QString clsFileOperation::ReadOnlySaveText(const QString& FileName)
+{
+    QString why;
+    if (const qint64 holder = OtherInstanceHolding(FileName))
+        why = QStringLiteral("別の Kel のウィンドウ (プロセス ID %1) がこのファイルを開いているため").arg(holder);
+    else if (FileShareLock::IsReadOnlyFile(FileName))
+        why = QStringLiteral("このファイルへの書き込みが許可されていないため");
+    else if (QFileInfo::exists(FileName) && !FileShareLock::CanOpenForWrite(FileName))
+        why = QStringLiteral("別のプログラム (別のユーザーの Kel など) がこのファイルを使用しているため");
+    else
+        why = QStringLiteral("開いたときに別のプログラム (別の Kel など) がこのファイルを使用していたため");
+    return QLatin1Char('\'') + FileName + QStringLiteral("' は、") + why
+           + QStringLiteral("、読み取り専用で開いています。上書き保存はできません。\n\n"
+                            "変更を残すには、[ファイル] メニューの [名前を付けて保存] で別の名前を付けて保存してください。");
+}
+
 bool clsFileOperation::FileSave(const QString& FileName)
 {
     clsDataDocument* doc = current();
     if (!doc)
         return false;
+    // A document opened read-only is not written over its own file: the
+    // user hears why it is read-only and how to keep the changes.
+    if (doc->DataAccess().ReadOnly() && !doc->DataAccess().NewFile()
+        && sameFile(FileName, doc->DataAccess().FileName())) {
+        MsgBox(ReadOnlySaveText(doc->DataAccess().FileName()), MessageBoxService::Critical);
+        return false;
+    }
     bool written = false;
     {
         BusyPointer busy;

@@ -35,7 +35,9 @@
 //
 // Messages: a missing file "'<path>' が見つかりません。" (error icon); the
 // save question "'<name>' の内容が変更されています。\n\n変更を保存しますか?"
-// (Yes/No/Cancel, warning icon, Yes default). Open and write errors are the
+// (Yes/No/Cancel, warning icon, Yes default); a save of a document opened
+// read-only over its own file is refused before anything is stored or
+// closed, with ReadOnlySaveText (error icon). Open and write errors are the
 // data-file handle's own messages.
 
 #include "data/clsDataAccess.h"
@@ -84,6 +86,14 @@ public:
     // The proposed name of a never-saved document: its project name without
     // \ / : * ? " < > |, or its display name when that leaves nothing.
     static QString ProposedFileName(const QString& ProjectName, const QString& DisplayName);
+    // Another process of this program (of this user) that has FileName open,
+    // preferably the one that holds it as its writer; 0 when none is seen.
+    static qint64 OtherInstanceHolding(const QString& FileName);
+    // The refusal to save a document opened read-only over its own file,
+    // with the reason as it stands now (the other Kel window that holds the
+    // file, by its process id; the file's permissions; another program) and
+    // the way to keep the changes (名前を付けて保存).
+    static QString ReadOnlySaveText(const QString& FileName);
 
     std::function<void(const QString&)> FileOpenAfter;
     std::function<void(const QString&)> FileCloseBefore;

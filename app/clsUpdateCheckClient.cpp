@@ -97,6 +97,21 @@ bool clsUpdateCheckClient::runCheck(_UpdateCheck& Check)
 
 void clsUpdateCheckClient::HelpUpdateCheck()
 {
+    // Asked for by the user, a check that cannot be made says why (the
+    // start-up check stays silent).
+    if (m_updateInfoFileUrl.isEmpty())
+        m_updateInfoFileUrl = GetUpdateInfoFileUrl();
+    if (m_updateInfoFileUrl.isEmpty()) {
+        const QString path = QLatin1Char('\'') + QDir::toNativeSeparators(ConfigFilePath()) + QLatin1Char('\'');
+        MsgBox(m_configRefused
+                   ? path + QStringLiteral(" を読み込めないため、更新情報ファイルのアドレスがわかりません。"
+                                           "最新版の更新情報は確かめられません。")
+                   : QStringLiteral("更新情報ファイルのアドレスが設定されていないため、最新版の更新情報は確かめられません。"
+                                    "\r\n\r\n")
+                         + path + QStringLiteral(" の Kel 要素の UpdateInfoFileUrl 要素に、更新情報ファイルのアドレスを書いてください。"),
+               MessageBoxService::Information);
+        return;
+    }
     if (!RunUpdateCheck())
         MsgBox(QStringLiteral("新しい更新プログラムはありません。"), MessageBoxService::Information);
 }
@@ -130,7 +145,9 @@ QString clsUpdateCheckClient::ConfigValue(const QString& ElementName) const
     // is not read (and said so), and texts are gathered without recursion.
     // The file is read for each setting and, until an address is found, at
     // every check: a refused file is reported once in a run.
+    m_configRefused = false;
     auto refuse = [&](const QString& why) {
+        m_configRefused = true;
         if (!m_refusalReported) {
             m_refusalReported = true;
             MsgBox(QLatin1Char('\'') + path + QStringLiteral("' ") + why

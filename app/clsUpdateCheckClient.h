@@ -65,7 +65,9 @@ public:
     // newer version.
     bool RunUpdateCheck();
     // The Help menu's command: RunUpdateCheck, and "新しい更新プログラムは
-    // ありません。" when it found no newer version.
+    // ありません。" when it found no newer version. Without an address it
+    // says so: that none is set (and where to set it), or that
+    // Kel.Config.xml could not be read.
     void HelpUpdateCheck();
     // The start-up check: RunUpdateCheck when StartingUpdateChecked.
     void StartupUpdateCheck();
@@ -103,4 +105,6 @@ private:
     QString m_updateInfoFileUrl;
     // A refused Kel.Config.xml has been reported.
     mutable bool m_refusalReported = false;
+    // The last read of Kel.Config.xml refused the file.
+    mutable bool m_configRefused = false;
 };

@@ -12,6 +12,8 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -259,8 +261,9 @@ QString frmオプション::FileNameRefusedCharacters(const QString& Text)
 void frmオプション::LoadSettings()
 {
     clsRegistry& registry = clsRegistry::Program();
-    txtFolder[0]->setText(registry.GetFormSetting(nullptr, kDocumentFolder,
-                                                  clsRegistry::GetSpecialFolder(CSIDL_PERSONAL), true, kOptionKey));
+    m_loadedDocumentFolder =
+        registry.GetFormSetting(nullptr, kDocumentFolder, clsRegistry::GetSpecialFolder(CSIDL_PERSONAL), true, kOptionKey);
+    txtFolder[0]->setText(m_loadedDocumentFolder);
     txtFolder[1]->setText(registry.RegGetString(HKEY_CURRENT_USER, clsRegistry::SetupKeyName(),
                                                 QStringLiteral("MasterDatasFolder"), registry.AppPath()));
     txtFolder[2]->setText(registry.RegGetString(HKEY_LOCAL_MACHINE, clsRegistry::SetupKeyName(),
@@ -302,6 +305,8 @@ bool frmオプション::SaveSettings()
         txtExcelFileNameAddText->selectAll();
         return false;
     }
+    if (!DocumentFolderAccepted())
+        return false;
     clsRegistry& registry = clsRegistry::Program();
     registry.SaveFormSetting(nullptr, kDocumentFolder, txtFolder[0]->text(), true, kOptionKey);
     registry.SaveFormSetting(nullptr, kExcelFileNameAddText, txtExcelFileNameAddText->text(), true, kOptionKey);
@@ -314,6 +319,39 @@ bool frmオプション::SaveSettings()
         modProjectModule::WallDefaultNames(k) = fgWallDefaultName->TextMatrix(k, 1);
     modProjectModule::SaveOptions();
     return true;
+}
+
+QString frmオプション::DocumentFolderProblem(const QString& Folder)
+{
+    if (Folder.isEmpty())
+        return QString();
+    const QFileInfo info(Folder);
+    if (info.isDir())
+        return QString();
+    const QString quoted = QLatin1Char('\'') + Folder + QLatin1Char('\'');
+    const QString home = QLatin1Char('\'') + QDir::toNativeSeparators(QDir::homePath()) + QLatin1Char('\'');
+    return QStringLiteral("標準物件ファイルフォルダの ") + quoted
+           + (info.exists() ? QStringLiteral(" はフォルダではありません。") : QStringLiteral(" というフォルダはありません。"))
+           + QStringLiteral("\r\n\r\nこのままでは、ファイルを開くときと保存するときのダイアログは、ホームフォルダ ") + home
+           + QStringLiteral(" から始まります。\r\n\r\nこのまま設定しますか?");
+}
+
+bool frmオプション::DocumentFolderAccepted()
+{
+    // Asked only of a folder entered now: a stored one is left as it is.
+    const QString folder = txtFolder[0]->text();
+    if (folder == m_loadedDocumentFolder)
+        return true;
+    const QString problem = DocumentFolderProblem(folder);
+    if (problem.isEmpty())
+        return true;
+    if (MsgBox(problem, MessageBoxService::YesNo | MessageBoxService::Exclamation | MessageBoxService::DefaultButton2)
+        == MessageBoxService::Yes)
+        return true;
+    setSelectedTab(1);
+    txtFolder[0]->setFocus();
+    txtFolder[0]->selectAll();
+    return false;
 }
 
 int frmオプション::SelectedTab() const

@@ -19,8 +19,11 @@
 // and the nine symbols (unchanged, empty ones too) into the program's option
 // state and writes it (modProjectModule::SaveOptions). OK is refused, with a
 // message, while the appended text holds a character that cannot stand in a
-// file name (path separators, : * ? " < > | and control characters). Cancel,
-// Esc and the close box only hide the dialog.
+// file name (path separators, : * ? " < > | and control characters). A
+// standard project folder entered that is no folder is stored only after a
+// Yes/No question that says so (the open and save dialogs would start in the
+// home folder); No leaves the dialog open on the folder box. Cancel, Esc and
+// the close box only hide the dialog.
 //
 // The opener: create, set SelectedTab (1-3), exec() with the main window as
 // parent; afterwards ColorChanged (true after OK, changed colours or not)
@@ -85,6 +88,10 @@ public:
     // The characters that cannot stand in the appended text; "" when it is
     // fit for a file name.
     static QString FileNameRefusedCharacters(const QString& Text);
+    // The question asked on OK about a standard project folder that is no
+    // folder (missing, or a file): the open and save dialogs would start in
+    // the home folder instead. "" for a folder (or an empty text).
+    static QString DocumentFolderProblem(const QString& Folder);
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -97,6 +104,7 @@ private:
     void buildWallNamePage(QWidget* Page);
     void LoadSettings();
     bool SaveSettings();
+    bool DocumentFolderAccepted();
     void tabChanged(int Index);
     void browseFolder();
     void clearRecentFiles();
@@ -110,6 +118,8 @@ private:
     void redrawDesign(int DesignNumber);
 
     bool m_ok = false;
+    // The standard project folder as loaded.
+    QString m_loadedDocumentFolder;
     // The working colour designs by design number.
     QMap<int, modProjectModule::ObjectDesign> m_designs;
     ColorChooser m_colorChooser;

@@ -248,14 +248,17 @@ TEST_F(UpdateCheckClient, ANamedPipeInPlaceOfTheSettingsIsNamedAndNeverWaitedOn)
     EXPECT_TRUE(host.states.isEmpty());
     EXPECT_EQ(homePage, QString());
     // The start-up check, the maker's page and the Help menu's check each
-    // read the settings; the refusal is said once in the run.
-    ASSERT_EQ(messages.Messages().size(), 1);
-    for (const auto& m : messages.Messages()) {
-        EXPECT_TRUE(m.prompt.startsWith(QLatin1Char('\'') + client.ConfigFilePath() + QStringLiteral("' は通常のファイルではない")))
-            << m.prompt.toStdString();
-        EXPECT_TRUE(m.prompt.endsWith(QStringLiteral("既定の設定のまま続けます。"))) << m.prompt.toStdString();
-        EXPECT_EQ(m.style, MessageBoxService::Exclamation);
-    }
+    // read the settings; the refusal is said once in the run, and the Help
+    // menu's check says that it cannot be made for want of the file.
+    ASSERT_EQ(messages.Messages().size(), 2);
+    const auto& m = messages.Messages()[0];
+    EXPECT_TRUE(m.prompt.startsWith(QLatin1Char('\'') + client.ConfigFilePath() + QStringLiteral("' は通常のファイルではない")))
+        << m.prompt.toStdString();
+    EXPECT_TRUE(m.prompt.endsWith(QStringLiteral("既定の設定のまま続けます。"))) << m.prompt.toStdString();
+    EXPECT_EQ(m.style, MessageBoxService::Exclamation);
+    EXPECT_EQ(messages.Messages()[1].prompt,
+              QLatin1Char('\'') + client.ConfigFilePath()
+                  + QStringLiteral("' を読み込めないため、更新情報ファイルのアドレスがわかりません。最新版の更新情報は確かめられません。"));
 }
 
 TEST_F(UpdateCheckClient, TheMakersPageIsASettingOfTheSameFile)
@@ -269,14 +272,33 @@ TEST_F(UpdateCheckClient, TheMakersPageIsASettingOfTheSameFile)
     EXPECT_EQ(client.GetUpdateInfoFileUrl(), QStringLiteral("http://a/u.xml"));
 }
 
-TEST_F(UpdateCheckClient, WithoutAnAddressNothingIsChecked)
+// Without an address nothing is checked: the start-up check says nothing,
+// the Help menu's check says that no address is set and where it goes, for
+// a missing file as for one that names none (a lower-case kel, an empty
+// address).
+TEST_F(UpdateCheckClient, WithoutAnAddressNothingIsCheckedAndTheHelpMenuSaysWhy)
 {
-    clsUpdateCheckClient client = fakeClient({});
-    EXPECT_TRUE(client.RunUpdateCheck());
-    client.HelpUpdateCheck();
-    EXPECT_EQ(created, 0);
-    EXPECT_TRUE(host.states.isEmpty());
-    EXPECT_TRUE(messages.Messages().isEmpty());
+    const QString told = QStringLiteral("更新情報ファイルのアドレスが設定されていないため、最新版の更新情報は確かめられません。\r\n\r\n'")
+                         + dir.filePath("Kel.Config.xml")
+                         + QStringLiteral("' の Kel 要素の UpdateInfoFileUrl 要素に、更新情報ファイルのアドレスを書いてください。");
+    const QByteArray settings[] = {QByteArray(), "<C><kel><UpdateInfoFileUrl>http://a/u.xml</UpdateInfoFileUrl></kel></C>",
+                                   "<C><Kel><UpdateInfoFileUrl> </UpdateInfoFileUrl><HomePageUrl>http://a/</HomePageUrl></Kel></C>"};
+    for (const QByteArray& xml : settings) {
+        SCOPED_TRACE(xml.constData());
+        if (!xml.isNull())
+            writeConfig(xml);
+        ScriptedMessageBox box;
+        clsUpdateCheckClient client = fakeClient({});
+        client.StartupUpdateCheck();
+        EXPECT_TRUE(client.RunUpdateCheck());
+        EXPECT_TRUE(box.Messages().isEmpty());
+        client.HelpUpdateCheck();
+        EXPECT_EQ(created, 0);
+        EXPECT_TRUE(host.states.isEmpty());
+        ASSERT_EQ(box.Messages().size(), 1);
+        EXPECT_EQ(box.Messages()[0].prompt, told);
+        EXPECT_EQ(box.Messages()[0].style, MessageBoxService::Information);
+    }
 }
 
 TEST_F(UpdateCheckClient, EachOutcomeOfTheLibrary)

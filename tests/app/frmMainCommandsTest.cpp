@@ -19,9 +19,12 @@
 #include "output/modOutputServices.h"
 #include "ui/clsEditManager.h"
 #include "ui/modHelp.h"
+#include "platform/FileShareLock.h"
+#include "support/TestChild.h"
 
 #include <QDialog>
 #include <QDir>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -35,6 +38,9 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
+
+#include <algorithm>
+#include <unistd.h>
 
 namespace {
 
@@ -549,6 +555,85 @@ TEST_F(MainWindowTest, F1ShowsTheHelpOfTheFocusedWindowModalDialogsToo)
     EXPECT_EQ(shown->ShownContext(), 26);
 }
 
+} // namespace
+
+// <file>: holds the document as the one writer, as the Kel window that
+// opened it first does, until released; says its process id.
+KEL_TEST_CHILD_ROUTINE(HoldDocumentAsItsWriter)
+{
+    static FileShareLock lock;
+    TestChild::Say(QString::number(::getpid()));
+    return lock.OpenSoleWriter(Args.value(0)) ? 1 : 0;
+}
+
+namespace {
+
+// A document that another Kel window holds, or that may not be written,
+// opens read-only; Ctrl+S then says why (the other window by its process
+// id, the file's permission, and once the other window has let it go, that
+// it was in use when opened) and the way out, and writes nothing. Save As
+// then writes a copy that is no longer read-only.
+TEST_F(MainWindowTest, SavingADocumentOpenedReadOnlySaysWhyAndTheWayOut)
+{
+    frmMain& w = start();
+    const QString held = saveAs(QStringLiteral("held.qvkel"));
+    const QString locked = saveAs(QStringLiteral("locked.qvkel"));
+    w.mnuFileNew_Click();
+    ASSERT_TRUE(QFile::setPermissions(locked, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    TestChild other(QStringLiteral("HoldDocumentAsItsWriter"), {held});
+    ASSERT_EQ(other.start(), 1);
+    const QString pid = other.Text();
+    const QString wayOut = QStringLiteral("、読み取り専用で開いています。上書き保存はできません。\n\n"
+                                          "変更を残すには、[ファイル] メニューの [名前を付けて保存] で別の名前を付けて保存してください。");
+    struct Case {
+        QString file;
+        QString why;
+    };
+    const Case cases[] = {
+        {held, QStringLiteral("別の Kel のウィンドウ (プロセス ID ") + pid + QStringLiteral(") がこのファイルを開いているため")},
+        {locked, QStringLiteral("このファイルへの書き込みが許可されていないため")},
+    };
+    int copies = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        files.Answer({c.file});
+        w.mnuFileOpen_Click();
+        ASSERT_TRUE(document());
+        ASSERT_EQ(document()->DataAccess().FileName(), c.file);
+        ASSERT_TRUE(document()->DataAccess().ReadOnly());
+        EXPECT_TRUE(w.windowTitle().contains(QStringLiteral(" [読み取り専用]")));
+        document()->DataAccess().SetModified(true);
+        const QByteArray before = fileBytes(c.file);
+        qsizetype shown = messages.Messages().size();
+        QApplication::setActiveWindow(&w);
+        QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+        ASSERT_EQ(messages.Messages().size(), shown + 1);
+        EXPECT_EQ(messages.Messages().last().prompt, QLatin1Char('\'') + c.file + QStringLiteral("' は、") + c.why + wayOut);
+        EXPECT_EQ(messages.Messages().last().style & 0xF0, int(MessageBoxService::Critical));
+        EXPECT_EQ(fileBytes(c.file), before);
+        EXPECT_TRUE(document()->DataAccess().Modified());
+        if (c.file == held) {
+            // The other window has gone: the document stays read-only here,
+            // and the reason is the one at the time it was opened.
+            other.release();
+            shown = messages.Messages().size();
+            QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+            ASSERT_EQ(messages.Messages().size(), shown + 1);
+            EXPECT_EQ(messages.Messages().last().prompt,
+                      QLatin1Char('\'') + c.file
+                          + QStringLiteral("' は、開いたときに別のプログラム (別の Kel など) がこのファイルを使用していたため")
+                          + wayOut);
+            EXPECT_EQ(fileBytes(c.file), before);
+        }
+        // The way out: a copy under another name, written and writable.
+        const QString copy = saveAs(QStringLiteral("copy%1.qvkel").arg(++copies));
+        EXPECT_TRUE(QFileInfo::exists(copy));
+        EXPECT_FALSE(document()->DataAccess().ReadOnly());
+        EXPECT_FALSE(document()->DataAccess().Modified());
+        EXPECT_FALSE(w.windowTitle().contains(QStringLiteral("読み取り専用")));
+    }
+}
+
 TEST_F(MainWindowTest, TheImageListsHoldTheProgramsPicturesUnderTheirKeys)
 {
     frmMain& w = start();
@@ -631,6 +716,86 @@ TEST(HelpPages, EachPageIsAGuideOfItsWindowWithLinksThatResolve)
             const QString target = it.next().captured(1);
             EXPECT_TRUE(QFile::exists(pages.filePath(target))) << name.toStdString() << " -> " << target.toStdString();
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The Debian package that installed a file ("" when none is known).
+QString packageOf(const QString& File)
+{
+    for (const QString& path : {File, QStringLiteral("/usr") + File}) {
+        QProcess query;
+        query.start(QStringLiteral("dpkg-query"), {QStringLiteral("-S"), path});
+        query.waitForFinished(-1);
+        const QString answer = QString::fromUtf8(query.readAllStandardOutput()).trimmed();
+        if (query.exitCode() == 0 && answer.contains(QLatin1Char(':')))
+            return answer.section(QLatin1Char(':'), 0, 0);
+    }
+    return QString();
+}
+
+QByteArray textOf(const QString& File)
+{
+    QFile f(File);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The program folder carries the notices of what the program links and
+// carries: the notice file of the source, every licence file it names, the
+// licence texts as published, and, for every library of the program that
+// this test program has loaded (the Qt modules, libxlsxwriter, qpdf,
+// SQLite), the copyright file of the Debian package it came from.
+TEST(ThirdPartyNotices, TheProgramFolderCarriesTheNoticesOfWhatTheProgramLinks)
+{
+    const QDir program(QStringLiteral(KEL_PROGRAM_DIR));
+    const QByteArray notice = textOf(program.filePath(QStringLiteral("THIRD-PARTY-NOTICES.txt")));
+    ASSERT_FALSE(notice.isEmpty());
+    EXPECT_EQ(notice, textOf(QStringLiteral(KEL_SOURCE_DIR "/resources/notices/THIRD-PARTY-NOTICES.txt")));
+    const QString text = QString::fromUtf8(notice);
+    for (const char* named : {"Qt Charts", "qt6-svg", "qt6-base", "libxlsxwriter", "qpdf", "SQLite", "GSHHG",
+                              "Lesser General Public License version 3"})
+        EXPECT_TRUE(text.contains(QString::fromUtf8(named))) << named;
+    const QRegularExpression file(QStringLiteral("licenses/([A-Za-z0-9.+-]+[A-Za-z0-9])"));
+    QSet<QString> files;
+    for (auto it = file.globalMatch(text); it.hasNext();)
+        files << it.next().captured(1);
+    for (const QString& name : files)
+        EXPECT_FALSE(textOf(program.filePath(QStringLiteral("licenses/") + name)).isEmpty()) << name.toStdString();
+    const struct {
+        const char* file;
+        const char* opening;
+    } licences[] = {{"LGPL-3", "GNU LESSER GENERAL PUBLIC LICENSE\n                       Version 3"},
+                    {"GPL-3", "GNU GENERAL PUBLIC LICENSE\n                       Version 3"},
+                    {"Apache-2.0", "Apache License\n                           Version 2.0"},
+                    {"MPL-2.0", "Mozilla Public License Version 2.0"}};
+    for (const auto& l : licences)
+        EXPECT_TRUE(textOf(program.filePath(QStringLiteral("licenses/") + QLatin1String(l.file))).contains(l.opening))
+            << l.file;
+
+    // The copyright files shipped, against those of the packages of the
+    // libraries loaded now.
+    QSet<QByteArray> copyrights;
+    for (const QString& name : QDir(program.filePath(QStringLiteral("licenses"))).entryList({QStringLiteral("*.copyright")}))
+        copyrights << textOf(program.filePath(QStringLiteral("licenses/") + name));
+    const QRegularExpression library(QStringLiteral("/lib(Qt6(?!Test)\\w+|xlsxwriter|qpdf|sqlite3)\\.so[.0-9]*$"));
+    QSet<QString> loaded;
+    for (const QByteArray& line : textOf(QStringLiteral("/proc/self/maps")).split('\n')) {
+        const QString path = QString::fromUtf8(line.mid(line.indexOf('/')));
+        if (line.contains('/') && library.match(path).hasMatch())
+            loaded << path;
+    }
+    for (const char* must : {"Qt6Core", "Qt6Charts", "Qt6Svg", "xlsxwriter", "qpdf", "sqlite3"})
+        EXPECT_TRUE(std::any_of(loaded.cbegin(), loaded.cend(),
+                                [&](const QString& p) { return p.contains(QLatin1String(must)); }))
+            << must;
+    for (const QString& path : loaded) {
+        const QString package = packageOf(path);
+        ASSERT_FALSE(package.isEmpty()) << path.toStdString();
+        EXPECT_TRUE(copyrights.contains(textOf(QStringLiteral("/usr/share/doc/") + package + QStringLiteral("/copyright"))))
+            << path.toStdString() << " of " << package.toStdString();
     }
 }
 

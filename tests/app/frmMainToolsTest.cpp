@@ -8,6 +8,8 @@
 #include "app/clsUpdateCheckClient.h"
 
 #include <QDropEvent>
+#include <QMenu>
+#include <QTest>
 #include <QMimeData>
 #include <QUrl>
 #include <QPushButton>
@@ -143,6 +145,31 @@ TEST_F(MainWindowTest, HelpMenuOpensTheMakersPageOfTheSettings)
     action("mnuHelpHomopage")->trigger();
     EXPECT_EQ(opened, QList<QUrl>{QUrl(QStringLiteral("https://maker.example/kel/"))});
     EXPECT_EQ(messages.Messages().size(), 1);
+}
+
+// ヘルプ › 最新版の更新情報 chosen with the keys (Alt+H, then U) where no
+// address of the update information is set, as the program ships: the
+// message says so and where the address goes, and nothing is checked.
+TEST_F(MainWindowTest, TheHelpMenusUpdateCheckSaysThatNoAddressIsSet)
+{
+    frmMain& w = start();
+    const QString folder = path(QStringLiteral("program"));
+    QDir().mkpath(folder);
+    w.setUpdateCheckClient(std::make_unique<clsUpdateCheckClient>(
+        w, clsRegistry::Program(), folder, clsUpdateCheckClient::Application{QStringLiteral("Kelvane"), 4, 10, 1}));
+    QApplication::setActiveWindow(&w);
+    const qsizetype before = messages.Messages().size();
+    QTest::keyClick(&w, Qt::Key_H, Qt::AltModifier);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->title(), QStringLiteral("ヘルプ(&H)"));
+    QTest::keyClick(menu, Qt::Key_U);
+    ASSERT_EQ(messages.Messages().size(), before + 1);
+    EXPECT_EQ(messages.Messages().last().prompt,
+              QStringLiteral("更新情報ファイルのアドレスが設定されていないため、最新版の更新情報は確かめられません。\r\n\r\n'")
+                  + QDir(folder).filePath(QStringLiteral("Kel.Config.xml"))
+                  + QStringLiteral("' の Kel 要素の UpdateInfoFileUrl 要素に、更新情報ファイルのアドレスを書いてください。"));
+    EXPECT_TRUE(w.isEnabled());
 }
 
 } // namespace

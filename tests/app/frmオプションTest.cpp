@@ -15,6 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -97,10 +100,12 @@ TEST_F(OptionsDialog, OkStoresEveryTabAndCancelNothing)
 {
     CurrentObjectDesign(1).Value1 = 7; // carried along unchanged
     const QString before = option("DocumentFolder");
+    const QString projects = dir.filePath("projects");
+    ASSERT_TRUE(QDir().mkpath(projects));
     for (const bool ok : {false, true}) {
         frmオプション form;
         form.setColorChooser([](QWidget*, std::int32_t) { return std::optional<std::int32_t>(Rgb(1, 2, 3)); });
-        text(form, "txtFolder0")->setText(QStringLiteral("/data/projects"));
+        text(form, "txtFolder0")->setText(projects);
         text(form, "txtExcelFileNameAddText")->setText(QStringLiteral("_計算書"));
         selectNode(form, QStringLiteral("保護セル背景"));
         button(form, "cmdDesign")->click();
@@ -116,7 +121,7 @@ TEST_F(OptionsDialog, OkStoresEveryTabAndCancelNothing)
             EXPECT_EQ(modProjectModule::WallDefaultNames(2), QStringLiteral("OG-01"));
         }
     }
-    EXPECT_EQ(option("DocumentFolder"), QStringLiteral("/data/projects"));
+    EXPECT_EQ(option("DocumentFolder"), projects);
     EXPECT_EQ(option("ExcelFileNameAddText"), QStringLiteral("_計算書"));
     EXPECT_EQ(CurrentObjectDesign(1).Color, Rgb(1, 2, 3));
     EXPECT_EQ(CurrentObjectDesign(1).Value1, 7);
@@ -277,6 +282,84 @@ TEST_F(OptionsDialog, TheAppendedTextMustBeFitForAFileName)
             EXPECT_EQ(form.SelectedTab(), 1) << c.text;
         }
         reg().RegDeleteValue(HKEY_CURRENT_USER, reg().FormKeyName(nullptr, true, "Option"), "ExcelFileNameAddText");
+    }
+}
+
+// A standard project folder typed that is no folder (missing, or a file) is
+// taken only after a question that says so and where the open and save
+// dialogs would start instead; No keeps the dialog open on the box with the
+// text selected. A folder that exists is taken without a word, and so is a
+// stored folder that is left as it was, even when it has gone meanwhile.
+TEST_F(OptionsDialog, AProjectFolderThatIsNoFolderIsTakenOnlyAfterSayingSo)
+{
+    const QString existing = dir.filePath(QStringLiteral("物件"));
+    ASSERT_TRUE(QDir().mkpath(existing));
+    const QString file = dir.filePath("plain.txt");
+    QFile plain(file);
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    const QString missing = dir.filePath(QStringLiteral("なし/物件"));
+    const QString stored = dir.filePath("gone");
+    const QString home = QStringLiteral("'") + QDir::homePath() + QStringLiteral("'");
+    struct Case {
+        const char* why;
+        QString before; // the stored folder
+        QString typed;  // "" types nothing
+        const char* says; // "" when nothing is asked
+        MessageBoxService::Result answer;
+        bool taken;
+    };
+    const Case cases[] = {
+        {"an existing folder", QString(), existing, "", MessageBoxService::No, true},
+        {"a missing folder, No", QString(), missing, " というフォルダはありません。", MessageBoxService::No, false},
+        {"a missing folder, Yes", QString(), missing, " というフォルダはありません。", MessageBoxService::Yes, true},
+        {"a file, Yes", QString(), file, " はフォルダではありません。", MessageBoxService::Yes, true},
+        {"the stored folder untouched", stored, QString(), "", MessageBoxService::No, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        reg().RegDeleteValue(HKEY_CURRENT_USER, reg().FormKeyName(nullptr, true, "Option"), "DocumentFolder");
+        if (!c.before.isEmpty())
+            reg().SaveFormSetting(nullptr, QStringLiteral("DocumentFolder"), c.before, true, QStringLiteral("Option"));
+        ScriptedMessageBox box;
+        box.Answer({c.answer});
+        frmオプション form;
+        form.show();
+        form.activateWindow();
+        QLineEdit* folder = text(form, "txtFolder0");
+        folder->setFocus();
+        folder->selectAll();
+        // ASCII by keys, the rest committed by the input method.
+        for (const QChar ch : c.typed) {
+            if (ch.unicode() < 0x80) {
+                QTest::keyClicks(folder, QString(ch));
+            } else {
+                QInputMethodEvent commit;
+                commit.setCommitString(QString(ch));
+                QApplication::sendEvent(folder, &commit);
+            }
+        }
+        QTest::keyClick(folder, Qt::Key_Return); // OK
+        const QString expected = c.typed.isEmpty() ? c.before : c.typed;
+        if (*c.says) {
+            ASSERT_EQ(box.Messages().size(), 1);
+            const QString prompt = box.Messages()[0].prompt;
+            EXPECT_TRUE(prompt.startsWith(QStringLiteral("標準物件ファイルフォルダの '") + c.typed + QLatin1Char('\'')
+                                          + QString::fromUtf8(c.says)))
+                << prompt.toStdString();
+            EXPECT_TRUE(prompt.contains(home)) << prompt.toStdString();
+            EXPECT_EQ(box.Messages()[0].style & 0xF0, int(MessageBoxService::Exclamation));
+        } else {
+            EXPECT_TRUE(box.Messages().isEmpty());
+        }
+        EXPECT_EQ(form.ColorChanged(), c.taken);
+        EXPECT_EQ(form.isVisible(), !c.taken);
+        EXPECT_EQ(option("DocumentFolder"), c.taken ? expected : QStringLiteral("<missing>"));
+        if (!c.taken) {
+            EXPECT_EQ(form.SelectedTab(), 1);
+            EXPECT_EQ(form.focusWidget(), folder);
+            EXPECT_EQ(folder->selectedText(), c.typed);
+        }
     }
 }
 

@@ -1,0 +1,215 @@
+#include "app/HelpIndex.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace {
+
+// Katakana as hiragana (the readings are written in hiragana).
+QString hiragana(const QString& Text)
+{
+    QString result = Text;
+    for (QChar& c : result)
+        if (c.unicode() >= 0x30A1 && c.unicode() <= 0x30F6)
+            c = QChar(c.unicode() - 0x60);
+    return result;
+}
+
+} // namespace
+
+HelpIndex::HelpIndex(const QString& Folder)
+{
+    loadPages(Folder);
+    loadContents(Folder);
+    loadKeywords(Folder);
+    // The pages in the order of the contents, the rest after them.
+    QList<Page> ordered;
+    for (const ContentsEntry& entry : m_contents)
+        if (const Page* page = PageOf(entry.Context))
+            ordered << *page;
+    for (const Page& page : m_pages) {
+        const bool named = std::any_of(m_contents.cbegin(), m_contents.cend(),
+                                       [&](const ContentsEntry& e) { return e.Context == page.Context; });
+        if (!named)
+            ordered << page;
+    }
+    m_pages = ordered;
+}
+
+QString HelpIndex::Fold(const QString& Text)
+{
+    return Text.normalized(QString::NormalizationForm_KC).toCaseFolded();
+}
+
+QStringList HelpIndex::Words(const QString& Query)
+{
+    QStringList words = Fold(Query).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    words.removeDuplicates();
+    return words;
+}
+
+QString HelpIndex::ReadingOrderKey(const QString& Reading)
+{
+    QString key = Fold(Reading).normalized(QString::NormalizationForm_D);
+    key.remove(QChar(0x3099));
+    key.remove(QChar(0x309A));
+    return key;
+}
+
+const HelpIndex::Page* HelpIndex::PageOf(int Context) const
+{
+    for (const Page& page : m_pages)
+        if (page.Context == Context)
+            return &page;
+    return nullptr;
+}
+
+void HelpIndex::loadPages(const QString& Folder)
+{
+    const QDir folder(Folder);
+    QList<Page> pages;
+    for (const QString& name : folder.entryList({QStringLiteral("*.html")}, QDir::Files)) {
+        bool ok = false;
+        const int context = QFileInfo(name).completeBaseName().toInt(&ok);
+        QFile file(folder.filePath(name));
+        if (!ok || !file.open(QIODevice::ReadOnly))
+            continue;
+        QTextDocument document;
+        document.setHtml(QString::fromUtf8(file.readAll()));
+        Page page;
+        page.Context = context;
+        page.Title = document.metaInformation(QTextDocument::DocumentTitle);
+        page.Text = Fold(document.toPlainText());
+        pages << page;
+    }
+    std::sort(pages.begin(), pages.end(), [](const Page& a, const Page& b) { return a.Context < b.Context; });
+    m_pages = pages;
+}
+
+QStringList HelpIndex::sourceLines(const QString& File)
+{
+    QFile file(File);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_errors << QFileInfo(File).fileName() + QStringLiteral(": cannot be read");
+        return {};
+    }
+    QStringList lines;
+    for (QString line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        while (line.endsWith(QLatin1Char('\r')) || line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        lines << line;
+    }
+    return lines;
+}
+
+void HelpIndex::loadContents(const QString& Folder)
+{
+    const QStringList lines = sourceLines(QDir(Folder).filePath(QStringLiteral("contents.txt")));
+    int previousLevel = -1;
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString& line = lines[n];
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QString where = QStringLiteral("contents.txt %1: ").arg(n + 1);
+        qsizetype indent = 0;
+        while (indent < line.size() && line[indent] == QLatin1Char(' '))
+            ++indent;
+        const int level = int(indent / 2);
+        const QString rest = line.mid(indent);
+        const qsizetype blank = rest.indexOf(QLatin1Char(' '));
+        bool ok = false;
+        const int context = rest.left(blank < 0 ? rest.size() : blank).toInt(&ok);
+        if (indent % 2 != 0 || level > previousLevel + 1 || !ok) {
+            m_errors << where + line;
+            continue;
+        }
+        const Page* page = PageOf(context);
+        const bool twice = std::any_of(m_contents.cbegin(), m_contents.cend(),
+                                       [&](const ContentsEntry& e) { return e.Context == context; });
+        if (!page || twice) {
+            m_errors << where + line;
+            continue;
+        }
+        ContentsEntry entry;
+        entry.Context = context;
+        entry.Caption = blank < 0 ? page->Title : rest.mid(blank + 1).trimmed();
+        entry.Level = level;
+        m_contents << entry;
+        previousLevel = level;
+    }
+}
+
+void HelpIndex::loadKeywords(const QString& Folder)
+{
+    const QStringList lines = sourceLines(QDir(Folder).filePath(QStringLiteral("keywords.txt")));
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString& line = lines[n];
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        const QStringList parts = line.split(QLatin1Char('\t'));
+        Keyword keyword;
+        bool ok = parts.size() == 3 && !parts[0].isEmpty() && !parts[1].isEmpty();
+        if (ok) {
+            keyword.Text = parts[0];
+            keyword.Reading = parts[1];
+            for (const QString& number : parts[2].split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                bool isNumber = false;
+                const int context = number.toInt(&isNumber);
+                ok = ok && isNumber && PageOf(context);
+                keyword.Contexts << context;
+            }
+            ok = ok && !keyword.Contexts.isEmpty();
+        }
+        if (!ok) {
+            m_errors << QStringLiteral("keywords.txt %1: ").arg(n + 1) + line;
+            continue;
+        }
+        m_keywords << keyword;
+    }
+}
+
+int HelpIndex::FindKeyword(const QString& Typed) const
+{
+    const QString typed = Fold(Typed);
+    if (typed.isEmpty())
+        return -1;
+    const QString reading = hiragana(typed);
+    for (qsizetype i = 0; i < m_keywords.size(); ++i) {
+        const Keyword& k = m_keywords[i];
+        if (Fold(k.Text).startsWith(typed) || Fold(k.Reading).startsWith(reading))
+            return int(i);
+    }
+    for (qsizetype i = 0; i < m_keywords.size(); ++i)
+        if (Fold(m_keywords[i].Text).contains(typed))
+            return int(i);
+    return -1;
+}
+
+QList<HelpIndex::Hit> HelpIndex::Search(const QString& Query) const
+{
+    const QStringList words = Words(Query);
+    QList<Hit> hits;
+    if (words.isEmpty())
+        return hits;
+    for (const Page& page : m_pages) {
+        Hit hit;
+        hit.Context = page.Context;
+        for (const QString& word : words) {
+            const qsizetype count = page.Text.count(word);
+            if (count == 0) {
+                hit.Count = 0;
+                break;
+            }
+            hit.Count += int(count);
+        }
+        if (hit.Count > 0)
+            hits << hit;
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.Count > b.Count; });
+    return hits;
+}
