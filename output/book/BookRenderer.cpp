@@ -79,8 +79,17 @@ QString cellText(const Book& book, const BookCell& cell)
     }
 }
 
+// The times painting and measuring asked the font system (TakeFontLookups).
+std::atomic<qsizetype> fontLookups{0};
+
+void countLookup()
+{
+    fontLookups.fetch_add(1, std::memory_order_relaxed);
+}
+
 QFont fontFor(const BookStyle& style, bool number, const QPaintDevice* device)
 {
+    countLookup();
     QFont font(QString::fromLatin1(style.Mono && number ? NumberFamily : TextFamily));
     // Sizes are in the painter's units (sheet points): undo the device
     // resolution that QFont applies on its own.
@@ -139,8 +148,10 @@ public:
         if (text.isEmpty())
             return 0;
         Widths& widths = m_widths[{font.family(), font.bold(), font.pointSizeF()}];
-        if (++widths.uses <= MeasuredWhole)
+        if (++widths.uses <= MeasuredWhole) {
+            countLookup();
             return QFontMetricsF(font, m_device).horizontalAdvance(text.toString());
+        }
         double sum = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
             char32_t c = text.at(i).unicode();
@@ -153,6 +164,7 @@ public:
             if (it == widths.advances.end()) {
                 if (!widths.metrics)
                     widths.metrics.emplace(font, m_device);
+                countLookup();
                 it = widths.advances.emplace(c, widths.metrics->horizontalAdvance(text.mid(i, units).toString())).first;
             }
             sum += it->second;
@@ -436,6 +448,7 @@ FittedText fitText(const QFont& font, const QString& whole, const QRectF& box, b
             // holds, the last one ending with "…" when text is left out.
             QStringList lines = breaks ? wrapText(text, measure, box.width(), true) : plain;
             const QFontMetricsF metrics(fit.font, device);
+            countLookup();
             qsizetype room = 1;
             while (room < lines.size() && blockHeight(room + 1, em) <= box.height() + 0.01)
                 ++room;
@@ -468,8 +481,10 @@ FittedText fitText(const QFont& font, const QString& whole, const QRectF& box, b
 // new font for the paint device, which the font system must look up again.
 void useFont(QPainter& painter, const QFont& font)
 {
-    if (painter.font() != font)
+    if (painter.font() != font) {
+        countLookup();
         painter.setFont(font);
+    }
 }
 
 // Draws the lines of a fitted text in Box, aligned by Flags.
@@ -535,6 +550,11 @@ QFont fittingFont(const QFont& Font, const QString& Text, double Width, FontCach
 qsizetype TakeLongestTextLaidOut()
 {
     return longestLaidOut.exchange(0);
+}
+
+qsizetype TakeFontLookups()
+{
+    return fontLookups.exchange(0);
 }
 
 QFont FittingFont(const QFont& Font, const QString& Text, double Width, const QPaintDevice* Device)

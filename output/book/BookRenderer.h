@@ -135,5 +135,10 @@ QFont FittingFont(const QFont& Font, const QString& Text, double Width, const QP
 // For the tests: the length (UTF-16 units) of the longest cell text laid out
 // since the last call, on any thread; the count starts again at 0.
 qsizetype TakeLongestTextLaidOut();
+// For the tests: how often painting or measuring asked the font system
+// since the last call, on any thread: a font made from a look, a text or
+// character measured by it, a font set on a painter. The count starts
+// again at 0.
+qsizetype TakeFontLookups();
 
 } // namespace BookRenderer

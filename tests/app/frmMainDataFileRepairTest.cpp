@@ -6,6 +6,7 @@
 
 #include "MainWindowFixture.h"
 
+#include "app/modKeptEdits.h"
 #include "app/modUserDataFiles.h"
 #include "data/DataFileDamage.h"
 #include "data/WorkingCopyOwner.h"
@@ -18,6 +19,9 @@
 #include <QProcess>
 
 #include <sqlite3.h>
+
+#include <utility>
+#include <vector>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -350,6 +354,158 @@ TEST_F(DataFileRepairTest, AKeptEditsRecordOfAFileOutsideItsFoldersIsDroppedAndT
     }
 }
 
+// Runs an action when a message holding a text is shown, before its answer
+// (the fixture's script) is given: what happens while the question waits.
+class WhileAsked final : public MessageBoxService
+{
+public:
+    WhileAsked(QString text, std::function<void()> action)
+        : m_text(std::move(text)), m_action(std::move(action)), m_previous(&MessageBoxService::Current())
+    {
+        MessageBoxService::SetCurrent(this);
+    }
+    ~WhileAsked() override { MessageBoxService::SetCurrent(m_previous); }
+    WhileAsked(const WhileAsked&) = delete;
+    WhileAsked& operator=(const WhileAsked&) = delete;
+
+    Result Show(const QString& prompt, int style, const QString& title) override
+    {
+        if (m_action && prompt.contains(m_text))
+            std::exchange(m_action, nullptr)();
+        return m_previous->Show(prompt, style, title);
+    }
+
+private:
+    QString m_text;
+    std::function<void()> m_action;
+    MessageBoxService* m_previous;
+};
+
+// A per-user file that is gone when the start opens it (moved away while
+// the start asked about edits kept of it) is said to be missing: not
+// damaged, no restore offered, nothing put in its place. The master's
+// absence ends the start, the user data's lets it go on without.
+TEST_F(DataFileRepairTest, AFileGoneWhenTheStartOpensItIsSaidMissingWithNothingOffered)
+{
+    const struct
+    {
+        const char* file;
+        const char* base;
+        const char* record; // its kept edits
+        const char* outcome;
+    } cases[] = {
+        {"KelMaster.qvdat", "KelMaster", "MasterUnsavedFileName", "プログラムを終了します。"},
+        {"KelUserData.qvdat", "KelUserData", "UserDataUnsavedFileName", "ユーザーデータを使わずに起動します。"},
+    };
+    firstStart();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const bool isMaster = QLatin1String(c.file) == QLatin1String("KelMaster.qvdat");
+        const QString file = userFile(c.file);
+        const QString keptFile = folder + QLatin1Char('/') + QLatin1String(c.base) + S(".unsaved-20260101-000000.qvdat");
+        ASSERT_TRUE(QFile::copy(file, keptFile));
+        modKeptEdits::Add(clsRegistry::Program(), c.record, {keptFile, file});
+        const QString moved = path(S("moved ") + QLatin1String(c.file));
+        const QStringList files = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        const qsizetype before = prompts().size();
+        messages.Answer({MessageBoxService::No, MessageBoxService::Yes}); // the kept edits declined; Yes to whatever were offered
+        {
+            WhileAsked meanwhile(S("前回の終了時に保存できなかった '") + file,
+                                 [&] { ASSERT_TRUE(QFile::rename(file, moved)); });
+            load().show();
+            EXPECT_EQ(window->Activate(), !isMaster);
+        }
+        ASSERT_EQ(prompts().size(), before + 2) << prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(prompts().last(), QLatin1Char('\'') + file + S("' が見つかりません。\n\n") + S(c.outcome));
+        EXPECT_EQ(messages.Messages().last().style & 0x0F, MessageBoxService::OKOnly);
+        EXPECT_EQ(clsDataMaster::Current() != nullptr, !isMaster);
+        EXPECT_FALSE(clsDataUser::Current());
+        // Nothing put in its place, nothing moved; the kept edits stay.
+        QStringList now = files;
+        now.removeOne(QLatin1String(c.file));
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), now);
+        window->close();
+        window.reset();
+        // Put right for the next case.
+        ASSERT_TRUE(QFile::rename(moved, file));
+        QFile::remove(keptFile);
+        modKeptEdits::Remove(clsRegistry::Program(), c.record, keptFile);
+    }
+}
+
+// <folder> <parent>: as another user (becomeOtherUser), the program starts
+// on the test's folders (home, temporary folder, settings), Yes answered to
+// whatever is offered; 1 when it started, 0 when not; the messages shown
+// as its text.
+KEL_TEST_CHILD_ROUTINE(StartAsAnotherUser)
+{
+    if (!becomeOtherUser(Args.value(1).toLongLong()))
+        return -2;
+    const QDir folder(Args.value(0));
+    qputenv("HOME", QFile::encodeName(folder.filePath(QStringLiteral("home"))));
+    qputenv("TMPDIR", QFile::encodeName(folder.filePath(QStringLiteral("tmp"))));
+    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, folder.filePath(QStringLiteral("registry.ini")));
+    modMain::InitSettings();
+    ScriptedMessageBox messages;
+    messages.Answer({MessageBoxService::Yes, MessageBoxService::Yes});
+    bool started = false;
+    {
+        frmMain window(clsRegistry::Program());
+        window.setLocaleCheck([] { return true; });
+        window.show();
+        started = window.Activate();
+        window.close();
+    }
+    clsDataDocument::SetCurrent(nullptr);
+    clsDataUser::SetCurrent(nullptr);
+    clsDataMaster::SetCurrent(nullptr);
+    QStringList shown;
+    for (const auto& m : messages.Messages())
+        shown << m.prompt;
+    TestChild::Say(shown.join(QLatin1Char('|')));
+    return started ? 1 : 0;
+}
+
+// A per-user file its user may not read (the test runs as root, who reads
+// everything: the start runs in a child as another user) is said so, with
+// what to do: not damaged, no restore offered, nothing moved.
+TEST_F(DataFileRepairTest, AFileTheUserMayNotReadIsSaidSoWithNothingOfferedNorMoved)
+{
+    firstStart();
+    const struct
+    {
+        const char* file;
+        const char* outcome;
+        bool started;
+    } cases[] = {
+        {"KelMaster.qvdat", "プログラムを終了します。", false},
+        {"KelUserData.qvdat", "ユーザーデータを使わずに起動します。", true},
+    };
+    giveToOtherUser(dir.path());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const QString file = userFile(c.file);
+        const QByteArray bytes = fileBytes(file);
+        ASSERT_TRUE(QFile::setPermissions(file, QFile::WriteOwner));
+        const QStringList files = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        TestChild run(QStringLiteral("StartAsAnotherUser"), {dir.path(), QString::number(::getpid())});
+        EXPECT_EQ(run.start(), c.started ? 1 : 0) << run.Text().toStdString();
+        const QString said = run.Text();
+        run.release();
+        EXPECT_TRUE(said.startsWith(QLatin1Char('\'') + file
+                                    + S("' を開けませんでした。このファイルを読み取る権限がありません。"
+                                        "ファイルのアクセス権を確認してから、もう一度起動してください。\n\n")
+                                    + S(c.outcome)))
+            << said.toStdString();
+        EXPECT_FALSE(said.contains(QLatin1Char('|'))) << said.toStdString();
+        for (const char* word : {"壊れて", "元に戻しますか"})
+            EXPECT_FALSE(said.contains(S(word))) << word << said.toStdString();
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), files);
+        ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+        EXPECT_EQ(fileBytes(file), bytes);
+    }
+}
+
 // A file of the engine as a writer killed in WAL mode leaves it: committed
 // changes (the rows of its first table deleted) only in "<file>-wal",
 // beside its index "<file>-shm".
@@ -371,20 +527,64 @@ void leaveCommittedJournal(const QString& file)
     ASSERT_FALSE(wal.isEmpty());
 }
 
+// A file of the engine as a writer killed inside a transaction leaves it:
+// the rows of its first table deleted in the file, the pages as they were
+// before in "<file>-journal", which the engine plays back at its next open.
+void leaveRollbackJournal(const QString& file)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(file).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    // A writer that does not wait for the disk (as the program's own working
+    // copies are written) marks its journal as one to play back at once; a
+    // cache of one page puts the changed pages into the file before the
+    // commit, as a large transaction does.
+    ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; PRAGMA cache_size=1; BEGIN; DELETE FROM t1;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    // The files as they are at the kill; the rollback would put them right.
+    const QByteArray main = fileBytes(file);
+    const QByteArray journal = fileBytes(file + QStringLiteral("-journal"));
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    writeBytes(file, main);
+    writeBytes(file + QStringLiteral("-journal"), journal);
+    ASSERT_FALSE(journal.isEmpty());
+}
+
 TEST_F(DataFileRepairTest, TheRestoreOfAFileWithItsJournalBesideItEndsInAStartedProgram)
 {
     struct Case
     {
         const char* file;
         const char* base;
+        void (*leave)(const QString&);
+        std::vector<const char*> journals; // beside the file; the first holds the changes
     };
-    const Case cases[] = {{"KelMaster.qvdat", "KelMaster"}, {"KelUserData.qvdat", "KelUserData"}};
+    const Case cases[] = {
+        {"KelMaster.qvdat", "KelMaster", leaveCommittedJournal, {"-wal", "-shm"}},
+        {"KelUserData.qvdat", "KelUserData", leaveCommittedJournal, {"-wal", "-shm"}},
+        // Damaged besides (before the writer began): the start refuses the
+        // file itself.
+        {"KelMaster.qvdat", "KelMaster",
+         [](const QString& f) {
+             flipMasterIndexBit(f);
+             leaveRollbackJournal(f);
+         },
+         {"-journal"}},
+        {"KelUserData.qvdat", "KelUserData",
+         [](const QString& f) {
+             damage::dropIndex(f, S("壁体材料"), S("Order"));
+             leaveRollbackJournal(f);
+         },
+         {"-journal"}},
+    };
     firstStart();
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(std::string(c.file) + c.journals.front());
         const QString file = userFile(c.file);
-        leaveCommittedJournal(file);
-        const QByteArray wal = fileBytes(file + QStringLiteral("-wal"));
+        c.leave(file);
+        const QByteArray changes = fileBytes(file + QLatin1String(c.journals.front()));
+        ASSERT_FALSE(changes.isEmpty());
         const qsizetype before = prompts().size();
         messages.Answer({MessageBoxService::Yes});
         load().show();
@@ -396,13 +596,14 @@ TEST_F(DataFileRepairTest, TheRestoreOfAFileWithItsJournalBesideItEndsInAStarted
         EXPECT_TRUE(clsDataMaster::Current());
         EXPECT_TRUE(clsDataUser::Current());
         EXPECT_TRUE(document());
-        for (const char* journal : {"-wal", "-shm"})
+        for (const char* journal : {"-wal", "-shm", "-journal"})
             EXPECT_FALSE(QFileInfo::exists(file + QLatin1String(journal))) << journal;
         const QStringList keptNow = kept(c.base, "damaged");
         ASSERT_EQ(keptNow.size(), 1) << keptNow.join(QLatin1Char(' ')).toStdString();
         const QString keptFile = folder + QLatin1Char('/') + keptNow.first();
-        EXPECT_EQ(fileBytes(keptFile + QStringLiteral("-wal")), wal);
-        EXPECT_TRUE(QFileInfo::exists(keptFile + QStringLiteral("-shm")));
+        EXPECT_EQ(fileBytes(keptFile + QLatin1String(c.journals.front())), changes);
+        for (const char* journal : c.journals)
+            EXPECT_TRUE(QFileInfo::exists(keptFile + QLatin1String(journal))) << journal;
         ASSERT_TRUE(window->close());
         window.reset();
         // And at every start after it.
@@ -411,6 +612,9 @@ TEST_F(DataFileRepairTest, TheRestoreOfAFileWithItsJournalBesideItEndsInAStarted
         EXPECT_EQ(prompts().size(), shown) << prompts().join(QLatin1Char('|')).toStdString();
         ASSERT_TRUE(window->close());
         window.reset();
+        // The kept file (with its journal) is the user's; the next case
+        // keeps one of its own.
+        ASSERT_TRUE(QDir(folder).rename(keptNow.first(), keptNow.first() + S(".seen%1").arg(before)));
     }
 }
 

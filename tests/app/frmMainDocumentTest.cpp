@@ -4,6 +4,8 @@
 
 #include "MainWindowFixture.h"
 
+#include "app/modKeptEdits.h"
+#include "data/GeneralDataItems.h"
 #include "data/clsDocumentGeneral.h"
 #include "data/modUtilityDB.h"
 #include "model/clsRoomCommons.h"
@@ -461,4 +463,49 @@ TEST_F(MainWindowTest, AReopenedComputedDocumentKeepsItsResultsCurrent)
     EXPECT_EQ(rooms.Count(), FixtureBuilding::RoomCount);
     EXPECT_EQ(rooms.LoadCalcNeedCount(), 0);
     EXPECT_FALSE(document()->DataAccess().Modified());
+}
+
+// The edits of a document that a session's end leaves unsaved are kept
+// beside the document, where its user looks for it; only a document never
+// saved has no folder of its own and keeps them in the per-user folder.
+TEST_F(MainWindowTest, ASessionEndKeepsADocumentsEditsBesideItAndANewOnesInThePerUserFolder)
+{
+    QDir().mkpath(path(QStringLiteral("projects")));
+    const struct
+    {
+        const char* what;
+        const char* saved; // the document's file in the folder "projects" ("" for a new one)
+        const char* base;  // the kept file's name begins with it
+    } cases[] = {
+        {"a saved document", "office.qvkel", "office.unsaved-"},
+        {"a new document", "", "物件1.unsaved-"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmMain& w = start();
+        const QString userFolder = w.UserDataFolder();
+        QString folder = userFolder;
+        if (*c.saved != 0) {
+            saveAs(QStringLiteral("projects/") + QLatin1String(c.saved));
+            folder = path(QStringLiteral("projects"));
+        }
+        clsDocumentGeneral general;
+        general.SetValueText(gdiAzimuthCorrection, QStringLiteral("7.0"));
+        document()->DataAccess().SetModified(true);
+        w.CloseUnattended();
+        ASSERT_FALSE(w.isVisible());
+        const QList<modKeptEdits::Entry> kept = modKeptEdits::List(clsRegistry::Program(), modKeptEdits::DocumentValueName);
+        ASSERT_EQ(kept.size(), 1);
+        const QFileInfo keptFile(kept.first().Kept);
+        EXPECT_TRUE(keptFile.isFile());
+        EXPECT_EQ(keptFile.absolutePath(), QDir(folder).absolutePath());
+        EXPECT_TRUE(keptFile.fileName().startsWith(QString::fromUtf8(c.base))) << keptFile.fileName().toStdString();
+        // Nothing of it elsewhere.
+        const QStringList inUserFolder = QDir(userFolder).entryList({QStringLiteral("*.unsaved-*")}, QDir::Files);
+        EXPECT_EQ(inUserFolder.size(), folder == userFolder ? 1 : 0) << inUserFolder.join(QLatin1Char(' ')).toStdString();
+        window.reset();
+        // Taken away for the next case.
+        QFile::remove(keptFile.absoluteFilePath());
+        modKeptEdits::Remove(clsRegistry::Program(), modKeptEdits::DocumentValueName, kept.first().Kept);
+    }
 }

@@ -10,11 +10,19 @@
 #include "platform/FileShareLock.h"
 #include "support/TestChild.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <grp.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 
 // A database file built from schema text (data/DataFileSchema.h).
@@ -96,6 +104,40 @@ inline int childOwnedElsewhere(const QStringList& Args)
     return WorkingCopyOwner::HasCompanion(Args.value(0)) && WorkingCopyOwner::OwnedElsewhere(Args.value(0)) ? 1 : 0;
 }
 inline const bool childOwnedElsewhereRegistered = TestChild::Register("OwnedElsewhere", childOwnedElsewhere);
+
+// The user and group of the child that runs as another user: the suite
+// runs as root, for whom a file's permissions never refuse anything.
+inline constexpr uid_t kOtherUser = 65534;
+
+// In a child: runs it on as kOtherUser when it runs as root, and ends it
+// with its parent (Parent, the test's process id), so that a test killed
+// midway leaves nothing behind. False when that could not be done.
+inline bool becomeOtherUser(qint64 Parent)
+{
+    if (::geteuid() == 0
+        && (::setgroups(0, nullptr) != 0 || ::setresgid(kOtherUser, kOtherUser, kOtherUser) != 0
+            || ::setresuid(kOtherUser, kOtherUser, kOtherUser) != 0))
+        return false;
+    // After the change of user, which clears it.
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0)
+        return false;
+    if (::getppid() != Parent)
+        ::_exit(1);
+    return ::geteuid() != 0;
+}
+
+// Gives Folder and all it holds to kOtherUser, for a child run as that
+// user (nothing when the tests do not run as root).
+inline void giveToOtherUser(const QString& Folder)
+{
+    if (::geteuid() != 0)
+        return;
+    ASSERT_EQ(::chown(QFile::encodeName(Folder).constData(), kOtherUser, kOtherUser), 0);
+    QDirIterator all(Folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                     QDirIterator::Subdirectories);
+    while (all.hasNext())
+        ASSERT_EQ(::lchown(QFile::encodeName(all.next()).constData(), kOtherUser, kOtherUser), 0);
+}
 
 // The empty-document template that the build puts in the program folder.
 inline QString builtTemplatePath()

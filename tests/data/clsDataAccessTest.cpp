@@ -146,6 +146,33 @@ KEL_TEST_CHILD_ROUTINE(OpenAndHold)
     return result;
 }
 
+// <temp> <template> <app> <file> <parent> <case>: as another user, opens
+// the plain file, Cancel answered: "unreadable" as it is, "read-only copy"
+// with its working copy made read-only before the engine opens it. The
+// kind of the failure (clsDataAccess::Failure), or -1 when it opened; the
+// messages shown as its text.
+KEL_TEST_CHILD_ROUTINE(OpenAsAnotherUser)
+{
+    if (!becomeOtherUser(Args.value(4).toLongLong()))
+        return -2;
+    DaoWorkspace ws;
+    ScriptedMessageBox box;
+    box.Answer({MessageBoxService::Cancel, MessageBoxService::Cancel});
+    auto h = childHandle(ws, Args, Args.value(2), true);
+    if (Args.value(5) == QLatin1String("read-only copy")) {
+        h->FileLoadBefore = [](const QString&, QString& copy, bool&, const QString&, bool&, ProgressBar*&) {
+            QFile::setPermissions(copy, QFile::ReadOwner);
+        };
+    }
+    if (h->FileOpen(Args.value(3), false, false))
+        return -1;
+    QStringList shown;
+    for (const auto& m : box.Messages())
+        shown << m.prompt;
+    TestChild::Say(shown.join(QLatin1Char('|')));
+    return int(h->LastFailure());
+}
+
 class DataAccessTest : public ::testing::Test
 {
 protected:
@@ -224,6 +251,42 @@ TEST_F(DataAccessTest, ANewFileIsAWritableCopyOfTheTemplate)
 
     h.reset();
     EXPECT_FALSE(QFileInfo::exists(copy));
+}
+
+// What permissions refuse, as a user meets it (each case in a child run as
+// another user): a file the user may not read is not permitted, not
+// damaged; a working copy that the engine cannot open for writing is the
+// temporary folder's failure, never the user's file's. Nothing is left in
+// the temporary folder.
+TEST_F(DataAccessTest, AsAUserAnUnreadableFileIsNotPermittedAndAReadOnlyWorkingCopyIsTheTemporaryFolders)
+{
+    const QString app = QStringLiteral("Kel 4 Master File");
+    const QString file = path(QStringLiteral("KelMaster.qvdat"));
+    buildDatabase(file, smallSchema(app));
+    giveToOtherUser(dir.path());
+    const struct
+    {
+        const char* what;
+        mode_t mode; // of the file
+        clsDataAccess::Failure kind;
+        QString said;
+    } cases[] = {
+        {"unreadable", 0200, clsDataAccess::Failure::NotPermitted, QStringLiteral("(3051)")},
+        {"read-only copy", 0600, clsDataAccess::Failure::TempFolder,
+         QStringLiteral("一時フォルダー '") + tempFolder()
+             + QStringLiteral("' に作業用のファイルを作成できません。一時フォルダーに書き込む権限がないか、読み取り専用です。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), c.mode), 0);
+        TestChild other(QStringLiteral("OpenAsAnotherUser"),
+                        {tempFolder(), templatePath(), app, file, QString::number(::getpid()), QLatin1String(c.what)});
+        EXPECT_EQ(other.start(), int(c.kind)) << other.Text().toStdString();
+        EXPECT_TRUE(other.Text().contains(c.said)) << other.Text().toStdString();
+        EXPECT_FALSE(other.Text().contains(QStringLiteral("のファイルではありません"))) << other.Text().toStdString();
+        other.release();
+        EXPECT_TRUE(workingCopies().isEmpty()) << workingCopies().join(QLatin1Char(' ')).toStdString();
+    }
 }
 
 TEST_F(DataAccessTest, AFileOfAnotherKindIsRefusedWithoutAWorkingCopy)

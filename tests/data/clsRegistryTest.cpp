@@ -117,6 +117,40 @@ TEST_F(RegistryTest, TextsAndNamesAreKeptAsWritten)
     EXPECT_EQ(reg.RegEnumKey(HKEY_CURRENT_USER, "Setup"), "");
 }
 
+// The store itself holds every key and value name as written, where
+// another program or a later version finds it, and reads what it holds under
+// them: names passed through the code page on the way in and out again
+// would look kept as written to a caller that only writes and reads back.
+TEST_F(RegistryTest, TheStoreHoldsKeysAndNamesAsWritten)
+{
+    const QString system = QStringLiteral("Software/Tavro Systems Planning/Kel/4.1/System/");
+    const QStringList names = {QString::fromUtf8("José"), QString::fromUtf8("案件🏢"),
+                               QString::fromUtf8("2024〜2025"), QString::fromUtf8("🚀")};
+    for (const QString& name : names)
+        ASSERT_TRUE(reg.RegSetString(HKEY_CURRENT_USER, "System\\" + name, name, "by the program " + name));
+    for (const QString& name : names)
+        rawUser(system + name + "/Other", "by another program " + name);
+    QSettings raw(clsRegistry::StorageFile(HKEY_CURRENT_USER), QSettings::IniFormat);
+    raw.beginGroup(system);
+    QStringList keys = raw.childGroups();
+    raw.endGroup();
+    keys.sort();
+    QStringList written = names;
+    written.sort();
+    EXPECT_EQ(keys, written);
+    QStringList listed;
+    for (QString key = reg.RegEnumKey(HKEY_CURRENT_USER, "System"); !key.isEmpty();
+         key = reg.RegEnumKey(HKEY_CURRENT_USER, ""))
+        listed << key;
+    listed.sort();
+    EXPECT_EQ(listed, written);
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_EQ(raw.value(system + name + "/" + name).toString(), "by the program " + name);
+        EXPECT_EQ(reg.RegGetString(HKEY_CURRENT_USER, "System\\" + name, "Other"), "by another program " + name);
+    }
+}
+
 // A settings file of an earlier version, which stored every text and name
 // through the code page, reads as it did: its texts as stored, its names
 // under the names as written. A name deleted goes in both forms.
