@@ -4,6 +4,7 @@
 // temporary folder, with scripted message boxes and file dialogs. The data
 // files of the build are put into the program folder of the test program.
 
+#include "support/ShownPrompts.h"
 #include "data/DataFilesTestSupport.h"
 #include "support/ScriptedFileDialog.h"
 
@@ -75,9 +76,9 @@ protected:
     QString home() const { return dir.filePath(QStringLiteral("home")); }
     QString tempFolder() const { return dir.filePath(QStringLiteral("tmp")); }
     QString path(const QString& name) const { return dir.filePath(name); }
-    QStringList prompts() const
+    ShownPrompts prompts() const
     {
-        QStringList list;
+        ShownPrompts list;
         for (const auto& m : messages.Messages())
             list << m.prompt;
         return list;

@@ -277,13 +277,13 @@ TEST_F(MainWindowTest, RecentFiles)
     // An entry differing in ASCII case moves to the top without a duplicate.
     w.AddRecentFile(QStringLiteral("/DATA/doc5.QVKEL"));
     reg.GetFileHistory(list);
-    EXPECT_EQ(list.size(), 9);
+    ASSERT_EQ(list.size(), 9);
     EXPECT_EQ(list.first(), QStringLiteral("/DATA/doc5.QVKEL"));
     EXPECT_EQ(list.count(QStringLiteral("/data/Doc5.qvkel")), 0);
     // Full-width letters count as different.
     w.AddRecentFile(QStringLiteral("/data/Ｄoc6.qvkel"));
     reg.GetFileHistory(list);
-    EXPECT_EQ(list.size(), 9);
+    ASSERT_EQ(list.size(), 9);
     EXPECT_EQ(list.first(), QStringLiteral("/data/Ｄoc6.qvkel"));
     EXPECT_EQ(list.count(QStringLiteral("/data/Ｄoc6.qvkel")), 1);
     // The menu: separator and nine numbered entries.

@@ -126,6 +126,7 @@ TEST_F(MainWindowTest, UnderAnotherRegionalSettingTheProgramEndsWithoutOpeningDa
     w.show();
     EXPECT_FALSE(w.Activate());
     EXPECT_EQ(prompts(), QStringList{QStringLiteral("コントロールパネルの地域を「日本語」に設定してから再起動してください。")});
+    ASSERT_FALSE(messages.Messages().isEmpty());
     EXPECT_EQ(messages.Messages().first().style & 0x70, MessageBoxService::Critical);
     EXPECT_FALSE(clsDataMaster::Current());
     EXPECT_FALSE(document());
@@ -405,6 +406,7 @@ TEST_F(MainWindowTest, CloseRequests)
     EXPECT_TRUE(document()->DataAccess().Modified());
     EXPECT_EQ(prompts().last(),
               QStringLiteral("'物件1' の内容が変更されています。\n\n変更を保存しますか?"));
+    ASSERT_FALSE(messages.Messages().isEmpty());
     EXPECT_EQ(messages.Messages().last().style,
               MessageBoxService::YesNoCancel | MessageBoxService::Exclamation | MessageBoxService::DefaultButton1);
     // No: the document goes, the data files are closed and the leftover
@@ -471,6 +473,7 @@ TEST_F(MainWindowTest, AnErrorThatLeavesTheStartIsSaidAndTheProgramEndsInOrder)
                                                  + DaoError::StandardDescription(DaoErr::NoCurrentIndex)
                                                  + QStringLiteral(" (%1)").arg(DaoErr::NoCurrentIndex)})
         << prompts().mid(before).join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(messages.Messages().isEmpty());
     EXPECT_EQ(messages.Messages().last().style & 0x70, MessageBoxService::Critical);
     // The end: the window closed, the master data closed and its working
     // copy gone with its record.

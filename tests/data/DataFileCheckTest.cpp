@@ -114,7 +114,7 @@ TEST_F(DataFileCheckTest, ADamagedMasterOrUserDataIsRefusedWhileItOpens)
             continue;
         }
         EXPECT_EQ(access->LastFailure(), clsDataAccess::Failure::Damaged);
-        EXPECT_EQ(box.Messages().size(), 1);
+        ASSERT_EQ(box.Messages().size(), 1);
         if (box.Messages().size() != 1)
             continue;
         const QString prompt = box.Messages()[0].prompt;

@@ -81,7 +81,7 @@ TEST(EavesSunlitRatio, TableTakesTheSunAnglesOfEverySeasonDirectionAndHour)
     });
     ASSERT_TRUE(w.EavesSGComputed());
     // Seasons 0 and 1, directions 3 to 10, hours 4 to 18; never shade or horizontal.
-    EXPECT_EQ(asked.size(), 2u * 8 * 15);
+    ASSERT_EQ(asked.size(), 2u * 8 * 15);
     EXPECT_EQ(asked.front(), (std::array<int, 3>{0, 3, 4}));
     EXPECT_EQ(asked.back(), (std::array<int, 3>{1, 10, 18}));
 

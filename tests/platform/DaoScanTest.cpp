@@ -175,7 +175,7 @@ TEST_F(DaoScanTest, DeletesAndTurnsDuringAWalk)
     }
     rs.MoveFirst();
     QList<QList<int>> all = rest(rs);
-    EXPECT_EQ(all.size(), 10);
+    ASSERT_EQ(all.size(), 10);
     EXPECT_EQ(all[4], (QList<int>{2, 1, 21}));
     EXPECT_EQ(all[5], (QList<int>{2, 3, 23}));
 

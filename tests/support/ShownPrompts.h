@@ -19,7 +19,10 @@ public:
     QString at(qsizetype Index) const
     {
         if (Index < 0 || Index >= size()) {
-            ADD_FAILURE() << "message " << Index + 1 << " was taken, " << size() << " shown";
+            if (isEmpty())
+                ADD_FAILURE() << "a message was taken, but none was shown";
+            else
+                ADD_FAILURE() << "message " << Index + 1 << " was taken, but " << size() << " were shown";
             return QString();
         }
         return QStringList::at(Index);

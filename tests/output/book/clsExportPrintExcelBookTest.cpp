@@ -194,7 +194,7 @@ TEST_F(BookRun, EventsProgressAndSheetsInTemplateOrder)
     EXPECT_EQ(listener.events, QStringList({"print", "title 表紙", "title 外壁一覧", "title 熱負荷計算書",
                                             "title 熱負荷計算書 (秋期)", "title 室負荷一覧", "title 室負荷一覧 (秋期)"}));
     EXPECT_EQ(listener.checks, 25) << "asked before every entry, wanted or not";
-    EXPECT_EQ(printers.printed.size(), 6) << "each sheet printed as it is finished";
+    ASSERT_EQ(printers.printed.size(), 6) << "each sheet printed as it is finished";
     EXPECT_EQ(printers.printed.front(), "表紙 @ 事務所のプリンタ");
     EXPECT_EQ(progress.Max(), 4 + 4);
     EXPECT_EQ(progress.Value(), progress.Max());
@@ -240,7 +240,7 @@ TEST_F(BookRun, PrinterQuestionOnlyWhenPrinting)
         printers.printed.clear();
         const QString file = c.mode == PrintRunMode::BookFile ? dir.filePath(QStringLiteral("q.xlsx")) : QString();
         EXPECT_EQ(runBook(BookEntries({1}), c.mode, c.printOut, file, QStringLiteral("消えたプリンタ")), c.result) << c.why;
-        EXPECT_EQ(box.Messages().size(), c.answer ? 1 : 0) << c.why;
+        ASSERT_EQ(box.Messages().size(), c.answer ? 1 : 0) << c.why;
         EXPECT_EQ(printers.printed.size(), c.printed) << c.why;
         if (c.answer) {
             EXPECT_EQ(box.Messages().front().prompt,

@@ -380,6 +380,7 @@ TEST_F(CommonConditionsPage, TheFirstTemplateAndTemplatesInUseCannotBeRemoved)
     selectRows(3, 3);
     doc.messages.Answer({MessageBoxService::No});
     list().Delete(false);
+    ASSERT_FALSE(doc.messages.Messages().isEmpty());
     EXPECT_EQ(doc.messages.Messages().last().prompt, T("選択した行を削除します。"));
     EXPECT_EQ(doc.Commons().Count(), 3);
     doc.ClearModified();

@@ -251,7 +251,7 @@ TEST(WallMaterialList, NumbersFindAndTheLimitsOfTheNumbering)
 
     std::vector<WallMaterialRecord> users = materials(900);
     list.SetList(2, users);
-    EXPECT_EQ(list.List(2).size(), 899u);
+    ASSERT_EQ(list.List(2).size(), 899u);
     EXPECT_EQ(list.List(2).back().Number, 999);
 }
 

@@ -9,6 +9,7 @@
 // │ └ A2     <- 102 会議室 (whole; wall N)
 // └ B
 
+#include "support/ShownPrompts.h"
 #include "SystemsTestModel.h"
 
 #include "pages/data/SeriesDragListView.h"
@@ -90,9 +91,9 @@ protected:
 
     static clsSeriesSets& sets() { return SystemsTestModel::sets(); }
     static clsRooms& rooms() { return SystemsTestModel::rooms(); }
-    QStringList prompts() const
+    ShownPrompts prompts() const
     {
-        QStringList out;
+        ShownPrompts out;
         for (const auto& m : model.messages.Messages())
             out << m.prompt;
         return out;

@@ -164,6 +164,7 @@ TEST_F(SystemsPage, RenamingChecksTheNameAndMarksTheDocument)
     EXPECT_FALSE(page->tvwTree_AfterLabelEdit(a1, QStringLiteral("A2")));
     EXPECT_EQ(prompts(), (QStringList{QStringLiteral("系統名は必ず入力してください。"),
                                       QStringLiteral("系統名 'A2' は既に登録済みです。変更してください。")}));
+    ASSERT_FALSE(model.messages.Messages().isEmpty());
     EXPECT_EQ(model.messages.Messages()[0].style, MB::Exclamation);
     EXPECT_EQ(sets().Item(a1)->Name(), QStringLiteral("A1"));
     EXPECT_FALSE(model.modified());
@@ -361,6 +362,7 @@ TEST_F(SystemsPage, MovingToAnotherLevelOffersEverythingButTheSubtreeAndChecksTh
     page->cmdTreeMove->click();
     EXPECT_EQ(prompts(), (QStringList{SeriesTreeRules::LevelMessage(),
                                       QStringLiteral("指定した系統には室負荷ゾーンが設定されているため、移動先にすることはできません。")}));
+    ASSERT_GE(model.messages.Messages().size(), 2);
     EXPECT_EQ(model.messages.Messages()[1].style, MB::Exclamation);
     EXPECT_EQ(tree(), QStringLiteral("建物集計(系統 1,A(A1),B(A2))"));
     EXPECT_FALSE(model.modified());

@@ -492,6 +492,7 @@ TEST_F(DesignPage, TheDefaultsButtonStoresTheConditionsIntoTheMasterData)
     EXPECT_EQ(mainWindow.DataFileSaves, 0);
     messages.Answer({MessageBoxService::Yes});
     p.cmdCalcConditionResist_Click();
+    ASSERT_FALSE(messages.Messages().isEmpty());
     EXPECT_EQ(messages.Messages().last().prompt, S("現在の計算条件を次回の初期値に設定します。"));
     EXPECT_TRUE(master->DataAccess().Modified());
     // Stored is saved: the main window writes the master data file.

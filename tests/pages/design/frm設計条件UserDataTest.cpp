@@ -194,16 +194,19 @@ TEST_F(DesignUserData, RegisterGivesIdsFrom100000AndDeleteRemovesEveryRowOfTheSe
 
     messages.Answer({Yes});
     p.cmdEdit_Click(f);
+    ASSERT_FALSE(messages.Messages().isEmpty());
     EXPECT_EQ(messages.Messages().last().prompt, S("'") + site + S("' を編集可能にします。"));
     EXPECT_EQ(p.cboFamily[f]->currentIndex(), -1);
     EXPECT_EQ(p.txtFamily[f]->text(), site);
 
     // The supplied site's name is refused; an empty name too.
     p.cmdSave_Click(f);
+    ASSERT_FALSE(messages.Messages().isEmpty());
     EXPECT_EQ(messages.Messages().last().prompt,
               S("'") + site + S("' は初期供給データです。上書きできません。\r\n 地点を変更してください。"));
     p.txtFamily[f]->setText(QString());
     p.cmdSave_Click(f);
+    ASSERT_FALSE(messages.Messages().isEmpty());
     EXPECT_EQ(messages.Messages().last().prompt, S("地点を入力してください。"));
     EXPECT_EQ(listRows(100000), 0);
 
@@ -212,6 +215,7 @@ TEST_F(DesignUserData, RegisterGivesIdsFrom100000AndDeleteRemovesEveryRowOfTheSe
     p.txtFamily[f]->setText(S("自社 東京"));
     messages.Answer({Yes});
     p.cmdSave_Click(f);
+    ASSERT_FALSE(messages.Messages().isEmpty());
     EXPECT_EQ(messages.Messages().last().prompt, S("'自社 東京' をユーザーデータとして登録します。"));
     EXPECT_EQ(listRows(100000), 1);
     EXPECT_TRUE(user->DataAccess().Modified());
@@ -231,6 +235,7 @@ TEST_F(DesignUserData, RegisterGivesIdsFrom100000AndDeleteRemovesEveryRowOfTheSe
     type(g, g->FixedRows(), 1, S("18.5"));
     messages.Answer({Yes});
     p.cmdSave_Click(f);
+    ASSERT_FALSE(messages.Messages().isEmpty());
     EXPECT_EQ(messages.Messages().last().prompt, S("'自社 東京' はすでに存在します。上書きしますか？"));
     EXPECT_EQ(listRows(100000), 1);
     EXPECT_EQ(listRows(100001), 0);
@@ -247,6 +252,7 @@ TEST_F(DesignUserData, RegisterGivesIdsFrom100000AndDeleteRemovesEveryRowOfTheSe
     emit p.cboFamily[f]->activated(p.cboFamily[f]->currentIndex());
     messages.Answer({Yes});
     p.cmdDelete_Click(f);
+    ASSERT_FALSE(messages.Messages().isEmpty());
     EXPECT_EQ(messages.Messages().last().prompt, S("'自社 東京' をユーザーデータから削除します。"));
     EXPECT_EQ(listRows(100000), 0);
     EXPECT_EQ(mainWindow.DataFileSaves, 4);
@@ -381,6 +387,7 @@ TEST_F(DesignUserData, LeavingAnEditedSetForAnotherMethodAsksAndReselectsTheHour
     // Declined: the method stays.
     messages.Answer({No});
     p.optAirTempCalcType[0]->click();
+    ASSERT_FALSE(messages.Messages().isEmpty());
     EXPECT_EQ(messages.Messages().last().prompt, S("編集内容は保存されません。\r\n\r\nよろしいですか？"));
     EXPECT_EQ(p.AirTempCalcType(), 2);
     EXPECT_EQ(p.cboFamily[f]->currentIndex(), -1);
@@ -520,6 +527,7 @@ TEST_F(DesignUserData, ACancelledImportLeavesTheOwnTemperaturesAsTheyWere)
     };
     messages.Answer({Yes});
     p.optAirTempCalcType[2]->click();
+    ASSERT_FALSE(messages.Messages().isEmpty());
     EXPECT_EQ(messages.Messages().last().prompt, S("編集内容は保存されません。\r\n\r\nよろしいですか？"));
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(shown(), before);

@@ -858,6 +858,7 @@ TEST_F(RoomsPage, DeletingRoomRowsAsksAndClearsPerimeterLinksToThem)
     page->fgList->Select(row(1), 1, row(1), page->fgList->Cols() - 1);
     doc.messages.Answer({MessageBoxService::No});
     list().Delete(false);
+    ASSERT_FALSE(doc.messages.Messages().isEmpty());
     EXPECT_EQ(doc.messages.Messages().last().prompt, T("選択した行を削除します。"));
     EXPECT_EQ(doc.Rooms().Count(), 2);
 

@@ -374,6 +374,7 @@ TEST_F(RoomWalls, RowCommandsCopyPasteAndDeleteWalls)
     selectRow(1);
     doc.messages.Answer({MessageBoxService::No});
     grid.Delete(false);
+    ASSERT_FALSE(doc.messages.Messages().isEmpty());
     EXPECT_EQ(doc.messages.Messages().last().prompt, T("選択した行を削除します。"));
     EXPECT_EQ(roomWalls().Count(), 3);
     doc.messages.Answer({MessageBoxService::Yes});
