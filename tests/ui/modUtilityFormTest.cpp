@@ -15,6 +15,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWindow>
 
 #include <cmath>
 
@@ -25,12 +26,30 @@ QRect WorkArea()
     return QGuiApplication::primaryScreen()->availableGeometry();
 }
 
+// Handles events until the window system shows the window: where a window
+// manager frames windows, it frames one before it shows it, so its frame is
+// known then. The wait ends at the window's expose event, never at a time.
+void waitUntilShown(QWidget& w)
+{
+    const QWindow* window = w.windowHandle();
+    while (window && w.isVisible() && !window->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+// The frame around a shown window (none where no window manager frames
+// windows, as under a bare X server).
+QSize frameOf(const QWidget& w)
+{
+    return w.frameGeometry().size() - w.size();
+}
+
 // A shown top-level window with the given outer rectangle (frame included).
 std::unique_ptr<QWidget> Window(const QRect& r)
 {
     auto w = std::make_unique<QWidget>();
     w->show();
-    const QSize frame = w->frameGeometry().size() - w->size();
+    waitUntilShown(*w);
+    const QSize frame = frameOf(*w);
     w->resize(r.size() - frame);
     w->move(r.topLeft());
     return w;
@@ -189,14 +208,16 @@ TEST(ModUtilityFormTest, FitInWorkAreaCountsTheFrameOfAWindowNotYetShown)
 {
     const QRect work = WorkArea();
     auto owner = Window(QRect(work.left() + 10, work.top() + 10, 300, 200));
-    const QSize frame = owner->frameGeometry().size() - owner->size();
-    ASSERT_GT(frame.height(), 0);
+    const QSize frame = frameOf(*owner);
+    if (frame.height() == 0)
+        GTEST_SKIP() << "no window manager frames the windows here";
 
     QWidget picker;
     picker.setFixedSize(240, 180);
     picker.move(work.left() + work.width() - 100, work.top() + work.height() - 30);
     modUtilityForm::FitInWorkArea(&picker);
     picker.show();
+    waitUntilShown(picker);
     EXPECT_EQ(picker.frameGeometry(),
               QRect(work.left() + work.width() - 240 - frame.width(), work.top() + work.height() - 180 - frame.height(),
                     240 + frame.width(), 180 + frame.height()));
@@ -213,9 +234,11 @@ TEST(ModUtilityFormTest, AWindowShownUnframedIsKeptInsideOnceFramed)
     form.move(work.left() + work.width() - 300, work.top() + work.height() - 200);
     const QShowEvent shown;
     modUtilityForm::KeepShownWindowInWorkArea(&form, &shown);
-    form.winId(); // framed now
-    const QSize frame = form.frameGeometry().size() - form.size();
-    ASSERT_GT(frame.height(), 0);
+    form.show();
+    waitUntilShown(form); // framed now
+    const QSize frame = frameOf(form);
+    if (frame.height() == 0)
+        GTEST_SKIP() << "no window manager frames the windows here";
     const QMoveEvent moved(form.pos(), form.pos());
     modUtilityForm::KeepShownWindowInWorkArea(&form, &moved);
     EXPECT_EQ(form.frameGeometry(), QRect(work.left() + work.width() - 300 - frame.width(),
