@@ -19,11 +19,11 @@
 #include <QProcess>
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <utility>
 #include <vector>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 

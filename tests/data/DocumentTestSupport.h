@@ -1,7 +1,8 @@
 #pragma once
 // Helpers of the data-file tests: small databases from schema text, packed
-// files, what a second process sees of a file or holds on it, and the
-// empty-document template in the program folder of the tests.
+// files, what a second process sees of a file or holds on it, a child that
+// runs as another user, and the empty-document template in the program
+// folder of the tests.
 
 #include "data/DataFileSchema.h"
 #include "data/WorkingCopyOwner.h"
