@@ -176,6 +176,12 @@ char32_t Cp932Codec::twin(char32_t ch)
 {
     if (ch < 0x80 || ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF) || holds(ch))
         return 0;
+    // The yen sign and the overline, which the code page would turn into
+    // "\" and "~", have the double-byte signs of the code page as theirs.
+    if (ch == 0x00A5)
+        return 0xFFE5;
+    if (ch == 0x203E)
+        return 0xFFE3;
     const QString text = QString::fromUcs4(&ch, 1);
     const QByteArray bytes = encode(text);
     // A character the code page cannot hold is written as "?"; one it

@@ -11,11 +11,12 @@
 // A character the code page stores as a double-byte character that reads
 // back as another one has a twin: U+301C WAVE DASH is stored as U+FF5E
 // FULLWIDTH TILDE, which a Japanese reader takes for the same character
-// (likewise − ¢ £ ¬ ‖ — as － ￠ ￡ ￢ ∥ ―). A text that is to be stored is
-// checked with heldPart or storedText, which put each twin in place, so
-// that what is shown is what is stored. Characters the code page cannot
-// hold, and those it turns into another single-byte character (¥ into "\",
-// ‾ into "~"), have no twin.
+// (likewise − ¢ £ ¬ ‖ — as － ￠ ￡ ￢ ∥ ―). The yen sign and the overline,
+// which the code page turns into the single-byte "\" and "~", have the
+// code page's double-byte ￥ and ￣ as their twins. A text that is to be
+// stored is checked with heldPart or storedText, which put each twin in
+// place, so that what is shown is what is stored. Characters the code page
+// cannot hold have no twin.
 
 #include <QByteArray>
 #include <QList>
@@ -42,8 +43,9 @@ public:
     static bool holds(char32_t ch);
     // The twin of a character that does not come back unchanged: the
     // character it comes back as, when the code page stores it as a
-    // double-byte character; 0 for a character that has none (one that
-    // comes back unchanged, one the code page cannot hold, ¥ and ‾).
+    // double-byte character, and ￥ for ¥, ￣ for ‾; 0 for a character that
+    // has none (one that comes back unchanged, one the code page cannot
+    // hold).
     static char32_t twin(char32_t ch);
     // The text with each character that has a twin replaced by its twin,
     // and without the characters that neither come back unchanged nor have

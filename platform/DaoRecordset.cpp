@@ -1079,6 +1079,22 @@ bool sameStoredValue(const DaoValue& a, const DaoValue& b)
 
 } // namespace
 
+QString DaoRecordset::TextTooLongDescription(const QString& Table, const DaoField& Field, const QString& Text)
+{
+    constexpr qsizetype ShownChars = 40;
+    QString shown = Text.left(ShownChars);
+    if (!shown.isEmpty() && shown.back().isHighSurrogate())
+        shown.chop(1);
+    if (shown.size() < Text.size())
+        shown += QStringLiteral("…");
+    return QStringLiteral("テーブル '%1' のフィールド '%2' には %3 文字までしか入らないため、%4 文字の文字列 '%5' を格納できません。"
+                          "文字列を短くしてください。")
+        .arg(Table, Field.Name())
+        .arg(Field.Size())
+        .arg(Text.size())
+        .arg(shown);
+}
+
 void DaoRecordset::SetValue(int ordinal, const DaoValue& value)
 {
     auto& rs = impl();
@@ -1088,7 +1104,16 @@ void DaoRecordset::SetValue(int ordinal, const DaoValue& value)
     const DaoField& def = rs.table->fields[size_t(f)];
     if (def.IsCounter() && rs.editMode == dbEditInProgress)
         DaoError::Raise(DaoErr::FieldNotUpdatable);
-    DaoValue stored = def.Convert(value);
+    DaoValue stored;
+    try {
+        stored = def.Convert(value);
+    } catch (const DaoError& e) {
+        // A text too long for its field is named with its table and field,
+        // so that the user learns which text to shorten.
+        if (e.Number() != DaoErr::FieldTooSmall || def.Type() != dbText)
+            throw;
+        throw DaoError(DaoErr::FieldTooSmall, TextTooLongDescription(rs.table->name, def, value.ToText()));
+    }
     // A stored row's field set to the very value it holds stays clean, so an
     // Update that changes nothing writes nothing: savers may rewrite whole
     // rows in place without paying for the fields that did not change.

@@ -32,7 +32,8 @@
 // Editing: AddNew starts a new row in the edit buffer with the fields'
 // defaults (and the next counter value, readable at once); Edit copies the
 // current row into the buffer. SetValue converts and checks the value against
-// the field at once (3421, 3349, 3163; a counter field cannot be changed by
+// the field at once (3421, 3349, 3163 for a text too long, described with
+// the table, the field and the text; a counter field cannot be changed by
 // Edit, 3164); nothing reaches the table before Update. Update checks Required
 // (3314), AllowZeroLength (3315), Null keys of primary and required indexes
 // (3058) and duplicates in unique indexes (3022) and stores the row; a failed
@@ -143,6 +144,10 @@ public:
     DaoValue Value(const QString& name) const;
     void SetValue(int ordinal, const DaoValue& value);
     void SetValue(const QString& name, const DaoValue& value);
+    // The description of error 3163 that SetValue raises for a text longer
+    // than its Text field: the table, the field, its size, the text's length
+    // and the text's beginning.
+    static QString TextTooLongDescription(const QString& Table, const DaoField& Field, const QString& Text);
 
     // A field of this recordset by position or name, for reading and writing
     // the current row: rs["Name"] = "x"; QString n = rs["Name"].ToText();

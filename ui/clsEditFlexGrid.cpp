@@ -520,6 +520,7 @@ void clsEditFlexGrid::mfgSheet_StartEdit(int Row, int Col, bool& Cancel)
     m_imeReopen = false;
     m_imeOpenAtEdit = false;
     m_editStartText = mfgSheet->TextMatrix(Row, Col);
+    m_editTwins.clear();
     m_restoreAfterEdit = false;
     const QString format = CellFormat(Row, Col);
     if (!format.isEmpty()) {
@@ -617,39 +618,46 @@ void clsEditFlexGrid::mfgSheet_ChangeEdit()
 {
     ::FlexGrid* g = mfgSheet;
     const QString text = g->EditText();
-    const int start = g->EditSelStart();
-    const QString head = modUtilityString::TabToSpace(text.left(start));
-    QString now = head + text.mid(start);
-    int caret = int(head.size());
+    QString now = text;
+    int caret = g->EditSelStart();
+    int selected = 0;
     // A text cell's editor takes what is typed, committed or pasted into it
-    // by the text rule: twins in place, an entry holding a character the
-    // document cannot hold refused whole, nothing beyond the cell's bytes.
+    // by the text rule: one line, twins in place, an entry holding a
+    // character the document cannot hold refused whole, nothing beyond the
+    // cell's bytes.
     auto* combo = qobject_cast<QComboBox*>(g->EditWindow());
     const bool typed = qobject_cast<QLineEdit*>(g->EditWindow()) || (combo && combo->isEditable());
     modTextEntry::Taken taken;
-    bool restored = false;
     if (typed && m_editMaxBytes > 0) {
-        taken = TakeCellText(g->EditRow(), g->EditCol(), m_lastEditText, now);
+        taken = TakeCellText(g->EditRow(), g->EditCol(), m_lastEditText, text, &m_editTwins);
         // A refused entry never empties the cell: when it was to replace the
         // cell's text (a composition or a key starts with an empty editor),
-        // the cell's text comes back, selected for the next entry.
+        // the cell's text comes back, selected for the next entry; else what
+        // the entry was typed over is selected again.
         if (taken.Refused && taken.Text.isEmpty() && !m_editStartText.isEmpty()) {
             taken.Text = m_editStartText;
-            taken.Caret = 0;
-            restored = true;
+            taken.Caret = taken.Text.size();
+            taken.Selected = taken.Text.size();
         }
         if (taken.Text != now) {
             now = taken.Text;
-            caret = int(taken.Caret);
+            caret = int(taken.Caret - (taken.Refused ? taken.Selected : 0));
+            selected = taken.Refused ? int(taken.Selected) : 0;
         }
+    } else {
+        // Another editor (a number cell's): the tabs of what came in before
+        // the caret become blanks, its other control characters go.
+        const QString head = modUtilityString::TabToSpace(text.left(caret));
+        now = head + text.mid(caret);
+        caret = int(head.size());
     }
     // The editor's change made here is no new entry.
     m_lastEditText = now;
     if (now != text) {
         g->setEditText(now);
         g->setEditSelStart(caret);
-        if (restored)
-            g->setEditSelLength(int(now.size()));
+        if (selected > 0)
+            g->setEditSelLength(selected);
     }
     if (taken.Refused)
         emit EntryRefused(g->EditRow(), g->EditCol(), taken.Notice);
@@ -657,10 +665,11 @@ void clsEditFlexGrid::mfgSheet_ChangeEdit()
         emit EntryNoted(g->EditRow(), g->EditCol(), taken.Notice);
 }
 
-modTextEntry::Taken clsEditFlexGrid::TakeCellText(int Row, int Col, const QString& Before, const QString& After) const
+modTextEntry::Taken clsEditFlexGrid::TakeCellText(int Row, int Col, const QString& Before, const QString& After,
+                                                  QList<char32_t>* TwinsSoFar) const
 {
     const qint32 limit = CellMaxLength(Row, Col);
-    return modTextEntry::TakeEdit(Before, After, limit > 0 ? limit : 255, m_heldTextOnly);
+    return modTextEntry::TakeEdit(Before, After, limit > 0 ? limit : 255, m_heldTextOnly, TwinsSoFar);
 }
 
 void clsEditFlexGrid::mfgSheet_ValidateEdit(int Row, int Col, bool&)

@@ -354,8 +354,11 @@ private:
     // text after the last change, against which the next change is judged.
     qint32 m_editMaxBytes = 0;
     QString m_lastEditText;
+    // The characters the open edit has entered as their twins so far.
+    QList<char32_t> m_editTwins;
     // A text cell's entry under the text rule; Taken.Refused when refused.
-    modTextEntry::Taken TakeCellText(int Row, int Col, const QString& Before, const QString& After) const;
+    modTextEntry::Taken TakeCellText(int Row, int Col, const QString& Before, const QString& After,
+                                     QList<char32_t>* TwinsSoFar = nullptr) const;
 
     QPointer<::FlexGrid> mfgSheet;
     qint32 m_lockedCellBackColor = 0;

@@ -506,8 +506,10 @@ void clsEditManager::OnFocusIn(QWidget* Window, QEvent* Event)
             if (plain != box->text())
                 box->setText(plain);
         }
-        if (const auto it = m_textBoxes.constFind(box); it != m_textBoxes.constEnd())
+        if (const auto it = m_textBoxes.constFind(box); it != m_textBoxes.constEnd()) {
             it.value()->FocusText = box->text();
+            it.value()->Twins.clear();
+        }
     } else if (clsEditFlexGrid* wrapper = GetEditFlexGrid(control); wrapper && wrapper != mActiveEditFlexGrid) {
         SetActiveEditFlexGrid(wrapper);
     }
@@ -580,8 +582,11 @@ void clsEditManager::OnTextBoxInputMethod(QLineEdit* Box, QInputMethodEvent* Eve
     // The box's text when a composition starts, before the line edit takes
     // away its selection for the composed text: a refused commit gives it
     // back.
-    if (!state->Composing)
+    if (!state->Composing) {
         state->CompositionText = Box->text();
+        state->CompositionStart = Box->hasSelectedText() ? Box->selectionStart() : Box->cursorPosition();
+        state->CompositionSelected = Box->hasSelectedText() ? int(Box->selectedText().size()) : 0;
+    }
     state->Composing = !Event->preeditString().isEmpty();
     state->ImeEdit = true;
 }
@@ -623,7 +628,9 @@ void clsEditManager::PasteIntoTextBox(QLineEdit* Box)
 void clsEditManager::PasteFilter(QLineEdit* Box)
 {
     // The text before the caret ends with what was pasted: its tabs become
-    // blanks and its other control characters are dropped.
+    // blanks and its other control characters are dropped. (A text box
+    // other than a number box has taken the paste by the text rule by now,
+    // line breaks and all, and has none left.)
     const QString text = Box->text();
     const int caret = Box->cursorPosition();
     const QString before = text.left(caret);
@@ -648,23 +655,40 @@ void clsEditManager::OnTextBoxEdited(QLineEdit* Box)
     // The text before the edit, whichever of textChanged and textEdited
     // the line edit emits first.
     const QString before = state.Current == now ? state.Previous : state.Current;
-    // What was typed, committed or pasted follows the text rule: twins in
-    // place, a character the document cannot hold refused with the whole
-    // entry (unless the box holds no document text), the limit's bytes.
-    modTextEntry::Taken taken = modTextEntry::TakeEdit(before, now, state.Limit, !m_anyTextBoxes.contains(Box));
-    // A refused commit of an input method leaves the box the text it had
-    // when the composition started.
+    // What was typed, committed or pasted follows the text rule: one line,
+    // twins in place, a character the document cannot hold refused with the
+    // whole entry (unless the box holds no document text), the limit's
+    // bytes.
+    modTextEntry::Taken taken =
+        modTextEntry::TakeEdit(before, now, LimitOf(Box, state), !m_anyTextBoxes.contains(Box), &state.Twins);
+    // A refused entry leaves the box its text with the selection the entry
+    // was typed over, so that what is typed next replaces it still; a
+    // refused commit of an input method leaves the text and selection the
+    // box had when the composition started.
     if (taken.Refused && state.ImeEdit) {
         taken.Text = state.CompositionText;
-        taken.Caret = taken.Text.size();
+        taken.Caret = state.CompositionStart + state.CompositionSelected;
+        taken.Selected = state.CompositionSelected;
     }
     state.ImeEdit = false;
     if (taken.Text != now) {
         Box->setText(taken.Text);
-        Box->setCursorPosition(int(taken.Caret));
+        if (taken.Refused && taken.Selected > 0)
+            Box->setSelection(int(taken.Caret - taken.Selected), int(taken.Selected));
+        else
+            Box->setCursorPosition(int(taken.Caret));
     }
     if (!taken.Notice.isEmpty())
         EntryNotice(taken.Notice);
+}
+
+int clsEditManager::LimitOf(const QLineEdit* Box, const TextBoxState& State) const
+{
+    // A text field of a document holds 255 bytes.
+    constexpr int DocumentTextBytes = 255;
+    if (State.Limit > 0)
+        return State.Limit;
+    return m_anyTextBoxes.contains(Box) ? 0 : DocumentTextBytes;
 }
 
 void clsEditManager::OnImeStartComposition(FlexGrid* Grid)

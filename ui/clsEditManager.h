@@ -101,10 +101,12 @@ public:
     // Text boxes whose text the document never stores (a folder, a file
     // name's ending): they take any character. Every other text box that is
     // not a number box, and every text cell of the window's grids, takes a
-    // typed, committed or pasted text by the text rule of modTextEntry
-    // (twins put in, an entry holding a character the document cannot hold
-    // refused whole, cut at the limit's bytes) and says so through
-    // EntryNotice; every box with a limit cuts at it with that word.
+    // typed, committed or pasted text by the text rule of modTextEntry (one
+    // line, twins put in, an entry holding a character the document cannot
+    // hold refused whole with the selection it was typed over kept, cut at
+    // the limit's bytes) and says so through EntryNotice. A box's limit is
+    // its maximum length in bytes; without one, a box whose text the
+    // document holds takes the 255 bytes of a text field of the document.
     void AnyTextAdd(QLineEdit* ctl);
     // A text box the window creates while bound (the editor of a tree's
     // item): it gets the text boxes' handling of typed, committed and
@@ -331,12 +333,21 @@ private:
         // A number box's text when it took the focus or was last accepted,
         // put back when a text it is checked with is refused.
         QString FocusText;
-        // An input method's composition: its text when it started, whether
-        // it is still running, and whether the next edit is the method's.
+        // An input method's composition: its text and selection when it
+        // started, whether it is still running, and whether the next edit
+        // is the method's.
         QString CompositionText;
+        int CompositionStart = 0;
+        int CompositionSelected = 0;
         bool Composing = false;
         bool ImeEdit = false;
+        // The characters entered as their twins since the box took the
+        // focus, all named by the word on the latest.
+        QList<char32_t> Twins;
     };
+    // The limit in bytes a text box takes: its own, else that of a text
+    // field of the document for a box whose text the document holds.
+    int LimitOf(const QLineEdit* Box, const TextBoxState& State) const;
     bool m_entryNoticeShown = false;
     // The open cell editor whose entry the shown notice speaks of (twins
     // put in, a cut): the acceptance that ends that edit keeps the notice.

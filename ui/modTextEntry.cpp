@@ -9,11 +9,10 @@
 
 namespace {
 
-// A character as the message shows it: itself when it has a visible shape
-// of its own, its code ("U+202E") when it is a mark, a format or control
-// character, a blank or unassigned (a direction mark shown as itself would
-// turn the message around).
-QString shown(char32_t ch)
+// Whether a character is shown by its code alone: a mark, a format or
+// control character, a blank, a surrogate, a private or unassigned code (a
+// direction mark shown as itself would turn the message around).
+bool shownByCode(char32_t ch)
 {
     switch (QChar::category(ch)) {
     case QChar::Mark_NonSpacing:
@@ -27,10 +26,61 @@ QString shown(char32_t ch)
     case QChar::Other_Surrogate:
     case QChar::Other_PrivateUse:
     case QChar::Other_NotAssigned:
-        return QStringLiteral("U+") + QString::number(uint(ch), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+        return true;
     default: break;
     }
-    return QString::fromUcs4(&ch, 1);
+    return false;
+}
+
+QString codeOf(char32_t ch)
+{
+    return QStringLiteral("U+") + QString::number(uint(ch), 16).toUpper().rightJustified(4, QLatin1Char('0'));
+}
+
+// A character as the twin message shows it: itself, or its code.
+QString shown(char32_t ch)
+{
+    return shownByCode(ch) ? codeOf(ch) : QString::fromUcs4(&ch, 1);
+}
+
+bool isEmoji(char32_t ch)
+{
+    return (ch >= 0x1F000 && ch <= 0x1FAFF)    // pictographs, emoticons, flags, cards
+        || (ch >= 0x2600 && ch <= 0x27BF)      // weather, signs, dingbats
+        || (ch >= 0x2B00 && ch <= 0x2BFF)      // arrows and stars (⭐)
+        || (ch >= 0x2300 && ch <= 0x23FF);     // watch, hourglass, media keys
+}
+
+// The short kind a refusal names a character by.
+QString kindOf(char32_t ch)
+{
+    if ((ch >= 0xFE00 && ch <= 0xFE0F) || (ch >= 0xE0100 && ch <= 0xE01EF))
+        return QStringLiteral("異体字セレクタ");
+    if (ch >= 0x1F3FB && ch <= 0x1F3FF)
+        return QStringLiteral("絵文字の肌の色");
+    switch (QChar::category(ch)) {
+    case QChar::Mark_NonSpacing:
+    case QChar::Mark_SpacingCombining:
+    case QChar::Mark_Enclosing: return QStringLiteral("結合文字");
+    case QChar::Separator_Space: return QStringLiteral("空白文字");
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph: return QStringLiteral("改行文字");
+    case QChar::Other_Control: return QStringLiteral("制御文字");
+    case QChar::Other_Format: return QStringLiteral("書式制御文字");
+    case QChar::Other_Surrogate: return QStringLiteral("不完全な文字");
+    case QChar::Other_PrivateUse: return QStringLiteral("私用領域の文字");
+    case QChar::Other_NotAssigned: return QStringLiteral("未定義の文字");
+    default: break;
+    }
+    if (isEmoji(ch))
+        return QStringLiteral("絵文字");
+    if (QChar::script(ch) == QChar::Script_Han)
+        return QStringLiteral("漢字");
+    if (QChar::isLetter(ch))
+        return QStringLiteral("文字");
+    if (QChar::isDigit(ch) || QChar::isNumber(ch))
+        return QStringLiteral("数字");
+    return QStringLiteral("記号");
 }
 
 // The lengths of the common start and the common end of two texts (the end
@@ -52,26 +102,107 @@ std::pair<qsizetype, qsizetype> changedSpan(const QString& Before, const QString
     return {prefix, suffix};
 }
 
+bool isLineBreak(QChar c)
+{
+    return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+}
+
+bool isControl(QChar c)
+{
+    return c.unicode() < 0x20 || c.unicode() == 0x7F;
+}
+
+// An entry brought to one line, and what was changed on the way.
+struct OneLine {
+    QString Text;
+    bool InnerBreaks = false;  // line breaks inside turned into blanks
+    bool EndBreaks = false;    // line breaks at the start or end dropped
+    bool Tabs = false;         // tabs turned into blanks
+    QList<char32_t> Controls;  // other control characters dropped
+};
+
+// AtStart and AtEnd: whether the entry begins and ends the field's text.
+// The line breaks an entry ends with are dropped (the line break that ends
+// a copied line), so are those it begins with at the start of the text;
+// the others become a blank. An entry of line breaks alone between two
+// parts of the text is one blank (an entry "A\r\nB" over "A B" changes
+// only the blank).
+OneLine oneLine(const QString& Entry, bool AtStart, bool AtEnd)
+{
+    OneLine line;
+    qsizetype first = 0;
+    qsizetype last = Entry.size();
+    while (last > 0 && isLineBreak(Entry.at(last - 1)))
+        --last;
+    if (last == 0 && !AtStart && !AtEnd) {
+        last = Entry.size(); // kept whole, as one blank
+    } else {
+        while (AtStart && first < last && isLineBreak(Entry.at(first)))
+            ++first;
+    }
+    line.EndBreaks = first > 0 || last < Entry.size();
+    line.Text.reserve(last - first);
+    for (qsizetype i = first; i < last; ++i) {
+        const QChar c = Entry.at(i);
+        if (isLineBreak(c)) {
+            // CR LF, and a run of breaks (an empty line), is one blank.
+            while (i + 1 < last && isLineBreak(Entry.at(i + 1)))
+                ++i;
+            line.Text.append(u' ');
+            line.InnerBreaks = true;
+        } else if (c == u'\t') {
+            line.Text.append(u' ');
+            line.Tabs = true;
+        } else if (isControl(c)) {
+            if (!line.Controls.contains(c.unicode()))
+                line.Controls.append(c.unicode());
+        } else {
+            line.Text.append(c);
+        }
+    }
+    return line;
+}
+
+QString pair(const QString& From, const QString& To)
+{
+    return QStringLiteral("「%1」を「%2」に").arg(From, To);
+}
+
+QStringList twinPairs(const QList<char32_t>& Twinned)
+{
+    QStringList pairs;
+    for (char32_t ch : Twinned)
+        pairs << pair(shown(ch), shown(Cp932Codec::twin(ch)));
+    return pairs;
+}
+
+QString replacedSentence(const QStringList& Pairs)
+{
+    return Pairs.isEmpty() ? QString() : Pairs.join(QStringLiteral("、")) + QStringLiteral("置き換えて入力しました。");
+}
+
 } // namespace
 
 namespace modTextEntry {
 
+QString CharacterName(char32_t Ch)
+{
+    if (shownByCode(Ch))
+        return QStringLiteral("「%1」（%2）").arg(codeOf(Ch), kindOf(Ch));
+    return QStringLiteral("「%1」（%2 %3）").arg(QString::fromUcs4(&Ch, 1), codeOf(Ch), kindOf(Ch));
+}
+
 QString UnheldMessage(const QList<char32_t>& Dropped)
 {
-    QStringList quoted;
+    QStringList named;
     for (char32_t ch : Dropped)
-        quoted << QStringLiteral("「%1」").arg(shown(ch));
-    return QStringLiteral("%1は保存できない文字のため入力できません。").arg(quoted.join(QString()));
+        named << CharacterName(ch);
+    return QStringLiteral("%1は保存できない文字のため入力できません。").arg(named.join(QStringLiteral("、")));
 }
 
 QString TwinMessage(const QList<char32_t>& Twinned)
 {
-    QStringList pairs;
-    for (char32_t ch : Twinned) {
-        const char32_t t = Cp932Codec::twin(ch);
-        pairs << QStringLiteral("「%1」を「%2」に").arg(shown(ch), shown(t));
-    }
-    return pairs.join(QStringLiteral("、")) + QStringLiteral("置き換えて入力しました。");
+    return replacedSentence(twinPairs(Twinned));
 }
 
 QString CutMessage(qsizetype MaxBytes)
@@ -79,26 +210,58 @@ QString CutMessage(qsizetype MaxBytes)
     return QStringLiteral("入力できるのは %1 バイトまでのため、超えた部分を切り捨てました。").arg(MaxBytes);
 }
 
-Taken TakeEdit(const QString& Before, const QString& After, qsizetype MaxBytes, bool HeldOnly)
+Taken TakeEdit(const QString& Before, const QString& After, qsizetype MaxBytes, bool HeldOnly,
+               QList<char32_t>* TwinsSoFar)
 {
     const auto [prefix, suffix] = changedSpan(Before, After);
     QString inserted = After.mid(prefix, After.size() - prefix - suffix);
     Taken taken;
+    // A refused entry leaves the text before it, with what it was to
+    // replace selected again.
+    auto refuse = [&](const QString& Notice) {
+        taken.Text = Before;
+        taken.Caret = Before.size() - suffix;
+        taken.Selected = Before.size() - suffix - prefix;
+        taken.Notice = Notice;
+        taken.Refused = true;
+        return taken;
+    };
+
+    const OneLine line = oneLine(inserted, prefix == 0, suffix == 0);
+    if (!inserted.isEmpty() && line.Text.isEmpty())
+        return refuse(QStringLiteral("入力されたのが改行や制御文字だけのため、元の文字列のままです。"));
+    inserted = line.Text;
+    QStringList replaced;
+    if (line.InnerBreaks)
+        replaced << pair(QStringLiteral("改行"), QStringLiteral("空白"));
+    if (line.Tabs)
+        replaced << pair(QStringLiteral("タブ"), QStringLiteral("空白"));
+    QStringList removed;
+    if (line.EndBreaks)
+        removed << QStringLiteral("前後の改行");
+    for (char32_t ch : line.Controls)
+        removed << CharacterName(ch);
+
     if (HeldOnly) {
         QList<char32_t> dropped, twinned;
         const QString held = Cp932Codec::heldPart(inserted, &dropped, &twinned);
-        if (!dropped.isEmpty()) {
-            taken.Text = Before;
-            taken.Caret = Before.size() - suffix;
-            taken.Notice = UnheldMessage(dropped);
-            taken.Refused = true;
-            return taken;
-        }
+        if (!dropped.isEmpty())
+            return refuse(UnheldMessage(dropped));
         if (!twinned.isEmpty()) {
             inserted = held;
-            taken.Notice = TwinMessage(twinned);
+            if (TwinsSoFar) {
+                for (char32_t ch : twinned)
+                    if (!TwinsSoFar->contains(ch))
+                        TwinsSoFar->append(ch);
+                twinned = *TwinsSoFar;
+            }
+            replaced << twinPairs(twinned);
         }
     }
+    taken.Notice = replacedSentence(replaced);
+    if (!removed.isEmpty())
+        taken.Notice += removed.join(QStringLiteral("、")) + QStringLiteral("を取り除いて入力しました。");
+
     const QString head = After.left(prefix);
     const QString tail = After.right(suffix);
     if (MaxBytes > 0) {

@@ -2,12 +2,18 @@
 // The rule for a text typed, committed by an input method or pasted into a
 // field whose text the document stores (a name, the project's title), the
 // same on every route into a text box or a text cell:
-// - the document holds its texts in code page 932: a character that comes
-//   back from it as its twin (〜 as ～, − as －, ¢ £ ¬ ‖ — as ￠ ￡ ￢ ∥ ―)
-//   is entered as the twin at once; an entry holding a character that the
-//   document cannot hold and that has no twin (an emoji, 𠮷, a combining
-//   mark, a direction mark, ¥) is refused whole and the field keeps its
-//   text;
+// - a field holds one line: the line breaks (CR LF, CR, LF, U+2028,
+//   U+2029) an entry ends with are dropped, so are those it begins with at
+//   the start of the text, and one or more elsewhere become one blank; a
+//   tab becomes a blank and the other control characters (NUL, U+0001 to
+//   U+001F, DEL) are dropped; an entry left with nothing is refused and the
+//   field keeps its text;
+// - the document holds its texts in code page 932: a character that it
+//   stores as another one a reader takes for the same (〜 as ～, − as －,
+//   ¥ as ￥, ‾ as ￣, ¢ £ ¬ ‖ — as ￠ ￡ ￢ ∥ ―) is entered as that twin
+//   at once; an entry holding a character that the document cannot hold
+//   and that has no twin (an emoji, 𠮷, a combining mark, a direction mark)
+//   is refused whole and the field keeps its text;
 // - a field with a limit takes no more than its limit's bytes: what an
 //   entry puts in beyond them is cut off, never the text before it, and a
 //   text longer than the limit that the field already held is kept.
@@ -22,19 +28,34 @@ namespace modTextEntry {
 struct Taken {
     QString Text;          // the field's text after the edit
     qsizetype Caret = 0;   // after the part the edit put in
+    // Refused: the length of the text before Caret that the entry was to
+    // replace (the selection it was typed over), to be selected again.
+    qsizetype Selected = 0;
     QString Notice;        // the word on the entry; empty when taken as it came
     bool Refused = false;  // refused whole: Text is the text before the edit
 };
 
 // The edit that turned Before into After. MaxBytes is the field's limit in
 // code page 932 bytes (0: none); HeldOnly applies the characters' rule
-// (off for a field the document never stores, such as a folder).
-Taken TakeEdit(const QString& Before, const QString& After, qsizetype MaxBytes, bool HeldOnly);
+// (off for a field the document never stores, such as a folder; the rule of
+// one line applies to every field). TwinsSoFar, when given, holds the
+// characters entered as their twins by the earlier edits of one entry into
+// the field (a text typed key by key): this edit's are added, and the word
+// names them all.
+Taken TakeEdit(const QString& Before, const QString& After, qsizetype MaxBytes, bool HeldOnly,
+               QList<char32_t>* TwinsSoFar = nullptr);
 
 // The messages: characters refused, characters entered as their twins, and
 // an entry cut at the field's limit.
 QString UnheldMessage(const QList<char32_t>& Dropped);
 QString TwinMessage(const QList<char32_t>& Twinned);
 QString CutMessage(qsizetype MaxBytes);
+
+// A character as a message names it: itself in brackets when it has a shape
+// of its own, then its code and a short kind (「🏢」（U+1F3E2 絵文字）); a mark,
+// a format or control character or a blank by its code and kind alone
+// (「U+0301」（結合文字）), since it would not show or would turn the message
+// around.
+QString CharacterName(char32_t Ch);
 
 } // namespace modTextEntry

@@ -2287,10 +2287,14 @@ void FlexGrid::onEditorTextChanged()
     emit ChangeEdit();
 }
 
-void FlexGrid::emitKeyPressEdit(QString& text)
+void FlexGrid::emitKeyPressEdit(QString& text, bool Commit)
 {
     QString kept;
     for (QChar c : text) {
+        if (Commit && c.unicode() < 0x20) {
+            kept += c;
+            continue;
+        }
         int code = charCode(c);
         emit KeyPressEdit(m_editRow, m_editCol, code);
         if (code == 0)
@@ -2333,7 +2337,7 @@ bool FlexGrid::eventFilter(QObject* watched, QEvent* e)
         auto* im = static_cast<QInputMethodEvent*>(e);
         if (!im->commitString().isEmpty()) {
             QString commit = im->commitString();
-            emitKeyPressEdit(commit);
+            emitKeyPressEdit(commit, true);
             im->setCommitString(commit, im->replacementStart(), im->replacementLength());
         }
         return false;

@@ -436,7 +436,10 @@ private:
     void passKeyOnFromChoiceList(const QKeyEvent* e);
     void takeHighlightedChoice();
     void endEditAsEnter();
-    void emitKeyPressEdit(QString& text);
+    // KeyPressEdit for each character of text, keeping what the handlers
+    // leave. A commit's control characters (a line break, a tab) are text
+    // for the editor, not keys: they raise nothing and stay.
+    void emitKeyPressEdit(QString& text, bool Commit = false);
     void dataPress(QMouseEvent* e);
     void cellAt(const QPoint& viewportPos, int& row, int& col) const;
     void sortRows(int first, int last, const QList<QPair<int, int>>& keys);

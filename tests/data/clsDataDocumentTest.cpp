@@ -374,7 +374,7 @@ TEST_F(DataDocumentTest, HoldTextsGivesEveryTextTheFormTheFileStores)
     for (const auto& c : changes)
         told << c.Table + QLatin1Char('.') + c.Field + QLatin1Char(':') + c.After;
     EXPECT_EQ(told, (QStringList{QStringLiteral("一般データ.Value:") + QString(127, QChar(u'長')),
-                                 QStringLiteral("室.Name:8～18時 －5"), QStringLiteral("室.Name:売店??e??")}));
+                                 QStringLiteral("室.Name:8～18時 －5"), QStringLiteral("室.Name:売店?￥e??")}));
     EXPECT_TRUE(doc->DataAccess().Modified());
     EXPECT_TRUE(doc->HoldTexts().isEmpty()) << "held texts stay as they are";
     const QString message = clsDataDocument::HeldTextsMessage(changes);
@@ -391,7 +391,7 @@ TEST_F(DataDocumentTest, HoldTextsGivesEveryTextTheFormTheFileStores)
     rooms.Seek(QStringLiteral("="), 1);
     EXPECT_EQ(rooms.Value(QStringLiteral("Name")).ToText(), QStringLiteral("8～18時 －5"));
     rooms.Seek(QStringLiteral("="), 2);
-    EXPECT_EQ(rooms.Value(QStringLiteral("Name")).ToText(), QStringLiteral("売店??e??"));
+    EXPECT_EQ(rooms.Value(QStringLiteral("Name")).ToText(), QStringLiteral("売店?￥e??"));
     EXPECT_TRUE(opened->HoldTexts().isEmpty());
 }
 

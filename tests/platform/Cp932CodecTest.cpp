@@ -76,7 +76,7 @@ TEST(Cp932Codec, HeldPartLeavesOutWhatDoesNotComeBackUnchanged)
         {"\u202Eabc", "abc", {U'\u202E'}, {}},
         {"1〜2−3〜", "1～2－3～", {}, {U'\u301C', U'\u2212'}},
         {"€5¢", "5￠", {U'\u20AC'}, {U'\u00A2'}},
-        {"¥1‾", "1", {U'\u00A5', U'\u203E'}, {}},
+        {"¥1‾", "￥1￣", {}, {U'\u00A5', U'\u203E'}},
     };
     for (const auto& c : cases) {
         QList<char32_t> dropped, twinned;
@@ -93,8 +93,8 @@ TEST(Cp932Codec, HeldPartLeavesOutWhatDoesNotComeBackUnchanged)
 }
 
 // The twins are the seven characters the code page stores as a double-byte
-// character of another code; ¥ and ‾, which it turns into "\" and "~", and
-// characters it cannot hold have none.
+// character of another code, and ¥ and ‾, which it would turn into "\" and
+// "~", with its double-byte ￥ and ￣; characters it cannot hold have none.
 TEST(Cp932Codec, TwinsAreTheDoubleByteCharactersTheCodePageReadsBackInstead)
 {
     const struct {
@@ -103,7 +103,7 @@ TEST(Cp932Codec, TwinsAreTheDoubleByteCharactersTheCodePageReadsBackInstead)
     } cases[] = {
         {U'\u301C', U'\uFF5E'}, {U'\u2212', U'\uFF0D'}, {U'\u00A2', U'\uFFE0'}, {U'\u00A3', U'\uFFE1'},
         {U'\u00AC', U'\uFFE2'}, {U'\u2016', U'\u2225'}, {U'\u2014', U'\u2015'},
-        {U'\u00A5', 0}, {U'\u203E', 0}, {U'\U0001F3E2', 0}, {U'\uFF5E', 0}, {U'A', 0}, {U'\U000E0001', 0},
+        {U'\u00A5', U'\uFFE5'}, {U'\u203E', U'\uFFE3'}, {U'\U0001F3E2', 0}, {U'\uFF5E', 0}, {U'A', 0}, {U'\U000E0001', 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Cp932Codec::twin(c.ch), c.twin) << std::hex << uint32_t(c.ch);
@@ -116,10 +116,10 @@ TEST(Cp932Codec, StoredTextIsWhatTheCodePageGivesBack)
 {
     QList<char32_t> dropped, twinned;
     const QString stored = Cp932Codec::storedText(QString::fromUtf8("8〜18時 −5 ¥100 🏢e\u0301\u202E"), &dropped, &twinned);
-    EXPECT_EQ(stored, QString::fromUtf8("8～18時 －5 ?100 ?e??"));
+    EXPECT_EQ(stored, QString::fromUtf8("8～18時 －5 ￥100 ?e??"));
     EXPECT_EQ(Cp932Codec::decode(Cp932Codec::encode(stored)), stored);
-    EXPECT_EQ(dropped, (QList<char32_t>{U'\u00A5', U'\U0001F3E2', U'\u0301', U'\u202E'}));
-    EXPECT_EQ(twinned, (QList<char32_t>{U'\u301C', U'\u2212'}));
+    EXPECT_EQ(dropped, (QList<char32_t>{U'\U0001F3E2', U'\u0301', U'\u202E'}));
+    EXPECT_EQ(twinned, (QList<char32_t>{U'\u301C', U'\u2212', U'\u00A5'}));
 }
 
 } // namespace

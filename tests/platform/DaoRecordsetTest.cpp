@@ -417,6 +417,28 @@ TEST_F(DaoRecordsetTest, UniqueRequiredAndZeroLengthChecksAtUpdate)
 }
 
 // A clone has its own position; every cursor sees the others' stored writes.
+// A text longer than its Text field is refused at once with 3163, and the
+// description names the table, the field, its size and the text (by its
+// beginning), so that a failed save says which text to shorten; the edit
+// goes on with a text that fits.
+TEST_F(DaoRecordsetTest, ATextTooLongForItsFieldIsNamedWithItsTableFieldAndText)
+{
+    rs.AddNew();
+    const QString text = QStringLiteral("自社 東京") + QString(40, QLatin1Char('x'));
+    try {
+        rs["Label"] = text;
+        ADD_FAILURE() << "a text of 45 characters taken by a field of 20";
+    } catch (const DaoError& e) {
+        EXPECT_EQ(e.Number(), DaoErr::FieldTooSmall);
+        EXPECT_EQ(e.Description(),
+                  QStringLiteral("テーブル 'Rows' のフィールド 'Label' には 20 文字までしか入らないため、45 文字の文字列 '")
+                      + text.left(40) + QStringLiteral("…' を格納できません。文字列を短くしてください。"));
+    }
+    rs["Label"] = QString(20, QChar(u'長'));
+    rs.Update();
+    EXPECT_EQ(rs.RecordCount(), 1);
+}
+
 TEST_F(DaoRecordsetTest, ClonesAndBookmarks)
 {
     addSampleRows();

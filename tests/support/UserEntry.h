@@ -2,8 +2,9 @@
 // A text entered into a box or an open cell editor the ways a user enters
 // it: typed key by key (a full-width character arrives as a key event that
 // carries it, as from a keyboard with the input method off), committed whole
-// by an input method, or pasted with Ctrl+V. The number-entry tests run one
-// table of texts through every route.
+// by an input method (at once, or after a composition shown first), or
+// pasted with Ctrl+V. The number-entry tests run one table of texts through
+// every route of Routes, the text-entry tests through TextRoutes.
 
 #include <QApplication>
 #include <QClipboard>
@@ -14,8 +15,9 @@
 
 namespace UserEntry {
 
-enum class Route { Keys, InputMethod, Paste };
+enum class Route { Keys, InputMethod, Paste, PreeditThenCommit };
 inline constexpr Route Routes[] = {Route::Keys, Route::InputMethod, Route::Paste};
+inline constexpr Route TextRoutes[] = {Route::Keys, Route::InputMethod, Route::PreeditThenCommit, Route::Paste};
 
 inline const char* RouteName(Route R)
 {
@@ -23,6 +25,7 @@ inline const char* RouteName(Route R)
     case Route::Keys: return "keys";
     case Route::InputMethod: return "input method";
     case Route::Paste: return "paste";
+    case Route::PreeditThenCommit: return "pre-edit then commit";
     }
     return "";
 }
@@ -59,6 +62,16 @@ inline void Enter(QWidget* Target, Route R, const QString& Text)
         QInputMethodEvent commit;
         commit.setCommitString(Text);
         QApplication::sendEvent(Target, &commit);
+        break;
+    }
+    case Route::PreeditThenCommit: {
+        // The composition is shown first (over a grid it opens the cell's
+        // editor, which then takes the commit).
+        QInputMethodEvent compose(Text, {});
+        QApplication::sendEvent(Target, &compose);
+        QInputMethodEvent commit;
+        commit.setCommitString(Text);
+        QApplication::sendEvent(KeyTarget(Target), &commit);
         break;
     }
     case Route::Paste:

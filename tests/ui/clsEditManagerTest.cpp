@@ -386,11 +386,11 @@ TEST_F(EditManager, TextLimitCountsCodePage932Bytes)
 // by Route into the cell's editor (a paste replaces the editor's whole
 // text), or, without a route, pasted onto the selected cell. An edit the
 // entry opened ends with Return, after BeforeReturn has looked at it.
-// The route of an entry loop's step: the three routes into an editor, then
+// The route of an entry loop's step: the four routes into an editor, then
 // a paste onto the selected cell (none).
 std::optional<UserEntry::Route> routeOf(int Step)
 {
-    return Step < int(std::size(UserEntry::Routes)) ? std::optional(UserEntry::Routes[Step]) : std::nullopt;
+    return Step < int(std::size(UserEntry::TextRoutes)) ? std::optional(UserEntry::TextRoutes[Step]) : std::nullopt;
 }
 
 void enterIntoCell(FlexGrid* Grid, clsEditFlexGrid* Cells, std::optional<UserEntry::Route> Route, const QString& Text,
@@ -442,13 +442,14 @@ TEST_F(EditManager, CharactersTheDocumentCannotHoldAreTwinnedOrRefusedWithAWord)
         {"𠮷野家", nullptr, {"「𠮷」"}, nullptr},
         {"e\u0301", nullptr, {"「U+0301」"}, "e"},
         {"\u202Eabc", nullptr, {"「U+202E」"}, nullptr}, // a format character has no key
-        {"¥100", nullptr, {"「¥」"}, "100"},
+        {"¥100‾", "￥100￣", {"「¥」を「￥」に", "「‾」を「￣」に"}, "￥100￣"},
+        {"€5", nullptr, {"「€」（U+20AC 記号）"}, "5"},
         {"8〜18時 −5", "8～18時 －5", {"「〜」を「～」に", "「−」を「－」に"}, "8～18時 －5"},
         {"¢£¬‖—", "￠￡￢∥―", {"「¢」を「￠」に", "「—」を「―」に"}, "￠￡￢∥―"},
         {"～－①髙", "～－①髙", {}, "～－①髙"},
     };
     clsEditFlexGrid* cells = manager.GetEditFlexGrid(fgA);
-    enum { OntoTheCell = 3 };
+    const int OntoTheCell = int(std::size(UserEntry::TextRoutes));
     for (const auto& c : cases) {
         const QString typed = QString::fromUtf8(c.typed);
         for (int route = 0; route <= OntoTheCell; ++route) {
@@ -456,7 +457,7 @@ TEST_F(EditManager, CharactersTheDocumentCannotHoldAreTwinnedOrRefusedWithAWord)
             if (keys && !c.byKeys)
                 continue;
             const std::string where = std::string(c.typed) + " by "
-                + (route == OntoTheCell ? "paste onto the cell" : UserEntry::RouteName(UserEntry::Routes[route]));
+                + (route == OntoTheCell ? "paste onto the cell" : UserEntry::RouteName(UserEntry::TextRoutes[route]));
             // The text the entry leaves: keys type into an empty box or a
             // new editor, the rest replace the whole text "old".
             const QString old = keys ? QString() : QStringLiteral("old");
@@ -476,7 +477,7 @@ TEST_F(EditManager, CharactersTheDocumentCannotHoldAreTwinnedOrRefusedWithAWord)
                 typeAfresh(txtName, old);
                 focusBy(txtName, Qt::OtherFocusReason);
                 notices.clear();
-                UserEntry::Enter(txtName, UserEntry::Routes[route], typed);
+                UserEntry::Enter(txtName, UserEntry::TextRoutes[route], typed);
                 EXPECT_EQ(txtName->text(), kept) << "box, " << where;
                 EXPECT_TRUE(told()) << "box, " << where << ": " << notices.join('|').toStdString();
             }
@@ -516,19 +517,19 @@ TEST_F(EditManager, ATextLongerThanItsFieldIsCutAtItsBytesWithAWordOnEveryRoute)
     QObject::connect(&manager, &clsEditManager::EntryNoticeChanged, [&](const QString& m) { notices << m; });
     const QString word = QStringLiteral("入力できるのは %1 バイトまでのため、超えた部分を切り捨てました。");
     clsEditFlexGrid* cells = manager.GetEditFlexGrid(fgA);
-    enum { OntoTheCell = 3 };
+    const int OntoTheCell = int(std::size(UserEntry::TextRoutes));
     for (const QChar unit : {QChar(u'a'), QChar(u'長')}) {
         const int width = unit.unicode() < 128 ? 1 : 2;
         for (int route = 0; route <= OntoTheCell; ++route) {
             const std::string where = std::string(unit == u'a' ? "ASCII" : "kanji") + " by "
-                + (route == OntoTheCell ? "paste onto the cell" : UserEntry::RouteName(UserEntry::Routes[route]));
+                + (route == OntoTheCell ? "paste onto the cell" : UserEntry::RouteName(UserEntry::TextRoutes[route]));
 
             // The ten-byte box.
             if (route != OntoTheCell) {
                 typeAfresh(txtShort, QStringLiteral("old"));
                 focusBy(txtShort, Qt::OtherFocusReason);
                 notices.clear();
-                UserEntry::Enter(txtShort, UserEntry::Routes[route], QString(10 / width + 1, unit));
+                UserEntry::Enter(txtShort, UserEntry::TextRoutes[route], QString(10 / width + 1, unit));
                 EXPECT_EQ(txtShort->text(), QString(10 / width, unit)) << "box, " << where;
                 EXPECT_TRUE(notices.contains(word.arg(10))) << "box, " << where;
             }
@@ -545,6 +546,140 @@ TEST_F(EditManager, ATextLongerThanItsFieldIsCutAtItsBytesWithAWordOnEveryRoute)
                 << "the word stays when the edit ends; cell, " << where;
         }
     }
+}
+
+// A box and a text cell hold one line. Whatever route an entry takes (an
+// input method's commit, a composition then its commit, a paste into the
+// box or the cell's editor), a line break inside it becomes a blank, one at
+// either end is dropped, a tab becomes a blank and NUL is dropped, with a
+// word; an entry of line breaks alone is refused and the text stays. Keys
+// cannot type these: Enter and Tab are keys of their own. A paste onto the
+// selected cell reads tabs and line breaks as the borders of cells, and
+// takes each cell's text by the same rule.
+TEST_F(EditManager, LineBreaksTabsAndControlCharactersAreTakenByOneRuleOnEveryRoute)
+{
+    QStringList notices;
+    QObject::connect(&manager, &clsEditManager::EntryNoticeChanged, [&](const QString& m) { notices << m; });
+    const struct {
+        QString entered;
+        QString kept;
+        QString word;
+    } cases[] = {
+        {QStringLiteral("a\r\nb"), QStringLiteral("a b"), QStringLiteral("「改行」を「空白」に置き換えて入力しました。")},
+        {QStringLiteral("a\nb"), QStringLiteral("a b"), QStringLiteral("「改行」を「空白」に置き換えて入力しました。")},
+        {QStringLiteral("\r\nab\r\n"), QStringLiteral("ab"), QStringLiteral("前後の改行を取り除いて入力しました。")},
+        {QStringLiteral("a\tb"), QStringLiteral("a b"), QStringLiteral("「タブ」を「空白」に置き換えて入力しました。")},
+        {QString::fromUtf16(u"a\0b", 3), QStringLiteral("ab"),
+         QStringLiteral("「U+0000」（制御文字）を取り除いて入力しました。")},
+        {QStringLiteral("\r\n"), QStringLiteral("old"),
+         QStringLiteral("入力されたのが改行や制御文字だけのため、元の文字列のままです。")},
+    };
+    clsEditFlexGrid* cells = manager.GetEditFlexGrid(fgA);
+    const int OntoTheCell = int(std::size(UserEntry::TextRoutes));
+    for (const auto& c : cases)
+        for (int route = 1; route <= OntoTheCell; ++route) {
+            const bool onto = route == OntoTheCell;
+            if (onto && (c.entered.contains(QLatin1Char('\t')) || c.entered.contains(QLatin1Char('\n'))))
+                continue;
+            const std::string where = c.word.toStdString() + " by "
+                + (onto ? "paste onto the cell" : UserEntry::RouteName(UserEntry::TextRoutes[route]));
+            if (!onto) {
+                typeAfresh(txtName, QStringLiteral("old"));
+                focusBy(txtName, Qt::OtherFocusReason);
+                notices.clear();
+                UserEntry::Enter(txtName, UserEntry::TextRoutes[route], c.entered);
+                EXPECT_EQ(txtName->text(), c.kept) << "box, " << where;
+                EXPECT_TRUE(notices.contains(c.word)) << "box, " << where << ": " << notices.join('|').toStdString();
+            }
+            notices.clear();
+            {
+                SCOPED_TRACE(where);
+                enterIntoCell(fgA, cells, routeOf(route), c.entered);
+            }
+            EXPECT_EQ(fgA->EditWindow(), nullptr) << where;
+            EXPECT_EQ(fgA->TextMatrix(1, 1), c.kept) << "cell, " << where;
+            EXPECT_TRUE(notices.contains(c.word)) << "cell, " << where << ": " << notices.join('|').toStdString();
+        }
+}
+
+// A key refused with its word leaves the box or the cell's editor its text
+// with the selection it was typed over, so that the keys after it replace
+// the selection as they would have: typing "€1,000" over a whole name gives
+// "1,000", never the name with "1,000" appended.
+TEST_F(EditManager, ARefusedKeyKeepsTheSelectionItWasTypedOver)
+{
+    QStringList notices;
+    QObject::connect(&manager, &clsEditManager::EntryNoticeChanged, [&](const QString& m) { notices << m; });
+    const QString name = QStringLiteral("E-01 庇 600");
+    const QString euro = QStringLiteral("「€」（U+20AC 記号）は保存できない文字のため入力できません。");
+
+    focusBy(txtName, Qt::OtherFocusReason);
+    QTest::keyClick(txtName, Qt::Key_A, Qt::ControlModifier);
+    UserEntry::TypeKeys(txtName, name);
+    focusBy(cmd, Qt::TabFocusReason);
+    focusBy(txtName, Qt::TabFocusReason);
+    ASSERT_EQ(txtName->selectedText(), name);
+    notices.clear();
+    UserEntry::TypeKeys(txtName, QStringLiteral("€"));
+    EXPECT_EQ(txtName->text(), name);
+    EXPECT_EQ(txtName->selectedText(), name);
+    EXPECT_TRUE(notices.contains(euro)) << notices.join('|').toStdString();
+    UserEntry::TypeKeys(txtName, QStringLiteral("1,000"));
+    EXPECT_EQ(txtName->text(), QStringLiteral("1,000"));
+
+    // A part selected inside the text, then the yen sign, entered as ￥.
+    txtName->setSelection(1, 1);
+    UserEntry::TypeKeys(txtName, QStringLiteral("€"));
+    EXPECT_EQ(txtName->text(), QStringLiteral("1,000"));
+    EXPECT_EQ(txtName->selectedText(), QStringLiteral(","));
+    txtName->selectAll();
+    UserEntry::TypeKeys(txtName, QStringLiteral("¥1,000"));
+    EXPECT_EQ(txtName->text(), QStringLiteral("￥1,000"));
+
+    // The cell's editor, opened on its text, selected whole.
+    clsEditFlexGrid* cells = manager.GetEditFlexGrid(fgA);
+    cells->SetCellText(1, 1, name);
+    focusBy(fgA, Qt::OtherFocusReason);
+    fgA->Select(1, 1);
+    cells->EditCell();
+    auto* editor = qobject_cast<QLineEdit*>(fgA->EditWindow());
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    UserEntry::TypeKeys(fgA, QStringLiteral("€"));
+    EXPECT_EQ(editor->selectedText(), name);
+    UserEntry::TypeKeys(fgA, QStringLiteral("1,000"));
+    QTest::keyClick(UserEntry::KeyTarget(fgA), Qt::Key_Return);
+    EXPECT_EQ(fgA->TextMatrix(1, 1), QStringLiteral("1,000"));
+}
+
+// Typed key by key, each twin is an edit of its own; the word after the
+// last one names every twin of the entry, in the box and in a cell.
+TEST_F(EditManager, TheWordAfterTypedTwinsNamesThemAll)
+{
+    QStringList notices;
+    QObject::connect(&manager, &clsEditManager::EntryNoticeChanged, [&](const QString& m) { notices << m; });
+    const QString typed = QStringLiteral("8〜18時 −5");
+    const QString word = QStringLiteral("「〜」を「～」に、「−」を「－」に置き換えて入力しました。");
+
+    typeAfresh(txtName, QString());
+    focusBy(txtName, Qt::OtherFocusReason);
+    notices.clear();
+    UserEntry::TypeKeys(txtName, typed);
+    EXPECT_EQ(txtName->text(), QStringLiteral("8～18時 －5"));
+    ASSERT_FALSE(notices.isEmpty());
+    EXPECT_EQ(notices.last(), word);
+
+    // A new entry into the box names its own twins only.
+    focusBy(cmd, Qt::OtherFocusReason);
+    focusBy(txtName, Qt::OtherFocusReason);
+    UserEntry::TypeKeys(txtName, QStringLiteral("〜"));
+    EXPECT_EQ(notices.last(), QStringLiteral("「〜」を「～」に置き換えて入力しました。"));
+
+    notices.clear();
+    enterIntoCell(fgA, manager.GetEditFlexGrid(fgA), UserEntry::Route::Keys, typed);
+    EXPECT_EQ(fgA->TextMatrix(1, 1), QStringLiteral("8～18時 －5"));
+    ASSERT_FALSE(notices.isEmpty());
+    EXPECT_EQ(notices.last(), word);
 }
 
 // An input method that composes over a selected text takes the selection

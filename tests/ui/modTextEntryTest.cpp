@@ -4,19 +4,22 @@
 
 namespace {
 
+// The text of a literal in which a backslash and a 0 stand for NUL.
 QString S(const char* Text)
 {
-    return QString::fromUtf8(Text);
+    return QString::fromUtf8(Text).replace(QStringLiteral("\\0"), QString(QChar(0)));
 }
 
 // One rule for every edit of a field, judged on what the edit put in
-// between the text's unchanged start and end: twins in place, an entry
-// holding a character with no twin refused whole, and what goes beyond the
-// field's bytes cut off the entry, never off the text around it.
+// between the text's unchanged start and end: one line, twins in place, an
+// entry holding a character with no twin refused whole, and what goes
+// beyond the field's bytes cut off the entry, never off the text around it.
 TEST(modTextEntry, AnEditIsTakenWithTwinsRefusedWholeOrCutAtTheFieldsBytes)
 {
     const QString twin = S("「〜」を「～」に、「−」を「－」に置き換えて入力しました。");
     const QString cut10 = S("入力できるのは 10 バイトまでのため、超えた部分を切り捨てました。");
+    const QString breaks = S("「改行」を「空白」に置き換えて入力しました。");
+    const QString onlyControls = S("入力されたのが改行や制御文字だけのため、元の文字列のままです。");
     const struct {
         const char* why;
         const char* before;
@@ -24,38 +27,76 @@ TEST(modTextEntry, AnEditIsTakenWithTwinsRefusedWholeOrCutAtTheFieldsBytes)
         int maxBytes;
         const char* text;
         int caret;
+        int selected; // refused: what the entry was typed over
         bool refused;
         QString notice;
     } cases[] = {
-        {"taken as it came", "ab", "aXYb", 0, "aXYb", 3, false, {}},
-        {"twins, inserted mid-text", "室", "室8〜18時 −5", 0, "室8～18時 －5", 9, false, twin},
-        {"no twin: the whole commit is refused", "old", "old外🏢調", 0, "old", 3, true,
-         S("「🏢」は保存できない文字のため入力できません。")},
-        {"refused, a selection replaced", "abc", "a¥1c", 0, "abc", 2, true,
-         S("「¥」は保存できない文字のため入力できません。")},
-        {"a combining mark typed after its letter", "e", "e\u0301", 0, "e", 1, true,
-         S("「U+0301」は保存できない文字のため入力できません。")},
-        {"one byte over: the entry is cut", "", "0123456789A", 10, "0123456789", 10, false, cut10},
-        {"cut inside the text, the end kept", "abZ", "ab01234567Z", 10, "ab0123456Z", 9, false, cut10},
-        {"a double-byte character is not split", "a", "aあいうえお", 10, "aあいうえ", 5, false, cut10},
-        {"twin and cut in one entry", "12345678", "12345678〜〜", 10, "12345678～", 9, false,
+        {"taken as it came", "ab", "aXYb", 0, "aXYb", 3, 0, false, {}},
+        {"twins, inserted mid-text", "室", "室8〜18時 −5", 0, "室8～18時 －5", 9, 0, false, twin},
+        {"the yen sign and the overline have the double-byte signs as twins", "", "¥1,000‾", 0, "￥1,000￣", 7, 0,
+         false, S("「¥」を「￥」に、「‾」を「￣」に置き換えて入力しました。")},
+        {"no twin: the whole commit is refused", "old", "old外🏢調", 0, "old", 3, 0, true,
+         S("「🏢」（U+1F3E2 絵文字）は保存できない文字のため入力できません。")},
+        {"refused, the selection replaced is selected again", "abc", "a€1c", 0, "abc", 2, 1, true,
+         S("「€」（U+20AC 記号）は保存できない文字のため入力できません。")},
+        {"a combining mark typed after its letter", "e", "e\u0301", 0, "e", 1, 0, true,
+         S("「U+0301」（結合文字）は保存できない文字のため入力できません。")},
+        {"each refused character by its code and kind", "", "𠮷\u202E", 0, "", 0, 0, true,
+         S("「𠮷」（U+20BB7 漢字）、「U+202E」（書式制御文字）は保存できない文字のため入力できません。")},
+        {"a line break inside becomes a blank", "", "a\r\nb", 0, "a b", 3, 0, false, breaks},
+        {"a run of line breaks is one blank", "x", "xa\n\n\rb", 0, "xa b", 4, 0, false, breaks},
+        {"Unicode line and paragraph separators too", "", "a\u2028b\u2029c", 0, "a b c", 5, 0, false, breaks},
+        {"line breaks at the start and end of the text are dropped", "", "\r\nx\r\n", 0, "x", 1, 0, false,
+         S("前後の改行を取り除いて入力しました。")},
+        {"the break an entry ends with is dropped, the one it begins with inside the text is a blank", "ab",
+         "a\r\nx\r\nb", 0, "a xb", 3, 0, false, breaks + S("前後の改行を取り除いて入力しました。")},
+        {"also when the edit changed no more than the blank", "会議室 A", "会議室\r\nA", 0, "会議室 A", 4, 0, false,
+         breaks},
+        {"a tab becomes a blank", "", "1\t2", 0, "1 2", 3, 0, false, S("「タブ」を「空白」に置き換えて入力しました。")},
+        {"NUL and the other control characters are dropped", "", "a\\0b\x1b" "c", 0, "abc", 3, 0, false,
+         S("「U+0000」（制御文字）、「U+001B」（制御文字）を取り除いて入力しました。")},
+        {"only line breaks and controls: refused, the text kept", "old", "\r\n\\0", 0, "old", 3, 3, true, onlyControls},
+        {"one line first, then twins and the cut", "123456", "123456\t〜〜\r\n", 10, "123456 ～", 8, 0, false,
+         S("「タブ」を「空白」に、「〜」を「～」に置き換えて入力しました。前後の改行を取り除いて入力しました。") + cut10},
+        {"one byte over: the entry is cut", "", "0123456789A", 10, "0123456789", 10, 0, false, cut10},
+        {"cut inside the text, the end kept", "abZ", "ab01234567Z", 10, "ab0123456Z", 9, 0, false, cut10},
+        {"a double-byte character is not split", "a", "aあいうえお", 10, "aあいうえ", 5, 0, false, cut10},
+        {"twin and cut in one entry", "12345678", "12345678〜〜", 10, "12345678～", 9, 0, false,
          S("「〜」を「～」に置き換えて入力しました。") + cut10},
-        {"a longer text the field held is kept", "0123456789AB", "0123456789A", 10, "0123456789A", 11, false, {}},
-        {"and is never made longer", "0123456789AB", "0123456789ABC", 10, "0123456789AB", 12, false, cut10},
-        {"fits exactly", "", "あいうえお", 10, "あいうえお", 5, false, {}},
+        {"a longer text the field held is kept", "0123456789AB", "0123456789A", 10, "0123456789A", 11, 0, false, {}},
+        {"and is never made longer", "0123456789AB", "0123456789ABC", 10, "0123456789AB", 12, 0, false, cut10},
+        {"fits exactly", "", "あいうえお", 10, "あいうえお", 5, 0, false, {}},
     };
     for (const auto& c : cases) {
         const modTextEntry::Taken t = modTextEntry::TakeEdit(S(c.before), S(c.after), c.maxBytes, true);
         EXPECT_EQ(t.Text, S(c.text)) << c.why;
         EXPECT_EQ(t.Caret, c.caret) << c.why;
+        EXPECT_EQ(t.Selected, c.selected) << c.why;
         EXPECT_EQ(t.Refused, c.refused) << c.why;
         EXPECT_EQ(t.Notice, c.notice) << c.why;
     }
     // A field the document never stores takes any character, and still
-    // only its bytes.
-    const modTextEntry::Taken any = modTextEntry::TakeEdit(QString(), S("🏢〜¥0123456789"), 10, false);
-    EXPECT_EQ(any.Text, S("🏢〜¥012345"));
-    EXPECT_EQ(any.Notice, cut10);
+    // only one line and its bytes.
+    const modTextEntry::Taken any = modTextEntry::TakeEdit(QString(), S("🏢〜¥\r\n0123456789"), 10, false);
+    EXPECT_EQ(any.Text, S("🏢〜¥ 01234"));
+    EXPECT_EQ(any.Notice, S("「改行」を「空白」に置き換えて入力しました。") + cut10);
+}
+
+// Typed key by key, each key is an edit of its own: the word on the latest
+// twin names the earlier twins of the entry too.
+TEST(modTextEntry, TheWordOnATwinNamesTheEarlierTwinsOfTheEntry)
+{
+    QList<char32_t> soFar;
+    QString text;
+    QString notice;
+    for (QChar key : S("8〜18時 −5")) {
+        const modTextEntry::Taken t = modTextEntry::TakeEdit(text, text + key, 255, true, &soFar);
+        text = t.Text;
+        if (!t.Notice.isEmpty())
+            notice = t.Notice;
+    }
+    EXPECT_EQ(text, S("8～18時 －5"));
+    EXPECT_EQ(notice, S("「〜」を「～」に、「−」を「－」に置き換えて入力しました。"));
 }
 
 } // namespace

@@ -203,7 +203,7 @@ TEST_F(SystemsPage, ARenameTakesTwinsRefusesWhatTheDocumentCannotHoldAndCutsAtTh
     commit(QStringLiteral("外🏢調"));
     EXPECT_EQ(editor->text(), QStringLiteral("B"));
     const QString unheld = QStringLiteral("は保存できない文字のため入力できません。");
-    EXPECT_TRUE(main.StatusMessages.contains(QStringLiteral("「🏢」") + unheld)) << main.StatusMessages.join('|').toStdString();
+    EXPECT_TRUE(main.StatusMessages.contains(QStringLiteral("「🏢」（U+1F3E2 絵文字）") + unheld)) << main.StatusMessages.join('|').toStdString();
     editor->selectAll();
     commit(QStringLiteral("外調"));
     QGuiApplication::clipboard()->setText(QStringLiteral("機〜"));

@@ -406,7 +406,7 @@ TEST_F(DesignNumberEntry, TheTitleBoxesTakeWhatTheDocumentHolds)
             mainWindow.StatusMessages.clear();
             enter(b.box, route, S("本社🏢ビル〜"));
             EXPECT_EQ(b.box->text(), S("本社ビル")) << where;
-            EXPECT_TRUE(mainWindow.StatusMessages.contains(S("「🏢」") + unheld))
+            EXPECT_TRUE(mainWindow.StatusMessages.contains(S("「🏢」（U+1F3E2 絵文字）") + unheld))
                 << where << ": " << mainWindow.StatusMessages.join(S(" | ")).toStdString();
             enter(b.box, route, S("本社ビル8〜18時"));
             EXPECT_EQ(b.box->text(), S("本社ビル8～18時")) << where;

@@ -182,6 +182,44 @@ TEST_F(RoomsPage, ACellStillInEditWhenThePageClosesGoesIntoTheRoom)
     EXPECT_EQ(doc.Rooms().ItemByIndex(1)->Name(), T("会議室"));
 }
 
+// An input method commits clipboard text, which carries CR LF when it was
+// copied on Windows: committed onto the selected name or floor cell (at
+// once, or after its composition), or pasted into the cell's editor, the
+// line break becomes a blank with a word, and the room keeps a name.
+TEST_F(RoomsPage, ALineBreakCommittedOntoANameCellBecomesABlank)
+{
+    open();
+    showList();
+    showWindow();
+    auto room = firstRoom();
+    ASSERT_TRUE(room);
+    type(1, P::ColFloor, T("1F"));
+    const QString word = T("「改行」を「空白」に置き換えて入力しました。");
+    FlexGrid* grid = page->fgList;
+    for (const int col : {int(P::ColName), int(P::ColFloor)})
+        for (UserEntry::Route route : {UserEntry::Route::InputMethod, UserEntry::Route::PreeditThenCommit,
+                                       UserEntry::Route::Paste}) {
+            const std::string where =
+                std::string(col == P::ColName ? "name" : "floor") + " by " + UserEntry::RouteName(route);
+            doc.main.StatusMessages.clear();
+            grid->setFocus();
+            grid->Select(row(1), col);
+            if (route == UserEntry::Route::Paste) {
+                grid->EditCell();
+                auto* editor = qobject_cast<QLineEdit*>(grid->EditWindow());
+                ASSERT_NE(editor, nullptr) << where;
+                editor->selectAll();
+            }
+            UserEntry::Enter(grid, route, T("会議室\r\nA"));
+            ASSERT_NE(grid->EditWindow(), nullptr) << where;
+            QTest::keyClick(UserEntry::KeyTarget(grid), Qt::Key_Return);
+            EXPECT_EQ(cell(1, col), T("会議室 A")) << where;
+            EXPECT_EQ(col == P::ColName ? room->Name() : room->FloorName(), T("会議室 A")) << where;
+            EXPECT_TRUE(doc.main.StatusMessages.contains(word))
+                << where << ": " << doc.main.StatusMessages.join(T(" | ")).toStdString();
+        }
+}
+
 TEST_F(RoomsPage, DimensionsInTheListFollowTheRulesAndMarkTheDocument)
 {
     open();

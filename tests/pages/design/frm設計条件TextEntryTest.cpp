@@ -1,0 +1,202 @@
+// The climate-set name boxes of the weather-data page as a user fills them:
+// a name longer than its field is cut at the field's 255 bytes with a word
+// on every route, so that the user data registers and the document stores
+// the same name, and the document saves; a refused key keeps the name
+// selected.
+#include "DesignPageFixture.h"
+
+#include "data/GeneralDataItems.h"
+#include "pages/design/frm設計条件.h"
+#include "support/UserEntry.h"
+#include "ui/modUtilityControl.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+using F = frm設計条件;
+constexpr auto Yes = MessageBoxService::Yes;
+
+QString S(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+class DesignTextEntry : public DesignDocumentTest
+{
+protected:
+    void TearDown() override
+    {
+        if (page) {
+            page->Unload();
+            page.reset();
+        }
+        DesignDocumentTest::TearDown();
+    }
+    // Page Mode (1 design conditions, 2 weather data), shown and active,
+    // with the district 13000 chosen.
+    F& open(int Mode)
+    {
+        if (page) {
+            page->Unload();
+            page.reset();
+        }
+        std::unique_ptr<DocumentPage> created = F::Create(Mode, nullptr);
+        page.reset(static_cast<F*>(created.release()));
+        page->Load();
+        page->cboAreaPoint->setCurrentIndex(modUtilityControl::FindItemData(page->cboAreaPoint, 13000));
+        page->cboAreaPoint_Click();
+        page->resize(1000, 700);
+        page->show();
+        QApplication::setActiveWindow(page.get());
+        EXPECT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        return *page;
+    }
+    // Page 2 with the ground temperatures made editable (their name box
+    // open).
+    F& openEditing()
+    {
+        open(2);
+        page->tabPageAreaData->setCurrentIndex(4); // 設計用地中温度
+        messages.Answer({Yes});
+        page->cmdEdit_Click(Family);
+        return *page;
+    }
+    // Enters Text over the whole text of Box (the ground temperatures' name
+    // box by default), as a user does after tabbing into it.
+    void enter(UserEntry::Route How, const QString& Text, QLineEdit* Box = nullptr)
+    {
+        QLineEdit* box = Box ? Box : page->txtFamily[Family];
+        box->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        UserEntry::Enter(box, How, Text);
+    }
+    bool commit()
+    {
+        bool cancel = false;
+        page->DataUpdate(cancel);
+        return !cancel;
+    }
+    // The name of the user's set ID in the user data.
+    QString userSetName(std::int32_t ID) const
+    {
+        DaoRecordset rs = user->rs設計用地中温度地区.Clone();
+        QString name;
+        if (rs.RecordCount() > 0)
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+                if (rs.Value(S("ID")).ToLong() == ID)
+                    name = rs.Value(S("Name")).ToText();
+        rs.Close();
+        return name;
+    }
+
+    static constexpr int Family = F::FamilyGroundTemp;
+    std::unique_ptr<F> page;
+};
+
+// A name of 300 bytes, of single-byte or of double-byte characters, typed,
+// committed, composed then committed or pasted: the box keeps the first 255
+// bytes and says so. The name registered in the user data, the one the
+// document stores and the one the saved file holds are the same, and the
+// document saves.
+TEST_F(DesignTextEntry, AClimateSetNameIsCutAtItsFieldsBytesSoThatTheUserDataAndTheDocumentHoldTheSameName)
+{
+    F& p = openEditing();
+    const QString cut = S("入力できるのは 255 バイトまでのため、超えた部分を切り捨てました。");
+    const struct {
+        QChar unit;
+        int kept;
+    } names[] = {{QChar(u'a'), 255}, {QChar(u'長'), 127}};
+    for (const auto& n : names)
+        for (UserEntry::Route route : UserEntry::TextRoutes) {
+            const std::string where = std::string(n.unit == u'a' ? "ASCII" : "kanji") + " by " + UserEntry::RouteName(route);
+            mainWindow.StatusMessages.clear();
+            enter(route, QString(300 / (n.unit == u'a' ? 1 : 2), n.unit));
+            EXPECT_EQ(p.txtFamily[Family]->text(), QString(n.kept, n.unit)) << where;
+            ASSERT_FALSE(mainWindow.StatusMessages.isEmpty()) << where;
+            EXPECT_EQ(mainWindow.StatusMessages.last(), cut) << where;
+        }
+    const QString name = p.txtFamily[Family]->text();
+    ASSERT_EQ(name, QString(127, QChar(u'長')));
+
+    messages.Answer({Yes});
+    p.cmdSave_Click(Family);
+    const std::int32_t id = modUtilityControl::GetItemData(p.cboFamily[Family]);
+    ASSERT_GE(id, 100000) << messages.Messages().last().prompt.toStdString();
+    EXPECT_EQ(userSetName(id), name);
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(item(gdiGroundTempSourceName), name);
+
+    // Saving changes none of the document's texts, and the saved file
+    // holds the name the user data holds.
+    EXPECT_TRUE(document->HoldTexts().isEmpty());
+    const QString file = dir.filePath(S("名前.qvkel"));
+    bool written = false;
+    ASSERT_TRUE(document->DataAccess().FileSaveAs(file, written, false, true));
+    ASSERT_TRUE(written);
+    clsDataDocument saved;
+    ASSERT_TRUE(saved.DataAccess().FileOpen(file, false, false));
+    DaoRecordset general = saved.rs一般データ.Clone();
+    general.SetIndex(S("Main"));
+    general.Seek(S("="), gdiGroundTempSourceName);
+    ASSERT_FALSE(general.NoMatch());
+    EXPECT_EQ(general.Value(S("Value")).ToText(), name);
+}
+
+// Input methods commit clipboard text, with CR LF when it was copied on
+// Windows: in every text box of the two pages (title, author, comment,
+// building site, a climate set's name), committed at once or after its
+// composition, the line break becomes a blank with a word, and the text the
+// page stores is the one shown.
+TEST_F(DesignTextEntry, ALineBreakCommittedIntoATextBoxBecomesABlank)
+{
+    const QString word = S("「改行」を「空白」に置き換えて入力しました。");
+    for (int mode : {1, 2}) {
+        F& p = mode == 1 ? open(1) : openEditing();
+        const std::vector<std::pair<QLineEdit*, std::int32_t>> boxes =
+            mode == 1 ? std::vector<std::pair<QLineEdit*, std::int32_t>>{{p.txtDocumentName, 0},
+                                                                         {p.txtUserName, 0},
+                                                                         {p.txtCommentName, 0},
+                                                                         {p.txtAreaName, gdiAreaPointName}}
+                      : std::vector<std::pair<QLineEdit*, std::int32_t>>{{p.txtFamily[Family], gdiGroundTempSourceName}};
+        for (const auto& [box, stored] : boxes)
+            for (UserEntry::Route route : {UserEntry::Route::InputMethod, UserEntry::Route::PreeditThenCommit}) {
+                const std::string where = box->objectName().toStdString() + " by " + UserEntry::RouteName(route);
+                mainWindow.StatusMessages.clear();
+                enter(route, S("本社\r\nビル"), box);
+                EXPECT_EQ(box->text(), S("本社 ビル")) << where;
+                EXPECT_TRUE(mainWindow.StatusMessages.contains(word))
+                    << where << ": " << mainWindow.StatusMessages.join(S(" | ")).toStdString();
+                if (stored != 0) {
+                    ASSERT_TRUE(commit()) << where;
+                    EXPECT_EQ(item(stored), S("本社 ビル")) << where;
+                }
+            }
+    }
+}
+
+// A key refused with its word keeps the name selected, so that the rest
+// of what is typed replaces it; the yen sign is entered as ￥.
+TEST_F(DesignTextEntry, ARefusedKeyKeepsTheNameSelected)
+{
+    F& p = openEditing();
+    QLineEdit* box = p.txtFamily[Family];
+    enter(UserEntry::Route::Keys, S("E-01 庇 600"));
+    box->selectAll();
+    UserEntry::TypeKeys(box, S("€1,000"));
+    EXPECT_EQ(box->text(), S("1,000"));
+    EXPECT_TRUE(mainWindow.StatusMessages.contains(S("「€」（U+20AC 記号）は保存できない文字のため入力できません。")))
+        << mainWindow.StatusMessages.join(S(" | ")).toStdString();
+    box->selectAll();
+    UserEntry::TypeKeys(box, S("¥1,000"));
+    EXPECT_EQ(box->text(), S("￥1,000"));
+    EXPECT_EQ(mainWindow.StatusMessages.last(), S("「¥」を「￥」に置き換えて入力しました。"));
+}
+
+} // namespace
