@@ -728,7 +728,9 @@ void clsEditFlexGrid::mfgSheet_AfterEdit(int Row, int Col)
         modUtilityOther::SetImeOpen(g, true);
         m_imeReopen = false;
     }
-    if (CellAttributes* rec = Record(Row, Col); rec && !rec->ComboList.isEmpty()) {
+    // The entry the edit ended with; an edit given up (Esc) ends with none
+    // and leaves the cell's entry as it was.
+    if (CellAttributes* rec = Record(Row, Col); rec && !rec->ComboList.isEmpty() && g->ComboIndex() >= 0) {
         rec->ListIndex = g->ComboIndex();
         rec->ItemData = g->ComboData();
     }

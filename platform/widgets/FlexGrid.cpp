@@ -1950,6 +1950,9 @@ void FlexGrid::startEdit(const QString* initialText)
     // The editor of a frozen cell lives in the part that draws the frozen
     // cells, so that it stays with its cell when the grid scrolls.
     QWidget* editorParent = IsFrozenCol(col) ? m_vHeader->viewport() : viewport();
+    // A cell's own list (set for the edit by a BeforeEdit handler) keeps
+    // the entry's text in the cell; a column list keeps its item data.
+    const bool ownList = !m_comboList.isEmpty();
     if (isCombo) {
         const ComboListSpec parsed = ParseComboList(list);
         auto* combo = new QComboBox(editorParent);
@@ -1970,8 +1973,9 @@ void FlexGrid::startEdit(const QString* initialText)
         int index = -1;
         for (int i = 0; i < parsed.Items.size() && index < 0; ++i) {
             const ComboListItem& item = parsed.Items.at(i);
-            if (withData ? (!text.trimmed().isEmpty() && item.HasItemData && item.ItemData == leadingWhole(text))
-                         : item.Text == text)
+            if (withData && !ownList
+                    ? (!text.trimmed().isEmpty() && item.HasItemData && item.ItemData == leadingWhole(text))
+                    : item.Text == text)
                 index = i;
         }
         combo->setCurrentIndex(index);
@@ -2019,6 +2023,7 @@ void FlexGrid::startEdit(const QString* initialText)
     m_editRow = row;
     m_editCol = col;
     m_editList = list;
+    m_editOwnList = ownList;
     m_lastEditText = EditText();
     m_lastComboIndex = ComboIndex();
     m_editor->installEventFilter(this);
@@ -2053,7 +2058,7 @@ QString FlexGrid::editorValue() const
     const int index = m_editCombo->currentIndex();
     auto valueOf = [&](int i) {
         const ComboListItem& item = parsed.Items.at(i);
-        return item.HasItemData ? QString::number(item.ItemData) : item.Text;
+        return item.HasItemData && !m_editOwnList ? QString::number(item.ItemData) : item.Text;
     };
     if (m_editCombo->isEditable()) {
         const QString typed = m_editCombo->lineEdit()->text();

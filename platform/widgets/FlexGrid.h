@@ -26,9 +26,10 @@
 //
 // Drop-down lists (ColComboList, ComboList) use the form of ComboListSpec.h.
 // In a column whose list has item data, the cell text is the item data as
-// digits and the grid shows the entry's text. "..." makes a button cell: its
-// text is not typed; starting an edit there raises CellButtonClick. "|..." is
-// a text cell with a button.
+// digits and the grid shows the entry's text. A cell's own list (ComboList)
+// puts the chosen entry's text into the cell, item data or not. "..." makes
+// a button cell: its text is not typed; starting an edit there raises
+// CellButtonClick. "|..." is a text cell with a button.
 //
 // A check-box cell (ColDataType 11) holds "True" or "False" (also read: "-1"
 // and any non-zero number as checked).
@@ -495,6 +496,7 @@ private:
     int m_editRow = -1, m_editCol = -1;
     QString m_comboList;
     QString m_editList;        // list of the open editor
+    bool m_editOwnList = false; // m_editList is the cell's own list, not the column's
     QString m_currentCellList; // list of the current cell, as last probed
     int m_lastComboIndex = -1;
     qint32 m_lastComboData = 0;
