@@ -406,6 +406,12 @@ void clsEditFlexGrid::mfgSheet_KeyPress(int& KeyAscii)
         if (kind & EditKindButtonBit) {
             g->EditCell();
             KeyAscii = 0;
+        } else if (g->Editable() != 0 && g->ColComboList(g->Col()) == QStringLiteral("|...")) {
+            // A text cell with a button: Space presses the button, as on
+            // every other cell with one (its text is edited by typing, F2
+            // or Modify).
+            PopupButtonClick();
+            KeyAscii = 0;
         } else if (kind != EditKindCheckBox) {
             KeyAscii = 0;
         }

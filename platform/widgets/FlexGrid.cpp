@@ -1733,11 +1733,16 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
     }
     if (Rows() <= m_fixedRows || Cols() <= m_fixedCols)
         return;
-    // Alt+Down or F4 on a list cell opens its editor with the list shown.
+    // Alt+Down or F4 on a list cell opens its editor with the list shown;
+    // on a cell with a button they press the button, as its click does.
     if (((vk == VK_DOWN && shift == 4) || (vk == VK_F4 && shift == 0)) && m_editable
         && validCell(m_row, m_col) && m_row >= m_fixedRows && m_col >= m_fixedCols) {
         const QString list = effectiveList(m_row, m_col);
-        if (!list.isEmpty() && list != ComboListButton() && list != QStringLiteral("|...")) {
+        if (list == ComboListButton() || list == QStringLiteral("|...")) {
+            emit CellButtonClick(m_row, m_col);
+            return;
+        }
+        if (!list.isEmpty()) {
             EditCell();
             ShowComboDropDown();
             return;

@@ -29,7 +29,9 @@
 // digits and the grid shows the entry's text. A cell's own list (ComboList)
 // puts the chosen entry's text into the cell, item data or not. "..." makes
 // a button cell: its text is not typed; starting an edit there raises
-// CellButtonClick. "|..." is a text cell with a button.
+// CellButtonClick. "|..." is a text cell with a button. F4 and Alt+Down open
+// a list cell's list, and press the button of a button cell (raise
+// CellButtonClick).
 //
 // A check-box cell (ColDataType 11) holds "True" or "False" (also read: "-1"
 // and any non-zero number as checked).

@@ -227,6 +227,41 @@ TEST_F(Keys, ListCellsOpenOnEnterAndButtonCellsOnSpace)
     EXPECT_EQ(grid->TextMatrix(2, 4), "");
 }
 
+// A text cell with a button ("|...") opens its picker by Space, F4 and
+// Alt+Down as by its button, unless it is locked; a typed key edits its
+// text. The keys come through the window, as from the screen.
+TEST_F(Keys, KeysOpenThePickerOfATextCellWithAButton)
+{
+    grid->setColComboList(2, "|...");
+    wrapper.setCellLocked(3, 2, true);
+    QList<QPoint> pickers;
+    QObject::connect(&wrapper, &clsEditFlexGrid::PupupButtonClick, [&](int r, int c) { pickers << QPoint(c, r); });
+    XKeys::Stroke altDown = XKeys::NamedStroke(Qt::Key_Down);
+    altDown.Modifiers = Qt::AltModifier;
+    altDown.State = 8;
+    const struct {
+        const char* name;
+        XKeys::Stroke stroke;
+    } keys[] = {{"Space", XKeys::CharStroke(QLatin1Char(' '))},
+                {"F4", XKeys::NamedStroke(Qt::Key_F4)},
+                {"Alt+Down", altDown}};
+    for (const auto& k : keys)
+        for (const int row : {1, 3}) {
+            pickers.clear();
+            grid->setFocus();
+            grid->Select(row, 2);
+            XKeys::SendToWindow(grid, k.stroke);
+            EXPECT_EQ(pickers, row == 1 ? QList<QPoint>{QPoint(2, row)} : QList<QPoint>{}) << k.name << " " << row;
+            EXPECT_EQ(grid->EditWindow(), nullptr) << k.name << " " << row;
+            EXPECT_EQ(cursor(), QPoint(2, row)) << k.name << " " << row;
+        }
+    pickers.clear();
+    grid->Select(1, 2);
+    XKeys::TypeToWindow(grid, QStringLiteral("a"));
+    EXPECT_NE(qobject_cast<QLineEdit*>(grid->EditWindow()), nullptr);
+    EXPECT_TRUE(pickers.isEmpty());
+}
+
 // Enter on a cell that is not being edited, by the cell's kind, with the
 // keys coming through the window as from the screen: a choice-only list
 // opens its editor with the list dropped down and stays; an editable list

@@ -366,6 +366,43 @@ TEST_F(FlexGridTest, ButtonCellsRaiseCellButtonClick)
     EXPECT_EQ(clicks.size(), 3);
 }
 
+// F4 and Alt+Down on a cell with a button press the button, as its click
+// does, on a button cell ("...") and on a text cell with a button ("|...")
+// alike, and start no edit; on a list cell they open its list. The keys
+// come through the window, as from the screen.
+TEST_F(FlexGridTest, F4AndAltDownPressTheButtonOfACellWithOne)
+{
+    grid->setColComboList(1, "...");
+    grid->setColComboList(2, "|...");
+    grid->setColComboList(3, "#1;one|#2;two");
+    QList<QPoint> clicks;
+    QObject::connect(grid, &FlexGrid::CellButtonClick, [&](int r, int c) { clicks << QPoint(c, r); });
+    XKeys::Stroke altDown = XKeys::NamedStroke(Qt::Key_Down);
+    altDown.Modifiers = Qt::AltModifier;
+    altDown.State = 8;
+    const XKeys::Stroke strokes[] = {XKeys::NamedStroke(Qt::Key_F4), altDown};
+    for (const XKeys::Stroke& stroke : strokes)
+        for (int col = 1; col <= 3; ++col) {
+            clicks.clear();
+            grid->setFocus();
+            grid->Select(2, col);
+            XKeys::SendToWindow(grid, stroke);
+            const bool button = col < 3;
+            EXPECT_EQ(clicks, button ? QList<QPoint>{QPoint(col, 2)} : QList<QPoint>{}) << col;
+            EXPECT_EQ(grid->EditWindow() != nullptr, !button) << col;
+            EXPECT_EQ(grid->ComboDroppedDown(), !button) << col;
+            EXPECT_EQ(QPoint(grid->Col(), grid->Row()), QPoint(col, 2)) << col;
+            if (grid->EditWindow())
+                grid->CancelEdit();
+        }
+    // A grid that is not editable presses no button.
+    grid->setEditable(0);
+    clicks.clear();
+    grid->Select(2, 1);
+    XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_F4));
+    EXPECT_TRUE(clicks.isEmpty());
+}
+
 TEST_F(FlexGridTest, CheckBoxCellsToggle)
 {
     grid->setColDataType(1, FlexGrid::DataTypeBoolean);
