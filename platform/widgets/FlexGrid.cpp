@@ -14,12 +14,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
 
@@ -1975,6 +1977,7 @@ void FlexGrid::startEdit(const QString* initialText)
             combo->addItem(shown);
             withData = withData || item.HasItemData;
         }
+        fitListToEntries(combo);
         int index = -1;
         for (int i = 0; i < parsed.Items.size() && index < 0; ++i) {
             const ComboListItem& item = parsed.Items.at(i);
@@ -2039,6 +2042,21 @@ void FlexGrid::startEdit(const QString* initialText)
     emit SetupEditWindow(row, col, m_editor, isCombo);
     if (initialText && m_editLine)
         emit ChangeEdit();
+}
+
+void FlexGrid::fitListToEntries(QComboBox* combo)
+{
+    // The open list is at least as wide as its longest entry, however
+    // narrow the cell: entries cut short ("1.…ない", "0.…出型") cannot be
+    // told apart.
+    QAbstractItemView* view = combo->view();
+    QWidget* popup = view->window();
+    int width = view->sizeHintForColumn(0) + 2 * view->frameWidth();
+    if (auto* frame = qobject_cast<QFrame*>(popup); frame && frame != view)
+        width += 2 * frame->frameWidth();
+    if (combo->count() > combo->maxVisibleItems())
+        width += combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    popup->setMinimumWidth(width);
 }
 
 void FlexGrid::updateEditorGeometry()

@@ -433,6 +433,7 @@ private:
     void closeEditor();
     QString editorValue() const;
     void updateEditorGeometry();
+    void fitListToEntries(QComboBox* combo);
     void toggleCheck(int row, int col);
     void handleEditorKey(QKeyEvent* e, bool& handled);
     bool choiceListTakesNoKey(const QKeyEvent* e);
