@@ -406,6 +406,12 @@ void clsEditFlexGrid::mfgSheet_KeyPress(int& KeyAscii)
         if (kind & EditKindButtonBit) {
             g->EditCell();
             KeyAscii = 0;
+        } else if (g->Editable() != 0 && g->ColComboList(g->Col()) == QStringLiteral("|...")) {
+            // A text cell with a button: Space presses the button, as on
+            // every other cell with one (its text is edited by typing, F2
+            // or Modify).
+            PopupButtonClick();
+            KeyAscii = 0;
         } else if (kind != EditKindCheckBox) {
             KeyAscii = 0;
         }
@@ -737,7 +743,9 @@ void clsEditFlexGrid::mfgSheet_AfterEdit(int Row, int Col)
         modUtilityOther::SetImeOpen(g, true);
         m_imeReopen = false;
     }
-    if (CellAttributes* rec = Record(Row, Col); rec && !rec->ComboList.isEmpty()) {
+    // The entry the edit ended with; an edit given up (Esc) ends with none
+    // and leaves the cell's entry as it was.
+    if (CellAttributes* rec = Record(Row, Col); rec && !rec->ComboList.isEmpty() && g->ComboIndex() >= 0) {
         rec->ListIndex = g->ComboIndex();
         rec->ItemData = g->ComboData();
     }

@@ -650,17 +650,13 @@ void frm窓ガラス壁体::ConnectHandlers()
 
     // Layers and values.
     connect(fgWallMaterials, &FlexGrid::CellChanged, this, [this](int Row, int Col) { LayerCellEdited(Row, Col); });
-    connect(fgWallMaterials, &FlexGrid::KeyDown, this, [this](int& KeyCode, int Shift) {
+    // The material and picture cells open their pickers by their "..."
+    // button, Space, F4 and Alt+Down (the grid's own keys for a cell with a
+    // button); Enter moves on from them, so that a material number, Enter
+    // and Enter reach the thickness.
+    connect(fgWallMaterials, &FlexGrid::KeyDown, this, [this](int& KeyCode, int) {
         if (KeyCode == 13 && LayerEnterKey(fgWallMaterials->Row(), fgWallMaterials->Col()))
             KeyCode = 0;
-        // Space in a material or picture cell starts editing its text, as
-        // F2 does; its picker opens with the cell's "..." button.
-        if (KeyCode == 32 && Shift == 0 && (fgWallMaterials->Col() == 2 || fgWallMaterials->Col() == 6)) {
-            const clsEditFlexGrid* w = mclsEditManager ? mclsEditManager->GetEditFlexGrid(fgWallMaterials) : nullptr;
-            if (w && w->CellTypeable(fgWallMaterials->Row(), fgWallMaterials->Col()) && !fgWallMaterials->EditWindow())
-                fgWallMaterials->EditCell();
-            KeyCode = 0;
-        }
     });
     connect(fgWallMaterials, &FlexGrid::KeyDownEdit, this, [this](int Row, int Col, int& KeyCode, int) {
         if (KeyCode == 13 && Col == 3) {

@@ -301,8 +301,10 @@ void frm窓ガラス壁体の選択::buildControls()
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdCancel = new QPushButton(U("キャンセル"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    // No button is the window's default; Enter presses the button that has
+    // the focus.
     for (QPushButton* b : {cmdShowWallInfo, cmdOk, cmdCancel}) {
-        b->setAutoDefault(false);
+        b->setAutoDefault(true);
         b->setDefault(false);
     }
     cmdOk->setMinimumWidth(1335 / 15 + 20);
@@ -842,6 +844,14 @@ bool frm窓ガラス壁体の選択::eventFilter(QObject* Watched, QEvent* Event
         }
     }
     if (keyEvent->key() == Qt::Key_Return || keyEvent->key() == Qt::Key_Enter) {
+        // Enter in a list applies the choice, as the OK button
+        // ("設定して次へ") and a double-click on an item do. While OK is greyed (no
+        // construction chosen, or a window-area rule that may not be
+        // chosen) it moves the focus on, and Shift+Enter moves it back.
+        if (plain && cmdOk->isEnabled()) {
+            OkClick();
+            return true;
+        }
         std::int16_t code = 13;
         const std::int16_t shift = (keyEvent->modifiers() & Qt::ShiftModifier ? 1 : 0) |
                                    (keyEvent->modifiers() & Qt::ControlModifier ? 2 : 0) |

@@ -26,8 +26,10 @@
 // chosen reaches an entry only through StoreRoomWall. Events are plain
 // callbacks; one left empty leaves its argument false. OK outside continuous
 // mode, Cancel, Esc and every close request hide the window (a close request
-// never destroys it). It keeps its placement, pane widths and column widths
-// under the key "窓ガラス壁体の選択", and only when it was shown at least once.
+// never destroys it). Enter in a list applies the choice as OK does (it
+// moves the focus on while OK is greyed); Enter on a button presses it. It
+// keeps its placement, pane widths and column widths under the key
+// "窓ガラス壁体の選択", and only when it was shown at least once.
 //
 // Sound readings: an entry naming an unconditioned room, a construction, an
 // eave or a ground item that the lists lack selects nothing in that list (a

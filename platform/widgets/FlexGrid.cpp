@@ -14,12 +14,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPointer>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyleOptionButton>
 #include <QTimer>
 
@@ -1733,11 +1735,16 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
     }
     if (Rows() <= m_fixedRows || Cols() <= m_fixedCols)
         return;
-    // Alt+Down or F4 on a list cell opens its editor with the list shown.
+    // Alt+Down or F4 on a list cell opens its editor with the list shown;
+    // on a cell with a button they press the button, as its click does.
     if (((vk == VK_DOWN && shift == 4) || (vk == VK_F4 && shift == 0)) && m_editable
         && validCell(m_row, m_col) && m_row >= m_fixedRows && m_col >= m_fixedCols) {
         const QString list = effectiveList(m_row, m_col);
-        if (!list.isEmpty() && list != ComboListButton() && list != QStringLiteral("|...")) {
+        if (list == ComboListButton() || list == QStringLiteral("|...")) {
+            emit CellButtonClick(m_row, m_col);
+            return;
+        }
+        if (!list.isEmpty()) {
             EditCell();
             ShowComboDropDown();
             return;
@@ -1950,6 +1957,9 @@ void FlexGrid::startEdit(const QString* initialText)
     // The editor of a frozen cell lives in the part that draws the frozen
     // cells, so that it stays with its cell when the grid scrolls.
     QWidget* editorParent = IsFrozenCol(col) ? m_vHeader->viewport() : viewport();
+    // A cell's own list (set for the edit by a BeforeEdit handler) keeps
+    // the entry's text in the cell; a column list keeps its item data.
+    const bool ownList = !m_comboList.isEmpty();
     if (isCombo) {
         const ComboListSpec parsed = ParseComboList(list);
         auto* combo = new QComboBox(editorParent);
@@ -1967,11 +1977,13 @@ void FlexGrid::startEdit(const QString* initialText)
             combo->addItem(shown);
             withData = withData || item.HasItemData;
         }
+        fitListToEntries(combo);
         int index = -1;
         for (int i = 0; i < parsed.Items.size() && index < 0; ++i) {
             const ComboListItem& item = parsed.Items.at(i);
-            if (withData ? (!text.trimmed().isEmpty() && item.HasItemData && item.ItemData == leadingWhole(text))
-                         : item.Text == text)
+            if (withData && !ownList
+                    ? (!text.trimmed().isEmpty() && item.HasItemData && item.ItemData == leadingWhole(text))
+                    : item.Text == text)
                 index = i;
         }
         combo->setCurrentIndex(index);
@@ -2019,6 +2031,7 @@ void FlexGrid::startEdit(const QString* initialText)
     m_editRow = row;
     m_editCol = col;
     m_editList = list;
+    m_editOwnList = ownList;
     m_lastEditText = EditText();
     m_lastComboIndex = ComboIndex();
     m_editor->installEventFilter(this);
@@ -2029,6 +2042,21 @@ void FlexGrid::startEdit(const QString* initialText)
     emit SetupEditWindow(row, col, m_editor, isCombo);
     if (initialText && m_editLine)
         emit ChangeEdit();
+}
+
+void FlexGrid::fitListToEntries(QComboBox* combo)
+{
+    // The open list is at least as wide as its longest entry, however
+    // narrow the cell: entries cut short ("1.…ない", "0.…出型") cannot be
+    // told apart.
+    QAbstractItemView* view = combo->view();
+    QWidget* popup = view->window();
+    int width = view->sizeHintForColumn(0) + 2 * view->frameWidth();
+    if (auto* frame = qobject_cast<QFrame*>(popup); frame && frame != view)
+        width += 2 * frame->frameWidth();
+    if (combo->count() > combo->maxVisibleItems())
+        width += combo->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, view);
+    popup->setMinimumWidth(width);
 }
 
 void FlexGrid::updateEditorGeometry()
@@ -2053,7 +2081,7 @@ QString FlexGrid::editorValue() const
     const int index = m_editCombo->currentIndex();
     auto valueOf = [&](int i) {
         const ComboListItem& item = parsed.Items.at(i);
-        return item.HasItemData ? QString::number(item.ItemData) : item.Text;
+        return item.HasItemData && !m_editOwnList ? QString::number(item.ItemData) : item.Text;
     };
     if (m_editCombo->isEditable()) {
         const QString typed = m_editCombo->lineEdit()->text();

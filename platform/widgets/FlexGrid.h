@@ -26,9 +26,12 @@
 //
 // Drop-down lists (ColComboList, ComboList) use the form of ComboListSpec.h.
 // In a column whose list has item data, the cell text is the item data as
-// digits and the grid shows the entry's text. "..." makes a button cell: its
-// text is not typed; starting an edit there raises CellButtonClick. "|..." is
-// a text cell with a button.
+// digits and the grid shows the entry's text. A cell's own list (ComboList)
+// puts the chosen entry's text into the cell, item data or not. "..." makes
+// a button cell: its text is not typed; starting an edit there raises
+// CellButtonClick. "|..." is a text cell with a button. F4 and Alt+Down open
+// a list cell's list, and press the button of a button cell (raise
+// CellButtonClick).
 //
 // A check-box cell (ColDataType 11) holds "True" or "False" (also read: "-1"
 // and any non-zero number as checked).
@@ -430,6 +433,7 @@ private:
     void closeEditor();
     QString editorValue() const;
     void updateEditorGeometry();
+    void fitListToEntries(QComboBox* combo);
     void toggleCheck(int row, int col);
     void handleEditorKey(QKeyEvent* e, bool& handled);
     bool choiceListTakesNoKey(const QKeyEvent* e);
@@ -498,6 +502,7 @@ private:
     int m_editRow = -1, m_editCol = -1;
     QString m_comboList;
     QString m_editList;        // list of the open editor
+    bool m_editOwnList = false; // m_editList is the cell's own list, not the column's
     QString m_currentCellList; // list of the current cell, as last probed
     int m_lastComboIndex = -1;
     qint32 m_lastComboData = 0;

@@ -91,13 +91,17 @@ TEST(HelpPages, SayWhereTheControlsAreAndWhichButtonsTheWindowsShow)
         {40, "ウィンドウを閉じるボタン", false, "the eave-type picker has no title bar"},
         {55, "Enter キーは OK", false, "the construction viewer has no OK button"},
         // The layer table's material and picture cells open their pickers
-        // with the button only; Space there starts editing the cell's text,
-        // Enter moves on.
-        {38, "ボタンをクリックするか Space キーを押すと", false, "Space opens no picker in the layer table"},
-        {38, "Space キーか F2 キーを押すと、欄の文字の編集が始まります", true, "Space starts editing the cell"},
-        {42, "ボタンをクリックするか Space キーを押すと", false, "Space opens no picker in the layer table"},
-        {42, "Space キーか F2 キーを押すと、欄の文字の編集が始まります", true, "Space starts editing the cell"},
-        {57, "Space キーで表は開きません", true, "the value cells of the infiltration table alike"},
+        // by Space, F4 and Alt+Down as by their button; F2 and typing edit
+        // the cell's text, Enter moves on. The volume cells of the
+        // infiltration table alike.
+        {38, "Space キーでは開きません", false, "Space opens the material picker"},
+        {38, "材料名・材料図名の欄で Space キーを押すと、選択画面が開きます", true, "Space opens the pickers"},
+        {38, "F2 キーを押すか文字を打つと、欄の文字を直接編集できます", true, "the text is edited by F2 or typing"},
+        {42, "Space キーでは開きません", false, "Space opens the material picker"},
+        {42, "材料名・材料図名の欄で Space キーを押すと、選択画面が開きます", true, "Space opens the pickers"},
+        {42, "F2 キーを押すか文字を打つと、欄の文字を直接編集できます", true, "the text is edited by F2 or typing"},
+        {57, "Space キーで表は開きません", false, "Space opens the volume table"},
+        {57, "すきま風量の欄で Space キーを押すと、風量の表が開きます", true, "Space opens the volume table"},
         // The design-temperature grids have fixed rows.
         {23, "行挿入", false, "the design-temperature grid inserts no rows"},
         {24, "行挿入", false, "the hourly grid inserts no rows"},
@@ -212,7 +216,7 @@ struct WindowTables
 // common conditions have list cells but no buttons; the rooms page has list
 // cells and the door-and-window and wall buttons; the infiltration dialog's
 // tables have list cells and the door tables' volume button, which Space
-// does not open, and no row commands; the options grid has nine fixed rows.
+// opens, and no row commands; the options grid has nine fixed rows.
 // The common conditions and the rooms page show the room conditions, whose
 // lighting lists take typed numbers.
 std::map<int, WindowTables> writtenTables()
@@ -232,7 +236,7 @@ std::map<int, WindowTables> writtenTables()
         t[page] = with(true, false, false, true);
     for (int page : {51, 53, 56, 60, 62})
         t[page] = with(true, true, true, true);
-    t[57] = with(true, true, false, false,
+    t[57] = with(true, true, true, false,
                  {U("サッシ形状"), U("サッシ気密性"), U("風速 [m/s]"), U("すきま風量 [L/(㎡・s)]"), U("窓面積[㎡]"),
                   U("１人当りのすきま風量[L/(人・s)]"), U("扉当りのすきま風量[L/s]"), U("室内人員"), U("扉数"),
                   U("備考")});
@@ -424,13 +428,13 @@ TEST(HelpPages, TableSectionsSpeakOnlyOfWhatTheirWindowsTablesHave)
     const WindowTables& glass = tables[41];
     // What the window shows: the eaves' one-row dimension table and the
     // glass values' fixed rows beside the symbol lists, the layer table's
-    // "..." pickers, which Space does not open.
+    // "..." pickers, which Space opens and Enter moves on from.
     EXPECT_TRUE(eaves.columns.contains(QStringLiteral("h'")) && eaves.columns.contains(U("庇記号"))) << eaves.columns.join(U(",")).toStdString();
     EXPECT_FALSE(eaves.buttons || eaves.lists);
     EXPECT_TRUE(glass.columns.contains(U("秋期")) && glass.columns.contains(U("窓ガラス記号")));
     EXPECT_FALSE(glass.buttons || glass.lists);
     EXPECT_TRUE(tables[42].buttons && tables[42].columns.contains(U("材料図名"))) << tables[42].columns.join(U(",")).toStdString();
-    EXPECT_FALSE(tables[42].spaceOpensPicker);
+    EXPECT_TRUE(tables[42].spaceOpensPicker);
     EXPECT_FALSE(tables[42].enterEditsButtonText);
 
     const QStringList pages = QDir(QStringLiteral(":/help")).entryList({QStringLiteral("*.html")});

@@ -4,6 +4,7 @@
 #include "EditManagerFixture.h"
 #include "support/XKeys.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QAction>
@@ -226,6 +227,41 @@ TEST_F(Keys, ListCellsOpenOnEnterAndButtonCellsOnSpace)
     EXPECT_EQ(grid->TextMatrix(2, 4), "");
 }
 
+// A text cell with a button ("|...") opens its picker by Space, F4 and
+// Alt+Down as by its button, unless it is locked; a typed key edits its
+// text. The keys come through the window, as from the screen.
+TEST_F(Keys, KeysOpenThePickerOfATextCellWithAButton)
+{
+    grid->setColComboList(2, "|...");
+    wrapper.setCellLocked(3, 2, true);
+    QList<QPoint> pickers;
+    QObject::connect(&wrapper, &clsEditFlexGrid::PupupButtonClick, [&](int r, int c) { pickers << QPoint(c, r); });
+    XKeys::Stroke altDown = XKeys::NamedStroke(Qt::Key_Down);
+    altDown.Modifiers = Qt::AltModifier;
+    altDown.State = 8;
+    const struct {
+        const char* name;
+        XKeys::Stroke stroke;
+    } keys[] = {{"Space", XKeys::CharStroke(QLatin1Char(' '))},
+                {"F4", XKeys::NamedStroke(Qt::Key_F4)},
+                {"Alt+Down", altDown}};
+    for (const auto& k : keys)
+        for (const int row : {1, 3}) {
+            pickers.clear();
+            grid->setFocus();
+            grid->Select(row, 2);
+            XKeys::SendToWindow(grid, k.stroke);
+            EXPECT_EQ(pickers, row == 1 ? QList<QPoint>{QPoint(2, row)} : QList<QPoint>{}) << k.name << " " << row;
+            EXPECT_EQ(grid->EditWindow(), nullptr) << k.name << " " << row;
+            EXPECT_EQ(cursor(), QPoint(2, row)) << k.name << " " << row;
+        }
+    pickers.clear();
+    grid->Select(1, 2);
+    XKeys::TypeToWindow(grid, QStringLiteral("a"));
+    EXPECT_NE(qobject_cast<QLineEdit*>(grid->EditWindow()), nullptr);
+    EXPECT_TRUE(pickers.isEmpty());
+}
+
 // Enter on a cell that is not being edited, by the cell's kind, with the
 // keys coming through the window as from the screen: a choice-only list
 // opens its editor with the list dropped down and stays; an editable list
@@ -353,6 +389,79 @@ TEST_F(Keys, EnterInAnOpenChoiceListStoresTheEntryAndMovesOnAtOnePress)
             EXPECT_EQ(grid->EditWindow(), nullptr) << what;
             EXPECT_EQ(grid->TextMatrix(row, DataCols), "3") << what;
             EXPECT_EQ(cursor(), QPoint(DataCols, row)) << what;
+        }
+}
+
+// A cell with its own list whose entries carry item data (as the design
+// page's negative-load cells): whichever entry is chosen, by Enter and the
+// arrow keys or by F4 and a click in the list, the cell shows the entry's
+// text and its record holds the entry's item data and index. Opened again,
+// the list stands on that entry, and Esc leaves the cell and its record as
+// they were. The first entry's text begins with a digit, the second's with
+// none, so that a cell text read as a number would pick the wrong one.
+TEST_F(Keys, ACellsOwnListShowsTheChosenEntrysTextAndKeepsItsItemData)
+{
+    const QStringList names = {QString::fromUtf8("0 (ゼロ) にする"), QString::fromUtf8("そのまま計算"),
+                               QString::fromUtf8("12 時の値")};
+    const QList<int> data = {0, 1, 12};
+    QStringList entries;
+    for (int i = 0; i < names.size(); ++i)
+        entries << QStringLiteral("#%1;%2").arg(data.at(i)).arg(names.at(i));
+    const int row = 2, col = 2;
+    wrapper.setCellComboList(row, col, entries.join('|'));
+    const auto send = [&](Qt::Key k) { XKeys::SendToWindow(grid, XKeys::NamedStroke(k)); };
+    const struct {
+        const char* how;
+        std::function<void(int)> choose; // from the first entry
+    } routes[] = {
+        {"Enter, Down, Enter",
+         [&](int i) {
+             send(Qt::Key_Return);
+             ASSERT_TRUE(grid->ComboDroppedDown());
+             for (int n = 0; n < i; ++n)
+                 send(Qt::Key_Down);
+             send(Qt::Key_Return);
+         }},
+        {"F4 and a click",
+         [&](int i) {
+             send(Qt::Key_F4);
+             ASSERT_TRUE(grid->ComboDroppedDown());
+             auto* combo = qobject_cast<QComboBox*>(grid->EditWindow());
+             ASSERT_NE(combo, nullptr);
+             QAbstractItemView* view = combo->view();
+             const QRect r = view->visualRect(view->model()->index(i, 0));
+             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+             QApplication::processEvents();
+             ASSERT_FALSE(grid->ComboDroppedDown());
+             ASSERT_NE(grid->EditWindow(), nullptr);
+             send(Qt::Key_Return);
+         }},
+    };
+    for (const auto& route : routes)
+        for (int i = 0; i < names.size(); ++i) {
+            const std::string what = std::string(route.how) + ", entry " + std::to_string(i);
+            wrapper.setCellItemData(row, col, 0);
+            ASSERT_EQ(grid->TextMatrix(row, col), names.at(0));
+            grid->setFocus();
+            grid->Select(row, col);
+            route.choose(i);
+            EXPECT_EQ(grid->EditWindow(), nullptr) << what;
+            EXPECT_EQ(cursor(), QPoint(col + 1, row)) << what;
+            EXPECT_EQ(grid->TextMatrix(row, col).toStdString(), names.at(i).toStdString()) << what;
+            EXPECT_EQ(grid->DisplayText(row, col).toStdString(), names.at(i).toStdString()) << what;
+            EXPECT_EQ(wrapper.CellItemData(row, col), data.at(i)) << what;
+            EXPECT_EQ(wrapper.CellListIndex(row, col), i) << what;
+
+            grid->Select(row, col);
+            send(Qt::Key_Return);
+            ASSERT_NE(grid->EditWindow(), nullptr) << what;
+            EXPECT_EQ(grid->ComboIndex(), i) << what;
+            send(Qt::Key_Escape);
+            send(Qt::Key_Escape);
+            EXPECT_EQ(grid->EditWindow(), nullptr) << what;
+            EXPECT_EQ(grid->TextMatrix(row, col).toStdString(), names.at(i).toStdString()) << what;
+            EXPECT_EQ(wrapper.CellItemData(row, col), data.at(i)) << what;
+            EXPECT_EQ(wrapper.CellListIndex(row, col), i) << what;
         }
 }
 

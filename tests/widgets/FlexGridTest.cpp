@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
@@ -364,6 +365,85 @@ TEST_F(FlexGridTest, ButtonCellsRaiseCellButtonClick)
     const QRect r = grid->visualRect(grid->model()->index(1, 1));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(r.right() - 3, r.center().y()));
     EXPECT_EQ(clicks.size(), 3);
+}
+
+// F4 and Alt+Down on a cell with a button press the button, as its click
+// does, on a button cell ("...") and on a text cell with a button ("|...")
+// alike, and start no edit; on a list cell they open its list. The keys
+// come through the window, as from the screen.
+TEST_F(FlexGridTest, F4AndAltDownPressTheButtonOfACellWithOne)
+{
+    grid->setColComboList(1, "...");
+    grid->setColComboList(2, "|...");
+    grid->setColComboList(3, "#1;one|#2;two");
+    QList<QPoint> clicks;
+    QObject::connect(grid, &FlexGrid::CellButtonClick, [&](int r, int c) { clicks << QPoint(c, r); });
+    XKeys::Stroke altDown = XKeys::NamedStroke(Qt::Key_Down);
+    altDown.Modifiers = Qt::AltModifier;
+    altDown.State = 8;
+    const XKeys::Stroke strokes[] = {XKeys::NamedStroke(Qt::Key_F4), altDown};
+    for (const XKeys::Stroke& stroke : strokes)
+        for (int col = 1; col <= 3; ++col) {
+            clicks.clear();
+            grid->setFocus();
+            grid->Select(2, col);
+            XKeys::SendToWindow(grid, stroke);
+            const bool button = col < 3;
+            EXPECT_EQ(clicks, button ? QList<QPoint>{QPoint(col, 2)} : QList<QPoint>{}) << col;
+            EXPECT_EQ(grid->EditWindow() != nullptr, !button) << col;
+            EXPECT_EQ(grid->ComboDroppedDown(), !button) << col;
+            EXPECT_EQ(QPoint(grid->Col(), grid->Row()), QPoint(col, 2)) << col;
+            if (grid->EditWindow())
+                grid->CancelEdit();
+        }
+    // A grid that is not editable presses no button.
+    grid->setEditable(0);
+    clicks.clear();
+    grid->Select(2, 1);
+    XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_F4));
+    EXPECT_TRUE(clicks.isEmpty());
+}
+
+// An open list shows its entries whole, however narrow its cell: the list
+// is as wide as its longest entry (with the columns shown beside it), for
+// a choice-only, an editable and a cell's own list.
+TEST_F(FlexGridTest, AnOpenListIsAsWideAsItsLongestEntry)
+{
+    const QString lighting = QString::fromUtf8("|1.00\t考慮しない|0.85\t露出型|0.75\t埋込み型");
+    const QString names = QString::fromUtf8("#1;標準的な事務所の使用パターン|#2;短い");
+    grid->setColWidth(1, 600);
+    grid->setColWidth(2, 600);
+    grid->setColComboList(1, lighting);
+    grid->setColComboList(2, names);
+    const struct {
+        int col;
+        bool own;
+    } cases[] = {{1, false}, {2, false}, {3, true}};
+    for (const auto& c : cases) {
+        QMetaObject::Connection own;
+        if (c.own) {
+            grid->setColWidth(3, 600);
+            own = QObject::connect(grid, &FlexGrid::BeforeEdit, [&](int, int col, bool&) {
+                grid->setComboList(col == 3 ? names : QString());
+            });
+        }
+        grid->setFocus();
+        grid->Select(1, c.col);
+        XKeys::SendToWindow(grid, XKeys::NamedStroke(Qt::Key_F4));
+        auto* combo = qobject_cast<QComboBox*>(grid->EditWindow());
+        ASSERT_NE(combo, nullptr) << c.col;
+        ASSERT_TRUE(grid->ComboDroppedDown()) << c.col;
+        QAbstractItemView* view = combo->view();
+        const QFontMetrics metrics(view->font());
+        ASSERT_GT(combo->count(), 0);
+        for (int i = 0; i < combo->count(); ++i)
+            EXPECT_GE(view->viewport()->width(), metrics.horizontalAdvance(combo->itemText(i)))
+                << c.col << ": " << combo->itemText(i).toStdString();
+        EXPECT_GT(view->window()->width(), cellRect(1, c.col).width()) << c.col;
+        combo->hidePopup();
+        grid->CancelEdit();
+        QObject::disconnect(own);
+    }
 }
 
 TEST_F(FlexGridTest, CheckBoxCellsToggle)

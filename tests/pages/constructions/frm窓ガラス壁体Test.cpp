@@ -820,27 +820,69 @@ TEST_F(ConstructionsPage, MaterialPickerFillsRowsInContinuousMode)
     EXPECT_TRUE(w->DataChanged());
 }
 
-// The material and picture cells are text cells with a "..." button: Space
-// starts editing the cell's text, as Enter does; only the button opens the
-// picker.
-TEST_F(ConstructionsPage, SpaceStartsEditingTheTextOfAButtonCell)
+// The material and picture cells are text cells with a "..." button: Space,
+// F4 and Alt+Down open the cell's picker, as the button does, the keys
+// coming through the window as from the screen; a typed key and the Modify
+// command edit the cell's text, and no picker opens for them.
+TEST_F(ConstructionsPage, SpaceF4AndAltDownOpenTheLayerPickersAndTypingEditsTheText)
 {
     page->tabPage->setCurrentIndex(2);
     page->NewWallClick();
     const int r1 = layers()->FixedRows();
     type(layers(), r1, 1, QString::number(materialNumber("コンクリート")));
-    int pickers = 0;
-    page->ShowModal = [&](QDialog&) { ++pickers; };
-    for (int col : {2, 6}) {
-        layers()->Select(r1, col);
+    QStringList opened;
+    page->ShowModal = [&](QDialog& d) {
+        if (dynamic_cast<frm壁体材料の選択*>(&d))
+            opened << QStringLiteral("material");
+        else if (dynamic_cast<frm壁体材料図の選択*>(&d))
+            opened << QStringLiteral("picture");
+        else
+            opened << QStringLiteral("other");
+    };
+    XKeys::Stroke altDown = XKeys::NamedStroke(Qt::Key_Down);
+    altDown.Modifiers = Qt::AltModifier;
+    altDown.State = 8;
+    const struct {
+        const char* name;
+        XKeys::Stroke stroke;
+    } keys[] = {{"Space", XKeys::CharStroke(QLatin1Char(' '))},
+                {"F4", XKeys::NamedStroke(Qt::Key_F4)},
+                {"Alt+Down", altDown}};
+    const struct {
+        int col;
+        const char* picker;
+    } cells[] = {{2, "material"}, {6, "picture"}};
+    for (const auto& cell : cells)
+        for (const auto& k : keys) {
+            const std::string what = std::string(k.name) + " in column " + std::to_string(cell.col);
+            opened.clear();
+            layers()->setFocus();
+            layers()->Select(r1, cell.col);
+            XKeys::SendToWindow(layers(), k.stroke);
+            EXPECT_EQ(opened, QStringList{QString::fromLatin1(cell.picker)}) << what;
+            EXPECT_EQ(layers()->EditWindow(), nullptr) << what;
+            EXPECT_EQ(layers()->Row(), r1) << what;
+        }
+
+    // A typed letter and the Modify command (F2 in the main window's Edit
+    // menu) edit the name's text; Esc gives it back.
+    const QString name = layers()->TextMatrix(r1, 2);
+    opened.clear();
+    const struct {
+        const char* name;
+        std::function<void()> start;
+    } edits[] = {{"typed x", [&] { XKeys::SendToWindow(layers(), XKeys::CharStroke(QLatin1Char('x'))); }},
+                 {"Modify", [&] { page->EditManager()->EditModify(); }}};
+    for (const auto& e : edits) {
         layers()->setFocus();
-        QTest::keyClick(layers(), Qt::Key_Space);
-        ASSERT_NE(layers()->EditWindow(), nullptr) << col;
-        EXPECT_NE(qobject_cast<QLineEdit*>(layers()->EditWindow()), nullptr) << col;
-        QTest::keyClick(layers()->EditWindow(), Qt::Key_Escape);
-        EXPECT_EQ(layers()->EditWindow(), nullptr) << col;
+        layers()->Select(r1, 2);
+        e.start();
+        ASSERT_NE(qobject_cast<QLineEdit*>(layers()->EditWindow()), nullptr) << e.name;
+        XKeys::SendToWindow(layers(), XKeys::NamedStroke(Qt::Key_Escape));
+        EXPECT_EQ(layers()->EditWindow(), nullptr) << e.name;
+        EXPECT_EQ(layers()->TextMatrix(r1, 2), name) << e.name;
     }
-    EXPECT_EQ(pickers, 0);
+    EXPECT_TRUE(opened.isEmpty());
 }
 
 // A layer row walked with Enter, the keys coming through the window as from

@@ -7,6 +7,7 @@
 #include "ConstructionsTestDocument.h"
 
 #include "platform/DaoRecordset.h"
+#include "support/XKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -425,4 +426,84 @@ TEST_F(RoomWallPicker, ArrowKeysAndPageTypeMoveTheFocusBetweenTheLists)
     dlg.SetPageType(2);
     EXPECT_TRUE(dlg.lvwWallList->hasFocus());
     dlg.CancelClick();
+}
+
+// Enter in a list applies the choice as OK does, the keys coming through
+// the window as from the screen: in continuous mode each list registers the
+// choice and the window stays for the next wall; otherwise it closes with
+// OK. While OK is greyed Enter moves on to the next list and Shift+Enter
+// back, registering nothing. Enter on a button presses that button.
+TEST_F(RoomWallPicker, EnterInAListAppliesTheChoiceAndOnAButtonPressesIt)
+{
+    frm窓ガラス壁体の選択 dlg;
+    int regists = 0, moves = 0;
+    bool grey = false;
+    dlg.Regist = [&](bool&) { ++regists; };
+    dlg.EnabledMoveNext = [](bool& enabled) { enabled = true; };
+    dlg.MoveNext = [&] { ++moves; };
+    dlg.OuterWallGlassCalcCheck = [&](bool& result) { result = grey; };
+    dlg.ClickItem(dlg.lvwDirList, K(7));
+    dlg.ClickItem(dlg.lvwWallList, K(outer1->ID()));
+    dlg.ClickItem(dlg.lvwOuterWallGlassCalcList, K(1));
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    const XKeys::Stroke enter = XKeys::NamedStroke(Qt::Key_Return);
+    XKeys::Stroke shiftEnter = enter;
+    shiftEnter.Modifiers = Qt::ShiftModifier;
+    shiftEnter.State = 1;
+
+    ASSERT_TRUE(dlg.ContinuousMode());
+    for (QTreeWidget* list : {dlg.lvwDirList, dlg.lvwWallList, dlg.lvwOuterWallGlassCalcList}) {
+        const int before = regists;
+        list->setFocus();
+        XKeys::SendToWindow(list, enter);
+        EXPECT_EQ(regists, before + 1) << list->objectName().toStdString();
+        EXPECT_EQ(moves, regists) << list->objectName().toStdString();
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_TRUE(dlg.OK());
+        EXPECT_EQ(dlg.WallText(), T("W1"));
+    }
+
+    // "Subtract" greyed while it is the choice: OK is greyed, and Enter
+    // walks the lists.
+    grey = true;
+    dlg.LoadRoomWall(nullptr);
+    ASSERT_FALSE(dlg.cmdOk->isEnabled());
+    const int kept = regists;
+    dlg.lvwWallList->setFocus();
+    XKeys::SendToWindow(dlg.lvwWallList, enter);
+    EXPECT_TRUE(dlg.lvwOuterWallGlassCalcList->hasFocus());
+    XKeys::SendToWindow(dlg.lvwOuterWallGlassCalcList, shiftEnter);
+    EXPECT_TRUE(dlg.lvwWallList->hasFocus());
+    EXPECT_EQ(regists, kept);
+    grey = false;
+    dlg.LoadRoomWall(nullptr);
+    ASSERT_TRUE(dlg.cmdOk->isEnabled());
+
+    // Without continuous mode Enter in a list closes the window with OK.
+    dlg.SetContinuousMode(false);
+    dlg.lvwWallList->setFocus();
+    XKeys::SendToWindow(dlg.lvwWallList, enter);
+    EXPECT_EQ(regists, kept + 1);
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_TRUE(dlg.OK());
+
+    // Enter on the focused OK and Cancel buttons presses them.
+    const struct {
+        QPushButton* button;
+        int registers;
+        bool ok;
+    } buttons[] = {{dlg.cmdOk, 1, true}, {dlg.cmdCancel, 0, false}};
+    for (const auto& b : buttons) {
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        const int before = regists;
+        b.button->setFocus();
+        XKeys::SendToWindow(b.button, enter);
+        EXPECT_EQ(regists, before + b.registers) << b.button->objectName().toStdString();
+        EXPECT_FALSE(dlg.isVisible()) << b.button->objectName().toStdString();
+        EXPECT_EQ(dlg.OK(), b.ok) << b.button->objectName().toStdString();
+    }
 }
