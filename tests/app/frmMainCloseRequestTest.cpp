@@ -11,6 +11,7 @@
 // folders, with the real message boxes; the role tells the test when it is
 // where the test wants it, and writes every message box it shows to a file.
 
+#include "DocumentAzimuthEdit.h"
 #include "MainWindowFixture.h"
 
 #include "app/SessionEndWatch.h"
@@ -46,25 +47,6 @@ constexpr const char* kFolderEnv = "KEL_CLOSE_REQUEST_FOLDER";
 QString S(const char* utf8)
 {
     return QString::fromUtf8(utf8);
-}
-
-// The document's azimuth correction as entered (the edit of the document).
-QString azimuthCorrection()
-{
-    clsDocumentGeneral general;
-    return general.ValueText(gdiAzimuthCorrection);
-}
-
-// Types the azimuth correction on the design page of the window.
-void editDocument(frmMain& window, const QString& value)
-{
-    window.ShowDocumentPage(2);
-    auto* page = dynamic_cast<frm設計条件*>(window.CurrentPage());
-    ASSERT_TRUE(page);
-    QLineEdit* box = page->txtDirAngleRevision;
-    box->setFocus();
-    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-    UserEntry::TypeKeys(box, value);
 }
 
 QList<modKeptEdits::Entry> keptDocuments()
@@ -131,7 +113,7 @@ protected:
         frmMain& w = start();
         if (!name.isEmpty())
             saveAs(name);
-        editDocument(w, QStringLiteral("7"));
+        TypeAzimuthCorrection(w, QStringLiteral("7"));
         w.CloseUnattended();
         EXPECT_FALSE(w.isVisible());
         window.reset();
@@ -169,7 +151,7 @@ TEST_F(CloseRequestTest, TheSessionsEndEndsTheProgramWhateverWaitsAndKeepsTheDoc
         messages.Answer({MessageBoxService::Yes});
         start();
         ASSERT_TRUE(document());
-        EXPECT_EQ(azimuthCorrection(), QStringLiteral("7.0"));
+        EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
         // Given up: the kept file goes.
         messages.Answer({MessageBoxService::No});
         ASSERT_TRUE(window->close());
@@ -255,7 +237,7 @@ TEST_F(CloseRequestTest, ADialogsOwnQuestionIsAnsweredSoThatItCloses)
         int asked = 0;
     };
     frmMain& w = start();
-    editDocument(w, QStringLiteral("7"));
+    TypeAzimuthCorrection(w, QStringLiteral("7"));
     Asking dialog(&w);
     QList<int> keptWhileOpen;
     bool visibleAfterTheDialog = false;
@@ -296,7 +278,7 @@ TEST_F(CloseRequestTest, TheCommitRequestKeepsTheEditsAndTheProgramGoesOn)
     frmMain& w = start();
     SessionEndWatch* watch = modMain::WatchSessionEnd(w);
     const QString file = saveAs(QStringLiteral("office.qvkel"));
-    editDocument(w, QStringLiteral("7"));
+    TypeAzimuthCorrection(w, QStringLiteral("7"));
     watch->CommitData();
     QList<modKeptEdits::Entry> kept = keptDocuments();
     ASSERT_EQ(kept.size(), 1);
@@ -306,7 +288,7 @@ TEST_F(CloseRequestTest, TheCommitRequestKeepsTheEditsAndTheProgramGoesOn)
     ASSERT_TRUE(document());
     EXPECT_TRUE(document()->DataAccess().Modified());
 
-    editDocument(w, QStringLiteral("8"));
+    TypeAzimuthCorrection(w, QStringLiteral("8"));
     watch->CommitData();
     const QString first = kept.first().Kept;
     kept = keptDocuments();
@@ -318,7 +300,7 @@ TEST_F(CloseRequestTest, TheCommitRequestKeepsTheEditsAndTheProgramGoesOn)
     EXPECT_TRUE(keptDocuments().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(kept.first().Kept));
 
-    editDocument(w, QStringLiteral("9"));
+    TypeAzimuthCorrection(w, QStringLiteral("9"));
     watch->CommitData();
     kept = keptDocuments();
     ASSERT_EQ(kept.size(), 1);
@@ -333,7 +315,7 @@ TEST_F(CloseRequestTest, TheCommitRequestKeepsTheEditsAndTheProgramGoesOn)
     // Taken, then given up at the close: nothing is offered any more.
     messages.Answer({MessageBoxService::Yes});
     frmMain& again = start();
-    EXPECT_EQ(azimuthCorrection(), QStringLiteral("9.0"));
+    EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("9.0"));
     watch = modMain::WatchSessionEnd(again);
     watch->CommitData();
     messages.Answer({MessageBoxService::No});
@@ -497,10 +479,10 @@ TEST(CloseRequestRole, DISABLED_Run)
             return;
         done = true;
         if (role == QStringLiteral("document-edited")) {
-            editDocument(*window, QStringLiteral("7"));
+            TypeAzimuthCorrection(*window, QStringLiteral("7"));
             TestChild::Tell("ready");
         } else if (role == QStringLiteral("master-dialog-edited")) {
-            editDocument(*window, QStringLiteral("7"));
+            TypeAzimuthCorrection(*window, QStringLiteral("7"));
             QTimer::singleShot(0, [&] {
                 QWidget* dialog = QApplication::activeModalWidget();
                 auto* grid = dialog ? dialog->findChild<FlexGrid*>(QStringLiteral("fgAreaPoint")) : nullptr;

@@ -9,6 +9,7 @@
 // A session's end that comes while a modal dialog waits is followed in this
 // process.
 
+#include "DocumentAzimuthEdit.h"
 #include "MainWindowFixture.h"
 
 #include "app/modKeptEdits.h"
@@ -63,13 +64,6 @@ bool userGroundTempSet(const QString& name)
             found = rs.Value(QStringLiteral("Name")).ToText() == name;
     rs.Close();
     return found;
-}
-
-// The document's azimuth correction as entered (the edit of the document).
-QString azimuthCorrection()
-{
-    clsDocumentGeneral general;
-    return general.ValueText(gdiAzimuthCorrection);
 }
 
 // Calls Then when Window is hidden (closed).
@@ -197,7 +191,7 @@ TEST_F(EndedRunTest, ASessionEndKeepsAnEditedDocumentsEditsForTheNextStart)
         ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(prompts().last().contains(S(c.offered))) << prompts().last().toStdString();
         EXPECT_TRUE(prompts().last().contains(QLatin1Char('\'') + keptFile + QLatin1Char('\'')));
-        EXPECT_NE(azimuthCorrection(), QStringLiteral("7.0"));
+        EXPECT_NE(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
         ASSERT_TRUE(window->close());
         window.reset();
 
@@ -206,7 +200,7 @@ TEST_F(EndedRunTest, ASessionEndKeepsAnEditedDocumentsEditsForTheNextStart)
         start();
         ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
         ASSERT_TRUE(document());
-        EXPECT_EQ(azimuthCorrection(), QStringLiteral("7.0"));
+        EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
         EXPECT_TRUE(document()->DataAccess().Modified());
         if (*c.file != 0) {
             EXPECT_EQ(QFileInfo(document()->DataAccess().FileName()).fileName(), QString::fromLatin1(c.file));
@@ -286,14 +280,7 @@ TEST(EndedRunRole, DISABLED_Run)
                 files.Answer({folder.filePath(QStringLiteral("office.qvkel"))});
                 window->mnuFileSaveAs_Click();
             }
-            // The azimuth correction typed on the design page.
-            window->ShowDocumentPage(2);
-            auto* page = dynamic_cast<frm設計条件*>(window->CurrentPage());
-            ASSERT_TRUE(page);
-            QLineEdit* box = page->txtDirAngleRevision;
-            box->setFocus();
-            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
-            UserEntry::TypeKeys(box, QStringLiteral("7"));
+            TypeAzimuthCorrection(*window, QStringLiteral("7"));
         }
         QEventLoop loop;
         const OnHide closed(*window, [&loop] { loop.quit(); });

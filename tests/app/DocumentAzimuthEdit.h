@@ -1,0 +1,34 @@
+#pragma once
+// The edit the main-window tests make to an open document: the azimuth
+// correction on the design page, typed as a user types it, and read back
+// as the document holds it.
+
+#include "app/frmMain.h"
+#include "data/GeneralDataItems.h"
+#include "data/clsDocumentGeneral.h"
+#include "pages/design/frm設計条件.h"
+#include "support/UserEntry.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+// The document's azimuth correction as entered.
+inline QString DocumentAzimuthCorrection()
+{
+    clsDocumentGeneral general;
+    return general.ValueText(gdiAzimuthCorrection);
+}
+
+// Types Value over the azimuth correction on the design page of Window.
+inline void TypeAzimuthCorrection(frmMain& Window, const QString& Value)
+{
+    Window.ShowDocumentPage(2);
+    auto* page = dynamic_cast<frm設計条件*>(Window.CurrentPage());
+    ASSERT_TRUE(page);
+    QLineEdit* box = page->txtDirAngleRevision;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    UserEntry::TypeKeys(box, Value);
+}
