@@ -28,6 +28,23 @@
 
 #include <memory>
 
+// Drops the open document and the data files, as the end of a run does.
+inline void DropOpenDataFiles()
+{
+    clsDataDocument::SetCurrent(nullptr);
+    clsDataUser::SetCurrent(nullptr);
+    clsDataMaster::SetCurrent(nullptr);
+}
+
+// The prompts of the messages Messages showed, in order.
+inline QStringList PromptsShown(const ScriptedMessageBox& Messages)
+{
+    QStringList shown;
+    for (const auto& m : Messages.Messages())
+        shown << m.prompt;
+    return shown;
+}
+
 class MainWindowTest : public ::testing::Test
 {
 protected:
@@ -48,9 +65,7 @@ protected:
     void TearDown() override
     {
         window.reset();
-        clsDataDocument::SetCurrent(nullptr);
-        clsDataUser::SetCurrent(nullptr);
-        clsDataMaster::SetCurrent(nullptr);
+        DropOpenDataFiles();
         clsRegistry::SetStorageFile(HKEY_CURRENT_USER, QString());
         qputenv("HOME", savedHome);
         qputenv("TMPDIR", savedTmp);

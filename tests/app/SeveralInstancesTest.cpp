@@ -228,12 +228,8 @@ TEST(SeveralInstancesRole, DISABLED_Run)
         }
         ASSERT_TRUE(window->close());
     }
-    clsDataDocument::SetCurrent(nullptr);
-    clsDataUser::SetCurrent(nullptr);
-    clsDataMaster::SetCurrent(nullptr);
-    QStringList shown;
-    for (const auto& m : messages.Messages())
-        shown << m.prompt;
+    DropOpenDataFiles();
+    QStringList shown = PromptsShown(messages);
     QFile report(shared.filePath(name + QStringLiteral(".messages")));
     ASSERT_TRUE(report.open(QIODevice::WriteOnly));
     report.write(shown.join(QLatin1Char('|')).toUtf8());

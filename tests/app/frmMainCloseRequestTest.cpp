@@ -499,9 +499,7 @@ TEST(CloseRequestRole, DISABLED_Run)
         edits.start(10);
     const int code = modMain::Run(QString());
     qApp->removeEventFilter(&boxes);
-    clsDataDocument::SetCurrent(nullptr);
-    clsDataUser::SetCurrent(nullptr);
-    clsDataMaster::SetCurrent(nullptr);
+    DropOpenDataFiles();
     std::fflush(nullptr);
     ::_exit(code == 0 || code == 1 ? 0 : code);
 }

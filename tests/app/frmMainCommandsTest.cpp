@@ -355,9 +355,7 @@ TEST_F(MainWindowTest, OutputRunsAfterTheLoadCheckPageUseCurrentLoadsOfEverySlot
         FixtureBuilding made(QStringLiteral(KEL_PROGRAM_DIR));
         ASSERT_TRUE(made.Build() && made.Save(file)) << made.Error().toStdString();
     }
-    clsDataDocument::SetCurrent(nullptr);
-    clsDataUser::SetCurrent(nullptr);
-    clsDataMaster::SetCurrent(nullptr);
+    DropOpenDataFiles();
     MessageBoxService::SetCurrent(&messages); // the building's own script is gone
     frmMain& w = start(file);
     ASSERT_TRUE(document());

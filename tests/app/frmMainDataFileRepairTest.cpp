@@ -456,12 +456,8 @@ KEL_TEST_CHILD_ROUTINE(StartAsAnotherUser)
         started = window.Activate();
         window.close();
     }
-    clsDataDocument::SetCurrent(nullptr);
-    clsDataUser::SetCurrent(nullptr);
-    clsDataMaster::SetCurrent(nullptr);
-    QStringList shown;
-    for (const auto& m : messages.Messages())
-        shown << m.prompt;
+    DropOpenDataFiles();
+    QStringList shown = PromptsShown(messages);
     TestChild::Say(shown.join(QLatin1Char('|')));
     return started ? 1 : 0;
 }

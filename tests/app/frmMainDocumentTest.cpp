@@ -454,9 +454,7 @@ TEST_F(MainWindowTest, AReopenedComputedDocumentKeepsItsResultsCurrent)
         FixtureBuilding made(QStringLiteral(KEL_PROGRAM_DIR));
         ASSERT_TRUE(made.Build() && made.Save(file)) << made.Error().toStdString();
     }
-    clsDataDocument::SetCurrent(nullptr);
-    clsDataUser::SetCurrent(nullptr);
-    clsDataMaster::SetCurrent(nullptr);
+    DropOpenDataFiles();
     start(file);
     ASSERT_TRUE(document());
     const clsRooms& rooms = *ProjectModel::Current().Rooms;

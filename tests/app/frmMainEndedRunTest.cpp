@@ -288,12 +288,8 @@ TEST(EndedRunRole, DISABLED_Run)
         if (window->isVisible())
             loop.exec();
     }
-    clsDataDocument::SetCurrent(nullptr);
-    clsDataUser::SetCurrent(nullptr);
-    clsDataMaster::SetCurrent(nullptr);
-    QStringList shown;
-    for (const auto& m : messages.Messages())
-        shown << m.prompt;
+    DropOpenDataFiles();
+    QStringList shown = PromptsShown(messages);
     // The messages of the edits themselves are the role's own.
     shown.removeIf([](const QString& p) {
         return p.contains(S("次回の初期値")) || p.contains(S("編集可能")) || p.contains(S("登録します"));
