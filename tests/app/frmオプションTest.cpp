@@ -105,7 +105,9 @@ TEST_F(OptionsDialog, OkStoresEveryTabAndCancelNothing)
     for (const bool ok : {false, true}) {
         frmオプション form;
         form.setColorChooser([](QWidget*, std::int32_t) { return std::optional<std::int32_t>(Rgb(1, 2, 3)); });
-        text(form, "txtFolder0")->setText(projects);
+        // Typed over the folder shown, as a user types it.
+        text(form, "txtFolder0")->selectAll();
+        QTest::keyClicks(text(form, "txtFolder0"), projects);
         text(form, "txtExcelFileNameAddText")->setText(QStringLiteral("_計算書"));
         selectNode(form, QStringLiteral("保護セル背景"));
         button(form, "cmdDesign")->click();
