@@ -15,6 +15,7 @@
 #include <QtTest/qtestspontaneevent.h>
 
 #include <cstring>
+#include <vector>
 
 namespace XKeys {
 
@@ -177,6 +178,21 @@ inline void TypeToWindow(QWidget* Target, const QString& Text)
 {
     for (QChar c : Text)
         SendToWindow(Target, CharStroke(c));
+}
+
+
+// The keys that open the picker of a cell with a button, named for a test's
+// messages: Space, F4 and Alt+Down, as X sends them.
+struct PickerKey {
+    const char* name;
+    Stroke stroke;
+};
+inline std::vector<PickerKey> PickerStrokes()
+{
+    Stroke altDown = NamedStroke(Qt::Key_Down);
+    altDown.Modifiers = Qt::AltModifier;
+    altDown.State = 8;
+    return {{"Space", CharStroke(QLatin1Char(' '))}, {"F4", NamedStroke(Qt::Key_F4)}, {"Alt+Down", altDown}};
 }
 
 } // namespace XKeys

@@ -236,15 +236,7 @@ TEST_F(Keys, KeysOpenThePickerOfATextCellWithAButton)
     wrapper.setCellLocked(3, 2, true);
     QList<QPoint> pickers;
     QObject::connect(&wrapper, &clsEditFlexGrid::PupupButtonClick, [&](int r, int c) { pickers << QPoint(c, r); });
-    XKeys::Stroke altDown = XKeys::NamedStroke(Qt::Key_Down);
-    altDown.Modifiers = Qt::AltModifier;
-    altDown.State = 8;
-    const struct {
-        const char* name;
-        XKeys::Stroke stroke;
-    } keys[] = {{"Space", XKeys::CharStroke(QLatin1Char(' '))},
-                {"F4", XKeys::NamedStroke(Qt::Key_F4)},
-                {"Alt+Down", altDown}};
+    const auto keys = XKeys::PickerStrokes();
     for (const auto& k : keys)
         for (const int row : {1, 3}) {
             pickers.clear();

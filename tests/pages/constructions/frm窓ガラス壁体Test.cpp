@@ -839,15 +839,7 @@ TEST_F(ConstructionsPage, SpaceF4AndAltDownOpenTheLayerPickersAndTypingEditsTheT
         else
             opened << QStringLiteral("other");
     };
-    XKeys::Stroke altDown = XKeys::NamedStroke(Qt::Key_Down);
-    altDown.Modifiers = Qt::AltModifier;
-    altDown.State = 8;
-    const struct {
-        const char* name;
-        XKeys::Stroke stroke;
-    } keys[] = {{"Space", XKeys::CharStroke(QLatin1Char(' '))},
-                {"F4", XKeys::NamedStroke(Qt::Key_F4)},
-                {"Alt+Down", altDown}};
+    const auto keys = XKeys::PickerStrokes();
     const struct {
         int col;
         const char* picker;
