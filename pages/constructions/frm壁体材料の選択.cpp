@@ -4,6 +4,7 @@
 #include "data/clsRegistry.h"
 #include "platform/ImageList.h"
 #include "ui/modUtilityControl.h"
+#include "ui/ListItemChoice.h"
 #include "ui/modHelp.h"
 #include "ui/modProjectModuleWidgets.h"
 
@@ -59,7 +60,8 @@ frm壁体材料の選択::frm壁体材料の選択(QWidget* Owner)
         list->installEventFilter(this);
         layout->addWidget(list, 1);
         lvwSourceList[i] = list;
-        connect(list, &QTreeWidget::itemClicked, this, [this] { cmdOk->setEnabled(true); });
+        // A material chosen by a click or by the keys can be taken.
+        ListItemChoice::Connect(list, [this](QTreeWidgetItem*) { cmdOk->setEnabled(true); });
         connect(list, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem*) {
             if (cmdOk->isEnabled())
                 OkClick();

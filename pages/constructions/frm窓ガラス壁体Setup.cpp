@@ -9,6 +9,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/SystemColors.h"
 #include "ui/IconSpaceTabBar.h"
+#include "ui/ListItemChoice.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/modNumberEntry.h"
@@ -632,8 +633,10 @@ void frm窓ガラス壁体::ConnectHandlers()
 
     // Window glass.
     connect(tabPageGlassClassList, &QTabBar::currentChanged, this, [this](int Index) { ShowGlassClassTab(Index); });
+    // A class chosen by the keys is chosen as by a click: its name, kind and
+    // values follow the highlighted class.
     for (int i = 0; i < 2; ++i)
-        connect(lvwGlassClassList[size_t(i)], &QListWidget::itemClicked, this, [this, i](QListWidgetItem* Item) {
+        ListItemChoice::Connect(lvwGlassClassList[size_t(i)], [this, i](QListWidgetItem* Item) {
             GlassClassClicked(i, lvwGlassClassList[size_t(i)]->row(Item));
         });
     for (int i = 0; i < 3; ++i)

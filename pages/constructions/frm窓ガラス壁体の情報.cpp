@@ -9,6 +9,7 @@
 #include "pages/constructions/modConstructionValues.h"
 #include "pages/constructions/modEavesShapePictures.h"
 #include "platform/ImageList.h"
+#include "ui/ListItemChoice.h"
 #include "ui/modHelp.h"
 #include "ui/modProjectModuleWidgets.h"
 
@@ -92,7 +93,8 @@ frm窓ガラス壁体の情報::frm窓ガラス壁体の情報(QWidget* Owner)
     resize(9600 / 15, 5400 / 15 + 60);
     sptPage->setSizes({4050 / 15, 9600 / 15 - 4050 / 15});
     sptInfo->setSizes({2160 / 15, 1515 / 15});
-    connect(lvwWallList, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* Item) {
+    // A construction chosen by a click or by the keys is shown.
+    ListItemChoice::Connect(lvwWallList, [this](QTreeWidgetItem* Item) {
         const std::int32_t id = Item->data(0, Qt::UserRole).toInt();
         clsWalls* walls = ProjectModel::Current().Walls.get();
         SelectWall(walls ? walls->Item(id) : nullptr);

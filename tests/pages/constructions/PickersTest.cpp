@@ -10,6 +10,7 @@
 #include "ConstructionsTestDocument.h"
 
 #include "data/clsDataMaster.h"
+#include "pages/constructions/clsWallMaterialList.h"
 #include "platform/DaoRecordset.h"
 #include "platform/ImageList.h"
 
@@ -208,6 +209,60 @@ TEST(ConstructionViewer, PropertyRowsByKind)
     EXPECT_EQ(viewer.lvwInfoList->topLevelItemCount(), int(rows.size()));
     viewer.SelectWall(nullptr);
     EXPECT_EQ(viewer.lvwInfoList->topLevelItemCount(), 0);
+}
+
+// A layer without a material opens the picker with OK greyed; the arrow
+// keys choose a material as a click does, and Enter (as OK) takes the one
+// they highlight.
+TEST(WallMaterialPicker, TheArrowKeysChooseTheMaterialOkTakes)
+{
+    ConstructionsTestDocument world;
+    frm壁体材料の選択 picker;
+    QList<int> registered;
+    picker.Regist = [&](std::int32_t n) { registered << n; };
+    picker.SetCurrentSourceList(1);
+    picker.SelectMaterial(0);
+    ASSERT_FALSE(picker.cmdOk->isEnabled());
+    picker.show();
+    QTreeWidget* list = picker.lvwSourceList[0];
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    const int highlighted = clsWallMaterialList::NumberOfItemText(list->selectedItems().first()->text(0));
+    ASSERT_GT(highlighted, 0);
+    EXPECT_TRUE(picker.cmdOk->isEnabled());
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(registered, QList<int>{highlighted});
+    EXPECT_TRUE(picker.OK());
+}
+
+// The viewer shows the construction the arrow keys highlight, as a click
+// on it does.
+TEST(ConstructionViewer, TheArrowKeysShowTheConstructionTheyHighlight)
+{
+    ConstructionsTestDocument world;
+    const auto eaves = world.AddWall(1, T("E-01"));
+    const auto glass = world.AddWall(2, T("G-01"));
+    glass->SetGlassClassName(T("透明フロート板ガラス 8mm"));
+    const auto wall = world.AddWall(3, T("OW-01"));
+    frm窓ガラス壁体の情報 viewer;
+    viewer.NewClass(nullptr, eaves);
+    viewer.show();
+    QTreeWidget* list = viewer.lvwWallList;
+    const struct {
+        Qt::Key Key;
+        std::shared_ptr<clsWall> Shown;
+    } steps[] = {{Qt::Key_Down, glass}, {Qt::Key_Down, wall}, {Qt::Key_Home, eaves}, {Qt::Key_End, wall}};
+    for (const auto& step : steps) {
+        QTest::keyClick(list, step.Key);
+        SCOPED_TRACE(step.Shown->Name().toStdString());
+        EXPECT_EQ(viewer.CurrentWall(), step.Shown);
+        ASSERT_NE(list->currentItem(), nullptr);
+        EXPECT_EQ(list->currentItem()->text(0), step.Shown->Name());
+        const auto rows = frm窓ガラス壁体の情報::InfoRows(*step.Shown, false);
+        ASSERT_EQ(viewer.lvwInfoList->topLevelItemCount(), int(rows.size()));
+        EXPECT_EQ(viewer.lvwInfoList->topLevelItem(0)->text(0), rows[0].Text);
+    }
 }
 
 // The material picker shows every name whole, gives a wider window to the

@@ -566,6 +566,53 @@ TEST_F(ConstructionsPage, GlassClassesAndBlindsChooseTheShadingValues)
     EXPECT_EQ(glass->GlassClassID(), 9999);
 }
 
+// A glass class chosen by the arrow keys is chosen as by a click: the name,
+// SC and K follow the class the list highlights, and the glass is stored
+// with that class's ID, name and values, and shown so again.
+TEST_F(ConstructionsPage, AGlassClassChosenByTheArrowKeysIsTheClassStored)
+{
+    page->tabPage->setCurrentIndex(1);
+    page->NewWallClick();
+    const auto& classes = page->GlassClasses().List(1);
+    ASSERT_GE(classes.size(), 4u);
+    const GlassClassRecord chosen = classes[3];
+    ASSERT_EQ(chosen.Name, T("透明フロート板ガラス 8mm"));
+    // What a new glass holds without a blind: the class's SC1 and K1.
+    const QString sc = modConstructionValues::Shown(chosen.SC[0], QString::fromLatin1(modConstructionValues::FormatK));
+    const QString k = modConstructionValues::Shown(chosen.K[0], QString::fromLatin1(modConstructionValues::FormatK));
+    ASSERT_NE(sc, page->fgGlassValues->TextMatrix(1, 1)) << "the first class has the same SC";
+
+    QListWidget* list = page->lvwGlassClassList[0];
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    ASSERT_EQ(list->currentRow(), 3);
+    EXPECT_EQ(page->txtGlassClassName->text(), chosen.Name);
+    for (int season = 1; season <= 3; ++season) {
+        if (season != 3)
+            EXPECT_EQ(page->fgGlassValues->TextMatrix(1, season), sc) << season;
+        EXPECT_EQ(page->fgGlassValues->TextMatrix(2, season), k) << season;
+    }
+
+    saveAndReopen();
+    ASSERT_EQ(page->CurrentWallTypeID, 2);
+    const auto glass = page->CurrentWall;
+    ASSERT_TRUE(glass);
+    EXPECT_EQ(glass->GlassClassID(), chosen.ID);
+    EXPECT_EQ(glass->GlassClassName(), chosen.Name);
+    EXPECT_EQ(glass->SC(1), sc);
+    EXPECT_EQ(glass->K(3), k);
+    // The class highlighted is the one shown, and showing it changes nothing.
+    list = page->lvwGlassClassList[0];
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    EXPECT_EQ(list->row(list->selectedItems().first()), 3);
+    EXPECT_EQ(page->txtGlassClassName->text(), chosen.Name);
+    EXPECT_EQ(page->fgGlassValues->TextMatrix(2, 1), k);
+    bool cancel = false;
+    page->DataUpdate(cancel);
+    EXPECT_FALSE(modified());
+}
+
 // The eave shape from the picker shows the dimensions it uses; the height
 // check refuses h' + Lo above H; hidden dimensions are stored empty.
 TEST_F(ConstructionsPage, EavesShapeDimensionsAndTheHeightCheck)
