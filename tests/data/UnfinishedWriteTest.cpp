@@ -210,9 +210,10 @@ TEST_F(UnfinishedWriteTest, KeptContentAndCopiesHoldNothingOfTheWrite)
     EXPECT_EQ(copy.OpenRecordset(kTable).RecordCount(), kRows);
 }
 
-// Where the journal cannot be played back and the file cannot be copied
-// with it into a place where it can, nothing reads the file as it stands;
-// the file and its journal stay as they are.
+// For a reader who may write neither the file nor its folder the journal
+// cannot be played back where it lies: the engine refuses to read the file
+// as it stands, the data file opens read-only from a copy in which the
+// journal was played back, and the file and its journal stay as they are.
 TEST_F(UnfinishedWriteTest, AJournalThatCannotBePlayedBackWhereItLiesIsPlayedBackInTheCopy)
 {
     if (::geteuid() != 0)
