@@ -2,6 +2,7 @@
 
 #include "data/clsRegistry.h"
 #include "data/modDataAccess.h"
+#include "platform/DaoDatabase.h"
 #include "platform/DaoError.h"
 #include "platform/FileShareLock.h"
 #include "platform/RegularFile.h"
@@ -77,13 +78,31 @@ QString renameAsideFree(const QString& path, QString& kept)
 // Copies the program's file over the per-user one; what stood there was
 // renamed to kept first (or to the next free name, kept then names it) and
 // takes its name back when the copy fails.
+// The table engine's journal files of what stood there go with it: left
+// beside the program's copy, the engine would replay them into it (and the
+// copy would remove a rollback journal as one of the file it replaced).
 QString copyAfterKeeping(const QString& source, const QString& target, QString& kept)
 {
     if (const QString error = renameAsideFree(target, kept); !error.isEmpty())
         return error;
-    const QString error = copyOver(source, target);
-    if (!error.isEmpty() && !RegularFile::Exists(target))
+    const auto moveJournals = [](const QString& from, const QString& to) {
+        for (const char* journal : {"-wal", "-shm", "-journal"}) {
+            const QString path = from + QLatin1String(journal);
+            struct stat st;
+            if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+                continue;
+            if (const QString error = RenameAside(path, to + QLatin1String(journal)); !error.isEmpty())
+                return error;
+        }
+        return QString();
+    };
+    QString error = moveJournals(target, kept);
+    if (error.isEmpty())
+        error = copyOver(source, target);
+    if (!error.isEmpty() && !RegularFile::Exists(target)) {
         RenameAside(kept, target);
+        moveJournals(kept, target);
+    }
     return error;
 }
 
@@ -178,17 +197,7 @@ QString RestoreFromProgramFolder(const QString& ProgramFolder, const QString& Us
     if (!sourceInfo.isFile())
         return QStringLiteral("'%1' が見つかりません。").arg(source);
     const QString target = join(UserFolder, Name);
-    QString error = copyAfterKeeping(source, target, Kept);
-    // The engine's journal files of what stood there go with it: left
-    // beside the program's copy, the engine would replay them into it.
-    for (const char* journal : {"-wal", "-shm", "-journal"}) {
-        if (!error.isEmpty())
-            break;
-        const QString path = target + QLatin1String(journal);
-        struct stat st;
-        if (::lstat(QFile::encodeName(path).constData(), &st) == 0)
-            error = RenameAside(path, Kept + QLatin1String(journal));
-    }
+    const QString error = copyAfterKeeping(source, target, Kept);
     if (error.isEmpty() && qstrcmp(Name, MasterFileName) == 0) {
         recordMasterTime(Registry, FileTimeText(sourceInfo.lastModified()));
         recordMasterUntouched(Registry);
@@ -219,6 +228,12 @@ Outcome PrepareUserDataFiles(const QString& ProgramFolder, const QString& UserFo
     const QString setup = clsRegistry::SetupKeyName();
     const QString sourceMaster = join(ProgramFolder, MasterFileName);
     const QString userMaster = join(UserFolder, MasterFileName);
+    const QString userData = join(UserFolder, UserDataFileName);
+    // A half-done write of another program in a per-user file is undone
+    // before the file is compared, kept or replaced (its journal would
+    // otherwise stay beside the program's copy, or leave the kept file).
+    for (const QString& path : {userMaster, userData})
+        DaoDatabase::PlayBackJournal(path);
     const QFileInfo sourceInfo(sourceMaster);
     const bool haveSource = sourceInfo.isFile();
     const QString sourceTime = haveSource ? FileTimeText(sourceInfo.lastModified()) : QString();
@@ -253,7 +268,6 @@ Outcome PrepareUserDataFiles(const QString& ProgramFolder, const QString& UserFo
     if (haveSource && outcome.MasterCopyError.isEmpty())
         recordMasterTime(Registry, sourceTime);
 
-    const QString userData = join(UserFolder, UserDataFileName);
     const QString sourceUser = join(ProgramFolder, UserDataFileName);
     if (!QFileInfo::exists(userData) && QFileInfo(sourceUser).isFile()) {
         outcome.UserDataCopyError = copyOver(sourceUser, userData);

@@ -5,7 +5,8 @@
 // registered data, created once and never overwritten).
 //
 // PrepareUserDataFiles brings both copies into the per-user folder (created
-// with its parents):
+// with its parents); a write another program left half done in a per-user
+// copy is undone first (DaoDatabase::PlayBackJournal):
 // - the master copy is replaced whenever the program folder's master file
 //   carries another last-modified time than the one recorded at the last
 //   start (setup value "KelMaster.qvdat", "yyyy/mm/dd hh:nn:ss"; a missing

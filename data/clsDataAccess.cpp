@@ -144,8 +144,8 @@ void clsDataAccess::CopyIntoWorkingCopy(const QString& Source, const QString& Ta
     try {
         modDataAccess::CopyFileInPlace(Source, Target);
     } catch (const DaoError& e) {
-        if (e.Number() == DaoErr::FileNotFound)
-            throw; // the source cannot be read
+        if (e.Number() == DaoErr::FileNotFound || e.Number() == DaoErr::NotADatabase)
+            throw; // the source cannot be read, or not as a whole
         throw WorkingCopyError(QDir::cleanPath(TempFolder.isEmpty() ? modDataAccess::SystemTempFolder() : TempFolder),
                                e.Number() == DaoErr::DiskFull ? WorkingCopyError::Cause::NoSpace
                                                               : WorkingCopyError::Cause::Other,
@@ -294,6 +294,17 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
         return false;
     };
 
+    // A half-done write of another program (its journal beside the source)
+    // is played back before anything reads the source, and before the lock
+    // below, which would keep the engine from playing it back. When the
+    // journal stays (the file or its folder cannot be written, another
+    // opener holds the file), the source is read only from a copy in which
+    // it was played back; the file itself is then opened read-only, since a
+    // save would leave the journal beside the file written.
+    const bool journalStays = plain && modDataAccess::JournalStaysBeside(source);
+    if (journalStays && source == FileName)
+        readOnly = true;
+
     // Writable or read-only is decided by taking the lock of the one writer
     // of the file that saves write, before anything is read: whoever gets it
     // writes, every other opener reads (a test first and a lock later would
@@ -301,13 +312,24 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
     if (!newFile && !readOnly && !FileShareLock::IsReadOnlyFile(FileName) && !m_Lock.OpenSoleWriter(FileName))
         readOnly = true;
 
+    // The working copy, made from the source.
+    const auto makeCopy = [&] {
+        if (!RunStep([&] { m_TempFileName = WorkingCopyOwner::MakeOwnedCopy(m_Prefix, m_TempFolder); }, suffix))
+            return false;
+        return RunStep([&] { CopyIntoWorkingCopy(source, m_TempFileName, m_TempFolder); }, suffix);
+    };
+    const bool copyFirst = journalStays && (WorkFile.isEmpty() || contentOfWorkFile);
+    if (copyFirst && !makeCopy())
+        return giveUp();
+
     QString version;
     QString dataName;
     bool ok = false;
     // A source whose content is only copied is checked read-only: it stays
     // as it is.
     bool sourceReadOnly = readOnly || contentOfWorkFile;
-    if (!RunStep([&] { FileCheck(source, plain, sourceReadOnly, version, dataName, ok); }, suffix))
+    const QString content = copyFirst ? m_TempFileName : source;
+    if (!RunStep([&] { FileCheck(source, plain, sourceReadOnly, version, dataName, ok, content); }, suffix))
         return giveUp();
     if (!ok)
         return giveUp();
@@ -320,13 +342,15 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
     if (readOnly)
         m_Lock.Close();
 
-    if (WorkFile.isEmpty() || contentOfWorkFile) {
-        if (!RunStep([&] { m_TempFileName = WorkingCopyOwner::MakeOwnedCopy(m_Prefix, m_TempFolder); }, suffix))
-            return giveUp();
+    if (copyFirst) {
+        // Made before the check.
+    } else if (WorkFile.isEmpty() || contentOfWorkFile) {
         if (plain) {
-            if (!RunStep([&] { CopyIntoWorkingCopy(source, m_TempFileName, m_TempFolder); }, suffix))
+            if (!makeCopy())
                 return giveUp();
         } else {
+            if (!RunStep([&] { m_TempFileName = WorkingCopyOwner::MakeOwnedCopy(m_Prefix, m_TempFolder); }, suffix))
+                return giveUp();
             bool unpacked = false;
             const clsFileAccess::Definitions known = templateDefinitions(*m_Workspace, m_Template);
             if (!RunStep(
@@ -393,7 +417,7 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
 }
 
 void clsDataAccess::FileCheck(const QString& FileName, bool PlainFile, bool& ReadOnly, QString& Version,
-                              QString& DataName, bool& Ok)
+                              QString& DataName, bool& Ok, const QString& Content)
 {
     Version.clear();
     Ok = false;
@@ -412,20 +436,20 @@ void clsDataAccess::FileCheck(const QString& FileName, bool PlainFile, bool& Rea
         std::exception_ptr openError;
         if (held) {
             try {
-                db = m_Workspace->OpenDatabase(FileName, true, true, connectString(m_Password));
+                db = m_Workspace->OpenDatabase(Content, true, true, connectString(m_Password));
             } catch (...) {
                 openError = std::current_exception();
             }
         } else if (!ReadOnly) {
             try {
-                db = m_Workspace->OpenDatabase(FileName, true, false, connectString(m_Password));
+                db = m_Workspace->OpenDatabase(Content, true, false, connectString(m_Password));
             } catch (...) {
                 ReadOnly = true;
             }
         }
         if (ReadOnly && !held) {
             try {
-                db = m_Workspace->OpenDatabase(FileName, true, true, connectString(m_Password));
+                db = m_Workspace->OpenDatabase(Content, true, true, connectString(m_Password));
             } catch (...) {
                 openError = std::current_exception();
             }

@@ -211,8 +211,11 @@ private:
     // With KeepLock the lock on the user's file stays (a save replaces the
     // file under it).
     void DatabaseClose(bool KeepLock = false);
+    // Content: the file the engine reads (a copy of FileName's content, or
+    // FileName itself); FileName is the file the locks, permissions and
+    // messages concern.
     void FileCheck(const QString& FileName, bool PlainFile, bool& ReadOnly, QString& Version, QString& DataName,
-                   bool& Ok);
+                   bool& Ok, const QString& Content);
     void FileClose();
     int ShowMessage(const QString& Prompt, int Buttons, const QString& Title = QString());
     void CompactFile(const QString& Path);

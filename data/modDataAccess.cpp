@@ -1,6 +1,7 @@
 #include "data/modDataAccess.h"
 
 #include "data/modUtilityString.h"
+#include "platform/DaoDatabase.h"
 #include "platform/DaoError.h"
 #include "platform/FileShareLock.h"
 #include "platform/RegularFile.h"
@@ -86,9 +87,65 @@ void removeStaleScratchFiles(const QString& folder, const QString& prefix)
     }
 }
 
+bool isDatabaseImage(const QByteArray& head)
+{
+    return head.startsWith(QByteArray("SQLite format 3\0", 16));
+}
+
+// The first bytes of a file ("" when it cannot be read).
+QByteArray headOf(const QString& path)
+{
+    QFile file;
+    return RegularFile::OpenForRead(file, path) ? file.read(16) : QByteArray();
+}
+
+// The text of a database file whose half-done write cannot be undone.
+QString unfinishedWriteText(const QString& source, const QString& cause)
+{
+    return QStringLiteral("データベース '%1' を開けません。書き込みが途中で終わったままのため、このままでは読み込めません。"
+                          "その書き込みを取り消す '%2' を反映できません (%3)。")
+        .arg(source, DaoDatabase::JournalName(source), cause);
+}
+
+} // namespace
+
+namespace modDataAccess {
+
+bool JournalStaysBeside(const QString& Source)
+{
+    return !DaoDatabase::PlayBackJournal(Source) && DaoDatabase::HasJournal(Source);
+}
+
+void PlayBackInCopy(const QString& Source, const QString& Copy)
+{
+    const QString journal = DaoDatabase::JournalName(Copy);
+    QFile::remove(journal);
+    QFile from;
+    if (!RegularFile::OpenForRead(from, DaoDatabase::JournalName(Source)))
+        throw DaoError(DaoErr::NotADatabase, unfinishedWriteText(Source, from.errorString()));
+    const QByteArray bytes = from.readAll();
+    if (from.error() != QFileDevice::NoError)
+        throw DaoError(DaoErr::NotADatabase, unfinishedWriteText(Source, from.errorString()));
+    if (!WriteNewFile(journal, bytes))
+        raiseWriteError(journal, EEXIST);
+    const bool played = DaoDatabase::PlayBackJournal(Copy);
+    QFile::remove(journal);
+    if (!played)
+        throw DaoError(DaoErr::NotADatabase,
+                       unfinishedWriteText(Source, QStringLiteral("写しでも元に戻せませんでした")));
+}
+
+} // namespace modDataAccess
+
+namespace {
+
 // Writes a file through a scratch file beside it; fill writes the contents
 // into the scratch file's descriptor and returns 0 or an errno value.
-void replaceFile(const QString& fileName, const std::function<int(int)>& fill, FileShareLock* keepLock)
+// A database written this way (database) replaces the journal of the file
+// it replaces as well: left beside the new file, the next opener would play
+// it back into it.
+void replaceFile(const QString& fileName, const std::function<int(int)>& fill, FileShareLock* keepLock,
+                 bool database)
 {
     // Follow a symbolic link so that the link itself stays.
     QString target = QFileInfo(fileName).absoluteFilePath();
@@ -147,6 +204,8 @@ void replaceFile(const QString& fileName, const std::function<int(int)>& fill, F
         ::unlink(scratch.constData());
         raiseWriteError(fileName, error);
     }
+    if (database)
+        QFile::remove(DaoDatabase::JournalName(target));
     if (keepLock) {
         // The new file was locked before it got the name: the file at the
         // path is never without the lock.
@@ -232,11 +291,13 @@ QString MakeTempFileName(const QString& Prefix, const QString& Folder, const QSt
 void WriteFileReplacing(const QString& FileName, const QByteArray& Contents, FileShareLock* KeepLock)
 {
     replaceFile(
-        FileName, [&](int fd) { return writeAll(fd, Contents.constData(), Contents.size()) ? 0 : errno; }, KeepLock);
+        FileName, [&](int fd) { return writeAll(fd, Contents.constData(), Contents.size()) ? 0 : errno; }, KeepLock,
+        isDatabaseImage(Contents.left(16)));
 }
 
 void CopyFileInPlace(const QString& Source, const QString& Target)
 {
+    const bool journal = isDatabaseImage(headOf(Source)) && JournalStaysBeside(Source);
     QFile source(Source);
     if (!RegularFile::OpenForRead(source, Source))
         throw DaoError::Standard(DaoErr::FileNotFound, Source);
@@ -260,6 +321,8 @@ void CopyFileInPlace(const QString& Source, const QString& Target)
         error = errno;
     if (error != 0)
         raiseWriteError(Target, error);
+    if (journal)
+        PlayBackInCopy(Source, Target);
 }
 
 bool WriteNewFile(const QString& FileName, const QByteArray& Contents)
@@ -283,6 +346,21 @@ bool WriteNewFile(const QString& FileName, const QByteArray& Contents)
 
 void CopyFileReplacing(const QString& Source, const QString& FileName, FileShareLock* KeepLock)
 {
+    const bool database = isDatabaseImage(headOf(Source));
+    if (database && JournalStaysBeside(Source)) {
+        // Undone in a private copy first: the file written never holds the
+        // half-done write.
+        const QString whole = MakeTempFileName(QStringLiteral("Jnl"), QString(), QString());
+        try {
+            CopyFileInPlace(Source, whole);
+            CopyFileReplacing(whole, FileName, KeepLock);
+        } catch (...) {
+            QFile::remove(whole);
+            throw;
+        }
+        QFile::remove(whole);
+        return;
+    }
     QFile source(Source);
     if (!RegularFile::OpenForRead(source, Source))
         throw DaoError::Standard(DaoErr::FileNotFound, Source);
@@ -297,7 +375,7 @@ void CopyFileReplacing(const QString& Source, const QString& FileName, FileShare
             if (!writeAll(fd, buffer, n))
                 return errno;
         }
-    }, KeepLock);
+    }, KeepLock, database);
 }
 
 } // namespace modDataAccess

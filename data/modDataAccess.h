@@ -61,6 +61,21 @@ void WriteFileReplacing(const QString& FileName, const QByteArray& Contents, Fil
 // The same with the contents of the file Source (copied, not moved).
 void CopyFileReplacing(const QString& Source, const QString& FileName, FileShareLock* KeepLock = nullptr);
 
+// A database file whose write ended before its commit (see
+// DaoDatabase::PlayBackJournal) is never copied half written: the copies
+// below play its journal back in place first, and when it stays there (the
+// file or its folder is read-only, another opener holds it) the journal
+// goes with the copy and is played back in the copy. A journal that cannot
+// be played back even there raises DaoError 3049 naming Source. A database
+// file written over another also removes the journal of the file it
+// replaces (the next opener would play it back into the new file).
+//
+// JournalStaysBeside: plays Source's journal back in place; whether one
+// stays beside it. PlayBackInCopy: plays Source's journal back in Copy, a
+// copy of Source's bytes (3049 as above); no journal stays beside Copy.
+bool JournalStaysBeside(const QString& Source);
+void PlayBackInCopy(const QString& Source, const QString& Copy);
+
 // Copies Source over Target in place (for the program's own temporary files:
 // no scratch file, nothing forced to disk). A write that the disk cannot
 // take raises DaoError 3026, another failure a DaoError that names the

@@ -30,6 +30,21 @@ DaoDatabase DaoDatabase::Open(const QString& path, bool exclusive, bool readOnly
     return DaoDatabase(DaoDatabaseImpl::OpenFile(path, exclusive, readOnly, false, QString()));
 }
 
+QString DaoDatabase::JournalName(const QString& path)
+{
+    return path + QStringLiteral("-journal");
+}
+
+bool DaoDatabase::HasJournal(const QString& path)
+{
+    return DaoDatabaseImpl::HasJournal(path);
+}
+
+bool DaoDatabase::PlayBackJournal(const QString& path)
+{
+    return DaoDatabaseImpl::PlayBackJournal(path);
+}
+
 void DaoDatabase::CompactDatabase(const QString& source, const QString& dest, const QString& locale)
 {
     if (QFileInfo::exists(dest))

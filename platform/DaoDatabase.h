@@ -58,6 +58,25 @@ public:
     static DaoDatabase Create(const QString& path, const QString& locale = QString::fromLatin1(Dao::dbLangJapanese));
     static DaoDatabase Open(const QString& path, bool exclusive = false, bool readOnly = false,
                             const QString& connect = QString());
+    // A write that ended before its commit (its program killed, a power
+    // cut) leaves the file half written, and the pages it changed, as they
+    // were before, in the rollback journal "<path>-journal" beside it.
+    // PlayBackJournal puts those pages back and removes the journal, under
+    // the file's locks, so that nothing reads the half-done write: the
+    // file is then as before that write. True when no such journal is
+    // beside the file (none was, or it has been played back; a file that
+    // is no database is left alone); false when one stays: the file or its
+    // folder cannot be written, or another opener holds the file (any
+    // FileShareLock on it, this process's own included, keeps the journal
+    // from being played back). Never raises.
+    // Every Open plays the journal back first; when it stays, Open raises
+    // 3045 when another opener holds the file, else 3049 (the file as it
+    // stands holds the half-done write).
+    static bool PlayBackJournal(const QString& path);
+    // Whether "<path>-journal" may hold such a write (it is there and its
+    // header is not cleared).
+    static bool HasJournal(const QString& path);
+    static QString JournalName(const QString& path);
     // Copies a closed database into a new, compacted file (3204 when dest
     // exists, 3045 when source is open). Counter values continue where the
     // source left off; an empty locale keeps the source's.

@@ -1,8 +1,10 @@
 #include "platform/DaoEngine.h"
 
 #include "platform/DaoConstants.h"
+#include "platform/DaoDatabase.h"
 #include "platform/DaoError.h"
 #include "platform/DaoNames.h"
+#include "platform/FileShareLock.h"
 #include "platform/RegularFile.h"
 
 #include <QDir>
@@ -1138,6 +1140,52 @@ void DaoDatabaseImpl::SaveCounters(DaoTableInfo& t)
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// Whether the file begins as an SQLite database does (a file that does not
+// has no journal of the engine's, whatever lies beside it).
+bool looksLikeDatabase(const QString& path)
+{
+    QFile probe;
+    return RegularFile::OpenForRead(probe, path) && probe.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+} // namespace
+
+bool DaoDatabaseImpl::HasJournal(const QString& path)
+{
+    // A journal whose header is cleared (or an empty one) holds nothing to
+    // play back; one that cannot be read may.
+    const QString journal = DaoDatabase::JournalName(path);
+    const QFileInfo info(journal);
+    if (!info.exists() && !info.isSymLink())
+        return false;
+    QFile file;
+    if (!RegularFile::OpenForRead(file, journal))
+        return true;
+    char first = 0;
+    return file.read(&first, 1) == 1 && first != 0;
+}
+
+bool DaoDatabaseImpl::PlayBackJournal(const QString& path)
+{
+    if (!HasJournal(path))
+        return true;
+    if (!looksLikeDatabase(path))
+        return true;
+    // SQLite plays a journal back at the first read of a connection that may
+    // write the file, once it holds the file's lock and finds no writer at
+    // work; the default journal mode then deletes the journal.
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+        == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 10000);
+        sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master; COMMIT", nullptr, nullptr, nullptr);
+    }
+    sqlite3_close_v2(db);
+    return !HasJournal(path);
+}
+
 std::shared_ptr<DaoDatabaseImpl> DaoDatabaseImpl::OpenFile(const QString& path, bool exclusive, bool readOnly,
                                                            bool create, const QString& localeText)
 {
@@ -1163,6 +1211,17 @@ std::shared_ptr<DaoDatabaseImpl> DaoDatabaseImpl::OpenFile(const QString& path, 
             DaoError::Raise(DaoErr::CannotOpenFile, path);
         if (probe.read(16) != QByteArray("SQLite format 3\0", 16))
             DaoError::Raise(DaoErr::NotADatabase, path);
+        // A write that ended before its commit is undone before anything
+        // reads the file. A file held by another opener is in use; else
+        // the file as it stands holds the half-done write.
+        if (!PlayBackJournal(path)) {
+            if (!FileShareLock::IsReadOnlyFile(path) && !FileShareLock::CanOpenForWrite(path))
+                DaoError::Raise(DaoErr::FileInUse, path);
+            throw DaoError(DaoErr::NotADatabase,
+                           QStringLiteral("データベース '%1' を開けません。書き込みが途中で終わったままのため、このままでは読み込めません。"
+                                          "その書き込みを取り消す '%2' を反映できません (ファイルかフォルダーに書き込めないか、'%2' を読み取れません)。")
+                               .arg(path, DaoDatabase::JournalName(path)));
+        }
     }
     const QString canonical =
         create ? QDir(info.absoluteDir().canonicalPath()).filePath(info.fileName()) : info.canonicalFilePath();

@@ -206,6 +206,10 @@ struct DaoDatabaseImpl : std::enable_shared_from_this<DaoDatabaseImpl>
     void CommitWhenDue(); // after a write or batch
     void CloseConnection(bool commit);
 
+    // See DaoDatabase::HasJournal and PlayBackJournal.
+    static bool HasJournal(const QString& path);
+    static bool PlayBackJournal(const QString& path);
+
     // Opens an SQLite connection with the engine's settings (see DaoDatabase).
     static std::shared_ptr<DaoDatabaseImpl> OpenFile(const QString& path, bool exclusive, bool readOnly, bool create,
                                                      const QString& localeText);

@@ -555,6 +555,9 @@ TEST_F(DataFileRepairTest, TheRestoreOfAFileWithItsJournalBesideItEndsInAStarted
         const char* base;
         void (*leave)(const QString&);
         std::vector<const char*> journals; // beside the file; the first holds the changes
+        // A rollback journal is played back before the file is read: the
+        // write is undone, and no journal is left to keep.
+        bool playedBack = false;
     };
     const Case cases[] = {
         {"KelMaster.qvdat", "KelMaster", leaveCommittedJournal, {"-wal", "-shm"}},
@@ -566,13 +569,15 @@ TEST_F(DataFileRepairTest, TheRestoreOfAFileWithItsJournalBesideItEndsInAStarted
              flipMasterIndexBit(f);
              leaveRollbackJournal(f);
          },
-         {"-journal"}},
+         {"-journal"},
+         true},
         {"KelUserData.qvdat", "KelUserData",
          [](const QString& f) {
              damage::dropIndex(f, S("壁体材料"), S("Order"));
              leaveRollbackJournal(f);
          },
-         {"-journal"}},
+         {"-journal"},
+         true},
     };
     firstStart();
     for (const Case& c : cases) {
@@ -597,9 +602,13 @@ TEST_F(DataFileRepairTest, TheRestoreOfAFileWithItsJournalBesideItEndsInAStarted
         const QStringList keptNow = kept(c.base, "damaged");
         ASSERT_EQ(keptNow.size(), 1) << keptNow.join(QLatin1Char(' ')).toStdString();
         const QString keptFile = folder + QLatin1Char('/') + keptNow.first();
-        EXPECT_EQ(fileBytes(keptFile + QLatin1String(c.journals.front())), changes);
-        for (const char* journal : c.journals)
-            EXPECT_TRUE(QFileInfo::exists(keptFile + QLatin1String(journal))) << journal;
+        if (c.playedBack) {
+            EXPECT_FALSE(QFileInfo::exists(keptFile + QLatin1String(c.journals.front())));
+        } else {
+            EXPECT_EQ(fileBytes(keptFile + QLatin1String(c.journals.front())), changes);
+            for (const char* journal : c.journals)
+                EXPECT_TRUE(QFileInfo::exists(keptFile + QLatin1String(journal))) << journal;
+        }
         ASSERT_TRUE(window->close());
         window.reset();
         // And at every start after it.

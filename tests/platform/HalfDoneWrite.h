@@ -1,0 +1,98 @@
+#pragma once
+// A write of another program killed before its commit, made for real: a
+// child process changes every row of one table of a database file of the
+// table engine through SQLite with a rollback journal on disk and a cache
+// so small that changed pages reach the file itself, then is killed. The
+// file is left half written (its structure whole) with the hot journal
+// "<file>-journal" beside it.
+
+#include "support/TestChild.h"
+
+#include <QFile>
+#include <QString>
+
+#include <sqlite3.h>
+
+// The text the half-done write gives the changed field.
+inline constexpr const char* kHalfDoneText = "torn";
+
+// "HalfDoneWrite" <file> <table> <field>: begins the write of <field> of
+// every row of <table>, tells "written" and waits to be killed; 0 when the
+// write could not be made.
+inline int childHalfDoneWrite(const QStringList& Args)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(Args.value(0)).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return 0;
+    // The engine keeps names as data: the table's and the field's numbers.
+    sqlite3_stmt* find = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT t.seq, f.ordinal FROM _kel_tables t JOIN _kel_fields f ON f.table_seq = t.seq "
+                       "WHERE t.name = ?1 AND f.name = ?2",
+                       -1, &find, nullptr);
+    const QByteArray table = Args.value(1).toUtf8();
+    const QByteArray field = Args.value(2).toUtf8();
+    sqlite3_bind_text(find, 1, table.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(find, 2, field.constData(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(find) != SQLITE_ROW)
+        return 0;
+    const QByteArray update = QByteArray("UPDATE t") + QByteArray::number(sqlite3_column_int64(find, 0)) + " SET c"
+                              + QByteArray::number(sqlite3_column_int64(find, 1)) + " = '" + kHalfDoneText + "'";
+    sqlite3_finalize(find);
+    if (sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA cache_size=2; BEGIN", nullptr, nullptr, nullptr)
+            != SQLITE_OK
+        || sqlite3_exec(db, update.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        return 0;
+    TestChild::Tell("written");
+    TestChild::Hear("never");
+    return 1;
+}
+inline const bool childHalfDoneWriteRegistered = TestChild::Register("HalfDoneWrite", childHalfDoneWrite);
+
+// Leaves File half written by a killed child (see above); false when the
+// child could not write.
+inline bool leaveHalfDoneWrite(const QString& File, const QString& Table, const QString& Field)
+{
+    TestChild writer(QStringLiteral("HalfDoneWrite"), {File, Table, Field});
+    writer.launch();
+    const bool written = writer.heard("written");
+    writer.kill();
+    return written;
+}
+
+// How many rows of Table hold the half-done write's text in Field, read
+// from the file's bytes alone (a copy without the journal, as a reader
+// that ignored the journal would see them); -1 when it cannot be read.
+inline int halfDoneRowsAsTheyStand(const QString& File, const QString& Table, const QString& Field)
+{
+    const QString copy = File + QStringLiteral(".bytes");
+    QFile::remove(copy);
+    if (!QFile::copy(File, copy))
+        return -1;
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* find = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT t.seq, f.ordinal FROM _kel_tables t JOIN _kel_fields f ON f.table_seq = t.seq "
+                           "WHERE t.name = ?1 AND f.name = ?2",
+                           -1, &find, nullptr);
+        const QByteArray table = Table.toUtf8();
+        const QByteArray field = Field.toUtf8();
+        sqlite3_bind_text(find, 1, table.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(find, 2, field.constData(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(find) == SQLITE_ROW) {
+            const QByteArray sql = QByteArray("SELECT count(*) FROM t") + QByteArray::number(sqlite3_column_int64(find, 0))
+                                   + " WHERE c" + QByteArray::number(sqlite3_column_int64(find, 1)) + " = '"
+                                   + kHalfDoneText + "'";
+            sqlite3_stmt* rows = nullptr;
+            if (sqlite3_prepare_v2(db, sql.constData(), -1, &rows, nullptr) == SQLITE_OK && sqlite3_step(rows) == SQLITE_ROW)
+                count = sqlite3_column_int(rows, 0);
+            sqlite3_finalize(rows);
+        }
+        sqlite3_finalize(find);
+    }
+    sqlite3_close_v2(db);
+    QFile::remove(copy);
+    return count;
+}
