@@ -726,6 +726,14 @@ void clsEditFlexGrid::setColRequired(int Col, const QString& Name)
         m_requiredCols.insert(Col, Name);
 }
 
+void clsEditFlexGrid::setColIsName(int Col, bool On)
+{
+    if (On)
+        m_nameCols.insert(Col);
+    else
+        m_nameCols.remove(Col);
+}
+
 void clsEditFlexGrid::setColAboveZero(int Col, const QString& Name)
 {
     if (Name.isEmpty())
@@ -1046,11 +1054,15 @@ bool clsEditFlexGrid::Paste()
                     SetListCellByText(r, c, cells.at(k));
                 } else if (!rowPaste && CellFormat(r, c).isEmpty()) {
                     // A text cell takes the pasted text by the text rule;
-                    // a refused one keeps its text.
+                    // a refused one keeps its text, and so does a name cell
+                    // the text would leave empty (a line break alone, an
+                    // empty cell of a spreadsheet).
                     const modTextEntry::Taken taken = TakeCellText(r, c, QString(), cells.at(k));
-                    if (taken.Refused) {
+                    const bool nameEmptied = !taken.Refused && taken.Text.isEmpty() && ColIsName(c)
+                                             && !g->TextMatrix(r, c).isEmpty();
+                    if (taken.Refused || nameEmptied) {
                         if (refused.isEmpty())
-                            refused = taken.Notice;
+                            refused = taken.Refused ? taken.Notice : modTextEntry::NothingLeftMessage();
                     } else {
                         SetCellText(r, c, taken.Text);
                         if (!noted.contains(taken.Notice))
@@ -1113,26 +1125,34 @@ bool clsEditFlexGrid::InsertRows(int Count)
     return InsertRowsAt(r1, Count);
 }
 
+int clsEditFlexGrid::RowsInsertable(int Row1, int Count) const
+{
+    const ::FlexGrid* g = mfgSheet;
+    const int fr = g->FixedRows();
+    if (Row1 + Count > fr + m_maxDataRows)
+        Count = fr + m_maxDataRows - Row1;
+    const int overflow = g->Rows() - fr + Count - m_maxDataRows;
+    if (overflow > 0)
+        for (int r = g->Rows() - overflow; r < g->Rows(); ++r)
+            if (RowHasData(r))
+                return 0;
+    return std::max(Count, 0);
+}
+
 bool clsEditFlexGrid::InsertRowsAt(int Row1, int Count)
 {
     ::FlexGrid* g = mfgSheet;
     if (Editing())
         EndEdit();
-    const int fr = g->FixedRows();
-    if (Row1 + Count > fr + m_maxDataRows)
-        Count = fr + m_maxDataRows - Row1;
-    const int dataRows = g->Rows() - fr;
-    const int overflow = dataRows + Count - m_maxDataRows;
-    if (overflow > 0)
-        for (int r = g->Rows() - overflow; r < g->Rows(); ++r)
-            if (RowHasData(r))
-                Count = 0;
+    Count = RowsInsertable(Row1, Count);
     if (Count <= 0) {
         MsgBox(QStringLiteral("データがある行をシートの外にシフトすることはできません。"),
                MessageBoxService::Exclamation);
         g->setFocus();
         return false;
     }
+    // The blank rows at the end that the new ones push off the grid.
+    const int overflow = g->Rows() - g->FixedRows() + Count - m_maxDataRows;
     bool cancel = false;
     emit BeforeInsertRows(Row1, Row1 + Count - 1, cancel);
     if (cancel)

@@ -106,6 +106,10 @@ public:
     void Delete(bool IsCutMode);
     bool Paste();
     bool InsertRows(int Count);
+    // How many of Count blank rows an insert at Row1 places within the
+    // data-row budget: those beyond it are left out, and none when the
+    // rows the insert pushes off the end hold data.
+    int RowsInsertable(int Row1, int Count) const;
     bool AppendRows(int Count);
     void SetListCellByText(int Row, int Col, const QString& Text);
 
@@ -154,6 +158,15 @@ public:
     // says what the column holds; the empty name lifts the rule.
     QString ColAboveZero(int Col) const { return m_aboveZeroCols.value(Col); }
     void setColAboveZero(int Col, const QString& Name);
+    // A column of names (a room's name or floor, a material's name): a
+    // cell paste never empties its cells. A pasted text that leaves nothing
+    // for such a cell under the text rule (an empty cell of a spreadsheet,
+    // a line break alone) is refused for that cell (EntryRefused, with the
+    // word of an entry of line breaks alone) and the cell keeps its text;
+    // the paste's other cells are written as usual. Typing and Delete are
+    // left as they are.
+    bool ColIsName(int Col) const { return m_nameCols.contains(Col); }
+    void setColIsName(int Col, bool On);
     // Whether the text cells take only characters a document can hold
     // (modTextEntry): a typed, committed or pasted character with a twin
     // is entered as its twin (EntryNoted says so), an entry holding one
@@ -349,6 +362,8 @@ private:
     QMap<int, QString> m_requiredCols;
     // Columns that must hold more than 0 and what they hold (setColAboveZero).
     QMap<int, QString> m_aboveZeroCols;
+    // Columns of names (setColIsName).
+    QSet<int> m_nameCols;
     bool m_heldTextOnly = false;
     // The open text editor's limit in bytes (0: a number cell, none) and its
     // text after the last change, against which the next change is judged.

@@ -102,9 +102,12 @@ std::pair<qsizetype, qsizetype> changedSpan(const QString& Before, const QString
     return {prefix, suffix};
 }
 
+// NEL (U+0085) is a line break too: a text converted from EBCDIC, or copied
+// from a program that ends its lines so, carries it where others carry LF.
 bool isLineBreak(QChar c)
 {
-    return c == u'\r' || c == u'\n' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator;
+    return c == u'\r' || c == u'\n' || c == QChar(0x0085) || c == QChar::LineSeparator
+        || c == QChar::ParagraphSeparator;
 }
 
 bool isControl(QChar c)
@@ -205,6 +208,11 @@ QString TwinMessage(const QList<char32_t>& Twinned)
     return replacedSentence(twinPairs(Twinned));
 }
 
+QString NothingLeftMessage()
+{
+    return QStringLiteral("入力されたのが改行や制御文字だけのため、元の文字列のままです。");
+}
+
 QString CutMessage(qsizetype MaxBytes)
 {
     return QStringLiteral("入力できるのは %1 バイトまでのため、超えた部分を切り捨てました。").arg(MaxBytes);
@@ -229,7 +237,7 @@ Taken TakeEdit(const QString& Before, const QString& After, qsizetype MaxBytes, 
 
     const OneLine line = oneLine(inserted, prefix == 0, suffix == 0);
     if (!inserted.isEmpty() && line.Text.isEmpty())
-        return refuse(QStringLiteral("入力されたのが改行や制御文字だけのため、元の文字列のままです。"));
+        return refuse(NothingLeftMessage());
     inserted = line.Text;
     QStringList replaced;
     if (line.InnerBreaks)

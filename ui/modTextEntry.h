@@ -2,8 +2,8 @@
 // The rule for a text typed, committed by an input method or pasted into a
 // field whose text the document stores (a name, the project's title), the
 // same on every route into a text box or a text cell:
-// - a field holds one line: the line breaks (CR LF, CR, LF, U+2028,
-//   U+2029) an entry ends with are dropped, so are those it begins with at
+// - a field holds one line: the line breaks (CR LF, CR, LF, NEL U+0085,
+//   U+2028, U+2029) an entry ends with are dropped, so are those it begins with at
 //   the start of the text, and one or more elsewhere become one blank; a
 //   tab becomes a blank and the other control characters (NUL, U+0001 to
 //   U+001F, DEL) are dropped; an entry left with nothing is refused and the
@@ -45,10 +45,12 @@ struct Taken {
 Taken TakeEdit(const QString& Before, const QString& After, qsizetype MaxBytes, bool HeldOnly,
                QList<char32_t>* TwinsSoFar = nullptr);
 
-// The messages: characters refused, characters entered as their twins, and
-// an entry cut at the field's limit.
+// The messages: characters refused, characters entered as their twins, an
+// entry left with nothing (line breaks or control characters alone), and an
+// entry cut at the field's limit.
 QString UnheldMessage(const QList<char32_t>& Dropped);
 QString TwinMessage(const QList<char32_t>& Twinned);
+QString NothingLeftMessage();
 QString CutMessage(qsizetype MaxBytes);
 
 // A character as a message names it: itself in brackets when it has a shape

@@ -59,6 +59,7 @@ void frm共通室内条件::InitListGrid()
     g->setMergeCol(1, true);
     for (int r = 0; r < 4; ++r)
         g->setTextMatrix(r, 1, U("共通室内条件名"));
+    Wrapper(g)->setColIsName(1, true);
     for (const auto& itemDef : RoomConditionLayout::Items()) {
         const int col = ViewColumn(2, RoomConditionLayout::CommonListColumn(itemDef.Item));
         if (col > 1)
@@ -80,6 +81,7 @@ void frm共通室内条件::InitPageGrids()
     fgRoomNames->setColWidth(0, 4020);
     fgRoomNames->setColAlignment(0, FlexGrid::AlignLeft);
     fgRoomNames->setTextMatrix(0, 0, U("共通室内条件名"));
+    Wrapper(fgRoomNames)->setColIsName(0, true);
     Wrapper(fgRoomNames)->AutoFitSize(3);
     fgRoomNames->setScrollBars(0);
     fgRoomNames->setFixedSize(fgRoomNames->size());

@@ -497,6 +497,7 @@ void frm窓ガラス壁体::SetupControls()
         w->setCursorHeaderHighlight(2);
         w->SetRowLines(-1, 2);
         w->setMaxDataRows(12);
+        w->setColIsName(2, true);
         w->setColNumberFormat(1, QStringLiteral("000"));
         w->setColNumberFormat(3, QStringLiteral("#,##0.0"));
         w->setColNumberFormat(4, QStringLiteral("#,##0.000"));

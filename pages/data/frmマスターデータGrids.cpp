@@ -141,6 +141,7 @@ void frmマスターデータ::InitGrids()
     clsEditFlexGrid* g = Wrapper(fgGlassClass);
     g->setHeaderClickSelect(2);
     g->setMaxDataRows(MasterDataTables::MaxDataRows);
+    g->setColIsName(MasterDataTables::GlassName, true);
     fgGlassClass->setColComboList(MasterDataTables::GlassType, modDataConstants::ConstantComboList(1002));
     // A named glass class shows the window-glass icon before its name,
     // whichever way the name came (typed, pasted, loaded).
@@ -155,6 +156,7 @@ void frmマスターデータ::InitGrids()
     threeLines(fgMaterial);
     m->setHeaderClickSelect(2);
     m->setMaxDataRows(MasterDataTables::MaxDataRows);
+    m->setColIsName(MasterDataTables::MaterialName, true);
     // A conductivity of 0 would take the layer's resistance away in every
     // construction that uses the material.
     m->setColAboveZero(MasterDataTables::MaterialLambda, U("熱伝導率λ"));

@@ -352,6 +352,7 @@ void frm屋内データ::InitControls()
         w->setMinDataRows(kDataRows);
         w->setMaxDataRows(kDataRows);
         w->setRowNumberVisible(true);
+        w->setColIsName(1, true);
     }
     for (int c = 3; c <= 26; ++c)
         Wrapper(h)->setColNumberFormat(c, QStringLiteral("#,##0"));

@@ -10,6 +10,7 @@
 #include "data/clsDocumentGeneral.h"
 #include "model/clsRoom.h"
 #include "model/clsRooms.h"
+#include "platform/MessageBoxService.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/SystemColors.h"
 #include "ui/OwnerMenuKey.h"
@@ -196,14 +197,22 @@ void frm室登録::ConnectEvents()
     connect(Wrapper(fgList), &clsEditFlexGrid::BeforeEnterAction, this,
             [this](int oldRow, int, int newRow, int, bool& cancel) { ListEnterAction(oldRow, newRow, cancel); });
     // What a row paste asks for, so that a paste that the list's budget
-    // cuts short is told (AfterPasteRows).
+    // cuts short is told (AfterPasteRows); one that finds no room in the
+    // list (1,000 rooms) places nothing and says why.
     connect(Wrapper(fgList), &clsEditFlexGrid::BeforePasteRows, this,
             [this](QList<QVariant>&, int RowDataCount, bool&, bool& Cancel) {
                 if (Cancel)
                     return;
+                clsEditFlexGrid* w = Wrapper(fgList);
                 int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-                Wrapper(fgList)->GetSelectionRange(r1, c1, r2, c2);
-                m_pasteRowsWanted = std::max(r2 - r1 + 1, RowDataCount);
+                w->GetSelectionRange(r1, c1, r2, c2);
+                const int wanted = std::max(r2 - r1 + 1, RowDataCount);
+                if (w->RowsInsertable(r1, wanted) == 0) {
+                    Cancel = true;
+                    MsgBox(PasteCutText(wanted, 0, w->MaxDataRows()), MessageBoxService::Exclamation);
+                    return;
+                }
+                m_pasteRowsWanted = wanted;
             });
     connect(fgRoomNames, &FlexGrid::CellChanged, this, [this](int r, int c) { NamesCellChanged(r, c); });
     for (FlexGrid* g : {fgList, fgRoomNames}) {

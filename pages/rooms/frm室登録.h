@@ -14,7 +14,8 @@
 // of the list copy, paste, cut and delete rooms; the collection order
 // follows the row order. The list holds at most 1,000 rows: a paste of rows
 // that the list cannot take whole places what fits and says how many of
-// how many rows were placed (PasteCutText).
+// how many rows were placed, one that finds no room says so
+// (PasteCutText).
 //
 // The view state (general items 701-704 and 707: view, list column group,
 // room of the current row, Enter move of the list, selected tab) is read at
@@ -222,7 +223,8 @@ private:
     void ListEnterAction(int OldRow, int NewRow, bool& Cancel);
     // "貼り付ける <Wanted> 行のうち <Placed> 行だけを貼り付けました。…":
     // a row paste that the list's largest number of rows (MaxRows) cut
-    // short, with what was left out.
+    // short, with what was left out; with Placed 0 (no room in the list)
+    // "室の一覧には <MaxRows> 室までしか入らないため、…".
     static QString PasteCutText(int Wanted, int Placed, int MaxRows);
 
     // Walls and windows (frm室登録Walls.cpp).

@@ -461,6 +461,9 @@ void frm室登録::AfterPasteRows(int Row1, int Row2, const QList<QVariant>& Row
 QString frm室登録::PasteCutText(int Wanted, int Placed, int MaxRows)
 {
     const QLocale numbers(QLocale::Japanese, QLocale::Japan);
+    if (Placed == 0)
+        return U("室の一覧には ") + numbers.toString(MaxRows) + U(" 室までしか入らないため、貼り付ける ") +
+               numbers.toString(Wanted) + U(" 行は貼り付けていません。");
     return U("貼り付ける ") + numbers.toString(Wanted) + U(" 行のうち ") + numbers.toString(Placed) +
            U(" 行だけを貼り付けました。\n\n室の一覧には ") + numbers.toString(MaxRows) +
            U(" 室までしか入らないため、残りの ") + numbers.toString(Wanted - Placed) + U(" 行は貼り付けていません。");

@@ -167,6 +167,12 @@ void frm室登録::InitListGrid()
     SetUpListGrid(ListCols, ColFloor, 1000);
     for (const auto& c : kRoomColumns)
         setColumn(g, w, c, 4);
+    // The row numbers show whole, up to the last room's "1000".
+    g->setColWidth(0, std::max(g->ColWidth(0),
+                               (QFontMetrics(g->font()).horizontalAdvance(QString::number(w->MaxDataRows())) + 8) * 15));
+    // A paste never empties a room's number, name or floor.
+    for (const int c : {ColNumber, ColName, ColFloor})
+        w->setColIsName(c, true);
     for (const auto& itemDef : RoomConditionLayout::Items())
         SetUpItemColumn(ItemColumn(itemDef.Item), itemDef.Item, roomListText(itemDef.List));
     g->setColComboList(ColConditionClass, templateList());
@@ -189,6 +195,8 @@ void frm室登録::InitPageGrids()
         g->setFixedRows(1);
         for (const auto& c : kNameColumns)
             setColumn(g, w, c, 1);
+        for (const int c : {0, 1, 2})
+            w->setColIsName(c, true);
         w->setCellLocked(1, 4, true);
         w->AutoFitSize(3);
         g->setScrollBars(0);

@@ -5,6 +5,7 @@
 #include "platform/ScriptedMessageBox.h"
 
 #include <QLineEdit>
+#include <QSignalSpy>
 
 namespace {
 
@@ -92,6 +93,58 @@ TEST_F(Clipboard, PasteKeepsProtectedCellsAndSkipsHiddenOnes)
     grid->Select(3, 1, 3, 4);
     wrapper.Paste();
     EXPECT_EQ(texts(3, 3), "|j||");
+}
+
+// A name column keeps its text when a paste leaves nothing for it (what a
+// spreadsheet copies for an empty cell, a blank line, a lone NEL): refused
+// for that cell with the word of an entry of line breaks alone, while the
+// other cells of the paste are written, an empty piece emptying them as
+// before. An empty name cell takes the paste without a word.
+TEST_F(Clipboard, APasteNeverEmptiesANameCell)
+{
+    const QString word = QString::fromUtf8("入力されたのが改行や制御文字だけのため、元の文字列のままです。");
+    wrapper.setColIsName(1, true);
+    QSignalSpy refused(&wrapper, &clsEditFlexGrid::EntryRefused);
+    const struct {
+        const char* what;
+        QString text;
+        QRect target;
+        QString after; // row 1, columns 1 to 3
+        bool told;
+    } cases[] = {
+        {"CR LF alone", "\r\n", QRect(1, 1, 1, 1), "name|b|c", true},
+        {"LF alone", "\n", QRect(1, 1, 1, 1), "name|b|c", true},
+        {"CR alone", "\r", QRect(1, 1, 1, 1), "name|b|c", true},
+        {"NEL alone", QString(QChar(0x85)), QRect(1, 1, 1, 1), "name|b|c", true},
+        {"a tab alone: the cell beside is emptied", "\t", QRect(1, 1, 1, 1), "name||c", true},
+        {"an empty line over the row: only the name kept", "\r\n", QRect(1, 1, 3, 1), "name||", true},
+        {"a spreadsheet row with the name's cell empty", "\tx\ty\r\n", QRect(1, 1, 1, 1), "name|x|y", true},
+        {"a name after NEL's rule", QStringLiteral("A\u0085B\u0085"), QRect(1, 1, 1, 1), "A B|b|c", false},
+    };
+    for (const auto& c : cases) {
+        fill({"name|b|c", "|b|c"});
+        refused.clear();
+        QGuiApplication::clipboard()->setText(c.text);
+        grid->Select(c.target.top(), c.target.left(), c.target.bottom(), c.target.right());
+        wrapper.Paste();
+        EXPECT_EQ(texts(1, 1, 1, 3), c.after) << c.what;
+        ASSERT_EQ(refused.count(), c.told ? 1 : 0) << c.what;
+        if (c.told)
+            EXPECT_EQ(refused.takeFirst().at(2).toString(), word) << c.what;
+    }
+    // The empty name cell of row 2 takes an empty line without a word.
+    fill({"name|b|c", "|b|c"});
+    refused.clear();
+    QGuiApplication::clipboard()->setText("\r\n");
+    grid->Select(2, 1, 2, 2);
+    wrapper.Paste();
+    EXPECT_EQ(texts(2, 2, 1, 3), "||c");
+    EXPECT_TRUE(refused.isEmpty());
+    // Without the name rule the column empties like any other.
+    wrapper.setColIsName(1, false);
+    grid->Select(1, 1);
+    wrapper.Paste();
+    EXPECT_EQ(texts(1, 1, 1, 3), "|b|c");
 }
 
 TEST_F(Clipboard, PasteGoesThroughFormatsAndLists)

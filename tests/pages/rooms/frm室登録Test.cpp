@@ -23,7 +23,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -68,6 +70,8 @@ protected:
     }
     void close()
     {
+        copyAction.reset();
+        pasteAction.reset();
         if (page) {
             page->Unload();
             page.reset();
@@ -105,6 +109,21 @@ protected:
         type(1, P::ColName, T("事務室"));
         return page->GetRowRoom(row(1));
     }
+    // Copy and paste by the Edit menu's keys, bound on the shown page as the
+    // main window binds them.
+    void bindCopyAndPaste()
+    {
+        clsEditManager* manager = doc.main.EditManager();
+        ASSERT_NE(manager, nullptr);
+        copyAction = std::make_unique<QAction>(page.get());
+        copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
+        QObject::connect(copyAction.get(), &QAction::triggered, [manager] { manager->EditCopy(false, true); });
+        pasteAction = std::make_unique<QAction>(page.get());
+        pasteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+        QObject::connect(pasteAction.get(), &QAction::triggered, [manager] { manager->EditPaste(); });
+        page->addAction(copyAction.get());
+        page->addAction(pasteAction.get());
+    }
     int row(int n) const { return page->fgList->FixedRows() + n - 1; }
     clsEditFlexGrid& list() const { return *page->Wrapper(page->fgList); }
     void type(int n, int col, const QString& text) { page->fgList->setTextMatrix(row(n), col, text); }
@@ -113,6 +132,7 @@ protected:
 
     RoomsTestDocument doc;
     std::unique_ptr<frm室登録> page;
+    std::unique_ptr<QAction> copyAction, pasteAction;
     bool savedAutumn = false;
 };
 
@@ -927,16 +947,7 @@ TEST_F(RoomsPage, RoomsPastedBeyondTheListsThousandRowsAreToldNotDropped)
     open();
     showList();
     showWindow();
-    clsEditManager* manager = doc.main.EditManager();
-    ASSERT_NE(manager, nullptr);
-    QAction copy(page.get());
-    copy.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
-    QObject::connect(&copy, &QAction::triggered, [manager] { manager->EditCopy(false, true); });
-    QAction paste(page.get());
-    paste.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    QObject::connect(&paste, &QAction::triggered, [manager] { manager->EditPaste(); });
-    page->addAction(&copy);
-    page->addAction(&paste);
+    bindCopyAndPaste();
 
     FlexGrid* g = page->fgList;
     g->setFocus();
@@ -969,6 +980,84 @@ TEST_F(RoomsPage, RoomsPastedBeyondTheListsThousandRowsAreToldNotDropped)
               T("貼り付ける 200 行のうち 98 行だけを貼り付けました。\n\n"
                 "室の一覧には 1,000 室までしか入らないため、残りの 102 行は貼り付けていません。"));
     EXPECT_EQ(doc.messages.Messages()[0].style, MessageBoxService::Exclamation);
+
+    // The list is full: a paste anywhere in it places nothing and gives the
+    // list's word, not the sheet's.
+    copyRows(1, 2);
+    doc.messages.Answer({MessageBoxService::OK});
+    pasteAt(1);
+    EXPECT_EQ(doc.Rooms().Count(), 1000);
+    EXPECT_EQ(cell(1, P::ColName), T("室1"));
+    ASSERT_EQ(doc.messages.Messages().size(), 2);
+    EXPECT_EQ(doc.messages.Messages()[1].prompt,
+              T("室の一覧には 1,000 室までしか入らないため、貼り付ける 2 行は貼り付けていません。"));
+    EXPECT_EQ(doc.messages.Messages()[1].style, MessageBoxService::Exclamation);
+
+    // The row header shows the last row's number whole.
+    ASSERT_EQ(g->TextMatrix(row(1000), 0), QStringLiteral("1000"));
+    EXPECT_GE(g->ColWidthPx(0), QFontMetrics(g->font()).horizontalAdvance(QStringLiteral("1000")) + 4);
+}
+
+// What a spreadsheet copies for an empty cell (CR LF), a blank line of a
+// text editor and the other line breaks alone, pasted by Ctrl+V onto the
+// selected (not editing) number, name or floor cell of a room in the list
+// or in the page's names grid: the cell and the room keep their text, the
+// status bar says why, and the room is stored so.
+TEST_F(RoomsPage, ALineBreakPastedOntoASelectedNameCellLeavesTheNameAsItWas)
+{
+    open();
+    showList();
+    showWindow();
+    bindCopyAndPaste();
+    auto room = firstRoom();
+    ASSERT_TRUE(room);
+    type(1, P::ColFloor, T("1F"));
+    const QString number = room->Number();
+    const QString word = T("入力されたのが改行や制御文字だけのため、元の文字列のままです。");
+    const struct {
+        const char* what;
+        QString text;
+    } pastes[] = {
+        {"CR LF", QStringLiteral("\r\n")},
+        {"LF", QStringLiteral("\n")},
+        {"CR", QStringLiteral("\r")},
+        {"NEL", QString(QChar(0x85))},
+        {"a tab", QStringLiteral("\t")},
+        {"two blank lines", QStringLiteral("\r\n\r\n")},
+    };
+    auto check = [&](FlexGrid* g, int r, int c, const QString& kept, const std::string& where) {
+        for (const auto& p : pastes) {
+            doc.main.StatusMessages.clear();
+            QGuiApplication::clipboard()->setText(p.text);
+            g->setFocus();
+            g->Select(r, c);
+            QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+            const std::string what = where + ", " + p.what;
+            EXPECT_EQ(g->EditWindow(), nullptr) << what;
+            EXPECT_EQ(g->TextMatrix(r, c), kept) << what;
+            EXPECT_EQ(room->Number(), number) << what;
+            EXPECT_EQ(room->Name(), T("事務室")) << what;
+            EXPECT_EQ(room->FloorName(), T("1F")) << what;
+            EXPECT_TRUE(doc.main.StatusMessages.contains(word))
+                << what << ": " << doc.main.StatusMessages.join(T(" | ")).toStdString();
+        }
+    };
+    check(page->fgList, row(1), P::ColNumber, number, "list number");
+    check(page->fgList, row(1), P::ColName, T("事務室"), "list name");
+    check(page->fgList, row(1), P::ColFloor, T("1F"), "list floor");
+    showPage();
+    ASSERT_EQ(page->CurrentRoom(), room);
+    const int r = page->fgRoomNames->FixedRows();
+    check(page->fgRoomNames, r, 0, number, "names grid number");
+    check(page->fgRoomNames, r, 1, T("事務室"), "names grid name");
+    check(page->fgRoomNames, r, 2, T("1F"), "names grid floor");
+
+    dataUpdate();
+    doc.SaveAndReopen();
+    ASSERT_EQ(doc.Rooms().Count(), 1);
+    EXPECT_EQ(doc.Rooms().ItemByIndex(1)->Number(), number);
+    EXPECT_EQ(doc.Rooms().ItemByIndex(1)->Name(), T("事務室"));
+    EXPECT_EQ(doc.Rooms().ItemByIndex(1)->FloorName(), T("1F"));
 }
 
 } // namespace
