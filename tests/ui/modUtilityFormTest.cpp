@@ -219,6 +219,13 @@ TEST(ModUtilityFormTest, FitInWorkAreaCountsTheFrameOfAWindowNotYetShown)
     picker.setFixedSize(240, 180);
     picker.move(work.left() + work.width() - 100, work.top() + work.height() - 30);
     modUtilityForm::FitInWorkArea(&picker);
+    // Where the program puts it, with the frame its shown window has: in
+    // the corner, wholly inside (a window manager may also pull a window
+    // it finds partly outside into the screen: what the program asks for
+    // is checked before it is shown).
+    EXPECT_EQ(QRect(picker.pos(), picker.size() + frame),
+              QRect(work.left() + work.width() - 240 - frame.width(), work.top() + work.height() - 180 - frame.height(),
+                    240 + frame.width(), 180 + frame.height()));
     picker.show();
     waitUntilShown(picker);
     const QRect shown = picker.frameGeometry();
