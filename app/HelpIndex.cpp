@@ -20,6 +20,15 @@ QString hiragana(const QString& Text)
     return result;
 }
 
+// Words that users write in kanji where the help writes them in kana: the
+// kanji spelling is read as the kana one, in a query, a typed keyword and
+// the pages alike.
+struct Spelling {
+    const char16_t* Kanji;
+    const char16_t* Kana;
+};
+constexpr Spelling kSpellings[] = {{u"隙間", u"すきま"}};
+
 } // namespace
 
 HelpIndex::HelpIndex(const QString& Folder)
@@ -43,7 +52,21 @@ HelpIndex::HelpIndex(const QString& Folder)
 
 QString HelpIndex::Fold(const QString& Text)
 {
-    return Text.normalized(QString::NormalizationForm_KC).toCaseFolded();
+    QString folded = Text.normalized(QString::NormalizationForm_KC).toCaseFolded();
+    for (const Spelling& s : kSpellings)
+        folded.replace(QString::fromUtf16(s.Kanji), QString::fromUtf16(s.Kana));
+    return folded;
+}
+
+QStringList HelpIndex::Spellings(const QString& Word)
+{
+    QStringList spellings{Word};
+    for (const Spelling& s : kSpellings) {
+        const QString kana = QString::fromUtf16(s.Kana);
+        if (Word.contains(kana))
+            spellings << QString(Word).replace(kana, QString::fromUtf16(s.Kanji));
+    }
+    return spellings;
 }
 
 QStringList HelpIndex::Words(const QString& Query)

@@ -14,7 +14,8 @@
 //
 // Texts are compared folded (Fold): compatibility forms unified (full-width
 // letters, digits and blanks as their ASCII forms, half-width katakana as
-// full-width) and case folded.
+// full-width), case folded, and a word that users write in kanji where the
+// help writes it in kana as the kana (隙間風 finds すきま風).
 
 #include <QList>
 #include <QString>
@@ -64,6 +65,9 @@ public:
     QList<Hit> Search(const QString& Query) const;
 
     static QString Fold(const QString& Text);
+    // A folded word as a page may write it: itself, and its kanji
+    // spellings (すきま風 also as 隙間風).
+    static QStringList Spellings(const QString& Word);
     // The words of a query, folded, without duplicates.
     static QStringList Words(const QString& Query);
     // The sort key of a reading: folded, voiced and semi-voiced kana as

@@ -103,13 +103,27 @@ void clsUpdateCheckClient::HelpUpdateCheck()
         m_updateInfoFileUrl = GetUpdateInfoFileUrl();
     if (m_updateInfoFileUrl.isEmpty()) {
         const QString path = QLatin1Char('\'') + QDir::toNativeSeparators(ConfigFilePath()) + QLatin1Char('\'');
-        MsgBox(m_configRefused
-                   ? path + QStringLiteral(" を読み込めないため、更新情報ファイルのアドレスがわかりません。"
-                                           "最新版の更新情報は確かめられません。")
-                   : QStringLiteral("更新情報ファイルのアドレスが設定されていないため、最新版の更新情報は確かめられません。"
-                                    "\r\n\r\n")
-                         + path + QStringLiteral(" の Kel 要素の UpdateInfoFileUrl 要素に、更新情報ファイルのアドレスを書いてください。"),
-               MessageBoxService::Information);
+        const QString notSet =
+            QStringLiteral("更新情報ファイルのアドレスが設定されていないため、最新版の更新情報は確かめられません。\r\n\r\n");
+        QString prompt;
+        switch (m_configState) {
+        case ConfigState::Refused:
+            prompt = path + QStringLiteral(" を読み込めないため、更新情報ファイルのアドレスがわかりません。"
+                                           "最新版の更新情報は確かめられません。");
+            break;
+        case ConfigState::Missing:
+            // The settings file is not there to be edited: say so, and
+            // what it holds.
+            prompt = notSet + path
+                     + QStringLiteral(" がありません。次の内容でこのファイルを作り、アドレスを書いてください。\r\n\r\n"
+                                      "<Config><Kel><UpdateInfoFileUrl>アドレス</UpdateInfoFileUrl></Kel></Config>");
+            break;
+        case ConfigState::Read:
+            prompt = notSet + path
+                     + QStringLiteral(" の Kel 要素の UpdateInfoFileUrl 要素に、更新情報ファイルのアドレスを書いてください。");
+            break;
+        }
+        MsgBox(prompt, MessageBoxService::Information);
         return;
     }
     if (!RunUpdateCheck())
@@ -145,9 +159,9 @@ QString clsUpdateCheckClient::ConfigValue(const QString& ElementName) const
     // is not read (and said so), and texts are gathered without recursion.
     // The file is read for each setting and, until an address is found, at
     // every check: a refused file is reported once in a run.
-    m_configRefused = false;
+    m_configState = ConfigState::Read;
     auto refuse = [&](const QString& why) {
-        m_configRefused = true;
+        m_configState = ConfigState::Refused;
         if (!m_refusalReported) {
             m_refusalReported = true;
             MsgBox(QLatin1Char('\'') + path + QStringLiteral("' ") + why
@@ -156,12 +170,17 @@ QString clsUpdateCheckClient::ConfigValue(const QString& ElementName) const
         }
         return QString();
     };
-    if (!RegularFile::Exists(path))
+    if (!RegularFile::Exists(path)) {
+        m_configState = ConfigState::Missing;
         return QString();
+    }
     QFile file;
     if (!RegularFile::OpenForRead(file, path)) {
         if (RegularFile::IsOtherThanRegular(path))
             return refuse(QStringLiteral("は通常のファイルではないため、読み込みませんでした。"));
+        // Unreadable (no permission): no address, and no warning at each
+        // start; the Help menu's check says that the file cannot be read.
+        m_configState = ConfigState::Refused;
         return QString();
     }
     const QByteArray text = file.read(MaxConfigSize + 1);
@@ -209,8 +228,13 @@ QString clsUpdateCheckClient::ConfigValue(const QString& ElementName) const
             break;
         }
     }
-    // A file that is not well-formed XML gives no address at all.
-    return reader.hasError() ? QString() : result;
+    // A file that is not well-formed XML gives no address at all, and is
+    // a file that cannot be read.
+    if (reader.hasError()) {
+        m_configState = ConfigState::Refused;
+        return QString();
+    }
+    return result;
 }
 
 bool clsUpdateCheckClient::StartingUpdateChecked() const

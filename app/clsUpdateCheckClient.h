@@ -9,7 +9,8 @@
 // UpdateInfoFileUrl gives the address (its text with the texts of elements
 // inside it, blanks around it dropped); the first Kel that gives a non-empty
 // address wins. A missing, unreadable or not well-formed file gives no
-// address. The file is read within bounds, without recursion: one larger
+// address. The program ships the file with both settings empty
+// (resources/config/Kel.Config.xml). The file is read within bounds, without recursion: one larger
 // than MaxConfigSize, nested deeper than MaxConfigDepth or that is no
 // regular file (a named pipe would block the start) is not read; a warning
 // names it and the bound it broke (once in a run, however often the file is
@@ -66,8 +67,9 @@ public:
     bool RunUpdateCheck();
     // The Help menu's command: RunUpdateCheck, and "新しい更新プログラムは
     // ありません。" when it found no newer version. Without an address it
-    // says so: that none is set (and where to set it), or that
-    // Kel.Config.xml could not be read.
+    // says so: that none is set (and where to set it: in the file, or in a
+    // file to be made, with its form, when the program folder has none), or
+    // that Kel.Config.xml could not be read.
     void HelpUpdateCheck();
     // The start-up check: RunUpdateCheck when StartingUpdateChecked.
     void StartupUpdateCheck();
@@ -105,6 +107,8 @@ private:
     QString m_updateInfoFileUrl;
     // A refused Kel.Config.xml has been reported.
     mutable bool m_refusalReported = false;
-    // The last read of Kel.Config.xml refused the file.
-    mutable bool m_configRefused = false;
+    // What the last read of Kel.Config.xml met: the file read, no file, or
+    // a file that could not be read (refused, unreadable, not well-formed).
+    enum class ConfigState { Read, Missing, Refused };
+    mutable ConfigState m_configState = ConfigState::Read;
 };

@@ -151,6 +151,9 @@ QWidget* frmHelp::buildKeywordTab()
     m_keywordText = new QLineEdit(page);
     m_keywordText->setObjectName(QStringLiteral("txtKeyword"));
     label->setBuddy(m_keywordText);
+    m_keywordResult = new QLabel(page);
+    m_keywordResult->setObjectName(QStringLiteral("lblKeywordResult"));
+    m_keywordResult->setWordWrap(true);
     m_keywords = new QTreeWidget(page);
     m_keywords->setObjectName(QStringLiteral("tvwKeywords"));
     m_keywords->setHeaderHidden(true);
@@ -174,6 +177,7 @@ QWidget* frmHelp::buildKeywordTab()
     auto* show = button(QStringLiteral("表示(&D)"), QStringLiteral("cmdKeywordShow"), page);
     layout->addWidget(label);
     layout->addWidget(m_keywordText);
+    layout->addWidget(m_keywordResult);
     layout->addWidget(m_keywords, 1);
     layout->addWidget(show, 0, Qt::AlignRight);
 
@@ -255,12 +259,14 @@ void frmHelp::showPage(int Context, const QStringList& Words)
     QTextCharFormat marked;
     marked.setBackground(QColor(255, 235, 120));
     for (const QString& word : Words) {
-        QTextCursor at(m_browser->document());
-        for (;;) {
-            at = m_browser->document()->find(word, at);
-            if (at.isNull())
-                break;
-            marks << QTextEdit::ExtraSelection{at, marked};
+        for (const QString& spelling : HelpIndex::Spellings(word)) {
+            QTextCursor at(m_browser->document());
+            for (;;) {
+                at = m_browser->document()->find(spelling, at);
+                if (at.isNull())
+                    break;
+                marks << QTextEdit::ExtraSelection{at, marked};
+            }
         }
     }
     m_browser->setExtraSelections(marks);
@@ -289,8 +295,20 @@ void frmHelp::followPage(int Context)
 void frmHelp::keywordTyped(const QString& Text)
 {
     const int found = Index().FindKeyword(Text);
-    if (found < 0)
+    if (found < 0) {
+        // A text that matches no keyword leaves none highlighted (Enter and
+        // 表示 then show nothing) and says so; an emptied box leaves the
+        // list as it is.
+        if (!HelpIndex::Fold(Text).isEmpty()) {
+            m_keywords->setCurrentItem(nullptr);
+            m_keywords->clearSelection();
+            m_keywordResult->setText(QStringLiteral("該当するキーワードはありません。"));
+        } else {
+            m_keywordResult->clear();
+        }
         return;
+    }
+    m_keywordResult->clear();
     QTreeWidgetItem* item = m_keywords->topLevelItem(found);
     m_keywords->setCurrentItem(item);
     m_keywords->scrollToItem(item, QAbstractItemView::PositionAtTop);

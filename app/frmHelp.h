@@ -10,8 +10,11 @@
 //   begins with the text or its reading; ↑↓ in the box move through the
 //   list; Enter, a double click or "表示" shows the page. A keyword of
 //   several pages lists them below it; the keyword itself shows the first.
+//   A text that matches no keyword leaves none highlighted and says
+//   "該当するキーワードはありません。" below the box.
 // - "検索": the pages that hold every word typed (blanks separate words;
-//   full- and half-width forms and case count alike), most occurrences
+//   full- and half-width forms, case, and a kanji spelling of a word the
+//   help writes in kana count alike), most occurrences
 //   first; Enter in the box or "検索" searches, ↓ goes into the list, Enter,
 //   a double click or "表示" shows the page with the words marked.
 // One window for the run, owned by the window it is shown for (the main
@@ -68,6 +71,7 @@ private:
     QTabWidget* m_tabs;
     QTreeWidget* m_contents;
     QLineEdit* m_keywordText;
+    QLabel* m_keywordResult;
     QTreeWidget* m_keywords;
     QLineEdit* m_searchText;
     QLabel* m_searchResult;

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -273,22 +274,49 @@ TEST_F(UpdateCheckClient, TheMakersPageIsASettingOfTheSameFile)
 }
 
 // Without an address nothing is checked: the start-up check says nothing,
-// the Help menu's check says that no address is set and where it goes, for
-// a missing file as for one that names none (a lower-case kel, an empty
-// address).
+// the Help menu's check says why: no address set and where it goes, in the
+// file (one that names none: a lower-case kel, an empty address; the file
+// the program folder ships), or in a file to be made, with its form, when
+// there is none; a file that is not well-formed cannot be read.
 TEST_F(UpdateCheckClient, WithoutAnAddressNothingIsCheckedAndTheHelpMenuSaysWhy)
 {
-    const QString told = QStringLiteral("更新情報ファイルのアドレスが設定されていないため、最新版の更新情報は確かめられません。\r\n\r\n'")
-                         + dir.filePath("Kel.Config.xml")
-                         + QStringLiteral("' の Kel 要素の UpdateInfoFileUrl 要素に、更新情報ファイルのアドレスを書いてください。");
-    const QByteArray settings[] = {QByteArray(), "<C><kel><UpdateInfoFileUrl>http://a/u.xml</UpdateInfoFileUrl></kel></C>",
-                                   "<C><Kel><UpdateInfoFileUrl> </UpdateInfoFileUrl><HomePageUrl>http://a/</HomePageUrl></Kel></C>"};
-    for (const QByteArray& xml : settings) {
-        SCOPED_TRACE(xml.constData());
-        if (!xml.isNull())
-            writeConfig(xml);
+    const QString notSet =
+        QStringLiteral("更新情報ファイルのアドレスが設定されていないため、最新版の更新情報は確かめられません。\r\n\r\n'");
+    const QString toBeWritten =
+        QStringLiteral("' の Kel 要素の UpdateInfoFileUrl 要素に、更新情報ファイルのアドレスを書いてください。");
+    const QString config = dir.filePath("Kel.Config.xml");
+    const QString shipped = QStringLiteral(KEL_PROGRAM_DIR);
+    const struct {
+        const char* why;
+        QByteArray xml; // null: none written
+        QString folder; // empty: the test's folder
+        QString told;
+    } cases[] = {
+        {"no file", QByteArray(), QString(),
+         notSet + config
+             + QStringLiteral("' がありません。次の内容でこのファイルを作り、アドレスを書いてください。\r\n\r\n"
+                              "<Config><Kel><UpdateInfoFileUrl>アドレス</UpdateInfoFileUrl></Kel></Config>")},
+        {"a lower-case kel", "<C><kel><UpdateInfoFileUrl>http://a/u.xml</UpdateInfoFileUrl></kel></C>", QString(),
+         notSet + config + toBeWritten},
+        {"an empty address", "<C><Kel><UpdateInfoFileUrl> </UpdateInfoFileUrl><HomePageUrl>http://a/</HomePageUrl></Kel></C>",
+         QString(), notSet + config + toBeWritten},
+        {"not well-formed", "<C><Kel><UpdateInfoFileUrl>http://a/u.xml</UpdateInfoFileUrl></Kel>", QString(),
+         QLatin1Char('\'') + config
+             + QStringLiteral("' を読み込めないため、更新情報ファイルのアドレスがわかりません。最新版の更新情報は確かめられません。")},
+        {"the file the program folder ships", QByteArray(), shipped,
+         notSet + QDir(shipped).filePath(QStringLiteral("Kel.Config.xml")) + toBeWritten},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QFile::remove(config);
+        if (!c.xml.isNull())
+            writeConfig(c.xml);
         ScriptedMessageBox box;
-        clsUpdateCheckClient client = fakeClient({});
+        clsUpdateCheckClient client(host, clsRegistry::Program(), c.folder.isEmpty() ? dir.path() : c.folder, app,
+                                    [this](QString&) {
+                                        ++created;
+                                        return UpdateCheckLibrary::Object(nullptr, {});
+                                    });
         client.StartupUpdateCheck();
         EXPECT_TRUE(client.RunUpdateCheck());
         EXPECT_TRUE(box.Messages().isEmpty());
@@ -296,9 +324,12 @@ TEST_F(UpdateCheckClient, WithoutAnAddressNothingIsCheckedAndTheHelpMenuSaysWhy)
         EXPECT_EQ(created, 0);
         EXPECT_TRUE(host.states.isEmpty());
         ASSERT_EQ(box.Messages().size(), 1);
-        EXPECT_EQ(box.Messages()[0].prompt, told);
+        EXPECT_EQ(box.Messages()[0].prompt, c.told);
         EXPECT_EQ(box.Messages()[0].style, MessageBoxService::Information);
     }
+    // The shipped file sets no page of the maker either.
+    clsUpdateCheckClient client(host, clsRegistry::Program(), shipped, app);
+    EXPECT_TRUE(client.GetHomePageUrl().isEmpty());
 }
 
 TEST_F(UpdateCheckClient, EachOutcomeOfTheLibrary)

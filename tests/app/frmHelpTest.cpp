@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTreeWidget>
+#include <QWindow>
 
 #include <memory>
 #include <set>
@@ -148,6 +149,10 @@ TEST(HelpIndex, ATypedKeywordOrReadingFindsItsLine)
         {"壁体材", "壁体材料", "the first that begins with it"},
         {"へきたいざいりょうず", "壁体材料図", "a longer reading"},
         {"構成", "材料構成", "else the first that holds it"},
+        {"方位", "方位", "the building's azimuth, not only 方位蓄熱"},
+        {"ほうい", "方位", "its reading"},
+        {"隙間風", "すきま風", "a kanji spelling of a word the help writes in kana"},
+        {"隙間", "すきま風", "the beginning of the kanji spelling"},
         {"", "", "nothing typed"},
         {"存在しない", "", "no keyword"},
     };
@@ -159,7 +164,7 @@ TEST(HelpIndex, TheSearchFindsThePagesThatHoldEveryWord)
 {
     // Every page found holds every word; the pages with most occurrences
     // come first.
-    for (const char* query : {"すきま風", "庇 袖壁", "庇　袖壁", "ＥＴＤ", "Ctrl+S"}) {
+    for (const char* query : {"すきま風", "隙間風", "庇 袖壁", "庇　袖壁", "ＥＴＤ", "Ctrl+S"}) {
         const QList<HelpIndex::Hit> hits = index().Search(U(query));
         ASSERT_FALSE(hits.isEmpty()) << query;
         for (qsizetype i = 0; i < hits.size(); ++i) {
@@ -174,6 +179,9 @@ TEST(HelpIndex, TheSearchFindsThePagesThatHoldEveryWord)
     EXPECT_EQ(contextsOf(index().Search(U("庇 袖壁"))), contextsOf(index().Search(U("袖壁 庇"))));
     EXPECT_EQ(contextsOf(index().Search(U("庇 袖壁"))).size(), 2);
     EXPECT_EQ(contextsOf(index().Search(U("ETD"))), contextsOf(index().Search(U("ｅｔｄ"))));
+    // The kanji spelling finds every page of the kana one.
+    EXPECT_EQ(contextsOf(index().Search(U("隙間風"))), contextsOf(index().Search(U("すきま風"))));
+    EXPECT_EQ(contextsOf(index().Search(U("隙間風 扉"))), contextsOf(index().Search(U("すきま風 扉"))));
     EXPECT_TRUE(index().Search(QString()).isEmpty());
     EXPECT_TRUE(index().Search(U("　 ")).isEmpty());
     EXPECT_TRUE(index().Search(U("存在しない語句")).isEmpty());
@@ -218,25 +226,34 @@ protected:
     frmHelp* help = nullptr;
 };
 
+// What a user sees of the window on the screen it has (the offscreen
+// screen of 800 x 600, or a real X display with or without a window
+// manager): the window, its frame included, within the work area; the
+// pane's three tabs whole; every page beside it without scrolling sideways,
+// in lines of 40 characters where the screen is 1024 pixels wide or more
+// and never shorter than 20 on a smaller one.
 TEST_F(HelpWindow, ItsSizeShowsEveryPageWithoutScrollingSideways)
 {
-    // Within the work area of its screen; on a screen of 1024 pixels or
-    // more the page beside the pane shows lines of 40 characters at least,
-    // on a smaller one the window takes what the screen gives.
+    // Framed, where a window manager frames windows, once shown.
+    while (help->windowHandle() && !help->windowHandle()->isExposed())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const QRect area = help->screen()->availableGeometry();
-    EXPECT_LE(help->width(), area.width());
-    EXPECT_LE(help->height(), area.height());
+    EXPECT_TRUE(area.contains(help->frameGeometry()))
+        << "frame " << help->frameGeometry().x() << "," << help->frameGeometry().y() << " "
+        << help->frameGeometry().width() << "x" << help->frameGeometry().height() << " in " << area.width() << "x"
+        << area.height();
+    auto* tabs = child<QTabWidget>("tabNavigation");
+    EXPECT_LE(tabs->tabBar()->sizeHint().width(), tabs->width());
     QTextBrowser* page = help->Browser();
-    const int lineOf40 = 40 * page->fontMetrics().horizontalAdvance(U("あ"));
+    const int advance = page->fontMetrics().horizontalAdvance(U("あ"));
+    const int shortest = area.width() >= 1024 ? 40 : 20;
     for (const HelpIndex::Page& p : index().Pages()) {
         frmHelp::Show(&owner, p.Context);
         page->document()->size(); // laid out whole, the scroll bars set
         QApplication::processEvents();
         EXPECT_EQ(page->horizontalScrollBar()->maximum(), 0) << p.Context;
-        if (area.width() >= 1024)
-            EXPECT_GE(page->viewport()->width(), lineOf40) << p.Context;
-        else
-            EXPECT_EQ(help->width(), area.width() * 19 / 20);
+        EXPECT_GE(page->viewport()->width(), shortest * advance)
+            << p.Context << ": " << page->viewport()->width() / advance << " characters";
     }
 }
 
@@ -289,6 +306,28 @@ TEST_F(HelpWindow, AKeywordTypedOrItsReadingCommittedShowsItsPage)
     EXPECT_EQ(currentKeyword(), U("冷房 出力時刻指定"));
     QTest::keyClick(box, Qt::Key_Return);
     EXPECT_EQ(shownPage(), 75);
+    // 方位 leads to the building's azimuth first.
+    box->selectAll();
+    commit(box, U("方位"));
+    EXPECT_EQ(currentKeyword(), U("方位"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(shownPage(), 19);
+    // A text that matches nothing highlights nothing and says so; Enter
+    // then shows nothing else; a keyword found again clears the word.
+    auto* said = child<QLabel>("lblKeywordResult");
+    EXPECT_TRUE(said->text().isEmpty());
+    QTest::keyClicks(box, QStringLiteral("zz"));
+    EXPECT_EQ(currentKeyword(), QString());
+    EXPECT_TRUE(child<QTreeWidget>("tvwKeywords")->selectedItems().isEmpty());
+    EXPECT_EQ(said->text(), U("該当するキーワードはありません。"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(shownPage(), 19);
+    box->selectAll();
+    commit(box, U("隙間風"));
+    EXPECT_EQ(currentKeyword(), U("すきま風"));
+    EXPECT_TRUE(said->text().isEmpty());
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(shownPage(), 57);
     // Enter in the box is the box's: the window stays.
     EXPECT_TRUE(help->isVisible());
     QTest::keyClick(box, Qt::Key_Escape);
@@ -336,6 +375,18 @@ TEST_F(HelpWindow, ASearchListsThePagesAndMarksItsWordsOnThePageShown)
     for (const QTextEdit::ExtraSelection& mark : marks)
         marked << mark.cursor.selectedText();
     EXPECT_EQ(marked, (QSet<QString>{U("庇"), U("袖壁")}));
+    // A kanji spelling finds the pages of the kana one and marks the word
+    // as the page writes it.
+    box->selectAll();
+    commit(box, U("隙間風"));
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(hits->count(), index().Search(U("すきま風")).size());
+    ASSERT_GT(hits->count(), 0);
+    QTest::keyClick(hits, Qt::Key_Return);
+    marked.clear();
+    for (const QTextEdit::ExtraSelection& mark : help->Browser()->extraSelections())
+        marked << mark.cursor.selectedText();
+    EXPECT_EQ(marked, (QSet<QString>{U("すきま風")}));
     // A link followed from there drops the marks of the page left.
     help->Browser()->setSource(QUrl(QStringLiteral("qrc:/help/3.html")));
     EXPECT_TRUE(help->Browser()->extraSelections().isEmpty());

@@ -148,13 +148,13 @@ TEST_F(MainWindowTest, HelpMenuOpensTheMakersPageOfTheSettings)
 }
 
 // ヘルプ › 最新版の更新情報 chosen with the keys (Alt+H, then U) where no
-// address of the update information is set, as the program ships: the
-// message says so and where the address goes, and nothing is checked.
+// address of the update information is set, as the program ships (its
+// program folder's settings file): the message says so and where the
+// address goes, and nothing is checked.
 TEST_F(MainWindowTest, TheHelpMenusUpdateCheckSaysThatNoAddressIsSet)
 {
     frmMain& w = start();
-    const QString folder = path(QStringLiteral("program"));
-    QDir().mkpath(folder);
+    const QString folder = QStringLiteral(KEL_PROGRAM_DIR);
     w.setUpdateCheckClient(std::make_unique<clsUpdateCheckClient>(
         w, clsRegistry::Program(), folder, clsUpdateCheckClient::Application{QStringLiteral("Kelvane"), 4, 10, 1}));
     QApplication::setActiveWindow(&w);

@@ -203,7 +203,10 @@ TEST(ModUtilityFormTest, FitInWorkArea)
 
 // Before the window system frames a new window its frame is taken from the
 // program's shown windows: a window placed below a cell near the
-// bottom-right corner and shown then lies wholly inside, frame included.
+// bottom-right corner and shown then lies wholly inside, frame included,
+// moved no further than one such frame from the corner. (A window manager
+// may give the fixed-size window a slightly smaller frame than the
+// resizable one it was taken from: it still fits.)
 TEST(ModUtilityFormTest, FitInWorkAreaCountsTheFrameOfAWindowNotYetShown)
 {
     const QRect work = WorkArea();
@@ -216,11 +219,22 @@ TEST(ModUtilityFormTest, FitInWorkAreaCountsTheFrameOfAWindowNotYetShown)
     picker.setFixedSize(240, 180);
     picker.move(work.left() + work.width() - 100, work.top() + work.height() - 30);
     modUtilityForm::FitInWorkArea(&picker);
-    picker.show();
-    waitUntilShown(picker);
-    EXPECT_EQ(picker.frameGeometry(),
+    // Where the program puts it, with the frame its shown window has: in
+    // the corner, wholly inside (a window manager may also pull a window
+    // it finds partly outside into the screen: what the program asks for
+    // is checked before it is shown).
+    EXPECT_EQ(QRect(picker.pos(), picker.size() + frame),
               QRect(work.left() + work.width() - 240 - frame.width(), work.top() + work.height() - 180 - frame.height(),
                     240 + frame.width(), 180 + frame.height()));
+    picker.show();
+    waitUntilShown(picker);
+    const QRect shown = picker.frameGeometry();
+    EXPECT_EQ(picker.size(), QSize(240, 180));
+    EXPECT_TRUE(work.contains(shown)) << "frame " << shown.x() << "," << shown.y() << " " << shown.width() << "x"
+                                      << shown.height() << " in " << work.x() << "," << work.y() << " "
+                                      << work.width() << "x" << work.height();
+    EXPECT_GE(shown.right(), work.right() - frame.width());
+    EXPECT_GE(shown.bottom(), work.bottom() - frame.height());
 }
 
 // A window shown before the window system framed it, with no framed window
@@ -280,6 +294,10 @@ TEST(ModUtilityFormTest, BusyPointerIsOneProgramWideValue)
     EXPECT_EQ(modUtilityForm::MousePointer(), 0);
 }
 
+// The keys are posted to the focus widget and move the focus once
+// delivered. The window is made the program's active window itself: where
+// no window manager runs (a bare X server), none gives it the input focus
+// of the window system, and the keys never need it.
 TEST(ModUtilityFormTest, TabAndShiftTabMoveTheFocusWhenDelivered)
 {
     QWidget form;
@@ -289,8 +307,9 @@ TEST(ModUtilityFormTest, TabAndShiftTabMoveTheFocusWhenDelivered)
     layout->addWidget(&b);
     layout->addWidget(&c);
     form.show();
+    waitUntilShown(form);
     QApplication::setActiveWindow(&form);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    ASSERT_TRUE(form.isActiveWindow());
     b.setFocus();
     ASSERT_EQ(QApplication::focusWidget(), &b);
 

@@ -1,8 +1,8 @@
-// The climate-set name boxes of the weather-data page as a user fills them:
-// a name longer than its field is cut at the field's 255 bytes with a word
-// on every route, so that the user data registers and the document stores
-// the same name, and the document saves; a refused key keeps the name
-// selected.
+// The name boxes of the design-conditions pages as a user fills them (the
+// building site and the seven climate sets' names): a name longer than its
+// field is cut at the field's 255 bytes with a word on every route, so that
+// the user data registers and the document stores the same name, and the
+// document saves; a refused key keeps the name selected.
 #include "DesignPageFixture.h"
 
 #include "data/GeneralDataItems.h"
@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTest>
 
 #include <utility>
@@ -58,14 +59,34 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(page.get()));
         return *page;
     }
-    // Page 2 with the ground temperatures made editable (their name box
-    // open).
-    F& openEditing()
+    // Page 2 with a climate set (the ground temperatures by default) made
+    // editable: its tab shown, its name box open.
+    F& openEditing(int Set = Family)
     {
+        if (Set == F::FamilyAirTempTime) {
+            // A district with an hourly set of its own (the master's 1000).
+            DaoRecordset rs = master->rs気象地区.Clone();
+            rs.SetIndex(S("Main"));
+            rs.Seek(S("="), 13000);
+            EXPECT_FALSE(rs.NoMatch());
+            rs.Edit();
+            rs.SetValue(S("AirTempTimeAreaPointID"), DaoValue(1000));
+            rs.Update();
+            rs.Close();
+        }
         open(2);
-        page->tabPageAreaData->setCurrentIndex(4); // 設計用地中温度
+        // The tab of each set: the two sets of design temperatures share
+        // the first, the hourly one shown by its method.
+        constexpr int tabs[F::FamilyCount] = {0, 0, 1, 2, 3, 4, 5};
+        page->tabPageAreaData->setCurrentIndex(tabs[Set]);
+        // Leaving a set being edited for the hourly method asks first.
+        const qsizetype asked = messages.Messages().size();
         messages.Answer({Yes});
-        page->cmdEdit_Click(Family);
+        if (Set == F::FamilyAirTempTime)
+            page->optAirTempCalcType[1]->click();
+        if (messages.Messages().size() > asked)
+            messages.Answer({Yes});
+        page->cmdEdit_Click(Set);
         return *page;
     }
     // Enters Text over the whole text of Box (the ground temperatures' name
@@ -101,10 +122,52 @@ protected:
 };
 
 // A name of 300 bytes, of single-byte or of double-byte characters, typed,
-// committed, composed then committed or pasted: the box keeps the first 255
-// bytes and says so. The name registered in the user data, the one the
-// document stores and the one the saved file holds are the same, and the
-// document saves.
+// committed, composed then committed or pasted into the building site or
+// into the name box of any of the seven climate sets: the box keeps the
+// first 255 bytes and says so, and the page stores the name shown.
+TEST_F(DesignTextEntry, EveryNameBoxOfTheClimatePagesIsCutAtItsFieldsBytes)
+{
+    const QString cut = S("入力できるのは 255 バイトまでのため、超えた部分を切り捨てました。");
+    const struct {
+        const char* box;
+        int set; // -1: the building site of page 1
+        std::int32_t stored;
+    } boxes[] = {
+        {"建設地", -1, gdiAreaPointName},
+        {"設計用温湿度 (無次元化日変動率)", F::FamilyAirTemp, gdiAirTempSourceName},
+        {"設計用温湿度 (時刻別データ)", F::FamilyAirTempTime, gdiAirTempTimeSourceName},
+        {"ガラス窓標準日射熱取得", F::FamilyGlassSunlight, gdiGlassSunlightSourceName},
+        {"太陽位置", F::FamilySunPosition, gdiSunAngleSourceName},
+        {"実効温度差ETD", F::FamilyETD, gdiETDSourceName},
+        {"設計用地中温度", F::FamilyGroundTemp, gdiGroundTempSourceName},
+        {"方位蓄熱負荷の特性値", F::FamilyDirStoreHeat, gdiDirHeatStoreSourceName},
+    };
+    const struct {
+        QChar unit;
+        int kept;
+    } names[] = {{QChar(u'a'), 255}, {QChar(u'長'), 127}};
+    for (const auto& b : boxes) {
+        F& p = b.set < 0 ? open(1) : openEditing(b.set);
+        QLineEdit* box = b.set < 0 ? p.txtAreaName : p.txtFamily[b.set];
+        ASSERT_TRUE(box->isVisible() && box->isEnabled() && !box->isReadOnly()) << b.box;
+        for (const auto& n : names)
+            for (UserEntry::Route route : UserEntry::TextRoutes) {
+                const std::string where = std::string(b.box) + ", " + (n.unit == u'a' ? "ASCII" : "kanji") + " by "
+                                          + UserEntry::RouteName(route);
+                mainWindow.StatusMessages.clear();
+                enter(route, QString(300 / (n.unit == u'a' ? 1 : 2), n.unit), box);
+                EXPECT_EQ(box->text(), QString(n.kept, n.unit)) << where;
+                ASSERT_FALSE(mainWindow.StatusMessages.isEmpty()) << where;
+                EXPECT_EQ(mainWindow.StatusMessages.last(), cut) << where;
+            }
+        ASSERT_TRUE(commit()) << b.box;
+        EXPECT_EQ(item(b.stored), QString(127, QChar(u'長'))) << b.box;
+    }
+}
+
+// The name of a climate set cut so: the name registered in the user data,
+// the one the document stores and the one the saved file holds are the
+// same, and the document saves.
 TEST_F(DesignTextEntry, AClimateSetNameIsCutAtItsFieldsBytesSoThatTheUserDataAndTheDocumentHoldTheSameName)
 {
     F& p = openEditing();
