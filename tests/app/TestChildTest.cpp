@@ -55,14 +55,17 @@ KEL_TEST_CHILD_ROUTINE(StartAStoppedChild)
 }
 
 // Shows a message box and waits on it, as a program would that asks its
-// user; "ready" once the box is on screen.
+// user; "answered" once it is answered (never: no one does), "ready" once
+// the box is on screen when Args say so.
 KEL_TEST_CHILD_ROUTINE(WaitOnABox)
 {
     ChildWindowWatch watch;
     QMessageBox box(QMessageBox::Question, QStringLiteral("Kel"), QString::fromUtf8("保存しますか？\n二行目"),
                     QMessageBox::Yes | QMessageBox::No);
-    QTimer::singleShot(0, [] { TestChild::Tell("ready"); });
+    if (Args.contains(QStringLiteral("ready")))
+        QTimer::singleShot(0, [] { TestChild::Tell("ready"); });
     box.exec();
+    TestChild::Tell("answered");
     return 1;
 }
 
@@ -114,13 +117,13 @@ TEST(TestChildren, AChildWaitingOnABoxFailsTheWaitWithTheBoxsText)
     {
         TestChild child(QStringLiteral("WaitOnABox"));
         child.launch();
-        EXPECT_FALSE(child.heard("ready"));
+        EXPECT_FALSE(child.heard("answered"));
         EXPECT_TRUE(child.Why().endsWith(text)) << child.Why().toStdString();
         EXPECT_EQ(child.Shown(), QStringList{text});
         EXPECT_FALSE(child.endsWell()) << "a wait for the end fails as well";
         EXPECT_FALSE(child.ended());
     } // released: killed, since it would never end
-    TestChild child(QStringLiteral("WaitOnABox"));
+    TestChild child(QStringLiteral("WaitOnABox"), {QStringLiteral("ready")});
     child.expectShown(1);
     child.launch();
     EXPECT_TRUE(child.heard("ready")) << child.Why().toStdString();
