@@ -2,9 +2,14 @@
 // and the test tell each other, a wait for a word that ends as soon as the
 // other side has gone, and no process left behind by a test that is
 // killed, not even a stopped one.
+#include "support/ChildWindowWatch.h"
 #include "support/TestChild.h"
 
 #include <gtest/gtest.h>
+
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -49,6 +54,32 @@ KEL_TEST_CHILD_ROUTINE(StartAStoppedChild)
     return 1;
 }
 
+// Shows a message box and waits on it, as a program would that asks its
+// user; "answered" once it is answered (never: no one does), "ready" once
+// the box is on screen when Args say so.
+KEL_TEST_CHILD_ROUTINE(WaitOnABox)
+{
+    ChildWindowWatch watch;
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Kel"), QString::fromUtf8("保存しますか？\n二行目"),
+                    QMessageBox::Yes | QMessageBox::No);
+    if (Args.contains(QStringLiteral("ready")))
+        QTimer::singleShot(0, [] { TestChild::Tell("ready"); });
+    box.exec();
+    TestChild::Tell("answered");
+    return 1;
+}
+
+// Runs its event loop and says nothing more.
+KEL_TEST_CHILD_ROUTINE(StayQuiet)
+{
+    ChildWindowWatch watch(Args.value(0).toInt());
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("quiet"));
+    window.show();
+    QEventLoop().exec();
+    return 1;
+}
+
 TEST(TestChildren, TheTestAndItsChildMeetByWords)
 {
     TestChild child(QStringLiteral("MeetTheTest"));
@@ -75,6 +106,42 @@ TEST(TestChildren, AWaitForAWordEndsWhenTheChildEnds)
     EXPECT_FALSE(child.heard("ready"));
     EXPECT_EQ(child.result(), -1);
     EXPECT_FALSE(child.endsWell());
+}
+
+// A child that shows a box the test does not expect fails the test's wait
+// at once, with the box's text; a box the test expects does not, and the
+// next one does.
+TEST(TestChildren, AChildWaitingOnABoxFailsTheWaitWithTheBoxsText)
+{
+    const QString text = QString::fromUtf8("保存しますか？\n二行目");
+    {
+        TestChild child(QStringLiteral("WaitOnABox"));
+        child.launch();
+        EXPECT_FALSE(child.heard("answered"));
+        EXPECT_TRUE(child.Why().endsWith(text)) << child.Why().toStdString();
+        EXPECT_EQ(child.Shown(), QStringList{text});
+        EXPECT_FALSE(child.endsWell()) << "a wait for the end fails as well";
+        EXPECT_FALSE(child.ended());
+    } // released: killed, since it would never end
+    TestChild child(QStringLiteral("WaitOnABox"), {QStringLiteral("ready")});
+    child.expectShown(1);
+    child.launch();
+    EXPECT_TRUE(child.heard("ready")) << child.Why().toStdString();
+    EXPECT_TRUE(child.Why().isEmpty());
+    child.kill();
+}
+
+// A child that goes quiet in its event loop tells the test so after its
+// watch's rounds, naming what it shows; the wait fails with that word.
+TEST(TestChildren, AQuietChildFailsTheWaitNamingWhatItShows)
+{
+    TestChild child(QStringLiteral("StayQuiet"), {QStringLiteral("5")});
+    child.launch();
+    EXPECT_FALSE(child.heard("never"));
+    EXPECT_TRUE(child.Why().startsWith(QStringLiteral("the child is stuck: "))) << child.Why().toStdString();
+    EXPECT_TRUE(child.Why().contains(QStringLiteral("「quiet」"))) << child.Why().toStdString();
+    child.terminate();
+    EXPECT_TRUE(child.ended());
 }
 
 // A child killed as CTest kills a test that runs too long: its own child,

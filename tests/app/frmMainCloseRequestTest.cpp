@@ -9,7 +9,8 @@
 // The runs are this test program started again in a role that runs the
 // whole program (modMain::Run, as the program's main does) on this test's
 // folders, with the real message boxes; the role tells the test when it is
-// where the test wants it, and writes every message box it shows to a file.
+// where the test wants it, and every message box it shows as it shows it
+// (a box the test does not expect fails the test's wait at once).
 
 #include "DocumentAzimuthEdit.h"
 #include "MainWindowFixture.h"
@@ -21,7 +22,9 @@
 #include "data/RegistryListLock.h"
 #include "data/clsDocumentGeneral.h"
 #include "pages/design/frm設計条件.h"
+#include "platform/DaoRecordset.h"
 #include "platform/widgets/FlexGrid.h"
+#include "support/ChildWindowWatch.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestChild.h"
 #include "support/UserEntry.h"
@@ -80,31 +83,39 @@ KEL_TEST_CHILD_ROUTINE(AddKeptEntries)
     return RegistryListLock::Kept().isEmpty() ? 1 : 0;
 }
 
+// The first district's (Sapporo's) site of the design temperatures, as the
+// open master data holds it.
+qint32 sapporosSite()
+{
+    DaoRecordset rs = clsDataMaster::Current()->rs気象地区.Clone();
+    rs.SetIndex(QStringLiteral("Main"));
+    rs.Seek(QStringLiteral("="), 1000);
+    const qint32 site = rs.NoMatch() ? -1 : rs.Value(QStringLiteral("AirTempAreaPointID")).ToLong();
+    rs.Close();
+    return site;
+}
+
 class CloseRequestTest : public MainWindowTest
 {
 protected:
-    // The whole program in the role, on this test's folders, started.
-    std::unique_ptr<TestChild> launch(const char* role)
+    // The whole program in the role, on this test's folders, started; it
+    // may show the given number of message boxes.
+    std::unique_ptr<TestChild> launch(const char* role, int boxes = 0)
     {
-        QFile::remove(path(QStringLiteral("messages")));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kRoleEnv), QString::fromLatin1(role));
         env.insert(QString::fromLatin1(kFolderEnv), dir.path());
         env.insert(QStringLiteral("HOME"), home());
         env.insert(QStringLiteral("TMPDIR"), tempFolder());
         auto run = TestChild::Role(QStringLiteral("CloseRequestRole.DISABLED_Run"), env);
+        run->expectShown(boxes);
         run->launch();
         return run;
     }
-    // The message boxes the role showed.
-    QStringList shown() const
+    // Why a wait for the run failed, and what it wrote.
+    static std::string said(TestChild& run)
     {
-        QFile f(path(QStringLiteral("messages")));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList list = QString::fromUtf8(f.readAll()).split(QLatin1Char('\x1e'));
-        list.removeAll(QString());
-        return list;
+        return (run.Why() + QStringLiteral("\n") + run.Output()).toStdString();
     }
     // A document with an edit the session's end has kept (new, or saved as
     // name); the window is gone.
@@ -129,6 +140,11 @@ protected:
 // offers the document's edits. SIGHUP and SIGINT end an edited run alike.
 TEST_F(CloseRequestTest, TheSessionsEndEndsTheProgramWhateverWaitsAndKeepsTheDocument)
 {
+    start();
+    const qint32 site = sapporosSite();
+    ASSERT_GT(site, 0);
+    ASSERT_TRUE(window->close());
+    window.reset();
     const struct
     {
         const char* role;
@@ -141,10 +157,10 @@ TEST_F(CloseRequestTest, TheSessionsEndEndsTheProgramWhateverWaitsAndKeepsTheDoc
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.role) + " " + std::to_string(c.signal));
         auto run = launch(c.role);
-        ASSERT_TRUE(run->heard("ready")) << run->Output().toStdString();
+        ASSERT_TRUE(run->heard("ready")) << said(*run);
         ::kill(pid_t(run->pid()), c.signal);
-        EXPECT_TRUE(run->endsWell()) << run->Output().toStdString();
-        EXPECT_TRUE(shown().isEmpty()) << shown().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(run->endsWell()) << said(*run);
+        EXPECT_TRUE(run->Shown().isEmpty()) << run->Shown().join(QLatin1Char('|')).toStdString();
 
         const QList<modKeptEdits::Entry> kept = keptDocuments();
         ASSERT_EQ(kept.size(), 1);
@@ -152,6 +168,8 @@ TEST_F(CloseRequestTest, TheSessionsEndEndsTheProgramWhateverWaitsAndKeepsTheDoc
         start();
         ASSERT_TRUE(document());
         EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
+        // The master data kept its value: the dialog's edit was given up.
+        EXPECT_EQ(sapporosSite(), site);
         // Given up: the kept file goes.
         messages.Answer({MessageBoxService::No});
         ASSERT_TRUE(window->close());
@@ -159,8 +177,6 @@ TEST_F(CloseRequestTest, TheSessionsEndEndsTheProgramWhateverWaitsAndKeepsTheDoc
         EXPECT_TRUE(keptDocuments().isEmpty());
         EXPECT_FALSE(QFileInfo::exists(kept.first().Kept));
     }
-    // The master data kept its value: the dialog's edit was never saved.
-    EXPECT_TRUE(prompts().filter(S("マスター・ユーザーデータ")).isEmpty());
 }
 
 // The session's end while the start waits on the user (the offer of kept
@@ -171,24 +187,24 @@ TEST_F(CloseRequestTest, TheSessionsEndDuringTheStartEndsTheProgram)
 {
     const QString keptFile = keepAnEditedDocument();
     {
-        auto run = launch("wait");
-        ASSERT_TRUE(run->heard("ready")) << run->Output().toStdString();
-        ASSERT_EQ(shown().size(), 1);
-        EXPECT_TRUE(shown().first().contains(keptFile)) << shown().first().toStdString();
+        auto run = launch("wait", 1);
+        ASSERT_TRUE(run->heard("ready")) << said(*run);
+        ASSERT_EQ(run->Shown().size(), 1);
+        EXPECT_TRUE(run->Shown().first().contains(keptFile)) << run->Shown().first().toStdString();
         run->terminate();
-        EXPECT_TRUE(run->endsWell()) << run->Output().toStdString();
-        EXPECT_EQ(shown().size(), 1) << shown().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(run->endsWell()) << said(*run);
+        EXPECT_EQ(run->Shown().size(), 1) << run->Shown().join(QLatin1Char('|')).toStdString();
     }
     {
         TestChild holder(QStringLiteral("HoldSettingsLock"), {path(QStringLiteral("registry.ini"))});
         ASSERT_EQ(holder.start(), 1);
         holder.stop();
-        auto run = launch("wait");
-        ASSERT_TRUE(run->heard("ready")) << run->Output().toStdString();
+        auto run = launch("wait", 1);
+        ASSERT_TRUE(run->heard("ready")) << said(*run);
         run->terminate();
-        EXPECT_TRUE(run->endsWell()) << run->Output().toStdString();
-        ASSERT_FALSE(shown().isEmpty());
-        EXPECT_EQ(shown().first(), SettingsLockPrompt::BusyText(holder.pid())) << shown().first().toStdString();
+        EXPECT_TRUE(run->endsWell()) << said(*run);
+        ASSERT_FALSE(run->Shown().isEmpty());
+        EXPECT_EQ(run->Shown().first(), SettingsLockPrompt::BusyText(holder.pid())) << run->Shown().first().toStdString();
     }
     const QList<modKeptEdits::Entry> kept = keptDocuments();
     ASSERT_EQ(kept.size(), 1);
@@ -208,9 +224,9 @@ TEST_F(CloseRequestTest, AbortOnTheStoppedSiblingsWordEndsTheProcess)
     ASSERT_EQ(holder.start(), 1);
     holder.stop();
     const qint64 other = holder.pid();
-    auto run = launch("abort");
-    EXPECT_TRUE(run->endsWell()) << run->Output().toStdString();
-    const QStringList boxes = shown();
+    auto run = launch("abort", 2);
+    EXPECT_TRUE(run->endsWell()) << said(*run);
+    const QStringList boxes = run->Shown();
     ASSERT_EQ(boxes.size(), 2) << boxes.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(boxes[0], SettingsLockPrompt::BusyText(other));
     EXPECT_TRUE(boxes[1].startsWith(SettingsLockPrompt::NotRecordedText(other, {}))) << boxes[1].toStdString();
@@ -421,7 +437,7 @@ TEST_F(CloseRequestTest, InstancesKeepingEditsAtOnceLoseNoEntry)
 // a document edited; "wait": the start, waiting at its first message box;
 // "abort": the start, answering Abort at the word about another Kel and OK
 // to any message after it. It tells the test "ready" when it is there, and
-// writes each message box it shows to the file "messages".
+// each message box it shows (ChildWindowWatch).
 TEST(CloseRequestRole, DISABLED_Run)
 {
     const QString role = qEnvironmentVariable(kRoleEnv);
@@ -430,21 +446,18 @@ TEST(CloseRequestRole, DISABLED_Run)
     const QDir folder(qEnvironmentVariable(kFolderEnv));
     clsRegistry::SetStorageFile(HKEY_CURRENT_USER, folder.filePath(QStringLiteral("registry.ini")));
 
-    // Every message box shown is written down as it shows; the role then
-    // answers it or leaves it waiting.
+    // Every message box shown is told to the test as it shows; the role
+    // then answers it or leaves it waiting.
+    const ChildWindowWatch watch;
     class Boxes final : public QObject
     {
     public:
-        Boxes(const QString& file, std::function<void(QMessageBox*)> act) : m_file(file), m_act(std::move(act)) {}
+        explicit Boxes(std::function<void(QMessageBox*)> act) : m_act(std::move(act)) {}
         bool eventFilter(QObject* watched, QEvent* event) override
         {
             auto* box = qobject_cast<QMessageBox*>(watched);
             if (box && event->type() == QEvent::Show && !m_seen.contains(box)) {
                 m_seen << box;
-                QFile f(m_file);
-                if (f.open(QIODevice::Append))
-                    f.write(box->text().toUtf8() + "\x1e");
-                f.close();
                 QPointer<QMessageBox> shown(box);
                 QTimer::singleShot(0, box, [this, shown] {
                     if (shown)
@@ -455,11 +468,10 @@ TEST(CloseRequestRole, DISABLED_Run)
         }
 
     private:
-        QString m_file;
         std::function<void(QMessageBox*)> m_act;
         QList<QObject*> m_seen;
     };
-    Boxes boxes(folder.filePath(QStringLiteral("messages")), [&](QMessageBox* box) {
+    Boxes boxes([&](QMessageBox* box) {
         if (role == QStringLiteral("abort")) {
             const auto which = box->button(QMessageBox::Abort) ? QMessageBox::Abort : QMessageBox::Ok;
             if (QAbstractButton* b = box->button(which))
@@ -488,8 +500,8 @@ TEST(CloseRequestRole, DISABLED_Run)
                 auto* grid = dialog ? dialog->findChild<FlexGrid*>(QStringLiteral("fgAreaPoint")) : nullptr;
                 if (!grid)
                     return;
-                const int row = grid->FixedRows();
-                grid->setTextMatrix(row, 2, grid->TextMatrix(row, 2) + QStringLiteral("x"));
+                // Sapporo's site emptied: an edit a save would store.
+                grid->setTextMatrix(grid->FixedRows(), 1, QString());
                 TestChild::Tell("ready");
             });
             window->mnuToolMasterData_Click();

@@ -22,14 +22,23 @@
 // or at once when the other side has ended (its end of the pipe closes), so
 // a child that dies fails the test at once, and nothing waits on a clock.
 //
+// A child can also tell the test that it waits on something the test did
+// not ask for: a message box it shows (TellShown; support/ChildWindowWatch.h
+// tells every one), or that it is stuck (TellStuck). Every wait of the test
+// (heard, result, endsWell, release, terminate) then ends at once and fails,
+// and Why() names what the child said: a box beyond the number the test
+// expects (expectShown) or any stuck word. A child left waiting on a box
+// fails the test with the box's text instead of hanging it.
+//
 // Every process a test starts ends with the test (EndWithTest): killed, as
 // by SIGKILL, however the test ends (killed by CTest, say), stopped or not.
 //
 // A test process never forks itself: it has threads (the table engine's,
 // Qt's), and a lock one of them held at the fork would stay taken in the
-// child for ever. Waits have no time limit of their own: the test's
-// timeout in CTest is the only bound, so a loaded machine never fails a
-// test that would pass.
+// child for ever. Waits have no time limit of their own: they end at the
+// child's words or its end; the test's timeout in CTest is the bound of a
+// child that says nothing more (a deadlock, say), so a loaded machine never
+// fails a test that would pass.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -41,6 +50,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -104,7 +114,19 @@ public:
     {
         std::printf("\n%s %s\n", kWordLine, Word);
         std::fflush(stdout);
+        ++wordsTold();
     }
+    // In the child: tells the test that it shows a message box with Text
+    // and waits on it (see expectShown).
+    static void TellShown(const QString& Text) { tellLine(kShownLine, Text); }
+    // In the child: tells the test that it is stuck, What saying where; the
+    // test's waits fail at once with it.
+    static void TellStuck(const QString& What) { tellLine(kStuckLine, What); }
+    // In the child: how many words (of any kind) it has told so far.
+    static int WordsTold() { return wordsTold(); }
+    // In the child: how many words the test has told that the child has
+    // read so far.
+    static int WordsHeard() { return int(heardWords().size()); }
     // In the child: waits until the test has told Word (with tell()); false
     // when the test released the child or ended first.
     static bool Hear(const char* Word)
@@ -220,11 +242,29 @@ public:
     }
 
     // Waits until the child has told Word (with Tell); false at once when it
-    // ended (or never started) without telling it.
+    // ended (or never started) without telling it, or said it waits on
+    // something unexpected (Why()).
     bool heard(const char* Word)
     {
         const QByteArray line = QByteArray("\n") + kWordLine + ' ' + Word + '\n';
         return readUntil([&] { return m_output.contains(line); });
+    }
+    // The number of message boxes the test expects the child to show (0
+    // unless said): a wait fails as soon as the child tells of one more.
+    void expectShown(int Count) { m_expectedShown = Count; }
+    // The texts of the message boxes the child told it showed (so far).
+    QStringList Shown()
+    {
+        scan();
+        return m_shown;
+    }
+    // Why the last wait that failed ended: the child's end, a box it showed
+    // beyond those expected, or the child's stuck word; empty when none
+    // failed.
+    QString Why()
+    {
+        scan();
+        return m_why;
     }
     // Tells the child Word (which it hears with Hear or Told), also while it
     // is stopped: the word waits in the pipe.
@@ -241,11 +281,13 @@ public:
 
     // Whether the child has ended (never waits).
     bool ended() { return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(0); }
-    // Waits for the child's end; whether it ended by itself with exit code 0.
+    // Waits for the child's end; whether it ended by itself with exit code 0
+    // (false at once when it said it waits on something unexpected: it is
+    // then still running).
     bool endsWell()
     {
-        if (m_process.state() != QProcess::NotRunning)
-            m_process.waitForFinished(-1);
+        if (!waitForEnd())
+            return false;
         return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
     }
     // What the child wrote on its standard output so far (its test output,
@@ -263,7 +305,9 @@ public:
             return;
         resume();
         m_process.closeWriteChannel();
-        m_process.waitForFinished(-1);
+        // A child stuck on something unexpected would never end.
+        if (!waitForEnd())
+            kill();
     }
 
     // Ends the child at once, as a crash or a kill would, and waits for it.
@@ -280,7 +324,8 @@ public:
         if (m_process.state() == QProcess::NotRunning)
             return;
         m_process.terminate();
-        m_process.waitForFinished(-1);
+        if (!waitForEnd())
+            kill();
     }
 
     // Runs a routine in a child that ends at once; its result.
@@ -296,6 +341,72 @@ private:
     static constexpr const char* kFlag = "--kel-test-child";
     static constexpr const char* kResultLine = "kel-test-child-result";
     static constexpr const char* kWordLine = "kel-test-child-word";
+    static constexpr const char* kShownLine = "kel-test-child-shown";
+    static constexpr const char* kStuckLine = "kel-test-child-stuck";
+
+    // In the child: a line of the kind with Text on one line (its line
+    // breaks written as \n), readable in the test's output as it stands.
+    static void tellLine(const char* Kind, const QString& Text)
+    {
+        QString one = Text;
+        one.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\n'), QStringLiteral("\\n"));
+        one.remove(QLatin1Char('\r'));
+        std::printf("\n%s %s\n", Kind, one.toUtf8().constData());
+        std::fflush(stdout);
+        ++wordsTold();
+    }
+    static int& wordsTold()
+    {
+        static int count = 0;
+        return count;
+    }
+
+    // Reads the child's new lines of the kinds above: the boxes it showed
+    // and its stuck word, which make m_why.
+    void scan()
+    {
+        m_output += m_process.readAllStandardOutput();
+        for (;;) {
+            const qsizetype start = m_output.indexOf('\n', m_scanned);
+            if (start < 0)
+                return;
+            const qsizetype end = m_output.indexOf('\n', start + 1);
+            if (end < 0)
+                return;
+            const QByteArray line = m_output.mid(start + 1, end - start - 1);
+            m_scanned = end;
+            const auto text = [&](const char* kind) {
+                const QString t = QString::fromUtf8(line.mid(qsizetype(std::strlen(kind)) + 1));
+                QString plain;
+                for (qsizetype i = 0; i < t.size(); ++i) {
+                    if (t[i] == QLatin1Char('\\') && i + 1 < t.size()) {
+                        ++i;
+                        plain += t[i] == QLatin1Char('n') ? QChar(QLatin1Char('\n')) : t[i];
+                    } else {
+                        plain += t[i];
+                    }
+                }
+                return plain;
+            };
+            if (line.startsWith(QByteArray(kShownLine) + ' ')) {
+                m_shown << text(kShownLine);
+                if (m_shown.size() > m_expectedShown && m_why.isEmpty())
+                    m_why = QStringLiteral("the child shows message box %1 of %2 expected and waits on it: %3")
+                                .arg(m_shown.size())
+                                .arg(m_expectedShown)
+                                .arg(m_shown.last());
+            } else if (line.startsWith(QByteArray(kStuckLine) + ' ') && m_why.isEmpty()) {
+                m_why = QStringLiteral("the child is stuck: ") + text(kStuckLine);
+            }
+        }
+    }
+    // Waits for the child's end; false (and it runs on) when it said it
+    // waits on something unexpected first.
+    bool waitForEnd()
+    {
+        readUntil([] { return false; });
+        return m_process.state() == QProcess::NotRunning;
+    }
 
     void signal(int Signal) const
     {
@@ -303,18 +414,30 @@ private:
             ::kill(pid_t(pid()), Signal);
     }
 
-    // Reads the child's output until Found holds (true) or the child has
-    // ended without it (false).
+    // Reads the child's output until Found holds (true), the child has
+    // ended without it, or it said it waits on something unexpected (false;
+    // Why() says which).
     template <class Pred>
     bool readUntil(Pred Found)
     {
         for (;;) {
-            m_output += m_process.readAllStandardOutput();
+            scan();
             if (Found())
                 return true;
+            if (!m_why.isEmpty())
+                return false;
             if (m_process.state() == QProcess::NotRunning) {
-                m_output += m_process.readAllStandardOutput();
-                return Found();
+                scan();
+                if (Found())
+                    return true;
+                if (m_why.isEmpty())
+                    m_why = m_process.error() == QProcess::FailedToStart
+                        ? QStringLiteral("the child never started")
+                        : QStringLiteral("the child ended (%1 %2) before the word the test waited for")
+                              .arg(m_process.exitStatus() == QProcess::NormalExit ? QStringLiteral("exit code")
+                                                                                    : QStringLiteral("killed, signal"))
+                              .arg(m_process.exitCode());
+                return false;
             }
             m_process.waitForReadyRead(-1);
         }
@@ -361,6 +484,10 @@ private:
     QString m_text;
     std::optional<int> m_result;
     bool m_killAtEnd = false;
+    qsizetype m_scanned = 0;
+    int m_expectedShown = 0;
+    QStringList m_shown;
+    QString m_why;
 };
 
 // Defines a child routine Name (a function of const QStringList& Args that
