@@ -1,5 +1,6 @@
 #include "app/SessionEndWatch.h"
 
+#include <QEvent>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
@@ -30,7 +31,7 @@ extern "C" void onTerminate(int)
 
 } // namespace
 
-SessionEndWatch::SessionEndWatch(std::function<void()> Request, std::function<void()> Commit, QObject* Parent)
+SessionEndWatch::SessionEndWatch(std::function<bool()> Request, std::function<void()> Commit, QObject* Parent)
     : QObject(Parent), m_request(std::move(Request)), m_commit(std::move(Commit))
 {
     if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -46,6 +47,8 @@ SessionEndWatch::SessionEndWatch(std::function<void()> Request, std::function<vo
         for (size_t i = 0; i < std::size(kSignals); ++i)
             ::sigaction(kSignals[i], &action, &g_previous[i]);
     }
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(this);
 #ifndef QT_NO_SESSIONMANAGER
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
         connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { CommitData(); });
@@ -66,11 +69,25 @@ void SessionEndWatch::CommitData()
         m_commit();
 }
 
+bool SessionEndWatch::eventFilter(QObject* Watched, QEvent* Event)
+{
+    // The quit goes no further when the request takes it: the window closes
+    // unattended and the program then ends by itself.
+    if (Event->type() == QEvent::Quit && Watched == QCoreApplication::instance())
+        return request();
+    return false;
+}
+
 void SessionEndWatch::signalled()
 {
     char bytes[64];
     while (::read(g_pipe[0], bytes, sizeof bytes) > 0) {
     }
-    if (m_request)
-        m_request();
+    request();
+}
+
+bool SessionEndWatch::request()
+{
+    m_requested = true;
+    return m_request && m_request();
 }

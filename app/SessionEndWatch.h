@@ -9,10 +9,22 @@
 // comes while the program is inside the start or a modal window is seen by
 // the event loop that runs there.
 //
+// The session manager's end of the session (its Die at the end of a logout)
+// reaches the program as Qt's quit of the application, which would close
+// the windows the ordinary way, asking the user about unsaved edits that
+// nobody is there to answer. The program never quits by itself (it ends when
+// its window has closed), so a quit that comes while Request takes it (true:
+// the program ends by itself) is the same request as SIGTERM and goes no
+// further; one that Request does not take (the window has closed) ends the
+// event loop as usual.
+//
 // The session manager's request to commit the program's data (sent when a
 // logout begins, which the user may still cancel, and when the session is
 // saved) runs Commit: the program keeps what it would lose and goes on; it
-// is not a request to end it (the session's end follows as SIGTERM).
+// is not a request to end it (the session's end follows as Die or SIGTERM).
+//
+// Requested() tells whether a request has come, so that one made before
+// the window that answers it exists can be made on it once it does.
 //
 // One watch at a time: it installs the handlers and restores the ones
 // before when it goes.
@@ -27,7 +39,7 @@ class QSocketNotifier;
 class SessionEndWatch final : public QObject
 {
 public:
-    SessionEndWatch(std::function<void()> Request, std::function<void()> Commit, QObject* Parent = nullptr);
+    SessionEndWatch(std::function<bool()> Request, std::function<void()> Commit, QObject* Parent = nullptr);
     ~SessionEndWatch() override;
     SessionEndWatch(const SessionEndWatch&) = delete;
     SessionEndWatch& operator=(const SessionEndWatch&) = delete;
@@ -35,11 +47,18 @@ public:
     // What the session manager's commit request runs (the request itself
     // cannot be made outside a session).
     void CommitData();
+    // Whether a request to end the program has come.
+    bool Requested() const { return m_requested; }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void signalled();
+    bool request();
 
-    std::function<void()> m_request;
+    std::function<bool()> m_request;
     std::function<void()> m_commit;
     std::unique_ptr<QSocketNotifier> m_notifier;
+    bool m_requested = false;
 };

@@ -230,10 +230,6 @@ public:
     Result Show(const QString& prompt, int style, const QString&) override
     {
         qWarning().noquote() << prompt;
-        return Answer(style);
-    }
-    static Result Answer(int style)
-    {
         return (style & 7) == YesNoCancel ? No : SafeAnswer(style);
     }
 
@@ -242,31 +238,19 @@ private:
 };
 
 // Ends a modal window that waits for the user: a message box shown before
-// the close came gets the closing answer, any other window is closed (its
-// own questions are answered unseen).
+// the close came gets the closing answer, clicked as the user would (the
+// first of these it has, in the order ClosingAnswers picks them: No to the
+// save question, else the safe answer), any other window is closed (its own
+// questions are answered unseen).
 void closeModalWindow(QWidget* modal)
 {
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        const QMessageBox::StandardButtons buttons = box->standardButtons();
-        int style = MessageBoxService::OKOnly;
-        if (buttons.testFlag(QMessageBox::Abort))
-            style = MessageBoxService::AbortRetryIgnore;
-        else if (buttons.testFlag(QMessageBox::Yes))
-            style = buttons.testFlag(QMessageBox::Cancel) ? MessageBoxService::YesNoCancel : MessageBoxService::YesNo;
-        else if (buttons.testFlag(QMessageBox::Retry))
-            style = MessageBoxService::RetryCancel;
-        else if (buttons.testFlag(QMessageBox::Cancel))
-            style = MessageBoxService::OKCancel;
-        QMessageBox::StandardButton button = QMessageBox::Ok;
-        switch (ClosingAnswers::Answer(style)) {
-        case MessageBoxService::Cancel: button = QMessageBox::Cancel; break;
-        case MessageBoxService::Abort: button = QMessageBox::Abort; break;
-        case MessageBoxService::No: button = QMessageBox::No; break;
-        default: break;
-        }
-        if (QAbstractButton* b = box->button(button)) {
-            b->click();
-            return;
+        for (const QMessageBox::StandardButton answer :
+             {QMessageBox::No, QMessageBox::Cancel, QMessageBox::Abort, QMessageBox::Ok}) {
+            if (QAbstractButton* button = box->button(answer)) {
+                button->click();
+                return;
+            }
         }
     }
     if (auto* dialog = qobject_cast<QDialog*>(modal))
@@ -285,12 +269,7 @@ void frmMain::CloseUnattended()
     // From now on no message waits for an answer.
     m_closeAnswers = std::make_unique<ClosingAnswers>();
     mCancelOutput = true;
-    if (!m_closeStep) {
-        m_closeStep = new QTimer(this);
-        m_closeStep->setInterval(20);
-        connect(m_closeStep, &QTimer::timeout, this, [this] { closeRequestStep(); });
-    }
-    m_closeStep->start();
+    startCloseSteps();
     closeRequestStep();
 }
 
@@ -302,6 +281,11 @@ void frmMain::EndRequested()
     mCancelOutput = true;
     if (mStarting)
         return; // the start ends at its next step
+    startCloseSteps();
+}
+
+void frmMain::startCloseSteps()
+{
     if (!m_closeStep) {
         m_closeStep = new QTimer(this);
         m_closeStep->setInterval(20);

@@ -138,7 +138,7 @@ public:
     void SaveDataFiles() override;
 
     // A request to end the program that no one is there to answer: the end
-    // of the session (SIGTERM, SIGHUP, SIGINT). It is a state carried to its
+    // of the session (SIGTERM, SIGHUP, SIGINT, the session manager's Die). It is a state carried to its
     // end, whatever the program is doing when it comes: from that moment
     // every message gets the answer that lets its window close, unseen (a
     // dialog's question about its own unsaved edits is answered No: they
@@ -343,6 +343,8 @@ private:
     std::unique_ptr<MessageBoxService> m_closeAnswers;
     // Steps the close request on while something it waits for is open.
     QTimer* m_closeStep = nullptr;
+    // Starts stepping the close request on (closeRequestStep).
+    void startCloseSteps();
     void closeRequestStep();
     bool closeRequested() const { return m_closeRequest != CloseRequest::None; }
     std::unique_ptr<clsFileOperation> mclsFileOperation;

@@ -45,10 +45,22 @@ QTranslator* InstallQtTranslations()
     return translator.release();
 }
 
-SessionEndWatch* WatchSessionEnd(frmMain& Window)
+SessionEndWatch* WatchSessionEnd(QObject* Owner)
 {
-    return new SessionEndWatch([&Window] { Window.CloseUnattended(); }, [&Window] { Window.CommitSessionData(); },
-                               &Window);
+    const auto window = [] { return dynamic_cast<frmMain*>(IMainWindow::Current()); };
+    return new SessionEndWatch(
+        [window] {
+            frmMain* w = window();
+            if (!w)
+                return true; // made on the window once it is there
+            w->CloseUnattended();
+            return !w->Unloaded();
+        },
+        [window] {
+            if (frmMain* w = window())
+                w->CommitSessionData();
+        },
+        Owner);
 }
 
 std::unique_ptr<frmMain> Main(const QString& CommandLine)
@@ -70,21 +82,10 @@ std::unique_ptr<frmMain> Main(const QString& CommandLine)
     // The session's end is a close request from the window's load on, since
     // a word of the load may already wait on the user; one that comes before
     // the window exists is made once it does.
-    auto early = std::make_shared<bool>(false);
-    auto* watch = new SessionEndWatch(
-        [early] {
-            if (auto* window = dynamic_cast<frmMain*>(IMainWindow::Current()))
-                window->CloseUnattended();
-            else
-                *early = true;
-        },
-        [] {
-            if (auto* window = dynamic_cast<frmMain*>(IMainWindow::Current()))
-                window->CommitSessionData();
-        });
+    SessionEndWatch* watch = WatchSessionEnd(nullptr);
     auto main = std::make_unique<frmMain>(clsRegistry::Program());
     watch->setParent(main.get());
-    if (*early)
+    if (watch->Requested())
         main->CloseUnattended();
     main->setCommandLine(CommandLine, startFolder);
     frmMain::Services services;

@@ -18,6 +18,7 @@
 
 #include <memory>
 
+class QObject;
 class QTranslator;
 class SessionEndWatch;
 class frmMain;
@@ -38,11 +39,13 @@ void InitSettings();
 // when the translations are not installed (the texts stay English).
 QTranslator* InstallQtTranslations();
 
-// Makes the end of the session (SIGTERM, SIGHUP, SIGINT) close the window
-// without a question (frmMain::CloseUnattended), and the session manager's
-// commit request keep the document's edits (frmMain::CommitSessionData),
-// for as long as the window lives. The watch belongs to the window.
-SessionEndWatch* WatchSessionEnd(frmMain& Window);
+// Makes the end of the session (SIGTERM, SIGHUP, SIGINT, the session
+// manager's Die) close the current main window without a question
+// (frmMain::CloseUnattended), and the session manager's commit request keep
+// the document's edits (frmMain::CommitSessionData). A request that comes
+// before the window exists is left to its maker (SessionEndWatch::Requested).
+// The watch belongs to Owner (none: to the caller).
+SessionEndWatch* WatchSessionEnd(QObject* Owner);
 
 std::unique_ptr<frmMain> Main(const QString& CommandLine);
 

@@ -16,6 +16,7 @@ packages=(
   libqpdf-dev # joins the parts of a book's PDF
   locales fonts-noto-cjk
   xvfb xauth poppler-utils
+  libsm-dev libice-dev # a scripted session manager meets the program in the logout tests
   python3
 )
 # Only for redrawing the site map of the design-conditions page

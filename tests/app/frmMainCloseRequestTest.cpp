@@ -292,7 +292,7 @@ TEST_F(CloseRequestTest, ADialogsOwnQuestionIsAnsweredSoThatItCloses)
 TEST_F(CloseRequestTest, TheCommitRequestKeepsTheEditsAndTheProgramGoesOn)
 {
     frmMain& w = start();
-    SessionEndWatch* watch = modMain::WatchSessionEnd(w);
+    SessionEndWatch* watch = modMain::WatchSessionEnd(&w);
     const QString file = saveAs(QStringLiteral("office.qvkel"));
     TypeAzimuthCorrection(w, QStringLiteral("7"));
     watch->CommitData();
@@ -332,7 +332,7 @@ TEST_F(CloseRequestTest, TheCommitRequestKeepsTheEditsAndTheProgramGoesOn)
     messages.Answer({MessageBoxService::Yes});
     frmMain& again = start();
     EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("9.0"));
-    watch = modMain::WatchSessionEnd(again);
+    watch = modMain::WatchSessionEnd(&again);
     watch->CommitData();
     messages.Answer({MessageBoxService::No});
     ASSERT_TRUE(again.close());

@@ -240,7 +240,7 @@ TEST(EndedRunRole, DISABLED_Run)
         frmMain::Services services;
         services.MasterDataDialog = modMasterDataDialog::Run;
         window->setServices(std::move(services));
-        modMain::WatchSessionEnd(*window);
+        modMain::WatchSessionEnd(window.get());
         window->show();
         ASSERT_TRUE(window->Activate());
         if (role == QStringLiteral("master-dialog")) {

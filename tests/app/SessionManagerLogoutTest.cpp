@@ -1,0 +1,397 @@
+// The program in a desktop session: a session manager (XSMP, as desktop
+// sessions run it) asks it to save at the start of a logout and then ends it
+// (Die), or cancels the logout. A logout ends the program with no question,
+// the document's edits offered at the next start; a cancelled logout leaves
+// it running with its edits kept.
+//
+// Three processes besides the test: an X server of the test's own (Xvfb);
+// the session manager, this test program started again in a child routine
+// that plays it with libSM's server side, step by step as the test tells it,
+// and tells the test each answer of the program; and the whole program
+// (modMain::Run, on the xcb platform, so that Qt meets the session manager)
+// in a role on this test's folders. They meet by words only.
+
+#include "DocumentAzimuthEdit.h"
+#include "MainWindowFixture.h"
+
+#include "app/IMainWindow.h"
+#include "app/modKeptEdits.h"
+#include "support/TestChild.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <X11/ICE/ICElib.h>
+#include <X11/SM/SMlib.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr const char* kFolderEnv = "KEL_SESSION_MANAGER_FOLDER";
+
+// The session manager of the routine below: one client at a time.
+struct ScriptedManager
+{
+    std::vector<IceConn> connections;
+    SmsConn client = nullptr;
+    int saves = 0;
+};
+ScriptedManager g_manager;
+
+// The client is gone (it closed the connection or its process ended).
+void clientGone()
+{
+    if (!g_manager.client)
+        return;
+    SmsCleanUp(g_manager.client);
+    g_manager.client = nullptr;
+    TestChild::Tell("gone");
+}
+
+Status registerClient(SmsConn Conn, SmPointer, char* PreviousId)
+{
+    std::free(PreviousId);
+    g_manager.client = Conn;
+    TestChild::Tell("registered");
+    char* id = SmsGenerateClientID(Conn);
+    const Status replied = SmsRegisterClientReply(Conn, id);
+    std::free(id);
+    return replied;
+}
+
+void interactRequest(SmsConn Conn, SmPointer, int)
+{
+    SmsInteract(Conn);
+}
+
+void saveYourselfDone(SmsConn, SmPointer, Bool Success)
+{
+    const std::string word = (Success ? "saved" : "save-failed") + std::to_string(++g_manager.saves);
+    TestChild::Tell(word.c_str());
+}
+
+void closeConnection(SmsConn Conn, SmPointer, int Count, char** Reasons)
+{
+    SmFreeReasons(Count, Reasons);
+    IceConn ice = SmsGetIceConnection(Conn);
+    clientGone();
+    IceSetShutdownNegotiation(ice, False);
+    IceCloseConnection(ice);
+}
+
+void setProperties(SmsConn, SmPointer, int Count, SmProp** Props)
+{
+    for (int i = 0; i < Count; ++i)
+        SmFreeProperty(Props[i]);
+    std::free(Props);
+}
+
+void deleteProperties(SmsConn, SmPointer, int Count, char** Names)
+{
+    for (int i = 0; i < Count; ++i)
+        std::free(Names[i]);
+    std::free(Names);
+}
+
+void getProperties(SmsConn Conn, SmPointer)
+{
+    SmsReturnProperties(Conn, 0, nullptr);
+}
+
+Status newClient(SmsConn, SmPointer, unsigned long* Mask, SmsCallbacks* Callbacks, char**)
+{
+    std::memset(Callbacks, 0, sizeof *Callbacks);
+    Callbacks->register_client.callback = registerClient;
+    Callbacks->interact_request.callback = interactRequest;
+    Callbacks->interact_done.callback = [](SmsConn, SmPointer, Bool) {};
+    Callbacks->save_yourself_request.callback = [](SmsConn, SmPointer, int, Bool, int, Bool, Bool) {};
+    Callbacks->save_yourself_phase2_request.callback = [](SmsConn Conn, SmPointer) { SmsSaveYourselfPhase2(Conn); };
+    Callbacks->save_yourself_done.callback = saveYourselfDone;
+    Callbacks->close_connection.callback = closeConnection;
+    Callbacks->set_properties.callback = setProperties;
+    Callbacks->delete_properties.callback = deleteProperties;
+    Callbacks->get_properties.callback = getProperties;
+    *Mask = SmsRegisterClientProcMask | SmsInteractRequestProcMask | SmsInteractDoneProcMask |
+            SmsSaveYourselfRequestProcMask | SmsSaveYourselfP2RequestProcMask | SmsSaveYourselfDoneProcMask |
+            SmsCloseConnectionProcMask | SmsSetPropertiesProcMask | SmsDeletePropertiesProcMask |
+            SmsGetPropertiesProcMask;
+    return 1;
+}
+
+// Every client may connect: the test's own processes (the name is ICE's).
+Bool anyHost(char*)
+{
+    return True;
+}
+
+// The session manager. It listens, writes the address for SESSION_MANAGER
+// into the file Args[0] and tells "listening"; then it registers the client
+// ("registered") and does what the test tells: "logout" (save yourself,
+// both kinds of data, the session shutting down, the user may be asked),
+// "checkpoint" (save yourself, the session going on), "cancel" (the
+// shutdown cancelled, then "cancelled"), "die". Each save the client has
+// done is told "savedN" (the Nth); its end "gone". Ends when released.
+KEL_TEST_CHILD_ROUTINE(PlaySessionManager)
+{
+    IceSetIOErrorHandler([](IceConn) {});
+    char error[256] = {};
+    if (!SmsInitialize("KelTest", "1.0", newClient, nullptr, anyHost, sizeof error, error)) {
+        std::fprintf(stderr, "SmsInitialize: %s\n", error);
+        return 1;
+    }
+    int count = 0;
+    IceListenObj* listeners = nullptr;
+    if (!IceListenForConnections(&count, &listeners, sizeof error, error) || count == 0) {
+        std::fprintf(stderr, "IceListenForConnections: %s\n", error);
+        return 2;
+    }
+    for (int i = 0; i < count; ++i)
+        IceSetHostBasedAuthProc(listeners[i], anyHost);
+    {
+        char* address = IceComposeNetworkIdList(count, listeners);
+        QFile file(Args.value(0));
+        if (!file.open(QIODevice::WriteOnly) || file.write(address) < 0)
+            return 3;
+        std::free(address);
+    }
+    TestChild::Tell("listening");
+
+    std::string input;
+    for (;;) {
+        std::vector<pollfd> watched{{STDIN_FILENO, POLLIN, 0}};
+        for (int i = 0; i < count; ++i)
+            watched.push_back({IceGetListenConnectionNumber(listeners[i]), POLLIN, 0});
+        for (IceConn c : g_manager.connections)
+            watched.push_back({IceConnectionNumber(c), POLLIN, 0});
+        if (::poll(watched.data(), watched.size(), -1) < 0)
+            continue;
+        if (watched[0].revents) {
+            char bytes[256];
+            const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
+            if (n <= 0)
+                break; // released
+            input.append(bytes, size_t(n));
+            for (size_t end; (end = input.find('\n')) != std::string::npos; input.erase(0, end + 1)) {
+                const std::string word = input.substr(0, end);
+                if (!g_manager.client)
+                    continue;
+                if (word == "logout")
+                    SmsSaveYourself(g_manager.client, SmSaveBoth, True, SmInteractStyleAny, False);
+                else if (word == "checkpoint")
+                    SmsSaveYourself(g_manager.client, SmSaveBoth, False, SmInteractStyleAny, False);
+                else if (word == "die")
+                    SmsDie(g_manager.client);
+                else if (word == "cancel") {
+                    SmsShutdownCancelled(g_manager.client);
+                    TestChild::Tell("cancelled");
+                }
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            if (!watched[1 + i].revents)
+                continue;
+            IceAcceptStatus status;
+            if (IceConn c = IceAcceptConnection(listeners[i], &status))
+                g_manager.connections.push_back(c);
+        }
+        const std::vector<IceConn> open = g_manager.connections;
+        for (size_t i = 0; i < open.size(); ++i) {
+            if (!watched[1 + count + i].revents)
+                continue;
+            IceConn c = open[i];
+            const bool client = g_manager.client && SmsGetIceConnection(g_manager.client) == c;
+            const IceProcessMessagesStatus status = IceProcessMessages(c, nullptr, nullptr);
+            if (status == IceProcessMessagesSuccess && IceConnectionStatus(c) != IceConnectRejected)
+                continue;
+            // Closed by the client's goodbye (closeConnection) or ended.
+            g_manager.connections.erase(std::find(g_manager.connections.begin(), g_manager.connections.end(), c));
+            if (status == IceProcessMessagesConnectionClosed)
+                continue;
+            if (client)
+                clientGone();
+            IceSetShutdownNegotiation(c, False);
+            IceCloseConnection(c);
+        }
+    }
+    IceFreeListenObjs(count, listeners);
+    return 0;
+}
+
+class SessionManagerLogoutTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps.sh installs it)";
+        // An X server of the test's own; it says its display once it takes
+        // clients.
+        TestChild::EndWithTest(m_display);
+        m_display.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                               QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
+                               QStringLiteral("tcp")});
+        QByteArray said;
+        while (!said.contains('\n') && m_display.state() != QProcess::NotRunning && m_display.waitForReadyRead(-1))
+            said += m_display.readAllStandardOutput();
+        said += m_display.readAllStandardOutput();
+        ASSERT_TRUE(said.contains('\n')) << "Xvfb did not start: " << m_display.readAllStandardError().toStdString();
+        m_displayName = QStringLiteral(":") + QString::fromLatin1(said.trimmed());
+
+        m_manager = std::make_unique<TestChild>(QStringLiteral("PlaySessionManager"),
+                                                QStringList{path(QStringLiteral("session-manager"))});
+        m_manager->launch();
+        ASSERT_TRUE(m_manager->heard("listening")) << m_manager->Output().toStdString();
+    }
+    void TearDown() override
+    {
+        m_program.reset();
+        m_manager.reset();
+        if (m_display.state() != QProcess::NotRunning) {
+            m_display.kill();
+            m_display.waitForFinished(-1);
+        }
+        MainWindowTest::TearDown();
+    }
+
+    // The whole program in the session, on this test's folders, with an
+    // edited document: it has told "ready".
+    void startEditedProgram()
+    {
+        QFile address(path(QStringLiteral("session-manager")));
+        ASSERT_TRUE(address.open(QIODevice::ReadOnly));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kFolderEnv), dir.path());
+        env.insert(QStringLiteral("HOME"), home());
+        env.insert(QStringLiteral("TMPDIR"), tempFolder());
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        env.insert(QStringLiteral("DISPLAY"), m_displayName);
+        env.remove(QStringLiteral("XAUTHORITY"));
+        env.insert(QStringLiteral("SESSION_MANAGER"), QString::fromLatin1(address.readAll()));
+        m_program = TestChild::Role(QStringLiteral("SessionManagerRole.DISABLED_Run"), env);
+        m_program->launch();
+        ASSERT_TRUE(m_program->heard("ready")) << m_program->Output().toStdString();
+        ASSERT_TRUE(m_manager->heard("registered")) << m_manager->Output().toStdString();
+    }
+
+    QProcess m_display;
+    QString m_displayName;
+    std::unique_ptr<TestChild> m_manager;
+    std::unique_ptr<TestChild> m_program;
+};
+
+QList<modKeptEdits::Entry> keptDocuments()
+{
+    return modKeptEdits::List(clsRegistry::Program(), modKeptEdits::DocumentValueName);
+}
+
+// A logout: the program keeps the edits when asked to save, and the
+// manager's Die then ends it with no question; the next start offers the
+// edits.
+TEST_F(SessionManagerLogoutTest, ALogoutEndsTheProgramWithNoQuestionAndTheNextStartOffersTheEdits)
+{
+    startEditedProgram();
+    m_manager->tell("logout");
+    ASSERT_TRUE(m_manager->heard("saved1")) << m_manager->Output().toStdString();
+    EXPECT_EQ(keptDocuments().size(), 1);
+    m_manager->tell("die");
+    // The role tells "asked" when a message box shows; the program's end
+    // ends the wait. A question waits for ever: the program is killed.
+    ASSERT_FALSE(m_program->heard("asked")) << m_program->Output().toStdString();
+    EXPECT_TRUE(m_program->endsWell()) << m_program->Output().toStdString();
+    EXPECT_TRUE(m_manager->heard("gone")) << m_manager->Output().toStdString();
+
+    ASSERT_EQ(keptDocuments().size(), 1);
+    messages.Answer({MessageBoxService::Yes});
+    start();
+    ASSERT_TRUE(document());
+    EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
+}
+
+// A logout the user cancels: the edits are kept at the save, and the
+// program runs on with its window and its edited document, also after the
+// session is saved again.
+TEST_F(SessionManagerLogoutTest, ACancelledLogoutLeavesTheProgramRunningWithTheEditsKept)
+{
+    startEditedProgram();
+    m_manager->tell("logout");
+    ASSERT_TRUE(m_manager->heard("saved1")) << m_manager->Output().toStdString();
+    m_manager->tell("cancel");
+    ASSERT_TRUE(m_manager->heard("cancelled"));
+    // The program has had the cancel once it answers the next save.
+    m_manager->tell("checkpoint");
+    ASSERT_TRUE(m_manager->heard("saved2")) << m_manager->Output().toStdString();
+    m_program->tell("still");
+    EXPECT_TRUE(m_program->heard("running")) << m_program->Output().toStdString();
+    EXPECT_FALSE(m_program->Output().contains(QStringLiteral("kel-test-child-word asked")));
+    EXPECT_EQ(keptDocuments().size(), 1);
+}
+
+// The role (run only as such, see SessionManagerLogoutTest): the whole
+// program on the test's folders, a document edited once the start is over
+// ("ready"). It tells "asked" when a message box shows, and answers "still"
+// with "running" while its window is shown with the edited document and no
+// modal window; otherwise it ends at once.
+TEST(SessionManagerRole, DISABLED_Run)
+{
+    const QString folder = qEnvironmentVariable(kFolderEnv);
+    if (folder.isEmpty())
+        GTEST_SKIP();
+    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, QDir(folder).filePath(QStringLiteral("registry.ini")));
+    // Met the session manager when the application object was made.
+    ASSERT_FALSE(qApp->sessionId().isEmpty()) << "no session manager";
+
+    class Boxes final : public QObject
+    {
+    public:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
+                TestChild::Tell("asked");
+            return false;
+        }
+    } boxes;
+    qApp->installEventFilter(&boxes);
+
+    bool edited = false;
+    QTimer steps;
+    QObject::connect(&steps, &QTimer::timeout, [&] {
+        auto* window = dynamic_cast<frmMain*>(IMainWindow::Current());
+        if (!window || window->Starting())
+            return;
+        if (!edited) {
+            if (QApplication::activeModalWidget())
+                return;
+            edited = true;
+            TypeAzimuthCorrection(*window, QStringLiteral("7"));
+            TestChild::Tell("ready");
+        } else if (TestChild::Told("still")) {
+            steps.stop();
+            const clsDataDocument* doc = clsDataDocument::Current();
+            if (!window->isVisible() || QApplication::activeModalWidget() || !doc || !doc->DataAccess().Modified())
+                ::_exit(3);
+            TestChild::Tell("running");
+        }
+    });
+    steps.start(10);
+    const int code = modMain::Run(QString());
+    qApp->removeEventFilter(&boxes);
+    DropOpenDataFiles();
+    std::fflush(nullptr);
+    ::_exit(code == 0 || code == 1 ? 0 : code);
+}
+
+} // namespace
