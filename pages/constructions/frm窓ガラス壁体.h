@@ -92,6 +92,16 @@ public:
     };
     std::array<ListPosition, 9> ListPositions;
     std::int32_t CurrentGlassClassList = 1;
+    // The glass class whose name, kind and values the page shows (the one
+    // last chosen in a list, or the shown glass's own): the class stored.
+    // The list a tab shows may highlight another class (the other list's
+    // first item), which is not chosen until clicked or chosen by keys.
+    // Belong 0: no class is shown, and the glass keeps its own.
+    struct GlassClassChoice {
+        std::int32_t Belong = 0;
+        std::int32_t ID = 0;
+    };
+    GlassClassChoice m_glassClassChosen;
 
     // --- Operations of the frame ---
     void SelectWallType(std::int32_t WallTypeID);

@@ -97,6 +97,7 @@ void frm窓ガラス壁体::ShowEmpty()
         refresh(fgGlassRoofValue, false);
     } else if (CurrentPage == 1) {
         CurrentGlassClassList = 1;
+        m_glassClassChosen = {};
         {
             const QSignalBlocker block(tabPageGlassClassList);
             tabPageGlassClassList->setCurrentIndex(0);
@@ -168,9 +169,11 @@ void frm窓ガラス壁体::ShowEaves(const clsWall& Wall)
 void frm窓ガラス壁体::ShowGlass(const clsWall& Wall)
 {
     CurrentGlassClassList = Wall.GlassClassBelongID() == 2 ? 2 : 1;
+    m_glassClassChosen = {CurrentGlassClassList, Wall.GlassClassID()};
     QListWidget* shown = nullptr;
     if (CurrentGlassClassList == 2 && tabPageGlassClassList->count() < 2) {
         CurrentGlassClassList = 1;
+        m_glassClassChosen = {};
         {
             const QSignalBlocker block(tabPageGlassClassList);
             tabPageGlassClassList->setCurrentIndex(0);
@@ -326,12 +329,11 @@ void frm窓ガラス壁体::StoreWall()
             w.SetGlassRoofValue(i, fgGlassRoofValue->ColHidden(i - 1) ? QString()
                                                                        : fgGlassRoofValue->TextMatrix(1, i - 1));
     } else if (CurrentPage == 1) {
-        QListWidget* shown = lvwGlassClassList[size_t(CurrentGlassClassList - 1)];
-        const QList<QListWidgetItem*> selected = shown->selectedItems();
-        if (!selected.isEmpty()) {
-            w.SetGlassClassBelongID(CurrentGlassClassList);
-            QString prefix;
-            w.SetGlassClassID(modProjectModule::ParseKey(selected.first()->data(Qt::UserRole).toString(), prefix));
+        // The class whose name and values are shown, not whatever the list
+        // of the tab shown highlights: the two never disagree in the store.
+        if (m_glassClassChosen.Belong != 0) {
+            w.SetGlassClassBelongID(m_glassClassChosen.Belong);
+            w.SetGlassClassID(m_glassClassChosen.ID);
         }
         w.SetGlassClassName(txtGlassClassName->text());
         w.SetGlassTypeID(modUtilityControl::GetItemData(cboGlassType));

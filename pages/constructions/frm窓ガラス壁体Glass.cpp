@@ -51,6 +51,7 @@ void frm窓ガラス壁体::GlassClassClicked(int ListIndex, int ItemIndex)
     const GlassClassRecord* r = m_glassClasses.Record(ListIndex + 1, ItemIndex);
     if (!r)
         return;
+    m_glassClassChosen = {ListIndex + 1, r->ID};
     cboGlassType->setCurrentIndex(modUtilityControl::FindItemData(cboGlassType, r->GlassTypeID));
     txtGlassClassName->setText(r->Name);
     RefreshGlassValues();
@@ -58,12 +59,10 @@ void frm窓ガラス壁体::GlassClassClicked(int ListIndex, int ItemIndex)
 
 void frm窓ガラス壁体::RefreshGlassValues()
 {
-    QListWidget* shown = lvwGlassClassList[size_t(CurrentGlassClassList - 1)];
-    const QList<QListWidgetItem*> selected = shown->selectedItems();
-    // Without a selected class there is nothing to take the values from.
-    if (selected.isEmpty())
-        return;
-    const GlassClassRecord* r = m_glassClasses.Record(CurrentGlassClassList, shown->row(selected.first()));
+    // The values come from the class shown; without one (none chosen, or a
+    // class the lists lack) there is nothing to take them from.
+    const GlassClassRecord* r = m_glassClasses.Record(
+        m_glassClassChosen.Belong, m_glassClasses.IndexOfID(m_glassClassChosen.Belong, m_glassClassChosen.ID));
     if (!r)
         return;
     std::array<bool, 3> closed{};

@@ -10,6 +10,7 @@
 #include "data/clsDataAccess.h"
 #include "data/clsDataDocument.h"
 #include "data/clsDataMaster.h"
+#include "data/clsDataUser.h"
 #include "data/clsDocumentGeneral.h"
 #include "model/clsWalls.h"
 #include "pages/constructions/clsWallMaterialList.h"
@@ -22,6 +23,7 @@
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/clsPopupMenu.h"
+#include "ui/modUtilityControl.h"
 #include "ui/modProjectModuleWidgets.h"
 
 #include "support/UserEntry.h"
@@ -611,6 +613,84 @@ TEST_F(ConstructionsPage, AGlassClassChosenByTheArrowKeysIsTheClassStored)
     bool cancel = false;
     page->DataUpdate(cancel);
     EXPECT_FALSE(modified());
+}
+
+// The class stored is the class whose name and values are shown, never the
+// one another tab's list happens to highlight: a tab shown without a click
+// chooses nothing, and a blind changed then keeps the shown class's values.
+TEST_F(ConstructionsPage, ATabShownWithoutAChoiceLeavesTheClassShownTheOneStored)
+{
+    clsDataUser* user = clsDataUser::Current();
+    ASSERT_TRUE(user);
+    DaoRecordset own = user->rsガラス種別.Clone();
+    own.AddNew();
+    own.SetValue(QStringLiteral("ID"), DaoValue(7));
+    own.SetValue(QStringLiteral("Order"), DaoValue(1));
+    own.SetValue(QStringLiteral("Name"), DaoValue(T("利用者の網入りガラス")));
+    own.SetValue(QStringLiteral("GlassTypeID"), DaoValue(1));
+    for (const char* field : {"SC1", "SC2", "SC3"})
+        own.SetValue(QString::fromLatin1(field), DaoValue(T("0.11")));
+    for (const char* field : {"K1", "K2"})
+        own.SetValue(QString::fromLatin1(field), DaoValue(T("1.11")));
+    own.Update();
+    own.Close();
+    close();
+    open();
+    ASSERT_EQ(page->tabPageGlassClassList->count(), 2);
+
+    page->tabPage->setCurrentIndex(1);
+    QTabBar* tabs = page->tabPageGlassClassList;
+    QListWidget* standard = page->lvwGlassClassList[0];
+    QListWidget* users = page->lvwGlassClassList[1];
+
+    // A class of the user's list chosen there is the one stored, whichever
+    // tab is shown at the store.
+    page->NewWallClick();
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    QTest::mouseClick(users->viewport(), Qt::LeftButton, {}, users->visualItemRect(users->item(0)).center());
+    EXPECT_EQ(page->txtGlassClassName->text(), T("利用者の網入りガラス"));
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    saveAndReopen();
+    auto glass = page->CurrentWall;
+    ASSERT_TRUE(glass);
+    EXPECT_EQ(glass->GlassClassBelongID(), 2);
+    EXPECT_EQ(glass->GlassClassID(), 7);
+    EXPECT_EQ(glass->GlassClassName(), T("利用者の網入りガラス"));
+    EXPECT_EQ(glass->K(1), T("1.11"));
+
+    // A standard class chosen; the user's tab then shown by a click on it,
+    // its first class highlighted but not chosen; then a blind colour, which
+    // takes the values again from the class shown.
+    page->NewWallClick();
+    ASSERT_TRUE(page->CurrentWall);
+    const std::int32_t made = page->CurrentWall->ID();
+    const GlassClassRecord chosen = page->GlassClasses().List(1).at(1);
+    tabs = page->tabPageGlassClassList;
+    standard = page->lvwGlassClassList[0];
+    users = page->lvwGlassClassList[1];
+    QTest::mouseClick(standard->viewport(), Qt::LeftButton, {}, standard->visualItemRect(standard->item(0)).center());
+    QTest::keyClick(standard, Qt::Key_Down);
+    ASSERT_EQ(page->txtGlassClassName->text(), chosen.Name);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    ASSERT_EQ(tabs->currentIndex(), 1);
+    ASSERT_EQ(users->selectedItems().size(), 1) << "the user's list highlights a class not chosen";
+    page->cboBlindType->setCurrentIndex(2); // 中等色
+    page->BlindTypeClicked();
+    std::array<bool, 3> closed{};
+    for (int i = 0; i < 3; ++i)
+        closed[size_t(i)] = modUtilityControl::GetItemData(page->cboBlindState[size_t(i)]) != 0;
+    const auto values = clsGlassClassList::GlassValues(chosen, modUtilityControl::GetItemData(page->cboBlindType), closed);
+    const QString k = values.K[0];
+    EXPECT_EQ(page->txtGlassClassName->text(), chosen.Name);
+    EXPECT_EQ(page->fgGlassValues->TextMatrix(2, 1), k);
+
+    saveAndReopen();
+    glass = world.walls().Item(made);
+    ASSERT_TRUE(glass);
+    EXPECT_EQ(glass->GlassClassBelongID(), 1);
+    EXPECT_EQ(glass->GlassClassID(), chosen.ID);
+    EXPECT_EQ(glass->GlassClassName(), chosen.Name);
+    EXPECT_EQ(glass->K(1), k);
 }
 
 // The eave shape from the picker shows the dimensions it uses; the height
