@@ -13,3 +13,13 @@ DocumentPage::~DocumentPage()
     for (QObject* control : findChildren<QObject*>())
         disconnect(control, nullptr, this, nullptr);
 }
+
+QStringList DocumentPage::StoreAllItCan()
+{
+    bool cancel = false;
+    DataUpdate(cancel);
+    if (!cancel)
+        return {};
+    const QString name = windowTitle();
+    return {name.isEmpty() ? QString::fromLatin1(metaObject()->className()) : name};
+}

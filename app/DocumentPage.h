@@ -11,11 +11,15 @@
 // a pending edit and stores its data into the model and the document, or
 // sets Cancel, which stops the operation and keeps the page. Unload() runs
 // just before the page is destroyed (without asking it to store anything).
+// When the document's edits are kept for a later start with no one there to
+// answer (the session's end, the session manager's commit request), the
+// main window calls StoreAllItCan instead: the page never refuses then.
 //
 // Broadcasts: MasterDataChanged after the master-data dialog changed data
 // (pages reload their lists), EnvironmentColorChanged after the options
 // dialog changed the option colours (pages re-colour their grids).
 
+#include <QStringList>
 #include <QWidget>
 
 class DocumentPage : public QWidget
@@ -33,6 +37,14 @@ public:
     // Commit and store, or refuse with Cancel = true. A page without data
     // of its own never refuses.
     virtual void DataUpdate(bool& Cancel) { Cancel = false; }
+    // Commits and stores every entry the page can store, with no question:
+    // an entry the page would refuse is stored as it was before (the page
+    // may go on showing what was typed) and the rest is stored as
+    // DataUpdate stores it. Returns the entries left at their earlier
+    // values, named as the page shows them (none when all were stored). A
+    // message the page shows on the way is the caller's to route. This base
+    // asks DataUpdate and names the whole page when it refuses.
+    virtual QStringList StoreAllItCan();
     virtual void MasterDataChanged() {}
     virtual void EnvironmentColorChanged() {}
 

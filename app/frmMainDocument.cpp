@@ -35,6 +35,7 @@
 #include "ui/modUtilityFormWidgets.h"
 
 #include <QAction>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,6 +51,26 @@ struct RecordingOff
     explicit RecordingOff(clsDataAccess& a) : access(a) { access.SetModifiedEnabled(false); }
     ~RecordingOff() { access.SetModifiedEnabled(true); }
     clsDataAccess& access;
+};
+
+// The messages of a step that no one is there to answer: each goes to the
+// log and gets the safe answer.
+class LoggedMessages final : public MessageBoxService
+{
+public:
+    LoggedMessages() : m_previous(&MessageBoxService::Current()) { MessageBoxService::SetCurrent(this); }
+    ~LoggedMessages() override { MessageBoxService::SetCurrent(m_previous); }
+    LoggedMessages(const LoggedMessages&) = delete;
+    LoggedMessages& operator=(const LoggedMessages&) = delete;
+
+    Result Show(const QString& prompt, int style, const QString&) override
+    {
+        qWarning().noquote() << prompt;
+        return SafeAnswer(style);
+    }
+
+private:
+    MessageBoxService* m_previous;
 };
 
 } // namespace
@@ -381,17 +402,37 @@ bool frmMain::KeepDocumentEdits(QString* Kept)
     if (!doc)
         return true;
     // The page's and the model's edits go into the working copy first, as
-    // before a save; when either fails, what the working copy holds is kept.
-    try {
-        bool cancel = false;
-        mclsFileOperation_FileRefresh(cancel);
-    } catch (...) {
+    // before a save, but the page stores all it can: an entry it refuses
+    // stays at its earlier value (said in the log) and holds back none of
+    // the others. When storing fails, what the working copy holds is kept.
+    bool refused = false;
+    {
+        LoggedMessages logged;
+        try {
+            if (mfrmDocumentPage) {
+                for (const QString& entry : mfrmDocumentPage->StoreAllItCan()) {
+                    qWarning().noquote() << QStringLiteral("'") + entry
+                                                + QStringLiteral("' の入力は保存できないため、前の値のまま残しました。");
+                    refused = true;
+                }
+            }
+        } catch (...) {
+            qWarning().noquote() << QStringLiteral("ページの入力を保存できませんでした。")
+                                 << modErrorText::ErrorText(std::current_exception());
+            refused = true;
+        }
     }
     try {
         StoreModel();
     } catch (...) {
+        qWarning().noquote() << QStringLiteral("文書の内容を保存できませんでした。")
+                             << modErrorText::ErrorText(std::current_exception());
     }
     clsDataAccess& access = doc->DataAccess();
+    // A page that held back an entry held edits: what the working copy
+    // holds is kept even when nothing was marked modified.
+    if (refused)
+        access.SetModified(true);
     if (!access.Modified())
         return true;
     const QString source = access.NewFile() ? QString() : access.FileName();
@@ -436,17 +477,33 @@ void frmMain::OfferKeptDocuments()
 {
     const char* list = modKeptEdits::DocumentValueName;
     QList<modKeptEdits::Entry> offered;
+    QStringList away;
     for (const modKeptEdits::Entry& entry : modKeptEdits::List(m_registry, list)) {
         // Only files that KeepDocumentEdits makes are opened or deleted; an
         // entry of any other file (the settings are the user's to edit) is
         // dropped.
-        const QString name = QFileInfo(entry.Kept).fileName();
-        if (!QFileInfo(entry.Kept).isFile() || !name.contains(QStringLiteral(".unsaved-"))
-            || !name.endsWith(QStringLiteral(".qvdat")))
+        const QFileInfo kept(entry.Kept);
+        const QString name = kept.fileName();
+        if (!name.contains(QStringLiteral(".unsaved-")) || !name.endsWith(QStringLiteral(".qvdat"))) {
             modKeptEdits::Remove(m_registry, list, entry.Kept);
-        else
+        } else if (kept.isFile()) {
             offered.prepend(entry);
+        } else if (const QFileInfo folder(kept.absolutePath()); !folder.isDir() || !folder.isExecutable()) {
+            // Its folder cannot be reached now (a removed stick, an
+            // unmounted share, a renamed folder): the file is not gone, and
+            // it is offered once its folder is back.
+            away << entry.Kept;
+        } else {
+            // The file is gone from its folder: the user deleted it.
+            modKeptEdits::Remove(m_registry, list, entry.Kept);
+        }
     }
+    if (!away.isEmpty())
+        MsgBox(QStringLiteral("前回の終了時に保存されていなかった変更を残したファイルがありますが、"
+                              "そのフォルダーが見つからないため開けません。\n\n")
+                   + away.join(QLatin1Char('\n'))
+                   + QStringLiteral("\n\nこのファイルの記録はそのまま残り、次回の起動時にもう一度お尋ねします。"),
+               MessageBoxService::Exclamation);
     for (const modKeptEdits::Entry& entry : offered) {
         const bool saved = !entry.Source.isEmpty() && QFileInfo(entry.Source).isFile();
         // Another instance has the document open: it is offered to a later

@@ -456,6 +456,43 @@ void frm窓ガラス壁体::DataUpdate(bool& Cancel)
     general.SetValueLong(501, CurrentWallTypeID);
 }
 
+QStringList frm窓ガラス壁体::StoreAllItCan()
+{
+    if (!m_loaded)
+        return {};
+    QStringList refused;
+    QWidget* active = clsEditManager::ApplicationActiveControl();
+    if (active && !isAncestorOf(active))
+        active = nullptr;
+    if (auto* grid = qobject_cast<FlexGrid*>(active); grid && grid->EditWindow())
+        grid->setCol(grid->Col());
+    // The heights the check refuses are stored as the construction holds
+    // them; the grid goes on showing what was typed.
+    QStringList typedHeights;
+    if (CurrentPage == 0 && CurrentWall && !EavesHeightsFit()) {
+        for (int c = 3; c <= 5; ++c) {
+            typedHeights << fgGlassRoofValue->TextMatrix(1, c);
+            fgGlassRoofValue->setTextMatrix(
+                1, c,
+                modConstructionValues::Shown(CurrentWall->GlassRoofValue(c + 1),
+                                             QString::fromLatin1(modConstructionValues::FormatEaves)));
+        }
+        refused << QStringLiteral("庇の寸法 H, h', Lo");
+    }
+    // Any other control's check runs as when the focus leaves it (it stores
+    // the entry page).
+    if (active && active != fgGlassRoofValue)
+        ValidateControl(active);
+    StoreWall();
+    for (int i = 0; i < typedHeights.size(); ++i)
+        fgGlassRoofValue->setTextMatrix(1, 3 + i, typedHeights[i]);
+    if (clsDataDocument::Current() && CurrentPage >= 0) {
+        clsDocumentGeneral general;
+        general.SetValueLong(501, CurrentWallTypeID);
+    }
+    return refused;
+}
+
 void frm窓ガラス壁体::MasterDataChanged()
 {
     if (!m_loaded)

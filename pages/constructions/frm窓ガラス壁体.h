@@ -72,6 +72,9 @@ public:
     void Load() override;
     void Unload() override;
     void DataUpdate(bool& Cancel) override;
+    // Eaves heights the page would refuse (h' + Lo above H) are stored as
+    // they were; the rest of the entry page is stored.
+    QStringList StoreAllItCan() override;
     void MasterDataChanged() override;
     void EnvironmentColorChanged() override;
 

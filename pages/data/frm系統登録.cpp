@@ -360,6 +360,15 @@ void frm系統登録::DataUpdate(bool& Cancel)
     SaveView();
 }
 
+QStringList frm系統登録::StoreAllItCan()
+{
+    QStringList refused;
+    if (!CommitEdit())
+        refused << QStringLiteral("系統名");
+    SaveView();
+    return refused;
+}
+
 void frm系統登録::InitControls()
 {
     fraPaneTree->setMinimumWidth(fraTreeTool->sizeHint().width());

@@ -78,6 +78,9 @@ public:
     void Load() override;
     void Unload() override;
     void DataUpdate(bool& Cancel) override;
+    // A rename the tree refuses (an empty or taken name) leaves the system
+    // its name; the view is stored all the same.
+    QStringList StoreAllItCan() override;
 
     // --- View state (frm系統登録.cpp) ---
     void InitControls();

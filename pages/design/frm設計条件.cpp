@@ -5,6 +5,8 @@
 #include "app/IMainWindow.h"
 #include "calc/ProjectModel.h"
 #include "calc/clsExpressionCalc.h"
+#include "pages/design/modDesignConditions.h"
+#include "pages/design/modEtdAreaRevise.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
@@ -16,6 +18,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPoint>
 #include <QLineEdit>
 #include <QTabBar>
 
@@ -111,6 +114,54 @@ void frm設計条件::DataUpdate(bool& Cancel)
         return;
     }
     SaveDesignConditions();
+}
+
+QStringList frm設計条件::StoreAllItCan()
+{
+    if (!m_loaded)
+        return {};
+    QStringList refused;
+    // An azimuth correction the box refuses (no number, out of range) is
+    // stored as the one applied before, without the refusal's message.
+    const QString typedAzimuth = txtDirAngleRevision->text();
+    QString result;
+    const bool azimuthRefused = modDesignConditions::CheckAzimuthCorrection(typedAzimuth, result)
+                                != modDesignConditions::AzimuthEntry::Accepted;
+    if (azimuthRefused) {
+        QString earlier = txtDirAngleRevision->property("Applied").toString();
+        if (earlier.isEmpty())
+            earlier = m_loadedItems.DirAngleRevision;
+        txtDirAngleRevision->setText(earlier);
+        refused << QStringLiteral("補正角");
+    } else {
+        txtDirAngleRevision_Validate();
+    }
+    // The pending edit of any other control ends as at a store.
+    CommitPendingEdit();
+    // A correction cell that is not a number: stored with its earlier value.
+    QList<std::pair<QPoint, QString>> typedCells;
+    for (int i = 0; i < 4; ++i) {
+        const int row = 2 + i / 2;
+        const int col = 2 + i % 2;
+        std::array<QString, 4> cells;
+        cells[size_t(i)] = fgETDAreaRevise->TextMatrix(row, col);
+        QString message;
+        if (modEtdAreaRevise::CheckCells(cells, message))
+            continue;
+        typedCells.append({QPoint(col, row), cells[size_t(i)]});
+        fgETDAreaRevise->setTextMatrix(row, col, m_loadedItems.ETDTemps[size_t(i)]);
+        refused << QStringLiteral("実効温度差ETDの地域補正の '%1' の '%2'")
+                       .arg(modEtdAreaRevise::RowTitle(row), modEtdAreaRevise::ColTitle(col));
+    }
+    SaveDesignConditions();
+    // The page goes on showing what was typed: a user who is there meets
+    // the refusal when the entry ends (the program goes on after the
+    // session manager's commit request).
+    if (azimuthRefused)
+        txtDirAngleRevision->setText(typedAzimuth);
+    for (const auto& [cell, text] : typedCells)
+        fgETDAreaRevise->setTextMatrix(cell.y(), cell.x(), text);
+    return refused;
 }
 
 void frm設計条件::EnvironmentColorChanged()

@@ -138,6 +138,9 @@ public:
     // Unload ends the page's input handling first (StopInputHandlers).
     void Unload() override;
     void DataUpdate(bool& Cancel) override;
+    // The azimuth correction and the ETD area-correction cells the page
+    // would refuse go back to their earlier values; the rest is stored.
+    QStringList StoreAllItCan() override;
     void EnvironmentColorChanged() override;
 
     // Ends the edit or validation of the active control; false when a text

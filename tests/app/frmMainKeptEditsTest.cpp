@@ -1,0 +1,245 @@
+// The edits a close keeps for the next start: every edit the document holds
+// is kept whatever the open page holds (an entry the page refuses stays at
+// its earlier value and holds back none of the others), and a kept file
+// stays offered until the user takes or deletes it, also across a start at
+// which its folder is away.
+
+#include "DocumentAzimuthEdit.h"
+#include "MainWindowFixture.h"
+
+#include "app/modKeptEdits.h"
+#include "data/clsDataDocument.h"
+#include "pages/design/frm設計条件.h"
+#include "pages/design/modDesignConditions.h"
+#include "support/TestChild.h"
+#include "support/UserEntry.h"
+
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+
+#include <csignal>
+
+namespace {
+
+QString S(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QList<modKeptEdits::Entry> keptDocuments()
+{
+    return modKeptEdits::List(clsRegistry::Program(), modKeptEdits::DocumentValueName);
+}
+
+// The comment of the open document as it holds it.
+QString documentComment()
+{
+    DaoRecordset rs = clsDataDocument::Current()->rsInformation.Clone();
+    rs.MoveFirst();
+    const DaoValue v = rs.Value(QStringLiteral("comment"));
+    const QString text = v.IsNull() ? QString() : v.ToText();
+    rs.Close();
+    return text;
+}
+
+// The design page of Window with a comment typed into コメント and Azimuth
+// typed over the azimuth correction (the entry not yet ended).
+frm設計条件* typeCommentAndAzimuth(frmMain& Window, const QString& Comment, const QString& Azimuth)
+{
+    Window.ShowDocumentPage(2);
+    auto* page = dynamic_cast<frm設計条件*>(Window.CurrentPage());
+    if (!page)
+        return nullptr;
+    page->txtCommentName->setFocus();
+    QTest::keyClicks(page->txtCommentName, Comment);
+    QLineEdit* box = page->txtDirAngleRevision;
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+    UserEntry::TypeKeys(box, Azimuth);
+    return page;
+}
+
+class KeptEditsTest : public MainWindowTest
+{
+protected:
+    // A saved document under name with an edit the session's end kept; the
+    // window is gone. The kept file.
+    QString keepAnEditedDocument(const QString& name)
+    {
+        frmMain& w = start();
+        saveAs(name);
+        TypeAzimuthCorrection(w, QStringLiteral("7"));
+        w.CloseUnattended();
+        EXPECT_FALSE(w.isVisible());
+        window.reset();
+        const QList<modKeptEdits::Entry> kept = keptDocuments();
+        EXPECT_EQ(kept.size(), 1);
+        return kept.value(0).Kept;
+    }
+};
+
+// The design page stores all it can without a word on screen: a correction
+// it refuses is stored as the one applied before and named, while the box
+// goes on showing what was typed; the comment typed is stored either way;
+// an accepted correction is stored. The ordinary store still refuses an
+// out-of-range correction with the page's word.
+TEST_F(KeptEditsTest, TheDesignPageStoresAllItCanAndNamesWhatItRefused)
+{
+    const struct
+    {
+        const char* typed;
+        const char* stored; // "" for the earlier value
+        bool refusedByTheStore;
+    } cases[] = {
+        {"99", "", true},
+        {"-45.1", "", true},
+        {"abc", "", false},
+        {"12.5", "12.5", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        frmMain& w = start();
+        const QString earlier = DocumentAzimuthCorrection();
+        const QString typed = QString::fromUtf8(c.typed);
+        frm設計条件* page = typeCommentAndAzimuth(w, QStringLiteral("typed"), typed);
+        ASSERT_TRUE(page);
+        if (c.refusedByTheStore) {
+            messages.Answer({MessageBoxService::OK});
+            bool cancel = false;
+            page->DataUpdate(cancel);
+            EXPECT_TRUE(cancel);
+            ASSERT_FALSE(prompts().isEmpty());
+            EXPECT_EQ(prompts().last(), modDesignConditions::AzimuthCorrectionRangeMessage());
+        }
+        const qsizetype before = prompts().size();
+        EXPECT_EQ(page->StoreAllItCan(), *c.stored ? QStringList() : QStringList{S("補正角")});
+        EXPECT_EQ(prompts().size(), before) << prompts().join(QLatin1Char('|')).toStdString();
+        if (*c.stored)
+            EXPECT_EQ(DocumentAzimuthCorrection(), typed);
+        else
+            EXPECT_EQ(DocumentAzimuthCorrection().toDouble(), earlier.toDouble()) << DocumentAzimuthCorrection().toStdString();
+        if (!*c.stored) {
+            EXPECT_EQ(page->txtDirAngleRevision->text(), typed);
+        }
+        EXPECT_EQ(documentComment(), QStringLiteral("typed"));
+        EXPECT_TRUE(document()->DataAccess().Modified());
+        // A correction the page takes, and the close.
+        QTest::keyClick(page->txtDirAngleRevision, Qt::Key_A, Qt::ControlModifier);
+        UserEntry::TypeKeys(page->txtDirAngleRevision, QStringLiteral("1"));
+        messages.Answer({MessageBoxService::No});
+        ASSERT_TRUE(window->close());
+        window.reset();
+    }
+}
+
+// The commit request and the session's end while the open page refuses an
+// entry: the rest of the page's edits are kept; and a refused entry that is
+// the only edit since the save still counts as edits to keep, never as
+// "nothing to keep". After the commit request the program goes on, the
+// page showing what was typed.
+TEST_F(KeptEditsTest, APageThatRefusesAnEntryNeverMeansNothingToKeep)
+{
+    const struct
+    {
+        bool commit;
+        const char* comment;
+    } cases[] = {
+        {true, "comment"},
+        {false, "comment"},
+        {false, ""},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.commit ? "commit request " : "session's end ") + c.comment);
+        frmMain& w = start();
+        saveAs(QStringLiteral("office%1.qvkel").arg(++n));
+        ASSERT_FALSE(document()->DataAccess().Modified());
+        frm設計条件* page = typeCommentAndAzimuth(w, QString::fromUtf8(c.comment), QStringLiteral("99"));
+        ASSERT_TRUE(page);
+        const qsizetype before = prompts().size();
+        if (c.commit)
+            w.CommitSessionData();
+        else
+            w.CloseUnattended();
+        ASSERT_EQ(keptDocuments().size(), 1);
+        EXPECT_EQ(prompts().size(), before) << prompts().join(QLatin1Char('|')).toStdString();
+        if (c.commit) {
+            EXPECT_TRUE(w.isVisible());
+            EXPECT_EQ(page->txtDirAngleRevision->text(), QStringLiteral("99"));
+            w.CloseUnattended();
+        }
+        EXPECT_FALSE(w.isVisible());
+        window.reset();
+        messages.Answer({MessageBoxService::Yes});
+        start();
+        ASSERT_TRUE(document());
+        EXPECT_EQ(documentComment(), QString::fromUtf8(c.comment));
+        messages.Answer({MessageBoxService::No});
+        ASSERT_TRUE(window->close());
+        window.reset();
+        ASSERT_TRUE(keptDocuments().isEmpty());
+    }
+}
+
+// A close the user asks for while the page refuses an entry stops with the
+// page's word, before the save question: the user corrects the entry, and
+// nothing of the page's edits is given up unseen.
+TEST_F(KeptEditsTest, AUsersCloseStopsAtThePagesRefusal)
+{
+    frmMain& w = start();
+    ASSERT_TRUE(typeCommentAndAzimuth(w, QStringLiteral("comment"), QStringLiteral("99")));
+    messages.Answer({MessageBoxService::OK});
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(prompts(), QStringList{modDesignConditions::AzimuthCorrectionRangeMessage()});
+    auto* page = dynamic_cast<frm設計条件*>(w.CurrentPage());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->txtCommentName->text(), QStringLiteral("comment"));
+    EXPECT_TRUE(keptDocuments().isEmpty());
+}
+
+// A kept file whose folder is away at a start (a removed stick, a renamed
+// folder) keeps its entry, with a word that it is offered again, and is
+// offered once its folder is back. One the user deleted from its folder is
+// no longer offered.
+TEST_F(KeptEditsTest, AKeptFileWhoseFolderIsAwayIsOfferedWhenItIsBack)
+{
+    QDir().mkpath(path(QStringLiteral("stick")));
+    const QString keptFile = keepAnEditedDocument(QStringLiteral("stick/office.qvkel"));
+    ASSERT_FALSE(keptFile.isEmpty());
+    ASSERT_TRUE(QDir().rename(path(QStringLiteral("stick")), path(QStringLiteral("stick-away"))));
+    start();
+    const QStringList away = prompts().filter(keptFile);
+    ASSERT_EQ(away.size(), 1) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(away.first().contains(S("次回の起動時にもう一度お尋ねします"))) << away.first().toStdString();
+    EXPECT_FALSE(away.first().contains(S("この内容で開きますか"))) << away.first().toStdString();
+    ASSERT_TRUE(window->close());
+    window.reset();
+    EXPECT_EQ(keptDocuments().size(), 1);
+
+    ASSERT_TRUE(QDir().rename(path(QStringLiteral("stick-away")), path(QStringLiteral("stick"))));
+    messages.Answer({MessageBoxService::Yes});
+    start();
+    ASSERT_TRUE(document());
+    EXPECT_EQ(document()->DataAccess().FileName(), path(QStringLiteral("stick/office.qvkel")));
+    EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
+    messages.Answer({MessageBoxService::No});
+    ASSERT_TRUE(window->close());
+    window.reset();
+    EXPECT_TRUE(keptDocuments().isEmpty());
+
+    // Deleted by the user while its folder is there: dropped without a word.
+    const QString deleted = keepAnEditedDocument(QStringLiteral("stick/office.qvkel"));
+    ASSERT_TRUE(QFile::remove(deleted));
+    const qsizetype before = prompts().size();
+    start();
+    EXPECT_EQ(prompts().size(), before) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(keptDocuments().isEmpty());
+}
+
+} // namespace
