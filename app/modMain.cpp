@@ -100,7 +100,12 @@ std::unique_ptr<frmMain> Main(const QString& CommandLine)
     main->show();
     splash->raise();
     const bool running = main->Activate();
-    splash->finish(main.get());
+    // Closed at once rather than by QSplashScreen::finish, which dispatches
+    // events (the user's keys, a close request's steps) until the window is
+    // exposed, outside any event loop: a close step run there would find
+    // no loop above it and close the window under a dialog the user's keys
+    // opened there.
+    splash->close();
     splash.reset();
     if (!running)
         return nullptr;

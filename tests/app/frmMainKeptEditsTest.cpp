@@ -3,6 +3,10 @@
 // its earlier value and holds back none of the others), and a kept file
 // stays offered until the user takes or deletes it, also across a start at
 // which its folder is away.
+//
+// The whole-program runs are this test program started again in a role
+// that runs the program (modMain::Run, as the program's main does) on this
+// test's folders, with the real message boxes.
 
 #include "DocumentAzimuthEdit.h"
 #include "MainWindowFixture.h"
@@ -25,6 +29,9 @@
 #include <csignal>
 
 namespace {
+
+constexpr const char* kRoleEnv = "KEL_KEPT_EDITS_ROLE";
+constexpr const char* kFolderEnv = "KEL_KEPT_EDITS_FOLDER";
 
 QString S(const char* utf8)
 {
@@ -67,6 +74,29 @@ frm設計条件* typeCommentAndAzimuth(frmMain& Window, const QString& Comment, 
 class KeptEditsTest : public MainWindowTest
 {
 protected:
+    // The whole program in the role, on this test's folders, started.
+    std::unique_ptr<TestChild> launch(const char* role)
+    {
+        QFile::remove(path(QStringLiteral("messages")));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kRoleEnv), QString::fromLatin1(role));
+        env.insert(QString::fromLatin1(kFolderEnv), dir.path());
+        env.insert(QStringLiteral("HOME"), home());
+        env.insert(QStringLiteral("TMPDIR"), tempFolder());
+        auto run = TestChild::Role(QStringLiteral("KeptEditsRole.DISABLED_Run"), env);
+        run->launch();
+        return run;
+    }
+    // The message boxes the role showed.
+    QStringList shown() const
+    {
+        QFile f(path(QStringLiteral("messages")));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList list = QString::fromUtf8(f.readAll()).split(QLatin1Char('\x1e'));
+        list.removeAll(QString());
+        return list;
+    }
     // A saved document under name with an edit the session's end kept; the
     // window is gone. The kept file.
     QString keepAnEditedDocument(const QString& name)
@@ -82,6 +112,37 @@ protected:
         return kept.value(0).Kept;
     }
 };
+
+// The session's end while the design page refuses its azimuth correction
+// (99, out of range), its word on screen or answered: the program ends by
+// itself, and the next start offers the document's edits, the comment typed
+// before among them; the refused correction stays at its earlier value.
+TEST_F(KeptEditsTest, TheSessionsEndKeepsTheEditsOfAPageThatRefusesAnEntry)
+{
+    for (const char* role : {"refused-word-shown", "refused-word-answered"}) {
+        SCOPED_TRACE(role);
+        auto run = launch(role);
+        ASSERT_TRUE(run->heard("ready")) << run->Output().toStdString();
+        ::kill(pid_t(run->pid()), SIGTERM);
+        EXPECT_TRUE(run->endsWell()) << run->Output().toStdString();
+        EXPECT_EQ(shown(), QStringList{modDesignConditions::AzimuthCorrectionRangeMessage()})
+            << shown().join(QLatin1Char('|')).toStdString();
+
+        const QList<modKeptEdits::Entry> kept = keptDocuments();
+        ASSERT_EQ(kept.size(), 1);
+        messages.Answer({MessageBoxService::Yes});
+        start();
+        ASSERT_TRUE(document());
+        EXPECT_EQ(documentComment(), QStringLiteral("kept at the end"));
+        EXPECT_FALSE(DocumentAzimuthCorrection().startsWith(QStringLiteral("99")))
+            << DocumentAzimuthCorrection().toStdString();
+        // Given up: nothing is offered to the next run.
+        messages.Answer({MessageBoxService::No});
+        ASSERT_TRUE(window->close());
+        window.reset();
+        ASSERT_TRUE(keptDocuments().isEmpty());
+    }
+}
 
 // The design page stores all it can without a word on screen: a correction
 // it refuses is stored as the one applied before and named, while the box
@@ -123,9 +184,8 @@ TEST_F(KeptEditsTest, TheDesignPageStoresAllItCanAndNamesWhatItRefused)
             EXPECT_EQ(DocumentAzimuthCorrection(), typed);
         else
             EXPECT_EQ(DocumentAzimuthCorrection().toDouble(), earlier.toDouble()) << DocumentAzimuthCorrection().toStdString();
-        if (!*c.stored) {
+        if (!*c.stored)
             EXPECT_EQ(page->txtDirAngleRevision->text(), typed);
-        }
         EXPECT_EQ(documentComment(), QStringLiteral("typed"));
         EXPECT_TRUE(document()->DataAccess().Modified());
         // A correction the page takes, and the close.
@@ -240,6 +300,81 @@ TEST_F(KeptEditsTest, AKeptFileWhoseFolderIsAwayIsOfferedWhenItIsBack)
     start();
     EXPECT_EQ(prompts().size(), before) << prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(keptDocuments().isEmpty());
+}
+
+// The role (run only as such, see KeptEditsTest::launch): the whole program
+// on the test's folders; once the start is over, a comment typed on the
+// design page, then 99 typed over the azimuth correction and Tab. It writes
+// each message box it shows to the file "messages" and tells the test
+// "ready" with the refusal's word on screen ("refused-word-shown") or once
+// it was answered with OK ("refused-word-answered").
+TEST(KeptEditsRole, DISABLED_Run)
+{
+    const QString role = qEnvironmentVariable(kRoleEnv);
+    if (role.isEmpty())
+        GTEST_SKIP();
+    const QDir folder(qEnvironmentVariable(kFolderEnv));
+    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, folder.filePath(QStringLiteral("registry.ini")));
+    const bool answer = role == QStringLiteral("refused-word-answered");
+
+    class Boxes final : public QObject
+    {
+    public:
+        Boxes(const QString& file, bool answer) : m_file(file), m_answer(answer) {}
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            auto* box = qobject_cast<QMessageBox*>(watched);
+            if (box && event->type() == QEvent::Show && !m_seen.contains(box)) {
+                m_seen << box;
+                QFile f(m_file);
+                if (f.open(QIODevice::Append))
+                    f.write(box->text().toUtf8() + "\x1e");
+                f.close();
+                QPointer<QMessageBox> shown(box);
+                const bool answer = m_answer;
+                QTimer::singleShot(0, box, [shown, answer] {
+                    if (!shown)
+                        return;
+                    if (!answer)
+                        TestChild::Tell("ready");
+                    else if (QAbstractButton* ok = shown->button(QMessageBox::Ok))
+                        ok->click();
+                });
+            }
+            return false;
+        }
+
+    private:
+        QString m_file;
+        bool m_answer;
+        QList<QObject*> m_seen;
+    };
+    Boxes boxes(folder.filePath(QStringLiteral("messages")), answer);
+    qApp->installEventFilter(&boxes);
+
+    QTimer edits;
+    bool done = false;
+    QObject::connect(&edits, &QTimer::timeout, [&] {
+        auto* window = dynamic_cast<frmMain*>(IMainWindow::Current());
+        if (done || !window || window->Starting() || QApplication::activeModalWidget())
+            return;
+        done = true;
+        // The window has the keyboard, as the user's window has.
+        QApplication::setActiveWindow(window->Window());
+        frm設計条件* page = typeCommentAndAzimuth(*window, QStringLiteral("kept at the end"), QStringLiteral("99"));
+        if (!page)
+            return;
+        // The refusal's word shows while the key is handled.
+        QTest::keyClick(page->txtDirAngleRevision, Qt::Key_Tab);
+        if (answer)
+            TestChild::Tell("ready");
+    });
+    edits.start(10);
+    const int code = modMain::Run(QString());
+    qApp->removeEventFilter(&boxes);
+    DropOpenDataFiles();
+    std::fflush(nullptr);
+    ::_exit(code == 0 || code == 1 ? 0 : code);
 }
 
 } // namespace
