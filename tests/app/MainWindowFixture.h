@@ -4,6 +4,7 @@
 // temporary folder, with scripted message boxes and file dialogs. The data
 // files of the build are put into the program folder of the test program.
 
+#include "DocumentAzimuthEdit.h"
 #include "support/ShownPrompts.h"
 #include "data/DataFilesTestSupport.h"
 #include "support/ScriptedFileDialog.h"
@@ -11,6 +12,7 @@
 #include "app/DocumentPage.h"
 #include "app/clsFileOperation.h"
 #include "app/frmMain.h"
+#include "app/modKeptEdits.h"
 #include "app/modMain.h"
 #include "calc/ProjectModel.h"
 #include "data/clsDataAccess.h"
@@ -107,6 +109,26 @@ protected:
         files.Answer({file});
         window->mnuFileSaveAs_Click();
         return file;
+    }
+    // The kept edits the next start offers.
+    static QList<modKeptEdits::Entry> keptDocuments()
+    {
+        return modKeptEdits::List(clsRegistry::Program(), modKeptEdits::DocumentValueName);
+    }
+    // A document with an edit the session's end has kept (new, or saved as
+    // name); the window is gone. The kept file.
+    QString keepAnEditedDocument(const QString& name = QString())
+    {
+        frmMain& w = start();
+        if (!name.isEmpty())
+            saveAs(name);
+        TypeAzimuthCorrection(w, QStringLiteral("7"));
+        w.CloseUnattended();
+        EXPECT_FALSE(w.isVisible());
+        window.reset();
+        const QList<modKeptEdits::Entry> kept = keptDocuments();
+        EXPECT_EQ(kept.size(), 1);
+        return kept.value(0).Kept;
     }
 
     // Pages that record the main window's calls into pageLog, refuse to

@@ -293,11 +293,6 @@ protected:
     std::unique_ptr<TestChild> m_program;
 };
 
-QList<modKeptEdits::Entry> keptDocuments()
-{
-    return modKeptEdits::List(clsRegistry::Program(), modKeptEdits::DocumentValueName);
-}
-
 // A logout: the program keeps the edits when asked to save, and the
 // manager's Die then ends it with no question; the next start offers the
 // edits.

@@ -52,11 +52,6 @@ QString S(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-QList<modKeptEdits::Entry> keptDocuments()
-{
-    return modKeptEdits::List(clsRegistry::Program(), modKeptEdits::DocumentValueName);
-}
-
 // Holds the settings lock of the settings file Args[0] until released.
 KEL_TEST_CHILD_ROUTINE(HoldSettingsLock)
 {
@@ -116,21 +111,6 @@ protected:
     static std::string said(TestChild& run)
     {
         return (run.Why() + QStringLiteral("\n") + run.Output()).toStdString();
-    }
-    // A document with an edit the session's end has kept (new, or saved as
-    // name); the window is gone.
-    QString keepAnEditedDocument(const QString& name = QString())
-    {
-        frmMain& w = start();
-        if (!name.isEmpty())
-            saveAs(name);
-        TypeAzimuthCorrection(w, QStringLiteral("7"));
-        w.CloseUnattended();
-        EXPECT_FALSE(w.isVisible());
-        window.reset();
-        const QList<modKeptEdits::Entry> kept = keptDocuments();
-        EXPECT_EQ(kept.size(), 1);
-        return kept.value(0).Kept;
     }
 };
 

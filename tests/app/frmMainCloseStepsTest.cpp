@@ -30,11 +30,6 @@ QString S(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-QList<modKeptEdits::Entry> keptDocuments()
-{
-    return modKeptEdits::List(clsRegistry::Program(), modKeptEdits::DocumentValueName);
-}
-
 // The two requests to end: the session's (no one answers) and the user's
 // (Abort on a word).
 struct Request

@@ -38,11 +38,6 @@ QString S(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-QList<modKeptEdits::Entry> keptDocuments()
-{
-    return modKeptEdits::List(clsRegistry::Program(), modKeptEdits::DocumentValueName);
-}
-
 // The comment of the open document as it holds it.
 QString documentComment()
 {
@@ -96,20 +91,6 @@ protected:
         QStringList list = QString::fromUtf8(f.readAll()).split(QLatin1Char('\x1e'));
         list.removeAll(QString());
         return list;
-    }
-    // A saved document under name with an edit the session's end kept; the
-    // window is gone. The kept file.
-    QString keepAnEditedDocument(const QString& name)
-    {
-        frmMain& w = start();
-        saveAs(name);
-        TypeAzimuthCorrection(w, QStringLiteral("7"));
-        w.CloseUnattended();
-        EXPECT_FALSE(w.isVisible());
-        window.reset();
-        const QList<modKeptEdits::Entry> kept = keptDocuments();
-        EXPECT_EQ(kept.size(), 1);
-        return kept.value(0).Kept;
     }
 };
 
