@@ -26,6 +26,7 @@
 #include <QDialog>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QPointer>
 #include <QAbstractButton>
 #include <QScreen>
 #include <QThread>
@@ -237,6 +238,15 @@ private:
     MessageBoxService* m_previous;
 };
 
+// The modal windows under the message box a step answered last, and the
+// loop level the box ran at.
+struct AnsweredBox
+{
+    QList<QPointer<QWidget>> Under;
+    int Level = 0;
+};
+AnsweredBox g_answered;
+
 // Ends a modal window that waits for the user: a message box shown before
 // the close came gets the closing answer, clicked as the user would (the
 // first of these it has, in the order ClosingAnswers picks them: No to the
@@ -244,10 +254,23 @@ private:
 // questions are answered unseen).
 void closeModalWindow(QWidget* modal)
 {
+    // The code of a window that was under the box answered last still
+    // returns from the box while the loop level has not dropped below the
+    // box's: its own close (a reject that asked) goes on, and closing it
+    // again from inside would ask once more. Once that code has returned, a
+    // window that stayed is closed again; a window opened since is closed
+    // at once.
+    const int level = QThread::currentThread()->loopLevel();
+    if (level >= g_answered.Level && g_answered.Under.contains(QPointer<QWidget>(modal)))
+        return;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         for (const QMessageBox::StandardButton answer :
              {QMessageBox::No, QMessageBox::Cancel, QMessageBox::Abort, QMessageBox::Ok}) {
             if (QAbstractButton* button = box->button(answer)) {
+                g_answered = {{}, level};
+                for (QWidget* window : QApplication::topLevelWidgets())
+                    if (window != box && window->isVisible() && window->isModal())
+                        g_answered.Under << window;
                 button->click();
                 return;
             }

@@ -58,9 +58,9 @@ protected:
 // A dialog's own question is on screen when the session ends (the user had
 // pressed Esc): it gets the closing answer (No) as a click gives it, so the
 // dialog closes. Rejected instead, the box would answer Cancel (its Esc
-// answer), and the dialog would stay until asked again unseen. (A close
-// step may come while the dialog's code still returns from the box and ask
-// it once more, unseen: every answer it gets is No.)
+// answer), and the dialog would stay until asked again unseen. A close step
+// that comes while the dialog's code still returns from the box leaves it
+// to end its close: the question is asked once.
 TEST_F(CloseStepsTest, AQuestionOnScreenGetsTheClosingAnswerAsAClickGivesIt)
 {
     frmMain& w = start();
@@ -92,8 +92,7 @@ TEST_F(CloseStepsTest, AQuestionOnScreenGetsTheClosingAnswerAsAClickGivesIt)
         visibleAfterTheDialog = w.isVisible();
     });
     EXPECT_TRUE(within([&] { return !w.isVisible(); }));
-    ASSERT_FALSE(dialog.answers.isEmpty());
-    EXPECT_EQ(dialog.answers.count(MessageBoxService::No), dialog.answers.size()) << dialog.answers.size();
+    EXPECT_EQ(dialog.answers, QList<int>{MessageBoxService::No});
     EXPECT_TRUE(visibleAfterTheDialog);
     EXPECT_EQ(keptDocuments().size(), 1);
     MessageBoxService::SetCurrent(&messages);
