@@ -9,6 +9,7 @@
 ListItemChoice::ListItemChoice(QAbstractItemView* View, std::function<void(const QModelIndex&)> Handler)
     : QObject(View)
     , m_view(View)
+    , m_viewport(View->viewport())
     , m_handler(std::move(Handler))
 {
     // The press is seen before the view acts on it: whether its row was
@@ -44,7 +45,9 @@ bool ListItemChoice::isChosen(const QModelIndex& Index) const
 
 bool ListItemChoice::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (Watched == m_view->viewport() && Event->type() == QEvent::MouseButtonPress) {
+    // The viewport kept from the start: events reach the filter also while
+    // the view is being destroyed, when it can no longer be asked for it.
+    if (Watched == m_viewport && Event->type() == QEvent::MouseButtonPress) {
         const auto* mouse = static_cast<QMouseEvent*>(Event);
         const QModelIndex at = m_view->indexAt(mouse->position().toPoint());
         m_pressedSelected = isChosen(at) ? QPersistentModelIndex(at.siblingAtColumn(0)) : QPersistentModelIndex();

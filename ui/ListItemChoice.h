@@ -42,6 +42,7 @@ private:
     bool isChosen(const QModelIndex& Index) const;
 
     QAbstractItemView* m_view;
+    QObject* m_viewport;
     std::function<void(const QModelIndex&)> m_handler;
     // The row under the last mouse press when it was selected before it.
     QPersistentModelIndex m_pressedSelected;

@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -106,7 +107,8 @@ TEST_P(ListItemChoiceTest, KeysChooseAsAClickDoesAndEachChoiceRunsOnce)
             selectQuietly(c.SelectedBefore);
         chosen.clear();
         c.Act(*this);
-        EXPECT_EQ(chosen, c.Chosen);
+        // As vectors: comparing two empty lists reads through a null pointer.
+        EXPECT_EQ(std::vector<int>(chosen.begin(), chosen.end()), std::vector<int>(c.Chosen.begin(), c.Chosen.end()));
         // The row last chosen is the row the list highlights.
         if (!c.Chosen.isEmpty()) {
             EXPECT_EQ(view->currentIndex().row(), c.Chosen.last());
