@@ -11,6 +11,7 @@
 #include "data/clsDataMaster.h"
 #include "data/clsDataUser.h"
 #include "data/clsRegistry.h"
+#include "platform/DaoDatabase.h"
 #include "platform/DaoError.h"
 #include "platform/FileShareLock.h"
 #include "platform/MessageBoxService.h"
@@ -104,6 +105,9 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
         if (taken.isEmpty())
             return;
         QFile::remove(taken);
+        // A journal left beside it (it was opened while another program
+        // held it) belongs to nothing any more.
+        QFile::remove(DaoDatabase::JournalName(taken));
         modKeptEdits::Remove(registry, unsavedValue, taken);
         taken.clear();
     };

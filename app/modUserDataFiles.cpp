@@ -229,11 +229,6 @@ Outcome PrepareUserDataFiles(const QString& ProgramFolder, const QString& UserFo
     const QString sourceMaster = join(ProgramFolder, MasterFileName);
     const QString userMaster = join(UserFolder, MasterFileName);
     const QString userData = join(UserFolder, UserDataFileName);
-    // A half-done write of another program in a per-user file is undone
-    // before the file is compared, kept or replaced (its journal would
-    // otherwise stay beside the program's copy, or leave the kept file).
-    for (const QString& path : {userMaster, userData})
-        DaoDatabase::PlayBackJournal(path);
     const QFileInfo sourceInfo(sourceMaster);
     const bool haveSource = sourceInfo.isFile();
     const QString sourceTime = haveSource ? FileTimeText(sourceInfo.lastModified()) : QString();
@@ -247,6 +242,15 @@ Outcome PrepareUserDataFiles(const QString& ProgramFolder, const QString& UserFo
             && !FileShareLock::CanOpenForWrite(userMaster)) {
             outcome.MasterCopyError = QStringLiteral("'%1' はほかのプログラムが使用しています。").arg(userMaster);
         } else {
+            // A half-done write of another program in the copy being
+            // replaced is undone first, so that the copy kept beside the new
+            // one is whole and carries no journal. One whose journal gives
+            // no sound database is kept with its journal beside it (the
+            // open of a data file deals with every other journal).
+            try {
+                DaoDatabase::PlayBackJournal(userMaster);
+            } catch (const DaoError&) {
+            }
             // A copy being replaced that holds the user's edits of the master
             // data stays beside the new one; an untouched one just goes.
             QString kept;

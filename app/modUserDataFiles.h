@@ -6,7 +6,8 @@
 //
 // PrepareUserDataFiles brings both copies into the per-user folder (created
 // with its parents); a write another program left half done in a per-user
-// copy is undone first (DaoDatabase::PlayBackJournal):
+// master copy about to be replaced is undone first
+// (DaoDatabase::PlayBackJournal), so that the copy kept aside is whole:
 // - the master copy is replaced whenever the program folder's master file
 //   carries another last-modified time than the one recorded at the last
 //   start (setup value "KelMaster.qvdat", "yyyy/mm/dd hh:nn:ss"; a missing

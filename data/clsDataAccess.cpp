@@ -144,8 +144,9 @@ void clsDataAccess::CopyIntoWorkingCopy(const QString& Source, const QString& Ta
     try {
         modDataAccess::CopyFileInPlace(Source, Target);
     } catch (const DaoError& e) {
-        if (e.Number() == DaoErr::FileNotFound || e.Number() == DaoErr::NotADatabase)
-            throw; // the source cannot be read, or not as a whole
+        if (e.Number() == DaoErr::FileNotFound || e.Number() == DaoErr::NotADatabase
+            || e.Number() == DaoErr::FileInUse)
+            throw; // the source cannot be read, or not as a whole, or not now
         throw WorkingCopyError(QDir::cleanPath(TempFolder.isEmpty() ? modDataAccess::SystemTempFolder() : TempFolder),
                                e.Number() == DaoErr::DiskFull ? WorkingCopyError::Cause::NoSpace
                                                               : WorkingCopyError::Cause::Other,
@@ -296,12 +297,17 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
 
     // A half-done write of another program (its journal beside the source)
     // is played back before anything reads the source, and before the lock
-    // below, which would keep the engine from playing it back. When the
-    // journal stays (the file or its folder cannot be written, another
-    // opener holds the file), the source is read only from a copy in which
-    // it was played back; the file itself is then opened read-only, since a
-    // save would leave the journal beside the file written.
-    const bool journalStays = plain && modDataAccess::JournalStaysBeside(source);
+    // below, which would keep the engine from playing it back: the engine
+    // does it once here (DaoDatabase::PlayBackJournal, tried for about a
+    // second when another opener holds the file). When the journal stays
+    // (the file or its folder cannot be written, another opener holds the
+    // file), the source is read only from a copy in which it was played
+    // back; the file itself is then opened read-only, since a save would
+    // leave the journal beside the file written. A journal that gives no
+    // sound database leaves the source as it is, called damaged.
+    bool journalStays = false;
+    if (plain && !RunStep([&] { journalStays = !DaoDatabase::PlayBackJournal(source); }, suffix))
+        return giveUp();
     if (journalStays && source == FileName)
         readOnly = true;
 

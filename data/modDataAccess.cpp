@@ -87,55 +87,7 @@ void removeStaleScratchFiles(const QString& folder, const QString& prefix)
     }
 }
 
-bool isDatabaseImage(const QByteArray& head)
-{
-    return head.startsWith(QByteArray("SQLite format 3\0", 16));
-}
-
-// The first bytes of a file ("" when it cannot be read).
-QByteArray headOf(const QString& path)
-{
-    QFile file;
-    return RegularFile::OpenForRead(file, path) ? file.read(16) : QByteArray();
-}
-
-// The text of a database file whose half-done write cannot be undone.
-QString unfinishedWriteText(const QString& source, const QString& cause)
-{
-    return QStringLiteral("データベース '%1' を開けません。書き込みが途中で終わったままのため、このままでは読み込めません。"
-                          "その書き込みを取り消す '%2' を反映できません (%3)。")
-        .arg(source, DaoDatabase::JournalName(source), cause);
-}
-
 } // namespace
-
-namespace modDataAccess {
-
-bool JournalStaysBeside(const QString& Source)
-{
-    return !DaoDatabase::PlayBackJournal(Source) && DaoDatabase::HasJournal(Source);
-}
-
-void PlayBackInCopy(const QString& Source, const QString& Copy)
-{
-    const QString journal = DaoDatabase::JournalName(Copy);
-    QFile::remove(journal);
-    QFile from;
-    if (!RegularFile::OpenForRead(from, DaoDatabase::JournalName(Source)))
-        throw DaoError(DaoErr::NotADatabase, unfinishedWriteText(Source, from.errorString()));
-    const QByteArray bytes = from.readAll();
-    if (from.error() != QFileDevice::NoError)
-        throw DaoError(DaoErr::NotADatabase, unfinishedWriteText(Source, from.errorString()));
-    if (!WriteNewFile(journal, bytes))
-        raiseWriteError(journal, EEXIST);
-    const bool played = DaoDatabase::PlayBackJournal(Copy);
-    QFile::remove(journal);
-    if (!played)
-        throw DaoError(DaoErr::NotADatabase,
-                       unfinishedWriteText(Source, QStringLiteral("写しでも元に戻せませんでした")));
-}
-
-} // namespace modDataAccess
 
 namespace {
 
@@ -292,37 +244,12 @@ void WriteFileReplacing(const QString& FileName, const QByteArray& Contents, Fil
 {
     replaceFile(
         FileName, [&](int fd) { return writeAll(fd, Contents.constData(), Contents.size()) ? 0 : errno; }, KeepLock,
-        isDatabaseImage(Contents.left(16)));
+        DaoDatabase::IsDatabaseImage(Contents.left(16)));
 }
 
 void CopyFileInPlace(const QString& Source, const QString& Target)
 {
-    const bool journal = isDatabaseImage(headOf(Source)) && JournalStaysBeside(Source);
-    QFile source(Source);
-    if (!RegularFile::OpenForRead(source, Source))
-        throw DaoError::Standard(DaoErr::FileNotFound, Source);
-    const int fd = ::open(QFile::encodeName(Target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0)
-        raiseWriteError(Target, errno);
-    int error = 0;
-    char buffer[1 << 16];
-    for (;;) {
-        const qint64 n = source.read(buffer, sizeof buffer);
-        if (n < 0)
-            error = EIO;
-        if (n <= 0)
-            break;
-        if (!writeAll(fd, buffer, n)) {
-            error = errno;
-            break;
-        }
-    }
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    if (error != 0)
-        raiseWriteError(Target, error);
-    if (journal)
-        PlayBackInCopy(Source, Target);
+    DaoDatabase::CopyWhole(Source, Target);
 }
 
 bool WriteNewFile(const QString& FileName, const QByteArray& Contents)
@@ -346,8 +273,8 @@ bool WriteNewFile(const QString& FileName, const QByteArray& Contents)
 
 void CopyFileReplacing(const QString& Source, const QString& FileName, FileShareLock* KeepLock)
 {
-    const bool database = isDatabaseImage(headOf(Source));
-    if (database && JournalStaysBeside(Source)) {
+    const bool database = DaoDatabase::BeginsAsDatabase(Source);
+    if (database && !DaoDatabase::PlayBackJournal(Source)) {
         // Undone in a private copy first: the file written never holds the
         // half-done write.
         const QString whole = MakeTempFileName(QStringLiteral("Jnl"), QString(), QString());

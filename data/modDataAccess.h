@@ -61,25 +61,22 @@ void WriteFileReplacing(const QString& FileName, const QByteArray& Contents, Fil
 // The same with the contents of the file Source (copied, not moved).
 void CopyFileReplacing(const QString& Source, const QString& FileName, FileShareLock* KeepLock = nullptr);
 
-// A database file whose write ended before its commit (see
-// DaoDatabase::PlayBackJournal) is never copied half written: the copies
-// below play its journal back in place first, and when it stays there (the
-// file or its folder is read-only, another opener holds it) the journal
-// goes with the copy and is played back in the copy. A journal that cannot
-// be played back even there raises DaoError 3049 naming Source. A database
-// file written over another also removes the journal of the file it
-// replaces (the next opener would play it back into the new file).
+// A database file whose write ended before its commit is never copied half
+// written (see DaoDatabase::PlayBackJournal, the one place of the journal):
+// CopyFileReplacing plays Source's journal back in place first, and when it
+// stays there (the file or its folder is read-only, another opener holds
+// it) the journal is played back in a private copy, which is then written;
+// CopyFileInPlace plays it back in the copy only (DaoDatabase::CopyWhole),
+// leaving Source as it is (its caller, the open of a data file, dealt with
+// Source before). A journal that gives no sound database raises DaoError
+// 3049 naming Source. A database file written over another also removes
+// the journal of the file it replaces (the next opener would play it back
+// into the new file).
 //
-// JournalStaysBeside: plays Source's journal back in place; whether one
-// stays beside it. PlayBackInCopy: plays Source's journal back in Copy, a
-// copy of Source's bytes (3049 as above); no journal stays beside Copy.
-bool JournalStaysBeside(const QString& Source);
-void PlayBackInCopy(const QString& Source, const QString& Copy);
-
-// Copies Source over Target in place (for the program's own temporary files:
-// no scratch file, nothing forced to disk). A write that the disk cannot
-// take raises DaoError 3026, another failure a DaoError that names the
-// cause; Target may then be left incomplete.
+// CopyFileInPlace copies Source over Target in place (for the program's own
+// temporary files: no scratch file, nothing forced to disk). A write that
+// the disk cannot take raises DaoError 3026, another failure a DaoError that
+// names the cause; Target may then be left incomplete.
 void CopyFileInPlace(const QString& Source, const QString& Target);
 
 // Creates the file FileName, which must not exist, readable and writable by

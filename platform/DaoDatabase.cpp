@@ -35,14 +35,14 @@ QString DaoDatabase::JournalName(const QString& path)
     return path + QStringLiteral("-journal");
 }
 
-bool DaoDatabase::HasJournal(const QString& path)
-{
-    return DaoDatabaseImpl::HasJournal(path);
-}
-
 bool DaoDatabase::PlayBackJournal(const QString& path)
 {
-    return DaoDatabaseImpl::PlayBackJournal(path);
+    return DaoDatabaseImpl::SettleJournal(path) == DaoDatabaseImpl::Journal::None;
+}
+
+void DaoDatabase::CopyWhole(const QString& source, const QString& target)
+{
+    DaoDatabaseImpl::CopyWhole(source, target);
 }
 
 void DaoDatabase::CompactDatabase(const QString& source, const QString& dest, const QString& locale)

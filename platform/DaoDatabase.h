@@ -43,6 +43,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 
 class DaoRecordset;
@@ -60,23 +61,50 @@ public:
                             const QString& connect = QString());
     // A write that ended before its commit (its program killed, a power
     // cut) leaves the file half written, and the pages it changed, as they
-    // were before, in the rollback journal "<path>-journal" beside it.
-    // PlayBackJournal puts those pages back and removes the journal, under
-    // the file's locks, so that nothing reads the half-done write: the
-    // file is then as before that write. True when no such journal is
-    // beside the file (none was, or it has been played back; a file that
-    // is no database is left alone); false when one stays: the file or its
-    // folder cannot be written, or another opener holds the file (any
-    // FileShareLock on it, this process's own included, keeps the journal
-    // from being played back). Never raises.
+    // were before, in the rollback journal "<path>-journal" beside it. The
+    // engine deals with such a journal here, in one place, on which every
+    // other reader of a data file relies:
+    //
+    // PlayBackJournal puts those pages back in place, so that nothing reads
+    // the half-done write: it plays the journal back into a private copy
+    // first and checks the result whole (the engine's integrity check);
+    // only a sound result is written over the file, under SQLite's
+    // exclusive lock, and then the journal is removed. True when no such
+    // journal is beside the file (none was, or it has been played back; a
+    // file that is no database is left alone). False when it stays: the
+    // file or its folder cannot be written (or the temporary folder has no
+    // room for the copy), or another opener holds the file: any lock of
+    // SQLite's or of FileShareLock on it, this process's own included, which
+    // is tried for about a second, never longer. Raises 3049 naming the file
+    // and its journal when the journal cannot be read or gives no sound
+    // database: the file and its journal are then left as they are, beside
+    // each other, for the user to keep as damaged.
     // Every Open plays the journal back first; when it stays, Open raises
     // 3045 when another opener holds the file, else 3049 (the file as it
     // stands holds the half-done write).
     static bool PlayBackJournal(const QString& path);
-    // Whether "<path>-journal" may hold such a write (it is there and its
-    // header is not cleared).
-    static bool HasJournal(const QString& path);
+    // CopyWhole writes into target (created, or emptied when it exists;
+    // the owner's only) the content of source as it stands once a half-done
+    // write is undone: the journal beside source is played back in the copy
+    // and checked there, source and its journal are left as they are (a
+    // copy reads, it does not mend). While the file and the journal are
+    // copied source is held as a reader holds it, so that nobody writes it
+    // or plays the journal back meanwhile; a writer that keeps it longer
+    // than about a second gives 3045. Without a journal (or for a file that
+    // is no database) it is a plain copy. Raises 3024 when source cannot be
+    // read, 3049 as PlayBackJournal, 3026 when target's disk is full and -1
+    // with the cause for another failure to write target (which may then be
+    // left incomplete).
+    static void CopyWhole(const QString& source, const QString& target);
     static QString JournalName(const QString& path);
+    // For the tests: called with the file's path once when an open or a copy
+    // begins its short wait for a file that another opener holds.
+    static std::function<void(const QString& path)> WaitingForHeldFile;
+    // Whether bytes (the first 16 of a file, or more) begin as an SQLite
+    // database file does; whether the file at path does (false when it
+    // cannot be read).
+    static bool IsDatabaseImage(const QByteArray& head);
+    static bool BeginsAsDatabase(const QString& path);
     // Copies a closed database into a new, compacted file (3204 when dest
     // exists, 3045 when source is open). Counter values continue where the
     // source left off; an empty locale keeps the source's.

@@ -8,10 +8,12 @@
 #include "platform/RegularFile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStringEncoder>
+#include <QThread>
 
 #include <sqlite3.h>
 
@@ -20,7 +22,10 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace Dao;
@@ -1142,15 +1147,251 @@ void DaoDatabaseImpl::SaveCounters(DaoTableInfo& t)
 
 namespace {
 
-// Whether the file begins as an SQLite database does (a file that does not
-// has no journal of the engine's, whatever lies beside it).
-bool looksLikeDatabase(const QString& path)
+// SQLite's locks on a database file (those of its Unix file layer): a read
+// lock on the shared range is a reader's; a write lock on the reserved byte
+// a writer's at work in its journal; write locks on the pending byte and
+// the shared range the one that writes the file itself (and plays a
+// journal back). The engine's own locks below are taken on these bytes, so
+// that every SQLite opener, in this and other processes, meets them.
+constexpr off_t kPendingByte = 0x40000000;
+constexpr off_t kReservedByte = kPendingByte + 1;
+constexpr off_t kSharedFirst = kPendingByte + 2;
+constexpr off_t kSharedSize = 510;
+
+// How long a file that another opener holds is tried before the caller
+// goes on without it (a copy, or a word): a reader that stays (a backup
+// tool, an SQLite shell) would otherwise make every open wait for nothing.
+constexpr qint64 kHeldTryMilliseconds = 1000;
+
+bool lockBytes(int fd, short type, off_t start, off_t length)
 {
-    QFile probe;
-    return RegularFile::OpenForRead(probe, path) && probe.read(16) == QByteArray("SQLite format 3\0", 16);
+    struct flock fl = {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = start;
+    fl.l_len = length;
+    int rc;
+    do {
+        rc = ::fcntl(fd, F_OFD_SETLK, &fl);
+    } while (rc < 0 && errno == EINTR);
+    return rc == 0;
+}
+
+// Takes SQLite's shared lock (a reader's: nobody writes the file or plays
+// its journal back meanwhile) or its exclusive lock (nobody else reads or
+// writes it) on the open file, as open-file-description locks, trying for
+// about a second while another opener holds a lock in the way. False when
+// it could not be taken; nothing is then held.
+bool takeEngineLock(int fd, bool exclusive, const QString& path)
+{
+    QElapsedTimer tried;
+    tried.start();
+    bool told = false;
+    for (;;) {
+        bool taken;
+        if (exclusive) {
+            taken = lockBytes(fd, F_WRLCK, kPendingByte, 1) && lockBytes(fd, F_WRLCK, kReservedByte, 1)
+                    && lockBytes(fd, F_WRLCK, kSharedFirst, kSharedSize);
+        } else {
+            // The pending byte first, as SQLite's readers do, so that a
+            // writer about to write the file is not met half way.
+            taken = lockBytes(fd, F_RDLCK, kPendingByte, 1) && lockBytes(fd, F_RDLCK, kSharedFirst, kSharedSize);
+            lockBytes(fd, F_UNLCK, kPendingByte, 1);
+        }
+        if (taken)
+            return true;
+        lockBytes(fd, F_UNLCK, kPendingByte, kSharedSize + 2);
+        if (tried.elapsed() >= kHeldTryMilliseconds)
+            return false;
+        if (!told && DaoDatabase::WaitingForHeldFile) {
+            told = true;
+            DaoDatabase::WaitingForHeldFile(path);
+        }
+        QThread::msleep(20);
+    }
+}
+
+// An open file descriptor, closed with the guard (its locks go with it).
+struct Fd
+{
+    int fd = -1;
+    explicit Fd(int value) : fd(value) {}
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+};
+
+int openRegular(const QString& path, int flags)
+{
+    int fd;
+    do {
+        fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    struct stat st;
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+bool writeAll(int fd, const char* data, qint64 size, off_t at = -1)
+{
+    while (size > 0) {
+        const size_t chunk = size_t(std::min<qint64>(size, 1 << 30));
+        const ssize_t n = at < 0 ? ::write(fd, data, chunk) : ::pwrite(fd, data, chunk, at);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= n;
+        if (at >= 0)
+            at += n;
+    }
+    return true;
+}
+
+// Copies the bytes of the open file from into to (from the start, to the
+// file's end; at < 0 writes at to's position, else from that offset); 0 or
+// the errno value of the failure.
+int copyBytes(int from, int to, off_t at = -1)
+{
+    char buffer[1 << 16];
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t n = ::pread(from, buffer, sizeof buffer, offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return 0;
+        if (!writeAll(to, buffer, n, at < 0 ? -1 : at + offset))
+            return errno;
+        offset += n;
+    }
+}
+
+[[noreturn]] void raiseWriteError(const QString& fileName, int code)
+{
+    if (code == ENOSPC || code == EDQUOT || code == EFBIG)
+        DaoError::Raise(DaoErr::DiskFull, fileName);
+    throw DaoError(-1, QStringLiteral("'%1' に書き込めません。%2").arg(fileName, QString::fromLocal8Bit(std::strerror(code))));
+}
+
+// The text of a database file whose half-done write cannot be undone, and
+// of one whose journal undoes it into no sound database.
+QString unfinishedWriteText(const QString& path, const QString& cause)
+{
+    return QStringLiteral("データベース '%1' を開けません。書き込みが途中で終わったままのため、このままでは読み込めません。"
+                          "その書き込みを取り消す '%2' を反映できません (%3)。")
+        .arg(path, DaoDatabase::JournalName(path), cause);
+}
+QString damagedJournalText(const QString& path, const QString& fault)
+{
+    return QStringLiteral("データベース '%1' を開けません。書き込みが途中で終わったままで、その書き込みを取り消す '%2' "
+                          "を反映した結果が正しいデータベースになりません (%3)。'%1' と '%2' はそのまま残しました。")
+        .arg(path, DaoDatabase::JournalName(path), fault);
+}
+
+// Plays the journal "<copy>-journal" back into copy, a private file, and
+// checks the result whole (the engine's integrity check). "" when it is a
+// sound database with no journal left, else what is wrong. The journal
+// beside copy is removed in any case.
+QString playBackInCopy(const QString& copy)
+{
+    const QString journal = DaoDatabase::JournalName(copy);
+    QString fault;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
+        fault = QString::fromUtf8(sqlite3_errmsg(db));
+    } else if (sqlite3_exec(db, "PRAGMA synchronous=OFF; BEGIN; SELECT count(*) FROM sqlite_master; COMMIT", nullptr,
+                            nullptr, nullptr)
+               != SQLITE_OK) {
+        fault = QString::fromUtf8(sqlite3_errmsg(db));
+    } else if (DaoDatabaseImpl::HasJournal(copy)) {
+        fault = QStringLiteral("反映されませんでした");
+    } else {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &stmt, nullptr) == SQLITE_OK
+            && sqlite3_step(stmt) == SQLITE_ROW) {
+            const QString report = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+            if (report != QLatin1String("ok"))
+                fault = report.simplified().remove(QStringLiteral("*** in database main ***")).trimmed();
+        } else {
+            fault = QString::fromUtf8(sqlite3_errmsg(db));
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close_v2(db);
+    QFile::remove(journal);
+    return fault;
+}
+
+// Writes into target (created, or emptied when it exists, the owner's
+// only) the bytes of the open file source, the database file path, and
+// into "<target>-journal" those of path's journal, and plays it back
+// there. The caller holds a lock of path's that keeps others from writing
+// it. Raises 3049 naming path when the journal cannot be read or its
+// result fails the check, or like raiseWriteError.
+void playBackIntoCopy(int source, const QString& path, const QString& target)
+{
+    QFile journalFile;
+    if (!RegularFile::OpenForRead(journalFile, DaoDatabase::JournalName(path)))
+        throw DaoError(DaoErr::NotADatabase, unfinishedWriteText(path, journalFile.errorString()));
+    const QByteArray journal = journalFile.readAll();
+    if (journalFile.error() != QFileDevice::NoError)
+        throw DaoError(DaoErr::NotADatabase, unfinishedWriteText(path, journalFile.errorString()));
+    {
+        Fd out(::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        if (out.fd < 0)
+            raiseWriteError(target, errno);
+        if (const int error = copyBytes(source, out.fd); error != 0)
+            raiseWriteError(target, error);
+        if (::close(out.fd) != 0) {
+            out.fd = -1;
+            raiseWriteError(target, errno);
+        }
+        out.fd = -1;
+    }
+    const QString copyJournal = DaoDatabase::JournalName(target);
+    {
+        Fd out(::open(QFile::encodeName(copyJournal).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        if (out.fd < 0)
+            raiseWriteError(copyJournal, errno);
+        if (!writeAll(out.fd, journal.constData(), journal.size())) {
+            const int error = errno;
+            QFile::remove(copyJournal);
+            raiseWriteError(copyJournal, error);
+        }
+    }
+    if (const QString fault = playBackInCopy(target); !fault.isEmpty())
+        throw DaoError(DaoErr::NotADatabase, damagedJournalText(path, fault));
 }
 
 } // namespace
+
+std::function<void(const QString&)> DaoDatabase::WaitingForHeldFile;
+
+bool DaoDatabase::IsDatabaseImage(const QByteArray& Head)
+{
+    return Head.startsWith(QByteArray("SQLite format 3\0", 16));
+}
+
+bool DaoDatabase::BeginsAsDatabase(const QString& Path)
+{
+    QFile probe;
+    return RegularFile::OpenForRead(probe, Path) && IsDatabaseImage(probe.read(16));
+}
 
 bool DaoDatabaseImpl::HasJournal(const QString& path)
 {
@@ -1167,23 +1408,94 @@ bool DaoDatabaseImpl::HasJournal(const QString& path)
     return file.read(&first, 1) == 1 && first != 0;
 }
 
-bool DaoDatabaseImpl::PlayBackJournal(const QString& path)
+DaoDatabaseImpl::Journal DaoDatabaseImpl::SettleJournal(const QString& path)
 {
+    // A file that is no database has no journal of the engine's, whatever
+    // lies beside it.
+    if (!HasJournal(path) || !DaoDatabase::BeginsAsDatabase(path))
+        return Journal::None;
+    const QFileInfo info(path);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    // Put back in place means writing the file and removing the journal.
+    if (FileShareLock::IsReadOnlyFile(path) || ::access(folder.constData(), W_OK) != 0)
+        return Journal::NotWritable;
+    Fd file(openRegular(path, O_RDWR));
+    if (file.fd < 0)
+        return Journal::NotWritable;
+    if (!takeEngineLock(file.fd, true, path))
+        return Journal::Held;
+    // Another opener may have played it back meanwhile.
     if (!HasJournal(path))
-        return true;
-    if (!looksLikeDatabase(path))
-        return true;
-    // SQLite plays a journal back at the first read of a connection that may
-    // write the file, once it holds the file's lock and finds no writer at
-    // work; the default journal mode then deletes the journal.
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
-        == SQLITE_OK) {
-        sqlite3_busy_timeout(db, 10000);
-        sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master; COMMIT", nullptr, nullptr, nullptr);
+        return Journal::None;
+    // Played back into a private copy first, which is checked before it
+    // goes over the file: a journal that gives no sound database leaves the
+    // file and the journal as they are.
+    QByteArray scratch = QFile::encodeName(QDir(QDir::tempPath()).filePath(QStringLiteral("kel-journal-XXXXXX")));
+    const int scratchFd = ::mkostemp(scratch.data(), O_CLOEXEC);
+    if (scratchFd < 0)
+        return Journal::NotWritable; // no room to play it back: as if it could not be written
+    ::close(scratchFd);
+    const QString copy = QFile::decodeName(scratch);
+    struct Remove
+    {
+        const QString& name;
+        ~Remove() { QFile::remove(name); }
+    } removeCopy{copy};
+    try {
+        playBackIntoCopy(file.fd, path, copy);
+    } catch (const DaoError& e) {
+        if (e.Number() == DaoErr::NotADatabase)
+            throw;
+        return Journal::NotWritable;
     }
-    sqlite3_close_v2(db);
-    return !HasJournal(path);
+    // The played-back pages go over the file's own, in place (as SQLite
+    // puts them back): until the journal is removed, a failure here leaves
+    // a file that the same journal puts right again.
+    Fd whole(openRegular(copy, O_RDONLY));
+    struct stat st;
+    if (whole.fd < 0 || ::fstat(whole.fd, &st) != 0 || copyBytes(whole.fd, file.fd, 0) != 0
+        || ::ftruncate(file.fd, st.st_size) != 0 || ::fdatasync(file.fd) != 0)
+        return Journal::NotWritable;
+    if (!QFile::remove(DaoDatabase::JournalName(path)))
+        return Journal::NotWritable;
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return Journal::None;
+}
+
+void DaoDatabaseImpl::CopyWhole(const QString& source, const QString& target)
+{
+    Fd file(openRegular(source, O_RDONLY));
+    if (file.fd < 0)
+        DaoError::Raise(DaoErr::FileNotFound, source);
+    // Without a journal the bytes are the content (a reader's lock is
+    // taken only where a journal may be at stake).
+    const bool journal = HasJournal(source) && DaoDatabase::IsDatabaseImage([&] {
+        char head[16] = {};
+        return QByteArray(head, ::pread(file.fd, head, sizeof head, 0) == 16 ? 16 : 0);
+    }());
+    if (journal) {
+        // Held as a reader holds it: nobody writes the file or plays the
+        // journal back while both are copied.
+        if (!takeEngineLock(file.fd, false, source))
+            DaoError::Raise(DaoErr::FileInUse, source);
+        if (HasJournal(source)) {
+            playBackIntoCopy(file.fd, source, target);
+            return;
+        }
+    }
+    Fd out(::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (out.fd < 0)
+        raiseWriteError(target, errno);
+    if (const int error = copyBytes(file.fd, out.fd); error != 0)
+        raiseWriteError(target, error);
+    const int rc = ::close(out.fd);
+    out.fd = -1;
+    if (rc != 0)
+        raiseWriteError(target, errno);
 }
 
 std::shared_ptr<DaoDatabaseImpl> DaoDatabaseImpl::OpenFile(const QString& path, bool exclusive, bool readOnly,
@@ -1209,18 +1521,21 @@ std::shared_ptr<DaoDatabaseImpl> DaoDatabaseImpl::OpenFile(const QString& path, 
         QFile probe;
         if (!RegularFile::OpenForRead(probe, path))
             DaoError::Raise(DaoErr::CannotOpenFile, path);
-        if (probe.read(16) != QByteArray("SQLite format 3\0", 16))
+        if (!DaoDatabase::IsDatabaseImage(probe.read(16)))
             DaoError::Raise(DaoErr::NotADatabase, path);
+        probe.close();
         // A write that ended before its commit is undone before anything
         // reads the file. A file held by another opener is in use; else
         // the file as it stands holds the half-done write.
-        if (!PlayBackJournal(path)) {
-            if (!FileShareLock::IsReadOnlyFile(path) && !FileShareLock::CanOpenForWrite(path))
-                DaoError::Raise(DaoErr::FileInUse, path);
+        switch (SettleJournal(path)) {
+        case Journal::None:
+            break;
+        case Journal::Held:
+            DaoError::Raise(DaoErr::FileInUse, path);
+        case Journal::NotWritable:
             throw DaoError(DaoErr::NotADatabase,
-                           QStringLiteral("データベース '%1' を開けません。書き込みが途中で終わったままのため、このままでは読み込めません。"
-                                          "その書き込みを取り消す '%2' を反映できません (ファイルかフォルダーに書き込めないか、'%2' を読み取れません)。")
-                               .arg(path, DaoDatabase::JournalName(path)));
+                           unfinishedWriteText(path, QStringLiteral("ファイルかフォルダーに書き込めないか、'%1' を読み取れません")
+                                                         .arg(DaoDatabase::JournalName(path))));
         }
     }
     const QString canonical =
@@ -1245,8 +1560,9 @@ std::shared_ptr<DaoDatabaseImpl> DaoDatabaseImpl::OpenFile(const QString& path, 
     }
     // Another process may hold the file's lock for a moment (a second
     // instance checking the same template or master file): wait for it
-    // rather than failing at once.
-    sqlite3_busy_timeout(db, 10000);
+    // rather than failing at once, but not much longer than the journal's
+    // try above (a reader that stays is met at once again by the next try).
+    sqlite3_busy_timeout(db, 2000);
     impl->db = db;
     impl->canonicalPath = canonical;
     OpenEntry& entry = files[canonical];

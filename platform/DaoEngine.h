@@ -206,9 +206,21 @@ struct DaoDatabaseImpl : std::enable_shared_from_this<DaoDatabaseImpl>
     void CommitWhenDue(); // after a write or batch
     void CloseConnection(bool commit);
 
-    // See DaoDatabase::HasJournal and PlayBackJournal.
+    // The one place of the engine's rollback journals (see DaoDatabase::
+    // PlayBackJournal and CopyWhole): whether "<path>-journal" may hold a
+    // half-done write (it is there and its header is not cleared); how a
+    // file stands once its journal was dealt with in place.
     static bool HasJournal(const QString& path);
-    static bool PlayBackJournal(const QString& path);
+    enum class Journal
+    {
+        None,        // none stays beside the file (none was, or it was played back)
+        Held,        // another opener held the file for about a second
+        NotWritable, // the file or its folder cannot be written, or there is no room for the copy
+    };
+    // Raises 3049 when the journal gives no sound database (file and
+    // journal left as they are) or cannot be read.
+    static Journal SettleJournal(const QString& path);
+    static void CopyWhole(const QString& source, const QString& target);
 
     // Opens an SQLite connection with the engine's settings (see DaoDatabase).
     static std::shared_ptr<DaoDatabaseImpl> OpenFile(const QString& path, bool exclusive, bool readOnly, bool create,

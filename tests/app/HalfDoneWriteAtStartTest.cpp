@@ -1,46 +1,247 @@
 // A half-done write of another program in the per-user master (its writer
 // killed before the commit, the journal beside the file): the start reads
 // the master as it was before that write, says nothing, and a save of the
-// master data stores none of it.
+// master data stores none of it. Another program that holds the master
+// meanwhile (a reader in an SQLite shell, a backup tool) makes the start
+// wait about a second, not the engine's busy waits, and the master opens
+// read-only from a copy with the write undone; the session's end during
+// that wait ends the program. A per-user master that a newer program's
+// replaces is kept aside whole, with no journal.
 
 #include "MainWindowFixture.h"
 
+#include "app/modUserDataFiles.h"
 #include "platform/DaoDatabase.h"
 #include "platform/DaoRecordset.h"
 #include "platform/HalfDoneWrite.h"
+#include "support/ChildWindowWatch.h"
+
+#include <QElapsedTimer>
+
+#include <atomic>
+#include <condition_variable>
+#include <csignal>
+#include <mutex>
+#include <thread>
 
 namespace {
 
-TEST_F(MainWindowTest, AHalfDoneWriteInThePerUserMasterIsUndoneAtTheStart)
-{
-    const QString master = start().UserDataFolder() + QStringLiteral("/KelMaster.qvdat");
-    ASSERT_TRUE(window->close());
-    window.reset();
-    // A table large enough that the write reaches the file before its
-    // commit.
-    const QString table = QString::fromUtf8("ガラス窓標準日射熱取得");
-    const QString field = QStringLiteral("Value5");
-    ASSERT_TRUE(leaveHalfDoneWrite(master, table, field));
-    ASSERT_GT(halfDoneRowsAsTheyStand(master, table, field), 0);
+constexpr const char* kRoleEnv = "KEL_HALF_DONE_ROLE_FOLDER";
 
-    const qsizetype shown = prompts().size();
-    start();
-    EXPECT_EQ(prompts().size(), shown) << prompts().join(QLatin1Char('|')).toStdString();
-    ASSERT_TRUE(clsDataMaster::Current());
+// A table large enough that the write reaches the file before its commit.
+const QString kTable = QString::fromUtf8("ガラス窓標準日射熱取得");
+const QString kField = QStringLiteral("Value5");
+
+// Rows of the open master's table that hold the half-done write; -1
+// without an open master.
+int tornRowsOfOpenMaster()
+{
+    if (!clsDataMaster::Current())
+        return -1;
     int halfDone = 0;
     int rows = 0;
     DaoRecordset rs = clsDataMaster::Current()->rsガラス窓標準日射熱取得.Clone();
     for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext(), ++rows)
-        halfDone += rs.Value(field).ToText() == QLatin1String(kHalfDoneText);
+        halfDone += rs.Value(kField).ToText() == QLatin1String(kHalfDoneText);
     rs.Close();
-    EXPECT_GT(rows, 0);
-    EXPECT_EQ(halfDone, 0);
+    return rows > 0 ? halfDone : -1;
+}
+
+class HalfDoneWriteAtStartTest : public MainWindowTest
+{
+protected:
+    // The per-user master after a first start (with a table of the user's
+    // added when edited), left half written.
+    QString halfDoneMaster(bool edited = false)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const QString master = start().UserDataFolder() + QStringLiteral("/KelMaster.qvdat");
+        firstStart = clock.elapsed();
+        EXPECT_TRUE(window->close());
+        window.reset();
+        if (edited) {
+            DaoDatabase db = DaoDatabase::Open(master, true, false);
+            DaoTableDef def(QStringLiteral("UserTable"));
+            def.CreateField(QStringLiteral("ID"), Dao::dbLong);
+            db.AppendTableDef(def);
+            db.Close();
+        }
+        EXPECT_TRUE(leaveHalfDoneWrite(master, kTable, kField));
+        EXPECT_GT(halfDoneRowsAsTheyStand(master, kTable, kField), 0);
+        return master;
+    }
+
+    qint64 firstStart = 0; // how long the first start took (it makes the per-user files)
+};
+
+TEST_F(HalfDoneWriteAtStartTest, AHalfDoneWriteInThePerUserMasterIsUndoneAtTheStart)
+{
+    const QString master = halfDoneMaster();
+    const qsizetype shown = prompts().size();
+    start();
+    EXPECT_EQ(prompts().size(), shown) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(tornRowsOfOpenMaster(), 0);
     EXPECT_FALSE(QFileInfo::exists(DaoDatabase::JournalName(master)));
 
     bool written = false;
     ASSERT_TRUE(clsDataMaster::Current()->DataAccess().FileSaveAs(master, written, false, true));
     EXPECT_TRUE(written);
-    EXPECT_EQ(halfDoneRowsAsTheyStand(master, table, field), 0);
+    EXPECT_EQ(halfDoneRowsAsTheyStand(master, kTable, kField), 0);
+}
+
+// Another program reads the half-written master (it holds SQLite's shared
+// lock, so the journal cannot be played back in place): the start tries it
+// once, briefly, and opens it read-only from a copy with the write undone,
+// with no word; the master and its journal stay as they are. The next start
+// after the reader has gone plays the journal back in place.
+TEST_F(HalfDoneWriteAtStartTest, AMasterAnotherProgramHoldsOpensReadOnlyAtOnceWithNothingTorn)
+{
+    const QString master = halfDoneMaster();
+    const QByteArray bytes = fileBytes(master);
+    const QByteArray journalBytes = fileBytes(DaoDatabase::JournalName(master));
+
+    TestChild reader(QStringLiteral("HoldReadLock"), {master});
+    ASSERT_EQ(reader.start(), 1);
+    QStringList waited;
+    DaoDatabase::WaitingForHeldFile = [&](const QString& file) { waited << file; };
+    const qsizetype shown = prompts().size();
+    QElapsedTimer clock;
+    clock.start();
+    start();
+    const qint64 startTime = clock.elapsed();
+    DaoDatabase::WaitingForHeldFile = nullptr;
+    EXPECT_EQ(prompts().size(), shown) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(waited, QStringList{master});
+    ASSERT_TRUE(clsDataMaster::Current());
+    EXPECT_TRUE(clsDataMaster::Current()->DataAccess().ReadOnly());
+    EXPECT_EQ(tornRowsOfOpenMaster(), 0);
+    EXPECT_EQ(fileBytes(master), bytes);
+    EXPECT_EQ(fileBytes(DaoDatabase::JournalName(master)), journalBytes);
+    // A cap far above a start with one try of about a second; the engine's
+    // busy waits (10 s each, several per file) pass it.
+    EXPECT_LT(startTime, 5000 + 2 * firstStart) << "the start with the master held took " << startTime << " ms";
+    ASSERT_TRUE(window->close());
+    window.reset();
+
+    reader.release();
+    start();
+    EXPECT_FALSE(clsDataMaster::Current()->DataAccess().ReadOnly());
+    EXPECT_EQ(tornRowsOfOpenMaster(), 0);
+    EXPECT_FALSE(QFileInfo::exists(DaoDatabase::JournalName(master)));
+    EXPECT_EQ(halfDoneRowsAsTheyStand(master, kTable, kField), 0);
+}
+
+// The session's end (SIGTERM) while the start waits on the master another
+// program holds: the program ends by itself, with no word, well within the
+// few seconds a session manager waits.
+TEST_F(HalfDoneWriteAtStartTest, TheSessionsEndWhileTheStartWaitsOnAHeldMasterEndsTheProgram)
+{
+    const QString master = halfDoneMaster();
+    TestChild reader(QStringLiteral("HoldReadLock"), {master});
+    ASSERT_EQ(reader.start(), 1);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kRoleEnv), dir.path());
+    auto run = TestChild::Role(QStringLiteral("HalfDoneWriteRole.DISABLED_Run"), env);
+    run->launch();
+    ASSERT_TRUE(run->heard("waiting")) << run->Why().toStdString() << run->Output().toStdString();
+    // Ends the run when it has not ended by itself long after the request
+    // (a cap far above the second it waits; the busy waits took 27 s).
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool over = false;
+    std::atomic<bool> capped{false};
+    const qint64 pid = run->pid();
+    std::thread cap([&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!ended.wait_for(lock, std::chrono::seconds(8), [&] { return over; })) {
+            capped = true;
+            ::kill(pid_t(pid), SIGKILL);
+        }
+    });
+    ::kill(pid_t(pid), SIGTERM);
+    const bool endedWell = run->endsWell();
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        over = true;
+    }
+    ended.notify_one();
+    cap.join();
+    EXPECT_FALSE(capped) << "the program had not ended 8 s after SIGTERM";
+    EXPECT_TRUE(endedWell) << run->Why().toStdString() << run->Output().toStdString();
+    EXPECT_TRUE(run->Shown().isEmpty()) << run->Shown().join(QLatin1Char('|')).toStdString();
+    EXPECT_GT(halfDoneRowsAsTheyStand(master, kTable, kField), 0); // still held: left as it was
+}
+
+// A per-user master with a half-done write that a newer program's master
+// replaces, holding the user's saved edits: the copy kept aside is whole,
+// as before the write, and no journal goes with it.
+TEST_F(HalfDoneWriteAtStartTest, AMasterKeptAsideAtTheStartIsWholeAndCarriesNoJournal)
+{
+    const QString master = halfDoneMaster(true);
+    const QString folder = QFileInfo(master).absolutePath();
+    clsRegistry& registry = clsRegistry::Program();
+    modUserDataFiles::RecordMasterEdited(registry);
+    // The program's master counts as newer than the one last copied.
+    registry.RegSetString(HKEY_CURRENT_USER, clsRegistry::SetupKeyName(),
+                          QString::fromLatin1(modUserDataFiles::MasterFileName), modUserDataFiles::ZeroTimeText());
+    const modUserDataFiles::Outcome outcome =
+        modUserDataFiles::PrepareUserDataFiles(QCoreApplication::applicationDirPath(), folder, registry);
+    ASSERT_TRUE(outcome.MasterCopied) << outcome.MasterCopyError.toStdString();
+    ASSERT_FALSE(outcome.MasterKept.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(DaoDatabase::JournalName(outcome.MasterKept)));
+    EXPECT_FALSE(QFileInfo::exists(DaoDatabase::JournalName(master)));
+    EXPECT_EQ(halfDoneRowsAsTheyStand(outcome.MasterKept, kTable, kField), 0);
+    DaoDatabase kept = DaoDatabase::Open(outcome.MasterKept, true, true);
+    EXPECT_EQ(kept.IntegrityFault(), QString());
+    EXPECT_TRUE(kept.HasTable(QStringLiteral("UserTable")));
+    kept.Close();
+}
+
+// Kept edits of the master with a half-done write, which another program
+// reads while the start opens them (so their journal stays beside them):
+// taken, they open with the write undone, and once they are saved the kept
+// file goes, and its journal with it.
+TEST_F(HalfDoneWriteAtStartTest, KeptEditsTakenAndSavedGoWithTheirJournal)
+{
+    const QString master = start().UserDataFolder() + QStringLiteral("/KelMaster.qvdat");
+    ASSERT_TRUE(window->close());
+    window.reset();
+    const QString kept = QFileInfo(master).absolutePath() + QStringLiteral("/KelMaster.unsaved-20260101-000000.qvdat");
+    ASSERT_TRUE(QFile::copy(master, kept));
+    ASSERT_TRUE(leaveHalfDoneWrite(kept, kTable, kField));
+    modKeptEdits::Add(clsRegistry::Program(), "MasterUnsavedFileName", {kept, master});
+    {
+        TestChild reader(QStringLiteral("HoldReadLock"), {kept});
+        ASSERT_EQ(reader.start(), 1);
+        messages.Answer({MessageBoxService::Yes});
+        start();
+        ASSERT_TRUE(clsDataMaster::Current());
+        EXPECT_TRUE(clsDataMaster::Current()->DataAccess().Modified());
+        EXPECT_EQ(tornRowsOfOpenMaster(), 0);
+        ASSERT_TRUE(QFileInfo::exists(DaoDatabase::JournalName(kept)));
+    }
+    window->SaveDataFiles();
+    EXPECT_FALSE(clsDataMaster::Current()->DataAccess().Modified());
+    EXPECT_FALSE(QFileInfo::exists(kept));
+    EXPECT_FALSE(QFileInfo::exists(DaoDatabase::JournalName(kept)));
+    EXPECT_EQ(halfDoneRowsAsTheyStand(master, kTable, kField), 0);
+}
+
+// The whole program (modMain::Run, as the program's main runs it) on the
+// test's folders; it tells the test when it begins to wait on a held file.
+TEST(HalfDoneWriteRole, DISABLED_Run)
+{
+    const QString folder = qEnvironmentVariable(kRoleEnv);
+    if (folder.isEmpty())
+        GTEST_SKIP();
+    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, QDir(folder).filePath(QStringLiteral("registry.ini")));
+    const ChildWindowWatch watch;
+    DaoDatabase::WaitingForHeldFile = [](const QString&) { TestChild::Tell("waiting"); };
+    const int code = modMain::Run(QString());
+    DropOpenDataFiles();
+    std::fflush(nullptr);
+    ::_exit(code == 0 || code == 1 ? 0 : code);
 }
 
 } // namespace

@@ -563,14 +563,17 @@ TEST_F(DataFileRepairTest, TheRestoreOfAFileWithItsJournalBesideItEndsInAStarted
         {"KelMaster.qvdat", "KelMaster", leaveCommittedJournal, {"-wal", "-shm"}},
         {"KelUserData.qvdat", "KelUserData", leaveCommittedJournal, {"-wal", "-shm"}},
         // Damaged besides (before the writer began): the start refuses the
-        // file itself.
+        // file itself. A page of the wrong kind fails the check of what the
+        // journal gives (played back in a copy first), so the journal stays
+        // with the file it belongs to; a missing index passes it, and the
+        // journal is played back in place.
         {"KelMaster.qvdat", "KelMaster",
          [](const QString& f) {
              flipMasterIndexBit(f);
              leaveRollbackJournal(f);
          },
          {"-journal"},
-         true},
+         false},
         {"KelUserData.qvdat", "KelUserData",
          [](const QString& f) {
              damage::dropIndex(f, S("壁体材料"), S("Order"));

@@ -210,10 +210,12 @@ TEST_F(UnfinishedWriteTest, KeptContentAndCopiesHoldNothingOfTheWrite)
     EXPECT_EQ(copy.OpenRecordset(kTable).RecordCount(), kRows);
 }
 
-// For a reader who may write neither the file nor its folder the journal
-// cannot be played back where it lies: the engine refuses to read the file
-// as it stands, the data file opens read-only from a copy in which the
-// journal was played back, and the file and its journal stay as they are.
+// For a reader who may not write the file's folder the journal cannot be
+// played back where it lies: the engine refuses to read the file as it
+// stands, the data file opens read-only from a copy in which the journal was
+// played back (also when the reader may write and lock the file itself: a
+// save would leave the journal beside the file written), and the file and
+// its journal stay as they are.
 TEST_F(UnfinishedWriteTest, AJournalThatCannotBePlayedBackWhereItLiesIsPlayedBackInTheCopy)
 {
     if (::geteuid() != 0)
@@ -222,11 +224,45 @@ TEST_F(UnfinishedWriteTest, AJournalThatCannotBePlayedBackWhereItLiesIsPlayedBac
     const QByteArray journalBytes = fileBytes(journal());
     ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
     giveToOtherUser(tempFolder());
-    TestChild reader(QStringLiteral("OpenHalfDoneFileAsReader"),
-                     {QString::number(QCoreApplication::applicationPid()), file, tempFolder()});
-    EXPECT_EQ(reader.start(), 3);
-    EXPECT_EQ(fileBytes(file), bytes);
-    EXPECT_EQ(fileBytes(journal()), journalBytes);
+    for (const bool fileIsTheReaders : {false, true}) {
+        SCOPED_TRACE(fileIsTheReaders ? "the reader may write the file" : "the reader may write neither");
+        if (fileIsTheReaders)
+            ASSERT_EQ(::chown(QFile::encodeName(file).constData(), kOtherUser, kOtherUser), 0);
+        TestChild reader(QStringLiteral("OpenHalfDoneFileAsReader"),
+                         {QString::number(QCoreApplication::applicationPid()), file, tempFolder()});
+        EXPECT_EQ(reader.start(), 3);
+        EXPECT_EQ(fileBytes(file), bytes);
+        EXPECT_EQ(fileBytes(journal()), journalBytes);
+    }
+}
+
+// A copy of a file that another program holds (an instance that has it
+// open, a reader in an SQLite shell), so that its journal cannot be played
+// back in place: the journal is played back in a private copy, and the
+// file written holds nothing of the write and has no journal beside it; the
+// file held and its journal stay as they are.
+TEST_F(UnfinishedWriteTest, ACopyOfAFileHeldElsewhereHoldsNothingOfTheWrite)
+{
+    const QByteArray bytes = fileBytes(file);
+    const QByteArray journalBytes = fileBytes(journal());
+    const QString other = dir.filePath(QStringLiteral("other.qvdat"));
+    const QStringList holders[] = {{QStringLiteral("HoldLock"), QStringLiteral("sole-writer"), file},
+                                   {QStringLiteral("HoldReadLock"), file}};
+    for (const QStringList& holding : holders) {
+        SCOPED_TRACE(holding.join(QLatin1Char(' ')).toStdString());
+        QFile::remove(other);
+        TestChild holder(holding.first(), holding.mid(1));
+        ASSERT_EQ(holder.start(), 1);
+        modDataAccess::CopyFileReplacing(file, other);
+        EXPECT_EQ(fileBytes(file), bytes);
+        EXPECT_EQ(fileBytes(journal()), journalBytes);
+        EXPECT_FALSE(QFileInfo::exists(DaoDatabase::JournalName(other)));
+        DaoDatabase copy = DaoDatabase::Open(other, true, true);
+        EXPECT_EQ(copy.IntegrityFault(), QString());
+        EXPECT_EQ(halfDoneRows(copy), 0);
+        EXPECT_EQ(copy.OpenRecordset(kTable).RecordCount(), kRows);
+        copy.Close();
+    }
 }
 
 } // namespace

@@ -13,6 +13,9 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 // The text the half-done write gives the changed field.
 inline constexpr const char* kHalfDoneText = "torn";
 
@@ -95,4 +98,51 @@ inline int halfDoneRowsAsTheyStand(const QString& File, const QString& Table, co
     sqlite3_close_v2(db);
     QFile::remove(copy);
     return count;
+}
+
+// "HoldReadLock" <file>: holds SQLite's shared lock on the file as a reader
+// of another program does while it reads (an SQLite shell in a read
+// transaction, a backup tool): a record lock of the process on the bytes
+// SQLite's readers lock. 1 when taken. While it is held nobody can play a
+// journal back in place or write the file.
+inline int childHoldReadLock(const QStringList& Args)
+{
+    const int fd = ::open(QFile::encodeName(Args.value(0)).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    struct flock fl = {};
+    fl.l_type = F_RDLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = 0x40000000 + 2;
+    fl.l_len = 510;
+    return ::fcntl(fd, F_SETLK, &fl) == 0 ? 1 : 0; // the descriptor stays open with the process
+}
+inline const bool childHoldReadLockRegistered = TestChild::Register("HoldReadLock", childHoldReadLock);
+
+// Damages the first page image in the journal "<File>-journal" other than
+// the file's first page: its first bytes (the page's own header, which the
+// journal's checksum does not sample) are overwritten, so that SQLite plays
+// the page back as it stands and the file it gives is malformed. False
+// when the journal has no such page.
+inline bool damageJournalPage(const QString& File)
+{
+    QFile journal(File + QStringLiteral("-journal"));
+    if (!journal.open(QIODevice::ReadWrite))
+        return false;
+    const QByteArray bytes = journal.readAll();
+    const auto number = [&](qsizetype at) {
+        return quint32(quint8(bytes[at])) << 24 | quint32(quint8(bytes[at + 1])) << 16
+               | quint32(quint8(bytes[at + 2])) << 8 | quint32(quint8(bytes[at + 3]));
+    };
+    if (bytes.size() < 28)
+        return false;
+    const qsizetype sector = qsizetype(number(20));
+    const qsizetype page = qsizetype(number(24));
+    for (qsizetype at = sector; at + 4 + page + 4 <= bytes.size(); at += 4 + page + 4) {
+        if (number(at) == 1)
+            continue;
+        journal.seek(at + 4);
+        return journal.write(QByteArray(12, '\x5a')) == 12;
+    }
+    return false;
 }
