@@ -464,8 +464,12 @@ void frmマスターデータ::ApplyEditMenu()
 
 void frmマスターデータ::MenuItemClick(const QString& Key)
 {
-    if (mclsEditManager)
-        EditCommandKey::Run(*mclsEditManager, Key);
+    if (!mclsEditManager)
+        return;
+    if (Key == EditCommandKey::Paste)
+        if (auto* g = qobject_cast<FlexGrid*>(mclsEditManager->ActiveControl()); g && PasteOntoNewRows(g))
+            return;
+    EditCommandKey::Run(*mclsEditManager, Key);
 }
 
 void frmマスターデータ::CommandDo(const QString& Key)
