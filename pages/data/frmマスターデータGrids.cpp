@@ -674,6 +674,7 @@ bool frmマスターデータ::PasteOntoNewRows(FlexGrid* Grid)
     const int top = std::min(r1, Grid->Rows() - 1);
     const int bottom = std::min(newStart + int(kept.size()) - 1, Grid->Rows() - 1);
     Grid->Select(top, pastedCol1, std::max(top, bottom), pastedCol2);
+    Grid->ShowCell(std::max(top, bottom), pastedCol1);
     Grid->setFocus();
     RefreshEditMenu();
     if (!nameless.isEmpty() || !noRoom.isEmpty()) {

@@ -1008,7 +1008,9 @@ TEST(frmマスターデータTest, TheCloseQuestionFollowsTheRealEditsAndCloseWi
 // as a typed row is; a line whose row gets no name (empty, blanks) is not
 // added, nor are the lines beyond the grid's 100 rows, and a message names
 // them by their place in the pasted text. After はい the rows added are
-// stored and come back at the next opening.
+// stored and come back at the next opening. The text is copied while the
+// dialog is active: Ctrl+V follows the clipboard, not the state of the
+// Edit menu when the cell was chosen.
 TEST(frmマスターデータTest, LinesPastedOntoTheNewRowAreAddedOrNamed)
 {
     const QString glassRow = U("\t補足\t\t透明・熱線吸収ガラス\t0.8\t0.5\t0.6\t0.9\t\t\t\t5.8\t4.2");
@@ -1062,11 +1064,12 @@ TEST(frmマスターデータTest, LinesPastedOntoTheNewRowAreAddedOrNamed)
             FlexGrid* g = c.glass ? d->fgGlassClass : d->fgMaterial;
             const int blank = lastRow(g);
             ASSERT_TRUE(g->TextMatrix(blank, 1).isEmpty());
-            // Copied elsewhere, then the grid.
-            QGuiApplication::clipboard()->setText(c.pasted);
             g->setFocus();
             QApplication::processEvents();
             g->Select(blank, 1);
+            // Copied in another program while the dialog stays active: Ctrl+V
+            // pastes what the clipboard holds now.
+            QGuiApplication::clipboard()->setText(c.pasted);
             QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
 
             QStringList names;
