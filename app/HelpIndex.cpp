@@ -219,20 +219,49 @@ QList<HelpIndex::Hit> HelpIndex::Search(const QString& Query) const
     QList<Hit> hits;
     if (words.isEmpty())
         return hits;
-    for (const Page& page : m_pages) {
+    // The pages of the keyword that the query is (its words written
+    // together), in the keyword's order.
+    QList<int> keywordPages;
+    const QString joined = words.join(QString());
+    for (const Keyword& k : m_keywords)
+        if (Fold(k.Text) == joined) {
+            keywordPages = k.Contexts;
+            break;
+        }
+    struct Ranked {
         Hit hit;
-        hit.Context = page.Context;
+        int titleWords = 0;
+        qsizetype keywordRank = 0;
+    };
+    QList<Ranked> ranked;
+    for (const Page& page : m_pages) {
+        Ranked r;
+        r.hit.Context = page.Context;
+        const QString title = Fold(page.Title);
         for (const QString& word : words) {
             const qsizetype count = page.Text.count(word);
             if (count == 0) {
-                hit.Count = 0;
+                r.hit.Count = 0;
                 break;
             }
-            hit.Count += int(count);
+            r.hit.Count += int(count);
+            if (title.contains(word))
+                ++r.titleWords;
         }
-        if (hit.Count > 0)
-            hits << hit;
+        if (r.hit.Count == 0)
+            continue;
+        const qsizetype listed = keywordPages.indexOf(page.Context);
+        r.keywordRank = listed < 0 ? keywordPages.size() : listed;
+        ranked << r;
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) { return a.Count > b.Count; });
+    std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
+        if (a.titleWords != b.titleWords)
+            return a.titleWords > b.titleWords;
+        if (a.keywordRank != b.keywordRank)
+            return a.keywordRank < b.keywordRank;
+        return a.hit.Count > b.hit.Count;
+    });
+    for (const Ranked& r : ranked)
+        hits << r.hit;
     return hits;
 }

@@ -60,8 +60,12 @@ public:
     // that holds it; -1 for none or an empty text.
     int FindKeyword(const QString& Typed) const;
     // The pages that hold every word of Query (words are separated by
-    // blanks, half- or full-width), most occurrences first, then in the
-    // order of Pages(). No words: no pages.
+    // blanks, half- or full-width). A page whose title holds more of the
+    // words comes first, so that the page about a thing comes before pages
+    // that only mention it; among pages alike, where the query is a keyword,
+    // the keyword's pages in its order (the page that explains it most
+    // first), then most occurrences first, then in the order of Pages().
+    // No words: no pages.
     QList<Hit> Search(const QString& Query) const;
 
     static QString Fold(const QString& Text);

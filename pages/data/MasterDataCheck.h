@@ -18,6 +18,12 @@
 // places ("0.0004" is refused); the ground flag is empty, "True" or
 // "False". A district's site cells are empty or site codes (whole numbers
 // from 0). The first fault found is reported with its column.
+//
+// Lines pasted onto a grid's new row: each line is a new row; a line whose
+// row got no name is left out, and so are the lines the grid had no room
+// for. PasteLeftOutMessage words what was left out, by the lines' numbers
+// in the pasted text.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -44,5 +50,13 @@ std::optional<Fault> CheckDistrictRow(const QStringList& Sites);
 // The message of a fault: the tab, the data row (1-based), the column's
 // caption (line breaks removed) and the reason.
 QString FaultMessage(const QString& TabCaption, int DataRow, const QString& ColumnCaption, const QString& Reason);
+
+// The word after a paste of Wanted lines that left some out: Nameless are
+// the numbers (from 1, ascending) of the lines left out for having no name
+// (NameCaption, the name column's caption), NoRoom those left out because
+// the grid (TabCaption) holds at most MaxRows rows. Runs of numbers are
+// written "3～5"; a long list names the first ten and counts the rest.
+QString PasteLeftOutMessage(const QString& TabCaption, const QString& NameCaption, int Wanted,
+                            const QList<int>& Nameless, const QList<int>& NoRoom, int MaxRows);
 
 } // namespace MasterDataCheck

@@ -23,8 +23,10 @@
 #include "ui/modUtilityOther.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFrame>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -224,6 +226,13 @@ void frmマスターデータ::ConnectEvents()
             stb->showMessage(Message);
     });
     connect(mPopupMenu, &clsPopupMenu::Click, this, [this](int, const QString& tag, int) { CommandDo(tag); });
+    // Text copied in another program while the dialog is active: Paste (and
+    // Ctrl+V, its key) follows the clipboard at once, instead of staying as
+    // it was when the cell was chosen.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        if (m_loaded)
+            RefreshEditMenu();
+    });
     // Each grid's own wrapper: its row events reach the rules whether or not
     // the grid is the active control at the moment.
     using W = clsEditFlexGrid;
@@ -464,8 +473,12 @@ void frmマスターデータ::ApplyEditMenu()
 
 void frmマスターデータ::MenuItemClick(const QString& Key)
 {
-    if (mclsEditManager)
-        EditCommandKey::Run(*mclsEditManager, Key);
+    if (!mclsEditManager)
+        return;
+    if (Key == EditCommandKey::Paste)
+        if (auto* g = qobject_cast<FlexGrid*>(mclsEditManager->ActiveControl()); g && PasteOntoNewRows(g))
+            return;
+    EditCommandKey::Run(*mclsEditManager, Key);
 }
 
 void frmマスターデータ::CommandDo(const QString& Key)

@@ -18,6 +18,12 @@
 // it cannot be deleted, cut or inserted at and is never written. Every
 // district row counts as supplied (its site columns stay editable).
 //
+// Pasting text onto the new row (the blank last row of the glass classes and
+// materials): every pasted line becomes a row of its own, each cell under the
+// grid's rules as if pasted onto a row typed there; a line whose row gets no
+// name (empty, blanks, or a name the grid refused) is not added, nor are the
+// lines beyond the grid's rows; a message names the lines left out.
+//
 // Life cycle: the opener creates the dialog, calls Load, shows it modally,
 // reads DataChanged and calls Unload (or destroys it). Close ("閉じる(&C)",
 // the close box, Esc) asks to save when something changed and hides the
@@ -171,6 +177,9 @@ private:
     QIcon GlassIcon(int Row) const;
     QIcon MaterialIcon(int Row) const;
     void CalcCorrectedSC(int Row, int Col);
+    // The Paste command when the active grid takes text lines onto its new
+    // row (see above); false when the grid's own paste is all there is.
+    bool PasteOntoNewRows(FlexGrid* Grid);
     bool AddBlankRow(FlexGrid* Grid);
     void LockBlankRow(FlexGrid* Grid, int Row);
     void OpenUserRow(FlexGrid* Grid, int Row);

@@ -162,16 +162,29 @@ TEST(HelpIndex, ATypedKeywordOrReadingFindsItsLine)
 
 TEST(HelpIndex, TheSearchFindsThePagesThatHoldEveryWord)
 {
-    // Every page found holds every word; the pages with most occurrences
-    // come first.
+    // Every page found holds every word; among pages whose titles hold as
+    // many of the words and that the query's keyword does not list, the
+    // pages with most occurrences come first (the titles and the keyword's
+    // pages before them: HelpSearchOrderTest.cpp).
     for (const char* query : {"すきま風", "隙間風", "庇 袖壁", "庇　袖壁", "ＥＴＤ", "Ctrl+S"}) {
         const QList<HelpIndex::Hit> hits = index().Search(U(query));
         ASSERT_FALSE(hits.isEmpty()) << query;
+        const QStringList words = HelpIndex::Words(U(query));
+        QList<int> keywordPages;
+        for (const HelpIndex::Keyword& k : index().Keywords())
+            if (HelpIndex::Fold(k.Text) == words.join(QString()))
+                keywordPages = k.Contexts;
+        auto rank = [&](int context) {
+            int inTitle = 0;
+            for (const QString& word : words)
+                inTitle += HelpIndex::Fold(index().PageOf(context)->Title).contains(word) ? 1 : 0;
+            return std::pair(inTitle, keywordPages.contains(context));
+        };
         for (qsizetype i = 0; i < hits.size(); ++i) {
             const HelpIndex::Page* page = index().PageOf(hits[i].Context);
-            for (const QString& word : HelpIndex::Words(U(query)))
+            for (const QString& word : words)
                 EXPECT_TRUE(page->Text.contains(word)) << query << " " << hits[i].Context;
-            if (i > 0)
+            if (i > 0 && rank(hits[i - 1].Context) == rank(hits[i].Context) && !rank(hits[i].Context).second)
                 EXPECT_GE(hits[i - 1].Count, hits[i].Count) << query;
         }
     }

@@ -25,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QMenu>
 #include <QStatusBar>
@@ -1000,4 +1001,103 @@ TEST(frmマスターデータTest, TheCloseQuestionFollowsTheRealEditsAndCloseWi
     EXPECT_FALSE(again->mnuFileCancel->isEnabled());
     EXPECT_TRUE(again->CloseClick()) << "back as loaded";
     EXPECT_EQ(prompts(messages).size(), asked + 3) << "closes without the save question";
+}
+
+// Lines pasted by Ctrl+V onto the new row of the glass classes or the
+// materials: every line is a row of its own, written under the grid's rules
+// as a typed row is; a line whose row gets no name (empty, blanks) is not
+// added, nor are the lines beyond the grid's 100 rows, and a message names
+// them by their place in the pasted text. After はい the rows added are
+// stored and come back at the next opening. The text is copied while the
+// dialog is active: Ctrl+V follows the clipboard, not the state of the
+// Edit menu when the cell was chosen.
+TEST(frmマスターデータTest, LinesPastedOntoTheNewRowAreAddedOrNamed)
+{
+    const QString glassRow = U("\t補足\t\t透明・熱線吸収ガラス\t0.8\t0.5\t0.6\t0.9\t\t\t\t5.8\t4.2");
+    const struct Case {
+        const char* why;
+        bool glass;
+        bool nearlyFull; // user rows stored up to two rows below the limit
+        QString pasted;
+        QStringList added;
+        QList<double> firstValues; // λ of a material, SC blind-less of a glass
+        QString message;
+    } cases[] = {
+        {"the three lines of a spreadsheet, the second without a name", false, false,
+         U("材A\t1.5\r\n\t1.6\r\n材C\t1.7\r\n"), {U("材A"), U("材C")}, {1.5, 1.7},
+         U("貼り付ける 3 行のうち 2 行だけを貼り付けました。\n\n材料名がないため、貼り付ける 2 行目は貼り付けていません。")},
+        {"lines of a text editor, every one named", false, false, U("材X\t0.5\n材Y\t0.6"), {U("材X"), U("材Y")},
+         {0.5, 0.6}, QString()},
+        {"glass classes, the middle name blanks alone", true, false,
+         U("ガラスA") + glassRow + U("\r\n ") + glassRow + U("\r\nガラスC") + glassRow + U("\r\n"),
+         {U("ガラスA"), U("ガラスC")}, {0.8, 0.8},
+         U("貼り付ける 3 行のうち 2 行だけを貼り付けました。\n\nガラス種別名がないため、貼り付ける 2 行目は貼り付けていません。")},
+        {"a grid with room for two rows", false, true, U("M1\t1\n\t2\nM3\t3\nM4\t4\n"), {U("M1"), U("M3")}, {1, 3},
+         U("貼り付ける 4 行のうち 2 行だけを貼り付けました。\n\n材料名がないため、貼り付ける 2 行目は貼り付けていません。\n"
+           "壁体材料には 100 行までしか入らないため、貼り付ける 4 行目は貼り付けていません。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        MasterDataTestFiles files;
+        FakeMainWindow main;
+        ScriptedMessageBox messages;
+        DaoRecordset& userTable = c.glass ? files.user().rsガラス種別 : files.user().rs壁体材料;
+        const MasterDataTables::TableLayout& layout =
+            c.glass ? MasterDataTables::GlassClasses() : MasterDataTables::Materials();
+        QStringList before;
+        if (c.nearlyFull) {
+            QList<MasterDataTables::Row> rows;
+            const int room = MasterDataTables::MaxDataRows - int(files.master().rs壁体材料.RecordCount()) - 2;
+            for (int i = 0; i < room; ++i) {
+                rows << MasterDataTables::Row{0, false, {QStringLiteral("U%1").arg(i), QStringLiteral("1"), QString(),
+                                                         QStringLiteral("False"), QString()}};
+                before << rows.last().Texts[0];
+            }
+            MasterDataTables::SaveUserRows(userTable, layout, rows);
+        }
+        const int valueCol = c.glass ? MasterDataTables::GlassSCBase1 : MasterDataTables::MaterialLambda;
+        {
+            Dialog d;
+            d->SelectTab(c.glass ? 2 : 3);
+            d->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d.dialog.get()));
+            FlexGrid* g = c.glass ? d->fgGlassClass : d->fgMaterial;
+            const int blank = lastRow(g);
+            ASSERT_TRUE(g->TextMatrix(blank, 1).isEmpty());
+            g->setFocus();
+            QApplication::processEvents();
+            g->Select(blank, 1);
+            // Copied in another program while the dialog stays active: Ctrl+V
+            // pastes what the clipboard holds now.
+            QGuiApplication::clipboard()->setText(c.pasted);
+            QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+
+            QStringList names;
+            QList<double> values;
+            for (int r = blank; r < g->Rows() && !g->TextMatrix(r, 1).isEmpty(); ++r) {
+                names << g->TextMatrix(r, 1);
+                values << g->TextMatrix(r, valueCol).toDouble();
+                EXPECT_FALSE(d.w(g)->CellLocked(r, valueCol)) << "an added row is the user's";
+            }
+            EXPECT_EQ(names, c.added);
+            EXPECT_EQ(values, c.firstValues);
+            const bool full = g->Rows() - g->FixedRows() == MasterDataTables::MaxDataRows;
+            EXPECT_EQ(g->Rows(), blank + int(c.added.size()) + (full ? 0 : 1)) << "no row between, one blank row after";
+            if (!full)
+                EXPECT_TRUE(d.w(g)->CellLocked(lastRow(g), 2)) << "the new row takes a name first";
+            EXPECT_EQ(prompts(messages), c.message.isEmpty() ? QStringList() : QStringList{c.message});
+
+            messages.Answer({MessageBoxService::Yes});
+            EXPECT_TRUE(d->CloseClick());
+            EXPECT_EQ(messages.Messages().size(), c.message.isEmpty() ? 1 : 2) << "no fault after はい";
+        }
+        QStringList stored;
+        for (const MasterDataTables::Row& row : MasterDataTables::LoadRows(userTable, layout, false))
+            stored << row.Texts.value(0);
+        EXPECT_EQ(stored, before + c.added);
+        Dialog again;
+        FlexGrid* g = c.glass ? again->fgGlassClass : again->fgMaterial;
+        const int shown = lastRow(g) - (g->TextMatrix(lastRow(g), 1).isEmpty() ? 1 : 0);
+        EXPECT_EQ(g->TextMatrix(shown, 1), c.added.last()) << "shown at the next opening";
+    }
 }

@@ -1,0 +1,130 @@
+// The help's ways to the page a user looks for: a search lists a page whose
+// title holds the words before pages that only mention them (and, for a
+// keyword, the keyword's pages in its order before other pages alike); the
+// keywords of infiltration lead to the common indoor conditions, where most
+// rooms' infiltration is set; the about box's page tells of its
+// third-party notices and is found by ライセンス.
+
+#include "app/HelpIndex.h"
+#include "app/frmHelp.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace {
+
+QString U(const char* Utf8)
+{
+    return QString::fromUtf8(Utf8);
+}
+
+QList<int> contextsOf(const QList<HelpIndex::Hit>& Hits)
+{
+    QList<int> contexts;
+    for (const HelpIndex::Hit& hit : Hits)
+        contexts << hit.Context;
+    return contexts;
+}
+
+// The rule on a small help folder: page 10 is about 庇 (its title) and
+// mentions it once, page 11 mentions it five times, page 12 (外壁) three
+// times and is the first page of the keyword 庇, page 13 holds 袖壁 in its
+// title and 庇 in its text.
+TEST(HelpSearchOrder, ATitleThatHoldsTheWordsComesBeforePagesThatOnlyMentionThem)
+{
+    QTemporaryDir dir;
+    auto write = [&](const QString& name, const QString& text) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text.toUtf8());
+    };
+    auto page = [&](int context, const char* title, const char* body) {
+        write(QStringLiteral("%1.html").arg(context),
+              U("<html><head><title>%1</title></head><body>%2</body></html>").arg(U(title), U(body)));
+    };
+    page(3, "目次", "目次");
+    page(10, "庇の寸法", "庇の寸法を入力します。");
+    page(11, "窓", "庇 庇 庇 庇 庇");
+    page(12, "外壁", "外壁の庇 庇 庇");
+    page(13, "袖壁", "庇と袖壁、袖壁");
+    write(QStringLiteral("contents.txt"), QStringLiteral("3\n  10\n  11\n  12\n  13\n"));
+    write(QStringLiteral("keywords.txt"), U("庇\tひさし\t12 10\n袖壁\tそでかべ\t13\n"));
+    const HelpIndex index(dir.path());
+    ASSERT_TRUE(index.Errors().isEmpty()) << index.Errors().join(QLatin1Char('\n')).toStdString();
+
+    const struct {
+        const char* query;
+        QList<int> expected;
+        const char* why;
+    } cases[] = {
+        {"庇", {10, 12, 11, 13}, "the title first, then the keyword's first page, then by occurrences"},
+        {"ひさし", {}, "a reading finds no text"},
+        {"袖壁", {13}, "one page"},
+        {"庇 袖壁", {13}, "the title holding one of the words: the only page with both"},
+        {"寸法", {10}, "a word of the title only"},
+        {"外壁 庇", {12}, "not a keyword: the title and the text"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(contextsOf(index.Search(U(c.query))), c.expected) << c.query << ": " << c.why;
+}
+
+// The program's own help: the pages a user looks for come first.
+TEST(HelpSearchOrder, TheProgramsHelpListsThePageAboutTheWordFirst)
+{
+    const HelpIndex& index = frmHelp::Index();
+    ASSERT_TRUE(index.Errors().isEmpty()) << index.Errors().join(QLatin1Char('\n')).toStdString();
+    const struct {
+        const char* query;
+        int first;
+        const char* why;
+    } cases[] = {
+        {"方位", 19, "the building's azimuth, not 方位蓄熱"},
+        {"ライセンス", 90, "the about box's third-party notices"},
+        {"第三者", 90, "the notices' button"},
+        {"換気回数法", 48, "where most rooms' infiltration is set"},
+        {"すきま風", 57, "the infiltration dialog's title"},
+        {"ETD", 29, "実効温度差ETD"},
+    };
+    for (const auto& c : cases) {
+        const QList<HelpIndex::Hit> hits = index.Search(U(c.query));
+        ASSERT_FALSE(hits.isEmpty()) << c.query;
+        EXPECT_EQ(hits.first().Context, c.first) << c.query << ": " << c.why;
+        // Every page whose title holds the word comes before every page that
+        // only mentions it.
+        bool mentionOnly = false;
+        for (const HelpIndex::Hit& hit : hits) {
+            const bool inTitle = HelpIndex::Fold(index.PageOf(hit.Context)->Title).contains(HelpIndex::Fold(U(c.query)));
+            EXPECT_FALSE(inTitle && mentionOnly) << c.query << ": " << hit.Context << " after a page that only mentions it";
+            mentionOnly = mentionOnly || !inTitle;
+        }
+    }
+}
+
+// The keywords of infiltration, in kana and in kanji, lead to the common
+// indoor conditions (換気回数法 and 風量入力 are chosen there for most
+// rooms) and to the rooms' own conditions besides the door-and-window
+// pages; the page says how the air changes become the infiltration.
+TEST(HelpSearchOrder, InfiltrationKeywordsLeadToTheCommonIndoorConditions)
+{
+    const HelpIndex& index = frmHelp::Index();
+    for (const char* typed : {"すきま風", "隙間風", "すきまかぜ"}) {
+        const int found = index.FindKeyword(U(typed));
+        ASSERT_GE(found, 0) << typed;
+        const QList<int> pages = index.Keywords()[found].Contexts;
+        for (int page : {48, 56, 57, 58, 59})
+            EXPECT_TRUE(pages.contains(page)) << typed << " " << page;
+    }
+    for (const char* word : {"換気回数法", "風量入力", "すきま風量 [L/s] ＝ 0.28 × 換気回数 [回/h] × 室容積 [m3]"})
+        for (int page : {48, 49, 50})
+            EXPECT_TRUE(index.PageOf(page)->Text.contains(HelpIndex::Fold(U(word)))) << word << " " << page;
+    const int keyword = index.FindKeyword(U("ライセンス"));
+    ASSERT_GE(keyword, 0);
+    EXPECT_EQ(index.Keywords()[keyword].Contexts, QList<int>{90});
+    const QString about = index.PageOf(90)->Text;
+    for (const char* said : {"「第三者のソフトウェアとデータについて...」ボタン", "THIRD-PARTY-NOTICES.txt", "licenses フォルダ"})
+        EXPECT_TRUE(about.contains(HelpIndex::Fold(U(said)))) << said;
+}
+
+} // namespace
