@@ -127,8 +127,9 @@ bool isLocked(const QWidget* ctl)
 
 bool clipboardHasText()
 {
+    // An empty text is nothing to paste.
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data && data->hasText();
+    return data && data->hasText() && !data->text().isEmpty();
 }
 
 QString tagOf(const QWidget* w)
@@ -619,7 +620,9 @@ bool clsEditManager::OnTextBoxContextMenu(QLineEdit* Box, QEvent* Event)
 
 void clsEditManager::PasteIntoTextBox(QLineEdit* Box)
 {
-    if (Box->isReadOnly())
+    // A paste of nothing (an empty clipboard) changes nothing: the line
+    // edit's own paste would empty the text selected in the box.
+    if (Box->isReadOnly() || !clipboardHasText())
         return;
     Box->paste();
     PasteFilter(Box);
@@ -927,7 +930,7 @@ void clsEditManager::EditPaste()
         if (ctl) {
             if (QLineEdit* box = TextBoxOf(ctl))
                 PasteIntoTextBox(box);
-            else
+            else if (clipboardHasText())
                 QMetaObject::invokeMethod(editTarget(ctl), "paste", Qt::DirectConnection);
             emit AfterEditPasteClick(ctl);
         }
