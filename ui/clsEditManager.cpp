@@ -298,6 +298,7 @@ void clsEditManager::TermClass()
     m_activeControlType = ControlTypeOther;
     m_autoSelectExclusions.clear();
     m_anyTextBoxes.clear();
+    m_nameBoxes.clear();
     m_copyDataTitle.clear();
     m_ownerCommands.clear();
     m_ownerIndex.clear();
@@ -357,6 +358,28 @@ void clsEditManager::AnyTextAdd(QLineEdit* ctl)
 {
     if (ctl)
         m_anyTextBoxes.insert(ctl);
+}
+
+void clsEditManager::NameBoxAdd(QLineEdit* ctl, const QString& Name)
+{
+    if (ctl)
+        m_nameBoxes.insert(ctl, Name);
+}
+
+bool clsEditManager::CheckNameBox(QLineEdit* Box)
+{
+    const auto name = m_nameBoxes.constFind(Box);
+    const auto state = m_textBoxes.value(Box);
+    if (name == m_nameBoxes.constEnd() || !state)
+        return true;
+    const QString refusal = modTextEntry::NameRefusal(Box->text(), state->FocusText, name.value());
+    if (refusal.isEmpty()) {
+        state->FocusText = Box->text();
+        return true;
+    }
+    Box->setText(state->FocusText);
+    EntryNotice(refusal);
+    return false;
 }
 
 void clsEditManager::FlexGridsEventLock()
@@ -528,6 +551,7 @@ void clsEditManager::OnFocusOut(QWidget* Window, QEvent* Event)
     if (!tagOf(box).isEmpty()) {
         CheckNumberTextBox(box);
     } else {
+        CheckNameBox(box);
         // The selection collapses to the start once the focus has left.
         QTimer::singleShot(0, box, [box] {
             if (!box->hasFocus())
