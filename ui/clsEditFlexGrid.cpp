@@ -28,7 +28,9 @@
 namespace {
 
 constexpr int KeyEnter = 13, KeySpace = 32, KeyEnd = 35, KeyHome = 36, KeyLeft = 37, KeyUp = 38, KeyRight = 39,
-              KeyDown = 40;
+              KeyDown = 40, KeyInsert = 45;
+// The grid's shift states of a key.
+constexpr int ShiftShift = 1, ShiftCtrl = 2;
 
 QString withoutChars(QString text, const char* chars)
 {
@@ -575,6 +577,14 @@ void clsEditFlexGrid::mfgSheet_KeyDownEdit(int Row, int Col, int& KeyCode, int S
     m_imeReopen = m_imeOpenAtEdit;
     const int kind = CellEditKind(Row, Col);
     const bool text = (kind & EditKindTextBit) && g->EditWindow() != nullptr;
+    // The editor's own paste (Ctrl+V, Shift+Insert) of an empty clipboard
+    // would empty the text selected in it: a paste of nothing changes
+    // nothing.
+    if (((KeyCode == 'V' && Shift == ShiftCtrl) || (KeyCode == KeyInsert && Shift == ShiftShift))
+        && ClipboardText().isEmpty()) {
+        KeyCode = 0;
+        return;
+    }
     switch (KeyCode) {
     case KeyLeft:
     case KeyHome:
@@ -706,6 +716,10 @@ void clsEditFlexGrid::mfgSheet_ValidateEdit(int Row, int Col, bool&)
 
 QString clsEditFlexGrid::EntryRefusal(int Row, int Col, const QString& Text) const
 {
+    if (ColIsName(Col))
+        if (QString refusal = modTextEntry::NameRefusal(Text, mfgSheet->TextMatrix(Row, Col), NameCaption(Col));
+            !refusal.isEmpty())
+            return refusal;
     if (const QString name = ColRequired(Col); !name.isEmpty() && Text.trimmed().isEmpty())
         return modNumberEntry::RequiredMessage(name);
     const QString format = CellFormat(Row, Col);
@@ -726,12 +740,24 @@ void clsEditFlexGrid::setColRequired(int Col, const QString& Name)
         m_requiredCols.insert(Col, Name);
 }
 
-void clsEditFlexGrid::setColIsName(int Col, bool On)
+void clsEditFlexGrid::setColIsName(int Col, bool On, const QString& Name)
 {
     if (On)
-        m_nameCols.insert(Col);
+        m_nameCols.insert(Col, Name);
     else
         m_nameCols.remove(Col);
+}
+
+QString clsEditFlexGrid::NameCaption(int Col) const
+{
+    if (QString name = m_nameCols.value(Col); !name.isEmpty())
+        return name;
+    // The header the user reads above the cell, on one line.
+    QString header;
+    if (mfgSheet && mfgSheet->FixedRows() > 0 && Col < mfgSheet->Cols())
+        header = mfgSheet->TextMatrix(mfgSheet->FixedRows() - 1, Col);
+    header = modUtilityString::RemoveControlChars(header.replace(QLatin1Char('\n'), QString())).trimmed();
+    return header.isEmpty() ? QStringLiteral("名前") : header;
 }
 
 void clsEditFlexGrid::setColAboveZero(int Col, const QString& Name)
@@ -949,6 +975,10 @@ bool clsEditFlexGrid::Paste()
 {
     ::FlexGrid* g = mfgSheet;
     bool result = false;
+    // A paste of nothing (an empty clipboard) changes nothing: neither the
+    // selected cells nor the text selected in the editor are emptied.
+    if (ClipboardText().isEmpty())
+        return false;
     if (Editing()) {
         g->SendEditMessage(::FlexGrid::EditPasteMessage);
         emit CellSum(SelectionSum());
@@ -1039,10 +1069,28 @@ bool clsEditFlexGrid::Paste()
             if (g->ColHidden(c))
                 continue;
             if (rowPaste || CellWritable(r, c)) {
-                // A number cell keeps its value when the pasted text is no
-                // number, a required cell when it is empty; the first
-                // refusal is reported.
-                const QString refusal = rowPaste ? QString() : EntryRefusal(r, c, cells.at(k));
+                // A text cell takes the pasted text by the text rule first,
+                // so that a name cell is judged by what the rule leaves of
+                // it. A number cell keeps its value when the pasted text is
+                // no number, a required cell when it is empty, a name cell
+                // when it is empty or blanks; the first refusal is reported.
+                const bool textCell =
+                    !rowPaste && CellEditKind(r, c) != EditKindList && CellFormat(r, c).isEmpty();
+                QString text = cells.at(k);
+                QString refusal;
+                QString notice;
+                if (textCell) {
+                    // A piece the rule leaves with nothing (a lone NEL) is,
+                    // for a name, the empty text it leaves, judged by the
+                    // name's rule.
+                    const modTextEntry::Taken taken = TakeCellText(r, c, QString(), text);
+                    if (taken.Refused && !(taken.NothingLeft && ColIsName(c)))
+                        refusal = taken.Notice;
+                    text = taken.Refused ? QString() : taken.Text;
+                    notice = taken.Refused ? QString() : taken.Notice;
+                }
+                if (refusal.isEmpty() && !rowPaste)
+                    refusal = EntryRefusal(r, c, text);
                 if (refusal.isEmpty() && !accepted) {
                     accepted = true;
                     emit EntryAccepted();
@@ -1051,25 +1099,11 @@ bool clsEditFlexGrid::Paste()
                     if (refused.isEmpty())
                         refused = refusal;
                 } else if (!rowPaste && CellEditKind(r, c) == EditKindList) {
-                    SetListCellByText(r, c, cells.at(k));
-                } else if (!rowPaste && CellFormat(r, c).isEmpty()) {
-                    // A text cell takes the pasted text by the text rule;
-                    // a refused one keeps its text, and so does a name cell
-                    // the text would leave empty (a line break alone, an
-                    // empty cell of a spreadsheet).
-                    const modTextEntry::Taken taken = TakeCellText(r, c, QString(), cells.at(k));
-                    const bool nameEmptied = !taken.Refused && taken.Text.isEmpty() && ColIsName(c)
-                                             && !g->TextMatrix(r, c).isEmpty();
-                    if (taken.Refused || nameEmptied) {
-                        if (refused.isEmpty())
-                            refused = taken.Refused ? taken.Notice : modTextEntry::NothingLeftMessage();
-                    } else {
-                        SetCellText(r, c, taken.Text);
-                        if (!noted.contains(taken.Notice))
-                            noted += taken.Notice;
-                    }
+                    SetListCellByText(r, c, text);
                 } else {
-                    SetCellText(r, c, cells.at(k));
+                    SetCellText(r, c, text);
+                    if (!noted.contains(notice))
+                        noted += notice;
                 }
             }
             ++k;
@@ -1926,8 +1960,9 @@ bool clsEditFlexGrid::EnterAction(bool StayFirst)
 
 bool clsEditFlexGrid::ClipboardHasText() const
 {
+    // An empty text is nothing to paste.
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data && data->hasText();
+    return data && data->hasText() && !data->text().isEmpty();
 }
 
 QString clsEditFlexGrid::ClipboardText()

@@ -159,14 +159,15 @@ public:
     QString ColAboveZero(int Col) const { return m_aboveZeroCols.value(Col); }
     void setColAboveZero(int Col, const QString& Name);
     // A column of names (a room's name or floor, a material's name): a
-    // cell paste never empties its cells. A pasted text that leaves nothing
-    // for such a cell under the text rule (an empty cell of a spreadsheet,
-    // a line break alone) is refused for that cell (EntryRefused, with the
-    // word of an entry of line breaks alone) and the cell keeps its text;
-    // the paste's other cells are written as usual. Typing and Delete are
-    // left as they are.
+    // paste onto its cells or an edit in their editor never leaves a name
+    // empty or blanks alone (modTextEntry::NameRefusal). Such a text (an
+    // empty cell of a spreadsheet, a line break or a tab alone, blanks) is
+    // refused for that cell (EntryRefused, with the word of a cell that
+    // must hold a value) and the cell keeps its text; a paste's other cells
+    // are written as usual. Name is the column's caption for the word; the
+    // empty one takes the column's header. Delete is left as it is.
     bool ColIsName(int Col) const { return m_nameCols.contains(Col); }
-    void setColIsName(int Col, bool On);
+    void setColIsName(int Col, bool On, const QString& Name = QString());
     // Whether the text cells take only characters a document can hold
     // (modTextEntry): a typed, committed or pasted character with a twin
     // is entered as its twin (EntryNoted says so), an entry holding one
@@ -300,7 +301,8 @@ signals:
     void CellSum(const QString& Value);
     // A text typed or pasted into a number cell that is no number (or a
     // negative number where the cell's format allows none), an empty text
-    // for a cell of a required column, or an entry into a text cell holding
+    // for a cell of a required column, an empty or blank text for a name
+    // cell (setColIsName), or an entry into a text cell holding
     // a character the document cannot hold (HeldTextOnly): the cell kept its
     // value; Message says why, quoting the text as typed or the characters.
     void EntryRefused(int Row, int Col, const QString& Message);
@@ -342,8 +344,8 @@ private:
     bool HasTextEditor() const;
     bool ClipboardHasText() const;
     QString CellFormat(int Row, int Col) const;
-    // Why Text may not replace the text of the cell (number checks and
-    // required columns); empty when it may.
+    // Why Text may not replace the text of the cell (number checks,
+    // required columns, the name rule of name columns); empty when it may.
     QString EntryRefusal(int Row, int Col, const QString& Text) const;
     const CellAttributes* Record(int Row, int Col) const;
     CellAttributes* Record(int Row, int Col);
@@ -362,8 +364,10 @@ private:
     QMap<int, QString> m_requiredCols;
     // Columns that must hold more than 0 and what they hold (setColAboveZero).
     QMap<int, QString> m_aboveZeroCols;
-    // Columns of names (setColIsName).
-    QSet<int> m_nameCols;
+    // Columns of names and their captions (setColIsName).
+    QMap<int, QString> m_nameCols;
+    // The caption a refused name of column Col is named by.
+    QString NameCaption(int Col) const;
     bool m_heldTextOnly = false;
     // The open text editor's limit in bytes (0: a number cell, none) and its
     // text after the last change, against which the next change is judged.

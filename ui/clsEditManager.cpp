@@ -127,8 +127,9 @@ bool isLocked(const QWidget* ctl)
 
 bool clipboardHasText()
 {
+    // An empty text is nothing to paste.
     const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-    return data && data->hasText();
+    return data && data->hasText() && !data->text().isEmpty();
 }
 
 QString tagOf(const QWidget* w)
@@ -297,6 +298,7 @@ void clsEditManager::TermClass()
     m_activeControlType = ControlTypeOther;
     m_autoSelectExclusions.clear();
     m_anyTextBoxes.clear();
+    m_nameBoxes.clear();
     m_copyDataTitle.clear();
     m_ownerCommands.clear();
     m_ownerIndex.clear();
@@ -356,6 +358,28 @@ void clsEditManager::AnyTextAdd(QLineEdit* ctl)
 {
     if (ctl)
         m_anyTextBoxes.insert(ctl);
+}
+
+void clsEditManager::NameBoxAdd(QLineEdit* ctl, const QString& Name)
+{
+    if (ctl)
+        m_nameBoxes.insert(ctl, Name);
+}
+
+bool clsEditManager::CheckNameBox(QLineEdit* Box)
+{
+    const auto name = m_nameBoxes.constFind(Box);
+    const auto state = m_textBoxes.value(Box);
+    if (name == m_nameBoxes.constEnd() || !state)
+        return true;
+    const QString refusal = modTextEntry::NameRefusal(Box->text(), state->FocusText, name.value());
+    if (refusal.isEmpty()) {
+        state->FocusText = Box->text();
+        return true;
+    }
+    Box->setText(state->FocusText);
+    EntryNotice(refusal);
+    return false;
 }
 
 void clsEditManager::FlexGridsEventLock()
@@ -527,6 +551,7 @@ void clsEditManager::OnFocusOut(QWidget* Window, QEvent* Event)
     if (!tagOf(box).isEmpty()) {
         CheckNumberTextBox(box);
     } else {
+        CheckNameBox(box);
         // The selection collapses to the start once the focus has left.
         QTimer::singleShot(0, box, [box] {
             if (!box->hasFocus())
@@ -619,7 +644,9 @@ bool clsEditManager::OnTextBoxContextMenu(QLineEdit* Box, QEvent* Event)
 
 void clsEditManager::PasteIntoTextBox(QLineEdit* Box)
 {
-    if (Box->isReadOnly())
+    // A paste of nothing (an empty clipboard) changes nothing: the line
+    // edit's own paste would empty the text selected in the box.
+    if (Box->isReadOnly() || !clipboardHasText())
         return;
     Box->paste();
     PasteFilter(Box);
@@ -927,7 +954,7 @@ void clsEditManager::EditPaste()
         if (ctl) {
             if (QLineEdit* box = TextBoxOf(ctl))
                 PasteIntoTextBox(box);
-            else
+            else if (clipboardHasText())
                 QMetaObject::invokeMethod(editTarget(ctl), "paste", Qt::DirectConnection);
             emit AfterEditPasteClick(ctl);
         }

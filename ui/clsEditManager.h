@@ -108,6 +108,15 @@ public:
     // its maximum length in bytes; without one, a box whose text the
     // document holds takes the 255 bytes of a text field of the document.
     void AnyTextAdd(QLineEdit* ctl);
+    // A text box holding a name (the building site): no entry leaves it
+    // empty or blanks alone (modTextEntry::NameRefusal, Name its caption).
+    // It is checked when it loses the focus and by CheckNameBox.
+    void NameBoxAdd(QLineEdit* ctl, const QString& Name);
+    // The check a name box gets when it loses the focus, for a page that
+    // stores the box while it still has the focus: a text that would leave
+    // the name empty or blanks alone is replaced by the box's text from
+    // when it took the focus and told (false).
+    bool CheckNameBox(QLineEdit* Box);
     // A text box the window creates while bound (the editor of a tree's
     // item): it gets the text boxes' handling of typed, committed and
     // pasted text (byte limit, characters the document holds, refusals told
@@ -330,8 +339,8 @@ private:
         int Limit = 0; // code page 932 bytes; 0 none
         QString Current;
         QString Previous;
-        // A number box's text when it took the focus or was last accepted,
-        // put back when a text it is checked with is refused.
+        // A number or name box's text when it took the focus or was last
+        // accepted, put back when a text it is checked with is refused.
         QString FocusText;
         // An input method's composition: its text and selection when it
         // started, whether it is still running, and whether the next edit
@@ -353,6 +362,8 @@ private:
     // put in, a cut): the acceptance that ends that edit keeps the notice.
     QPointer<QWidget> m_noticeEditor;
     QSet<const QLineEdit*> m_anyTextBoxes;
+    // Name boxes and their captions (NameBoxAdd).
+    QHash<const QLineEdit*, QString> m_nameBoxes;
 
     QPointer<QWidget> m_owner;
     bool m_bound = false;

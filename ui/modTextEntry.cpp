@@ -1,6 +1,7 @@
 #include "ui/modTextEntry.h"
 
 #include "platform/Cp932Codec.h"
+#include "ui/modNumberEntry.h"
 
 #include <QStringList>
 
@@ -218,6 +219,15 @@ QString CutMessage(qsizetype MaxBytes)
     return QStringLiteral("入力できるのは %1 バイトまでのため、超えた部分を切り捨てました。").arg(MaxBytes);
 }
 
+QString NameRefusal(const QString& Text, const QString& Before, const QString& What)
+{
+    // The blanks are those of a cell that must hold a value: QString's
+    // white space, which holds the ideographic blank and the tab.
+    if (!Text.trimmed().isEmpty() || Text == Before)
+        return QString();
+    return modNumberEntry::RequiredMessage(What);
+}
+
 Taken TakeEdit(const QString& Before, const QString& After, qsizetype MaxBytes, bool HeldOnly,
                QList<char32_t>* TwinsSoFar)
 {
@@ -236,8 +246,10 @@ Taken TakeEdit(const QString& Before, const QString& After, qsizetype MaxBytes, 
     };
 
     const OneLine line = oneLine(inserted, prefix == 0, suffix == 0);
-    if (!inserted.isEmpty() && line.Text.isEmpty())
+    if (!inserted.isEmpty() && line.Text.isEmpty()) {
+        taken.NothingLeft = true;
         return refuse(NothingLeftMessage());
+    }
     inserted = line.Text;
     QStringList replaced;
     if (line.InnerBreaks)

@@ -18,6 +18,12 @@
 //   entry puts in beyond them is cut off, never the text before it, and a
 //   text longer than the limit that the field already held is kept.
 // Each change and each refusal comes with its word for the status bar.
+//
+// A name (a construction's symbol, a room's number, name or floor, a
+// material's name, the building site) follows one more rule, on every route
+// into its cell or box: it never becomes empty or blanks alone (blanks,
+// U+3000, tabs) by a paste or an editor; such a text is refused with the
+// word of a cell that must hold a value, and the name is kept.
 
 #include <QList>
 #include <QString>
@@ -33,6 +39,8 @@ struct Taken {
     qsizetype Selected = 0;
     QString Notice;        // the word on the entry; empty when taken as it came
     bool Refused = false;  // refused whole: Text is the text before the edit
+    // Refused for leaving nothing (line breaks or control characters alone).
+    bool NothingLeft = false;
 };
 
 // The edit that turned Before into After. MaxBytes is the field's limit in
@@ -52,6 +60,12 @@ QString UnheldMessage(const QList<char32_t>& Dropped);
 QString TwinMessage(const QList<char32_t>& Twinned);
 QString NothingLeftMessage();
 QString CutMessage(qsizetype MaxBytes);
+
+// Why the name What (the field's caption: 記号, 室名) may not become Text,
+// the text the rule above leaves of an entry, when it is Before; empty when
+// it may. A text that is empty or blanks alone is refused unless it leaves
+// the name as it was (an empty cell left empty).
+QString NameRefusal(const QString& Text, const QString& Before, const QString& What);
 
 // A character as a message names it: itself in brackets when it has a shape
 // of its own, then its code and a short kind (「🏢」（U+1F3E2 絵文字）); a mark,

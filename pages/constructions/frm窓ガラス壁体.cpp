@@ -21,6 +21,7 @@
 #include "ui/clsEditManager.h"
 #include "ui/clsPopupMenu.h"
 #include "ui/modProjectModuleWidgets.h"
+#include "ui/modTextEntry.h"
 #include "ui/modUtilityControl.h"
 #include "ui/modUtilityFormWidgets.h"
 
@@ -372,25 +373,7 @@ void frm窓ガラス壁体::ListCellEdited(int Row, int Col)
     clsEditFlexGrid* w = Wrapper(fgList);
     if (!w || !w->EventEnabled() || Col != 1 || Row < DataRowFirst() || !Walls())
         return;
-    const QString text = fgList->TextMatrix(Row, 1);
-    const std::int32_t id = GetRowWallID(Row);
-    std::shared_ptr<clsWall> wall = id ? Walls()->Item(id) : nullptr;
-    if (!wall) {
-        if (text.trimmed().isEmpty())
-            return;
-        wall = CreateWall(Row, CurrentWallTypeID, text);
-        SetListRow(Row, wall.get());
-        RefreshTabImage(CurrentWallTypeID);
-    } else if (!text.trimmed().isEmpty()) {
-        if (wall->Name() != text) {
-            wall->SetName(text);
-            if (clsDataDocument* document = clsDataDocument::Current())
-                document->DataAccess().SetModified(true);
-        }
-    } else {
-        // An emptied cell leaves the symbol as it was.
-        SetListRow(Row, wall.get());
-    }
+    ApplyWallName(Row, fgList->TextMatrix(Row, 1));
     if (Row == fgList->Row())
         ShowRowWall(Row);
 }
@@ -399,24 +382,51 @@ void frm窓ガラス壁体::WallNameValidate()
 {
     if (CurrentPage < 0 || !Walls())
         return;
-    QLineEdit* field = txtWallName[size_t(CurrentPage)];
-    const QString text = field->text().trimmed();
-    field->setText(text);
-    if (!CurrentWall) {
-        if (text.isEmpty())
-            return;
-        CurrentWall = CreateWall(fgList->Row(), CurrentWallTypeID, text);
-        ShowWall(CurrentWall);
-        SetListRow(fgList->Row(), CurrentWall.get());
-        RefreshTabImage(CurrentWallTypeID);
-    } else {
-        if (CurrentWall->Name() != text) {
-            CurrentWall->SetName(text);
-            if (clsDataDocument* document = clsDataDocument::Current())
-                document->DataAccess().SetModified(true);
+    // The box drops the blanks around the symbol; a symbol typed on an
+    // empty row makes the construction, shown as made.
+    const int row = fgList->Row();
+    if (ApplyWallName(row, txtWallName[size_t(CurrentPage)]->text().trimmed()))
+        ShowRowWall(row);
+}
+
+bool frm窓ガラス壁体::ApplyWallName(int Row, const QString& Text)
+{
+    const std::int32_t id = GetRowWallID(Row);
+    std::shared_ptr<clsWall> wall = id ? Walls()->Item(id) : nullptr;
+    QLineEdit* box = CurrentPage >= 0 && Row == fgList->Row() ? txtWallName[size_t(CurrentPage)] : nullptr;
+    bool made = false;
+    if (!wall) {
+        // A blank symbol on an empty row makes nothing, and leaves the row
+        // and the box empty.
+        if (Text.trimmed().isEmpty()) {
+            clsEditFlexGrid* w = Wrapper(fgList);
+            w->EventLock();
+            fgList->setTextMatrix(Row, 1, QString());
+            w->EventUnlock();
+            if (box)
+                box->setText(QString());
+            return false;
         }
-        SetListRow(fgList->Row(), CurrentWall.get());
+        wall = CreateWall(Row, CurrentWallTypeID, Text);
+        RefreshTabImage(CurrentWallTypeID);
+        made = true;
+    } else if (const QString refusal = modTextEntry::NameRefusal(Text, wall->Name(), SymbolCaption());
+               !refusal.isEmpty()) {
+        StatusNotice(refusal);
+    } else if (wall->Name() != Text) {
+        wall->SetName(Text);
+        if (clsDataDocument* document = clsDataDocument::Current())
+            document->DataAccess().SetModified(true);
     }
+    SetListRow(Row, wall.get());
+    if (box)
+        box->setText(wall->Name());
+    return made;
+}
+
+QString frm窓ガラス壁体::SymbolCaption()
+{
+    return QStringLiteral("記号");
 }
 
 void frm窓ガラス壁体::StatusNotice(const QString& Message)

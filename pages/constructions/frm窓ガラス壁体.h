@@ -124,8 +124,19 @@ public:
     void NaviClick(int Index);
     // The symbol field of the visible entry page was left.
     void WallNameValidate();
-    // A cell of the list was edited by the user.
+    // The symbol cell of a list row changed by the user (typed into its
+    // editor, pasted onto it).
     void ListCellEdited(int Row, int Col);
+    // The symbol Text given to the construction of list row Row by its list
+    // cell or by the symbol box (which drops the blanks around it), by one
+    // rule: a text that would leave the symbol empty or blanks alone is
+    // refused with the
+    // name rule's word (modTextEntry::NameRefusal) and the construction
+    // keeps its symbol; an empty row takes a symbol as a new construction
+    // of the kind (true). The list and the box then show the symbol stored.
+    bool ApplyWallName(int Row, const QString& Text);
+    // The caption the symbol is named by in the words: 記号.
+    static QString SymbolCaption();
     void ShowPopupMenu();
 
     // --- Entry display and commit ---

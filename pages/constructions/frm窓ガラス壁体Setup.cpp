@@ -497,7 +497,7 @@ void frm窓ガラス壁体::SetupControls()
         w->setCursorHeaderHighlight(2);
         w->SetRowLines(-1, 2);
         w->setMaxDataRows(12);
-        w->setColIsName(2, true);
+        w->setColIsName(2, true, QStringLiteral("材料名"));
         w->setColNumberFormat(1, QStringLiteral("000"));
         w->setColNumberFormat(3, QStringLiteral("#,##0.0"));
         w->setColNumberFormat(4, QStringLiteral("#,##0.000"));
@@ -548,6 +548,8 @@ void frm窓ガラス壁体::SetupControls()
         w->setEnterActionMode(0);
         w->setMinDataRows(100);
         w->setMaxDataRows(100);
+        // The symbols are names: no entry leaves one empty or blanks alone.
+        w->setColIsName(1, true, SymbolCaption());
     }
     mclsEditManager->FlexGridsEventUnlock();
 }
@@ -601,7 +603,9 @@ void frm窓ガラス壁体::ConnectHandlers()
         StoreWall();
         ShowRowWall(NewRow);
     });
-    connect(fgList, &FlexGrid::AfterEdit, this, [this](int Row, int Col) { ListCellEdited(Row, Col); });
+    // The symbol cell changes by its editor or by a paste onto it: both
+    // rename the construction as the symbol box does.
+    connect(fgList, &FlexGrid::CellChanged, this, [this](int Row, int Col) { ListCellEdited(Row, Col); });
     connect(fgList, &FlexGrid::LostFocus, this, [this] {
         fgList->Select(fgList->Row(), fgList->Col());
         fgList->ShowCell(fgList->Row(), fgList->Col());

@@ -63,6 +63,8 @@ void frm設計条件::Load()
     if (IMainWindow* main = IMainWindow::Current())
         main->setEditManager(mclsEditManager.get());
     mclsEditManager->InitClass(this);
+    // The building site is a name: no entry leaves it empty or blanks alone.
+    mclsEditManager->NameBoxAdd(txtAreaName, QStringLiteral("建設地"));
     mPopupMenu = std::make_unique<clsPopupMenu>();
     mPopupMenu->InitClass();
     QObject::connect(mPopupMenu.get(), &clsPopupMenu::Click, this, [](int, const QString& Tag, int) {
@@ -185,6 +187,8 @@ bool frm設計条件::CommitPendingEdit()
         return txtDirAngleRevision_Validate();
     if (active == txtNetudendouritu && mclsEditManager)
         mclsEditManager->CheckNumberTextBox(txtNetudendouritu);
+    if (active == txtAreaName && mclsEditManager)
+        mclsEditManager->CheckNameBox(txtAreaName);
     if (active == txtMonthAvgMinDB)
         txtMonthAvgMinDB_Validate();
     else if (active == txtDocumentName || active == txtUserName || active == txtCommentName)

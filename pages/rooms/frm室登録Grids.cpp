@@ -38,6 +38,13 @@ QString U(const char* Utf8)
     return QString::fromUtf8(Utf8);
 }
 
+// The caption a refused room number, name or floor is named by (list
+// columns 1-3).
+QString RoomNameCaption(int ListCol)
+{
+    return ListCol == 1 ? U("室番号") : ListCol == 2 ? U("室名") : U("階");
+}
+
 struct HeaderColumn {
     int Col;
     const char* Group; // header row 0, or nullptr: Title in all rows
@@ -170,9 +177,10 @@ void frm室登録::InitListGrid()
     // The row numbers show whole, up to the last room's "1000".
     g->setColWidth(0, std::max(g->ColWidth(0),
                                (QFontMetrics(g->font()).horizontalAdvance(QString::number(w->MaxDataRows())) + 8) * 15));
-    // A paste never empties a room's number, name or floor.
+    // No paste or edit leaves a room's number, name or floor empty or
+    // blanks alone.
     for (const int c : {ColNumber, ColName, ColFloor})
-        w->setColIsName(c, true);
+        w->setColIsName(c, true, RoomNameCaption(c));
     for (const auto& itemDef : RoomConditionLayout::Items())
         SetUpItemColumn(ItemColumn(itemDef.Item), itemDef.Item, roomListText(itemDef.List));
     g->setColComboList(ColConditionClass, templateList());
@@ -196,7 +204,7 @@ void frm室登録::InitPageGrids()
         for (const auto& c : kNameColumns)
             setColumn(g, w, c, 1);
         for (const int c : {0, 1, 2})
-            w->setColIsName(c, true);
+            w->setColIsName(c, true, RoomNameCaption(c + 1));
         w->setCellLocked(1, 4, true);
         w->AutoFitSize(3);
         g->setScrollBars(0);

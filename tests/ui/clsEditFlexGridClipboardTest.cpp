@@ -97,12 +97,13 @@ TEST_F(Clipboard, PasteKeepsProtectedCellsAndSkipsHiddenOnes)
 
 // A name column keeps its text when a paste leaves nothing for it (what a
 // spreadsheet copies for an empty cell, a blank line, a lone NEL): refused
-// for that cell with the word of an entry of line breaks alone, while the
-// other cells of the paste are written, an empty piece emptying them as
-// before. An empty name cell takes the paste without a word.
+// for that cell with the word of a cell that must hold a value, the column
+// named by its header, while the other cells of the paste are written, an
+// empty piece emptying them as before. An empty name cell takes the paste
+// without a word.
 TEST_F(Clipboard, APasteNeverEmptiesANameCell)
 {
-    const QString word = QString::fromUtf8("入力されたのが改行や制御文字だけのため、元の文字列のままです。");
+    const QString word = QString::fromUtf8("Aは空にできません。元の値のままです。");
     wrapper.setColIsName(1, true);
     QSignalSpy refused(&wrapper, &clsEditFlexGrid::EntryRefused);
     const struct {
@@ -129,8 +130,9 @@ TEST_F(Clipboard, APasteNeverEmptiesANameCell)
         wrapper.Paste();
         EXPECT_EQ(texts(1, 1, 1, 3), c.after) << c.what;
         ASSERT_EQ(refused.count(), c.told ? 1 : 0) << c.what;
-        if (c.told)
+        if (c.told) {
             EXPECT_EQ(refused.takeFirst().at(2).toString(), word) << c.what;
+        }
     }
     // The empty name cell of row 2 takes an empty line without a word.
     fill({"name|b|c", "|b|c"});
@@ -145,6 +147,96 @@ TEST_F(Clipboard, APasteNeverEmptiesANameCell)
     grid->Select(1, 1);
     wrapper.Paste();
     EXPECT_EQ(texts(1, 1, 1, 3), "|b|c");
+}
+
+// No paste onto a name cell and no edit in its editor leaves the name
+// blanks alone (blanks, U+3000, a tab, what the text rule leaves of a blank
+// and a control character): one rule and one word on both routes, the name
+// kept; blanks are refused on an empty name cell too. A paste of nothing
+// (an empty clipboard) changes nothing on either route, and says nothing.
+TEST_F(Clipboard, ANameIsNeverLeftBlankByAPasteOrItsEditor)
+{
+    const QString word = QString::fromUtf8("名前の欄は空にできません。元の値のままです。");
+    wrapper.setColIsName(1, true, QString::fromUtf8("名前の欄"));
+    QSignalSpy refused(&wrapper, &clsEditFlexGrid::EntryRefused);
+    const struct {
+        const char* what;
+        QString text;
+        bool blankOntoACell; // onto a cell, a blank text; a tab is two empty cells
+    } blanks[] = {
+        {"a blank", " ", true},
+        {"two blanks", "  ", true},
+        {"an ideographic blank", QString(QChar(0x3000)), true},
+        {"a tab alone", "\t", false},
+        {"a blank and a control character", QStringLiteral(" \u0001"), true},
+    };
+    auto told = [&](const char* what, const char* route) {
+        ASSERT_EQ(refused.count(), 1) << what << " " << route;
+        EXPECT_EQ(refused.takeFirst().at(2).toString(), word) << what << " " << route;
+    };
+    for (const auto& b : blanks) {
+        // Onto the selected cell.
+        fill({"name|b|c", "|b|c"});
+        refused.clear();
+        setClip(b.text);
+        grid->Select(1, 1);
+        wrapper.Paste();
+        EXPECT_EQ(grid->TextMatrix(1, 1), "name") << b.what;
+        told(b.what, "onto the cell");
+        // Onto the empty name cell of row 2: blanks are refused there too,
+        // an empty text leaves it as it was.
+        grid->Select(2, 1);
+        wrapper.Paste();
+        EXPECT_EQ(grid->TextMatrix(2, 1), "") << b.what;
+        if (b.blankOntoACell)
+            told(b.what, "onto an empty cell");
+        else
+            EXPECT_TRUE(refused.isEmpty()) << b.what;
+        // Into the cell's editor over its whole text, by Ctrl+V, then Enter.
+        grid->Select(1, 1);
+        wrapper.EditCell();
+        auto* editor = qobject_cast<QLineEdit*>(grid->EditWindow());
+        ASSERT_NE(editor, nullptr) << b.what;
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Return);
+        EXPECT_EQ(grid->EditWindow(), nullptr) << b.what;
+        EXPECT_EQ(grid->TextMatrix(1, 1), "name") << b.what;
+        told(b.what, "into the editor");
+    }
+
+    // A paste of nothing: the cell and the editor's selected text stay.
+    fill({"name|b|c", "|b|c"});
+    refused.clear();
+    setClip(QString());
+    grid->Select(1, 1, 1, 2);
+    EXPECT_FALSE(wrapper.PasteEnabled());
+    wrapper.Paste();
+    EXPECT_EQ(texts(1, 1, 1, 3), "name|b|c");
+    grid->Select(1, 1);
+    wrapper.EditCell();
+    auto* editor = qobject_cast<QLineEdit*>(grid->EditWindow());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), "name");
+    QTest::keyClick(editor, Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(editor->text(), "name");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(1, 1), "name");
+    EXPECT_TRUE(refused.isEmpty());
+
+    // A name pasted into the editor is taken.
+    setClip("new");
+    grid->Select(1, 1);
+    wrapper.EditCell();
+    editor = qobject_cast<QLineEdit*>(grid->EditWindow());
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(1, 1), "new");
+    EXPECT_TRUE(refused.isEmpty());
 }
 
 TEST_F(Clipboard, PasteGoesThroughFormatsAndLists)

@@ -4,7 +4,7 @@
 // pasted, and what the model and the document hold after save and reopen.
 #include "pages/constructions/frm窓ガラス壁体.h"
 
-#include "ConstructionsTestDocument.h"
+#include "ConstructionsPageFixture.h"
 #include "../CellEntry.h"
 
 #include "data/clsDataAccess.h"
@@ -57,69 +57,8 @@ QString T(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-class ConstructionsPage : public ::testing::Test
+class ConstructionsPage : public ConstructionsPageFixture
 {
-protected:
-    void SetUp() override { open(); }
-    void TearDown() override { close(); }
-
-    void open()
-    {
-        page = std::make_unique<frm窓ガラス壁体>();
-        page->resize(1000, 700);
-        page->Load();
-        page->show();
-        page->activateWindow();
-        QApplication::setActiveWindow(page.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
-    }
-    void close()
-    {
-        if (!page)
-            return;
-        page->Unload();
-        page.reset();
-    }
-    // The main window's save: the page stores, then the model is saved and
-    // the document written and opened again; a new page is shown.
-    void saveAndReopen()
-    {
-        bool cancel = false;
-        page->DataUpdate(cancel);
-        ASSERT_FALSE(cancel);
-        close();
-        ASSERT_TRUE(world.SaveAndReopen());
-        open();
-    }
-    bool modified() const { return world.document().DataAccess().Modified(); }
-    void clearModified() { world.document().DataAccess().SetModified(false); }
-
-    // The number the material picker gives a master material.
-    static int materialNumber(const char* name)
-    {
-        clsWallMaterialList list;
-        list.Load();
-        for (const auto& m : list.List(1))
-            if (m.Name == T(name))
-                return m.Number;
-        return 0;
-    }
-    // A user's edit of a cell: the grid raises its change events.
-    void type(FlexGrid* grid, int row, int col, const QString& text)
-    {
-        grid->setTextMatrix(row, col, text);
-    }
-    FlexGrid* layers() const { return page->fgWallMaterials; }
-    int listRow(int n) const { return page->fgList->FixedRows() + n; }
-    void selectListRows(int first, int last)
-    {
-        page->fgList->setFocus();
-        QApplication::processEvents();
-        page->fgList->Select(listRow(first), 1, listRow(last), 1);
-    }
-
-    ConstructionsTestDocument world;
-    std::unique_ptr<frm窓ガラス壁体> page;
 };
 
 } // namespace

@@ -202,7 +202,10 @@ TEST(frmマスターデータTest, TypingIntoTheBlankRowOpensItAndCoefficientsFo
     EXPECT_FALSE(d.w(m)->CellLocked(mr, 2));
     EXPECT_TRUE(d.w(m)->CellButtonOnly(mr, 5)) << "the picture is chosen, not typed";
     EXPECT_EQ(lastRow(m), mr + 1);
-    type(m, mr, 1, QString());
+    // The name cleared by Delete (an editor never leaves a name empty).
+    m->Select(mr, 1);
+    d.w(m)->Delete(false);
+    ASSERT_TRUE(m->TextMatrix(mr, 1).isEmpty());
     m->setTextMatrix(mr, 4, QStringLiteral("True"));
     EXPECT_EQ(m->TextMatrix(mr, 4), QStringLiteral("False"));
 }
@@ -628,7 +631,10 @@ TEST(frmマスターデータTest, NameCellsShowTheirIconsWhateverWayTheRowsCame
     EXPECT_TRUE(g->CellPicture(r, 1).isNull());
     type(g, r, 1, U("Low-E 複層"));
     EXPECT_FALSE(g->CellPicture(r, 1).isNull());
-    type(g, r, 1, QString());
+    // The name cleared by Delete (an editor never leaves a name empty).
+    g->Select(r, 1);
+    d.w(g)->Delete(false);
+    ASSERT_TRUE(g->TextMatrix(r, 1).isEmpty());
     EXPECT_TRUE(g->CellPicture(r, 1).isNull());
 
     FlexGrid* m = d->fgMaterial;

@@ -11,6 +11,7 @@
 #include "ui/modUtilityControl.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -242,6 +243,58 @@ TEST_F(DesignTextEntry, ALineBreakCommittedIntoATextBoxBecomesABlank)
                 }
             }
     }
+}
+
+// The building site is a name: blanks, U+3000 or a tab alone typed or
+// pasted over it are refused with the name's word when the page stores it
+// or the box is left, and the site stays; a paste of nothing (an empty
+// clipboard) changes nothing and says nothing.
+TEST_F(DesignTextEntry, TheBuildingSiteIsNeverLeftBlank)
+{
+    F& p = open(1);
+    QLineEdit* box = p.txtAreaName;
+    const QString site = box->text();
+    ASSERT_FALSE(site.trimmed().isEmpty());
+    const QString word = S("建設地は空にできません。元の値のままです。");
+    const struct {
+        const char* what;
+        QString text; // null: an empty clipboard
+        UserEntry::Route route;
+    } entries[] = {
+        {"a blank pasted", S(" "), UserEntry::Route::Paste},
+        {"two blanks typed", S("  "), UserEntry::Route::Keys},
+        {"U+3000 committed", QString(QChar(0x3000)), UserEntry::Route::InputMethod},
+        {"a tab pasted", S("\t"), UserEntry::Route::Paste},
+        {"an empty clipboard", QString(), UserEntry::Route::Paste},
+    };
+    for (const bool leave : {false, true})
+        for (const auto& e : entries) {
+            const std::string where = std::string(e.what) + (leave ? ", the box left" : ", stored in the box");
+            mainWindow.StatusMessages.clear();
+            if (e.text.isNull()) {
+                QGuiApplication::clipboard()->clear();
+                box->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+                QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+                EXPECT_EQ(box->text(), site) << where;
+            } else {
+                enter(e.route, e.text, box);
+            }
+            if (leave) {
+                p.txtDocumentName->setFocus(Qt::TabFocusReason);
+                QApplication::processEvents();
+            }
+            ASSERT_TRUE(commit()) << where;
+            EXPECT_EQ(box->text(), site) << where;
+            EXPECT_EQ(item(gdiAreaPointName), site) << where;
+            if (e.text.isNull()) {
+                EXPECT_FALSE(mainWindow.StatusMessages.join(S(" | ")).contains(S("元の")))
+                    << where << ": " << mainWindow.StatusMessages.join(S(" | ")).toStdString();
+            } else {
+                EXPECT_TRUE(mainWindow.StatusMessages.contains(word))
+                    << where << ": " << mainWindow.StatusMessages.join(S(" | ")).toStdString();
+            }
+        }
 }
 
 // A key refused with its word keeps the name selected, so that the rest

@@ -999,11 +999,15 @@ TEST_F(RoomsPage, RoomsPastedBeyondTheListsThousandRowsAreToldNotDropped)
 }
 
 // What a spreadsheet copies for an empty cell (CR LF), a blank line of a
-// text editor and the other line breaks alone, pasted by Ctrl+V onto the
-// selected (not editing) number, name or floor cell of a room in the list
-// or in the page's names grid: the cell and the room keep their text, the
-// status bar says why, and the room is stored so.
-TEST_F(RoomsPage, ALineBreakPastedOntoASelectedNameCellLeavesTheNameAsItWas)
+// text editor, the other line breaks, a tab or blanks alone, pasted by
+// Ctrl+V onto the selected (not editing) number, name or floor cell of a
+// room in the list or in the page's names grid, and into the cell's editor
+// over its whole text: the cell and the room keep their text, and the
+// status bar says why, with the word of the name (「室名は空にできません。」),
+// or inside the editor for line breaks alone the word of the text rule that
+// refuses them there. A paste of nothing (an empty clipboard) changes
+// nothing and says nothing. The room is stored so.
+TEST_F(RoomsPage, ALineBreakOrBlanksPastedOntoOrIntoANameCellLeaveTheNameAsItWas)
 {
     open();
     showList();
@@ -1013,44 +1017,72 @@ TEST_F(RoomsPage, ALineBreakPastedOntoASelectedNameCellLeavesTheNameAsItWas)
     ASSERT_TRUE(room);
     type(1, P::ColFloor, T("1F"));
     const QString number = room->Number();
-    const QString word = T("入力されたのが改行や制御文字だけのため、元の文字列のままです。");
+    const QString lineBreaks = T("入力されたのが改行や制御文字だけのため、元の文字列のままです。");
+    const QString nameWord = T("*");  // the word of the cell's name
     const struct {
         const char* what;
-        QString text;
+        QString text;      // null: an empty clipboard
+        QString ontoCell;  // the word of a paste onto the cell; empty: none
+        QString intoEditor;
     } pastes[] = {
-        {"CR LF", QStringLiteral("\r\n")},
-        {"LF", QStringLiteral("\n")},
-        {"CR", QStringLiteral("\r")},
-        {"NEL", QString(QChar(0x85))},
-        {"a tab", QStringLiteral("\t")},
-        {"two blank lines", QStringLiteral("\r\n\r\n")},
+        {"CR LF", QStringLiteral("\r\n"), nameWord, lineBreaks},
+        {"LF", QStringLiteral("\n"), nameWord, lineBreaks},
+        {"CR", QStringLiteral("\r"), nameWord, lineBreaks},
+        {"NEL", QString(QChar(0x85)), nameWord, lineBreaks},
+        {"a tab", QStringLiteral("\t"), nameWord, nameWord},
+        {"two blank lines", QStringLiteral("\r\n\r\n"), nameWord, lineBreaks},
+        {"a blank", QStringLiteral(" "), nameWord, nameWord},
+        {"U+3000", QString(QChar(0x3000)), nameWord, nameWord},
+        {"an empty clipboard", QString(), QString(), QString()},
     };
-    auto check = [&](FlexGrid* g, int r, int c, const QString& kept, const std::string& where) {
+    clsEditManager* manager = doc.main.EditManager();
+    auto check = [&](FlexGrid* g, int r, int c, const QString& kept, const QString& name, const std::string& where) {
         for (const auto& p : pastes) {
-            doc.main.StatusMessages.clear();
-            QGuiApplication::clipboard()->setText(p.text);
-            g->setFocus();
-            g->Select(r, c);
-            QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
-            const std::string what = where + ", " + p.what;
-            EXPECT_EQ(g->EditWindow(), nullptr) << what;
-            EXPECT_EQ(g->TextMatrix(r, c), kept) << what;
-            EXPECT_EQ(room->Number(), number) << what;
-            EXPECT_EQ(room->Name(), T("事務室")) << what;
-            EXPECT_EQ(room->FloorName(), T("1F")) << what;
-            EXPECT_TRUE(doc.main.StatusMessages.contains(word))
-                << what << ": " << doc.main.StatusMessages.join(T(" | ")).toStdString();
+            for (const bool editor : {false, true}) {
+                const std::string what = where + ", " + p.what + (editor ? ", into the editor" : ", onto the cell");
+                doc.main.StatusMessages.clear();
+                if (p.text.isNull())
+                    QGuiApplication::clipboard()->clear();
+                else
+                    QGuiApplication::clipboard()->setText(p.text);
+                g->setFocus();
+                g->Select(r, c);
+                if (editor) {
+                    manager->EditModify();
+                    QWidget* line = g->EditWindow();
+                    ASSERT_NE(line, nullptr) << what;
+                    QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+                    QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
+                    QTest::keyClick(line, Qt::Key_Return);
+                } else {
+                    QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+                }
+                EXPECT_EQ(g->EditWindow(), nullptr) << what;
+                EXPECT_EQ(g->TextMatrix(r, c), kept) << what;
+                EXPECT_EQ(room->Number(), number) << what;
+                EXPECT_EQ(room->Name(), T("事務室")) << what;
+                EXPECT_EQ(room->FloorName(), T("1F")) << what;
+                QString word = editor ? p.intoEditor : p.ontoCell;
+                if (word == nameWord)
+                    word = name + T("は空にできません。元の値のままです。");
+                const QString shown = doc.main.StatusMessages.join(T(" | "));
+                if (word.isEmpty()) {
+                    EXPECT_FALSE(shown.contains(T("元の"))) << what << ": " << shown.toStdString();
+                } else {
+                    EXPECT_TRUE(doc.main.StatusMessages.contains(word)) << what << ": " << shown.toStdString();
+                }
+            }
         }
     };
-    check(page->fgList, row(1), P::ColNumber, number, "list number");
-    check(page->fgList, row(1), P::ColName, T("事務室"), "list name");
-    check(page->fgList, row(1), P::ColFloor, T("1F"), "list floor");
+    check(page->fgList, row(1), P::ColNumber, number, T("室番号"), "list number");
+    check(page->fgList, row(1), P::ColName, T("事務室"), T("室名"), "list name");
+    check(page->fgList, row(1), P::ColFloor, T("1F"), T("階"), "list floor");
     showPage();
     ASSERT_EQ(page->CurrentRoom(), room);
     const int r = page->fgRoomNames->FixedRows();
-    check(page->fgRoomNames, r, 0, number, "names grid number");
-    check(page->fgRoomNames, r, 1, T("事務室"), "names grid name");
-    check(page->fgRoomNames, r, 2, T("1F"), "names grid floor");
+    check(page->fgRoomNames, r, 0, number, T("室番号"), "names grid number");
+    check(page->fgRoomNames, r, 1, T("事務室"), T("室名"), "names grid name");
+    check(page->fgRoomNames, r, 2, T("1F"), T("階"), "names grid floor");
 
     dataUpdate();
     doc.SaveAndReopen();
