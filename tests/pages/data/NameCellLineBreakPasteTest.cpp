@@ -121,18 +121,19 @@ TEST(NameCellLineBreakPaste, APastedLineBreakLeavesEveryNameAsItWasAndSaysWhy)
     }
     const struct {
         const char* where;
+        // The name's caption, which the word names.
+        const char* what;
         std::function<Opened()> open;
     } cases[] = {
-        {"common conditions, the list's name", [&] { return conditions(doc, true); }},
-        {"common conditions, the page view's name", [&] { return conditions(doc, false); }},
-        {"indoor data, work states", [&] { return indoor(doc, 1, 0); }},
-        {"indoor data, temperature-difference factors", [&] { return indoor(doc, 2, 1); }},
-        {"indoor data, adjacent-room temperatures", [&] { return indoor(doc, 2, 2); }},
-        {"indoor data, heat schedules", [&] { return indoor(doc, 3, 0); }},
-        {"master data, glass classes", [&] { return master(doc, true); }},
-        {"master data, materials", [&] { return master(doc, false); }},
+        {"common conditions, the list's name", "共通室内条件名", [&] { return conditions(doc, true); }},
+        {"common conditions, the page view's name", "共通室内条件名", [&] { return conditions(doc, false); }},
+        {"indoor data, work states", "作業状態", [&] { return indoor(doc, 1, 0); }},
+        {"indoor data, temperature-difference factors", "非空調室名", [&] { return indoor(doc, 2, 1); }},
+        {"indoor data, adjacent-room temperatures", "隣室名", [&] { return indoor(doc, 2, 2); }},
+        {"indoor data, heat schedules", "室内発熱スケジュール名", [&] { return indoor(doc, 3, 0); }},
+        {"master data, glass classes", "ガラス種別名", [&] { return master(doc, true); }},
+        {"master data, materials", "材料名", [&] { return master(doc, false); }},
     };
-    const QString word = modTextEntry::NothingLeftMessage();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
         Opened o = c.open();
@@ -160,6 +161,9 @@ TEST(NameCellLineBreakPaste, APastedLineBreakLeavesEveryNameAsItWasAndSaysWhy)
             ++r;
         ASSERT_LT(r, g->Rows()) << "a name to paste onto";
         const QString name = g->TextMatrix(r, o.col);
+        // A line break alone leaves the name empty, which a name refuses.
+        const QString word = modTextEntry::NameRefusal(QString(), name, QString::fromUtf8(c.what));
+        ASSERT_FALSE(word.isEmpty());
 
         // Copied elsewhere, then the grid.
         QGuiApplication::clipboard()->setText(QStringLiteral("\r\n"));
