@@ -4,6 +4,7 @@
 
 #include "app/AppVersion.h"
 #include "app/DocumentPage.h"
+#include "app/UnseenMessages.h"
 #include "app/clsFileOperation.h"
 #include "app/frmMain.h"
 #include "app/modErrorText.h"
@@ -51,26 +52,6 @@ struct RecordingOff
     explicit RecordingOff(clsDataAccess& a) : access(a) { access.SetModifiedEnabled(false); }
     ~RecordingOff() { access.SetModifiedEnabled(true); }
     clsDataAccess& access;
-};
-
-// The messages of a step that no one is there to answer: each goes to the
-// log and gets the safe answer.
-class LoggedMessages final : public MessageBoxService
-{
-public:
-    LoggedMessages() : m_previous(&MessageBoxService::Current()) { MessageBoxService::SetCurrent(this); }
-    ~LoggedMessages() override { MessageBoxService::SetCurrent(m_previous); }
-    LoggedMessages(const LoggedMessages&) = delete;
-    LoggedMessages& operator=(const LoggedMessages&) = delete;
-
-    Result Show(const QString& prompt, int style, const QString&) override
-    {
-        qWarning().noquote() << prompt;
-        return SafeAnswer(style);
-    }
-
-private:
-    MessageBoxService* m_previous;
 };
 
 } // namespace
@@ -407,7 +388,7 @@ bool frmMain::KeepDocumentEdits(QString* Kept)
     // the others. When storing fails, what the working copy holds is kept.
     bool refused = false;
     {
-        LoggedMessages logged;
+        UnseenMessages logged(UnseenMessages::Log::Yes);
         try {
             if (mfrmDocumentPage) {
                 for (const QString& entry : mfrmDocumentPage->StoreAllItCan()) {
