@@ -286,8 +286,9 @@ private:
     // The unattended close's step for the open document: its page and model
     // are stored and, when it is modified, its content is kept in a file of
     // its own ("<name>.unsaved-<date>-<time>.qvdat", beside the document, or
-    // in the per-user data folder for a new one or when its folder cannot
-    // take it) and listed for the next start. False when it could not be
+    // in the per-user data folder for a new one, one whose file is not there
+    // (its folder is never made again) or when its folder cannot take it)
+    // and listed for the next start. False when it could not be
     // kept. Kept: the file made ("" when nothing was modified or on failure).
     bool KeepDocumentEdits(QString* Kept = nullptr);
     // At the start: offers the documents whose edits a run kept
@@ -297,7 +298,9 @@ private:
     // No leaves the kept file and its entry for the next start. A kept file
     // whose content is damaged is said so and not offered again; one that
     // does not open for another cause (the temporary folder, another Kel)
-    // keeps its entry and is offered at the next start.
+    // keeps its entry and is offered at the next start. Kept files that are
+    // not found are named in one word with the choice to forget their
+    // entries (no file is deleted) or to be asked again at the next start.
     void OfferKeptDocuments();
     // The kept file whose edits the open document took: deleted with its
     // entry once the document is saved or released (its edits saved, given

@@ -2,6 +2,7 @@
 // temporary working copies.
 
 #include "app/AppVersion.h"
+#include "app/UnseenMessages.h"
 #include "app/frmMain.h"
 #include "app/modKeptEdits.h"
 #include "app/modUserDataFiles.h"
@@ -173,28 +174,6 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
     }
 }
 
-// Gathers the messages of an attempt instead of showing them, answering each
-// as Cancel (or OK) would; they become the reason of one message afterwards.
-class MessageCollector final : public MessageBoxService
-{
-public:
-    MessageCollector() : m_previous(&MessageBoxService::Current()) { MessageBoxService::SetCurrent(this); }
-    ~MessageCollector() override { MessageBoxService::SetCurrent(m_previous); }
-    MessageCollector(const MessageCollector&) = delete;
-    MessageCollector& operator=(const MessageCollector&) = delete;
-
-    Result Show(const QString& prompt, int style, const QString&) override
-    {
-        m_texts << prompt;
-        return SafeAnswer(style);
-    }
-    const QStringList& Texts() const { return m_texts; }
-
-private:
-    MessageBoxService* m_previous;
-    QStringList m_texts;
-};
-
 // Opens a per-user data file. When earlier runs kept edits of it that
 // they could not save, the user chooses for each, the newest first, whether
 // to go on with it; the offer says when they were kept and, when the file
@@ -250,7 +229,7 @@ bool openDataFile(clsDataAccess& access, const QString& path, clsRegistry& regis
         QStringList reasons;
         bool opened = false;
         {
-            MessageCollector collected;
+            UnseenMessages collected(UnseenMessages::Log::No);
             opened = access.FileOpen(path, false, false, kept);
             reasons = collected.Texts();
         }
@@ -334,7 +313,7 @@ bool openOrRestore(clsDataAccess& access, const QString& programFolder, const QS
         QElapsedTimer waited;
         for (;;) {
             {
-                MessageCollector collected;
+                UnseenMessages collected(UnseenMessages::Log::No);
                 if (access.FileOpen(path, false, false, QString()))
                     return true;
                 reasons = collected.Texts();

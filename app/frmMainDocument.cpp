@@ -4,6 +4,7 @@
 
 #include "app/AppVersion.h"
 #include "app/DocumentPage.h"
+#include "app/UnseenMessages.h"
 #include "app/clsFileOperation.h"
 #include "app/frmMain.h"
 #include "app/modErrorText.h"
@@ -41,7 +42,11 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 
+#include <cerrno>
 #include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -53,25 +58,23 @@ struct RecordingOff
     clsDataAccess& access;
 };
 
-// The messages of a step that no one is there to answer: each goes to the
-// log and gets the safe answer.
-class LoggedMessages final : public MessageBoxService
+// Why a kept file is not found, in words: its folder is missing or cannot
+// be entered, or the file is not in it.
+QString notFoundCause(const QString& Kept)
 {
-public:
-    LoggedMessages() : m_previous(&MessageBoxService::Current()) { MessageBoxService::SetCurrent(this); }
-    ~LoggedMessages() override { MessageBoxService::SetCurrent(m_previous); }
-    LoggedMessages(const LoggedMessages&) = delete;
-    LoggedMessages& operator=(const LoggedMessages&) = delete;
-
-    Result Show(const QString& prompt, int style, const QString&) override
+    const QByteArray folder = QFile::encodeName(QFileInfo(Kept).absolutePath());
+    struct stat st
     {
-        qWarning().noquote() << prompt;
-        return SafeAnswer(style);
-    }
-
-private:
-    MessageBoxService* m_previous;
-};
+    };
+    if (::stat(folder.constData(), &st) != 0)
+        return errno == EACCES ? QStringLiteral("フォルダーを開く権限がありません")
+                               : QStringLiteral("フォルダーが見つかりません");
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("フォルダーが見つかりません");
+    if (::access(folder.constData(), X_OK) != 0)
+        return QStringLiteral("フォルダーを開く権限がありません");
+    return QStringLiteral("フォルダーにファイルが見つかりません");
+}
 
 } // namespace
 
@@ -407,7 +410,7 @@ bool frmMain::KeepDocumentEdits(QString* Kept)
     // the others. When storing fails, what the working copy holds is kept.
     bool refused = false;
     {
-        LoggedMessages logged;
+        UnseenMessages logged(UnseenMessages::Log::Yes);
         try {
             if (mfrmDocumentPage) {
                 for (const QString& entry : mfrmDocumentPage->StoreAllItCan()) {
@@ -439,13 +442,22 @@ bool frmMain::KeepDocumentEdits(QString* Kept)
     QString base = QFileInfo(access.FileName()).completeBaseName();
     if (base.isEmpty())
         base = QStringLiteral("物件");
+    // Beside the document only while the document itself is there: its
+    // folder is never made again, since a folder that is missing may be the
+    // user's moved elsewhere, and a share that dropped leaves its mount
+    // point, an empty folder on the local disk that the share hides again
+    // once it is back. The per-user folder takes the kept file then, as it
+    // takes a new document's; the next start's offer names where it is.
+    const QString userFolder = UserDataFolder();
     QStringList folders;
-    if (!source.isEmpty())
+    if (!source.isEmpty() && QFileInfo(source).isFile())
         folders << QFileInfo(source).absolutePath();
-    folders << UserDataFolder();
+    folders << userFolder;
     const QDateTime now = QDateTime::currentDateTime();
     for (const QString& folder : folders) {
-        QDir().mkpath(folder);
+        // The per-user folder is the program's own: made when missing.
+        if (folder == userFolder)
+            QDir().mkpath(folder);
         const QString keep = modUserDataFiles::CreateKeepFile(folder, QDir(folder).filePath(base + QStringLiteral(".qvdat")),
                                                               QStringLiteral("unsaved"), now);
         if (keep.isEmpty())
@@ -477,7 +489,8 @@ void frmMain::OfferKeptDocuments()
 {
     const char* list = modKeptEdits::DocumentValueName;
     QList<modKeptEdits::Entry> offered;
-    QStringList away;
+    QStringList notFound;
+    QStringList notFoundLines;
     for (const modKeptEdits::Entry& entry : modKeptEdits::List(m_registry, list)) {
         // Only files that KeepDocumentEdits makes are opened or deleted; an
         // entry of any other file (the settings are the user's to edit) is
@@ -488,22 +501,30 @@ void frmMain::OfferKeptDocuments()
             modKeptEdits::Remove(m_registry, list, entry.Kept);
         } else if (kept.isFile()) {
             offered.prepend(entry);
-        } else if (const QFileInfo folder(kept.absolutePath()); !folder.isDir() || !folder.isExecutable()) {
-            // Its folder cannot be reached now (a removed stick, an
-            // unmounted share, a renamed folder): the file is not gone, and
-            // it is offered once its folder is back.
-            away << entry.Kept;
         } else {
-            // The file is gone from its folder: the user deleted it.
-            modKeptEdits::Remove(m_registry, list, entry.Kept);
+            // Not found is no proof of deletion: a removed stick, a renamed
+            // folder, an unmounted share (whose mount point stays, empty)
+            // give the file back later. The user says whether to forget it.
+            notFound << entry.Kept;
+            notFoundLines << QLatin1Char('\'') + entry.Kept + QStringLiteral("' (") + notFoundCause(entry.Kept)
+                                 + QLatin1Char(')');
         }
     }
-    if (!away.isEmpty())
-        MsgBox(QStringLiteral("前回の終了時に保存されていなかった変更を残したファイルがありますが、"
-                              "そのフォルダーが見つからないため開けません。\n\n")
-                   + away.join(QLatin1Char('\n'))
-                   + QStringLiteral("\n\nこのファイルの記録はそのまま残り、次回の起動時にもう一度お尋ねします。"),
-               MessageBoxService::Exclamation);
+    if (!notFound.isEmpty()) {
+        const QString these = notFound.size() == 1 ? QStringLiteral("このファイル") : QStringLiteral("これらのファイル");
+        const auto answer = MsgBox(
+            QStringLiteral("前回の終了時に保存されていなかった変更を残したファイルが見つからないため、開けません。\n\n")
+                + notFoundLines.join(QLatin1Char('\n'))
+                + QStringLiteral("\n\n取り外したドライブやネットワーク上の場所にあるときは、つなぎ直してから起動すると開けます。"
+                                 "\n\n")
+                + these
+                + QStringLiteral("の記録を消しますか?\n(はい: 記録を消し、次回からはお尋ねしません。ファイルは削除しません。"
+                                 "\nいいえ: 記録を残し、次回の起動時にもう一度お尋ねします。)"),
+            MessageBoxService::YesNo | MessageBoxService::Exclamation | MessageBoxService::DefaultButton2);
+        if (answer == MessageBoxService::Yes)
+            for (const QString& kept : std::as_const(notFound))
+                modKeptEdits::Remove(m_registry, list, kept);
+    }
     for (const modKeptEdits::Entry& entry : offered) {
         const bool saved = !entry.Source.isEmpty() && QFileInfo(entry.Source).isFile();
         // Another instance has the document open: it is offered to a later

@@ -363,7 +363,7 @@ void frm系統登録::DataUpdate(bool& Cancel)
 QStringList frm系統登録::StoreAllItCan()
 {
     QStringList refused;
-    if (!CommitEdit())
+    if (!CommitEdit() || m_renameRefusalShown)
         refused << QStringLiteral("系統名");
     SaveView();
     return refused;

@@ -78,8 +78,9 @@ public:
     void Load() override;
     void Unload() override;
     void DataUpdate(bool& Cancel) override;
-    // A rename the tree refuses (an empty or taken name) leaves the system
-    // its name; the view is stored all the same.
+    // A rename the tree refuses (an empty or taken name), also one whose
+    // refusal is on screen as the store comes, leaves the system its name
+    // and is named; the view is stored all the same.
     QStringList StoreAllItCan() override;
 
     // --- View state (frm系統登録.cpp) ---
@@ -216,5 +217,7 @@ private:
     std::int32_t m_pendingRenameID = 0;
     QString m_pendingRenameText;
     bool m_renamePending = false;
+    // The refusal of a rename is on screen (its message box waits).
+    bool m_renameRefusalShown = false;
     int m_instance = 0;
 };

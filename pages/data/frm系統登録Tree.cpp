@@ -257,7 +257,9 @@ bool frm系統登録::tvwTree_AfterLabelEdit(std::int32_t ID, const QString& New
     case SeriesTreeRules::NameCheck::Ok: break;
     }
     if (!message.isEmpty()) {
+        m_renameRefusalShown = true;
         MsgBox(message, MessageBoxService::Exclamation);
+        m_renameRefusalShown = false;
         // The user stays in the rename until a valid name is given.
         if (SelectNode(ID)) {
             tvwTree->setFocus();

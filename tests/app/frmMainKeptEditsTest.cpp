@@ -274,12 +274,14 @@ TEST_F(KeptEditsTest, AKeptFileWhoseFolderIsAwayIsOfferedWhenItIsBack)
     window.reset();
     EXPECT_TRUE(keptDocuments().isEmpty());
 
-    // Deleted by the user while its folder is there: dropped without a word.
+    // Deleted by the user while its folder is there: named once, and
+    // forgotten when the user says so.
     const QString deleted = keepAnEditedDocument(QStringLiteral("stick/office.qvkel"));
     ASSERT_TRUE(QFile::remove(deleted));
     const qsizetype before = prompts().size();
+    messages.Answer({MessageBoxService::Yes});
     start();
-    EXPECT_EQ(prompts().size(), before) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(keptDocuments().isEmpty());
 }
 

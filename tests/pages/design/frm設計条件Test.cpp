@@ -17,6 +17,7 @@
 #include "pages/design/frm計算時刻の選択.h"
 #include "pages/design/frm設計条件.h"
 #include "platform/widgets/FlexGrid.h"
+#include "support/UserEntry.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/clsPopupMenu.h"
@@ -373,6 +374,31 @@ TEST_F(DesignPage, ANonNumericEtdCorrectionCellIsRefusedBeforeAnythingIsStored)
     p.fgETDAreaRevise->setTextMatrix(3, 3, S("19.5"));
     EXPECT_TRUE(commit());
     EXPECT_EQ(item(gdiETDCityOctoberTemp), S("19.5"));
+    EXPECT_EQ(item(gdiAreaPointName), S("変更"));
+}
+
+// Storing all it can (a keep of the document's edits that no one answers),
+// the page leaves a correction cell that is not a number at its earlier
+// value and names the cell, with no box; the cell goes on showing the text,
+// and the page's other edits are stored.
+TEST_F(DesignPage, StoreAllItCanLeavesANonNumericEtdCorrectionCellAtItsEarlierValue)
+{
+    frm設計条件& p = openPage();
+    ASSERT_TRUE(commit());
+    const QString earlier = item(gdiETDCityOctoberTemp);
+    ASSERT_FALSE(earlier.isEmpty());
+    p.txtAreaName->setFocus();
+    QTest::keyClick(p.txtAreaName, Qt::Key_A, Qt::ControlModifier);
+    UserEntry::TypeKeys(p.txtAreaName, S("変更"));
+    // A text that is no number (the grid's own format would turn a typed
+    // one into a number; here it arrives unformatted).
+    p.Wrapper(p.fgETDAreaRevise)->setColNumberFormat(3, QString());
+    p.fgETDAreaRevise->setTextMatrix(3, 3, S("abc"));
+    const qsizetype shown = messages.Messages().size();
+    EXPECT_EQ(p.StoreAllItCan(), QStringList{S("実効温度差ETDの地域補正の '表示都市（ETD地点）' の '月別平年気温(10月)[℃]'")});
+    EXPECT_EQ(messages.Messages().size(), shown);
+    EXPECT_EQ(item(gdiETDCityOctoberTemp), earlier);
+    EXPECT_EQ(p.fgETDAreaRevise->TextMatrix(3, 3), S("abc"));
     EXPECT_EQ(item(gdiAreaPointName), S("変更"));
 }
 

@@ -1,0 +1,278 @@
+// The keep of a document's edits that no one answers (the session's end,
+// the session manager's commit request): an entry the open page refuses is
+// named in the log, the page's words go to the log instead of a box, and a
+// page whose store fails still leaves the document kept.
+
+#include "MainWindowFixture.h"
+
+#include "data/DocumentTestSupport.h"
+#include "pages/data/SeriesDropTreeView.h"
+#include "pages/data/SeriesTreeRules.h"
+#include "pages/data/frm系統登録.h"
+#include "support/TestChild.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString S(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// The log line of an entry a keep left at its earlier value.
+QString refusedLine(const char* Entry)
+{
+    return QLatin1Char('\'') + S(Entry) + S("' の入力は保存できないため、前の値のまま残しました。");
+}
+
+// Qt's messages (the program's log) while it lives, besides their usual way.
+class LogCapture
+{
+public:
+    LogCapture() : m_previous(qInstallMessageHandler(&LogCapture::handle)) { current() = this; }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        current() = nullptr;
+    }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    const QStringList& Lines() const { return m_lines; }
+    QString Text() const { return m_lines.join(QLatin1Char('\n')); }
+
+private:
+    static LogCapture*& current()
+    {
+        static LogCapture* capture = nullptr;
+        return capture;
+    }
+    static void handle(QtMsgType Type, const QMessageLogContext& Context, const QString& Message)
+    {
+        if (LogCapture* capture = current()) {
+            capture->m_lines << Message;
+            if (capture->m_previous)
+                capture->m_previous(Type, Context, Message);
+        }
+    }
+
+    QtMessageHandler m_previous;
+    QStringList m_lines;
+};
+
+// Calls Then while the message with Prompt waits on screen (a close request
+// that comes while the user reads a refusal), then answers it OK; every
+// other message gets the safe answer. The prompts shown are kept.
+class WordOnScreen final : public MessageBoxService
+{
+public:
+    WordOnScreen(QString Prompt, std::function<void()> Then)
+        : m_prompt(std::move(Prompt)), m_then(std::move(Then)), m_previous(&MessageBoxService::Current())
+    {
+        MessageBoxService::SetCurrent(this);
+    }
+    ~WordOnScreen() override { MessageBoxService::SetCurrent(m_previous); }
+    Result Show(const QString& Prompt, int Style, const QString&) override
+    {
+        shown << Prompt;
+        if (Prompt == m_prompt && m_then)
+            std::exchange(m_then, nullptr)();
+        return SafeAnswer(Style);
+    }
+    QStringList shown;
+
+private:
+    QString m_prompt;
+    std::function<void()> m_then;
+    MessageBoxService* m_previous;
+};
+
+class KeepDocumentEditsLogTest : public MainWindowTest
+{
+protected:
+    // The systems page of Window with the rename of its first system under
+    // the root begun and its name deleted in the editor (an empty name,
+    // which the tree refuses).
+    frm系統登録* emptyARename(frmMain& Window)
+    {
+        Window.ShowDocumentPage(7);
+        auto* page = dynamic_cast<frm系統登録*>(Window.CurrentPage());
+        if (!page || page->tvwTree->topLevelItemCount() == 0 || page->tvwTree->topLevelItem(0)->childCount() == 0)
+            return nullptr;
+        page->tvwTree->setCurrentItem(page->tvwTree->topLevelItem(0)->child(0));
+        QApplication::processEvents();
+        page->cmdTreeName->click();
+        QLineEdit* editor = nullptr;
+        for (QLineEdit* e : page->tvwTree->viewport()->findChildren<QLineEdit*>())
+            if (!e->isHidden())
+                editor = e;
+        if (!editor)
+            return nullptr;
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(editor, Qt::Key_Delete);
+        return page;
+    }
+    // The name of the systems page's first system under the root as the
+    // document's model holds it.
+    static QString firstSystemName(frm系統登録& Page)
+    {
+        QTreeWidgetItem* node = Page.tvwTree->topLevelItem(0)->child(0);
+        return node ? node->text(0) : QString();
+    }
+};
+
+// The session's end while the design page refuses its azimuth correction:
+// the log names the entry left at its earlier value.
+TEST_F(KeepDocumentEditsLogTest, TheLogNamesAnEntryThePageLeftAtItsEarlierValue)
+{
+    frmMain& w = start();
+    TypeAzimuthCorrection(w, QStringLiteral("99"));
+    LogCapture log;
+    w.CloseUnattended();
+    ASSERT_EQ(keptDocuments().size(), 1);
+    EXPECT_TRUE(log.Lines().contains(refusedLine("補正角"))) << log.Text().toStdString();
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+}
+
+// The systems page refusing a rename (an empty name) at the session
+// manager's commit request, the name still in its editor or its refusal
+// already on screen: no box shows, the log has the page's word and names
+// the name, which stays as it was, and the edits are kept.
+TEST_F(KeepDocumentEditsLogTest, ARefusedRenameOfTheSystemsPageGoesToTheLogWithNoBox)
+{
+    for (const bool wordOnScreen : {false, true}) {
+        SCOPED_TRACE(wordOnScreen ? "the refusal on screen" : "the name in its editor");
+        frmMain& w = start();
+        frm系統登録* page = emptyARename(w);
+        ASSERT_TRUE(page);
+        const QString name = firstSystemName(*page);
+        ASSERT_FALSE(name.isEmpty());
+        LogCapture log;
+        const qsizetype before = prompts().size();
+        if (wordOnScreen) {
+            // The request comes while the refusal waits for its OK.
+            WordOnScreen screen(SeriesTreeRules::EmptyNameMessage(), [&] { w.CommitSessionData(); });
+            // The editor ends with Enter; its check shows the refusal once
+            // the editor has closed.
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !screen.shown.isEmpty(); }, 30000)) << "no refusal shown";
+            // The refusal, and nothing from the keep.
+            EXPECT_EQ(screen.shown, QStringList{SeriesTreeRules::EmptyNameMessage()})
+                << screen.shown.join(QLatin1Char('|')).toStdString();
+        } else {
+            w.CommitSessionData();
+        }
+        EXPECT_EQ(prompts().size(), before) << prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(keptDocuments().size(), 1);
+        EXPECT_TRUE(log.Lines().contains(refusedLine("系統名"))) << log.Text().toStdString();
+        if (!wordOnScreen)
+            EXPECT_TRUE(log.Lines().contains(SeriesTreeRules::EmptyNameMessage())) << log.Text().toStdString();
+        EXPECT_EQ(firstSystemName(*page), name);
+        EXPECT_TRUE(w.isVisible());
+        w.CloseUnattended();
+        window.reset();
+        for (const modKeptEdits::Entry& e : keptDocuments()) {
+            QFile::remove(e.Kept);
+            modKeptEdits::Remove(clsRegistry::Program(), modKeptEdits::DocumentValueName, e.Kept);
+        }
+    }
+}
+
+// A page whose store fails (an error of the table engine) at the session's
+// end: what the working copy holds is kept all the same, the document
+// counted as modified, though nothing was marked modified before.
+TEST_F(KeepDocumentEditsLogTest, APageStoreThatFailsStillKeepsTheDocument)
+{
+    start();
+    saveAs(QStringLiteral("office.qvkel"));
+    useRecordingPages();
+    window->ShowDocumentPage(3);
+    ASSERT_FALSE(document()->DataAccess().Modified());
+    failPage = true;
+    LogCapture log;
+    window->CommitSessionData();
+    EXPECT_TRUE(document()->DataAccess().Modified());
+    ASSERT_EQ(keptDocuments().size(), 1) << log.Text().toStdString();
+    EXPECT_EQ(keptDocuments().first().Source, path(QStringLiteral("office.qvkel")));
+    EXPECT_TRUE(log.Text().contains(S("ページの入力を保存できませんでした。"))) << log.Text().toStdString();
+    failPage = false;
+    messages.Answer({MessageBoxService::No});
+    ASSERT_TRUE(window->close());
+}
+
+// <folder> <parent>: as another user (becomeOtherUser), the program starts
+// on the test's folders and closes; every message gets the safe answer
+// (いいえ to a question). 1 when it started; the messages shown as its text,
+// joined by "|".
+KEL_TEST_CHILD_ROUTINE(StartAsAnotherUserAnsweringNo)
+{
+    if (!becomeOtherUser(Args.value(1).toLongLong()))
+        return -2;
+    const QDir folder(Args.value(0));
+    qputenv("HOME", QFile::encodeName(folder.filePath(QStringLiteral("home"))));
+    qputenv("TMPDIR", QFile::encodeName(folder.filePath(QStringLiteral("tmp"))));
+    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, folder.filePath(QStringLiteral("registry.ini")));
+    modMain::InitSettings();
+    ScriptedMessageBox messages;
+    bool started = false;
+    {
+        frmMain window(clsRegistry::Program());
+        window.setLocaleCheck([] { return true; });
+        window.show();
+        started = window.Activate();
+        window.close();
+    }
+    DropOpenDataFiles();
+    TestChild::Say(PromptsShown(messages).join(QLatin1Char('|')));
+    return started ? 1 : 0;
+}
+
+// A kept file whose folder is there but may not be entered by the user
+// (the test runs as root, who enters every folder: the start runs in a
+// child as another user) keeps its entry, with the word that names it and
+// why, and is offered once the folder may be entered.
+TEST_F(KeepDocumentEditsLogTest, AKeptFileInAFolderTheUserMayNotEnterKeepsItsEntry)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "the folder's permissions refuse only another user, whom only root can become";
+    QDir().mkpath(path(QStringLiteral("locked")));
+    const QString keptFile = keepAnEditedDocument(QStringLiteral("locked/office.qvkel"));
+    ASSERT_FALSE(keptFile.isEmpty());
+    ASSERT_EQ(QFileInfo(keptFile).absolutePath(), path(QStringLiteral("locked")));
+    giveToOtherUser(dir.path());
+    // Root's own, entered by root only.
+    const QByteArray locked = QFile::encodeName(path(QStringLiteral("locked")));
+    ASSERT_EQ(::chown(locked.constData(), 0, 0), 0);
+    ASSERT_EQ(::chmod(locked.constData(), 0700), 0);
+
+    TestChild run(QStringLiteral("StartAsAnotherUserAnsweringNo"), {dir.path(), QString::number(::getpid())});
+    EXPECT_EQ(run.start(), 1) << run.Text().toStdString();
+    const QString said = run.Text();
+    run.release();
+    ASSERT_EQ(said.count(keptFile), 1) << said.toStdString();
+    EXPECT_TRUE(said.contains(QLatin1Char('\'') + keptFile + S("' (フォルダーを開く権限がありません)")))
+        << said.toStdString();
+    EXPECT_TRUE(said.contains(S("いいえ: 記録を残し、次回の起動時にもう一度お尋ねします。"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(S("この内容で開きますか"))) << said.toStdString();
+    ASSERT_EQ(keptDocuments().size(), 1);
+    EXPECT_EQ(keptDocuments().first().Kept, keptFile);
+    EXPECT_TRUE(QFileInfo(keptFile).isFile());
+
+    // Entered again: offered (and declined).
+    ASSERT_EQ(::chmod(locked.constData(), 0777), 0);
+    TestChild again(QStringLiteral("StartAsAnotherUserAnsweringNo"), {dir.path(), QString::number(::getpid())});
+    EXPECT_EQ(again.start(), 1) << again.Text().toStdString();
+    const QString offered = again.Text();
+    again.release();
+    EXPECT_TRUE(offered.contains(QLatin1Char('\'') + keptFile + S("' に残っています。\n\nこの内容で開きますか?")))
+        << offered.toStdString();
+    EXPECT_EQ(keptDocuments().size(), 1);
+}
+
+} // namespace
