@@ -179,6 +179,12 @@ void clsEditManager::InitClass(QWidget* Owner)
     msbcBefore->setHandler([this](QObject* w, QEvent* e) { return msbcBefore_Message(w, e); });
     msbcAfter->setHandler([this](QObject* w, QEvent* e) { return msbcAfter_Message(w, e); });
     m_bound = true;
+    // Text copied while the window stays active (in another program, or by
+    // a clipboard tool): Paste follows the clipboard at once, instead of
+    // keeping the state it had when the control was chosen, in which Ctrl+V
+    // would do nothing without a word.
+    m_bindingConnections.append(
+        connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] { EditMenuRefresh(); }));
 
     walkControls(Owner, [this](QWidget* w) {
         if (auto* grid = qobject_cast<FlexGrid*>(w)) {

@@ -419,6 +419,28 @@ TEST_F(EditCommands, EditKeysRunTheirCommands)
     }
 }
 
+// Text copied while the window stays active: Paste follows the clipboard,
+// in a text box and on a grid's cell alike, and the command pastes it.
+TEST_F(EditCommands, PasteFollowsTheClipboardWhileTheWindowStaysActive)
+{
+    focusBy(txtName, Qt::OtherFocusReason);
+    EXPECT_FALSE(host.itemEnabled.value(EditCommandKey::Paste));
+    QGuiApplication::clipboard()->setText(QStringLiteral("copied"));
+    EXPECT_TRUE(host.itemEnabled.value(EditCommandKey::Paste));
+    host.CommandDo(EditCommandKey::Paste);
+    EXPECT_EQ(txtName->text(), QStringLiteral("copied"));
+
+    QGuiApplication::clipboard()->clear();
+    focusBy(fgA, Qt::OtherFocusReason);
+    fgA->Select(1, 1);
+    manager.EditMenuRefresh();
+    EXPECT_FALSE(host.itemEnabled.value(EditCommandKey::Paste));
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+    EXPECT_TRUE(host.itemEnabled.value(EditCommandKey::Paste));
+    host.CommandDo(EditCommandKey::Paste);
+    EXPECT_EQ(fgA->TextMatrix(1, 1), QStringLiteral("pasted"));
+}
+
 TEST_F(EditCommands, PopupMenuOfAGridRunsTheChosenCommand)
 {
     // A page's answer to FlexGridPupupMenuShow: its menu from the manager's
