@@ -201,11 +201,21 @@ void frm窓ガラス壁体::LoadWallList(std::int32_t WallTypeID)
     // The symbols show whole beside their icons.
     GridColumnFit::WidenToTexts(*fgList, {1});
     const ListPosition& p = ListPositions[size_t(WallTypeID - 1)];
-    if (p.TopRow >= 0)
-        fgList->setTopRow(p.TopRow);
     const int current = p.Row >= DataRowFirst() && p.Row <= DataRowLast() ? p.Row : DataRowFirst();
     fgList->Select(current, 1);
-    fgList->ShowCell(current, 1);
+    if (fgList->isVisible()) {
+        // The kind's remembered top row, and the current row brought into
+        // view.
+        if (p.TopRow >= 0)
+            fgList->setTopRow(p.TopRow);
+        fgList->ShowCell(current, 1);
+    } else {
+        // The page loading: the grid is not laid out and its view has no
+        // height yet, so that ShowCell would scroll the current row above
+        // that empty view and the list would open a row down, its first
+        // row hidden. The list opens with the current row at its top.
+        fgList->setTopRow(current);
+    }
     w->EventUnlock();
     w->SetRedraw(true);
 

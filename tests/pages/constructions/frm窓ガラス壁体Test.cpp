@@ -819,6 +819,63 @@ TEST_F(ConstructionsPage, AKindWithMoreThanAHundredConstructionsGrowsTheList)
     EXPECT_EQ(page->fgList->TextMatrix(page->fgList->Rows() - 1, 1), T("IW-105"));
 }
 
+// A document whose kinds have more constructions than the list shows at
+// once: after save and reopen the list opens at its first row, which is the
+// construction shown; a row chosen further down stays in view when the user
+// goes to another kind and back, and so does the first kind's first row.
+TEST_F(ConstructionsPage, TheListOpensAtItsFirstRowAndKeepsTheChosenRowInView)
+{
+    for (int i = 1; i <= 40; ++i) {
+        world.AddWall(1, QStringLiteral("E-%1").arg(i));
+        world.AddWall(3, QStringLiteral("OW-%1").arg(i));
+    }
+    saveAndReopen();
+    QApplication::processEvents();
+    FlexGrid* list = page->fgList;
+    const int first = list->FixedRows();
+    auto shownWhole = [list](int row) {
+        const int y = list->rowViewportPosition(row);
+        return y >= 0 && y + list->rowHeight(row) <= list->viewport()->height();
+    };
+    auto clickTab = [this](int index) {
+        QTest::mouseClick(page->tabPage, Qt::LeftButton, {}, page->tabPage->tabRect(index).center());
+        QApplication::processEvents();
+    };
+    ASSERT_LT(list->BottomRow(), list->Rows() - 1) << "the list must hold more rows than it shows";
+
+    // Opened: the top row is the first, and the construction shown is its.
+    EXPECT_EQ(list->TopRow(), first);
+    EXPECT_EQ(list->Row(), first);
+    EXPECT_TRUE(shownWhole(first));
+    EXPECT_EQ(page->txtWallName[0]->text(), T("E-1"));
+
+    // Another kind, shown for the first time, opens at its first row too.
+    clickTab(2);
+    EXPECT_EQ(list->TopRow(), first);
+    EXPECT_TRUE(shownWhole(first));
+
+    // A row past the first screen, chosen by keys, comes into view...
+    list->setFocus();
+    for (int i = 0; i < 35; ++i)
+        QTest::keyClick(list, Qt::Key_Down);
+    const int chosen = first + 35;
+    ASSERT_EQ(list->Row(), chosen);
+    ASSERT_EQ(page->txtWallName[2]->text(), T("OW-36"));
+    EXPECT_TRUE(shownWhole(chosen));
+    const int top = list->TopRow();
+    EXPECT_GT(top, first);
+
+    // ... and stays there when the user comes back to the kind.
+    clickTab(0);
+    EXPECT_EQ(list->TopRow(), first);
+    EXPECT_TRUE(shownWhole(first));
+    clickTab(2);
+    EXPECT_EQ(list->Row(), chosen);
+    EXPECT_EQ(list->TopRow(), top);
+    EXPECT_TRUE(shownWhole(chosen));
+    EXPECT_EQ(page->txtWallName[2]->text(), T("OW-36"));
+}
+
 TEST_F(ConstructionsPage, DataUpdateStoresTheKindShown)
 {
     page->tabPage->setCurrentIndex(7);
