@@ -202,7 +202,15 @@ void ConditionPageFrame::LoadPage()
                 break;
             }
     fgList->Select(row, fgList->FixedCols());
-    fgList->ShowCell(row, fgList->FixedCols());
+    if (fgList->isVisible()) {
+        fgList->ShowCell(row, fgList->FixedCols());
+    } else {
+        // The page loading: the grid is not laid out and its view has no
+        // height yet, so that ShowCell would scroll the row above that
+        // empty view and the list would open with it hidden. The list
+        // opens with the row at its top.
+        fgList->setTopRow(row);
+    }
 
     // Only buttons 1 and 2 are views: any other stored value falls back to
     // the page view.

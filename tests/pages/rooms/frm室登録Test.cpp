@@ -447,6 +447,60 @@ TEST_F(RoomsPage, NumberNameAndFloorStayInViewWhenTheListScrollsSideways)
     page->hide();
 }
 
+// A document with more rooms than the list shows at once: the page opens
+// (loaded, then shown, as the main window opens it) with the room chosen
+// when it was last left shown whole, and a list on its first room opens at
+// its top, in the page view and in the sheet view alike.
+TEST_F(RoomsPage, TheListOpensWithTheRoomLastChosenInView)
+{
+    for (int i = 1; i <= 80; ++i) {
+        auto room = doc.Rooms().NewItem();
+        room->SetNumber(QString::number(100 + i));
+        room->SetConditionClassID(1);
+        doc.Rooms().Update(room);
+    }
+    doc.SaveAndReopen();
+    struct Case {
+        int View;
+        int Room;
+    };
+    for (const Case c : {Case{1, 1}, Case{1, 30}, Case{2, 1}, Case{2, 30}}) {
+        SCOPED_TRACE(testing::Message() << "view " << c.View << ", room " << c.Room);
+        // The room chosen by keys in the view, and the page left.
+        open();
+        c.View == 1 ? showPage() : showList();
+        showWindow(1000, 600);
+        FlexGrid* g = page->fgList;
+        g->setFocus();
+        QTest::keyClick(g, Qt::Key_Home, Qt::ControlModifier);
+        for (int i = 1; i < c.Room; ++i)
+            QTest::keyClick(g, Qt::Key_Down);
+        ASSERT_EQ(g->Row(), row(c.Room));
+        dataUpdate();
+        close();
+
+        page = std::make_unique<frm室登録>(nullptr);
+        page->resize(1000, 600);
+        page->Load();
+        page->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(page.get()));
+        QApplication::processEvents();
+        g = page->fgList;
+        ASSERT_LT(g->viewport()->height(), 29 * g->rowHeight(row(1))) << "room 30 lies below the first screen";
+        EXPECT_EQ(g->Row(), row(c.Room));
+        const int y = g->rowViewportPosition(row(c.Room));
+        EXPECT_GE(y, 0);
+        EXPECT_LE(y + g->rowHeight(row(c.Room)), g->viewport()->height());
+        if (c.Room == 1)
+            EXPECT_EQ(g->TopRow(), row(1));
+        if (c.View == 1) {
+            ASSERT_TRUE(page->CurrentRoom());
+            EXPECT_EQ(page->CurrentRoom()->Number(), QString::number(100 + c.Room));
+        }
+        close();
+    }
+}
+
 // A text that is no number never replaces a value of a room, in the list or
 // in a page grid: the room and the cell keep theirs and the status bar says
 // why. Bounded and restored values say so too.
