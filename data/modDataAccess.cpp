@@ -25,33 +25,6 @@ QString withSeparator(const QString& folder)
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
 
-QString systemError(int code)
-{
-    return QString::fromLocal8Bit(std::strerror(code));
-}
-
-[[noreturn]] void raiseWriteError(const QString& fileName, int code)
-{
-    if (code == ENOSPC || code == EDQUOT || code == EFBIG)
-        DaoError::Raise(DaoErr::DiskFull, fileName);
-    throw DaoError(-1, QStringLiteral("'%1' に書き込めません。%2").arg(fileName, systemError(code)));
-}
-
-bool writeAll(int fd, const char* data, qint64 size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(std::min<qint64>(size, 1 << 30)));
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
 mode_t currentUmask()
 {
     const mode_t mask = ::umask(022);
@@ -121,7 +94,7 @@ void replaceFile(const QString& fileName, const std::function<int(int)>& fill, F
     QByteArray scratch = QFile::encodeName(folder + prefix + QStringLiteral("XXXXXX"));
     const int fd = ::mkostemp(scratch.data(), O_CLOEXEC);
     if (fd < 0)
-        raiseWriteError(fileName, errno);
+        DaoError::RaiseWriteFailure(fileName, errno);
     // Held from now on: a save elsewhere takes the file for no stale one,
     // and after the rename the lock holds the new file.
     // A lock that an open file's handle keeps is the one writer's.
@@ -154,7 +127,7 @@ void replaceFile(const QString& fileName, const std::function<int(int)>& fill, F
         error = errno;
     if (error != 0) {
         ::unlink(scratch.constData());
-        raiseWriteError(fileName, error);
+        DaoError::RaiseWriteFailure(fileName, error);
     }
     if (database)
         QFile::remove(DaoDatabase::JournalName(target));
@@ -243,7 +216,7 @@ QString MakeTempFileName(const QString& Prefix, const QString& Folder, const QSt
 void WriteFileReplacing(const QString& FileName, const QByteArray& Contents, FileShareLock* KeepLock)
 {
     replaceFile(
-        FileName, [&](int fd) { return writeAll(fd, Contents.constData(), Contents.size()) ? 0 : errno; }, KeepLock,
+        FileName, [&](int fd) { return RegularFile::WriteAll(fd, Contents.constData(), Contents.size()) ? 0 : errno; }, KeepLock,
         DaoDatabase::IsDatabaseImage(Contents.left(16)));
 }
 
@@ -259,14 +232,14 @@ bool WriteNewFile(const QString& FileName, const QByteArray& Contents)
     if (fd < 0) {
         if (errno == EEXIST)
             return false;
-        raiseWriteError(FileName, errno);
+        DaoError::RaiseWriteFailure(FileName, errno);
     }
-    int error = writeAll(fd, Contents.constData(), Contents.size()) ? 0 : errno;
+    int error = RegularFile::WriteAll(fd, Contents.constData(), Contents.size()) ? 0 : errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
     if (error != 0) {
         ::unlink(name.constData());
-        raiseWriteError(FileName, error);
+        DaoError::RaiseWriteFailure(FileName, error);
     }
     return true;
 }
@@ -299,7 +272,7 @@ void CopyFileReplacing(const QString& Source, const QString& FileName, FileShare
                 return EIO;
             if (n == 0)
                 return 0;
-            if (!writeAll(fd, buffer, n))
+            if (!RegularFile::WriteAll(fd, buffer, n))
                 return errno;
         }
     }, KeepLock, database);

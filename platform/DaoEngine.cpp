@@ -1240,24 +1240,6 @@ int openRegular(const QString& path, int flags)
     return fd;
 }
 
-bool writeAll(int fd, const char* data, qint64 size, off_t at = -1)
-{
-    while (size > 0) {
-        const size_t chunk = size_t(std::min<qint64>(size, 1 << 30));
-        const ssize_t n = at < 0 ? ::write(fd, data, chunk) : ::pwrite(fd, data, chunk, at);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += n;
-        size -= n;
-        if (at >= 0)
-            at += n;
-    }
-    return true;
-}
-
 // Copies the bytes of the open file from into to (from the start, to the
 // file's end; at < 0 writes at to's position, else from that offset); 0 or
 // the errno value of the failure.
@@ -1274,17 +1256,10 @@ int copyBytes(int from, int to, off_t at = -1)
         }
         if (n == 0)
             return 0;
-        if (!writeAll(to, buffer, n, at < 0 ? -1 : at + offset))
+        if (!RegularFile::WriteAll(to, buffer, n, at < 0 ? -1 : at + offset))
             return errno;
         offset += n;
     }
-}
-
-[[noreturn]] void raiseWriteError(const QString& fileName, int code)
-{
-    if (code == ENOSPC || code == EDQUOT || code == EFBIG)
-        DaoError::Raise(DaoErr::DiskFull, fileName);
-    throw DaoError(-1, QStringLiteral("'%1' に書き込めません。%2").arg(fileName, QString::fromLocal8Bit(std::strerror(code))));
 }
 
 // The text of a database file whose half-done write cannot be undone, and
@@ -1342,7 +1317,7 @@ QString playBackInCopy(const QString& copy)
 // into "<target>-journal" those of path's journal, and plays it back
 // there. The caller holds a lock of path's that keeps others from writing
 // it. Raises 3049 naming path when the journal cannot be read or its
-// result fails the check, or like raiseWriteError.
+// result fails the check, or like DaoError::RaiseWriteFailure.
 void playBackIntoCopy(int source, const QString& path, const QString& target)
 {
     QFile journalFile;
@@ -1354,12 +1329,12 @@ void playBackIntoCopy(int source, const QString& path, const QString& target)
     {
         Fd out(::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
         if (out.fd < 0)
-            raiseWriteError(target, errno);
+            DaoError::RaiseWriteFailure(target, errno);
         if (const int error = copyBytes(source, out.fd); error != 0)
-            raiseWriteError(target, error);
+            DaoError::RaiseWriteFailure(target, error);
         if (::close(out.fd) != 0) {
             out.fd = -1;
-            raiseWriteError(target, errno);
+            DaoError::RaiseWriteFailure(target, errno);
         }
         out.fd = -1;
     }
@@ -1367,11 +1342,11 @@ void playBackIntoCopy(int source, const QString& path, const QString& target)
     {
         Fd out(::open(QFile::encodeName(copyJournal).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
         if (out.fd < 0)
-            raiseWriteError(copyJournal, errno);
-        if (!writeAll(out.fd, journal.constData(), journal.size())) {
+            DaoError::RaiseWriteFailure(copyJournal, errno);
+        if (!RegularFile::WriteAll(out.fd, journal.constData(), journal.size())) {
             const int error = errno;
             QFile::remove(copyJournal);
-            raiseWriteError(copyJournal, error);
+            DaoError::RaiseWriteFailure(copyJournal, error);
         }
     }
     if (const QString fault = playBackInCopy(target); !fault.isEmpty())
@@ -1489,13 +1464,13 @@ void DaoDatabaseImpl::CopyWhole(const QString& source, const QString& target)
     }
     Fd out(::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (out.fd < 0)
-        raiseWriteError(target, errno);
+        DaoError::RaiseWriteFailure(target, errno);
     if (const int error = copyBytes(file.fd, out.fd); error != 0)
-        raiseWriteError(target, error);
+        DaoError::RaiseWriteFailure(target, error);
     const int rc = ::close(out.fd);
     out.fd = -1;
     if (rc != 0)
-        raiseWriteError(target, errno);
+        DaoError::RaiseWriteFailure(target, errno);
 }
 
 std::shared_ptr<DaoDatabaseImpl> DaoDatabaseImpl::OpenFile(const QString& path, bool exclusive, bool readOnly,

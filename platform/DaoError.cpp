@@ -2,6 +2,9 @@
 
 #include <QHash>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 const QHash<int, QString>& descriptions()
@@ -88,4 +91,11 @@ void DaoError::Raise(int number)
 void DaoError::Raise(int number, const QString& argument)
 {
     throw Standard(number, argument);
+}
+
+void DaoError::RaiseWriteFailure(const QString& fileName, int code)
+{
+    if (code == ENOSPC || code == EDQUOT || code == EFBIG)
+        Raise(DaoErr::DiskFull, fileName);
+    throw DaoError(-1, QStringLiteral("'%1' に書き込めません。%2").arg(fileName, QString::fromLocal8Bit(std::strerror(code))));
 }

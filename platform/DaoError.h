@@ -69,6 +69,10 @@ public:
     [[noreturn]] static void Raise(int number);
     // Raises the error of that number, "|" in the description replaced by argument.
     [[noreturn]] static void Raise(int number, const QString& argument);
+    // Raises the failure of a write to fileName with the errno value code: a
+    // full disk or quota (ENOSPC, EDQUOT, EFBIG) as DiskFull, any other as
+    // -1 with the system's words for the cause.
+    [[noreturn]] static void RaiseWriteFailure(const QString& fileName, int code);
 
 private:
     int number_;

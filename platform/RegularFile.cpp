@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -105,4 +106,22 @@ void RegularFile::RequireRegularOrMissing(const QString& path)
 {
     if (IsOtherThanRegular(path))
         throw DaoError(-1, NotRegularText(path));
+}
+
+bool RegularFile::WriteAll(int fd, const char* data, qint64 size, qint64 at)
+{
+    while (size > 0) {
+        const size_t chunk = size_t(std::min<qint64>(size, 1 << 30));
+        const ssize_t n = at < 0 ? ::write(fd, data, chunk) : ::pwrite(fd, data, chunk, off_t(at));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += n;
+        size -= n;
+        if (at >= 0)
+            at += n;
+    }
+    return true;
 }

@@ -37,4 +37,9 @@ public:
     static QString NotRegularKindText(const QString& path);
     // Raises a DaoError (-1) with NotRegularText when IsOtherThanRegular.
     static void RequireRegularOrMissing(const QString& path);
+
+    // Writes all size bytes of data to the open descriptor fd, at its
+    // position (at < 0) or from the offset at, going on after interrupted
+    // and partial writes. False with errno set when a write fails.
+    static bool WriteAll(int fd, const char* data, qint64 size, qint64 at = -1);
 };

@@ -52,11 +52,6 @@
 
 namespace {
 
-QString T(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 class ConstructionsPage : public ConstructionsPageFixture
 {
 };

@@ -86,7 +86,7 @@ Opened master(IndoorTestDocument& doc, bool glass)
     dialog->SelectTab(glass ? 2 : 3);
     Opened o;
     o.grid = glass ? dialog->fgGlassClass : dialog->fgMaterial;
-    o.col = glass ? MasterDataTables::GlassName : MasterDataTables::MaterialName;
+    o.col = glass ? int(MasterDataTables::GlassName) : int(MasterDataTables::MaterialName);
     o.wrapper = dialog->Wrapper(o.grid);
     frmマスターデータ* d = dialog.get();
     o.unload = [d] { d->Unload(); };
