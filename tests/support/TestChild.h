@@ -35,17 +35,20 @@
 //
 // A test process never forks itself: it has threads (the table engine's,
 // Qt's), and a lock one of them held at the fork would stay taken in the
-// child for ever. Waits have no time limit of their own: they end at the
-// child's words or its end; the test's timeout in CTest is the bound of a
-// child that says nothing more (a deadlock, say), so a loaded machine never
-// fails a test that would pass.
+// child for ever. Waits end at the child's words or its end; a child that
+// says nothing more (a deadlock outside its event loop, where its watch
+// cannot speak) fails the wait after a wall-clock cap far above any normal
+// silence (setCap; 90 s unless said), with a word, long before CTest's
+// timeout would end the test without one.
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -284,12 +287,26 @@ public:
     // Waits for the child's end; whether it ended by itself with exit code 0
     // (false at once when it said it waits on something unexpected: it is
     // then still running).
-    bool endsWell()
+    bool endsWell() { return endsWith(0); }
+    // Waits for the child's end; whether it ended by itself with exit code
+    // Code (Why() names the code it ended with otherwise).
+    bool endsWith(int Code)
     {
         if (!waitForEnd())
             return false;
-        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+        if (m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == Code)
+            return true;
+        if (m_why.isEmpty())
+            m_why = QStringLiteral("the child ended (%1 %2), not with exit code %3")
+                        .arg(m_process.exitStatus() == QProcess::NormalExit ? QStringLiteral("exit code")
+                                                                              : QStringLiteral("killed, signal"))
+                        .arg(m_process.exitCode())
+                        .arg(Code);
+        return false;
     }
+    // The longest silence of the child that a wait takes (milliseconds)
+    // before it fails with a word; -1: none (CTest's timeout ends it).
+    void setCap(int Milliseconds) { m_cap = Milliseconds; }
     // What the child wrote on its standard output so far (its test output,
     // with the words), for the test's messages.
     QString Output()
@@ -404,8 +421,7 @@ private:
     // waits on something unexpected first.
     bool waitForEnd()
     {
-        readUntil([] { return false; });
-        return m_process.state() == QProcess::NotRunning;
+        return readUntil([this] { return m_process.state() == QProcess::NotRunning; });
     }
 
     void signal(int Signal) const
@@ -420,6 +436,9 @@ private:
     template <class Pred>
     bool readUntil(Pred Found)
     {
+        // The cap counts the child's silence: each new byte starts it again.
+        QDeadlineTimer silence(m_cap < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(m_cap));
+        qsizetype heard = m_output.size();
         for (;;) {
             scan();
             if (Found())
@@ -439,7 +458,16 @@ private:
                               .arg(m_process.exitCode());
                 return false;
             }
-            m_process.waitForReadyRead(-1);
+            if (m_output.size() != heard) {
+                heard = m_output.size();
+                silence.setRemainingTime(m_cap);
+            }
+            if (silence.hasExpired()) {
+                m_why = QStringLiteral("the child said nothing for %1 s (it may be blocked outside its event loop)")
+                            .arg(m_cap / 1000);
+                return false;
+            }
+            m_process.waitForReadyRead(int(std::min<qint64>(silence.remainingTime(), 1000)));
         }
     }
 
@@ -484,6 +512,7 @@ private:
     QString m_text;
     std::optional<int> m_result;
     bool m_killAtEnd = false;
+    int m_cap = 90000;
     qsizetype m_scanned = 0;
     int m_expectedShown = 0;
     QStringList m_shown;
