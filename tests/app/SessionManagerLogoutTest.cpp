@@ -304,7 +304,7 @@ TEST_F(SessionManagerLogoutTest, ALogoutEndsTheProgramWithNoQuestionAndTheNextSt
     EXPECT_EQ(keptDocuments().size(), 1);
     m_manager->tell("die");
     // A question shown fails the wait at once, with its text.
-    EXPECT_TRUE(m_program->endsWith(0)) << WholeProgramRole::Said(*m_program);
+    ASSERT_TRUE(m_program->endsWith(0)) << WholeProgramRole::Said(*m_program);
     EXPECT_TRUE(m_manager->heard("gone")) << m_manager->Output().toStdString();
 
     ASSERT_EQ(keptDocuments().size(), 1);

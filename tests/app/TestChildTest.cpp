@@ -143,7 +143,7 @@ TEST(TestChildren, ASilentChildFailsTheWaitAfterTheCap)
     child.setCap(300);
     child.launch();
     EXPECT_FALSE(child.heard("never"));
-    EXPECT_TRUE(child.Why().startsWith(QStringLiteral("the child said nothing for"))) << child.Why().toStdString();
+    EXPECT_TRUE(child.Why().startsWith(QStringLiteral("no word the test waited for in 0.3 s"))) << child.Why().toStdString();
     EXPECT_FALSE(child.ended());
     child.kill();
 }

@@ -127,7 +127,7 @@ TEST_F(CloseRequestTest, TheSessionsEndEndsTheProgramWhateverWaitsAndKeepsTheDoc
         auto run = launch(c.role);
         ASSERT_TRUE(run->heard("ready")) << said(*run);
         ::kill(pid_t(run->pid()), c.signal);
-        EXPECT_TRUE(run->endsWith(0)) << said(*run);
+        ASSERT_TRUE(run->endsWith(0)) << said(*run);
         EXPECT_TRUE(run->Shown().isEmpty()) << run->Shown().join(QLatin1Char('|')).toStdString();
 
         const QList<modKeptEdits::Entry> kept = keptDocuments();
@@ -254,11 +254,11 @@ TEST_F(CloseRequestTest, ADialogsOwnQuestionIsAnsweredSoThatItCloses)
             program.quit();
     });
     watch.start(10);
-    // A minute is a guard against a close that never comes, far above the
+    // 20 s is a guard against a close that never comes, far above the
     // moment it takes: what is on screen then is named, and the dialog is
     // ended (past its own question) so that the loop can return.
     QString stillShown;
-    QTimer::singleShot(60000, &program, [&] {
+    QTimer::singleShot(20000, &program, [&] {
         stillShown = w.isVisible() ? QStringLiteral("the main window") : QString();
         if (QWidget* modal = QApplication::activeModalWidget())
             stillShown += QStringLiteral(", modal ") + QString::fromLatin1(modal->metaObject()->className());
@@ -267,7 +267,7 @@ TEST_F(CloseRequestTest, ADialogsOwnQuestionIsAnsweredSoThatItCloses)
         program.quit();
     });
     program.exec();
-    ASSERT_TRUE(stillShown.isEmpty()) << "a minute after the session's end, still shown: " << stillShown.toStdString();
+    ASSERT_TRUE(stillShown.isEmpty()) << "20 s after the session's end, still shown: " << stillShown.toStdString();
     EXPECT_EQ(dialog.asked, 1);
     EXPECT_EQ(keptWhileOpen, QList<int>{1});
     EXPECT_TRUE(visibleAfterTheDialog);

@@ -122,22 +122,26 @@ TEST_F(CloseStepsTest, ABoxOnScreenAtTheSessionsEndGetsTheAnswerThatChangesNothi
         {"中止しますか?", MessageBoxService::AbortRetryIgnore, MessageBoxService::Abort},
         {"お知らせ", MessageBoxService::OKOnly, MessageBoxService::OK},
     };
+    // The program's real boxes while it lives.
+    struct RealBoxes
+    {
+        explicit RealBoxes(MessageBoxService& After) : after(After) { MessageBoxService::SetCurrent(&boxes); }
+        ~RealBoxes() { MessageBoxService::SetCurrent(&after); }
+        QtMessageBoxService boxes;
+        MessageBoxService& after;
+    };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         frmMain& w = start();
-        // The program's real boxes.
-        QtMessageBoxService boxes;
-        MessageBoxService::SetCurrent(&boxes);
+        RealBoxes real(messages);
         int answer = -1;
         QTimer::singleShot(0, &w, [&] {
             // Comes once the box shows.
             QTimer::singleShot(0, &w, [&] { w.CloseUnattended(); });
             answer = MsgBox(S(c.text), c.style);
         });
-        EXPECT_TRUE(within([&] { return !w.isVisible(); }));
+        ASSERT_TRUE(within([&] { return !w.isVisible(); }));
         EXPECT_EQ(answer, c.answer);
-        MessageBoxService::SetCurrent(&messages);
-        window.reset();
     }
 }
 

@@ -91,7 +91,7 @@ TEST_F(KeptEditsTest, TheSessionsEndKeepsTheEditsOfAPageThatRefusesAnEntry)
         auto run = launch(role);
         ASSERT_TRUE(run->heard("ready")) << WholeProgramRole::Said(*run);
         ::kill(pid_t(run->pid()), SIGTERM);
-        EXPECT_TRUE(run->endsWith(0)) << WholeProgramRole::Said(*run);
+        ASSERT_TRUE(run->endsWith(0)) << WholeProgramRole::Said(*run);
         EXPECT_EQ(run->Shown(), QStringList{modDesignConditions::AzimuthCorrectionRangeMessage()})
             << run->Shown().join(QLatin1Char('|')).toStdString();
 

@@ -62,7 +62,8 @@ public:
 private:
     void round()
     {
-        if (m_ending && m_endingSince >= 0 && ++m_endingSince == m_endingRounds) {
+        if (m_ending && m_endingSince >= 0 && ++m_endingSince == m_endingRounds && !m_toldStuck) {
+            m_toldStuck = true;
             TestChild::TellStuck(m_endingWhy + QStringLiteral(", and %1 rounds later it still runs; ").arg(m_endingRounds)
                                  + onScreen());
         } else if (m_ending && m_endingSince < 0) {
@@ -76,8 +77,11 @@ private:
             m_quiet = 0;
             return;
         }
-        if (++m_quiet == m_rounds)
+        // Told once: the word itself would start the count again.
+        if (++m_quiet == m_rounds && !m_toldStuck) {
+            m_toldStuck = true;
             TestChild::TellStuck(QStringLiteral("no word for %1 rounds of its watch; ").arg(m_rounds) + onScreen());
+        }
     }
 
     // The windows the child shows: the modal one first.
@@ -112,6 +116,7 @@ private:
     QString m_endingWhy;
     int m_endingRounds = 0;
     int m_endingSince = -1;
+    bool m_toldStuck = false;
     int m_words = -1;
     int m_quiet = 0;
 };

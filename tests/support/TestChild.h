@@ -35,11 +35,11 @@
 //
 // A test process never forks itself: it has threads (the table engine's,
 // Qt's), and a lock one of them held at the fork would stay taken in the
-// child for ever. Waits end at the child's words or its end; a child that
-// says nothing more (a deadlock outside its event loop, where its watch
-// cannot speak) fails the wait after a wall-clock cap far above any normal
-// silence (setCap; 90 s unless said), with a word, long before CTest's
-// timeout would end the test without one.
+// child for ever. Waits end at the child's words or its end; a wait that
+// lasts longer than a wall-clock cap far above any normal wait (setCap; 90 s
+// unless said) fails with a word, long before CTest's timeout would end the
+// test without one: a child blocked outside its event loop, where its watch
+// cannot speak, or one that talks on without the word waited for.
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -304,8 +304,8 @@ public:
                         .arg(Code);
         return false;
     }
-    // The longest silence of the child that a wait takes (milliseconds)
-    // before it fails with a word; -1: none (CTest's timeout ends it).
+    // The longest a wait lasts (milliseconds) before it fails with a word;
+    // -1: no cap (CTest's timeout ends it).
     void setCap(int Milliseconds) { m_cap = Milliseconds; }
     // What the child wrote on its standard output so far (its test output,
     // with the words), for the test's messages.
@@ -436,9 +436,7 @@ private:
     template <class Pred>
     bool readUntil(Pred Found)
     {
-        // The cap counts the child's silence: each new byte starts it again.
-        QDeadlineTimer silence(m_cap < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(m_cap));
-        qsizetype heard = m_output.size();
+        const QDeadlineTimer cap(m_cap < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(m_cap));
         for (;;) {
             scan();
             if (Found())
@@ -458,16 +456,14 @@ private:
                               .arg(m_process.exitCode());
                 return false;
             }
-            if (m_output.size() != heard) {
-                heard = m_output.size();
-                silence.setRemainingTime(m_cap);
-            }
-            if (silence.hasExpired()) {
-                m_why = QStringLiteral("the child said nothing for %1 s (it may be blocked outside its event loop)")
-                            .arg(m_cap / 1000);
+            if (cap.hasExpired()) {
+                m_why = QStringLiteral("no word the test waited for in %1 s (the child may be blocked outside its "
+                                       "event loop); it wrote:\n%2")
+                            .arg(m_cap / 1000.0)
+                            .arg(QString::fromUtf8(m_output.right(2000)));
                 return false;
             }
-            m_process.waitForReadyRead(int(std::min<qint64>(silence.remainingTime(), 1000)));
+            m_process.waitForReadyRead(int(std::min<qint64>(cap.remainingTime(), 1000)));
         }
     }
 
