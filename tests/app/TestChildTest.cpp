@@ -195,7 +195,7 @@ TEST(TestChildren, AQuietChildFailsTheWaitNamingWhatItShows)
         child.setCap(30000); // far above 5 rounds: the stuck word ends the wait
         child.launch();
         EXPECT_FALSE(child.heard("never"));
-        EXPECT_TRUE(child.Why().startsWith(QString::fromUtf8(c.why))) << child.Why().toStdString();
+        ASSERT_TRUE(child.Why().startsWith(QString::fromUtf8(c.why))) << child.Why().toStdString();
         EXPECT_TRUE(child.Why().contains(QStringLiteral("「quiet」"))) << child.Why().toStdString();
         child.terminate();
         EXPECT_TRUE(child.ended());
