@@ -357,15 +357,20 @@ bool clsFileOperation::FileSave(const QString& FileName)
     return written;
 }
 
-bool clsFileOperation::SaveCheck()
+bool clsFileOperation::SaveCheck(bool* Refused)
 {
+    if (Refused)
+        *Refused = false;
     if (!current())
         return true;
     // A page that cannot store its edits must not keep the document from
     // being closed: the save question still comes, and No drops the edits.
     bool failed = false;
-    if (!Refresh(&failed) && !failed)
+    if (!Refresh(&failed) && !failed) {
+        if (Refused)
+            *Refused = true;
         return false;
+    }
     clsDataDocument* doc = current();
     if (!doc)
         return true;

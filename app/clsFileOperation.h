@@ -71,8 +71,10 @@ public:
     clsDataAccess::Failure LastOpenFailure() const { return m_lastOpenFailure; }
     void Save();
     void SaveAs();
-    // True when the caller may replace or close the open document.
-    bool SaveCheck();
+    // True when the caller may replace or close the open document. Refused
+    // (when given) tells whether the open page refused to store an entry
+    // (its word shown, no question asked).
+    bool SaveCheck(bool* Refused = nullptr);
     // FileRefresh; true when not cancelled. A page that fails to store its
     // edits is reported and counts as cancelled; Failed (when given) then
     // tells the failure from the page's own refusal.

@@ -189,6 +189,12 @@ void frmMain::OpenCommandLineFile()
     mclsFileOperation->FileOpen(path);
 }
 
+QString frmMain::CloseRefusedText()
+{
+    return QStringLiteral("入力された値を受け付けられないため、") + clsFileOperation::AppTitle()
+           + QStringLiteral(" を終了しませんでした。値を直してから、もう一度終了してください。");
+}
+
 bool frmMain::QueryUnload()
 {
     if (mStarting)
@@ -202,8 +208,15 @@ bool frmMain::QueryUnload()
         bool released = true;
         if (m_closeRequest == CloseRequest::Unattended) {
             released = m_closeKeptFor != doc && KeepDocumentEdits();
-        } else if (!mclsFileOperation->SaveCheck()) {
-            return false;
+        } else {
+            bool refused = false;
+            if (!mclsFileOperation->SaveCheck(&refused)) {
+                // The page's word names the entry; pressed again, the close
+                // brings the same word, so the window says why it stays.
+                if (refused)
+                    SetStatusMessage(CloseRefusedText());
+                return false;
+            }
         }
         if (released)
             DropKeptDocument();
@@ -238,21 +251,14 @@ private:
     MessageBoxService* m_previous;
 };
 
-// The modal windows under the message box a step answered last, and the
-// loop level the box ran at.
-struct AnsweredBox
-{
-    QList<QPointer<QWidget>> Under;
-    int Level = 0;
-};
-AnsweredBox g_answered;
+} // namespace
 
 // Ends a modal window that waits for the user: a message box shown before
 // the close came gets the closing answer, clicked as the user would (the
 // first of these it has, in the order ClosingAnswers picks them: No to the
 // save question, else the safe answer), any other window is closed (its own
 // questions are answered unseen).
-void closeModalWindow(QWidget* modal)
+void frmMain::closeModalWindow(QWidget* modal)
 {
     // The code of a window that was under the box answered last still
     // returns from the box while the loop level has not dropped below the
@@ -261,16 +267,16 @@ void closeModalWindow(QWidget* modal)
     // window that stayed is closed again; a window opened since is closed
     // at once.
     const int level = QThread::currentThread()->loopLevel();
-    if (level >= g_answered.Level && g_answered.Under.contains(QPointer<QWidget>(modal)))
+    if (level >= m_answeredBox.Level && m_answeredBox.Under.contains(QPointer<QWidget>(modal)))
         return;
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         for (const QMessageBox::StandardButton answer :
              {QMessageBox::No, QMessageBox::Cancel, QMessageBox::Abort, QMessageBox::Ok}) {
             if (QAbstractButton* button = box->button(answer)) {
-                g_answered = {{}, level};
+                m_answeredBox = {{}, level};
                 for (QWidget* window : QApplication::topLevelWidgets())
                     if (window != box && window->isVisible() && window->isModal())
-                        g_answered.Under << window;
+                        m_answeredBox.Under << window;
                 button->click();
                 return;
             }
@@ -281,8 +287,6 @@ void closeModalWindow(QWidget* modal)
     else
         modal->close();
 }
-
-} // namespace
 
 void frmMain::CloseUnattended()
 {
@@ -311,6 +315,7 @@ void frmMain::startCloseSteps()
 {
     if (!m_closeStep) {
         m_closeStep = new QTimer(this);
+        m_closeStep->setObjectName(QString::fromLatin1(CloseStepTimerName));
         m_closeStep->setInterval(20);
         connect(m_closeStep, &QTimer::timeout, this, [this] { closeRequestStep(); });
     }

@@ -160,8 +160,17 @@ public:
     // run kept before), and the program goes on, the document still
     // modified. A save or a release of the document drops them.
     void CommitSessionData();
+    // The status bar's word when the user's close stopped because the open
+    // page refused an entry (its own word says which).
+    static QString CloseRefusedText();
     // The window has been unloaded (closed for good).
     bool Unloaded() const { return mUnloaded; }
+    // A request to end the program (CloseUnattended, EndRequested) is under
+    // way.
+    bool CloseRequested() const { return closeRequested(); }
+    // The object name of the timer that steps a close request on while
+    // something it waits for is open (a test counts its rounds).
+    static constexpr const char* CloseStepTimerName = "closeStep";
 
     // --- IUpdateCheckHost ---
     QWidget* UpdateCheckOwner() override { return this; }
@@ -349,6 +358,16 @@ private:
     // Starts stepping the close request on (closeRequestStep).
     void startCloseSteps();
     void closeRequestStep();
+    // Ends a modal window that waits for the user (frmMain.cpp).
+    void closeModalWindow(QWidget* modal);
+    // The modal windows under the message box a close step answered last,
+    // and the loop level the box ran at.
+    struct AnsweredBox
+    {
+        QList<QPointer<QWidget>> Under;
+        int Level = 0;
+    };
+    AnsweredBox m_answeredBox;
     bool closeRequested() const { return m_closeRequest != CloseRequest::None; }
     std::unique_ptr<clsFileOperation> mclsFileOperation;
     // The word while another Kel of the user holds the settings.

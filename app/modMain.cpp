@@ -74,15 +74,16 @@ std::unique_ptr<frmMain> Main(const QString& CommandLine)
     static QtMessageBoxService messageBoxes;
     MessageBoxService::SetCurrent(&messageBoxes);
 
+    // The session's end is a close request from the splash on: one that
+    // comes before the window exists (while the splash is painted) is made
+    // on the window once it does, and a word of the window's load may
+    // already wait on the user.
+    SessionEndWatch* watch = WatchSessionEnd(nullptr);
     auto splash = std::make_unique<frmCredit>();
     splash->show();
     splash->repaint();
     QCoreApplication::processEvents();
 
-    // The session's end is a close request from the window's load on, since
-    // a word of the load may already wait on the user; one that comes before
-    // the window exists is made once it does.
-    SessionEndWatch* watch = WatchSessionEnd(nullptr);
     auto main = std::make_unique<frmMain>(clsRegistry::Program());
     watch->setParent(main.get());
     if (watch->Requested())

@@ -7,7 +7,8 @@
 // gets its names (company "Tavro Systems Planning", product "Kel", the
 // version text "4.1" of version 4.10, section "System"); the program's
 // message-box service is installed; the splash window is shown, the main
-// window is loaded, made to close at the session's end (from its load on) and
+// window is loaded, made to close at the session's end (a request from the
+// splash on, made on the window once it exists) and
 // shown, and its first activation runs the start-up
 // (StartUp) while the splash stays in front; then the splash goes. Before
 // anything is shown Qt's own Japanese texts are installed. Returns

@@ -3,21 +3,22 @@
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
 #include <QListWidget>
-#include <QMouseEvent>
+#include <QGuiApplication>
 #include <QTreeWidget>
 
 ListItemChoice::ListItemChoice(QAbstractItemView* View, std::function<void(const QModelIndex&)> Handler)
-    : QObject(View)
-    , m_view(View)
-    , m_viewport(View->viewport())
-    , m_handler(std::move(Handler))
+    : QObject(View), m_view(View), m_handler(std::move(Handler))
 {
-    // The press is seen before the view acts on it: whether its row was
-    // selected already tells a click that chooses again from one that
-    // selects.
-    View->viewport()->installEventFilter(this);
     if (QItemSelectionModel* selection = View->selectionModel())
         connect(selection, &QItemSelectionModel::selectionChanged, this, [this] { selectionChanged(); });
+    // The view tells of a press once it has selected what the press
+    // selects, and of a click at the release.
+    connect(View, &QAbstractItemView::pressed, this, [this](const QModelIndex& Index) {
+        const QModelIndex row = Index.siblingAtColumn(0);
+        m_pressedAgain = isChosen(row) && QModelIndex(m_selectedByPress) != row ? QPersistentModelIndex(row)
+                                                                               : QPersistentModelIndex();
+        m_selectedByPress = QPersistentModelIndex();
+    });
     connect(View, &QAbstractItemView::clicked, this, [this](const QModelIndex& Index) { clicked(Index); });
 }
 
@@ -43,18 +44,6 @@ bool ListItemChoice::isChosen(const QModelIndex& Index) const
     return Index.isValid() && selection && selection->isSelected(Index.siblingAtColumn(0));
 }
 
-bool ListItemChoice::eventFilter(QObject* Watched, QEvent* Event)
-{
-    // The viewport kept from the start: events reach the filter also while
-    // the view is being destroyed, when it can no longer be asked for it.
-    if (Watched == m_viewport && Event->type() == QEvent::MouseButtonPress) {
-        const auto* mouse = static_cast<QMouseEvent*>(Event);
-        const QModelIndex at = m_view->indexAt(mouse->position().toPoint());
-        m_pressedSelected = isChosen(at) ? QPersistentModelIndex(at.siblingAtColumn(0)) : QPersistentModelIndex();
-    }
-    return QObject::eventFilter(Watched, Event);
-}
-
 void ListItemChoice::selectionChanged()
 {
     // A window setting its own selection blocks the view's signals; the
@@ -71,14 +60,17 @@ void ListItemChoice::selectionChanged()
             return;
         chosen = rows.first();
     }
+    // Chosen by a mouse press: the click that ends it is no second choice.
+    m_selectedByPress = QGuiApplication::mouseButtons() != Qt::NoButton ? QPersistentModelIndex(chosen.siblingAtColumn(0))
+                                                                          : QPersistentModelIndex();
     m_handler(chosen.siblingAtColumn(0));
 }
 
 void ListItemChoice::clicked(const QModelIndex& Index)
 {
     const QModelIndex row = Index.siblingAtColumn(0);
-    const bool again = m_pressedSelected.isValid() && QModelIndex(m_pressedSelected) == row;
-    m_pressedSelected = QPersistentModelIndex();
+    const bool again = m_pressedAgain.isValid() && QModelIndex(m_pressedAgain) == row;
+    m_pressedAgain = QPersistentModelIndex();
     if (again && isChosen(row))
         m_handler(row);
 }

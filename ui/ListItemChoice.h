@@ -33,17 +33,17 @@ public:
     static void Connect(QListWidget* List, std::function<void(QListWidgetItem*)> Handler);
     static void Connect(QTreeWidget* Tree, std::function<void(QTreeWidgetItem*)> Handler);
 
-protected:
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
-
 private:
     void selectionChanged();
     void clicked(const QModelIndex& Index);
     bool isChosen(const QModelIndex& Index) const;
 
     QAbstractItemView* m_view;
-    QObject* m_viewport;
     std::function<void(const QModelIndex&)> m_handler;
-    // The row under the last mouse press when it was selected before it.
-    QPersistentModelIndex m_pressedSelected;
+    // The row a mouse press selected (and chose) last, until the view tells
+    // of the press.
+    QPersistentModelIndex m_selectedByPress;
+    // The row of the last press when it was selected before it: its click
+    // chooses it again.
+    QPersistentModelIndex m_pressedAgain;
 };

@@ -13,12 +13,13 @@
 
 #include "DocumentAzimuthEdit.h"
 #include "MainWindowFixture.h"
+#include "WholeProgramRole.h"
 
 #include "app/IMainWindow.h"
 #include "app/modKeptEdits.h"
 #include "support/TestChild.h"
 
-#include <QEvent>
+#include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
@@ -38,8 +39,6 @@
 #include <unistd.h>
 
 namespace {
-
-constexpr const char* kFolderEnv = "KEL_SESSION_MANAGER_FOLDER";
 
 // The session manager of the routine below: one client at a time.
 struct ScriptedManager
@@ -244,11 +243,15 @@ protected:
         m_display.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                                QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
                                QStringLiteral("tcp")});
+        // A minute is a guard against a server that never says it, far
+        // above the moment it takes.
         QByteArray said;
-        while (!said.contains('\n') && m_display.state() != QProcess::NotRunning && m_display.waitForReadyRead(-1))
+        const QDeadlineTimer cap(60000);
+        while (!said.contains('\n') && m_display.state() != QProcess::NotRunning && !cap.hasExpired()
+               && m_display.waitForReadyRead(int(std::max<qint64>(cap.remainingTime(), 1))))
             said += m_display.readAllStandardOutput();
         said += m_display.readAllStandardOutput();
-        ASSERT_TRUE(said.contains('\n')) << "Xvfb did not start: " << m_display.readAllStandardError().toStdString();
+        ASSERT_TRUE(said.contains('\n')) << "Xvfb did not say its display: " << m_display.readAllStandardError().toStdString();
         m_displayName = QStringLiteral(":") + QString::fromLatin1(said.trimmed());
 
         m_manager = std::make_unique<TestChild>(QStringLiteral("PlaySessionManager"),
@@ -274,16 +277,13 @@ protected:
         QFile address(path(QStringLiteral("session-manager")));
         ASSERT_TRUE(address.open(QIODevice::ReadOnly));
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kFolderEnv), dir.path());
-        env.insert(QStringLiteral("HOME"), home());
-        env.insert(QStringLiteral("TMPDIR"), tempFolder());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         env.insert(QStringLiteral("DISPLAY"), m_displayName);
         env.remove(QStringLiteral("XAUTHORITY"));
         env.insert(QStringLiteral("SESSION_MANAGER"), QString::fromLatin1(address.readAll()));
-        m_program = TestChild::Role(QStringLiteral("SessionManagerRole.DISABLED_Run"), env);
-        m_program->launch();
-        ASSERT_TRUE(m_program->heard("ready")) << m_program->Output().toStdString();
+        m_program = WholeProgramRole::Launch(QStringLiteral("SessionManagerRole.DISABLED_Run"),
+                                             QStringLiteral("edited"), dir.path(), 0, env);
+        ASSERT_TRUE(m_program->heard("ready")) << WholeProgramRole::Said(*m_program);
         ASSERT_TRUE(m_manager->heard("registered")) << m_manager->Output().toStdString();
     }
 
@@ -303,10 +303,8 @@ TEST_F(SessionManagerLogoutTest, ALogoutEndsTheProgramWithNoQuestionAndTheNextSt
     ASSERT_TRUE(m_manager->heard("saved1")) << m_manager->Output().toStdString();
     EXPECT_EQ(keptDocuments().size(), 1);
     m_manager->tell("die");
-    // The role tells "asked" when a message box shows; the program's end
-    // ends the wait. A question waits for ever: the program is killed.
-    ASSERT_FALSE(m_program->heard("asked")) << m_program->Output().toStdString();
-    EXPECT_TRUE(m_program->endsWell()) << m_program->Output().toStdString();
+    // A question shown fails the wait at once, with its text.
+    ASSERT_TRUE(m_program->endsWith(0)) << WholeProgramRole::Said(*m_program);
     EXPECT_TRUE(m_manager->heard("gone")) << m_manager->Output().toStdString();
 
     ASSERT_EQ(keptDocuments().size(), 1);
@@ -330,63 +328,37 @@ TEST_F(SessionManagerLogoutTest, ACancelledLogoutLeavesTheProgramRunningWithTheE
     m_manager->tell("checkpoint");
     ASSERT_TRUE(m_manager->heard("saved2")) << m_manager->Output().toStdString();
     m_program->tell("still");
-    EXPECT_TRUE(m_program->heard("running")) << m_program->Output().toStdString();
-    EXPECT_FALSE(m_program->Output().contains(QStringLiteral("kel-test-child-word asked")));
+    EXPECT_TRUE(m_program->heard("running")) << WholeProgramRole::Said(*m_program);
+    EXPECT_TRUE(m_program->Shown().isEmpty()) << m_program->Shown().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(keptDocuments().size(), 1);
 }
 
 // The role (run only as such, see SessionManagerLogoutTest): the whole
 // program on the test's folders, a document edited once the start is over
-// ("ready"). It tells "asked" when a message box shows, and answers "still"
-// with "running" while its window is shown with the edited document and no
-// modal window; otherwise it ends at once.
+// ("ready"). It tells each message box it shows (WholeProgramRole), and
+// answers "still" with "running" while its window is shown with the edited
+// document and no modal window; otherwise it ends at once with exit code 3.
 TEST(SessionManagerRole, DISABLED_Run)
 {
-    const QString folder = qEnvironmentVariable(kFolderEnv);
-    if (folder.isEmpty())
+    if (WholeProgramRole::Name().isEmpty())
         GTEST_SKIP();
-    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, QDir(folder).filePath(QStringLiteral("registry.ini")));
     // Met the session manager when the application object was made.
     ASSERT_FALSE(qApp->sessionId().isEmpty()) << "no session manager";
-
-    class Boxes final : public QObject
-    {
-    public:
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::Show && qobject_cast<QMessageBox*>(watched))
-                TestChild::Tell("asked");
-            return false;
-        }
-    } boxes;
-    qApp->installEventFilter(&boxes);
-
-    bool edited = false;
-    QTimer steps;
-    QObject::connect(&steps, &QTimer::timeout, [&] {
-        auto* window = dynamic_cast<frmMain*>(IMainWindow::Current());
-        if (!window || window->Starting())
+    WholeProgramRole::Steps steps;
+    steps.Started = [](frmMain& window) {
+        TypeAzimuthCorrection(window, QStringLiteral("7"));
+        TestChild::Tell("ready");
+    };
+    steps.Running = [answered = false](frmMain& window) mutable {
+        if (answered || !TestChild::Told("still"))
             return;
-        if (!edited) {
-            if (QApplication::activeModalWidget())
-                return;
-            edited = true;
-            TypeAzimuthCorrection(*window, QStringLiteral("7"));
-            TestChild::Tell("ready");
-        } else if (TestChild::Told("still")) {
-            steps.stop();
-            const clsDataDocument* doc = clsDataDocument::Current();
-            if (!window->isVisible() || QApplication::activeModalWidget() || !doc || !doc->DataAccess().Modified())
-                ::_exit(3);
-            TestChild::Tell("running");
-        }
-    });
-    steps.start(10);
-    const int code = modMain::Run(QString());
-    qApp->removeEventFilter(&boxes);
-    DropOpenDataFiles();
-    std::fflush(nullptr);
-    ::_exit(code == 0 || code == 1 ? 0 : code);
+        answered = true;
+        const clsDataDocument* doc = clsDataDocument::Current();
+        if (!window.isVisible() || QApplication::activeModalWidget() || !doc || !doc->DataAccess().Modified())
+            ::_exit(3);
+        TestChild::Tell("running");
+    };
+    WholeProgramRole::Run(steps);
 }
 
 } // namespace

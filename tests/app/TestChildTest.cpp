@@ -59,7 +59,8 @@ KEL_TEST_CHILD_ROUTINE(StartAStoppedChild)
 // the box is on screen when Args say so.
 KEL_TEST_CHILD_ROUTINE(WaitOnABox)
 {
-    ChildWindowWatch watch;
+    // Its stuck word never comes: only the box's word can end the wait.
+    ChildWindowWatch watch(1 << 30);
     QMessageBox box(QMessageBox::Question, QStringLiteral("Kel"), QString::fromUtf8("保存しますか？\n二行目"),
                     QMessageBox::Yes | QMessageBox::No);
     if (Args.contains(QStringLiteral("ready")))
@@ -69,10 +70,25 @@ KEL_TEST_CHILD_ROUTINE(WaitOnABox)
     return 1;
 }
 
+// Blocks outside any event loop for half a minute, saying nothing, then
+// ends.
+KEL_TEST_CHILD_ROUTINE(BlockSilently)
+{
+    ::sleep(30);
+    return 1;
+}
+
 // Runs its event loop and says nothing more.
 KEL_TEST_CHILD_ROUTINE(StayQuiet)
 {
     ChildWindowWatch watch(Args.value(0).toInt());
+    // Should be ending (a close has come, say) once it runs, told or not.
+    if (Args.size() > 1)
+        watch.boundEnding([] { return QStringLiteral("it should be ending"); }, Args.value(1).toInt());
+    QTimer words;
+    QObject::connect(&words, &QTimer::timeout, [] { TestChild::Tell("word"); });
+    if (Args.size() > 1)
+        words.start(10);
     QWidget window;
     window.setWindowTitle(QStringLiteral("quiet"));
     window.show();
@@ -98,14 +114,38 @@ TEST(TestChildren, TheTestAndItsChildMeetByWords)
 }
 
 // A child that ends without the word fails the wait at once: the test never
-// waits for a word from a child that has gone.
+// waits for a word from a child that has gone. Its exit code is told apart
+// from the one the test expects, and named.
 TEST(TestChildren, AWaitForAWordEndsWhenTheChildEnds)
 {
     TestChild child(QStringLiteral("EndWithoutAWord"));
+    child.setCap(30000); // a guard of this test's own
     child.launch();
     EXPECT_FALSE(child.heard("ready"));
+    EXPECT_TRUE(child.Why().startsWith(QStringLiteral("the child ended (exit code 3)"))) << child.Why().toStdString();
     EXPECT_EQ(child.result(), -1);
     EXPECT_FALSE(child.endsWell());
+    EXPECT_TRUE(child.endsWith(3)) << child.Why().toStdString();
+
+    TestChild other(QStringLiteral("EndWithoutAWord"));
+    other.setCap(30000);
+    other.launch();
+    EXPECT_FALSE(other.endsWith(1));
+    EXPECT_EQ(other.Why(), QStringLiteral("the child ended (exit code 3), not with exit code 1"));
+}
+
+// A child that says nothing and cannot tell why (blocked outside its event
+// loop) fails the wait after the test's cap, saying so; it would end by
+// itself half a minute later, failing the wait differently.
+TEST(TestChildren, ASilentChildFailsTheWaitAfterTheCap)
+{
+    TestChild child(QStringLiteral("BlockSilently"));
+    child.setCap(300);
+    child.launch();
+    EXPECT_FALSE(child.heard("never"));
+    EXPECT_TRUE(child.Why().startsWith(QStringLiteral("no word the test waited for in 0.3 s"))) << child.Why().toStdString();
+    EXPECT_FALSE(child.ended());
+    child.kill();
 }
 
 // A child that shows a box the test does not expect fails the test's wait
@@ -116,14 +156,17 @@ TEST(TestChildren, AChildWaitingOnABoxFailsTheWaitWithTheBoxsText)
     const QString text = QString::fromUtf8("保存しますか？\n二行目");
     {
         TestChild child(QStringLiteral("WaitOnABox"));
+        // The box's word comes at once; this test's own guard is far above.
+        child.setCap(30000);
         child.launch();
         EXPECT_FALSE(child.heard("answered"));
-        EXPECT_TRUE(child.Why().endsWith(text)) << child.Why().toStdString();
+        EXPECT_EQ(child.Why(), QStringLiteral("the child shows message box 1 of 0 expected and waits on it: ") + text);
         EXPECT_EQ(child.Shown(), QStringList{text});
         EXPECT_FALSE(child.endsWell()) << "a wait for the end fails as well";
         EXPECT_FALSE(child.ended());
     } // released: killed, since it would never end
     TestChild child(QStringLiteral("WaitOnABox"), {QStringLiteral("ready")});
+    child.setCap(30000);
     child.expectShown(1);
     child.launch();
     EXPECT_TRUE(child.heard("ready")) << child.Why().toStdString();
@@ -133,15 +176,30 @@ TEST(TestChildren, AChildWaitingOnABoxFailsTheWaitWithTheBoxsText)
 
 // A child that goes quiet in its event loop tells the test so after its
 // watch's rounds, naming what it shows; the wait fails with that word.
+// A child that should be ending and still runs after its bound tells so
+// as well, though it keeps talking.
 TEST(TestChildren, AQuietChildFailsTheWaitNamingWhatItShows)
 {
-    TestChild child(QStringLiteral("StayQuiet"), {QStringLiteral("5")});
-    child.launch();
-    EXPECT_FALSE(child.heard("never"));
-    EXPECT_TRUE(child.Why().startsWith(QStringLiteral("the child is stuck: "))) << child.Why().toStdString();
-    EXPECT_TRUE(child.Why().contains(QStringLiteral("「quiet」"))) << child.Why().toStdString();
-    child.terminate();
-    EXPECT_TRUE(child.ended());
+    const struct
+    {
+        QStringList args;
+        const char* why;
+    } cases[] = {
+        {{QStringLiteral("5")}, "the child is stuck: no word for 5 rounds of its watch; on screen: "},
+        {{QStringLiteral("1000000000"), QStringLiteral("5")},
+         "the child is stuck: it should be ending, and 5 rounds later it still runs; on screen: "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        TestChild child(QStringLiteral("StayQuiet"), c.args);
+        child.setCap(30000); // far above 5 rounds: the stuck word ends the wait
+        child.launch();
+        EXPECT_FALSE(child.heard("never"));
+        ASSERT_TRUE(child.Why().startsWith(QString::fromUtf8(c.why))) << child.Why().toStdString();
+        EXPECT_TRUE(child.Why().contains(QStringLiteral("「quiet」"))) << child.Why().toStdString();
+        child.terminate();
+        EXPECT_TRUE(child.ended());
+    }
 }
 
 // A child killed as CTest kills a test that runs too long: its own child,
@@ -167,6 +225,18 @@ TEST(TestChildren, AKilledChildLeavesNoProcessBehindNotEvenAStoppedOne)
     if (!ended)
         ::syscall(SYS_pidfd_send_signal, watch, SIGKILL, nullptr, 0);
     ::close(watch);
+}
+
+// Run by CTest, a test gets the whole environment tests/CMakeLists.txt
+// gives it (the list's first variable tells that it runs so), its last
+// variable too.
+TEST(TestEnvironment, CTestGivesEachVariableOfTheList)
+{
+    if (qEnvironmentVariable("KEL_TEST_ENVIRONMENT") != QStringLiteral("ctest"))
+        GTEST_SKIP() << "not run by CTest";
+    EXPECT_EQ(qEnvironmentVariable("LANG"), QStringLiteral("ja_JP.UTF-8"));
+    EXPECT_EQ(qEnvironmentVariable("LC_ALL"), QStringLiteral("ja_JP.UTF-8"));
+    EXPECT_TRUE(qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QStringLiteral("offscreen")));
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 // The about box leads to the notices of the software and data the program
-// carries: its button, clicked as a user does, shows the notices
+// carries: its button, clicked or its key pressed as a user does, shows the notices
 // file of the program folder whole, naming where it lies; a folder without
 // the file gets a word that names the missing file.
 #include "app/frmAbout.h"
@@ -24,15 +24,22 @@ QDialog* noticesOf(const frmAbout& About)
 }
 
 // Shows About as the Help menu does and clicks the button that leads to
-// the notices.
-void pressNoticesKey(frmAbout& About)
+// the notices, or presses its key (Alt+T) as a user of the keyboard does.
+void pressNoticesKey(frmAbout& About, bool ByKey = false)
 {
     About.show();
     QApplication::setActiveWindow(&About);
     auto* button = About.findChild<QPushButton*>(QStringLiteral("cmdNotices"));
     ASSERT_TRUE(button);
-    EXPECT_EQ(button->text(), QStringLiteral("第三者のソフトウェアとデータについて(&T)..."));
-    QTest::mouseClick(button, Qt::LeftButton);
+    if (ByKey) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&About));
+        QTest::keyClick(&About, Qt::Key_T, Qt::AltModifier);
+        // The key presses the button down and clicks it a moment later.
+        EXPECT_TRUE(button->isDown()) << "Alt+T did not press the button";
+        EXPECT_TRUE(QTest::qWaitFor([button] { return !button->isDown(); }, 10000));
+    }
+    else
+        QTest::mouseClick(button, Qt::LeftButton);
 }
 
 TEST(AboutBox, ItsButtonShowsTheNoticesOfTheProgramFolder)
@@ -72,7 +79,7 @@ TEST(AboutBox, AMissingNoticesFileIsNamed)
     ASSERT_TRUE(folder.isValid());
     ScriptedMessageBox messages;
     frmAbout about(nullptr, folder.path());
-    pressNoticesKey(about);
+    pressNoticesKey(about, true);
     EXPECT_EQ(noticesOf(about), nullptr);
     ASSERT_EQ(messages.Messages().size(), 1);
     EXPECT_EQ(messages.Messages()[0].prompt,

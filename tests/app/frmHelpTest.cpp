@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -247,9 +248,12 @@ protected:
 // and never shorter than 20 on a smaller one.
 TEST_F(HelpWindow, ItsSizeShowsEveryPageWithoutScrollingSideways)
 {
-    // Framed, where a window manager frames windows, once shown.
-    while (help->windowHandle() && !help->windowHandle()->isExposed())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Framed, where a window manager frames windows, once shown (a minute is
+    // a guard against a window never shown, far above the moment it takes).
+    const QDeadlineTimer cap(60000);
+    while (help->windowHandle() && !help->windowHandle()->isExposed() && !cap.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    ASSERT_TRUE(help->windowHandle() && help->windowHandle()->isExposed()) << "the help window was never shown";
     const QRect area = help->screen()->availableGeometry();
     EXPECT_TRUE(area.contains(help->frameGeometry()))
         << "frame " << help->frameGeometry().x() << "," << help->frameGeometry().y() << " "

@@ -14,6 +14,7 @@
 
 #include "DocumentAzimuthEdit.h"
 #include "MainWindowFixture.h"
+#include "WholeProgramRole.h"
 
 #include "app/SessionEndWatch.h"
 #include "app/SettingsLockPrompt.h"
@@ -24,7 +25,6 @@
 #include "pages/design/frm設計条件.h"
 #include "platform/DaoRecordset.h"
 #include "platform/widgets/FlexGrid.h"
-#include "support/ChildWindowWatch.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestChild.h"
 #include "support/UserEntry.h"
@@ -39,13 +39,11 @@
 #include <QTimer>
 
 #include <csignal>
+#include <cstdio>
 #include <functional>
 #include <unistd.h>
 
 namespace {
-
-constexpr const char* kRoleEnv = "KEL_CLOSE_REQUEST_ROLE";
-constexpr const char* kFolderEnv = "KEL_CLOSE_REQUEST_FOLDER";
 
 QString S(const char* utf8)
 {
@@ -97,21 +95,11 @@ protected:
     // may show the given number of message boxes.
     std::unique_ptr<TestChild> launch(const char* role, int boxes = 0)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kRoleEnv), QString::fromLatin1(role));
-        env.insert(QString::fromLatin1(kFolderEnv), dir.path());
-        env.insert(QStringLiteral("HOME"), home());
-        env.insert(QStringLiteral("TMPDIR"), tempFolder());
-        auto run = TestChild::Role(QStringLiteral("CloseRequestRole.DISABLED_Run"), env);
-        run->expectShown(boxes);
-        run->launch();
-        return run;
+        return WholeProgramRole::Launch(QStringLiteral("CloseRequestRole.DISABLED_Run"), QString::fromLatin1(role),
+                                        dir.path(), boxes);
     }
     // Why a wait for the run failed, and what it wrote.
-    static std::string said(TestChild& run)
-    {
-        return (run.Why() + QStringLiteral("\n") + run.Output()).toStdString();
-    }
+    static std::string said(TestChild& run) { return WholeProgramRole::Said(run); }
 };
 
 // The session's end while the master-data dialog waits with an unsaved
@@ -139,7 +127,7 @@ TEST_F(CloseRequestTest, TheSessionsEndEndsTheProgramWhateverWaitsAndKeepsTheDoc
         auto run = launch(c.role);
         ASSERT_TRUE(run->heard("ready")) << said(*run);
         ::kill(pid_t(run->pid()), c.signal);
-        EXPECT_TRUE(run->endsWell()) << said(*run);
+        ASSERT_TRUE(run->endsWith(0)) << said(*run);
         EXPECT_TRUE(run->Shown().isEmpty()) << run->Shown().join(QLatin1Char('|')).toStdString();
 
         const QList<modKeptEdits::Entry> kept = keptDocuments();
@@ -172,7 +160,7 @@ TEST_F(CloseRequestTest, TheSessionsEndDuringTheStartEndsTheProgram)
         ASSERT_EQ(run->Shown().size(), 1);
         EXPECT_TRUE(run->Shown().first().contains(keptFile)) << run->Shown().first().toStdString();
         run->terminate();
-        EXPECT_TRUE(run->endsWell()) << said(*run);
+        EXPECT_TRUE(run->endsWith(1)) << said(*run);
         EXPECT_EQ(run->Shown().size(), 1) << run->Shown().join(QLatin1Char('|')).toStdString();
     }
     {
@@ -182,7 +170,7 @@ TEST_F(CloseRequestTest, TheSessionsEndDuringTheStartEndsTheProgram)
         auto run = launch("wait", 1);
         ASSERT_TRUE(run->heard("ready")) << said(*run);
         run->terminate();
-        EXPECT_TRUE(run->endsWell()) << said(*run);
+        EXPECT_TRUE(run->endsWith(1)) << said(*run);
         ASSERT_FALSE(run->Shown().isEmpty());
         EXPECT_EQ(run->Shown().first(), SettingsLockPrompt::BusyText(holder.pid())) << run->Shown().first().toStdString();
     }
@@ -195,6 +183,17 @@ TEST_F(CloseRequestTest, TheSessionsEndDuringTheStartEndsTheProgram)
     EXPECT_TRUE(prompts().last().contains(keptFile)) << prompts().last().toStdString();
 }
 
+// The session's end before the main window exists (while the splash is
+// painted): the start ends with no question, before the program's loop
+// runs (exit code 1), and nothing is kept (there is nothing yet).
+TEST_F(CloseRequestTest, TheSessionsEndBeforeTheWindowExistsEndsTheStart)
+{
+    auto run = launch("term-at-the-splash");
+    EXPECT_TRUE(run->endsWith(1)) << said(*run);
+    EXPECT_TRUE(run->Shown().isEmpty()) << run->Shown().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(keptDocuments().isEmpty());
+}
+
 // Abort on the word about a stopped Kel that holds the settings, at the
 // start: the program ends, saying which changes were not recorded, and no
 // process stays behind without a window.
@@ -205,7 +204,7 @@ TEST_F(CloseRequestTest, AbortOnTheStoppedSiblingsWordEndsTheProcess)
     holder.stop();
     const qint64 other = holder.pid();
     auto run = launch("abort", 2);
-    EXPECT_TRUE(run->endsWell()) << said(*run);
+    EXPECT_TRUE(run->endsWith(1)) << said(*run);
     const QStringList boxes = run->Shown();
     ASSERT_EQ(boxes.size(), 2) << boxes.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(boxes[0], SettingsLockPrompt::BusyText(other));
@@ -255,7 +254,20 @@ TEST_F(CloseRequestTest, ADialogsOwnQuestionIsAnsweredSoThatItCloses)
             program.quit();
     });
     watch.start(10);
+    // 20 s is a guard against a close that never comes, far above the
+    // moment it takes: what is on screen then is named, and the dialog is
+    // ended (past its own question) so that the loop can return.
+    QString stillShown;
+    QTimer::singleShot(20000, &program, [&] {
+        stillShown = w.isVisible() ? QStringLiteral("the main window") : QString();
+        if (QWidget* modal = QApplication::activeModalWidget())
+            stillShown += QStringLiteral(", modal ") + QString::fromLatin1(modal->metaObject()->className());
+        if (dialog.isVisible())
+            dialog.done(QDialog::Rejected);
+        program.quit();
+    });
     program.exec();
+    ASSERT_TRUE(stillShown.isEmpty()) << "20 s after the session's end, still shown: " << stillShown.toStdString();
     EXPECT_EQ(dialog.asked, 1);
     EXPECT_EQ(keptWhileOpen, QList<int>{1});
     EXPECT_TRUE(visibleAfterTheDialog);
@@ -417,65 +429,54 @@ TEST_F(CloseRequestTest, InstancesKeepingEditsAtOnceLoseNoEntry)
 // a document edited; "wait": the start, waiting at its first message box;
 // "abort": the start, answering Abort at the word about another Kel and OK
 // to any message after it. It tells the test "ready" when it is there, and
-// each message box it shows (ChildWindowWatch).
+// each message box it shows (WholeProgramRole).
 TEST(CloseRequestRole, DISABLED_Run)
 {
-    const QString role = qEnvironmentVariable(kRoleEnv);
+    const QString role = WholeProgramRole::Name();
     if (role.isEmpty())
         GTEST_SKIP();
-    const QDir folder(qEnvironmentVariable(kFolderEnv));
-    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, folder.filePath(QStringLiteral("registry.ini")));
-
-    // Every message box shown is told to the test as it shows; the role
-    // then answers it or leaves it waiting.
-    const ChildWindowWatch watch;
-    class Boxes final : public QObject
-    {
-    public:
-        explicit Boxes(std::function<void(QMessageBox*)> act) : m_act(std::move(act)) {}
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            auto* box = qobject_cast<QMessageBox*>(watched);
-            if (box && event->type() == QEvent::Show && !m_seen.contains(box)) {
-                m_seen << box;
-                QPointer<QMessageBox> shown(box);
-                QTimer::singleShot(0, box, [this, shown] {
-                    if (shown)
-                        m_act(shown);
-                });
-            }
-            return false;
-        }
-
-    private:
-        std::function<void(QMessageBox*)> m_act;
-        QList<QObject*> m_seen;
-    };
-    Boxes boxes([&](QMessageBox* box) {
-        if (role == QStringLiteral("abort")) {
-            const auto which = box->button(QMessageBox::Abort) ? QMessageBox::Abort : QMessageBox::Ok;
-            if (QAbstractButton* b = box->button(which))
+    WholeProgramRole::Steps steps;
+    if (role == QStringLiteral("abort")) {
+        steps.Box = [](QMessageBox& box) {
+            const auto which = box.button(QMessageBox::Abort) ? QMessageBox::Abort : QMessageBox::Ok;
+            if (QAbstractButton* b = box.button(which))
                 b->click();
-        } else if (role == QStringLiteral("wait")) {
+        };
+    } else if (role == QStringLiteral("wait")) {
+        steps.Box = [](QMessageBox&) { TestChild::Tell("ready"); };
+    } else if (role == QStringLiteral("document-edited")) {
+        steps.Started = [](frmMain& window) {
+            TypeAzimuthCorrection(window, QStringLiteral("7"));
             TestChild::Tell("ready");
-        }
-    });
-    qApp->installEventFilter(&boxes);
+        };
+    } else if (role == QStringLiteral("term-at-the-splash")) {
+        // The session ends as the first window (the splash) shows.
+        class AtTheFirstWindow final : public QObject
+        {
+        public:
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (!m_done && event->type() == QEvent::Show && watched->isWidgetType()
+                    && static_cast<QWidget*>(watched)->isWindow()) {
+                    m_done = true;
+                    ::raise(SIGTERM);
+                }
+                return false;
+            }
 
-    // Once the start is over, the role's edits.
-    QTimer edits;
-    bool done = false;
-    QObject::connect(&edits, &QTimer::timeout, [&] {
-        auto* window = dynamic_cast<frmMain*>(IMainWindow::Current());
-        if (done || !window || window->Starting() || QApplication::activeModalWidget())
-            return;
-        done = true;
-        if (role == QStringLiteral("document-edited")) {
-            TypeAzimuthCorrection(*window, QStringLiteral("7"));
-            TestChild::Tell("ready");
-        } else if (role == QStringLiteral("master-dialog-edited")) {
-            TypeAzimuthCorrection(*window, QStringLiteral("7"));
-            QTimer::singleShot(0, [&] {
+        private:
+            bool m_done = false;
+        };
+        qApp->installEventFilter(new AtTheFirstWindow);
+        steps.Started = [](frmMain&) {
+            std::fprintf(stderr, "the start went on after the session's end at the splash\n");
+            std::fflush(nullptr);
+            ::_exit(2);
+        };
+    } else if (role == QStringLiteral("master-dialog-edited")) {
+        steps.Started = [](frmMain& window) {
+            TypeAzimuthCorrection(window, QStringLiteral("7"));
+            QTimer::singleShot(0, [] {
                 QWidget* dialog = QApplication::activeModalWidget();
                 auto* grid = dialog ? dialog->findChild<FlexGrid*>(QStringLiteral("fgAreaPoint")) : nullptr;
                 if (!grid)
@@ -484,16 +485,10 @@ TEST(CloseRequestRole, DISABLED_Run)
                 grid->setTextMatrix(grid->FixedRows(), 1, QString());
                 TestChild::Tell("ready");
             });
-            window->mnuToolMasterData_Click();
-        }
-    });
-    if (role != QStringLiteral("wait") && role != QStringLiteral("abort"))
-        edits.start(10);
-    const int code = modMain::Run(QString());
-    qApp->removeEventFilter(&boxes);
-    DropOpenDataFiles();
-    std::fflush(nullptr);
-    ::_exit(code == 0 || code == 1 ? 0 : code);
+            window.mnuToolMasterData_Click();
+        };
+    }
+    WholeProgramRole::Run(steps);
 }
 
 } // namespace

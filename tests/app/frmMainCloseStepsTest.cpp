@@ -45,13 +45,16 @@ const Request kRequests[] = {
 class CloseStepsTest : public MainWindowTest
 {
 protected:
-    // Handles events until Done holds; false after Rounds rounds of the
-    // program's timers without.
+    // Handles events until Done holds; fails after Rounds rounds of the
+    // close step's timer without (or 20 s, ten times the longest wait here,
+    // should that timer not run), saying which.
     template <class Pred>
-    static bool within(Pred Done, int Rounds = 100)
+    static ::testing::AssertionResult within(Pred Done, int Rounds = 100)
     {
-        TimerRounds rounds;
-        return rounds.until(Done, Rounds);
+        TimerRounds rounds(QString::fromLatin1(frmMain::CloseStepTimerName), 20000);
+        if (rounds.until(Done, Rounds))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "not done after " << rounds.Why().toStdString();
     }
 };
 
@@ -98,6 +101,50 @@ TEST_F(CloseStepsTest, AQuestionOnScreenGetsTheClosingAnswerAsAClickGivesIt)
     MessageBoxService::SetCurrent(&messages);
 }
 
+// A message box of the program on screen when the session ends gets the
+// answer that changes nothing, clicked as a user would: Cancel to the one
+// OK/Cancel question (the room wall's change to 外気接周長計算, whose OK
+// clears the widths and heights entered), No where No is offered (a save
+// question), Abort, and OK only to a box that offers nothing else.
+TEST_F(CloseStepsTest, ABoxOnScreenAtTheSessionsEndGetsTheAnswerThatChangesNothing)
+{
+    const struct
+    {
+        const char* text;
+        int style;
+        MessageBoxService::Result answer;
+    } cases[] = {
+        {"(外気接周長計算) に変更します。\n\n変更すると入力済みの幅と高さがクリアされ、面積[㎡]は周長[ｍ]となります。",
+         MessageBoxService::OKCancel | MessageBoxService::Exclamation, MessageBoxService::Cancel},
+        {"変更を保存しますか?", MessageBoxService::YesNoCancel, MessageBoxService::No},
+        {"上書きしますか?", MessageBoxService::YesNo, MessageBoxService::No},
+        {"もう一度試しますか?", MessageBoxService::RetryCancel, MessageBoxService::Cancel},
+        {"中止しますか?", MessageBoxService::AbortRetryIgnore, MessageBoxService::Abort},
+        {"お知らせ", MessageBoxService::OKOnly, MessageBoxService::OK},
+    };
+    // The program's real boxes while it lives.
+    struct RealBoxes
+    {
+        explicit RealBoxes(MessageBoxService& After) : after(After) { MessageBoxService::SetCurrent(&boxes); }
+        ~RealBoxes() { MessageBoxService::SetCurrent(&after); }
+        QtMessageBoxService boxes;
+        MessageBoxService& after;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        frmMain& w = start();
+        RealBoxes real(messages);
+        int answer = -1;
+        QTimer::singleShot(0, &w, [&] {
+            // Comes once the box shows.
+            QTimer::singleShot(0, &w, [&] { w.CloseUnattended(); });
+            answer = MsgBox(S(c.text), c.style);
+        });
+        ASSERT_TRUE(within([&] { return !w.isVisible(); }));
+        EXPECT_EQ(answer, c.answer);
+    }
+}
+
 // The session ends while a file output runs: the run is told to cancel, the
 // edits are not kept while it still works on the document, and once it has
 // returned they are kept and the window closes. The next start offers them.
@@ -113,7 +160,7 @@ TEST_F(CloseStepsTest, ARunOnAtTheRequestIsCancelledAndTheEditsAreKeptOnceItHasR
                               const std::function<bool()>& Cancel) {
         w.CloseUnattended();
         // The writer asks between its lists, the close steps go on meanwhile.
-        cancelled = within(Cancel, 20);
+        cancelled = bool(within(Cancel, 20));
         within([] { return false; }, 10);
         keptWhileRunning = keptDocuments().size();
         visibleWhileRunning = w.isVisible();

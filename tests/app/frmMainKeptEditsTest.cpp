@@ -10,6 +10,7 @@
 
 #include "DocumentAzimuthEdit.h"
 #include "MainWindowFixture.h"
+#include "WholeProgramRole.h"
 
 #include "app/modKeptEdits.h"
 #include "data/clsDataDocument.h"
@@ -19,19 +20,15 @@
 #include "support/UserEntry.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPointer>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
 #include <csignal>
 
 namespace {
-
-constexpr const char* kRoleEnv = "KEL_KEPT_EDITS_ROLE";
-constexpr const char* kFolderEnv = "KEL_KEPT_EDITS_FOLDER";
 
 QString S(const char* utf8)
 {
@@ -69,28 +66,12 @@ frm設計条件* typeCommentAndAzimuth(frmMain& Window, const QString& Comment, 
 class KeptEditsTest : public MainWindowTest
 {
 protected:
-    // The whole program in the role, on this test's folders, started.
+    // The whole program in the role, on this test's folders, started; it
+    // shows the refusal's word.
     std::unique_ptr<TestChild> launch(const char* role)
     {
-        QFile::remove(path(QStringLiteral("messages")));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QString::fromLatin1(kRoleEnv), QString::fromLatin1(role));
-        env.insert(QString::fromLatin1(kFolderEnv), dir.path());
-        env.insert(QStringLiteral("HOME"), home());
-        env.insert(QStringLiteral("TMPDIR"), tempFolder());
-        auto run = TestChild::Role(QStringLiteral("KeptEditsRole.DISABLED_Run"), env);
-        run->launch();
-        return run;
-    }
-    // The message boxes the role showed.
-    QStringList shown() const
-    {
-        QFile f(path(QStringLiteral("messages")));
-        if (!f.open(QIODevice::ReadOnly))
-            return {};
-        QStringList list = QString::fromUtf8(f.readAll()).split(QLatin1Char('\x1e'));
-        list.removeAll(QString());
-        return list;
+        return WholeProgramRole::Launch(QStringLiteral("KeptEditsRole.DISABLED_Run"), QString::fromLatin1(role),
+                                        dir.path(), 1);
     }
 };
 
@@ -100,14 +81,19 @@ protected:
 // before among them; the refused correction stays at its earlier value.
 TEST_F(KeptEditsTest, TheSessionsEndKeepsTheEditsOfAPageThatRefusesAnEntry)
 {
+    // The correction a new document holds, which the refused one leaves.
+    start();
+    const QString earlier = DocumentAzimuthCorrection();
+    ASSERT_TRUE(window->close());
+    window.reset();
     for (const char* role : {"refused-word-shown", "refused-word-answered"}) {
         SCOPED_TRACE(role);
         auto run = launch(role);
-        ASSERT_TRUE(run->heard("ready")) << run->Output().toStdString();
+        ASSERT_TRUE(run->heard("ready")) << WholeProgramRole::Said(*run);
         ::kill(pid_t(run->pid()), SIGTERM);
-        EXPECT_TRUE(run->endsWell()) << run->Output().toStdString();
-        EXPECT_EQ(shown(), QStringList{modDesignConditions::AzimuthCorrectionRangeMessage()})
-            << shown().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(run->endsWith(0)) << WholeProgramRole::Said(*run);
+        EXPECT_EQ(run->Shown(), QStringList{modDesignConditions::AzimuthCorrectionRangeMessage()})
+            << run->Shown().join(QLatin1Char('|')).toStdString();
 
         const QList<modKeptEdits::Entry> kept = keptDocuments();
         ASSERT_EQ(kept.size(), 1);
@@ -115,8 +101,11 @@ TEST_F(KeptEditsTest, TheSessionsEndKeepsTheEditsOfAPageThatRefusesAnEntry)
         start();
         ASSERT_TRUE(document());
         EXPECT_EQ(documentComment(), QStringLiteral("kept at the end"));
-        EXPECT_FALSE(DocumentAzimuthCorrection().startsWith(QStringLiteral("99")))
+        // The earlier value, as the page writes it ("0.0" for "0").
+        bool number = false;
+        EXPECT_EQ(DocumentAzimuthCorrection().toDouble(&number), earlier.toDouble())
             << DocumentAzimuthCorrection().toStdString();
+        EXPECT_TRUE(number) << DocumentAzimuthCorrection().toStdString();
         // Given up: nothing is offered to the next run.
         messages.Answer({MessageBoxService::No});
         ASSERT_TRUE(window->close());
@@ -229,7 +218,8 @@ TEST_F(KeptEditsTest, APageThatRefusesAnEntryNeverMeansNothingToKeep)
 
 // A close the user asks for while the page refuses an entry stops with the
 // page's word, before the save question: the user corrects the entry, and
-// nothing of the page's edits is given up unseen.
+// nothing of the page's edits is given up unseen. The window says that the
+// program did not end, and why; the corrected entry's close asks to save.
 TEST_F(KeptEditsTest, AUsersCloseStopsAtThePagesRefusal)
 {
     frmMain& w = start();
@@ -238,10 +228,24 @@ TEST_F(KeptEditsTest, AUsersCloseStopsAtThePagesRefusal)
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(prompts(), QStringList{modDesignConditions::AzimuthCorrectionRangeMessage()});
+    EXPECT_EQ(w.StatusMessageLabel()->text(), S("入力された値を受け付けられないため、Kelvane を終了しませんでした。"
+                                                "値を直してから、もう一度終了してください。"));
     auto* page = dynamic_cast<frm設計条件*>(w.CurrentPage());
     ASSERT_TRUE(page);
     EXPECT_EQ(page->txtCommentName->text(), QStringLiteral("comment"));
     EXPECT_TRUE(keptDocuments().isEmpty());
+
+    // The save question's Cancel keeps the window too, but the user chose
+    // that: no word.
+    w.StatusMessageLabel()->clear();
+    QTest::keyClick(page->txtDirAngleRevision, Qt::Key_A, Qt::ControlModifier);
+    UserEntry::TypeKeys(page->txtDirAngleRevision, QStringLiteral("1"));
+    messages.Answer({MessageBoxService::Cancel});
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(prompts().last().contains(S("変更を保存しますか"))) << prompts().last().toStdString();
+    EXPECT_TRUE(w.StatusMessageLabel()->text().isEmpty()) << w.StatusMessageLabel()->text().toStdString();
+    messages.Answer({MessageBoxService::No});
+    EXPECT_TRUE(w.close());
 }
 
 // A kept file whose folder is away at a start (a removed stick, a renamed
@@ -287,77 +291,35 @@ TEST_F(KeptEditsTest, AKeptFileWhoseFolderIsAwayIsOfferedWhenItIsBack)
 
 // The role (run only as such, see KeptEditsTest::launch): the whole program
 // on the test's folders; once the start is over, a comment typed on the
-// design page, then 99 typed over the azimuth correction and Tab. It writes
-// each message box it shows to the file "messages" and tells the test
-// "ready" with the refusal's word on screen ("refused-word-shown") or once
-// it was answered with OK ("refused-word-answered").
+// design page, then 99 typed over the azimuth correction and Tab. It tells
+// the test each message box it shows (WholeProgramRole) and "ready" with
+// the refusal's word on screen ("refused-word-shown") or once it was
+// answered with OK ("refused-word-answered").
 TEST(KeptEditsRole, DISABLED_Run)
 {
-    const QString role = qEnvironmentVariable(kRoleEnv);
+    const QString role = WholeProgramRole::Name();
     if (role.isEmpty())
         GTEST_SKIP();
-    const QDir folder(qEnvironmentVariable(kFolderEnv));
-    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, folder.filePath(QStringLiteral("registry.ini")));
     const bool answer = role == QStringLiteral("refused-word-answered");
-
-    class Boxes final : public QObject
-    {
-    public:
-        Boxes(const QString& file, bool answer) : m_file(file), m_answer(answer) {}
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            auto* box = qobject_cast<QMessageBox*>(watched);
-            if (box && event->type() == QEvent::Show && !m_seen.contains(box)) {
-                m_seen << box;
-                QFile f(m_file);
-                if (f.open(QIODevice::Append))
-                    f.write(box->text().toUtf8() + "\x1e");
-                f.close();
-                QPointer<QMessageBox> shown(box);
-                const bool answer = m_answer;
-                QTimer::singleShot(0, box, [shown, answer] {
-                    if (!shown)
-                        return;
-                    if (!answer)
-                        TestChild::Tell("ready");
-                    else if (QAbstractButton* ok = shown->button(QMessageBox::Ok))
-                        ok->click();
-                });
-            }
-            return false;
-        }
-
-    private:
-        QString m_file;
-        bool m_answer;
-        QList<QObject*> m_seen;
+    WholeProgramRole::Steps steps;
+    steps.Box = [answer](QMessageBox& box) {
+        if (!answer)
+            TestChild::Tell("ready");
+        else if (QAbstractButton* ok = box.button(QMessageBox::Ok))
+            ok->click();
     };
-    Boxes boxes(folder.filePath(QStringLiteral("messages")), answer);
-    qApp->installEventFilter(&boxes);
-
-    QTimer edits;
-    bool done = false;
-    QObject::connect(&edits, &QTimer::timeout, [&] {
-        auto* window = dynamic_cast<frmMain*>(IMainWindow::Current());
-        if (done || !window || window->Starting() || QApplication::activeModalWidget())
-            return;
-        done = true;
+    steps.Started = [answer](frmMain& window) {
         // The window has the keyboard, as the user's window has.
-        QApplication::setActiveWindow(window->Window());
-        frm設計条件* page = typeCommentAndAzimuth(*window, QStringLiteral("kept at the end"), QStringLiteral("99"));
+        QApplication::setActiveWindow(window.Window());
+        frm設計条件* page = typeCommentAndAzimuth(window, QStringLiteral("kept at the end"), QStringLiteral("99"));
         if (!page)
             return;
         // The refusal's word shows while the key is handled.
         QTest::keyClick(page->txtDirAngleRevision, Qt::Key_Tab);
         if (answer)
             TestChild::Tell("ready");
-    });
-    edits.start(10);
-    const int code = modMain::Run(QString());
-    qApp->removeEventFilter(&boxes);
-    DropOpenDataFiles();
-    std::fflush(nullptr);
-    ::_exit(code == 0 || code == 1 ? 0 : code);
+    };
+    WholeProgramRole::Run(steps);
 }
 
 } // namespace

@@ -35,17 +35,20 @@
 //
 // A test process never forks itself: it has threads (the table engine's,
 // Qt's), and a lock one of them held at the fork would stay taken in the
-// child for ever. Waits have no time limit of their own: they end at the
-// child's words or its end; the test's timeout in CTest is the bound of a
-// child that says nothing more (a deadlock, say), so a loaded machine never
-// fails a test that would pass.
+// child for ever. Waits end at the child's words or its end; a wait that
+// lasts longer than a wall-clock cap far above any normal wait (setCap; 90 s
+// unless said) fails with a word, long before CTest's timeout would end the
+// test without one: a child blocked outside its event loop, where its watch
+// cannot speak, or one that talks on without the word waited for.
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -284,12 +287,26 @@ public:
     // Waits for the child's end; whether it ended by itself with exit code 0
     // (false at once when it said it waits on something unexpected: it is
     // then still running).
-    bool endsWell()
+    bool endsWell() { return endsWith(0); }
+    // Waits for the child's end; whether it ended by itself with exit code
+    // Code (Why() names the code it ended with otherwise).
+    bool endsWith(int Code)
     {
         if (!waitForEnd())
             return false;
-        return m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == 0;
+        if (m_process.exitStatus() == QProcess::NormalExit && m_process.exitCode() == Code)
+            return true;
+        if (m_why.isEmpty())
+            m_why = QStringLiteral("the child ended (%1 %2), not with exit code %3")
+                        .arg(m_process.exitStatus() == QProcess::NormalExit ? QStringLiteral("exit code")
+                                                                              : QStringLiteral("killed, signal"))
+                        .arg(m_process.exitCode())
+                        .arg(Code);
+        return false;
     }
+    // The longest a wait lasts (milliseconds) before it fails with a word;
+    // -1: no cap (CTest's timeout ends it).
+    void setCap(int Milliseconds) { m_cap = Milliseconds; }
     // What the child wrote on its standard output so far (its test output,
     // with the words), for the test's messages.
     QString Output()
@@ -404,8 +421,7 @@ private:
     // waits on something unexpected first.
     bool waitForEnd()
     {
-        readUntil([] { return false; });
-        return m_process.state() == QProcess::NotRunning;
+        return readUntil([this] { return m_process.state() == QProcess::NotRunning; });
     }
 
     void signal(int Signal) const
@@ -420,6 +436,7 @@ private:
     template <class Pred>
     bool readUntil(Pred Found)
     {
+        const QDeadlineTimer cap(m_cap < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(m_cap));
         for (;;) {
             scan();
             if (Found())
@@ -439,7 +456,14 @@ private:
                               .arg(m_process.exitCode());
                 return false;
             }
-            m_process.waitForReadyRead(-1);
+            if (cap.hasExpired()) {
+                m_why = QStringLiteral("no word the test waited for in %1 s (the child may be blocked outside its "
+                                       "event loop); it wrote:\n%2")
+                            .arg(m_cap / 1000.0)
+                            .arg(QString::fromUtf8(m_output.right(2000)));
+                return false;
+            }
+            m_process.waitForReadyRead(int(std::min<qint64>(cap.remainingTime(), 1000)));
         }
     }
 
@@ -484,6 +508,7 @@ private:
     QString m_text;
     std::optional<int> m_result;
     bool m_killAtEnd = false;
+    int m_cap = 90000;
     qsizetype m_scanned = 0;
     int m_expectedShown = 0;
     QStringList m_shown;
