@@ -5,6 +5,7 @@
 #include "app/DocumentPage.h"
 #include "app/SettingsLockPrompt.h"
 #include "app/StatusProgressBar.h"
+#include "app/UnseenMessages.h"
 #include "app/clsFileOperation.h"
 #include "app/clsUpdateCheckClient.h"
 #include "app/modCommandLine.h"
@@ -229,33 +230,19 @@ bool frmMain::QueryUnload()
 
 namespace {
 
-// The answers of a close that no one is there to see: each message goes to
-// the log and gets the answer that lets its window close (No to a question
-// whether to save edits before closing, else the safe answer).
-class ClosingAnswers final : public MessageBoxService
+// The answer of a close that no one is there to see (its messages go to
+// the log): the one that lets the window asking close, No to a question
+// whether to save edits before closing, else the safe answer.
+MessageBoxService::Result closingAnswer(int Style)
 {
-public:
-    ClosingAnswers() : m_previous(&MessageBoxService::Current()) { MessageBoxService::SetCurrent(this); }
-    ~ClosingAnswers() override
-    {
-        if (&MessageBoxService::Current() == this)
-            MessageBoxService::SetCurrent(m_previous);
-    }
-    Result Show(const QString& prompt, int style, const QString&) override
-    {
-        qWarning().noquote() << prompt;
-        return (style & 7) == YesNoCancel ? No : SafeAnswer(style);
-    }
-
-private:
-    MessageBoxService* m_previous;
-};
+    return (Style & 7) == MessageBoxService::YesNoCancel ? MessageBoxService::No : MessageBoxService::SafeAnswer(Style);
+}
 
 } // namespace
 
 // Ends a modal window that waits for the user: a message box shown before
 // the close came gets the closing answer, clicked as the user would (the
-// first of these it has, in the order ClosingAnswers picks them: No to the
+// first of these it has, in the order closingAnswer picks them: No to the
 // save question, else the safe answer), any other window is closed (its own
 // questions are answered unseen).
 void frmMain::closeModalWindow(QWidget* modal)
@@ -294,7 +281,7 @@ void frmMain::CloseUnattended()
         return;
     m_closeRequest = CloseRequest::Unattended;
     // From now on no message waits for an answer.
-    m_closeAnswers = std::make_unique<ClosingAnswers>();
+    m_closeAnswers = std::make_unique<UnseenMessages>(UnseenMessages::Log::Yes, &closingAnswer);
     mCancelOutput = true;
     startCloseSteps();
     closeRequestStep();
