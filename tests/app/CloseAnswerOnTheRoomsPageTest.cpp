@@ -21,7 +21,6 @@
 #include "platform/DaoRecordset.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/QtMessageBoxService.h"
-#include "support/TimerRounds.h"
 #include "support/XKeys.h"
 
 #include <QMessageBox>
@@ -169,17 +168,6 @@ void PressSpaceOnWallCell(frm室登録* Page, int Row, int Col)
 
 class CloseAnswerOnTheRoomsPage : public MainWindowTest
 {
-protected:
-    // Handles events until Done holds; fails after Rounds rounds of the
-    // close step's timer without (or 20 s, should that timer not run).
-    template <class Pred>
-    static ::testing::AssertionResult within(Pred Done, int Rounds = 100)
-    {
-        TimerRounds rounds(QString::fromLatin1(frmMain::CloseStepTimerName), 20000);
-        if (rounds.until(Done, Rounds))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "not done after " << rounds.Why().toStdString();
-    }
 };
 
 TEST_F(CloseAnswerOnTheRoomsPage, TheQuestionOfThePerimeterModeGetsCancelAndTheTypedDimensionsStay)
@@ -286,7 +274,7 @@ TEST_F(CloseAnswerOnTheRoomsPage, TheQuestionOfThePerimeterModeGetsCancelAndTheT
     EXPECT_EQ(cell(P::WallColTotal), "30.0 ㎡");
 
     // The close ends by itself.
-    EXPECT_TRUE(within([&] { return !w.isVisible(); }));
+    EXPECT_TRUE(withinCloseSteps([&] { return !w.isVisible(); }));
     EXPECT_TRUE(w.Unloaded());
     ASSERT_EQ(keptDocuments().size(), 1);
     window.reset();

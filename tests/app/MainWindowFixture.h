@@ -6,6 +6,7 @@
 
 #include "DocumentAzimuthEdit.h"
 #include "support/ShownPrompts.h"
+#include "support/TimerRounds.h"
 #include "data/DataFilesTestSupport.h"
 #include "support/ScriptedFileDialog.h"
 
@@ -50,6 +51,18 @@ inline QStringList PromptsShown(const ScriptedMessageBox& Messages)
 class MainWindowTest : public ::testing::Test
 {
 protected:
+    // Handles events until Done holds; fails after Rounds rounds of the
+    // close step's timer without (or 20 s, far above the longest wait of a
+    // close, should that timer not run), saying which.
+    template <class Pred>
+    static ::testing::AssertionResult withinCloseSteps(Pred Done, int Rounds = 100)
+    {
+        TimerRounds rounds(QString::fromLatin1(frmMain::CloseStepTimerName), 20000);
+        if (rounds.until(Done, Rounds))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "not done after " << rounds.Why().toStdString();
+    }
+
     void SetUp() override
     {
         savedHome = qgetenv("HOME");

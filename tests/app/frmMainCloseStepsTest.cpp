@@ -15,7 +15,6 @@
 #include "data/RegistryListLock.h"
 #include "platform/widgets/QtMessageBoxService.h"
 #include "support/TestChild.h"
-#include "support/TimerRounds.h"
 
 #include <QDialog>
 #include <QTest>
@@ -44,18 +43,6 @@ const Request kRequests[] = {
 
 class CloseStepsTest : public MainWindowTest
 {
-protected:
-    // Handles events until Done holds; fails after Rounds rounds of the
-    // close step's timer without (or 20 s, ten times the longest wait here,
-    // should that timer not run), saying which.
-    template <class Pred>
-    static ::testing::AssertionResult within(Pred Done, int Rounds = 100)
-    {
-        TimerRounds rounds(QString::fromLatin1(frmMain::CloseStepTimerName), 20000);
-        if (rounds.until(Done, Rounds))
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "not done after " << rounds.Why().toStdString();
-    }
 };
 
 // A dialog's own question is on screen when the session ends (the user had
@@ -94,7 +81,7 @@ TEST_F(CloseStepsTest, AQuestionOnScreenGetsTheClosingAnswerAsAClickGivesIt)
         dialog.exec();
         visibleAfterTheDialog = w.isVisible();
     });
-    EXPECT_TRUE(within([&] { return !w.isVisible(); }));
+    EXPECT_TRUE(withinCloseSteps([&] { return !w.isVisible(); }));
     EXPECT_EQ(dialog.answers, QList<int>{MessageBoxService::No});
     EXPECT_TRUE(visibleAfterTheDialog);
     EXPECT_EQ(keptDocuments().size(), 1);
@@ -140,7 +127,7 @@ TEST_F(CloseStepsTest, ABoxOnScreenAtTheSessionsEndGetsTheAnswerThatChangesNothi
             QTimer::singleShot(0, &w, [&] { w.CloseUnattended(); });
             answer = MsgBox(S(c.text), c.style);
         });
-        ASSERT_TRUE(within([&] { return !w.isVisible(); }));
+        ASSERT_TRUE(withinCloseSteps([&] { return !w.isVisible(); }));
         EXPECT_EQ(answer, c.answer);
     }
 }
@@ -160,8 +147,8 @@ TEST_F(CloseStepsTest, ARunOnAtTheRequestIsCancelledAndTheEditsAreKeptOnceItHasR
                               const std::function<bool()>& Cancel) {
         w.CloseUnattended();
         // The writer asks between its lists, the close steps go on meanwhile.
-        cancelled = bool(within(Cancel, 20));
-        within([] { return false; }, 10);
+        cancelled = bool(withinCloseSteps(Cancel, 20));
+        withinCloseSteps([] { return false; }, 10);
         keptWhileRunning = keptDocuments().size();
         visibleWhileRunning = w.isVisible();
         return true;
@@ -171,7 +158,7 @@ TEST_F(CloseStepsTest, ARunOnAtTheRequestIsCancelledAndTheEditsAreKeptOnceItHasR
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(keptWhileRunning, 0);
     EXPECT_TRUE(visibleWhileRunning);
-    EXPECT_TRUE(within([&] { return !w.isVisible(); }));
+    EXPECT_TRUE(withinCloseSteps([&] { return !w.isVisible(); }));
     ASSERT_EQ(keptDocuments().size(), 1);
     window.reset();
 
@@ -215,7 +202,7 @@ TEST_F(CloseStepsTest, NoRunStartsAfterTheRequest)
         EXPECT_FALSE(printed);
         EXPECT_FALSE(written);
         EXPECT_EQ(runs, 0);
-        EXPECT_TRUE(within([&] { return !w.isVisible(); }));
+        EXPECT_TRUE(withinCloseSteps([&] { return !w.isVisible(); }));
         window.reset();
     }
 }
@@ -341,7 +328,7 @@ TEST_F(CloseStepsTest, AbortOnTheStoppedSiblingsWordAfterTheStartClosesTheWindow
             // A change of the settings from inside the dialog meets the
             // stopped holder: the word, answered Abort.
             RegistryListLock::Change(S("一覧"), [] {});
-            within([] { return false; }, 20);
+            withinCloseSteps([] { return false; }, 20);
             dialogLeftOpen = dialog.isVisible();
             visibleAfterTheWord = w.isVisible();
             QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -349,7 +336,7 @@ TEST_F(CloseStepsTest, AbortOnTheStoppedSiblingsWordAfterTheStartClosesTheWindow
         dialog.exec();
         visibleAfterTheDialog = w.isVisible();
     });
-    EXPECT_TRUE(within([&] { return !w.isVisible(); }));
+    EXPECT_TRUE(withinCloseSteps([&] { return !w.isVisible(); }));
     EXPECT_TRUE(dialogLeftOpen);
     EXPECT_TRUE(visibleAfterTheWord);
     EXPECT_TRUE(visibleAfterTheDialog);
