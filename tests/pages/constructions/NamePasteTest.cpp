@@ -4,6 +4,7 @@
 // as the page's other routes take it, or refused with a word and kept; the
 // list, the box and the stored document then agree.
 #include "ConstructionsPageFixture.h"
+#include "support/UserEntry.h"
 
 #include "model/clsWall.h"
 #include "model/clsWalls.h"
@@ -164,7 +165,11 @@ TEST_F(NamePaste, OntoALayersMaterialName)
     page->NewWallClick();
     FlexGrid* grid = layers();
     const int r1 = grid->FixedRows();
-    grid->setTextMatrix(r1, 1, QString::number(concrete));
+    // The material's number typed into its cell, as a user enters it.
+    grid->setFocus();
+    grid->Select(r1, 1);
+    UserEntry::TypeKeys(grid, QString::number(concrete));
+    QTest::keyClick(UserEntry::KeyTarget(grid), Qt::Key_Return);
     ASSERT_EQ(grid->TextMatrix(r1, 2), T("コンクリート"));
 
     const QString word = T("材料名は空にできません。元の値のままです。");
