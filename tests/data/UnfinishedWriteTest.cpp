@@ -90,16 +90,7 @@ table T
 )")
                                 .arg(kApp));
         DaoDatabase db = DaoDatabase::Open(path, true, false);
-        db.BeginBatch();
-        DaoRecordset rs = db.OpenRecordset(kTable);
-        for (int id = 1; id <= rows; ++id) {
-            rs.AddNew();
-            rs.SetValue(QStringLiteral("ID"), id);
-            rs.SetValue(kField, QStringLiteral("行 %1 ").arg(id) + QString(80, QLatin1Char('x')));
-            rs.Update();
-        }
-        rs.Close();
-        db.EndBatch();
+        fillRows(db, kTable, kField, rows);
         db.Close();
         ASSERT_TRUE(leaveHalfDoneWrite(path, kTable, kField));
         // The state is the one that matters: the file's bytes hold the

@@ -51,16 +51,7 @@ protected:
         main.SetPrimary(true);
         def.AppendIndex(main);
         db.AppendTableDef(def);
-        db.BeginBatch();
-        DaoRecordset rs = db.OpenRecordset(kTable);
-        for (int id = 1; id <= kRows; ++id) {
-            rs.AddNew();
-            rs.SetValue(QStringLiteral("ID"), id);
-            rs.SetValue(kField, QStringLiteral("行 %1 ").arg(id) + QString(80, QLatin1Char('x')));
-            rs.Update();
-        }
-        rs.Close();
-        db.EndBatch();
+        fillRows(db, kTable, kField, kRows);
         db.Close();
         ASSERT_TRUE(leaveHalfDoneWrite(file, kTable, kField));
         ASSERT_GT(halfDoneRowsAsTheyStand(file, kTable, kField), 0);

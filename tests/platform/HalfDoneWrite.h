@@ -6,6 +6,8 @@
 // file is left half written (its structure whole) with the hot journal
 // "<file>-journal" beside it.
 
+#include "platform/DaoDatabase.h"
+#include "platform/DaoRecordset.h"
 #include "support/TestChild.h"
 
 #include <QFile>
@@ -51,6 +53,22 @@ inline int childHalfDoneWrite(const QStringList& Args)
     return 1;
 }
 inline const bool childHalfDoneWriteRegistered = TestChild::Register("HalfDoneWrite", childHalfDoneWrite);
+
+// Adds rows 1..Rows to Table of the open database Db: ID, and in Field a
+// text long enough that a change of every row spans many pages.
+inline void fillRows(DaoDatabase& Db, const QString& Table, const QString& Field, int Rows)
+{
+    Db.BeginBatch();
+    DaoRecordset rs = Db.OpenRecordset(Table);
+    for (int id = 1; id <= Rows; ++id) {
+        rs.AddNew();
+        rs.SetValue(QStringLiteral("ID"), id);
+        rs.SetValue(Field, QStringLiteral("行 %1 ").arg(id) + QString(80, QLatin1Char('x')));
+        rs.Update();
+    }
+    rs.Close();
+    Db.EndBatch();
+}
 
 // Leaves File half written by a killed child (see above); false when the
 // child could not write.
