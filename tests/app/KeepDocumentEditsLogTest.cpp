@@ -206,33 +206,6 @@ TEST_F(KeepDocumentEditsLogTest, APageStoreThatFailsStillKeepsTheDocument)
     ASSERT_TRUE(window->close());
 }
 
-// <folder> <parent>: as another user (becomeOtherUser), the program starts
-// on the test's folders and closes; every message gets the safe answer
-// (いいえ to a question). 1 when it started; the messages shown as its text,
-// joined by "|".
-KEL_TEST_CHILD_ROUTINE(StartAsAnotherUserAnsweringNo)
-{
-    if (!becomeOtherUser(Args.value(1).toLongLong()))
-        return -2;
-    const QDir folder(Args.value(0));
-    qputenv("HOME", QFile::encodeName(folder.filePath(QStringLiteral("home"))));
-    qputenv("TMPDIR", QFile::encodeName(folder.filePath(QStringLiteral("tmp"))));
-    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, folder.filePath(QStringLiteral("registry.ini")));
-    modMain::InitSettings();
-    ScriptedMessageBox messages;
-    bool started = false;
-    {
-        frmMain window(clsRegistry::Program());
-        window.setLocaleCheck([] { return true; });
-        window.show();
-        started = window.Activate();
-        window.close();
-    }
-    DropOpenDataFiles();
-    TestChild::Say(PromptsShown(messages).join(QLatin1Char('|')));
-    return started ? 1 : 0;
-}
-
 // A kept file whose folder is there but may not be entered by the user
 // (the test runs as root, who enters every folder: the start runs in a
 // child as another user) keeps its entry, with the word that names it and
@@ -251,7 +224,7 @@ TEST_F(KeepDocumentEditsLogTest, AKeptFileInAFolderTheUserMayNotEnterKeepsItsEnt
     ASSERT_EQ(::chown(locked.constData(), 0, 0), 0);
     ASSERT_EQ(::chmod(locked.constData(), 0700), 0);
 
-    TestChild run(QStringLiteral("StartAsAnotherUserAnsweringNo"), {dir.path(), QString::number(::getpid())});
+    TestChild run(QStringLiteral("StartAsAnotherUser"), {dir.path(), QString::number(::getpid()), QStringLiteral("no")});
     EXPECT_EQ(run.start(), 1) << run.Text().toStdString();
     const QString said = run.Text();
     run.release();
@@ -266,7 +239,7 @@ TEST_F(KeepDocumentEditsLogTest, AKeptFileInAFolderTheUserMayNotEnterKeepsItsEnt
 
     // Entered again: offered (and declined).
     ASSERT_EQ(::chmod(locked.constData(), 0777), 0);
-    TestChild again(QStringLiteral("StartAsAnotherUserAnsweringNo"), {dir.path(), QString::number(::getpid())});
+    TestChild again(QStringLiteral("StartAsAnotherUser"), {dir.path(), QString::number(::getpid()), QStringLiteral("no")});
     EXPECT_EQ(again.start(), 1) << again.Text().toStdString();
     const QString offered = again.Text();
     again.release();

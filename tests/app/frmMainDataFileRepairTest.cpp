@@ -433,35 +433,6 @@ TEST_F(DataFileRepairTest, AFileGoneWhenTheStartOpensItIsSaidMissingWithNothingO
     }
 }
 
-// <folder> <parent>: as another user (becomeOtherUser), the program starts
-// on the test's folders (home, temporary folder, settings), Yes answered to
-// whatever is offered; 1 when it started, 0 when not; the messages shown
-// as its text.
-KEL_TEST_CHILD_ROUTINE(StartAsAnotherUser)
-{
-    if (!becomeOtherUser(Args.value(1).toLongLong()))
-        return -2;
-    const QDir folder(Args.value(0));
-    qputenv("HOME", QFile::encodeName(folder.filePath(QStringLiteral("home"))));
-    qputenv("TMPDIR", QFile::encodeName(folder.filePath(QStringLiteral("tmp"))));
-    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, folder.filePath(QStringLiteral("registry.ini")));
-    modMain::InitSettings();
-    ScriptedMessageBox messages;
-    messages.Answer({MessageBoxService::Yes, MessageBoxService::Yes});
-    bool started = false;
-    {
-        frmMain window(clsRegistry::Program());
-        window.setLocaleCheck([] { return true; });
-        window.show();
-        started = window.Activate();
-        window.close();
-    }
-    DropOpenDataFiles();
-    QStringList shown = PromptsShown(messages);
-    TestChild::Say(shown.join(QLatin1Char('|')));
-    return started ? 1 : 0;
-}
-
 // A per-user file its user may not read (the test runs as root, who reads
 // everything: the start runs in a child as another user) is said so, with
 // what to do: not damaged, no restore offered, nothing moved.
@@ -484,7 +455,7 @@ TEST_F(DataFileRepairTest, AFileTheUserMayNotReadIsSaidSoWithNothingOfferedNorMo
         const QByteArray bytes = fileBytes(file);
         ASSERT_TRUE(QFile::setPermissions(file, QFile::WriteOwner));
         const QStringList files = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
-        TestChild run(QStringLiteral("StartAsAnotherUser"), {dir.path(), QString::number(::getpid())});
+        TestChild run(QStringLiteral("StartAsAnotherUser"), {dir.path(), QString::number(::getpid()), QStringLiteral("yes")});
         EXPECT_EQ(run.start(), c.started ? 1 : 0) << run.Text().toStdString();
         const QString said = run.Text();
         run.release();
