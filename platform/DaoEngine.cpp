@@ -1163,20 +1163,6 @@ constexpr off_t kSharedSize = 510;
 // tool, an SQLite shell) would otherwise make every open wait for nothing.
 constexpr qint64 kHeldTryMilliseconds = 1000;
 
-bool lockBytes(int fd, short type, off_t start, off_t length)
-{
-    struct flock fl = {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = start;
-    fl.l_len = length;
-    int rc;
-    do {
-        rc = ::fcntl(fd, F_OFD_SETLK, &fl);
-    } while (rc < 0 && errno == EINTR);
-    return rc == 0;
-}
-
 // Takes SQLite's shared lock (a reader's: nobody writes the file or plays
 // its journal back meanwhile) or its exclusive lock (nobody else reads or
 // writes it) on the open file, as open-file-description locks, trying for
@@ -1190,17 +1176,19 @@ bool takeEngineLock(int fd, bool exclusive, const QString& path)
     for (;;) {
         bool taken;
         if (exclusive) {
-            taken = lockBytes(fd, F_WRLCK, kPendingByte, 1) && lockBytes(fd, F_WRLCK, kReservedByte, 1)
-                    && lockBytes(fd, F_WRLCK, kSharedFirst, kSharedSize);
+            taken = FileShareLock::LockRange(fd, F_WRLCK, kPendingByte, 1)
+                    && FileShareLock::LockRange(fd, F_WRLCK, kReservedByte, 1)
+                    && FileShareLock::LockRange(fd, F_WRLCK, kSharedFirst, kSharedSize);
         } else {
             // The pending byte first, as SQLite's readers do, so that a
             // writer about to write the file is not met half way.
-            taken = lockBytes(fd, F_RDLCK, kPendingByte, 1) && lockBytes(fd, F_RDLCK, kSharedFirst, kSharedSize);
-            lockBytes(fd, F_UNLCK, kPendingByte, 1);
+            taken = FileShareLock::LockRange(fd, F_RDLCK, kPendingByte, 1)
+                    && FileShareLock::LockRange(fd, F_RDLCK, kSharedFirst, kSharedSize);
+            FileShareLock::LockRange(fd, F_UNLCK, kPendingByte, 1);
         }
         if (taken)
             return true;
-        lockBytes(fd, F_UNLCK, kPendingByte, kSharedSize + 2);
+        FileShareLock::LockRange(fd, F_UNLCK, kPendingByte, kSharedSize + 2);
         if (tried.elapsed() >= kHeldTryMilliseconds)
             return false;
         if (!told && DaoDatabase::WaitingForHeldFile) {

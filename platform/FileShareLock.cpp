@@ -44,27 +44,9 @@ int openFile(const QString& path, int flags)
 // reading the file nor the engine's own locks ever meet it.
 constexpr off_t kWriterByte = off_t(1) << 62;
 
-// Takes a lock of the given type on a range of the open file description
-// (length 0: to the end of any file); false when another description holds
-// a conflicting one.
-bool lockRange(int fd, short type, off_t start, off_t length)
-{
-    struct flock fl = {};
-    fl.l_type = type;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = start;
-    fl.l_len = length;
-    fl.l_pid = 0;
-    int rc;
-    do {
-        rc = ::fcntl(fd, F_OFD_SETLK, &fl);
-    } while (rc < 0 && errno == EINTR);
-    return rc == 0;
-}
-
 bool lockWhole(int fd, short type)
 {
-    return lockRange(fd, type, 0, 0);
+    return FileShareLock::LockRange(fd, type, 0, 0);
 }
 
 // Whether another open file description holds a lock that a lock of the
@@ -135,7 +117,7 @@ bool FileShareLock::OpenSoleWriter(const QString& path)
             return false;
         // The writer's byte first: whoever gets it is the writer; then the
         // shared lock that denies writing to everyone else.
-        if (!lockRange(fd, F_WRLCK, kWriterByte, 1) || !lockRange(fd, F_RDLCK, 0, kWriterByte)) {
+        if (!LockRange(fd, F_WRLCK, kWriterByte, 1) || !LockRange(fd, F_RDLCK, 0, kWriterByte)) {
             ::close(fd);
             return false;
         }
@@ -213,4 +195,19 @@ bool FileShareLock::IsReadOnlyFile(const QString& path)
     if (name.isEmpty() || ::stat(name.constData(), &st) != 0)
         return false;
     return !(st.st_mode & S_IWUSR) || ::access(name.constData(), W_OK) != 0;
+}
+
+bool FileShareLock::LockRange(int fd, short type, qint64 start, qint64 length)
+{
+    struct flock fl = {};
+    fl.l_type = type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = off_t(start);
+    fl.l_len = off_t(length);
+    fl.l_pid = 0;
+    int rc;
+    do {
+        rc = ::fcntl(fd, F_OFD_SETLK, &fl);
+    } while (rc < 0 && errno == EINTR);
+    return rc == 0;
 }

@@ -71,6 +71,12 @@ public:
     // permission, or the file system does not let this process write it.
     static bool IsReadOnlyFile(const QString& path);
 
+    // Takes (F_RDLCK, F_WRLCK) or releases (F_UNLCK) a lock of the open file
+    // description fd on length bytes from start (0: to the end of any file),
+    // without waiting; false when another description holds a conflicting
+    // one.
+    static bool LockRange(int fd, short type, qint64 start, qint64 length);
+
 private:
     int fd_ = -1;
     QString path_;
