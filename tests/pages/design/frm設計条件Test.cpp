@@ -365,10 +365,7 @@ TEST_F(DesignPage, ANonNumericEtdCorrectionCellIsRefusedBeforeAnythingIsStored)
     // A text that is no number (the grid's own format would turn a typed
     // one into a number; here it arrives unformatted).
     p.Wrapper(p.fgETDAreaRevise)->setColNumberFormat(3, QString());
-    p.fgETDAreaRevise->setFocus();
-    p.fgETDAreaRevise->Select(3, 3);
-    UserEntry::TypeKeys(p.fgETDAreaRevise, S("abc"));
-    QTest::keyClick(UserEntry::KeyTarget(p.fgETDAreaRevise), Qt::Key_Return);
+    p.fgETDAreaRevise->setTextMatrix(3, 3, S("abc"));
     ASSERT_EQ(p.fgETDAreaRevise->TextMatrix(3, 3), S("abc"));
     EXPECT_FALSE(commit());
     ASSERT_FALSE(messages.Messages().isEmpty());
@@ -393,8 +390,8 @@ TEST_F(DesignPage, StoreAllItCanLeavesANonNumericEtdCorrectionCellAtItsEarlierVa
     p.txtAreaName->setFocus();
     QTest::keyClick(p.txtAreaName, Qt::Key_A, Qt::ControlModifier);
     UserEntry::TypeKeys(p.txtAreaName, S("変更"));
-    // A text that is no number, typed into the cell (the grid's own format
-    // would refuse it as it is typed; without the format it stays).
+    // A text that is no number (the grid's own format would turn a typed
+    // one into a number; here it arrives unformatted).
     p.Wrapper(p.fgETDAreaRevise)->setColNumberFormat(3, QString());
     p.fgETDAreaRevise->setTextMatrix(3, 3, S("abc"));
     const qsizetype shown = messages.Messages().size();
