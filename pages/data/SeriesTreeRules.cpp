@@ -93,7 +93,9 @@ QString SeriesTreeRules::DefaultName(const clsSeriesSets& Sets)
 SeriesTreeRules::NameCheck SeriesTreeRules::CheckName(const clsSeriesSets& Sets, std::int32_t ID,
                                                       const QString& Name)
 {
-    if (Name.isEmpty())
+    // Blanks alone (a blank, U+3000, a tab: what a spreadsheet's cell or a
+    // slip of the keys gives) name nothing either, as for every other name.
+    if (Name.trimmed().isEmpty())
         return NameCheck::Empty;
     for (const auto& s : Sets)
         if (s->ID() != ID && s->Name() == Name)

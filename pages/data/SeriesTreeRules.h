@@ -48,7 +48,8 @@ public:
     // "系統 n" with the smallest free n; empty when every n up to 2147483646
     // is taken.
     static QString DefaultName(const clsSeriesSets& Sets);
-    // The check of a new name for the system ID.
+    // The check of a new name for the system ID: empty or blanks alone is
+    // Empty, another system's name exactly Taken.
     static NameCheck CheckName(const clsSeriesSets& Sets, std::int32_t ID, const QString& Name);
     // Whether the subtree of ID fits under NewParent within the levels: the
     // depth of the new parent plus the height of the subtree stays below

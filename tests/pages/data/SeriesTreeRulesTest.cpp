@@ -76,7 +76,10 @@ TEST_F(SeriesTree, NamesAreNeverEmptyAndUniqueExactly)
         {"its own name", a1, "A-1", R::Ok},
         {"differs in letter case only", a1, "a-2", R::Ok},
         {"differs in width only", a1, "Ａ-2", R::Ok},
-        {"a blank is a name", a1, " ", R::Ok},
+        {"a blank alone", a1, " ", R::Empty},
+        {"an ideographic blank alone", a1, "\u3000", R::Empty},
+        {"a tab and blanks alone", a1, "\t  ", R::Empty},
+        {"blanks around a name", a1, " A-9 ", R::Ok},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SeriesTreeRules::CheckName(sets(), c.id, QString::fromUtf8(c.name)), c.result) << c.why;
