@@ -4,7 +4,9 @@
 #include "platform/MessageBoxService.h"
 #include "ui/modUtilityFormWidgets.h"
 
+#include <QColor>
 #include <QDebug>
+#include <QPalette>
 #include <QPointer>
 #include <QThread>
 #include <QWidget>
@@ -46,6 +48,25 @@ KelApplication::KelApplication(int& argc, char** argv) : QApplication(argc, argv
 {
     if (!g_previousTerminate)
         g_previousTerminate = std::set_terminate(reportTerminate);
+    UseInactiveSelectionColours();
+}
+
+void KelApplication::UseInactiveSelectionColours()
+{
+    QPalette palette = QApplication::palette();
+    if (palette.color(QPalette::Inactive, QPalette::Highlight) != palette.color(QPalette::Active, QPalette::Highlight))
+        return;
+    // A fifth of the way from a list's background to its text: a grey that
+    // shows on a light palette and a dark one alike, under the text's own
+    // colour, and never the active selection's hue.
+    const QColor base = palette.color(QPalette::Active, QPalette::Base);
+    const QColor text = palette.color(QPalette::Active, QPalette::Text);
+    const auto mix = [](float b, float t) { return b + (t - b) * 0.2f; };
+    const QColor grey = QColor::fromRgbF(mix(base.redF(), text.redF()), mix(base.greenF(), text.greenF()),
+                                         mix(base.blueF(), text.blueF()));
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, grey);
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText, text);
+    QApplication::setPalette(palette);
 }
 
 bool KelApplication::notify(QObject* receiver, QEvent* event)

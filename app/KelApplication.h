@@ -14,6 +14,13 @@
 // the program, but with the message "予期しないエラーのため、プログラムを終了
 // します。" and the error's text first (a terminate handler installed by the
 // first application object).
+//
+// The list that has the focus shows it: where the platform's palette paints
+// a selection alike in every list of a window, the application palette
+// gives the selection of a list without the focus (the inactive colour
+// group, which item views use when they lack the focus) a grey of its own,
+// with the ordinary text on it, as the platform's own dialogs do. A user
+// choosing by keys among lists side by side sees which list the keys move.
 
 #include <QApplication>
 
@@ -23,6 +30,12 @@ public:
     KelApplication(int& argc, char** argv);
 
     bool notify(QObject* receiver, QEvent* event) override;
+
+    // Gives the application palette the inactive selection colours
+    // described above, unless the platform's palette has its own already.
+    // The constructor calls it; so does a tool that shows the program's
+    // windows under a plain QApplication.
+    static void UseInactiveSelectionColours();
 
 private:
     bool m_reporting = false;

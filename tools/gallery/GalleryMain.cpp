@@ -4,6 +4,7 @@
 // Exit status 1 when a view failed (the others are written all the same).
 #include "Gallery.h"
 
+#include "app/KelApplication.h"
 #include "app/modMain.h"
 #include "ui/modProjectModuleWidgets.h"
 
@@ -27,6 +28,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home.path()));
     QApplication app(argc, argv);
+    // The program's selection colours: the pictures show which list has
+    // the focus as the program does.
+    KelApplication::UseInactiveSelectionColours();
     QCoreApplication::setOrganizationName(QStringLiteral("Tavro Systems Planning"));
     QCoreApplication::setApplicationName(QStringLiteral("Kel"));
 
