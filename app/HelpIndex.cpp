@@ -27,7 +27,7 @@ struct Spelling {
     const char16_t* Kanji;
     const char16_t* Kana;
 };
-constexpr Spelling kSpellings[] = {{u"隙間", u"すきま"}};
+constexpr Spelling kSpellings[] = {{u"隙間", u"すきま"}, {u"遮蔽", u"遮へい"}};
 
 } // namespace
 
@@ -254,11 +254,14 @@ QList<HelpIndex::Hit> HelpIndex::Search(const QString& Query) const
         r.keywordRank = listed < 0 ? keywordPages.size() : listed;
         ranked << r;
     }
+    // The keyword's pages first, in the order the index gives them (the
+    // page that explains the keyword first, which may not be the one
+    // whose title names it); the rest by their titles, then occurrences.
     std::stable_sort(ranked.begin(), ranked.end(), [](const Ranked& a, const Ranked& b) {
-        if (a.titleWords != b.titleWords)
-            return a.titleWords > b.titleWords;
         if (a.keywordRank != b.keywordRank)
             return a.keywordRank < b.keywordRank;
+        if (a.titleWords != b.titleWords)
+            return a.titleWords > b.titleWords;
         return a.hit.Count > b.hit.Count;
     });
     for (const Ranked& r : ranked)

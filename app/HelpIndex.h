@@ -15,7 +15,8 @@
 // Texts are compared folded (Fold): compatibility forms unified (full-width
 // letters, digits and blanks as their ASCII forms, half-width katakana as
 // full-width), case folded, and a word that users write in kanji where the
-// help writes it in kana as the kana (隙間風 finds すきま風).
+// help writes it in kana as the kana (隙間風 finds すきま風, 遮蔽 finds
+// 遮へい).
 
 #include <QList>
 #include <QString>
@@ -60,12 +61,13 @@ public:
     // that holds it; -1 for none or an empty text.
     int FindKeyword(const QString& Typed) const;
     // The pages that hold every word of Query (words are separated by
-    // blanks, half- or full-width). A page whose title holds more of the
-    // words comes first, so that the page about a thing comes before pages
-    // that only mention it; among pages alike, where the query is a keyword,
-    // the keyword's pages in its order (the page that explains it most
-    // first), then most occurrences first, then in the order of Pages().
-    // No words: no pages.
+    // blanks, half- or full-width). Where the query is a keyword, the
+    // keyword's pages come first in its order, as the index lists them (the
+    // page that explains it most first, though another page's title may
+    // name it). Of the other pages, one whose title holds more of the words
+    // comes first, so that the page about a thing comes before pages that
+    // only mention it; among pages alike, most occurrences first, then in
+    // the order of Pages(). No words: no pages.
     QList<Hit> Search(const QString& Query) const;
 
     static QString Fold(const QString& Text);

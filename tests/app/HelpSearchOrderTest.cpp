@@ -1,9 +1,11 @@
-// The help's ways to the page a user looks for: a search lists a page whose
-// title holds the words before pages that only mention them (and, for a
-// keyword, the keyword's pages in its order before other pages alike); the
-// keywords of infiltration lead to the common indoor conditions, where most
-// rooms' infiltration is set; the about box's page tells of its
-// third-party notices and is found by ライセンス.
+// The help's ways to the page a user looks for: a search for a keyword
+// lists the keyword's pages first, in the index's order, and of the other
+// pages one whose title holds the words before pages that only mention
+// them; the keywords of infiltration lead first to the common indoor
+// conditions, where most rooms' infiltration is set; shading, written in
+// kanji or as the help writes it, finds the eaves and the glass pages; the
+// about box's page tells of its third-party notices and is found by
+// ライセンス.
 
 #include "app/HelpIndex.h"
 #include "app/frmHelp.h"
@@ -29,10 +31,10 @@ QList<int> contextsOf(const QList<HelpIndex::Hit>& Hits)
 }
 
 // The rule on a small help folder: page 10 is about 庇 (its title) and
-// mentions it once, page 11 mentions it five times, page 12 (外壁) three
-// times and is the first page of the keyword 庇, page 13 holds 袖壁 in its
-// title and 庇 in its text.
-TEST(HelpSearchOrder, ATitleThatHoldsTheWordsComesBeforePagesThatOnlyMentionThem)
+// mentions it once, page 11 mentions it five times and 寸法 twice, page 12
+// (外壁) mentions 庇 three times and is the first page of the keyword 庇,
+// page 13 holds 袖壁 in its title and 庇 in its text.
+TEST(HelpSearchOrder, AKeywordsPagesComeInItsOrderThenTitlesThatHoldTheWords)
 {
     QTemporaryDir dir;
     auto write = [&](const QString& name, const QString& text) {
@@ -46,7 +48,7 @@ TEST(HelpSearchOrder, ATitleThatHoldsTheWordsComesBeforePagesThatOnlyMentionThem
     };
     page(3, "目次", "目次");
     page(10, "庇の寸法", "庇の寸法を入力します。");
-    page(11, "窓", "庇 庇 庇 庇 庇");
+    page(11, "窓", "庇 庇 庇 庇 庇 寸法 寸法");
     page(12, "外壁", "外壁の庇 庇 庇");
     page(13, "袖壁", "庇と袖壁、袖壁");
     write(QStringLiteral("contents.txt"), QStringLiteral("3\n  10\n  11\n  12\n  13\n"));
@@ -59,11 +61,11 @@ TEST(HelpSearchOrder, ATitleThatHoldsTheWordsComesBeforePagesThatOnlyMentionThem
         QList<int> expected;
         const char* why;
     } cases[] = {
-        {"庇", {10, 12, 11, 13}, "the title first, then the keyword's first page, then by occurrences"},
+        {"庇", {12, 10, 11, 13}, "the keyword's pages in its order, then by occurrences"},
         {"ひさし", {}, "a reading finds no text"},
         {"袖壁", {13}, "one page"},
         {"庇 袖壁", {13}, "the title holding one of the words: the only page with both"},
-        {"寸法", {10}, "a word of the title only"},
+        {"寸法", {10, 11}, "not a keyword: the title before more occurrences"},
         {"外壁 庇", {12}, "not a keyword: the title and the text"},
     };
     for (const auto& c : cases)
@@ -84,17 +86,27 @@ TEST(HelpSearchOrder, TheProgramsHelpListsThePageAboutTheWordFirst)
         {"ライセンス", 90, "the about box's third-party notices"},
         {"第三者", 90, "the notices' button"},
         {"換気回数法", 48, "where most rooms' infiltration is set"},
-        {"すきま風", 57, "the infiltration dialog's title"},
+        {"すきま風", 48, "where most rooms' infiltration is set, before the door-and-window dialog's title"},
+        {"隙間風", 48, "the kanji spelling"},
+        {"日射遮蔽", 39, "the eaves' shading, as an engineer writes it"},
+        {"日射遮へい", 39, "as the help writes it"},
         {"ETD", 29, "実効温度差ETD"},
     };
     for (const auto& c : cases) {
         const QList<HelpIndex::Hit> hits = index.Search(U(c.query));
         ASSERT_FALSE(hits.isEmpty()) << c.query;
         EXPECT_EQ(hits.first().Context, c.first) << c.query << ": " << c.why;
-        // Every page whose title holds the word comes before every page that
-        // only mentions it.
+        // The keyword's pages first, as the index lists them; after them,
+        // every page whose title holds the word comes before every page
+        // that only mentions it.
+        const int keyword = index.FindKeyword(U(c.query));
+        const QList<int> keywordPages =
+            keyword >= 0 && HelpIndex::Fold(index.Keywords()[keyword].Text) == HelpIndex::Fold(U(c.query))
+                ? index.Keywords()[keyword].Contexts
+                : QList<int>();
+        EXPECT_EQ(contextsOf(hits).mid(0, keywordPages.size()), keywordPages) << c.query;
         bool mentionOnly = false;
-        for (const HelpIndex::Hit& hit : hits) {
+        for (const HelpIndex::Hit& hit : hits.mid(keywordPages.size())) {
             const bool inTitle = HelpIndex::Fold(index.PageOf(hit.Context)->Title).contains(HelpIndex::Fold(U(c.query)));
             EXPECT_FALSE(inTitle && mentionOnly) << c.query << ": " << hit.Context << " after a page that only mentions it";
             mentionOnly = mentionOnly || !inTitle;
@@ -102,10 +114,10 @@ TEST(HelpSearchOrder, TheProgramsHelpListsThePageAboutTheWordFirst)
     }
 }
 
-// The keywords of infiltration, in kana and in kanji, lead to the common
-// indoor conditions (換気回数法 and 風量入力 are chosen there for most
-// rooms) and to the rooms' own conditions besides the door-and-window
-// pages; the page says how the air changes become the infiltration.
+// The keywords of infiltration, in kana and in kanji, lead first to the
+// common indoor conditions (換気回数法 and 風量入力 are chosen there for
+// most rooms), then to the door-and-window pages and the rooms' own
+// conditions; the page says how the air changes become the infiltration.
 TEST(HelpSearchOrder, InfiltrationKeywordsLeadToTheCommonIndoorConditions)
 {
     const HelpIndex& index = frmHelp::Index();
@@ -113,6 +125,8 @@ TEST(HelpSearchOrder, InfiltrationKeywordsLeadToTheCommonIndoorConditions)
         const int found = index.FindKeyword(U(typed));
         ASSERT_GE(found, 0) << typed;
         const QList<int> pages = index.Keywords()[found].Contexts;
+        ASSERT_FALSE(pages.isEmpty()) << typed;
+        EXPECT_EQ(pages.first(), 48) << typed;
         for (int page : {48, 56, 57, 58, 59})
             EXPECT_TRUE(pages.contains(page)) << typed << " " << page;
     }
@@ -125,6 +139,24 @@ TEST(HelpSearchOrder, InfiltrationKeywordsLeadToTheCommonIndoorConditions)
     const QString about = index.PageOf(90)->Text;
     for (const char* said : {"「第三者のソフトウェアとデータについて...」ボタン", "THIRD-PARTY-NOTICES.txt", "licenses フォルダ"})
         EXPECT_TRUE(about.contains(HelpIndex::Fold(U(said)))) << said;
+}
+
+// Shading, as an engineer writes it (日射遮蔽, 遮蔽) or as the help does
+// (遮へい), typed into the keyword box or searched, finds the eaves page,
+// where the eaves' shade is explained, and the glass page, where the
+// shading coefficient is.
+TEST(HelpSearchOrder, ShadingFindsTheEavesAndTheGlassPages)
+{
+    const HelpIndex& index = frmHelp::Index();
+    for (const char* typed : {"日射遮蔽", "遮蔽", "日射遮へい", "遮へい", "にっしゃしゃへい"}) {
+        const int found = index.FindKeyword(U(typed));
+        ASSERT_GE(found, 0) << typed;
+        EXPECT_EQ(index.Keywords()[found].Contexts, (QList<int>{39, 41})) << typed;
+    }
+    for (const char* query : {"日射遮蔽", "遮蔽", "遮へい"}) {
+        const QList<int> found = contextsOf(index.Search(U(query)));
+        EXPECT_TRUE(found.contains(39) && found.contains(41)) << query;
+    }
 }
 
 } // namespace

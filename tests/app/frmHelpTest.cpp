@@ -344,7 +344,7 @@ TEST_F(HelpWindow, AKeywordTypedOrItsReadingCommittedShowsItsPage)
     EXPECT_EQ(currentKeyword(), U("すきま風"));
     EXPECT_TRUE(said->text().isEmpty());
     QTest::keyClick(box, Qt::Key_Return);
-    EXPECT_EQ(shownPage(), 57);
+    EXPECT_EQ(shownPage(), 48);
     // Enter in the box is the box's: the window stays.
     EXPECT_TRUE(help->isVisible());
     QTest::keyClick(box, Qt::Key_Escape);
