@@ -79,6 +79,22 @@ frmHelp::frmHelp(QWidget* Owner) : QDialog(Owner)
     m_tabs->addTab(buildContentsTab(), QStringLiteral("目次(&C)"));
     m_tabs->addTab(buildKeywordTab(), QStringLiteral("キーワード(&N)"));
     m_tabs->addTab(buildSearchTab(), QStringLiteral("検索(&S)"));
+    // A tab chosen by a click or its access key puts the focus where its
+    // keys go (the tree, the keyword box, the search box), so that the first
+    // word typed lands there; a tab chosen by the arrow keys on the tabs
+    // leaves the focus on the tabs.
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this](int Index) {
+        if (m_tabs->tabBar()->hasFocus())
+            return;
+        QWidget* target = Index == 1 ? static_cast<QWidget*>(m_keywordText)
+                          : Index == 2 ? static_cast<QWidget*>(m_searchText)
+                                       : m_contents;
+        target->setFocus(Qt::TabFocusReason);
+        // Selected whole also when the focus came back to the box with the
+        // page (the tab left with the focus in it).
+        if (auto* box = qobject_cast<QLineEdit*>(target))
+            box->selectAll();
+    });
     m_browser = new QTextBrowser(m_splitter);
     m_browser->setObjectName(QStringLiteral("txtPage"));
     m_browser->setOpenExternalLinks(false);

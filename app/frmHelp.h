@@ -14,9 +14,13 @@
 //   "該当するキーワードはありません。" below the box.
 // - "検索": the pages that hold every word typed (blanks separate words;
 //   full- and half-width forms, case, and a kanji spelling of a word the
-//   help writes in kana count alike), most occurrences
-//   first; Enter in the box or "検索" searches, ↓ goes into the list, Enter,
-//   a double click or "表示" shows the page with the words marked.
+//   help writes in kana count alike), in the order of HelpIndex::Search
+//   (a keyword's pages in the index's order first); Enter in the box or
+//   "検索" searches, ↓ goes into the list, Enter, a double click or "表示"
+//   shows the page with the words marked.
+// A tab chosen by a click or its access key puts the focus in it (the tree,
+// the box), with the box's text selected, so that what is typed next goes
+// there; the arrow keys on the tabs keep the focus on the tabs.
 // One window for the run, owned by the window it is shown for (the main
 // window, or the modal dialog in front, so that it can be used while the
 // dialog is up); showing a context brings it to the front. A context

@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -349,6 +350,36 @@ TEST_F(HelpWindow, AKeywordTypedOrItsReadingCommittedShowsItsPage)
     EXPECT_TRUE(help->isVisible());
     QTest::keyClick(box, Qt::Key_Escape);
     EXPECT_FALSE(help->isVisible());
+}
+
+// A tab clicked takes what is typed next into its box, wherever the focus
+// was (the page read, the contents tree), replacing the box's last word;
+// the arrow keys on the tabs switch them and keep the focus there.
+TEST_F(HelpWindow, AClickedTabTakesTheKeysTypedNextIntoItsBox)
+{
+    auto* tabs = child<QTabWidget>("tabNavigation");
+    QTabBar* bar = tabs->tabBar();
+    const struct {
+        int tab;
+        const char* box;
+    } cases[] = {{1, "txtKeyword"}, {2, "txtSearch"}};
+    for (QWidget* before : {static_cast<QWidget*>(help->Browser()), static_cast<QWidget*>(child<QTreeWidget>("tvwContents"))})
+        for (const auto& c : cases) {
+            const std::string where = before->objectName().toStdString() + " to " + c.box;
+            tabs->setCurrentIndex(0);
+            before->setFocus(Qt::MouseFocusReason);
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(c.tab).center());
+            ASSERT_EQ(tabs->currentIndex(), c.tab) << where;
+            // Typed into the window, as the keyboard does.
+            for (char key : {'e', 't', 'd'})
+                QTest::keyClick(help->windowHandle(), key);
+            EXPECT_EQ(child<QLineEdit>(c.box)->text(), QStringLiteral("etd")) << where;
+        }
+    EXPECT_EQ(currentKeyword(), QStringLiteral("ETD"));
+    bar->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(bar, Qt::Key_Left);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), bar);
 }
 
 TEST_F(HelpWindow, ASearchListsThePagesAndMarksItsWordsOnThePageShown)
