@@ -22,6 +22,9 @@
 #include <QLineEdit>
 #include <QTabBar>
 
+#include <algorithm>
+#include <iterator>
+
 frm設計条件::frm設計条件(QWidget* parent)
     : DocumentPage(parent)
 {
@@ -63,8 +66,11 @@ void frm設計条件::Load()
     if (IMainWindow* main = IMainWindow::Current())
         main->setEditManager(mclsEditManager.get());
     mclsEditManager->InitClass(this);
-    // The building site is a name: no entry leaves it empty or blanks alone.
+    // The building site and the climate sets' names (their boxes "地点:")
+    // are names: no entry leaves them empty or blanks alone.
     mclsEditManager->NameBoxAdd(txtAreaName, QStringLiteral("建設地"));
+    for (QLineEdit* name : txtFamily)
+        mclsEditManager->NameBoxAdd(name, QStringLiteral("地点"));
     mPopupMenu = std::make_unique<clsPopupMenu>();
     mPopupMenu->InitClass();
     QObject::connect(mPopupMenu.get(), &clsPopupMenu::Click, this, [](int, const QString& Tag, int) {
@@ -187,8 +193,9 @@ bool frm設計条件::CommitPendingEdit()
         return txtDirAngleRevision_Validate();
     if (active == txtNetudendouritu && mclsEditManager)
         mclsEditManager->CheckNumberTextBox(txtNetudendouritu);
-    if (active == txtAreaName && mclsEditManager)
-        mclsEditManager->CheckNameBox(txtAreaName);
+    if (mclsEditManager
+        && (active == txtAreaName || std::find(std::begin(txtFamily), std::end(txtFamily), active) != std::end(txtFamily)))
+        mclsEditManager->CheckNameBox(static_cast<QLineEdit*>(active));
     if (active == txtMonthAvgMinDB)
         txtMonthAvgMinDB_Validate();
     else if (active == txtDocumentName || active == txtUserName || active == txtCommentName)

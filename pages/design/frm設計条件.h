@@ -217,6 +217,12 @@ public:
     // No selection, the name box open, the family's values editable.
     void EnterEditMode(int Family);
     void cmdEdit_Click(int Family);
+    // Registers the family's values in the user data under the name in its
+    // box. The box ("地点:") is a name box: a name of blanks alone typed,
+    // committed or pasted is refused with the field's word when the box is
+    // left or the page stores, and the earlier name comes back; a blank
+    // name the box held already is asked for; no set is ever registered
+    // under a blank name.
     void cmdSave_Click(int Family);
     void cmdDelete_Click(int Family);
 

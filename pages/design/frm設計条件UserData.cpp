@@ -99,9 +99,13 @@ void frm設計条件::cmdSave_Click(int Family)
         return;
     }
     QComboBox* combo = cboFamily[Family];
-    // The name as typed: blanks, letter case and width all count.
+    // The name as typed: blanks, letter case and width all count. The box
+    // is a name box, which refuses a name of blanks alone typed or pasted
+    // when it is left (as by the click on this button); a name of blanks
+    // alone that it held already (kept by a document from before) names no
+    // set either.
     const QString name = txtFamily[Family]->text();
-    if (name.isEmpty()) {
+    if (name.trimmed().isEmpty()) {
         MsgBox(QStringLiteral("地点を入力してください。"), TellStyle);
         return;
     }

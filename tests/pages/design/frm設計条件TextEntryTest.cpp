@@ -14,7 +14,9 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTabBar>
 #include <QTest>
 
 #include <utility>
@@ -42,8 +44,9 @@ protected:
         DesignDocumentTest::TearDown();
     }
     // Page Mode (1 design conditions, 2 weather data), shown and active,
-    // with the district 13000 chosen.
-    F& open(int Mode)
+    // with the district 13000 chosen (or, ChooseDistrict false, as the
+    // document holds it).
+    F& open(int Mode, bool ChooseDistrict = true)
     {
         if (page) {
             page->Unload();
@@ -52,8 +55,10 @@ protected:
         std::unique_ptr<DocumentPage> created = F::Create(Mode, nullptr);
         page.reset(static_cast<F*>(created.release()));
         page->Load();
-        page->cboAreaPoint->setCurrentIndex(modUtilityControl::FindItemData(page->cboAreaPoint, 13000));
-        page->cboAreaPoint_Click();
+        if (ChooseDistrict) {
+            page->cboAreaPoint->setCurrentIndex(modUtilityControl::FindItemData(page->cboAreaPoint, 13000));
+            page->cboAreaPoint_Click();
+        }
         page->resize(1000, 700);
         page->show();
         QApplication::setActiveWindow(page.get());
@@ -116,6 +121,18 @@ protected:
                     name = rs.Value(S("Name")).ToText();
         rs.Close();
         return name;
+    }
+
+    // The names of the user's sets of the family.
+    QStringList userSetNames() const
+    {
+        DaoRecordset rs = user->rs設計用地中温度地区.Clone();
+        QStringList names;
+        if (rs.RecordCount() > 0)
+            for (rs.MoveFirst(); !rs.Eof(); rs.MoveNext())
+                names << rs.Value(S("Name")).ToText();
+        rs.Close();
+        return names;
     }
 
     static constexpr int Family = F::FamilyGroundTemp;
@@ -313,6 +330,77 @@ TEST_F(DesignTextEntry, ARefusedKeyKeepsTheNameSelected)
     UserEntry::TypeKeys(box, S("¥1,000"));
     EXPECT_EQ(box->text(), S("￥1,000"));
     EXPECT_EQ(mainWindow.StatusMessages.last(), S("「¥」を「￥」に置き換えて入力しました。"));
+}
+
+// A climate set's name is a name: blanks, U+3000 or a tab alone typed,
+// committed or pasted over it are refused with the field's word, and the
+// box gets back its name, when the page stores them and when 登録 is
+// clicked; 登録 registers no set under them and goes on with the name come
+// back (here the master's, which it will not overwrite). A blank name that
+// a document kept from before registers nothing either, and is asked for.
+TEST_F(DesignTextEntry, AClimateSetIsNeverRegisteredUnderABlankName)
+{
+    F& p = openEditing();
+    QLineEdit* box = p.txtFamily[Family];
+    QPushButton* save = p.cmdFamilySave[Family];
+    const QString earlier = box->text();
+    ASSERT_FALSE(earlier.trimmed().isEmpty());
+    ASSERT_TRUE(save->isVisible() && save->isEnabled());
+    const QString word = S("地点は空にできません。元の値のままです。");
+    const struct {
+        const char* what;
+        QString text;
+        UserEntry::Route route;
+    } entries[] = {
+        {"a blank typed", S(" "), UserEntry::Route::Keys},
+        {"a blank pasted", S(" "), UserEntry::Route::Paste},
+        {"U+3000 committed", QString(QChar(0x3000)), UserEntry::Route::InputMethod},
+        {"U+3000 pasted", QString(QChar(0x3000)), UserEntry::Route::Paste},
+        {"a tab committed", S("\t"), UserEntry::Route::InputMethod},
+        {"a tab pasted", S("\t"), UserEntry::Route::Paste},
+    };
+    for (const auto& e : entries) {
+        // Stored by the page while the box has the focus.
+        mainWindow.StatusMessages.clear();
+        enter(e.route, e.text);
+        ASSERT_TRUE(box->text().trimmed().isEmpty()) << e.what << ": " << box->text().toStdString();
+        ASSERT_TRUE(commit()) << e.what;
+        EXPECT_EQ(box->text(), earlier) << e.what;
+        EXPECT_EQ(item(gdiGroundTempSourceName), earlier) << e.what;
+        EXPECT_TRUE(mainWindow.StatusMessages.contains(word))
+            << e.what << ": " << mainWindow.StatusMessages.join(S(" | ")).toStdString();
+        // 登録 clicked.
+        mainWindow.StatusMessages.clear();
+        const qsizetype asked = messages.Messages().size();
+        enter(e.route, e.text);
+        ASSERT_TRUE(box->text().trimmed().isEmpty()) << e.what << ": " << box->text().toStdString();
+        messages.Answer({Yes});
+        QTest::mouseClick(save, Qt::LeftButton);
+        EXPECT_EQ(box->text(), earlier) << e.what;
+        EXPECT_TRUE(mainWindow.StatusMessages.contains(word))
+            << e.what << ": " << mainWindow.StatusMessages.join(S(" | ")).toStdString();
+        for (qsizetype i = asked; i < messages.Messages().size(); ++i)
+            EXPECT_TRUE(messages.Messages()[i].prompt.startsWith(S("'") + earlier + S("'")))
+                << e.what << ": " << messages.Messages()[i].prompt.toStdString();
+        EXPECT_EQ(userSetNames(), QStringList()) << e.what;
+    }
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(item(gdiGroundTempSourceName), earlier);
+
+    // A document that holds the family's own data under a blank name.
+    setItem(gdiGroundTempSource, QStringLiteral("0"));
+    setItem(gdiGroundTempSourceName, QString(QChar(0x3000)));
+    F& q = open(2, false);
+    q.tabPageAreaData->setCurrentIndex(4);
+    ASSERT_EQ(q.txtFamily[Family]->text(), QString(QChar(0x3000)));
+    save = q.cmdFamilySave[Family];
+    ASSERT_TRUE(save->isVisible() && save->isEnabled());
+    const qsizetype asked = messages.Messages().size();
+    messages.Answer({Yes});
+    QTest::mouseClick(save, Qt::LeftButton);
+    ASSERT_EQ(messages.Messages().size(), asked + 1);
+    EXPECT_EQ(messages.Messages().last().prompt, S("地点を入力してください。"));
+    EXPECT_EQ(userSetNames(), QStringList());
 }
 
 } // namespace
