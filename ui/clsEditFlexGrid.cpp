@@ -940,8 +940,8 @@ void clsEditFlexGrid::Delete(bool IsCutMode)
         }
         return;
     }
-    // The cells of required columns keep their values; the others are
-    // cleared.
+    // The cells of required columns and the names keep their values, as
+    // they do against an empty paste; the others are cleared.
     QString refused;
     bool cleared = false;
     SetRedraw(false);
@@ -954,6 +954,11 @@ void clsEditFlexGrid::Delete(bool IsCutMode)
             if (const QString name = ColRequired(c); !name.isEmpty()) {
                 if (refused.isEmpty() && !g->TextMatrix(r, c).isEmpty())
                     refused = modNumberEntry::RequiredMessage(name);
+                continue;
+            }
+            if (ColIsName(c)) {
+                if (refused.isEmpty())
+                    refused = modTextEntry::NameRefusal(QString(), g->TextMatrix(r, c), NameCaption(c));
                 continue;
             }
             if (!cleared) {

@@ -164,8 +164,10 @@ public:
     // empty cell of a spreadsheet, a line break or a tab alone, blanks) is
     // refused for that cell (EntryRefused, with the word of a cell that
     // must hold a value) and the cell keeps its text; a paste's other cells
-    // are written as usual. Name is the column's caption for the word; the
-    // empty one takes the column's header. Delete is left as it is.
+    // are written as usual; Delete (and Cut) leaves a selection's name
+    // cells as they are with the same word and clears its other cells. Name
+    // is the column's caption for the word; the empty one takes the
+    // column's header.
     bool ColIsName(int Col) const { return m_nameCols.contains(Col); }
     void setColIsName(int Col, bool On, const QString& Name = QString());
     // Whether the text cells take only characters a document can hold
