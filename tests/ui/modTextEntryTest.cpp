@@ -102,4 +102,33 @@ TEST(modTextEntry, TheWordOnATwinNamesTheEarlierTwinsOfTheEntry)
     EXPECT_EQ(notice, S("「〜」を「～」に、「−」を「－」に置き換えて入力しました。"));
 }
 
+// The name rule itself: a name may not become empty or blanks alone (a
+// blank, U+3000, a tab, or a mix of them), whatever route brought the text;
+// a text that leaves the name as it was (an empty cell left empty) and any
+// text with something to read pass.
+TEST(modTextEntry, ANameIsRefusedEmptyOrBlanksAlone)
+{
+    const QString word = S("室名は空にできません。元の値のままです。");
+    const struct {
+        const char* why;
+        QString text;
+        const char* before;
+        bool refused;
+    } cases[] = {
+        {"empty", QString(), "事務室", true},
+        {"a tab alone", S("\t"), "事務室", true},
+        {"two tabs", S("\t\t"), "事務室", true},
+        {"blanks and a tab", S(" \t "), "事務室", true},
+        {"U+3000 alone", QString(QChar(0x3000)), "事務室", true},
+        {"U+3000 and a tab", QString(QChar(0x3000)) + QChar(u'\t'), "事務室", true},
+        {"a blank onto an empty name", S(" "), "", true},
+        {"a tab onto an empty name", S("\t"), "", true},
+        {"empty onto an empty name: left as it was", QString(), "", false},
+        {"a name between tabs", S("\t会議室\t"), "事務室", false},
+        {"a name", S("会議室"), "事務室", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(modTextEntry::NameRefusal(c.text, S(c.before), S("室名")), c.refused ? word : QString()) << c.why;
+}
+
 } // namespace
