@@ -990,6 +990,16 @@ bool clsEditFlexGrid::Paste()
         return true;
     }
     const bool rowPaste = CopiedRowsOnClipboard();
+    if (!rowPaste && !m_pasteTextOffered) {
+        bool handled = false;
+        m_pasteTextOffered = true;
+        emit BeforePasteText(handled);
+        m_pasteTextOffered = false;
+        if (handled) {
+            emit CellSum(SelectionSum());
+            return true;
+        }
+    }
     bool cellChangedEnabled = false;
     if (rowPaste) {
         bool cancel = false;
@@ -1002,12 +1012,7 @@ bool clsEditFlexGrid::Paste()
     }
     // Lines end with CR LF, LF (the Linux clipboard) or CR; a last line
     // without a line break is pasted too.
-    QString text = ClipboardText();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.size() > 1 && lines.last().isEmpty())
-        lines.removeLast();
+    const QStringList lines = modTextEntry::PastedLines(ClipboardText());
     const int n = int(lines.size());
     int w = 1;
     for (const QString& line : lines)

@@ -291,6 +291,12 @@ signals:
     void BeforeEnterAction(int OldRow, int OldCol, int NewRow, int NewCol, bool& Cancel);
     void AfterEnterAction();
     void BeforeCopyRow(int Row, bool& RowCancel, QString& ClipboardRowText, QVariant& RowData);
+    // A paste of text lines onto the cells (not in the editor, not of rows
+    // copied in the program) is about to be written: a window that pastes
+    // them itself (a list that makes a new row of each line pasted onto its
+    // new row) does so and sets Handled, and the grid writes nothing. A
+    // Paste run from the handler writes as usual.
+    void BeforePasteText(bool& Handled);
     void BeforePasteRows(QList<QVariant>& RowDatas, int RowDataCount, bool& CellChangedEnabled, bool& Cancel);
     void AfterPasteRows(int Row1, int Row2, QList<QVariant>& RowDatas, int RowDataCount);
     void QueryDeleteRows(int Row1, int Row2, bool& Cancel, bool IsCutMode);
@@ -358,6 +364,8 @@ private:
     bool InsertRowsAt(int Row1, int Count);
     bool GridHasFocus() const;
     bool m_textEditRequested = false;
+    // BeforePasteText is being raised: a Paste from its handler writes.
+    bool m_pasteTextOffered = false;
     // A refused edit: the cell's text when the edit started, put back after
     // the edit ends.
     bool m_restoreAfterEdit = false;
