@@ -940,8 +940,8 @@ void clsEditFlexGrid::Delete(bool IsCutMode)
         }
         return;
     }
-    // The cells of required columns keep their values; the others are
-    // cleared.
+    // The cells of required columns and the names keep their values, as
+    // they do against an empty paste; the others are cleared.
     QString refused;
     bool cleared = false;
     SetRedraw(false);
@@ -954,6 +954,11 @@ void clsEditFlexGrid::Delete(bool IsCutMode)
             if (const QString name = ColRequired(c); !name.isEmpty()) {
                 if (refused.isEmpty() && !g->TextMatrix(r, c).isEmpty())
                     refused = modNumberEntry::RequiredMessage(name);
+                continue;
+            }
+            if (ColIsName(c)) {
+                if (refused.isEmpty())
+                    refused = modTextEntry::NameRefusal(QString(), g->TextMatrix(r, c), NameCaption(c));
                 continue;
             }
             if (!cleared) {
@@ -985,6 +990,16 @@ bool clsEditFlexGrid::Paste()
         return true;
     }
     const bool rowPaste = CopiedRowsOnClipboard();
+    if (!rowPaste && !m_pasteTextOffered) {
+        bool handled = false;
+        m_pasteTextOffered = true;
+        emit BeforePasteText(handled);
+        m_pasteTextOffered = false;
+        if (handled) {
+            emit CellSum(SelectionSum());
+            return true;
+        }
+    }
     bool cellChangedEnabled = false;
     if (rowPaste) {
         bool cancel = false;
@@ -997,12 +1012,7 @@ bool clsEditFlexGrid::Paste()
     }
     // Lines end with CR LF, LF (the Linux clipboard) or CR; a last line
     // without a line break is pasted too.
-    QString text = ClipboardText();
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.size() > 1 && lines.last().isEmpty())
-        lines.removeLast();
+    const QStringList lines = modTextEntry::PastedLines(ClipboardText());
     const int n = int(lines.size());
     int w = 1;
     for (const QString& line : lines)

@@ -164,8 +164,10 @@ public:
     // empty cell of a spreadsheet, a line break or a tab alone, blanks) is
     // refused for that cell (EntryRefused, with the word of a cell that
     // must hold a value) and the cell keeps its text; a paste's other cells
-    // are written as usual. Name is the column's caption for the word; the
-    // empty one takes the column's header. Delete is left as it is.
+    // are written as usual; Delete (and Cut) leaves a selection's name
+    // cells as they are with the same word and clears its other cells. Name
+    // is the column's caption for the word; the empty one takes the
+    // column's header.
     bool ColIsName(int Col) const { return m_nameCols.contains(Col); }
     void setColIsName(int Col, bool On, const QString& Name = QString());
     // Whether the text cells take only characters a document can hold
@@ -289,6 +291,12 @@ signals:
     void BeforeEnterAction(int OldRow, int OldCol, int NewRow, int NewCol, bool& Cancel);
     void AfterEnterAction();
     void BeforeCopyRow(int Row, bool& RowCancel, QString& ClipboardRowText, QVariant& RowData);
+    // A paste of text lines onto the cells (not in the editor, not of rows
+    // copied in the program) is about to be written: a window that pastes
+    // them itself (a list that makes a new row of each line pasted onto its
+    // new row) does so and sets Handled, and the grid writes nothing. A
+    // Paste run from the handler writes as usual.
+    void BeforePasteText(bool& Handled);
     void BeforePasteRows(QList<QVariant>& RowDatas, int RowDataCount, bool& CellChangedEnabled, bool& Cancel);
     void AfterPasteRows(int Row1, int Row2, QList<QVariant>& RowDatas, int RowDataCount);
     void QueryDeleteRows(int Row1, int Row2, bool& Cancel, bool IsCutMode);
@@ -356,6 +364,8 @@ private:
     bool InsertRowsAt(int Row1, int Count);
     bool GridHasFocus() const;
     bool m_textEditRequested = false;
+    // BeforePasteText is being raised: a Paste from its handler writes.
+    bool m_pasteTextOffered = false;
     // A refused edit: the cell's text when the edit started, put back after
     // the edit ends.
     bool m_restoreAfterEdit = false;

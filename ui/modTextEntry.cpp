@@ -3,6 +3,7 @@
 #include "platform/Cp932Codec.h"
 #include "ui/modNumberEntry.h"
 
+#include <QLocale>
 #include <QStringList>
 
 #include <algorithm>
@@ -167,6 +168,31 @@ OneLine oneLine(const QString& Entry, bool AtStart, bool AtEnd)
     return line;
 }
 
+// "2、4～6、9 行目": runs of consecutive numbers joined, the first ten
+// items named and the rest counted ("... 行目ほか 3 行").
+QString lineList(const QList<int>& Lines)
+{
+    const QLocale numbers(QLocale::Japanese, QLocale::Japan);
+    QStringList items;
+    int rest = 0;
+    for (qsizetype i = 0; i < Lines.size();) {
+        qsizetype j = i;
+        while (j + 1 < Lines.size() && Lines[j + 1] == Lines[j] + 1)
+            ++j;
+        constexpr int Shown = 10;
+        if (items.size() < Shown)
+            items << (j == i ? numbers.toString(Lines[i])
+                             : numbers.toString(Lines[i]) + QStringLiteral("～") + numbers.toString(Lines[j]));
+        else
+            rest += int(j - i + 1);
+        i = j + 1;
+    }
+    QString list = items.join(QStringLiteral("、")) + QStringLiteral(" 行目");
+    if (rest > 0)
+        list += QStringLiteral("ほか %1 行").arg(numbers.toString(rest));
+    return list;
+}
+
 QString pair(const QString& From, const QString& To)
 {
     return QStringLiteral("「%1」を「%2」に").arg(From, To);
@@ -217,6 +243,33 @@ QString NothingLeftMessage()
 QString CutMessage(qsizetype MaxBytes)
 {
     return QStringLiteral("入力できるのは %1 バイトまでのため、超えた部分を切り捨てました。").arg(MaxBytes);
+}
+
+QStringList PastedLines(const QString& Text)
+{
+    QString text = Text;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QString PasteLeftOutMessage(int Wanted, const QList<LeftOutLines>& LeftOut)
+{
+    const QLocale numbers(QLocale::Japanese, QLocale::Japan);
+    int placed = Wanted;
+    for (const LeftOutLines& out : LeftOut)
+        placed -= int(out.Lines.size());
+    QString text = placed > 0 ? QStringLiteral("貼り付ける %1 行のうち %2 行だけを貼り付けました。")
+                                    .arg(numbers.toString(Wanted), numbers.toString(placed))
+                              : QStringLiteral("貼り付ける %1 行は貼り付けていません。").arg(numbers.toString(Wanted));
+    text += QLatin1Char('\n');
+    for (const LeftOutLines& out : LeftOut)
+        if (!out.Lines.isEmpty())
+            text += QStringLiteral("\n%1、貼り付ける %2は貼り付けていません。").arg(out.Reason, lineList(out.Lines));
+    return text;
 }
 
 QString NameRefusal(const QString& Text, const QString& Before, const QString& What)

@@ -24,9 +24,14 @@
 // into its cell or box: it never becomes empty or blanks alone (blanks,
 // U+3000, tabs) by a paste or an editor; such a text is refused with the
 // word of a cell that must hold a value, and the name is kept.
+//
+// A paste of many lines into a grid or a list splits its text into lines
+// one way (PastedLines), and a paste that leaves lines out names them in
+// one word (PasteLeftOutMessage).
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace modTextEntry {
 
@@ -66,6 +71,27 @@ QString CutMessage(qsizetype MaxBytes);
 // it may. A text that is empty or blanks alone is refused unless it leaves
 // the name as it was (an empty cell left empty).
 QString NameRefusal(const QString& Text, const QString& Before, const QString& What);
+
+// The lines of a pasted text as a grid's paste reads them: CR LF, LF and CR
+// end a line, and a line break at the end adds no line ("A\r\nB\r\n" gives
+// "A", "B"; the empty text gives one empty line).
+QStringList PastedLines(const QString& Text);
+
+// Lines of a paste left out for one reason: Reason is the clause that says
+// why, ending in 「ため」 (「室名がないため」), Lines the numbers of the
+// lines (from 1, ascending) in the pasted text.
+struct LeftOutLines {
+    QString Reason;
+    QList<int> Lines;
+};
+
+// The word after a paste of Wanted lines that left the lines of LeftOut
+// out: 「貼り付ける 3 行のうち 2 行だけを貼り付けました。」 (or, when none
+// was pasted, 「貼り付ける 3 行は貼り付けていません。」), an empty line,
+// then one sentence per reason: 「室名がないため、貼り付ける 2 行目は貼り付
+// けていません。」. Runs of numbers are written 「3～5」; a long list names
+// the first ten and counts the rest (「… 行目ほか 3 行」).
+QString PasteLeftOutMessage(int Wanted, const QList<LeftOutLines>& LeftOut);
 
 // A character as a message names it: itself in brackets when it has a shape
 // of its own, then its code and a short kind (「🏢」（U+1F3E2 絵文字）); a mark,

@@ -2,6 +2,7 @@
 
 #include "data/modUtilityMath.h"
 #include "platform/widgets/NumberFormat.h"
+#include "ui/modTextEntry.h"
 
 #include <QLocale>
 
@@ -134,50 +135,13 @@ QString FaultMessage(const QString& TabCaption, int DataRow, const QString& Colu
     return U("%1 の %2 行目「%3」: %4").arg(TabCaption).arg(DataRow).arg(caption, Reason);
 }
 
-namespace {
-
-// "2、4～6、9 行目": runs of consecutive numbers joined, the first ten
-// items named and the rest counted ("... 行目ほか 3 行").
-QString LineList(const QList<int>& Lines)
-{
-    const QLocale numbers(QLocale::Japanese, QLocale::Japan);
-    QStringList items;
-    int rest = 0;
-    for (int i = 0; i < Lines.size();) {
-        int j = i;
-        while (j + 1 < Lines.size() && Lines[j + 1] == Lines[j] + 1)
-            ++j;
-        constexpr int Shown = 10;
-        if (items.size() < Shown)
-            items << (j == i ? numbers.toString(Lines[i])
-                             : numbers.toString(Lines[i]) + U("～") + numbers.toString(Lines[j]));
-        else
-            rest += j - i + 1;
-        i = j + 1;
-    }
-    QString list = items.join(U("、")) + U(" 行目");
-    if (rest > 0)
-        list += U("ほか %1 行").arg(numbers.toString(rest));
-    return list;
-}
-
-} // namespace
-
 QString PasteLeftOutMessage(const QString& TabCaption, const QString& NameCaption, int Wanted,
                             const QList<int>& Nameless, const QList<int>& NoRoom, int MaxRows)
 {
     const QLocale numbers(QLocale::Japanese, QLocale::Japan);
-    const int placed = Wanted - int(Nameless.size()) - int(NoRoom.size());
-    QString text = placed > 0 ? U("貼り付ける %1 行のうち %2 行だけを貼り付けました。")
-                                    .arg(numbers.toString(Wanted), numbers.toString(placed))
-                              : U("貼り付ける %1 行は貼り付けていません。").arg(numbers.toString(Wanted));
-    text += U("\n");
-    if (!Nameless.isEmpty())
-        text += U("\n%1がないため、貼り付ける %2は貼り付けていません。").arg(NameCaption, LineList(Nameless));
-    if (!NoRoom.isEmpty())
-        text += U("\n%1には %2 行までしか入らないため、貼り付ける %3は貼り付けていません。")
-                    .arg(TabCaption, numbers.toString(MaxRows), LineList(NoRoom));
-    return text;
+    return modTextEntry::PasteLeftOutMessage(
+        Wanted, {{U("%1がないため").arg(NameCaption), Nameless},
+                 {U("%1には %2 行までしか入らないため").arg(TabCaption, numbers.toString(MaxRows)), NoRoom}});
 }
 
 } // namespace MasterDataCheck

@@ -54,8 +54,8 @@ QString FaultMessage(const QString& TabCaption, int DataRow, const QString& Colu
 // The word after a paste of Wanted lines that left some out: Nameless are
 // the numbers (from 1, ascending) of the lines left out for having no name
 // (NameCaption, the name column's caption), NoRoom those left out because
-// the grid (TabCaption) holds at most MaxRows rows. Runs of numbers are
-// written "3～5"; a long list names the first ten and counts the rest.
+// the grid (TabCaption) holds at most MaxRows rows, in the words of
+// modTextEntry::PasteLeftOutMessage.
 QString PasteLeftOutMessage(const QString& TabCaption, const QString& NameCaption, int Wanted,
                             const QList<int>& Nameless, const QList<int>& NoRoom, int MaxRows);
 

@@ -23,10 +23,8 @@
 #include "ui/modUtilityOther.h"
 
 #include <QAction>
-#include <QClipboard>
 #include <QCloseEvent>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QMenu>
@@ -226,13 +224,9 @@ void frmマスターデータ::ConnectEvents()
             stb->showMessage(Message);
     });
     connect(mPopupMenu, &clsPopupMenu::Click, this, [this](int, const QString& tag, int) { CommandDo(tag); });
-    // Text copied in another program while the dialog is active: Paste (and
-    // Ctrl+V, its key) follows the clipboard at once, instead of staying as
-    // it was when the cell was chosen.
-    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
-        if (m_loaded)
-            RefreshEditMenu();
-    });
+    // (Text copied in another program while the dialog is active: the edit
+    // manager follows the clipboard and raises ChengeEditMenu, so that
+    // Paste and Ctrl+V follow it at once.)
     // Each grid's own wrapper: its row events reach the rules whether or not
     // the grid is the active control at the moment.
     using W = clsEditFlexGrid;

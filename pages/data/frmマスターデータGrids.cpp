@@ -29,6 +29,7 @@
 #include "ui/clsEditManager.h"
 #include "ui/modNumberEntry.h"
 #include "ui/modProjectModuleWidgets.h"
+#include "ui/modTextEntry.h"
 
 #include <QAbstractItemModel>
 #include <QEvent>
@@ -572,22 +573,6 @@ void frmマスターデータ::AfterPasteRows(FlexGrid* Grid, int Row1, int Row2
     w->setDataChanged(true);
 }
 
-namespace {
-
-// The lines of a pasted text as the grid's paste reads them: CR LF, LF and
-// CR end a line, and a line break at the end adds no line.
-QStringList PastedLines(QString Text)
-{
-    Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    Text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = Text.split(QLatin1Char('\n'));
-    if (lines.size() > 1 && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-} // namespace
-
 bool frmマスターデータ::PasteOntoNewRows(FlexGrid* Grid)
 {
     if (Grid != fgGlassClass && Grid != fgMaterial)
@@ -598,7 +583,7 @@ bool frmマスターデータ::PasteOntoNewRows(FlexGrid* Grid)
     const QString text = clsEditFlexGrid::ClipboardText();
     if (!w || !UserDataWritable() || Grid->EditWindow() != nullptr || text.isEmpty() || w->CopiedRowsOnClipboard())
         return false;
-    const QStringList lines = PastedLines(text);
+    const QStringList lines = modTextEntry::PastedLines(text);
     const int n = int(lines.size());
     int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
     w->GetSelectionRange(r1, c1, r2, c2);

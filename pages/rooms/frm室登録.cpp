@@ -214,6 +214,11 @@ void frm室登録::ConnectEvents()
                 }
                 m_pasteRowsWanted = wanted;
             });
+    // Text lines onto the list's new row: a room each, or named as left out.
+    connect(Wrapper(fgList), &clsEditFlexGrid::BeforePasteText, this, [this](bool& Handled) {
+        if (!Handled)
+            Handled = PasteOntoNewRows();
+    });
     connect(fgRoomNames, &FlexGrid::CellChanged, this, [this](int r, int c) { NamesCellChanged(r, c); });
     for (FlexGrid* g : {fgList, fgRoomNames}) {
         connect(g, &FlexGrid::StartEdit, this, [this, g](int r, int c, bool&) { SpaceExpressionEditStarted(g, r, c); });

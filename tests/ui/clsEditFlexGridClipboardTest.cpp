@@ -149,6 +149,43 @@ TEST_F(Clipboard, APasteNeverEmptiesANameCell)
     EXPECT_EQ(texts(1, 1, 1, 3), "|b|c");
 }
 
+// Delete (and Cut, which copies, then deletes) on selected cells leaves a
+// name cell as it is, with the word an empty paste gives; the selection's
+// other cells are emptied as before. An empty name cell stays empty without
+// a word.
+TEST_F(Clipboard, DeleteAndCutLeaveANameAsItIs)
+{
+    const QString word = QString::fromUtf8("Aは空にできません。元の値のままです。");
+    wrapper.setColIsName(1, true);
+    QSignalSpy refused(&wrapper, &clsEditFlexGrid::EntryRefused);
+    const struct {
+        const char* what;
+        bool cut;
+        QRect target;
+        QString after; // rows 1 and 2, columns 1 to 3
+        bool told;
+    } cases[] = {
+        {"the name alone", false, QRect(1, 1, 1, 1), "name|b|c/|e|f", true},
+        {"the name and the cells beside it", false, QRect(1, 1, 3, 1), "name||/|e|f", true},
+        {"two rows, the second name empty", false, QRect(1, 1, 2, 2), "name||c/||f", true},
+        {"the empty name alone", false, QRect(1, 2, 1, 1), "name|b|c/|e|f", false},
+        {"cut, the name and the cell beside it", true, QRect(1, 1, 2, 1), "name||c/|e|f", true},
+    };
+    for (const auto& c : cases) {
+        fill({"name|b|c", "|e|f"});
+        refused.clear();
+        grid->Select(c.target.top(), c.target.left(), c.target.bottom(), c.target.right());
+        if (c.cut)
+            wrapper.Copy(true);
+        wrapper.Delete(c.cut);
+        EXPECT_EQ(texts(1, 2, 1, 3), c.after) << c.what;
+        ASSERT_EQ(refused.count(), c.told ? 1 : 0) << c.what;
+        if (c.told) {
+            EXPECT_EQ(refused.takeFirst().at(2).toString(), word) << c.what;
+        }
+    }
+}
+
 // No paste onto a name cell and no edit in its editor leaves the name
 // blanks alone (blanks, U+3000, a tab, what the text rule leaves of a blank
 // and a control character): one rule and one word on both routes, the name

@@ -102,4 +102,72 @@ TEST(modTextEntry, TheWordOnATwinNamesTheEarlierTwinsOfTheEntry)
     EXPECT_EQ(notice, S("「〜」を「～」に、「−」を「－」に置き換えて入力しました。"));
 }
 
+// The name rule itself: a name may not become empty or blanks alone (a
+// blank, U+3000, a tab, or a mix of them), whatever route brought the text;
+// a text that leaves the name as it was (an empty cell left empty) and any
+// text with something to read pass.
+TEST(modTextEntry, ANameIsRefusedEmptyOrBlanksAlone)
+{
+    const QString word = S("室名は空にできません。元の値のままです。");
+    const struct {
+        const char* why;
+        QString text;
+        const char* before;
+        bool refused;
+    } cases[] = {
+        {"empty", QString(), "事務室", true},
+        {"a tab alone", S("\t"), "事務室", true},
+        {"two tabs", S("\t\t"), "事務室", true},
+        {"blanks and a tab", S(" \t "), "事務室", true},
+        {"U+3000 alone", QString(QChar(0x3000)), "事務室", true},
+        {"U+3000 and a tab", QString(QChar(0x3000)) + QChar(u'\t'), "事務室", true},
+        {"a blank onto an empty name", S(" "), "", true},
+        {"a tab onto an empty name", S("\t"), "", true},
+        {"empty onto an empty name: left as it was", QString(), "", false},
+        {"a name between tabs", S("\t会議室\t"), "事務室", false},
+        {"a name", S("会議室"), "事務室", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(modTextEntry::NameRefusal(c.text, S(c.before), S("室名")), c.refused ? word : QString()) << c.why;
+}
+
+// A pasted text's lines: CR LF, LF and CR each end a line, an empty line
+// between others is a line of its own, and the line break at the end adds
+// none.
+TEST(modTextEntry, APastedTextSplitsIntoItsLines)
+{
+    const struct {
+        const char* why;
+        const char* text;
+        QStringList lines;
+    } cases[] = {
+        {"a spreadsheet's lines", "a\tb\r\nc\r\n", {"a\tb", "c"}},
+        {"an editor's lines, the last without a break", "a\nb", {"a", "b"}},
+        {"CR alone", "a\rb\r", {"a", "b"}},
+        {"an empty line between", "a\r\n\r\nb\r\n", {"a", "", "b"}},
+        {"a line break alone", "\r\n", {""}},
+        {"no line break", "a", {"a"}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(modTextEntry::PastedLines(S(c.text)), c.lines) << c.why;
+}
+
+// The word on lines a paste left out: how many of how many were pasted,
+// then one sentence per reason naming the lines by their numbers.
+TEST(modTextEntry, TheWordOnLinesLeftOutNamesThemByReason)
+{
+    const QString nameless = S("室名がないため");
+    const QString full = S("室の一覧には 1,000 室までしか入らないため");
+    EXPECT_EQ(modTextEntry::PasteLeftOutMessage(3, {{nameless, {2}}, {full, {}}}),
+              S("貼り付ける 3 行のうち 2 行だけを貼り付けました。\n\n"
+                "室名がないため、貼り付ける 2 行目は貼り付けていません。"));
+    EXPECT_EQ(modTextEntry::PasteLeftOutMessage(5, {{nameless, {1, 3}}, {full, {4, 5}}}),
+              S("貼り付ける 5 行のうち 1 行だけを貼り付けました。\n\n"
+                "室名がないため、貼り付ける 1、3 行目は貼り付けていません。\n"
+                "室の一覧には 1,000 室までしか入らないため、貼り付ける 4～5 行目は貼り付けていません。"));
+    EXPECT_EQ(modTextEntry::PasteLeftOutMessage(2, {{full, {1, 2}}}),
+              S("貼り付ける 2 行は貼り付けていません。\n\n"
+                "室の一覧には 1,000 室までしか入らないため、貼り付ける 1～2 行目は貼り付けていません。"));
+}
+
 } // namespace

@@ -14,7 +14,6 @@
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
-#include "ui/modTextEntry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -162,8 +161,7 @@ TEST(NameCellLineBreakPaste, APastedLineBreakLeavesEveryNameAsItWasAndSaysWhy)
         ASSERT_LT(r, g->Rows()) << "a name to paste onto";
         const QString name = g->TextMatrix(r, o.col);
         // A line break alone leaves the name empty, which a name refuses.
-        const QString word = modTextEntry::NameRefusal(QString(), name, QString::fromUtf8(c.what));
-        ASSERT_FALSE(word.isEmpty());
+        const QString word = QString::fromUtf8(c.what) + U("は空にできません。元の値のままです。");
 
         // Copied elsewhere, then the grid.
         QGuiApplication::clipboard()->setText(QStringLiteral("\r\n"));

@@ -202,9 +202,13 @@ TEST(frmマスターデータTest, TypingIntoTheBlankRowOpensItAndCoefficientsFo
     EXPECT_FALSE(d.w(m)->CellLocked(mr, 2));
     EXPECT_TRUE(d.w(m)->CellButtonOnly(mr, 5)) << "the picture is chosen, not typed";
     EXPECT_EQ(lastRow(m), mr + 1);
-    // The name cleared by Delete (an editor never leaves a name empty).
+    // Delete leaves the name as it is (neither it nor an editor or a paste
+    // leaves a name empty); a name emptied all the same, by a change of the
+    // grid itself, still takes the flag away.
     m->Select(mr, 1);
     d.w(m)->Delete(false);
+    EXPECT_EQ(m->TextMatrix(mr, 1), U("杉板"));
+    m->setTextMatrix(mr, 1, QString());
     ASSERT_TRUE(m->TextMatrix(mr, 1).isEmpty());
     m->setTextMatrix(mr, 4, QStringLiteral("True"));
     EXPECT_EQ(m->TextMatrix(mr, 4), QStringLiteral("False"));
@@ -631,9 +635,12 @@ TEST(frmマスターデータTest, NameCellsShowTheirIconsWhateverWayTheRowsCame
     EXPECT_TRUE(g->CellPicture(r, 1).isNull());
     type(g, r, 1, U("Low-E 複層"));
     EXPECT_FALSE(g->CellPicture(r, 1).isNull());
-    // The name cleared by Delete (an editor never leaves a name empty).
+    // Delete leaves the name as it is; a name emptied all the same, by a
+    // change of the grid itself, takes the icon away.
     g->Select(r, 1);
     d.w(g)->Delete(false);
+    EXPECT_EQ(g->TextMatrix(r, 1), U("Low-E 複層"));
+    g->setTextMatrix(r, 1, QString());
     ASSERT_TRUE(g->TextMatrix(r, 1).isEmpty());
     EXPECT_TRUE(g->CellPicture(r, 1).isNull());
 

@@ -1032,7 +1032,7 @@ TEST_F(RoomsPage, RoomsPastedBeyondTheListsThousandRowsAreToldNotDropped)
     ASSERT_EQ(doc.messages.Messages().size(), 1);
     EXPECT_EQ(doc.messages.Messages()[0].prompt,
               T("貼り付ける 200 行のうち 98 行だけを貼り付けました。\n\n"
-                "室の一覧には 1,000 室までしか入らないため、残りの 102 行は貼り付けていません。"));
+                "室の一覧には 1,000 室までしか入らないため、貼り付ける 99～200 行目は貼り付けていません。"));
     EXPECT_EQ(doc.messages.Messages()[0].style, MessageBoxService::Exclamation);
 
     // The list is full: a paste anywhere in it places nothing and gives the
@@ -1044,12 +1044,107 @@ TEST_F(RoomsPage, RoomsPastedBeyondTheListsThousandRowsAreToldNotDropped)
     EXPECT_EQ(cell(1, P::ColName), T("室1"));
     ASSERT_EQ(doc.messages.Messages().size(), 2);
     EXPECT_EQ(doc.messages.Messages()[1].prompt,
-              T("室の一覧には 1,000 室までしか入らないため、貼り付ける 2 行は貼り付けていません。"));
+              T("貼り付ける 2 行は貼り付けていません。\n\n"
+                "室の一覧には 1,000 室までしか入らないため、貼り付ける 1～2 行目は貼り付けていません。"));
     EXPECT_EQ(doc.messages.Messages()[1].style, MessageBoxService::Exclamation);
 
     // The row header shows the last row's number whole.
     ASSERT_EQ(g->TextMatrix(row(1000), 0), QStringLiteral("1000"));
     EXPECT_GE(g->ColWidthPx(0), QFontMetrics(g->font()).horizontalAdvance(QStringLiteral("1000")) + 4);
+}
+
+// Lines of a spreadsheet pasted by Ctrl+V onto the new row of the list (its
+// number cell selected, as the lines begin with the number): every line
+// with a name becomes a room, numbered and placed as typed there; a line
+// without a name and the lines beyond the list's 1,000 rooms are not added,
+// no row is left showing them, and one message names them by their place
+// in the pasted text. The rows the list shows after the paste are the rooms
+// stored and shown again after a save and a reopen.
+TEST_F(RoomsPage, LinesPastedOntoTheNewRowAreAddedOrNamed)
+{
+    const struct Case {
+        const char* why;
+        int rooms; // rooms in the list before the paste
+        QString pasted;
+        QStringList added; // number|name|floor
+        QString message;
+    } cases[] = {
+        {"three lines, the second without a name", 0, T("201\t会議室A\t2F\r\n202\t\t2F\r\n203\t倉庫B\t2F\r\n"),
+         {T("201|会議室A|2F"), T("203|倉庫B|2F")},
+         T("貼り付ける 3 行のうち 2 行だけを貼り付けました。\n\n室名がないため、貼り付ける 2 行目は貼り付けていません。")},
+        {"every line named, from a text editor", 1, T("301\t資料室\t3F\n302\t書庫\t3F"),
+         {T("301|資料室|3F"), T("302|書庫|3F")}, QString()},
+        {"a name of blanks alone, and a list with room for two rooms", 998,
+         T("401\t事務室C\t4F\r\n402\t　\t4F\r\n403\t事務室D\t4F\r\n404\t事務室E\t4F\r\n"),
+         {T("401|事務室C|4F"), T("403|事務室D|4F")},
+         T("貼り付ける 4 行のうち 2 行だけを貼り付けました。\n\n室名がないため、貼り付ける 2 行目は貼り付けていません。\n"
+           "室の一覧には 1,000 室までしか入らないため、貼り付ける 4 行目は貼り付けていません。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        close();
+        doc.Rooms().Clear();
+        QStringList before;
+        for (int i = 1; i <= c.rooms; ++i) {
+            auto room = doc.Rooms().NewItem();
+            room->SetNumber(QString::number(i));
+            room->SetName(T("室%1").arg(i));
+            room->SetFloorName(T("1F"));
+            room->SetConditionClassID(1);
+            doc.Rooms().Update(room);
+            before << QStringLiteral("%1|%2|1F").arg(i).arg(T("室%1").arg(i));
+        }
+        doc.SaveAndReopen();
+        open();
+        showList();
+        showWindow();
+        bindCopyAndPaste();
+        const int messagesBefore = int(doc.messages.Messages().size());
+        FlexGrid* g = page->fgList;
+        // The rows the list of the open page shows: number, name and floor
+        // of each row with a number or a name.
+        auto shownRows = [this] {
+            QStringList rows;
+            for (int n = 1; n <= dataRows(); ++n)
+                if (!cell(n, P::ColNumber).isEmpty() || !cell(n, P::ColName).isEmpty())
+                    rows << cell(n, P::ColNumber) + QLatin1Char('|') + cell(n, P::ColName) + QLatin1Char('|') +
+                                cell(n, P::ColFloor);
+            return rows;
+        };
+        ASSERT_EQ(dataRows(), c.rooms + 1);
+        g->setFocus();
+        QApplication::processEvents();
+        g->Select(row(c.rooms + 1), P::ColNumber);
+        // Copied in a spreadsheet while the page stays active.
+        QGuiApplication::clipboard()->setText(c.pasted);
+        if (!c.message.isEmpty())
+            doc.messages.Answer({MessageBoxService::OK});
+        QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+
+        const QStringList shown = shownRows();
+        EXPECT_EQ(shown, before + c.added);
+        EXPECT_EQ(doc.Rooms().Count(), int(before.size() + c.added.size()));
+        const bool full = doc.Rooms().Count() == 1000;
+        EXPECT_EQ(dataRows(), doc.Rooms().Count() + (full ? 0 : 1)) << "no row between, the new row after";
+        QStringList messages;
+        for (qsizetype i = messagesBefore; i < doc.messages.Messages().size(); ++i)
+            messages << doc.messages.Messages()[i].prompt;
+        EXPECT_EQ(messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+
+        dataUpdate();
+        close();
+        doc.SaveAndReopen();
+        QStringList stored;
+        for (int i = 1; i <= doc.Rooms().Count(); ++i) {
+            const auto room = doc.Rooms().ItemByIndex(i);
+            stored << room->Number() + QLatin1Char('|') + room->Name() + QLatin1Char('|') + room->FloorName();
+        }
+        EXPECT_EQ(stored, shown) << "the rows shown after the paste are the rooms stored";
+        open();
+        showList();
+        showWindow();
+        EXPECT_EQ(shownRows(), stored) << "and shown again";
+    }
 }
 
 // What a spreadsheet copies for an empty cell (CR LF), a blank line of a
