@@ -173,6 +173,9 @@ public:
     void CalcLayerResistance(int Row, bool RecalcU);
     void SetLayerRowIcon(int Row, const QString& PictureFileTitle);
     void LayerCellEdited(int Row, int Col);
+    // The material number of a layer named without one, as the layer is
+    // shown once stored.
+    void ShowLayerMaterialNumber(int Row);
     bool LayerEnterKey(int Row, int Col);
     bool ChooseLayerMaterial(int Row, int Col);
     void ApplyMaterialToRow(int Row, const WallLayerData& Layer);
