@@ -1,7 +1,10 @@
-// The layer grid of the constructions page as a user fills it: the
-// material number, which takes whole numbers only and shows at once the
-// number a layer named by hand is stored with. What the grid shows is what
-// the document holds after a save and a reopen.
+// The layer grid of the constructions page as a user fills it: lines
+// pasted by the clipboard and Ctrl+V, each a layer or named in a message
+// with its reason (no row left for it, no column for its pieces: the
+// picture column takes no text), and the material number, which takes
+// whole numbers only and shows at once the number a layer named by hand is
+// stored with. What the grid shows is what the document holds after a
+// save and a reopen.
 #include "ConstructionsPageFixture.h"
 #include "support/UserEntry.h"
 
@@ -52,7 +55,121 @@ protected:
         rows.removeAll(QStringLiteral("|||||"));
         return rows;
     }
+    QString lastPrompt() const
+    {
+        const auto& shown = world.messages.Messages();
+        return shown.isEmpty() ? QString() : shown.last().prompt;
+    }
+    // The number and picture of the first master material with a picture.
+    static std::pair<int, QString> materialWithPicture()
+    {
+        clsWallMaterialList list;
+        list.Load();
+        for (const auto& m : list.List(1))
+            if (!m.PictureFileTitle.isEmpty())
+                return {m.Number, m.PictureFileTitle};
+        return {0, QString()};
+    }
 };
+
+// Lines pasted onto the layer grid by Ctrl+V, each case on a wall of its own
+// whose first layer is a material with a picture: the lines the grid has no
+// row for and the pieces it has no column for are named with their reason;
+// the picture column keeps its picture; the rest is written. Saved and
+// opened again, every wall shows the layers it showed.
+TEST_F(LayerGridEntry, EveryPastedLineIsALayerOrNamedWithItsReason)
+{
+    const auto [pictured, picture] = materialWithPicture();
+    ASSERT_GT(pictured, 0);
+    const int concrete = materialNumber("コンクリート");
+    ASSERT_GT(concrete, 0);
+    const QString number = QString::number(concrete);
+    auto lines = [&](int Count, const QString& Tail = QString()) {
+        QStringList l;
+        for (int i = 1; i <= Count; ++i)
+            l << number + T("\t層") + QString::number(i) + u'\t' + QString::number(10 * i) + Tail;
+        return l.join(u'\n') + u'\n';
+    };
+    const QString pictureReason = T("材料図名の列には文字が入らず（材料図は「…」ボタンで選びます）、その右に列はないため、");
+    const struct Case {
+        const char* why;
+        int layer, col;        // the cell selected
+        int layers, cols;      // the selection's size
+        QString text;
+        QString word;          // the message; empty: none
+        int firstRow, lastRow; // the layers the lines went into
+    } cases[] = {
+        {"ten lines onto layer 4", 4, 1, 1, 1, lines(10),
+         T("貼り付ける 10 行のうち 9 行だけを貼り付けました。\n\n窓ガラス・壁体の層は 12 層までしか入らないため、"
+           "貼り付ける 10 行目は貼り付けていません。"),
+         4, 12},
+        {"twelve lines onto layer 10", 10, 1, 1, 1, lines(12),
+         T("貼り付ける 12 行のうち 3 行だけを貼り付けました。\n\n窓ガラス・壁体の層は 12 層までしか入らないため、"
+           "貼り付ける 4～12 行目は貼り付けていません。"),
+         10, 12},
+        {"lines of eight pieces", 2, 1, 1, 1, lines(2, T("\t0.5\t0.2\tbrick.svg\tx\ty")),
+         pictureReason + T("貼り付ける 1～2 行目の 6 つ目から後の値は貼り付けていません。"), 2, 3},
+        {"a line that fits", 2, 1, 1, 1, lines(1, T("\t1.6")), QString(), 2, 2},
+        {"a line onto the first layer's picture", 1, 6, 1, 1, T("brick.svg\n"),
+         pictureReason + T("貼り付ける 1 行は貼り付けていません。"), 0, 0},
+        {"more lines than the rows selected", 2, 1, 2, 3, lines(3),
+         T("貼り付ける 3 行のうち 2 行だけを貼り付けました。\n\n選択した範囲には 2 行しかないため、"
+           "貼り付ける 3 行目は貼り付けていません。"),
+         2, 3},
+        {"more pieces than the columns selected", 2, 1, 1, 2, lines(1),
+         T("選択した範囲には 2 列しかないため、貼り付ける 1 行目の 3 つ目から後の値は貼り付けていません。"), 2, 2},
+    };
+    page->tabPage->setCurrentIndex(2);
+    QList<QStringList> shown;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        newWall(n++);
+        typeNumber(1, QString::number(pictured));
+        ASSERT_EQ(layers()->TextMatrix(layerRow(1), 6), picture);
+        const QStringList before = shownRows();
+        const auto boxes = world.messages.Messages().size();
+
+        QGuiApplication::clipboard()->setText(c.text);
+        layers()->setFocus();
+        QApplication::processEvents();
+        layers()->Select(layerRow(c.layer), c.col, layerRow(c.layer + c.layers - 1), c.col + c.cols - 1);
+        QTest::keyClick(layers(), Qt::Key_V, Qt::ControlModifier);
+
+        if (c.word.isEmpty()) {
+            EXPECT_EQ(world.messages.Messages().size(), boxes);
+        } else {
+            ASSERT_EQ(world.messages.Messages().size(), boxes + 1);
+            EXPECT_EQ(lastPrompt(), c.word);
+        }
+        EXPECT_EQ(layers()->TextMatrix(layerRow(1), 6), picture);
+        const QStringList after = shownRows();
+        for (int layer = 1; layer <= 12; ++layer) {
+            const int r = layerRow(layer);
+            if (c.firstRow == 0 || layer < c.firstRow || layer > c.lastRow) {
+                EXPECT_EQ(after[layer - 1], before[layer - 1]) << "layer " << layer;
+                continue;
+            }
+            const int line = layer - c.firstRow + 1;
+            EXPECT_EQ(layers()->TextMatrix(r, 1).toInt(), concrete) << "layer " << layer;
+            EXPECT_EQ(layers()->TextMatrix(r, 2), T("層") + QString::number(line)) << "layer " << layer;
+            if (c.cols != 2)
+                EXPECT_EQ(layers()->TextMatrix(r, 3).toDouble(), 10.0 * line) << "layer " << layer;
+            // No pasted piece is a picture.
+            EXPECT_NE(layers()->TextMatrix(r, 6), T("brick.svg")) << "layer " << layer;
+        }
+        page->StoreWall();
+        shown << shownLayers();
+    }
+
+    saveAndReopen();
+    page->tabPage->setCurrentIndex(2);
+    for (int i = 0; i < n; ++i) {
+        SCOPED_TRACE(cases[i].why);
+        page->fgList->Select(listRow(i), 1);
+        EXPECT_EQ(shownLayers(), shown[i]);
+    }
+}
 
 // A material number takes whole numbers only, by every route: "1.6" is no
 // material's number, and the layer keeps its material, with a word; a whole
