@@ -171,6 +171,31 @@ TEST_F(LayerGridEntry, EveryPastedLineIsALayerOrNamedWithItsReason)
     }
 }
 
+// Whole layer rows copied in the grid and pasted onto layer 11 by Ctrl+V:
+// two rows are inserted there, and the third copied row, which finds no
+// room, is named.
+TEST_F(LayerGridEntry, CopiedLayersPastTheLastLayerAreNamed)
+{
+    page->tabPage->setCurrentIndex(2);
+    newWall(0);
+    for (int n = 1; n <= 3; ++n)
+        typeNumber(n, QString::number(n));
+    const QStringList copied = shownRows().mid(0, 3);
+    const int last = layers()->Cols() - 1;
+    layers()->setFocus();
+    QApplication::processEvents();
+    layers()->Select(layerRow(1), 1, layerRow(3), last);
+    ASSERT_TRUE(page->EditManager()->EditCopy(false, true));
+    layers()->Select(layerRow(11), 1, layerRow(11), last);
+    const auto boxes = world.messages.Messages().size();
+    QTest::keyClick(layers(), Qt::Key_V, Qt::ControlModifier);
+
+    ASSERT_EQ(world.messages.Messages().size(), boxes + 1);
+    EXPECT_EQ(lastPrompt(), T("貼り付ける 3 行のうち 2 行だけを貼り付けました。\n\n窓ガラス・壁体の層は 12 層までしか入らないため、"
+                              "貼り付ける 3 行目は貼り付けていません。"));
+    EXPECT_EQ(shownRows().mid(10, 2), copied.mid(0, 2));
+}
+
 // A material number takes whole numbers only, by every route: "1.6" is no
 // material's number, and the layer keeps its material, with a word; a whole
 // number written with a fraction of nothing is the material's number.
