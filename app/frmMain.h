@@ -240,6 +240,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent* Event) override;
     void dropEvent(QDropEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
+    // Watches the user's input for the status bar's word on an entry.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     // frmMain.cpp
@@ -327,6 +329,19 @@ private:
 
     // frmMainStatus.cpp
     void UpdateLoads();
+    // The page's word on an entry (a refusal, a bounded value), shown in
+    // the status bar as new even when it is the word shown already (the
+    // panel is emptied first), or its clearing (the empty text).
+    void ShowEntryNotice(const QString& Message);
+    // The user moved on (another cell or control chosen, an edit begun):
+    // the word goes, unless it came with the input that made the move (an
+    // edit ended by Enter or by a click elsewhere, whose refusal is
+    // shown as the cursor moves on).
+    void EntryMoveMade();
+    // The word shown, and whether the user's input has gone on since it
+    // came (a key, a click, an input method's entry outside a modal box).
+    QString m_entryNotice;
+    bool m_entryNoticeOld = false;
 
     clsRegistry& m_registry;
     Services m_services;

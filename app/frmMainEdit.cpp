@@ -2,6 +2,7 @@
 // page shown, and CommandDo, the one entry of command keys.
 
 #include "app/frmMain.h"
+#include "platform/widgets/FlexGrid.h"
 #include "ui/EditCommandKey.h"
 #include "ui/OwnerMenuKey.h"
 #include "ui/clsEditManager.h"
@@ -28,16 +29,29 @@ void frmMain::setEditManager(clsEditManager* Manager)
 {
     if (m_editConnection)
         QObject::disconnect(m_editConnection);
-    if (mclsEditManager)
-        QObject::disconnect(mclsEditManager.data(), &clsEditManager::EntryNoticeChanged, this, nullptr);
+    if (clsEditManager* old = mclsEditManager.data()) {
+        QObject::disconnect(old, &clsEditManager::EntryNoticeChanged, this, nullptr);
+        QObject::disconnect(old, &clsEditManager::FlexGridRowColChange, this, nullptr);
+        QObject::disconnect(old, &clsEditManager::SetFocus, this, nullptr);
+        QObject::disconnect(old, &clsEditManager::FlexGridEditMode, this, nullptr);
+    }
     mclsEditManager = Manager;
+    m_entryNotice.clear();
     if (Manager) {
         m_editConnection = QObject::connect(Manager, &clsEditManager::ChengeEditMenu, this,
                                             [this] { mclsEditManager_ChengeEditMenu(); }, Qt::DirectConnection);
         // The page's word on an entry (a refusal, a bounded value) and its
         // clearing by the next accepted entry.
         QObject::connect(Manager, &clsEditManager::EntryNoticeChanged, this,
-                         [this](const QString& Message) { SetStatusMessage(Message); });
+                         [this](const QString& Message) { ShowEntryNotice(Message); });
+        // The user's moves, which take the word away: another cell of the
+        // grid, another control, an edit begun.
+        QObject::connect(Manager, &clsEditManager::FlexGridRowColChange, this, [this](FlexGrid*) { EntryMoveMade(); });
+        QObject::connect(Manager, &clsEditManager::SetFocus, this, [this](QWidget*, bool) { EntryMoveMade(); });
+        QObject::connect(Manager, &clsEditManager::FlexGridEditMode, this, [this](FlexGrid*, bool Mode) {
+            if (Mode)
+                EntryMoveMade();
+        });
     }
 }
 

@@ -320,6 +320,9 @@ void frmMain::BuildStatusBar()
     lblMessage->setObjectName(QStringLiteral("Message"));
     lblMessage->setTextFormat(Qt::PlainText);
     bar->addWidget(lblMessage);
+    // The word on an entry stays until the user moves on: the user's input
+    // anywhere in the program is watched for it (eventFilter).
+    QCoreApplication::instance()->installEventFilter(this);
     prgProgressBar = new QProgressBar(bar);
     prgProgressBar->setObjectName(QStringLiteral("prgProgressBar"));
     prgProgressBar->setTextVisible(false);

@@ -67,6 +67,46 @@ void frmMain::SetStatusMessage(const QString& Message)
         statusBar()->repaint();
 }
 
+void frmMain::ShowEntryNotice(const QString& Message)
+{
+    // A word given again (the same refusal once more) is new: emptied
+    // first, the panel shows it again.
+    if (!Message.isEmpty() && lblMessage->text() == Message)
+        SetStatusMessage(QString());
+    SetStatusMessage(Message);
+    m_entryNotice = Message;
+    m_entryNoticeOld = false;
+}
+
+void frmMain::EntryMoveMade()
+{
+    if (m_entryNotice.isEmpty() || !m_entryNoticeOld)
+        return;
+    // Only the word itself goes, not a message shown over it since.
+    if (lblMessage->text() == m_entryNotice && mclsEditManager)
+        mclsEditManager->EntryNotice(QString());
+    m_entryNotice.clear();
+}
+
+bool frmMain::eventFilter(QObject* Watched, QEvent* Event)
+{
+    switch (Event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::ShortcutOverride:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::InputMethod:
+        // An answer to a box that came with the word (a click on OK) is
+        // part of the moment that brought it.
+        if (!m_entryNotice.isEmpty() && !QApplication::activeModalWidget())
+            m_entryNoticeOld = true;
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(Watched, Event);
+}
+
 ProgressBar& frmMain::ShowProgressBar(const QString& Message, const QString& Suffix)
 {
     const QFontMetricsF metrics(statusBar()->font());

@@ -727,6 +727,9 @@ QString clsEditFlexGrid::EntryRefusal(int Row, int Col, const QString& Text) con
         return QString();
     if (QString refusal = modNumberEntry::RefusalMessage(Text, format); !refusal.isEmpty())
         return refusal;
+    if (const QString name = ColWholeNumber(Col); !name.isEmpty())
+        if (QString refusal = modNumberEntry::FractionMessage(Text, name); !refusal.isEmpty())
+            return refusal;
     if (const QString name = ColAboveZero(Col); !name.isEmpty())
         return modNumberEntry::ZeroMessage(Text, format, name);
     return QString();
@@ -766,6 +769,14 @@ void clsEditFlexGrid::setColAboveZero(int Col, const QString& Name)
         m_aboveZeroCols.remove(Col);
     else
         m_aboveZeroCols.insert(Col, Name);
+}
+
+void clsEditFlexGrid::setColWholeNumber(int Col, const QString& Name)
+{
+    if (Name.isEmpty())
+        m_wholeNumberCols.remove(Col);
+    else
+        m_wholeNumberCols.insert(Col, Name);
 }
 
 void clsEditFlexGrid::mfgSheet_AfterEdit(int Row, int Col)
@@ -1078,7 +1089,9 @@ bool clsEditFlexGrid::Paste()
             }
             if (g->ColHidden(c))
                 continue;
-            if (rowPaste || CellWritable(r, c)) {
+            // A picture-only column shows a picture chosen by its button:
+            // a pasted piece of text does not go into it.
+            if (rowPaste || (CellWritable(r, c) && !g->ColPictureOnly(c))) {
                 // A text cell takes the pasted text by the text rule first,
                 // so that a name cell is judged by what the rule leaves of
                 // it. A number cell keeps its value when the pasted text is

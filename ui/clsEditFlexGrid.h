@@ -158,6 +158,13 @@ public:
     // says what the column holds; the empty name lifts the rule.
     QString ColAboveZero(int Col) const { return m_aboveZeroCols.value(Col); }
     void setColAboveZero(int Col, const QString& Name);
+    // A number column of whole numbers (a number a list is looked up by):
+    // typing or pasting a number with a fraction ("1.6"), which the column's
+    // format would round to another whole number, is refused (EntryRefused)
+    // and the cell keeps its text. Name says what the column holds; the
+    // empty name lifts the rule.
+    QString ColWholeNumber(int Col) const { return m_wholeNumberCols.value(Col); }
+    void setColWholeNumber(int Col, const QString& Name);
     // A column of names (a room's name or floor, a material's name): a
     // paste onto its cells or an edit in their editor never leaves a name
     // empty or blanks alone (modTextEntry::NameRefusal). Such a text (an
@@ -374,6 +381,8 @@ private:
     QMap<int, QString> m_requiredCols;
     // Columns that must hold more than 0 and what they hold (setColAboveZero).
     QMap<int, QString> m_aboveZeroCols;
+    // Columns of whole numbers and what they hold (setColWholeNumber).
+    QMap<int, QString> m_wholeNumberCols;
     // Columns of names and their captions (setColIsName).
     QMap<int, QString> m_nameCols;
     // The caption a refused name of column Col is named by.

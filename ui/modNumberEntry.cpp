@@ -72,6 +72,14 @@ QString ZeroMessage(const QString& Text, const QString& Format, const QString& N
         .arg(Name);
 }
 
+QString FractionMessage(const QString& Text, const QString& Name)
+{
+    const std::optional<double> number = modNumberConversion::ParseNumber(Text);
+    if (!number || !std::isfinite(*number) || std::trunc(*number) == *number)
+        return QString();
+    return QStringLiteral("「%1」: %2には小数は入力できません。元の値のままです。").arg(quoted(Text), Name);
+}
+
 QString RequiredMessage(const QString& Name)
 {
     return QStringLiteral("%1は空にできません。元の値のままです。").arg(Name);

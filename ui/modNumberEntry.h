@@ -32,6 +32,11 @@ QString NotANumberMessage(const QString& Text);
 // what the field holds ("熱伝導率λ"); the empty text for any other text
 // (also an empty one or one that is no number: RefusalMessage judges those).
 QString ZeroMessage(const QString& Text, const QString& Format, const QString& Name);
+// The message of a number with a fraction ("1.6") in a field of whole
+// numbers, Name what the field holds ("材料番号"); the empty text for a
+// whole number and for any text that is no number (RefusalMessage judges
+// those).
+QString FractionMessage(const QString& Text, const QString& Name);
 // The message of a field that cannot be emptied, Name what the field holds
 // ("夏期 乾球温度").
 QString RequiredMessage(const QString& Name);

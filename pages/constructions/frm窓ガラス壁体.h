@@ -173,10 +173,17 @@ public:
     void CalcLayerResistance(int Row, bool RecalcU);
     void SetLayerRowIcon(int Row, const QString& PictureFileTitle);
     void LayerCellEdited(int Row, int Col);
+    // The material number of a layer named without one, as the layer is
+    // shown once stored.
+    void ShowLayerMaterialNumber(int Row);
     bool LayerEnterKey(int Row, int Col);
     bool ChooseLayerMaterial(int Row, int Col);
     void ApplyMaterialToRow(int Row, const WallLayerData& Layer);
     void ChooseLayerPicture(int Row, int Col);
+    // After a paste onto the layer grid: the lines it had no row for and
+    // the pieces of lines it had no column for (the picture column takes
+    // no text) are named in a message, with the reason.
+    void TellLayerPasteLeftOut();
     void PictureAfterClose(bool OK);
     int GetGridLayers(std::vector<WallLayerData>& Layers, int& CurrentIndex) const;
     void DrawWallSection();

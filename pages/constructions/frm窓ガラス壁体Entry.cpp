@@ -258,7 +258,7 @@ void frm窓ガラス壁体::ShowLayered(const clsWall& Wall)
         const int r = first + i;
         const WallLayerData layer = Wall.Layer(i);
         if (layer.BelongID == 0) {
-            fgWallMaterials->setTextMatrix(r, 1, QStringLiteral("0"));
+            layers->SetCellText(r, 1, QStringLiteral("0"));
         } else {
             // The IDs stay in the hidden cells even when the list is not
             // available (no user materials), so that a store keeps them.

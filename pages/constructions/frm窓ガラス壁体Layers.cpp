@@ -138,6 +138,7 @@ void frm窓ガラス壁体::LayerCellEdited(int Row, int Col)
         return;
     }
     case 2:
+        ShowLayerMaterialNumber(Row);
         RefreshLayerRowLocks(Row);
         break;
     case 3:
@@ -158,6 +159,26 @@ void frm窓ガラス壁体::LayerCellEdited(int Row, int Col)
     }
     if (fgWallMaterials->TextMatrix(Row, 1).isEmpty())
         DrawWallSection();
+}
+
+void frm窓ガラス壁体::ShowLayerMaterialNumber(int Row)
+{
+    // A layer named without a material number (its name typed or pasted)
+    // shows the number it is shown with once stored: that of its material
+    // of the lists, 0 for none.
+    clsEditFlexGrid* w = Wrapper(fgWallMaterials);
+    if (!w || !fgWallMaterials->TextMatrix(Row, 1).isEmpty() || !w->RowHasData(Row))
+        return;
+    const std::int32_t belong = std::int32_t(NumberValue(fgWallMaterials->TextMatrix(Row, 7)));
+    std::int32_t number = 0;
+    if (belong != 0) {
+        clsWallMaterialList materials;
+        materials.Load();
+        number = materials.NumberOf(belong, std::int32_t(NumberValue(fgWallMaterials->TextMatrix(Row, 8))));
+    }
+    w->EventLock();
+    w->SetCellText(Row, 1, QString::number(number));
+    w->EventUnlock();
 }
 
 bool frm窓ガラス壁体::LayerEnterKey(int Row, int Col)

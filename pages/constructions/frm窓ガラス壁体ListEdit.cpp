@@ -20,6 +20,10 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLocale>
+
+#include <algorithm>
+#include <climits>
 
 Q_DECLARE_METATYPE(std::shared_ptr<clsWall>)
 
@@ -28,6 +32,48 @@ namespace {
 QString listCopyTitle(std::int32_t WallTypeID)
 {
     return QStringLiteral("frm窓ガラス壁体,fgList,%1").arg(WallTypeID);
+}
+
+// The lines of a pasted text as the grid's paste reads them: CR LF, LF and
+// CR end a line, and a line break at the end adds no line.
+QStringList pastedLines(QString Text)
+{
+    Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    Text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    QStringList lines = Text.split(QLatin1Char('\n'));
+    if (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+// "10 行目", "2、4～6 行目": the numbers of pasted lines (from 1,
+// ascending), runs of numbers joined.
+QString lineNumbersText(const QList<int>& Lines)
+{
+    const QLocale numbers(QLocale::Japanese, QLocale::Japan);
+    QStringList items;
+    for (qsizetype i = 0; i < Lines.size();) {
+        qsizetype j = i;
+        while (j + 1 < Lines.size() && Lines[j + 1] == Lines[j] + 1)
+            ++j;
+        items << (j == i ? numbers.toString(Lines[i])
+                         : numbers.toString(Lines[i]) + QStringLiteral("～") + numbers.toString(Lines[j]));
+        i = j + 1;
+    }
+    return items.join(QStringLiteral("、")) + QStringLiteral(" 行目");
+}
+
+// The word on a paste of Wanted lines that left the lines Lines (numbers
+// from 1, ascending) out for Reason (a clause that "ため" follows): how many
+// were pasted, then which were not and why.
+QString pasteLeftOutWord(int Wanted, const QString& Reason, const QList<int>& Lines)
+{
+    const QLocale numbers(QLocale::Japanese, QLocale::Japan);
+    const int placed = Wanted - int(Lines.size());
+    if (placed <= 0)
+        return QStringLiteral("%1ため、貼り付ける %2 行は貼り付けていません。").arg(Reason, numbers.toString(Wanted));
+    return QStringLiteral("貼り付ける %1 行のうち %2 行だけを貼り付けました。\n\n%3ため、貼り付ける %4は貼り付けていません。")
+        .arg(numbers.toString(Wanted), numbers.toString(placed), Reason, lineNumbersText(Lines));
 }
 
 } // namespace
@@ -102,6 +148,10 @@ void frm窓ガラス壁体::ConnectEditManager()
         }
     });
     connect(m, &clsEditManager::FlexGridPupupMenuShow, this, [this](FlexGrid*, int, int) { ShowPopupMenu(); });
+    connect(m, &clsEditManager::AfterEditPasteClick, this, [this](QWidget* Control) {
+        if (Control == fgWallMaterials && LayerGrid())
+            TellLayerPasteLeftOut();
+    });
     connect(m, &clsEditManager::FlexGridPupupButtonClick, this, [this](FlexGrid* fg, int Row, int Col) {
         if (fg != fgWallMaterials || !LayerGrid())
             return;
@@ -228,4 +278,72 @@ void frm窓ガラス壁体::ConnectEditManager()
             DrawWallSection();
         }
     });
+}
+
+void frm窓ガラス壁体::TellLayerPasteLeftOut()
+{
+    FlexGrid* g = fgWallMaterials;
+    clsEditFlexGrid* w = Wrapper(g);
+    // A paste into an open cell editor stays in the editor.
+    if (!w || g->EditWindow())
+        return;
+    const QStringList lines = pastedLines(clsEditFlexGrid::ClipboardText());
+    const int wanted = int(lines.size());
+    // The paste leaves the cells it covered selected: the rows its lines
+    // went into, from the column of their first pieces.
+    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    w->GetSelectionRange(r1, c1, r2, c2);
+    const int rows = r2 - r1 + 1;
+    const QLocale numbers(QLocale::Japanese, QLocale::Japan);
+
+    // The pieces of a line go into the columns from c1 on, up to the
+    // thermal resistance: the picture column takes no text, and there is
+    // none beyond it. Whole rows copied in the grid take every column.
+    constexpr int PictureCol = 6;
+    const int lastTaken = std::min(c2, PictureCol - 1);
+    const int taken = w->CopiedRowsOnClipboard() ? INT_MAX : lastTaken - c1 + 1;
+    const QString pictureReason = QStringLiteral("材料図名の列には文字が入らず（材料図は「…」ボタンで選びます）、その右に列はない");
+    if (taken <= 0) {
+        QList<int> all;
+        for (int j = 1; j <= wanted; ++j)
+            all << j;
+        MsgBox(pasteLeftOutWord(wanted, pictureReason, all), MessageBoxService::Exclamation);
+        g->setFocus();
+        return;
+    }
+
+    QString word;
+    QList<int> noRow;
+    for (int j = rows; j < wanted; ++j)
+        noRow << j + 1;
+    if (!noRow.isEmpty()) {
+        const QString reason =
+            r2 == g->Rows() - 1
+                ? QStringLiteral("窓ガラス・壁体の層は %1 層までしか入らない").arg(numbers.toString(w->MaxDataRows()))
+                : QStringLiteral("選択した範囲には %1 行しかない").arg(numbers.toString(rows));
+        word = pasteLeftOutWord(wanted, reason, noRow);
+    }
+    // The lines pasted whose pieces beyond those columns held text.
+    QList<int> cut;
+    for (int j = 0; j < std::min(rows, wanted); ++j) {
+        const QStringList pieces = lines.at(j).split(QLatin1Char('\t'));
+        for (qsizetype k = taken; k < pieces.size(); ++k)
+            if (!pieces.at(k).trimmed().isEmpty()) {
+                cut << j + 1;
+                break;
+            }
+    }
+    if (!cut.isEmpty()) {
+        const QString reason = c2 >= PictureCol
+                                   ? pictureReason
+                                   : QStringLiteral("選択した範囲には %1 列しかない").arg(numbers.toString(taken));
+        if (!word.isEmpty())
+            word += QStringLiteral("\n");
+        word += QStringLiteral("%1ため、貼り付ける %2の %3 つ目から後の値は貼り付けていません。")
+                    .arg(reason, lineNumbersText(cut), numbers.toString(taken + 1));
+    }
+    if (word.isEmpty())
+        return;
+    MsgBox(word, MessageBoxService::Exclamation);
+    g->setFocus();
 }

@@ -499,6 +499,9 @@ void frm窓ガラス壁体::SetupControls()
         w->setMaxDataRows(12);
         w->setColIsName(2, true, QStringLiteral("材料名"));
         w->setColNumberFormat(1, QStringLiteral("000"));
+        // A material number names a material of the lists: "1.6" is no
+        // material's number (the format would show it as 002).
+        w->setColWholeNumber(1, QStringLiteral("材料番号"));
         w->setColNumberFormat(3, QStringLiteral("#,##0.0"));
         w->setColNumberFormat(4, QStringLiteral("#,##0.000"));
         // A conductivity of 0 would take the layer's resistance away.

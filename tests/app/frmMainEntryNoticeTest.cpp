@@ -1,0 +1,135 @@
+// The status bar's word on a refused entry in the main window: it stays
+// while the user looks at it, also when the entry's own Enter moves the
+// cursor on, and goes when the user moves on (another cell, an edit begun,
+// another control, another page); the same refusal again is shown again
+// as new, so that it cannot be taken for the last one.
+
+#include "MainWindowFixture.h"
+
+#include "pages/constructions/frm窓ガラス壁体.h"
+#include "platform/widgets/FlexGrid.h"
+#include "support/UserEntry.h"
+
+#include <QClipboard>
+#include <QLabel>
+#include <QTest>
+
+#include <functional>
+
+namespace {
+
+// The texts a label shows, in order: its text as each event reaches it
+// (the resize a new text brings at once), recorded when it changed.
+class LabelTexts : public QObject
+{
+public:
+    explicit LabelTexts(QLabel* Label) : m_label(Label) { Label->installEventFilter(this); }
+    QStringList Texts;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent*) override
+    {
+        if (Watched == m_label && (Texts.isEmpty() || Texts.last() != m_label->text()))
+            Texts << m_label->text();
+        return false;
+    }
+
+private:
+    QLabel* m_label;
+};
+
+class EntryNotice : public MainWindowTest
+{
+protected:
+    // The constructions page with a new outer wall whose first layer holds
+    // a material.
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        frmMain& w = start();
+        w.ShowDocumentPage(4);
+        page = dynamic_cast<frm窓ガラス壁体*>(w.CurrentPage());
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        page->tabPage->setCurrentIndex(2);
+        page->NewWallClick();
+        grid = page->fgWallMaterials;
+        row = grid->FixedRows();
+        grid->setFocus();
+        grid->Select(row, 1);
+        UserEntry::TypeKeys(grid, QStringLiteral("7"));
+        QTest::keyClick(UserEntry::KeyTarget(grid), Qt::Key_Return);
+        ASSERT_FALSE(grid->TextMatrix(row, 2).isEmpty());
+    }
+    QString shown() const { return window->StatusMessageLabel()->text(); }
+    // Letters typed as the layer's thickness and Enter, which moves the
+    // cursor down.
+    void typeLetters()
+    {
+        grid->setFocus();
+        grid->Select(row, 3);
+        UserEntry::TypeKeys(grid, QStringLiteral("abc"));
+        QTest::keyClick(UserEntry::KeyTarget(grid), Qt::Key_Return);
+        QApplication::processEvents();
+    }
+
+    const QString refused = QString::fromUtf8("「abc」は数値ではありません。元の値のままです。");
+    frm窓ガラス壁体* page = nullptr;
+    FlexGrid* grid = nullptr;
+    int row = 0;
+};
+
+TEST_F(EntryNotice, TheWordGoesWhenTheUserMovesOn)
+{
+    const struct Move {
+        const char* what;
+        std::function<void()> make;
+    } moves[] = {
+        {"an arrow key", [&] { QTest::keyClick(grid, Qt::Key_Up); }},
+        {"a click on another cell",
+         [&] {
+             const QRect cell(grid->columnViewportPosition(2), grid->rowViewportPosition(row),
+                              grid->columnWidth(2), grid->rowHeight(row));
+             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+         }},
+        {"an edit begun", [&] { QTest::keyClick(grid, Qt::Key_F2); }},
+        {"another control", [&] { QTest::keyClick(grid, Qt::Key_Tab); }},
+        {"another page", [&] { window->ShowDocumentPage(1); }},
+    };
+    for (const Move& m : moves) {
+        SCOPED_TRACE(m.what);
+        typeLetters();
+        ASSERT_EQ(grid->TextMatrix(row, 3), QString());
+        // The Enter that ended the refused edit moved the cursor on: the
+        // word stays.
+        ASSERT_EQ(grid->Row(), row + 1);
+        EXPECT_EQ(shown(), refused);
+        QApplication::processEvents();
+        EXPECT_EQ(shown(), refused);
+
+        m.make();
+        QApplication::processEvents();
+        EXPECT_EQ(shown(), QString());
+        if (QWidget* edit = grid->EditWindow())
+            QTest::keyClick(edit, Qt::Key_Escape);
+    }
+}
+
+// The same refusal twice, with no move between (the text pasted onto the
+// cell twice): the panel is emptied and shows the word again.
+TEST_F(EntryNotice, TheSameWordAgainIsShownAsNew)
+{
+    LabelTexts given(window->StatusMessageLabel());
+    QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
+    grid->setFocus();
+    QApplication::processEvents();
+    grid->Select(row, 3);
+    for (int i = 0; i < 2; ++i) {
+        QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(shown(), refused);
+    }
+    EXPECT_EQ(given.Texts.mid(given.Texts.indexOf(refused)), (QStringList{refused, QString(), refused}));
+}
+
+} // namespace
