@@ -168,31 +168,6 @@ OneLine oneLine(const QString& Entry, bool AtStart, bool AtEnd)
     return line;
 }
 
-// "2、4～6、9 行目": runs of consecutive numbers joined, the first ten
-// items named and the rest counted ("... 行目ほか 3 行").
-QString lineList(const QList<int>& Lines)
-{
-    const QLocale numbers(QLocale::Japanese, QLocale::Japan);
-    QStringList items;
-    int rest = 0;
-    for (qsizetype i = 0; i < Lines.size();) {
-        qsizetype j = i;
-        while (j + 1 < Lines.size() && Lines[j + 1] == Lines[j] + 1)
-            ++j;
-        constexpr int Shown = 10;
-        if (items.size() < Shown)
-            items << (j == i ? numbers.toString(Lines[i])
-                             : numbers.toString(Lines[i]) + QStringLiteral("～") + numbers.toString(Lines[j]));
-        else
-            rest += int(j - i + 1);
-        i = j + 1;
-    }
-    QString list = items.join(QStringLiteral("、")) + QStringLiteral(" 行目");
-    if (rest > 0)
-        list += QStringLiteral("ほか %1 行").arg(numbers.toString(rest));
-    return list;
-}
-
 QString pair(const QString& From, const QString& To)
 {
     return QStringLiteral("「%1」を「%2」に").arg(From, To);
@@ -256,6 +231,29 @@ QStringList PastedLines(const QString& Text)
     return lines;
 }
 
+QString PastedLineNumbers(const QList<int>& Lines)
+{
+    const QLocale numbers(QLocale::Japanese, QLocale::Japan);
+    QStringList items;
+    int rest = 0;
+    for (qsizetype i = 0; i < Lines.size();) {
+        qsizetype j = i;
+        while (j + 1 < Lines.size() && Lines[j + 1] == Lines[j] + 1)
+            ++j;
+        constexpr int Shown = 10;
+        if (items.size() < Shown)
+            items << (j == i ? numbers.toString(Lines[i])
+                             : numbers.toString(Lines[i]) + QStringLiteral("～") + numbers.toString(Lines[j]));
+        else
+            rest += int(j - i + 1);
+        i = j + 1;
+    }
+    QString list = items.join(QStringLiteral("、")) + QStringLiteral(" 行目");
+    if (rest > 0)
+        list += QStringLiteral("ほか %1 行").arg(numbers.toString(rest));
+    return list;
+}
+
 QString PasteLeftOutMessage(int Wanted, const QList<LeftOutLines>& LeftOut)
 {
     const QLocale numbers(QLocale::Japanese, QLocale::Japan);
@@ -268,7 +266,7 @@ QString PasteLeftOutMessage(int Wanted, const QList<LeftOutLines>& LeftOut)
     text += QLatin1Char('\n');
     for (const LeftOutLines& out : LeftOut)
         if (!out.Lines.isEmpty())
-            text += QStringLiteral("\n%1、貼り付ける %2は貼り付けていません。").arg(out.Reason, lineList(out.Lines));
+            text += QStringLiteral("\n%1、貼り付ける %2は貼り付けていません。").arg(out.Reason, PastedLineNumbers(out.Lines));
     return text;
 }
 

@@ -77,6 +77,11 @@ QString NameRefusal(const QString& Text, const QString& Before, const QString& W
 // "A", "B"; the empty text gives one empty line).
 QStringList PastedLines(const QString& Text);
 
+// The numbers of pasted lines (from 1, ascending) as a word names them:
+// 「2、4～6、9 行目」, runs of numbers joined; past ten items the rest is
+// counted (「… 行目ほか 3 行」).
+QString PastedLineNumbers(const QList<int>& Lines);
+
 // Lines of a paste left out for one reason: Reason is the clause that says
 // why, ending in 「ため」 (「室名がないため」), Lines the numbers of the
 // lines (from 1, ascending) in the pasted text.

@@ -17,6 +17,7 @@
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/modEditFlexGrid.h"
+#include "ui/modTextEntry.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -32,48 +33,6 @@ namespace {
 QString listCopyTitle(std::int32_t WallTypeID)
 {
     return QStringLiteral("frm窓ガラス壁体,fgList,%1").arg(WallTypeID);
-}
-
-// The lines of a pasted text as the grid's paste reads them: CR LF, LF and
-// CR end a line, and a line break at the end adds no line.
-QStringList pastedLines(QString Text)
-{
-    Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    Text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    QStringList lines = Text.split(QLatin1Char('\n'));
-    if (lines.size() > 1 && lines.last().isEmpty())
-        lines.removeLast();
-    return lines;
-}
-
-// "10 行目", "2、4～6 行目": the numbers of pasted lines (from 1,
-// ascending), runs of numbers joined.
-QString lineNumbersText(const QList<int>& Lines)
-{
-    const QLocale numbers(QLocale::Japanese, QLocale::Japan);
-    QStringList items;
-    for (qsizetype i = 0; i < Lines.size();) {
-        qsizetype j = i;
-        while (j + 1 < Lines.size() && Lines[j + 1] == Lines[j] + 1)
-            ++j;
-        items << (j == i ? numbers.toString(Lines[i])
-                         : numbers.toString(Lines[i]) + QStringLiteral("～") + numbers.toString(Lines[j]));
-        i = j + 1;
-    }
-    return items.join(QStringLiteral("、")) + QStringLiteral(" 行目");
-}
-
-// The word on a paste of Wanted lines that left the lines Lines (numbers
-// from 1, ascending) out for Reason (a clause that "ため" follows): how many
-// were pasted, then which were not and why.
-QString pasteLeftOutWord(int Wanted, const QString& Reason, const QList<int>& Lines)
-{
-    const QLocale numbers(QLocale::Japanese, QLocale::Japan);
-    const int placed = Wanted - int(Lines.size());
-    if (placed <= 0)
-        return QStringLiteral("%1ため、貼り付ける %2 行は貼り付けていません。").arg(Reason, numbers.toString(Wanted));
-    return QStringLiteral("貼り付ける %1 行のうち %2 行だけを貼り付けました。\n\n%3ため、貼り付ける %4は貼り付けていません。")
-        .arg(numbers.toString(Wanted), numbers.toString(placed), Reason, lineNumbersText(Lines));
 }
 
 } // namespace
@@ -287,7 +246,7 @@ void frm窓ガラス壁体::TellLayerPasteLeftOut()
     // A paste into an open cell editor stays in the editor.
     if (!w || g->EditWindow())
         return;
-    const QStringList lines = pastedLines(clsEditFlexGrid::ClipboardText());
+    const QStringList lines = modTextEntry::PastedLines(clsEditFlexGrid::ClipboardText());
     const int wanted = int(lines.size());
     // The paste leaves the cells it covered selected: the rows its lines
     // went into, from the column of their first pieces.
@@ -302,12 +261,12 @@ void frm窓ガラス壁体::TellLayerPasteLeftOut()
     constexpr int PictureCol = 6;
     const int lastTaken = std::min(c2, PictureCol - 1);
     const int taken = w->CopiedRowsOnClipboard() ? INT_MAX : lastTaken - c1 + 1;
-    const QString pictureReason = QStringLiteral("材料図名の列には文字が入らず（材料図は「…」ボタンで選びます）、その右に列はない");
+    const QString pictureReason = QStringLiteral("材料図名の列には文字が入らず（材料図は「…」ボタンで選びます）、その右に列はないため");
     if (taken <= 0) {
         QList<int> all;
         for (int j = 1; j <= wanted; ++j)
             all << j;
-        MsgBox(pasteLeftOutWord(wanted, pictureReason, all), MessageBoxService::Exclamation);
+        MsgBox(modTextEntry::PasteLeftOutMessage(wanted, {{pictureReason, all}}), MessageBoxService::Exclamation);
         g->setFocus();
         return;
     }
@@ -319,9 +278,9 @@ void frm窓ガラス壁体::TellLayerPasteLeftOut()
     if (!noRow.isEmpty()) {
         const QString reason =
             r2 == g->Rows() - 1
-                ? QStringLiteral("窓ガラス・壁体の層は %1 層までしか入らない").arg(numbers.toString(w->MaxDataRows()))
-                : QStringLiteral("選択した範囲には %1 行しかない").arg(numbers.toString(rows));
-        word = pasteLeftOutWord(wanted, reason, noRow);
+                ? QStringLiteral("窓ガラス・壁体の層は %1 層までしか入らないため").arg(numbers.toString(w->MaxDataRows()))
+                : QStringLiteral("選択した範囲には %1 行しかないため").arg(numbers.toString(rows));
+        word = modTextEntry::PasteLeftOutMessage(wanted, {{reason, noRow}});
     }
     // The lines pasted whose pieces beyond those columns held text.
     QList<int> cut;
@@ -336,11 +295,11 @@ void frm窓ガラス壁体::TellLayerPasteLeftOut()
     if (!cut.isEmpty()) {
         const QString reason = c2 >= PictureCol
                                    ? pictureReason
-                                   : QStringLiteral("選択した範囲には %1 列しかない").arg(numbers.toString(taken));
+                                   : QStringLiteral("選択した範囲には %1 列しかないため").arg(numbers.toString(taken));
         if (!word.isEmpty())
             word += QStringLiteral("\n");
-        word += QStringLiteral("%1ため、貼り付ける %2の %3 つ目から後の値は貼り付けていません。")
-                    .arg(reason, lineNumbersText(cut), numbers.toString(taken + 1));
+        word += QStringLiteral("%1、貼り付ける %2の %3 つ目から後の値は貼り付けていません。")
+                    .arg(reason, modTextEntry::PastedLineNumbers(cut), numbers.toString(taken + 1));
     }
     if (word.isEmpty())
         return;

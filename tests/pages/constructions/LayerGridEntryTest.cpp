@@ -111,7 +111,7 @@ TEST_F(LayerGridEntry, EveryPastedLineIsALayerOrNamedWithItsReason)
          pictureReason + T("貼り付ける 1～2 行目の 6 つ目から後の値は貼り付けていません。"), 2, 3},
         {"a line that fits", 2, 1, 1, 1, lines(1, T("\t1.6")), QString(), 2, 2},
         {"a line onto the first layer's picture", 1, 6, 1, 1, T("brick.svg\n"),
-         pictureReason + T("貼り付ける 1 行は貼り付けていません。"), 0, 0},
+         T("貼り付ける 1 行は貼り付けていません。\n\n") + pictureReason + T("貼り付ける 1 行目は貼り付けていません。"), 0, 0},
         {"more lines than the rows selected", 2, 1, 2, 3, lines(3),
          T("貼り付ける 3 行のうち 2 行だけを貼り付けました。\n\n選択した範囲には 2 行しかないため、"
            "貼り付ける 3 行目は貼り付けていません。"),
