@@ -112,6 +112,26 @@ void frm窓ガラス壁体::LayerCellEdited(int Row, int Col)
             number = 0;
         }
         if (!materials.FindByNumber(number, layer)) {
+            // A number no material of the lists has is refused: the layer
+            // keeps its material and the cell its number, instead of
+            // showing the number typed over a layer stored as none. 0 (or
+            // an empty cell) makes the layer one named by hand.
+            if (number != 0) {
+                const QString typed = fgWallMaterials->TextMatrix(Row, 1);
+                const std::int32_t belong = std::int32_t(NumberValue(fgWallMaterials->TextMatrix(Row, 7)));
+                QString earlier;
+                if (belong != 0)
+                    earlier = QString::number(
+                        materials.NumberOf(belong, std::int32_t(NumberValue(fgWallMaterials->TextMatrix(Row, 8)))));
+                else if (!fgWallMaterials->TextMatrix(Row, 2).isEmpty())
+                    earlier = QStringLiteral("0");
+                w->EventLock();
+                w->SetCellText(Row, 1, earlier);
+                w->EventUnlock();
+                emit w->EntryRefused(Row, Col,
+                                     QStringLiteral("「%1」: その材料番号の材料はありません。元の値のままです。").arg(typed));
+                return;
+            }
             layer = WallLayerData{};
             layer.λ = QStringLiteral("0");
         }

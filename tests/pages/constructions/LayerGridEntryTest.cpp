@@ -12,6 +12,7 @@
 #include "model/clsWalls.h"
 
 #include <QClipboard>
+#include <QRegularExpression>
 
 namespace {
 
@@ -199,7 +200,7 @@ TEST_F(LayerGridEntry, CopiedLayersPastTheLastLayerAreNamed)
 // A material number takes whole numbers only, by every route: "1.6" is no
 // material's number, and the layer keeps its material, with a word; a whole
 // number written with a fraction of nothing is the material's number.
-TEST_F(LayerGridEntry, AMaterialNumberWithAFractionIsRefusedWithAWord)
+TEST_F(LayerGridEntry, AMaterialNumberWithAFractionOrOfNoMaterialIsRefusedWithAWord)
 {
     using UserEntry::Route;
     const int concrete = materialNumber("コンクリート");
@@ -212,6 +213,7 @@ TEST_F(LayerGridEntry, AMaterialNumberWithAFractionIsRefusedWithAWord)
         bool refused;
     } cases[] = {
         {"1.6", concrete, true},
+        {"999", concrete, true},
         {"２．５", concrete, true},
         {"0.5", concrete, true},
         {"2.0", 2, false},
@@ -240,8 +242,11 @@ TEST_F(LayerGridEntry, AMaterialNumberWithAFractionIsRefusedWithAWord)
             EXPECT_EQ(layers()->TextMatrix(r1, 8), QString::number(m.ID));
             if (c.refused) {
                 ASSERT_GT(world.main.StatusMessages.size(), words);
+                const bool fraction = QString::fromUtf8(c.typed).contains(QRegularExpression(T("[.．]")));
                 EXPECT_EQ(world.main.StatusMessages.last(),
-                          T("「%1」: 材料番号には小数は入力できません。元の値のままです。").arg(T(c.typed)));
+                          (fraction ? T("「%1」: 材料番号には小数は入力できません。元の値のままです。")
+                                    : T("「%1」: その材料番号の材料はありません。元の値のままです。"))
+                              .arg(T(c.typed)));
             }
         }
 }
