@@ -9,24 +9,18 @@
 // replaces is kept aside whole, with no journal.
 
 #include "MainWindowFixture.h"
+#include "WholeProgramRole.h"
 
 #include "app/modUserDataFiles.h"
 #include "platform/DaoDatabase.h"
 #include "platform/DaoRecordset.h"
 #include "platform/HalfDoneWrite.h"
-#include "support/ChildWindowWatch.h"
 
 #include <QElapsedTimer>
 
-#include <atomic>
-#include <condition_variable>
 #include <csignal>
-#include <mutex>
-#include <thread>
 
 namespace {
-
-constexpr const char* kRoleEnv = "KEL_HALF_DONE_ROLE_FOLDER";
 
 // A table large enough that the write reaches the file before its commit.
 const QString kTable = QString::fromUtf8("ガラス窓標準日射熱取得");
@@ -134,41 +128,22 @@ TEST_F(HalfDoneWriteAtStartTest, AMasterAnotherProgramHoldsOpensReadOnlyAtOnceWi
 
 // The session's end (SIGTERM) while the start waits on the master another
 // program holds: the program ends by itself, with no word, well within the
-// few seconds a session manager waits.
+// few seconds a session manager waits. The wait does not see the request:
+// the start ends with the master read-only, and the request then closes
+// the window (exit code 0).
 TEST_F(HalfDoneWriteAtStartTest, TheSessionsEndWhileTheStartWaitsOnAHeldMasterEndsTheProgram)
 {
     const QString master = halfDoneMaster();
     TestChild reader(QStringLiteral("HoldReadLock"), {master});
     ASSERT_EQ(reader.start(), 1);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kRoleEnv), dir.path());
-    auto run = TestChild::Role(QStringLiteral("HalfDoneWriteRole.DISABLED_Run"), env);
-    run->launch();
-    ASSERT_TRUE(run->heard("waiting")) << run->Why().toStdString() << run->Output().toStdString();
-    // Ends the run when it has not ended by itself long after the request
-    // (a cap far above the second it waits; the busy waits took 27 s).
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool over = false;
-    std::atomic<bool> capped{false};
-    const qint64 pid = run->pid();
-    std::thread cap([&] {
-        std::unique_lock<std::mutex> lock(mutex);
-        if (!ended.wait_for(lock, std::chrono::seconds(8), [&] { return over; })) {
-            capped = true;
-            ::kill(pid_t(pid), SIGKILL);
-        }
-    });
-    ::kill(pid_t(pid), SIGTERM);
-    const bool endedWell = run->endsWell();
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        over = true;
-    }
-    ended.notify_one();
-    cap.join();
-    EXPECT_FALSE(capped) << "the program had not ended 8 s after SIGTERM";
-    EXPECT_TRUE(endedWell) << run->Why().toStdString() << run->Output().toStdString();
+    auto run = WholeProgramRole::Launch(QStringLiteral("HalfDoneWriteRole.DISABLED_Run"), QStringLiteral("held"),
+                                        dir.path());
+    ASSERT_TRUE(run->heard("waiting")) << WholeProgramRole::Said(*run);
+    // A cap far above the second it waits (the engine's busy waits took
+    // 27 s), should the run not end by itself where its watch cannot speak.
+    run->setCap(8000);
+    ::kill(pid_t(run->pid()), SIGTERM);
+    EXPECT_TRUE(run->endsWith(0)) << WholeProgramRole::Said(*run);
     EXPECT_TRUE(run->Shown().isEmpty()) << run->Shown().join(QLatin1Char('|')).toStdString();
     EXPECT_GT(halfDoneRowsAsTheyStand(master, kTable, kField), 0); // still held: left as it was
 }
@@ -228,20 +203,14 @@ TEST_F(HalfDoneWriteAtStartTest, KeptEditsTakenAndSavedGoWithTheirJournal)
     EXPECT_EQ(halfDoneRowsAsTheyStand(master, kTable, kField), 0);
 }
 
-// The whole program (modMain::Run, as the program's main runs it) on the
-// test's folders; it tells the test when it begins to wait on a held file.
+// The role (run only as such, see above): the whole program on the test's
+// folders; it tells the test when it begins to wait on a held file.
 TEST(HalfDoneWriteRole, DISABLED_Run)
 {
-    const QString folder = qEnvironmentVariable(kRoleEnv);
-    if (folder.isEmpty())
+    if (WholeProgramRole::Name().isEmpty())
         GTEST_SKIP();
-    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, QDir(folder).filePath(QStringLiteral("registry.ini")));
-    const ChildWindowWatch watch;
     DaoDatabase::WaitingForHeldFile = [](const QString&) { TestChild::Tell("waiting"); };
-    const int code = modMain::Run(QString());
-    DropOpenDataFiles();
-    std::fflush(nullptr);
-    ::_exit(code == 0 || code == 1 ? 0 : code);
+    WholeProgramRole::Run({});
 }
 
 } // namespace

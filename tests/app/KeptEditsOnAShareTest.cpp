@@ -4,26 +4,22 @@
 // but into the per-user folder; and a kept file that a start does not find
 // stays listed until the user says to forget it (no file is ever deleted).
 //
-// The share is a bind mount of a folder of the test (tests that need one
-// are skipped where mounting is not permitted); the session's end on a
-// share that dropped is the whole program in a role, ended by SIGTERM.
+// The share is a bind mount of a folder of the test, made in the test's
+// own mount namespace (TestMounts.h; tests that need one are skipped where
+// mounting is not permitted); the session's end on a share that dropped is
+// the whole program in a role (WholeProgramRole), ended by SIGTERM.
 
 #include "MainWindowFixture.h"
+#include "TestMounts.h"
+#include "WholeProgramRole.h"
 
-#include "support/ChildWindowWatch.h"
 #include "support/TestChild.h"
 
-#include <QProcess>
-#include <QTimer>
-
-#include <cerrno>
 #include <csignal>
-#include <cstring>
-#include <sys/mount.h>
+#include <optional>
 
 namespace {
 
-constexpr const char* kFolderEnv = "KEL_SHARE_ROLE_FOLDER";
 constexpr const char* kDocumentEnv = "KEL_SHARE_ROLE_DOCUMENT";
 
 QString S(const char* utf8)
@@ -31,44 +27,21 @@ QString S(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-// A folder of the test bound at another (mount --bind) while it is up;
-// dropped (umount -l) at the end at the latest.
-class BindMount
-{
-public:
-    BindMount(QString From, QString At) : m_from(std::move(From)), m_at(std::move(At)) {}
-    ~BindMount() { drop(); }
-    BindMount(const BindMount&) = delete;
-    BindMount& operator=(const BindMount&) = delete;
-
-    // 0 when it is up, else the errno of the mount.
-    int up()
-    {
-        if (m_up)
-            return 0;
-        if (::mount(QFile::encodeName(m_from).constData(), QFile::encodeName(m_at).constData(), nullptr, MS_BIND,
-                    nullptr)
-            != 0)
-            return errno;
-        m_up = true;
-        return 0;
-    }
-    // The share drops: its mount point stays, empty.
-    void drop()
-    {
-        if (m_up && ::umount2(QFile::encodeName(m_at).constData(), MNT_DETACH) == 0)
-            m_up = false;
-    }
-
-private:
-    QString m_from;
-    QString m_at;
-    bool m_up = false;
-};
-
 class KeptEditsOnAShareTest : public MainWindowTest
 {
 protected:
+    // The share: share-content of the test's folder bound at share (made
+    // first), read-only when said; "" when it is up, else why not (for the
+    // test's skip).
+    QString shareUp(bool ReadOnly = false)
+    {
+        QDir().mkpath(path(QStringLiteral("share-content")));
+        if (!share)
+            share.emplace(TestMounts::Mount::Bind(path(QStringLiteral("share-content")), path(QStringLiteral("share")),
+                                                  ReadOnly));
+        return share->up();
+    }
+    std::optional<TestMounts::Mount> share;
     // The folder's entries (also hidden ones).
     static QStringList entries(const QString& Folder)
     {
@@ -223,27 +196,22 @@ TEST_F(KeptEditsOnAShareTest, AKeptFileNotFoundIsForgottenOnlyWhenTheUserSaysSo)
 // there gives), the second offers it, and はい opens the edits.
 TEST_F(KeptEditsOnAShareTest, AKeptFileOnAShareAwayForOneStartIsOfferedAtTheNext)
 {
-    const QString content = path(QStringLiteral("share-content"));
-    const QString share = path(QStringLiteral("share"));
-    QDir().mkpath(content);
-    QDir().mkpath(share);
-    BindMount mount(content, share);
-    if (const int error = mount.up(); error != 0)
-        GTEST_SKIP() << "a bind mount is not permitted here: " << std::strerror(error);
-
+    if (const QString why = shareUp(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const QString shared = path(QStringLiteral("share"));
     const QString keptFile = keepAnEditedDocument(QStringLiteral("share/office.qvkel"));
-    ASSERT_EQ(QFileInfo(keptFile).absolutePath(), share);
-    mount.drop();
-    ASSERT_TRUE(entries(share).isEmpty());
+    ASSERT_EQ(QFileInfo(keptFile).absolutePath(), shared);
+    share->drop();
+    ASSERT_TRUE(entries(shared).isEmpty());
     start();
     EXPECT_EQ(prompts().size(), 1) << prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(notFoundWord(keptFile).isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(window->close());
     window.reset();
-    EXPECT_TRUE(entries(share).isEmpty()) << entries(share).join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(entries(shared).isEmpty()) << entries(shared).join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(keptDocuments().size(), 1);
 
-    ASSERT_EQ(mount.up(), 0);
+    ASSERT_EQ(shareUp(), QString());
     const qsizetype before = prompts().size();
     messages.Answer({MessageBoxService::Yes});
     start();
@@ -262,83 +230,93 @@ TEST_F(KeptEditsOnAShareTest, AKeptFileOnAShareAwayForOneStartIsOfferedAtTheNext
 // (umount -l), the session ends (SIGTERM): the program ends by itself with
 // no box, nothing is written under the empty mount point, and once the
 // share is back the next start offers the edits under the document's name.
+// The kept file goes into the per-user folder.
 TEST_F(KeptEditsOnAShareTest, TheSessionsEndAfterTheShareDroppedKeepsTheEditsForTheNextStart)
 {
-    const QString content = path(QStringLiteral("share-content"));
-    const QString share = path(QStringLiteral("share"));
-    QDir().mkpath(content);
-    QDir().mkpath(share);
-    BindMount mount(content, share);
-    if (const int error = mount.up(); error != 0)
-        GTEST_SKIP() << "a bind mount is not permitted here: " << std::strerror(error);
+    if (const QString why = shareUp(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const QString shared = path(QStringLiteral("share"));
     const QString file = path(QStringLiteral("share/office.qvkel"));
-    start();
+    const QString userFolder = start().UserDataFolder();
     saveAs(QStringLiteral("share/office.qvkel"));
     ASSERT_TRUE(window->close());
     window.reset();
     DropOpenDataFiles();
+    const struct
+    {
+        const char* what;
+        // The folder that is full or read-only ("" for none), and the one
+        // that takes the kept file.
+        QString refuses;
+        bool readOnly;
+        QString takes;
+    } cases[] = {
+        {"the per-user folder takes it", QString(), false, userFolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kDocumentEnv), file);
+        auto run = WholeProgramRole::Launch(QStringLiteral("KeptEditsOnAShareRole.DISABLED_Run"), QStringLiteral("edit"),
+                                            dir.path(), 0, env);
+        ASSERT_TRUE(run->heard("ready")) << WholeProgramRole::Said(*run);
+        share->drop();
+        ASSERT_TRUE(entries(shared).isEmpty());
+        std::optional<TestMounts::Mount> refusing;
+        if (!c.refuses.isEmpty()) {
+            // A few KiB: the kept document does not fit.
+            refusing.emplace(TestMounts::Mount::Tmpfs(c.refuses, 4096, c.readOnly));
+            ASSERT_EQ(refusing->up(), QString());
+        }
+        ::kill(pid_t(run->pid()), SIGTERM);
+        EXPECT_TRUE(run->endsWith(0)) << WholeProgramRole::Said(*run);
+        EXPECT_TRUE(entries(shared).isEmpty()) << entries(shared).join(QLatin1Char('|')).toStdString();
+        refusing.reset();
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kFolderEnv), dir.path());
-    env.insert(QString::fromLatin1(kDocumentEnv), file);
-    env.insert(QStringLiteral("HOME"), home());
-    env.insert(QStringLiteral("TMPDIR"), tempFolder());
-    auto run = TestChild::Role(QStringLiteral("KeptEditsOnAShareRole.DISABLED_Run"), env);
-    run->launch();
-    ASSERT_TRUE(run->heard("ready")) << run->Why().toStdString() << run->Output().toStdString();
-    mount.drop();
-    ASSERT_TRUE(entries(share).isEmpty());
-    ::kill(pid_t(run->pid()), SIGTERM);
-    EXPECT_TRUE(run->endsWell()) << run->Why().toStdString() << run->Output().toStdString();
-    EXPECT_TRUE(entries(share).isEmpty()) << entries(share).join(QLatin1Char('|')).toStdString();
-
-    ASSERT_EQ(mount.up(), 0);
-    const QList<modKeptEdits::Entry> kept = keptDocuments();
-    ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(kept.first().Source, file);
-    messages.Answer({MessageBoxService::Yes});
-    start();
-    ASSERT_TRUE(document()) << prompts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(document()->DataAccess().FileName(), file) << prompts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
-    messages.Answer({MessageBoxService::No});
-    ASSERT_TRUE(window->close());
-    window.reset();
-    EXPECT_TRUE(keptDocuments().isEmpty());
+        ASSERT_EQ(shareUp(), QString());
+        const QList<modKeptEdits::Entry> kept = keptDocuments();
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(kept.first().Source, file);
+        EXPECT_EQ(QFileInfo(kept.first().Kept).absolutePath(), c.takes) << kept.first().Kept.toStdString();
+        const qsizetype before = prompts().size();
+        messages.Answer({MessageBoxService::Yes});
+        start();
+        ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(prompts().last().contains(QLatin1Char('\'') + kept.first().Kept + S("' に残っています。")))
+            << prompts().last().toStdString();
+        ASSERT_TRUE(document());
+        EXPECT_EQ(document()->DataAccess().FileName(), file);
+        EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
+        messages.Answer({MessageBoxService::No});
+        ASSERT_TRUE(window->close());
+        window.reset();
+        EXPECT_TRUE(keptDocuments().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(kept.first().Kept));
+        // A run that failed fails the test at once.
+        if (HasFailure())
+            return;
+    }
 }
 
-// The role (run only as such, see above): the whole program on the test's
-// folders with the document named on its command line; once the start is
-// over and the document open, 7 typed over its azimuth correction, and the
-// word "ready". Every message box is told to the test as it shows.
+// The role (run only as such, see above): the whole program with the
+// document named on its command line; once the start is over and the
+// document open, 7 typed over its azimuth correction, and the word "ready".
 TEST(KeptEditsOnAShareRole, DISABLED_Run)
 {
-    const QString document = qEnvironmentVariable(kDocumentEnv);
-    if (document.isEmpty())
+    if (WholeProgramRole::Name().isEmpty())
         GTEST_SKIP();
-    const QDir folder(qEnvironmentVariable(kFolderEnv));
-    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, folder.filePath(QStringLiteral("registry.ini")));
-    ChildWindowWatch watch;
-    QTimer edits;
-    bool done = false;
-    QObject::connect(&edits, &QTimer::timeout, [&] {
-        auto* window = dynamic_cast<frmMain*>(IMainWindow::Current());
-        if (done || !window || window->Starting() || QApplication::activeModalWidget())
-            return;
-        done = true;
+    WholeProgramRole::Steps steps;
+    steps.CommandLine = qEnvironmentVariable(kDocumentEnv);
+    steps.Started = [](frmMain& window) {
         if (!clsDataDocument::Current()) {
             TestChild::TellStuck(QStringLiteral("the document did not open"));
             return;
         }
-        QApplication::setActiveWindow(window->Window());
-        TypeAzimuthCorrection(*window, QStringLiteral("7"));
+        QApplication::setActiveWindow(window.Window());
+        TypeAzimuthCorrection(window, QStringLiteral("7"));
         TestChild::Tell("ready");
-    });
-    edits.start(10);
-    const int code = modMain::Run(document);
-    DropOpenDataFiles();
-    std::fflush(nullptr);
-    ::_exit(code == 0 || code == 1 ? 0 : code);
+    };
+    WholeProgramRole::Run(steps);
 }
 
 } // namespace
