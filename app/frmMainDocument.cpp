@@ -43,6 +43,7 @@
 #include <QFontMetricsF>
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include <sys/stat.h>
@@ -439,7 +440,8 @@ bool frmMain::KeepDocumentEdits(QString* Kept)
     if (!access.Modified())
         return true;
     const QString source = access.NewFile() ? QString() : access.FileName();
-    QString base = QFileInfo(access.FileName()).completeBaseName();
+    const QString whose = source.isEmpty() ? QStringLiteral("新しい文書") : QLatin1Char('\'') + source + QLatin1Char('\'');
+    QString base = QFileInfo(source.isEmpty() ? access.FileName() : source).completeBaseName();
     if (base.isEmpty())
         base = QStringLiteral("物件");
     // Beside the document only while the document itself is there: its
@@ -447,37 +449,74 @@ bool frmMain::KeepDocumentEdits(QString* Kept)
     // user's moved elsewhere, and a share that dropped leaves its mount
     // point, an empty folder on the local disk that the share hides again
     // once it is back. The per-user folder takes the kept file then, as it
-    // takes a new document's; the next start's offer names where it is.
+    // takes a new document's; when it cannot (full, read-only), the home
+    // folder and last the temporary folder, where a user finds it too. The
+    // next start's offer names where it is.
     const QString userFolder = UserDataFolder();
     QStringList folders;
     if (!source.isEmpty() && QFileInfo(source).isFile())
         folders << QFileInfo(source).absolutePath();
-    folders << userFolder;
+    folders << userFolder << QDir::homePath() << m_registry.TempFolder();
+    folders.removeAll(QString());
+    for (QString& folder : folders)
+        folder = QDir::cleanPath(folder);
+    folders.removeDuplicates();
     const QDateTime now = QDateTime::currentDateTime();
-    for (const QString& folder : folders) {
+    // Why each place tried did not take it, one line a place.
+    QStringList why;
+    for (const QString& folder : std::as_const(folders)) {
         // The per-user folder is the program's own: made when missing.
-        if (folder == userFolder)
-            QDir().mkpath(folder);
-        const QString keep = modUserDataFiles::CreateKeepFile(folder, QDir(folder).filePath(base + QStringLiteral(".qvdat")),
-                                                              QStringLiteral("unsaved"), now);
-        if (keep.isEmpty())
+        if (folder == QDir::cleanPath(userFolder) && !QDir().mkpath(folder)) {
+            why << QLatin1Char('\'') + folder + QStringLiteral("' を作成できません。");
             continue;
+        }
+        int error = 0;
+        const QString keep = modUserDataFiles::CreateKeepFile(folder, QDir(folder).filePath(base + QStringLiteral(".qvdat")),
+                                                              QStringLiteral("unsaved"), now, &error);
+        if (keep.isEmpty()) {
+            why << QLatin1Char('\'') + folder + QStringLiteral("' にファイルを作成できません。")
+                       + (error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QString());
+            continue;
+        }
         try {
             access.WriteCopy(keep);
         } catch (...) {
+            why << modErrorText::ErrorText(std::current_exception());
             QFile::remove(keep);
             continue;
         }
         modKeptEdits::Add(m_registry, modKeptEdits::DocumentValueName, {keep, source});
+        // The edits are kept: a record of this run that they were not goes.
+        if (!m_documentNotKept.Time.isEmpty()) {
+            modKeptEdits::RemoveNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, {m_documentNotKept});
+            m_documentNotKept = {};
+        }
+        // Where, and why not in the places before it.
+        why.prepend(whose + QStringLiteral(" の保存されていない変更を '") + keep + QStringLiteral("' に残しました。"));
+        qWarning().noquote() << why.join(QLatin1Char('\n'));
         if (Kept)
             *Kept = keep;
         return true;
     }
+    // No place took them: the log and a record of the settings (a few
+    // short texts, which fit where no file did) say so, so that the next
+    // start names the document and why. A record of an earlier keep of
+    // this run that failed as well gives way to this one.
+    qWarning().noquote() << whose + QStringLiteral(" の保存されていない変更を残せませんでした。\n")
+                                + why.join(QLatin1Char('\n'));
+    if (!m_documentNotKept.Time.isEmpty())
+        modKeptEdits::RemoveNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, {m_documentNotKept});
+    m_documentNotKept = {now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")), source, why.join(QLatin1Char('\n'))};
+    modKeptEdits::AddNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, m_documentNotKept);
     return false;
 }
 
 void frmMain::DropKeptDocument()
 {
+    if (!m_documentNotKept.Time.isEmpty()) {
+        modKeptEdits::RemoveNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, {m_documentNotKept});
+        m_documentNotKept = {};
+    }
     if (m_documentKeptTaken.isEmpty())
         return;
     QFile::remove(m_documentKeptTaken);
@@ -487,6 +526,21 @@ void frmMain::DropKeptDocument()
 
 void frmMain::OfferKeptDocuments()
 {
+    // Edits a run could keep nowhere: named once, with why. A record stays
+    // when a close request answered the word unseen.
+    if (const QList<modKeptEdits::NotKept> lost =
+            modKeptEdits::NotKeptList(m_registry, modKeptEdits::DocumentNotKeptValueName);
+        !lost.isEmpty()) {
+        QStringList lines;
+        for (const modKeptEdits::NotKept& r : lost)
+            lines << (r.Source.isEmpty() ? QStringLiteral("新しい文書") : QLatin1Char('\'') + r.Source + QLatin1Char('\''))
+                         + QStringLiteral(" の変更 (") + r.Time + QStringLiteral(")\n") + r.Why;
+        MsgBox(QStringLiteral("前回、保存されていなかった次の変更は、残せる場所がなかったため残せませんでした。\n\n")
+                   + lines.join(QStringLiteral("\n\n")),
+               MessageBoxService::Exclamation);
+        if (!closeRequested())
+            modKeptEdits::RemoveNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, lost);
+    }
     const char* list = modKeptEdits::DocumentValueName;
     QList<modKeptEdits::Entry> offered;
     QStringList notFound;

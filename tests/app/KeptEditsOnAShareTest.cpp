@@ -1,13 +1,16 @@
 // Kept edits of a document whose file is not there (a share that dropped
 // and left its mount point empty, a folder renamed away): the keep never
 // makes the document's folder nor writes beside a file that is not there,
-// but into the per-user folder; and a kept file that a start does not find
-// stays listed until the user says to forget it (no file is ever deleted).
+// but into the per-user folder, and when that cannot take it (full,
+// read-only) into the home folder, then the temporary folder; and a kept
+// file that a start does not find stays listed until the user says to
+// forget it (no file is ever deleted).
 //
-// The share is a bind mount of a folder of the test, made in the test's
-// own mount namespace (TestMounts.h; tests that need one are skipped where
-// mounting is not permitted); the session's end on a share that dropped is
-// the whole program in a role (WholeProgramRole), ended by SIGTERM.
+// The share is a bind mount of a folder of the test, a full or read-only
+// folder a tmpfs over it, made in the test's own mount namespace
+// (TestMounts.h; tests that need one are skipped where mounting is not
+// permitted); the session's end on a share that dropped is the whole
+// program in a role (WholeProgramRole), ended by SIGTERM.
 
 #include "MainWindowFixture.h"
 #include "TestMounts.h"
@@ -230,7 +233,9 @@ TEST_F(KeptEditsOnAShareTest, AKeptFileOnAShareAwayForOneStartIsOfferedAtTheNext
 // (umount -l), the session ends (SIGTERM): the program ends by itself with
 // no box, nothing is written under the empty mount point, and once the
 // share is back the next start offers the edits under the document's name.
-// The kept file goes into the per-user folder.
+// The kept file goes into the per-user folder; when that is full or
+// read-only, into the home folder; when the home folder (with the per-user
+// folder in it) is full, into the temporary folder.
 TEST_F(KeptEditsOnAShareTest, TheSessionsEndAfterTheShareDroppedKeepsTheEditsForTheNextStart)
 {
     if (const QString why = shareUp(); !why.isEmpty())
@@ -252,6 +257,9 @@ TEST_F(KeptEditsOnAShareTest, TheSessionsEndAfterTheShareDroppedKeepsTheEditsFor
         QString takes;
     } cases[] = {
         {"the per-user folder takes it", QString(), false, userFolder},
+        {"the per-user folder full", userFolder, false, home()},
+        {"the per-user folder read-only", userFolder, true, home()},
+        {"the home folder full", home(), false, tempFolder()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
