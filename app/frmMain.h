@@ -311,17 +311,19 @@ private:
     // new document, or one whose file is gone, opens as a new document);
     // No leaves the kept file and its entry for the next start. A kept file
     // whose content is damaged is said so and not offered again; one that
-    // does not open for another cause (the temporary folder, another Kel)
-    // keeps its entry and is offered at the next start. Kept files that are not found are named in
+    // does not open for another cause (the temporary folder, another Kel, a
+    // journal beside it that gives no sound file) keeps its entry and is
+    // offered at the next start. Kept files that are not found are named in
     // one word with the choice to forget their entries (no file is deleted)
     // or to be asked again at the next start. Before the offers, the
     // documents whose edits a run could keep nowhere are named, with why.
     void OfferKeptDocuments();
     // The kept file whose edits the open document took: deleted with its
-    // entry once the document is saved or released (its edits saved, given
-    // up at the save question, or kept anew by an unattended close). A
-    // record this run made of the document's edits kept nowhere goes too:
-    // they are no longer lost.
+    // journal (one left when it was read while another program held it)
+    // and its entry once the document is saved or released (its edits
+    // saved, given up at the save question, or kept anew by an unattended
+    // close). A record this run made of the document's edits kept nowhere
+    // goes too: they are no longer lost.
     void DropKeptDocument();
 
     // frmMainEdit.cpp
@@ -353,6 +355,11 @@ private:
     QString m_userDataKeptTaken;
     // The kept file whose edits the open document holds ("" for none).
     QString m_documentKeptTaken;
+    // The document whose kept edits the open document holds while it is
+    // open as a new document because that file was not there (a share
+    // away): a keep of it records this as the edits' document ("" for
+    // none).
+    QString m_documentKeptSource;
     // The record this run made of the open document's edits kept nowhere
     // (an empty time for none).
     modKeptEdits::NotKept m_documentNotKept;

@@ -29,6 +29,7 @@
 #include "model/clsRoomCommons.h"
 #include "model/clsRooms.h"
 #include "model/clsWalls.h"
+#include "platform/DaoDatabase.h"
 #include "platform/DaoError.h"
 #include "platform/FileShareLock.h"
 #include "platform/MessageBoxService.h"
@@ -107,6 +108,7 @@ void frmMain::mclsFileOperation_DocumentRelease()
 {
     // The edits taken from a kept file were saved or given up with it.
     DropKeptDocument();
+    m_documentKeptSource.clear();
     // Nothing built on the document may outlive it.
     CloseDocumentPage();
     DropModel();
@@ -291,6 +293,7 @@ void frmMain::mclsFileOperation_FileSaveBefore(const QString& /*FileName*/, bool
 void frmMain::mclsFileOperation_FileSaveAfter(const QString& FileName)
 {
     DropKeptDocument();
+    m_documentKeptSource.clear();
     UpdateCaption();
     if (const QList<clsDataDocument::HeldText> held = std::exchange(m_heldTextsAtSave, {}); !held.isEmpty()) {
         ReloadModel();
@@ -439,7 +442,9 @@ bool frmMain::KeepDocumentEdits(QString* Kept)
         access.SetModified(true);
     if (!access.Modified())
         return true;
-    const QString source = access.NewFile() ? QString() : access.FileName();
+    // A new document that holds the kept edits of a file that was not there
+    // at the start keeps them as that file's edits.
+    const QString source = access.NewFile() ? m_documentKeptSource : access.FileName();
     const QString whose = source.isEmpty() ? QStringLiteral("新しい文書") : QLatin1Char('\'') + source + QLatin1Char('\'');
     QString base = QFileInfo(source.isEmpty() ? access.FileName() : source).completeBaseName();
     if (base.isEmpty())
@@ -519,7 +524,11 @@ void frmMain::DropKeptDocument()
     }
     if (m_documentKeptTaken.isEmpty())
         return;
-    QFile::remove(m_documentKeptTaken);
+    // A journal beside it (left when it was read while another program
+    // held it) belongs to it alone, and goes with it; while the file
+    // stays, so does its journal.
+    if (QFile::remove(m_documentKeptTaken) || !QFileInfo::exists(m_documentKeptTaken))
+        QFile::remove(DaoDatabase::JournalName(m_documentKeptTaken));
     modKeptEdits::Remove(m_registry, modKeptEdits::DocumentValueName, m_documentKeptTaken);
     m_documentKeptTaken.clear();
 }
@@ -590,10 +599,20 @@ void frmMain::OfferKeptDocuments()
         const QString what = entry.Source.isEmpty() ? QStringLiteral("新しい文書の内容")
                                                     : QLatin1Char('\'') + entry.Source + QStringLiteral("' の変更");
         QString yes = QStringLiteral("この内容で開きます。保存すると、保存されている内容を置き換えます。");
-        if (!saved)
+        if (!saved) {
+            // A document on a share that is away, or a stick removed, is
+            // there again once it is connected.
             yes = entry.Source.isEmpty()
                       ? QStringLiteral("新しい文書として開きます。")
-                      : QLatin1Char('\'') + entry.Source + QStringLiteral("' が見つからないため、新しい文書として開きます。");
+                      : QLatin1Char('\'') + entry.Source
+                            + QStringLiteral("' が見つからないため、新しい文書として開きます。"
+                                             "取り外したドライブやネットワーク上の場所にあるときは、つなぎ直してから起動すると、'")
+                            + entry.Source + QStringLiteral("' として開けます。");
+        } else if (FileShareLock::IsReadOnlyFile(entry.Source)) {
+            // The document opens read-only: a save cannot replace it.
+            yes = QStringLiteral("この内容で開きます。'") + entry.Source
+                  + QStringLiteral("' には書き込めないため、読み取り専用で開きます。変更を残すには、別の名前を付けて保存してください。");
+        }
         const auto answer =
             MsgBox(QStringLiteral("前回の終了時に保存されていなかった") + what + QStringLiteral(" (") + time
                        + QStringLiteral(") が '") + entry.Kept
@@ -638,10 +657,22 @@ void frmMain::OfferKeptDocuments()
         if (opened) {
             clsDataDocument::Current()->DataAccess().SetModified(true);
             m_documentKeptTaken = entry.Kept;
+            // Opened as a new document: its edits still belong to the file.
+            if (!saved)
+                m_documentKeptSource = entry.Source;
             UpdateCaption();
             return;
         }
-        if (damaged) {
+        const QString journal = DaoDatabase::JournalName(entry.Kept);
+        if (damaged && QFileInfo::exists(journal)) {
+            // The journal of a write to it that did not end gives no sound
+            // file (or the file itself is damaged): both stay as they are,
+            // and are offered again, as any kept file that does not open.
+            MsgBox(QLatin1Char('\'') + entry.Kept + QStringLiteral("' は、その内容か、そばにある '") + journal
+                       + QStringLiteral("' (書きかけの変更の記録) が壊れているため開けませんでした。"
+                                        "どちらもそのまま残ります。次回の起動時にもう一度お尋ねします。"),
+                   MessageBoxService::Exclamation);
+        } else if (damaged) {
             // Its content cannot be read: it stays where it is, not offered
             // again.
             modKeptEdits::Remove(m_registry, list, entry.Kept);

@@ -19,12 +19,15 @@
 #include <QElapsedTimer>
 
 #include <csignal>
+#include <functional>
 
 namespace {
 
 // A table large enough that the write reaches the file before its commit.
 const QString kTable = QString::fromUtf8("ガラス窓標準日射熱取得");
 const QString kField = QStringLiteral("Value5");
+// A table added to a kept document, large enough as well.
+const QString kFillerTable = QStringLiteral("Filler");
 
 // Rows of the open master's table that hold the half-done write; -1
 // without an open master.
@@ -64,6 +67,23 @@ protected:
         EXPECT_TRUE(leaveHalfDoneWrite(master, kTable, kField));
         EXPECT_GT(halfDoneRowsAsTheyStand(master, kTable, kField), 0);
         return master;
+    }
+
+    // An edited document's kept file (see keepAnEditedDocument) with a table
+    // of its own added and left half written; "" when that failed.
+    QString halfDoneKeptDocument()
+    {
+        const QString kept = keepAnEditedDocument(QStringLiteral("office.qvkel"));
+        if (kept.isEmpty())
+            return QString();
+        DaoDatabase db = DaoDatabase::Open(kept, true, false);
+        DaoTableDef def(kFillerTable);
+        def.CreateField(QStringLiteral("ID"), Dao::dbLong);
+        def.CreateField(kField, Dao::dbText, 250);
+        db.AppendTableDef(def);
+        fillRows(db, kFillerTable, kField, 1500);
+        db.Close();
+        return leaveHalfDoneWrite(kept, kFillerTable, kField) ? kept : QString();
     }
 
     qint64 firstStart = 0; // how long the first start took (it makes the per-user files)
@@ -201,6 +221,84 @@ TEST_F(HalfDoneWriteAtStartTest, KeptEditsTakenAndSavedGoWithTheirJournal)
     EXPECT_FALSE(QFileInfo::exists(kept));
     EXPECT_FALSE(QFileInfo::exists(DaoDatabase::JournalName(kept)));
     EXPECT_EQ(halfDoneRowsAsTheyStand(master, kTable, kField), 0);
+}
+
+// A kept document with a half-done write, which another program reads
+// while the start opens it (so its journal stays beside it): taken, and
+// then saved, given up at the save question or kept anew by the session's
+// end, the kept file goes, and its journal with it.
+TEST_F(HalfDoneWriteAtStartTest, AKeptDocumentTakenWhileHeldGoesWithItsJournal)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(frmMain&)> end;
+    } cases[] = {
+        {"saved", [](frmMain& w) { w.mnuFileSave_Click(); }},
+        {"given up at the save question",
+         [this](frmMain& w) {
+             messages.Answer({MessageBoxService::No});
+             EXPECT_TRUE(w.close());
+         }},
+        {"kept anew by the session's end", [](frmMain& w) { w.CloseUnattended(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString kept = halfDoneKeptDocument();
+        ASSERT_FALSE(kept.isEmpty());
+        const QString journal = DaoDatabase::JournalName(kept);
+        {
+            TestChild reader(QStringLiteral("HoldReadLock"), {kept});
+            ASSERT_EQ(reader.start(), 1);
+            messages.Answer({MessageBoxService::Yes});
+            start();
+            ASSERT_TRUE(document()) << prompts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
+            ASSERT_TRUE(QFileInfo::exists(journal));
+        }
+        c.end(*window);
+        EXPECT_FALSE(QFileInfo::exists(kept));
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        window.reset();
+        for (const modKeptEdits::Entry& e : keptDocuments()) {
+            EXPECT_NE(e.Kept, kept);
+            QFile::remove(e.Kept);
+            modKeptEdits::Remove(clsRegistry::Program(), modKeptEdits::DocumentValueName, e.Kept);
+        }
+        if (HasFailure())
+            return;
+    }
+}
+
+// A kept document whose journal gives no sound file (pages of it damaged):
+// はい does not open it, and says why; the file and its journal stay as
+// they were, and the next start offers them again.
+TEST_F(HalfDoneWriteAtStartTest, AKeptDocumentWhoseJournalFailsItsCheckStaysOffered)
+{
+    const QString kept = halfDoneKeptDocument();
+    ASSERT_FALSE(kept.isEmpty());
+    const QString journal = DaoDatabase::JournalName(kept);
+    ASSERT_TRUE(damageJournalPage(kept));
+    const QByteArray bytes = fileBytes(kept);
+    const QByteArray journalBytes = fileBytes(journal);
+    messages.Answer({MessageBoxService::Yes});
+    start();
+    ASSERT_FALSE(prompts().isEmpty());
+    EXPECT_EQ(prompts().last(), QLatin1Char('\'') + kept + QString::fromUtf8("' は、その内容か、そばにある '") + journal
+                                    + QString::fromUtf8("' (書きかけの変更の記録) が壊れているため開けませんでした。"
+                                                        "どちらもそのまま残ります。次回の起動時にもう一度お尋ねします。"));
+    ASSERT_TRUE(window->close());
+    window.reset();
+    ASSERT_EQ(keptDocuments().size(), 1);
+    EXPECT_EQ(keptDocuments().first().Kept, kept);
+    EXPECT_EQ(fileBytes(kept), bytes);
+    EXPECT_EQ(fileBytes(journal), journalBytes);
+
+    const qsizetype before = prompts().size();
+    start();
+    ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts().last().contains(QLatin1Char('\'') + kept + QString::fromUtf8("' に残っています。")))
+        << prompts().last().toStdString();
 }
 
 // The role (run only as such, see above): the whole program on the test's

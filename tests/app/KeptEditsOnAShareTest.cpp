@@ -4,7 +4,9 @@
 // but into the per-user folder, and when that cannot take it (full,
 // read-only) into the home folder, then the temporary folder; and a kept
 // file that a start does not find stays listed until the user says to
-// forget it (no file is ever deleted).
+// forget it (no file is ever deleted). The offer says what はい does: opens
+// the edits as a new document while the share is away (reconnected first,
+// as the document), read-only where the document cannot be written.
 //
 // The share is a bind mount of a folder of the test, a full or read-only
 // folder a tmpfs over it, made in the test's own mount namespace
@@ -16,6 +18,7 @@
 #include "TestMounts.h"
 #include "WholeProgramRole.h"
 
+#include "platform/FileShareLock.h"
 #include "support/TestChild.h"
 
 #include <csignal>
@@ -227,6 +230,100 @@ TEST_F(KeptEditsOnAShareTest, AKeptFileOnAShareAwayForOneStartIsOfferedAtTheNext
     messages.Answer({MessageBoxService::No});
     ASSERT_TRUE(window->close());
     window.reset();
+}
+
+// Edits kept in the per-user folder while the document's share is away,
+// offered at a start at which it is still away: the offer says that はい
+// opens them as a new document, and that the share reconnected first opens
+// them as the document. Taken so, and kept again by another session's end,
+// they are still the document's: once the share is back, the next start
+// opens them as the document.
+TEST_F(KeptEditsOnAShareTest, EditsTakenWhileTheShareIsAwayStayTheDocumentsAtTheNextKeep)
+{
+    if (const QString why = shareUp(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const QString file = path(QStringLiteral("share/office.qvkel"));
+    frmMain& w = start();
+    saveAs(QStringLiteral("share/office.qvkel"));
+    TypeAzimuthCorrection(w, QStringLiteral("7"));
+    share->drop();
+    w.CloseUnattended();
+    window.reset();
+    ASSERT_EQ(keptDocuments().size(), 1);
+    ASSERT_EQ(keptDocuments().first().Source, file);
+
+    messages.Answer({MessageBoxService::Yes});
+    start();
+    ASSERT_EQ(prompts().size(), 1) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts().last().contains(
+        S("(はい: '") + file
+        + S("' が見つからないため、新しい文書として開きます。取り外したドライブやネットワーク上の場所にあるときは、"
+            "つなぎ直してから起動すると、'")
+        + file + S("' として開けます。")))
+        << prompts().last().toStdString();
+    ASSERT_TRUE(document());
+    EXPECT_TRUE(document()->DataAccess().NewFile());
+    EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
+    window->CloseUnattended();
+    window.reset();
+    const QList<modKeptEdits::Entry> kept = keptDocuments();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept.first().Source, file);
+
+    ASSERT_EQ(shareUp(), QString());
+    messages.Answer({MessageBoxService::Yes});
+    start();
+    ASSERT_TRUE(document());
+    EXPECT_EQ(document()->DataAccess().FileName(), file);
+    EXPECT_FALSE(document()->DataAccess().NewFile());
+    EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
+    messages.Answer({MessageBoxService::No});
+    ASSERT_TRUE(window->close());
+    window.reset();
+    EXPECT_TRUE(keptDocuments().isEmpty());
+}
+
+// The offer of edits kept beside a document on a share says what はい
+// does: where the share may be written, the save replaces the document;
+// where it is read-only, the document opens read-only and the offer says
+// so, not that a save replaces it.
+TEST_F(KeptEditsOnAShareTest, TheOfferSaysWhatASaveDoesToADocumentOnAReadOnlyShare)
+{
+    const QString content = path(QStringLiteral("share-content"));
+    const QString file = path(QStringLiteral("share/office.qvkel"));
+    const QString replaces = S("(はい: この内容で開きます。保存すると、保存されている内容を置き換えます。");
+    const QString readOnly = S("(はい: この内容で開きます。'") + file
+                             + S("' には書き込めないため、読み取り専用で開きます。変更を残すには、別の名前を付けて保存してください。");
+    for (const bool shareReadOnly : {false, true}) {
+        SCOPED_TRACE(shareReadOnly ? "read-only share" : "writable share");
+        if (const QString why = shareUp(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        const QString keptFile = keepAnEditedDocument(QStringLiteral("share/office.qvkel"));
+        ASSERT_EQ(QFileInfo(keptFile).absolutePath(), path(QStringLiteral("share")));
+        share.reset();
+        if (const QString why = shareUp(shareReadOnly); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        ASSERT_EQ(FileShareLock::IsReadOnlyFile(file), shareReadOnly);
+
+        const qsizetype before = prompts().size();
+        messages.Answer({MessageBoxService::Yes});
+        start();
+        ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
+        const QString offer = prompts().last();
+        EXPECT_EQ(offer.contains(replaces), !shareReadOnly) << offer.toStdString();
+        EXPECT_EQ(offer.contains(readOnly), shareReadOnly) << offer.toStdString();
+        ASSERT_TRUE(document());
+        EXPECT_EQ(document()->DataAccess().ReadOnly(), shareReadOnly);
+        EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
+        messages.Answer({MessageBoxService::No});
+        ASSERT_TRUE(window->close());
+        window.reset();
+        share.reset();
+        dropKeptDocuments();
+        QDir(content).removeRecursively();
+        if (HasFailure())
+            return;
+    }
 }
 
 // The whole program on a document on a share: edited, the share drops
