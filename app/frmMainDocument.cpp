@@ -491,11 +491,6 @@ bool frmMain::KeepDocumentEdits(QString* Kept)
             continue;
         }
         modKeptEdits::Add(m_registry, modKeptEdits::DocumentValueName, {keep, source});
-        // The edits are kept: a record of this run that they were not goes.
-        if (!m_documentNotKept.Time.isEmpty()) {
-            modKeptEdits::RemoveNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, {m_documentNotKept});
-            m_documentNotKept = {};
-        }
         // Where, and why not in the places before it.
         why.prepend(whose + QStringLiteral(" の保存されていない変更を '") + keep + QStringLiteral("' に残しました。"));
         qWarning().noquote() << why.join(QLatin1Char('\n'));

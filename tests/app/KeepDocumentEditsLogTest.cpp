@@ -101,6 +101,35 @@ private:
 class KeepDocumentEditsLogTest : public MainWindowTest
 {
 protected:
+    // Makes every place a keep tries after the document's folder refuse the
+    // kept file: the home folder (the per-user folder in it) and the
+    // temporary folder (the one TMPDIR names from now on) are read-only or
+    // full (a tmpfs of a few KiB over each). "" when done, else why not
+    // (for the test's skip).
+    QString refuseThePlaces(bool ReadOnly)
+    {
+        homeMount.emplace(TestMounts::Mount::Tmpfs(home(), 4096, ReadOnly));
+        tempMount.emplace(TestMounts::Mount::Tmpfs(refusingTemp(), 4096, ReadOnly));
+        for (auto* m : {&homeMount, &tempMount})
+            if (const QString why = (*m)->up(); !why.isEmpty())
+                return why;
+        qputenv("TMPDIR", QFile::encodeName(refusingTemp()));
+        return QString();
+    }
+    void givePlacesBack()
+    {
+        qputenv("TMPDIR", QFile::encodeName(tempFolder()));
+        tempMount.reset();
+        homeMount.reset();
+    }
+    QString refusingTemp() const { return path(QStringLiteral("tmp-refusing")); }
+    static QList<modKeptEdits::NotKept> notKept()
+    {
+        return modKeptEdits::NotKeptList(clsRegistry::Program(), modKeptEdits::DocumentNotKeptValueName);
+    }
+    std::optional<TestMounts::Mount> homeMount;
+    std::optional<TestMounts::Mount> tempMount;
+
     // The systems page of Window with the rename of its first system under
     // the root begun and its name deleted in the editor (an empty name,
     // which the tree refuses).
@@ -222,7 +251,6 @@ TEST_F(KeepDocumentEditsLogTest, EditsNoPlaceTakesAreNamedInTheLogAndAtTheNextSt
 {
     const QString docs = path(QStringLiteral("docs"));
     const QString file = path(QStringLiteral("docs/office.qvkel"));
-    const QString refusingTemp = path(QStringLiteral("tmp-refusing"));
     const struct
     {
         const char* what;
@@ -241,27 +269,20 @@ TEST_F(KeepDocumentEditsLogTest, EditsNoPlaceTakesAreNamedInTheLogAndAtTheNextSt
         saveAs(QStringLiteral("docs/office.qvkel"));
         TypeAzimuthCorrection(w, QStringLiteral("7"));
         ASSERT_TRUE(QDir().rename(docs, path(QStringLiteral("away"))));
-        auto homeMount = TestMounts::Mount::Tmpfs(home(), 4096, c.readOnly);
-        if (const QString why = homeMount.up(); !why.isEmpty())
+        if (const QString why = refuseThePlaces(c.readOnly); !why.isEmpty())
             GTEST_SKIP() << why.toStdString();
-        auto tempMount = TestMounts::Mount::Tmpfs(refusingTemp, 4096, c.readOnly);
-        ASSERT_EQ(tempMount.up(), QString());
-        // The temporary folder the keep tries is the one TMPDIR names then.
-        qputenv("TMPDIR", QFile::encodeName(refusingTemp));
         std::optional<LogCapture> log(std::in_place);
         w.CloseUnattended();
         const QString logged = log->Text();
         log.reset();
-        qputenv("TMPDIR", QFile::encodeName(tempFolder()));
-        tempMount.drop();
-        homeMount.drop();
+        givePlacesBack();
         ASSERT_FALSE(w.isVisible());
         window.reset();
         EXPECT_TRUE(keptDocuments().isEmpty());
         EXPECT_TRUE(logged.contains(QLatin1Char('\'') + file + S("' の保存されていない変更を残せませんでした。")))
             << logged.toStdString();
         EXPECT_GE(logged.count(c.why), c.readOnly ? 2 : 3) << logged.toStdString();
-        EXPECT_TRUE(logged.contains(QLatin1Char('\'') + QDir::cleanPath(refusingTemp))) << logged.toStdString();
+        EXPECT_TRUE(logged.contains(QLatin1Char('\'') + QDir::cleanPath(refusingTemp()))) << logged.toStdString();
         if (c.readOnly) {
             EXPECT_TRUE(logged.contains(QLatin1Char('\'') + userFolder + S("' を作成できません。"))) << logged.toStdString();
         }
@@ -284,6 +305,34 @@ TEST_F(KeepDocumentEditsLogTest, EditsNoPlaceTakesAreNamedInTheLogAndAtTheNextSt
         if (HasFailure())
             return;
     }
+}
+
+// Edits that no place took at the session manager's commit request, and
+// that the session's end keeps once a place takes them again: the record
+// that they were not kept goes, and the next start offers them with no
+// word that they were lost.
+TEST_F(KeepDocumentEditsLogTest, ARecordOfEditsKeptNowhereGoesOnceALaterKeepTakesThem)
+{
+    QDir().mkpath(path(QStringLiteral("docs")));
+    frmMain& w = start();
+    saveAs(QStringLiteral("docs/office.qvkel"));
+    TypeAzimuthCorrection(w, QStringLiteral("7"));
+    ASSERT_TRUE(QDir().rename(path(QStringLiteral("docs")), path(QStringLiteral("away"))));
+    if (const QString why = refuseThePlaces(true); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    w.CommitSessionData();
+    givePlacesBack();
+    ASSERT_EQ(notKept().size(), 1);
+    ASSERT_TRUE(keptDocuments().isEmpty());
+
+    w.CloseUnattended();
+    window.reset();
+    EXPECT_TRUE(notKept().isEmpty());
+    ASSERT_EQ(keptDocuments().size(), 1);
+    const qsizetype before = prompts().size();
+    start();
+    ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts().last().contains(S("' に残っています。"))) << prompts().last().toStdString();
 }
 
 // A kept file whose folder is there but may not be entered by the user
