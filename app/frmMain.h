@@ -40,6 +40,7 @@
 
 #include "app/IMainWindow.h"
 #include "app/IUpdateCheckHost.h"
+#include "app/modKeptEdits.h"
 #include "data/clsDataDocument.h"
 #include "platform/ImageList.h"
 #include "ui/clsEditManager.h"
@@ -298,9 +299,13 @@ private:
     // are stored and, when it is modified, its content is kept in a file of
     // its own ("<name>.unsaved-<date>-<time>.qvdat", beside the document, or
     // in the per-user data folder for a new one, one whose file is not there
-    // (its folder is never made again) or when its folder cannot take it)
-    // and listed for the next start. False when it could not be
-    // kept. Kept: the file made ("" when nothing was modified or on failure).
+    // (its folder is never made again) or when its folder cannot take it;
+    // when neither takes it, the home folder, then the temporary folder)
+    // and listed for the next start, with a log line naming where. When no
+    // place takes it, the log says so and why, and so does a record of the
+    // settings (modKeptEdits::DocumentNotKeptValueName) that the next start
+    // names. False when it could not be kept. Kept: the file made ("" when
+    // nothing was modified or on failure).
     bool KeepDocumentEdits(QString* Kept = nullptr);
     // At the start: offers the documents whose edits a run kept
     // (KeepDocumentEdits), the newest first, until one is taken: Yes opens
@@ -308,14 +313,19 @@ private:
     // new document, or one whose file is gone, opens as a new document);
     // No leaves the kept file and its entry for the next start. A kept file
     // whose content is damaged is said so and not offered again; one that
-    // does not open for another cause (the temporary folder, another Kel)
-    // keeps its entry and is offered at the next start. Kept files that are
-    // not found are named in one word with the choice to forget their
-    // entries (no file is deleted) or to be asked again at the next start.
+    // does not open for another cause (the temporary folder, another Kel, a
+    // journal beside it that gives no sound file) keeps its entry and is
+    // offered at the next start. Kept files that are not found are named in
+    // one word with the choice to forget their entries (no file is deleted)
+    // or to be asked again at the next start. Before the offers, the
+    // documents whose edits a run could keep nowhere are named, with why.
     void OfferKeptDocuments();
     // The kept file whose edits the open document took: deleted with its
-    // entry once the document is saved or released (its edits saved, given
-    // up at the save question, or kept anew by an unattended close).
+    // journal (one left when it was read while another program held it)
+    // and its entry once the document is saved or released (its edits
+    // saved, given up at the save question, or kept anew by an unattended
+    // close). A record this run made of the document's edits kept nowhere
+    // goes too: they are no longer lost.
     void DropKeptDocument();
 
     // frmMainEdit.cpp
@@ -360,6 +370,14 @@ private:
     QString m_userDataKeptTaken;
     // The kept file whose edits the open document holds ("" for none).
     QString m_documentKeptTaken;
+    // The document whose kept edits the open document holds while it is
+    // open as a new document because that file was not there (a share
+    // away): a keep of it records this as the edits' document ("" for
+    // none).
+    QString m_documentKeptSource;
+    // The record this run made of the open document's edits kept nowhere
+    // (an empty time for none).
+    modKeptEdits::NotKept m_documentNotKept;
     // The close request under way (CloseUnattended, EndRequested), if any.
     enum class CloseRequest { None, Unattended, User };
     CloseRequest m_closeRequest = CloseRequest::None;

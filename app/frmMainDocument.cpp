@@ -29,6 +29,7 @@
 #include "model/clsRoomCommons.h"
 #include "model/clsRooms.h"
 #include "model/clsWalls.h"
+#include "platform/DaoDatabase.h"
 #include "platform/DaoError.h"
 #include "platform/FileShareLock.h"
 #include "platform/MessageBoxService.h"
@@ -43,6 +44,7 @@
 #include <QFontMetricsF>
 
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include <sys/stat.h>
@@ -106,6 +108,7 @@ void frmMain::mclsFileOperation_DocumentRelease()
 {
     // The edits taken from a kept file were saved or given up with it.
     DropKeptDocument();
+    m_documentKeptSource.clear();
     // Nothing built on the document may outlive it.
     CloseDocumentPage();
     DropModel();
@@ -290,6 +293,7 @@ void frmMain::mclsFileOperation_FileSaveBefore(const QString& /*FileName*/, bool
 void frmMain::mclsFileOperation_FileSaveAfter(const QString& FileName)
 {
     DropKeptDocument();
+    m_documentKeptSource.clear();
     UpdateCaption();
     if (const QList<clsDataDocument::HeldText> held = std::exchange(m_heldTextsAtSave, {}); !held.isEmpty()) {
         ReloadModel();
@@ -438,8 +442,11 @@ bool frmMain::KeepDocumentEdits(QString* Kept)
         access.SetModified(true);
     if (!access.Modified())
         return true;
-    const QString source = access.NewFile() ? QString() : access.FileName();
-    QString base = QFileInfo(access.FileName()).completeBaseName();
+    // A new document that holds the kept edits of a file that was not there
+    // at the start keeps them as that file's edits.
+    const QString source = access.NewFile() ? m_documentKeptSource : access.FileName();
+    const QString whose = source.isEmpty() ? QStringLiteral("新しい文書") : QLatin1Char('\'') + source + QLatin1Char('\'');
+    QString base = QFileInfo(source.isEmpty() ? access.FileName() : source).completeBaseName();
     if (base.isEmpty())
         base = QStringLiteral("物件");
     // Beside the document only while the document itself is there: its
@@ -447,46 +454,97 @@ bool frmMain::KeepDocumentEdits(QString* Kept)
     // user's moved elsewhere, and a share that dropped leaves its mount
     // point, an empty folder on the local disk that the share hides again
     // once it is back. The per-user folder takes the kept file then, as it
-    // takes a new document's; the next start's offer names where it is.
+    // takes a new document's; when it cannot (full, read-only), the home
+    // folder and last the temporary folder, where a user finds it too. The
+    // next start's offer names where it is.
     const QString userFolder = UserDataFolder();
     QStringList folders;
     if (!source.isEmpty() && QFileInfo(source).isFile())
         folders << QFileInfo(source).absolutePath();
-    folders << userFolder;
+    folders << userFolder << QDir::homePath() << m_registry.TempFolder();
+    folders.removeAll(QString());
+    for (QString& folder : folders)
+        folder = QDir::cleanPath(folder);
+    folders.removeDuplicates();
     const QDateTime now = QDateTime::currentDateTime();
-    for (const QString& folder : folders) {
+    // Why each place tried did not take it, one line a place.
+    QStringList why;
+    for (const QString& folder : std::as_const(folders)) {
         // The per-user folder is the program's own: made when missing.
-        if (folder == userFolder)
-            QDir().mkpath(folder);
-        const QString keep = modUserDataFiles::CreateKeepFile(folder, QDir(folder).filePath(base + QStringLiteral(".qvdat")),
-                                                              QStringLiteral("unsaved"), now);
-        if (keep.isEmpty())
+        if (folder == QDir::cleanPath(userFolder) && !QDir().mkpath(folder)) {
+            why << QLatin1Char('\'') + folder + QStringLiteral("' を作成できません。");
             continue;
+        }
+        int error = 0;
+        const QString keep = modUserDataFiles::CreateKeepFile(folder, QDir(folder).filePath(base + QStringLiteral(".qvdat")),
+                                                              QStringLiteral("unsaved"), now, &error);
+        if (keep.isEmpty()) {
+            why << QLatin1Char('\'') + folder + QStringLiteral("' にファイルを作成できません。")
+                       + (error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QString());
+            continue;
+        }
         try {
             access.WriteCopy(keep);
         } catch (...) {
+            why << modErrorText::ErrorText(std::current_exception());
             QFile::remove(keep);
             continue;
         }
         modKeptEdits::Add(m_registry, modKeptEdits::DocumentValueName, {keep, source});
+        // Where, and why not in the places before it.
+        why.prepend(whose + QStringLiteral(" の保存されていない変更を '") + keep + QStringLiteral("' に残しました。"));
+        qWarning().noquote() << why.join(QLatin1Char('\n'));
         if (Kept)
             *Kept = keep;
         return true;
     }
+    // No place took them: the log and a record of the settings (a few
+    // short texts, which fit where no file did) say so, so that the next
+    // start names the document and why. A record of an earlier keep of
+    // this run that failed as well gives way to this one.
+    qWarning().noquote() << whose + QStringLiteral(" の保存されていない変更を残せませんでした。\n")
+                                + why.join(QLatin1Char('\n'));
+    if (!m_documentNotKept.Time.isEmpty())
+        modKeptEdits::RemoveNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, {m_documentNotKept});
+    m_documentNotKept = {now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")), source, why.join(QLatin1Char('\n'))};
+    modKeptEdits::AddNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, m_documentNotKept);
     return false;
 }
 
 void frmMain::DropKeptDocument()
 {
+    if (!m_documentNotKept.Time.isEmpty()) {
+        modKeptEdits::RemoveNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, {m_documentNotKept});
+        m_documentNotKept = {};
+    }
     if (m_documentKeptTaken.isEmpty())
         return;
-    QFile::remove(m_documentKeptTaken);
+    // A journal beside it (left when it was read while another program
+    // held it) belongs to it alone, and goes with it; while the file
+    // stays, so does its journal.
+    if (QFile::remove(m_documentKeptTaken) || !QFileInfo::exists(m_documentKeptTaken))
+        QFile::remove(DaoDatabase::JournalName(m_documentKeptTaken));
     modKeptEdits::Remove(m_registry, modKeptEdits::DocumentValueName, m_documentKeptTaken);
     m_documentKeptTaken.clear();
 }
 
 void frmMain::OfferKeptDocuments()
 {
+    // Edits a run could keep nowhere: named once, with why. A record stays
+    // when a close request answered the word unseen.
+    if (const QList<modKeptEdits::NotKept> lost =
+            modKeptEdits::NotKeptList(m_registry, modKeptEdits::DocumentNotKeptValueName);
+        !lost.isEmpty()) {
+        QStringList lines;
+        for (const modKeptEdits::NotKept& r : lost)
+            lines << (r.Source.isEmpty() ? QStringLiteral("新しい文書") : QLatin1Char('\'') + r.Source + QLatin1Char('\''))
+                         + QStringLiteral(" の変更 (") + r.Time + QStringLiteral(")\n") + r.Why;
+        MsgBox(QStringLiteral("前回、保存されていなかった次の変更は、残せる場所がなかったため残せませんでした。\n\n")
+                   + lines.join(QStringLiteral("\n\n")),
+               MessageBoxService::Exclamation);
+        if (!closeRequested())
+            modKeptEdits::RemoveNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, lost);
+    }
     const char* list = modKeptEdits::DocumentValueName;
     QList<modKeptEdits::Entry> offered;
     QStringList notFound;
@@ -536,10 +594,20 @@ void frmMain::OfferKeptDocuments()
         const QString what = entry.Source.isEmpty() ? QStringLiteral("新しい文書の内容")
                                                     : QLatin1Char('\'') + entry.Source + QStringLiteral("' の変更");
         QString yes = QStringLiteral("この内容で開きます。保存すると、保存されている内容を置き換えます。");
-        if (!saved)
+        if (!saved) {
+            // A document on a share that is away, or a stick removed, is
+            // there again once it is connected.
             yes = entry.Source.isEmpty()
                       ? QStringLiteral("新しい文書として開きます。")
-                      : QLatin1Char('\'') + entry.Source + QStringLiteral("' が見つからないため、新しい文書として開きます。");
+                      : QLatin1Char('\'') + entry.Source
+                            + QStringLiteral("' が見つからないため、新しい文書として開きます。"
+                                             "取り外したドライブやネットワーク上の場所にあるときは、つなぎ直してから起動すると、'")
+                            + entry.Source + QStringLiteral("' として開けます。");
+        } else if (FileShareLock::IsReadOnlyFile(entry.Source)) {
+            // The document opens read-only: a save cannot replace it.
+            yes = QStringLiteral("この内容で開きます。'") + entry.Source
+                  + QStringLiteral("' には書き込めないため、読み取り専用で開きます。変更を残すには、別の名前を付けて保存してください。");
+        }
         const auto answer =
             MsgBox(QStringLiteral("前回の終了時に保存されていなかった") + what + QStringLiteral(" (") + time
                        + QStringLiteral(") が '") + entry.Kept
@@ -584,10 +652,22 @@ void frmMain::OfferKeptDocuments()
         if (opened) {
             clsDataDocument::Current()->DataAccess().SetModified(true);
             m_documentKeptTaken = entry.Kept;
+            // Opened as a new document: its edits still belong to the file.
+            if (!saved)
+                m_documentKeptSource = entry.Source;
             UpdateCaption();
             return;
         }
-        if (damaged) {
+        const QString journal = DaoDatabase::JournalName(entry.Kept);
+        if (damaged && QFileInfo::exists(journal)) {
+            // The journal of a write to it that did not end gives no sound
+            // file (or the file itself is damaged): both stay as they are,
+            // and are offered again, as any kept file that does not open.
+            MsgBox(QLatin1Char('\'') + entry.Kept + QStringLiteral("' は、その内容か、そばにある '") + journal
+                       + QStringLiteral("' (書きかけの変更の記録) が壊れているため開けませんでした。"
+                                        "どちらもそのまま残ります。次回の起動時にもう一度お尋ねします。"),
+                   MessageBoxService::Exclamation);
+        } else if (damaged) {
             // Its content cannot be read: it stays where it is, not offered
             // again.
             modKeptEdits::Remove(m_registry, list, entry.Kept);

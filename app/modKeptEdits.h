@@ -1,7 +1,8 @@
 #pragma once
 // The records of files that keep edits a run could not save (a data file
 // whose save failed, a document left at a close nobody could answer), so
-// that a later start offers them.
+// that a later start offers them; and the records of documents whose edits
+// a close could keep nowhere, so that a later start names them.
 //
 // A list per kind of file lives below the main key, as the values Name,
 // Name + "2", Name + "3", ... without gaps (the first value is the one
@@ -13,6 +14,11 @@
 // Each file keeps its own entry until its edits are saved or it is
 // refused: a run that keeps edits of its own never takes the place of a
 // file that another start declined and promised to offer again.
+//
+// A list of edits kept nowhere has the same form: Name (+ number) holds
+// when the keep failed (never empty), Name + "Source" the document's path
+// ("" for a document never saved) and Name + "Why" the reasons, one line a
+// place tried. A few short texts: they fit where no kept file did.
 
 #include <QList>
 #include <QString>
@@ -23,11 +29,22 @@ namespace modKeptEdits {
 
 // The value name of the documents' list.
 inline constexpr const char* DocumentValueName = "DocumentUnsavedFileName";
+// The value name of the list of documents whose edits were kept nowhere.
+inline constexpr const char* DocumentNotKeptValueName = "DocumentNotKept";
 
 struct Entry
 {
     QString Kept;
     QString Source;
+};
+
+// Edits that no place took.
+struct NotKept
+{
+    QString Time; // "yyyy/MM/dd HH:mm:ss"
+    QString Source;
+    QString Why;
+    bool operator==(const NotKept&) const = default;
 };
 
 QList<Entry> List(clsRegistry& Registry, const char* Name);
@@ -40,5 +57,12 @@ QString ListText();
 void Add(clsRegistry& Registry, const char* Name, const Entry& Kept);
 // Removes the entry of a kept file; nothing when none has it.
 void Remove(clsRegistry& Registry, const char* Name, const QString& Kept);
+
+// The list of edits kept nowhere, changed as the lists above are.
+QList<NotKept> NotKeptList(clsRegistry& Registry, const char* Name);
+QString NotKeptListText();
+void AddNotKept(clsRegistry& Registry, const char* Name, const NotKept& Record);
+// Removes the records given (those equal to one of them); others stay.
+void RemoveNotKept(clsRegistry& Registry, const char* Name, const QList<NotKept>& Records);
 
 } // namespace modKeptEdits

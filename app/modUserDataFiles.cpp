@@ -147,8 +147,11 @@ QString KeepName(const QString& Path, const QString& Label, const QDateTime& Tim
     return name;
 }
 
-QString CreateKeepFile(const QString& Folder, const QString& Path, const QString& Label, const QDateTime& Time)
+QString CreateKeepFile(const QString& Folder, const QString& Path, const QString& Label, const QDateTime& Time,
+                       int* Error)
 {
+    if (Error)
+        *Error = 0;
     const QFileInfo info(Path);
     const QString stem = QDir(Folder).filePath(info.completeBaseName() + QLatin1Char('.') + Label + QLatin1Char('-')
                                                + Time.toString(QStringLiteral("yyyyMMdd-HHmmss")));
@@ -160,8 +163,11 @@ QString CreateKeepFile(const QString& Folder, const QString& Path, const QString
             ::close(fd);
             return name;
         }
-        if (errno != EEXIST)
+        if (errno != EEXIST) {
+            if (Error)
+                *Error = errno;
             return QString();
+        }
     }
     return QString();
 }

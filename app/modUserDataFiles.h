@@ -69,8 +69,11 @@ QString RenameAside(const QString& Path, const QString& Target);
 // Creates an empty file of a name made as KeepName makes it for Path, but
 // in Folder, and only when no file has that name (several instances may keep
 // files in the same second): the name the file got, or "" when none could
-// be created. The caller then writes the kept content over it.
-QString CreateKeepFile(const QString& Folder, const QString& Path, const QString& Label, const QDateTime& Time);
+// be created (Error, when given, then holds the errno of the failed
+// creation, or 0 when every name was taken). The caller then writes the
+// kept content over it.
+QString CreateKeepFile(const QString& Folder, const QString& Path, const QString& Label, const QDateTime& Time,
+                       int* Error = nullptr);
 
 // Puts the program folder's copy of the data file Name in place of the
 // per-user one that cannot be used: what stands there is kept under the

@@ -9,28 +9,25 @@
 // replaces is kept aside whole, with no journal.
 
 #include "MainWindowFixture.h"
+#include "WholeProgramRole.h"
 
 #include "app/modUserDataFiles.h"
 #include "platform/DaoDatabase.h"
 #include "platform/DaoRecordset.h"
 #include "platform/HalfDoneWrite.h"
-#include "support/ChildWindowWatch.h"
 
 #include <QElapsedTimer>
 
-#include <atomic>
-#include <condition_variable>
 #include <csignal>
-#include <mutex>
-#include <thread>
+#include <functional>
 
 namespace {
-
-constexpr const char* kRoleEnv = "KEL_HALF_DONE_ROLE_FOLDER";
 
 // A table large enough that the write reaches the file before its commit.
 const QString kTable = QString::fromUtf8("ガラス窓標準日射熱取得");
 const QString kField = QStringLiteral("Value5");
+// A table added to a kept document, large enough as well.
+const QString kFillerTable = QStringLiteral("Filler");
 
 // Rows of the open master's table that hold the half-done write; -1
 // without an open master.
@@ -70,6 +67,23 @@ protected:
         EXPECT_TRUE(leaveHalfDoneWrite(master, kTable, kField));
         EXPECT_GT(halfDoneRowsAsTheyStand(master, kTable, kField), 0);
         return master;
+    }
+
+    // An edited document's kept file (see keepAnEditedDocument) with a table
+    // of its own added and left half written; "" when that failed.
+    QString halfDoneKeptDocument()
+    {
+        const QString kept = keepAnEditedDocument(QStringLiteral("office.qvkel"));
+        if (kept.isEmpty())
+            return QString();
+        DaoDatabase db = DaoDatabase::Open(kept, true, false);
+        DaoTableDef def(kFillerTable);
+        def.CreateField(QStringLiteral("ID"), Dao::dbLong);
+        def.CreateField(kField, Dao::dbText, 250);
+        db.AppendTableDef(def);
+        fillRows(db, kFillerTable, kField, 1500);
+        db.Close();
+        return leaveHalfDoneWrite(kept, kFillerTable, kField) ? kept : QString();
     }
 
     qint64 firstStart = 0; // how long the first start took (it makes the per-user files)
@@ -134,41 +148,22 @@ TEST_F(HalfDoneWriteAtStartTest, AMasterAnotherProgramHoldsOpensReadOnlyAtOnceWi
 
 // The session's end (SIGTERM) while the start waits on the master another
 // program holds: the program ends by itself, with no word, well within the
-// few seconds a session manager waits.
+// few seconds a session manager waits. The wait does not see the request:
+// the start ends with the master read-only, and the request then closes
+// the window (exit code 0).
 TEST_F(HalfDoneWriteAtStartTest, TheSessionsEndWhileTheStartWaitsOnAHeldMasterEndsTheProgram)
 {
     const QString master = halfDoneMaster();
     TestChild reader(QStringLiteral("HoldReadLock"), {master});
     ASSERT_EQ(reader.start(), 1);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kRoleEnv), dir.path());
-    auto run = TestChild::Role(QStringLiteral("HalfDoneWriteRole.DISABLED_Run"), env);
-    run->launch();
-    ASSERT_TRUE(run->heard("waiting")) << run->Why().toStdString() << run->Output().toStdString();
-    // Ends the run when it has not ended by itself long after the request
-    // (a cap far above the second it waits; the busy waits took 27 s).
-    std::mutex mutex;
-    std::condition_variable ended;
-    bool over = false;
-    std::atomic<bool> capped{false};
-    const qint64 pid = run->pid();
-    std::thread cap([&] {
-        std::unique_lock<std::mutex> lock(mutex);
-        if (!ended.wait_for(lock, std::chrono::seconds(8), [&] { return over; })) {
-            capped = true;
-            ::kill(pid_t(pid), SIGKILL);
-        }
-    });
-    ::kill(pid_t(pid), SIGTERM);
-    const bool endedWell = run->endsWell();
-    {
-        std::lock_guard<std::mutex> lock(mutex);
-        over = true;
-    }
-    ended.notify_one();
-    cap.join();
-    EXPECT_FALSE(capped) << "the program had not ended 8 s after SIGTERM";
-    EXPECT_TRUE(endedWell) << run->Why().toStdString() << run->Output().toStdString();
+    auto run = WholeProgramRole::Launch(QStringLiteral("HalfDoneWriteRole.DISABLED_Run"), QStringLiteral("held"),
+                                        dir.path());
+    ASSERT_TRUE(run->heard("waiting")) << WholeProgramRole::Said(*run);
+    // A cap far above the second it waits (the engine's busy waits took
+    // 27 s), should the run not end by itself where its watch cannot speak.
+    run->setCap(8000);
+    ::kill(pid_t(run->pid()), SIGTERM);
+    EXPECT_TRUE(run->endsWith(0)) << WholeProgramRole::Said(*run);
     EXPECT_TRUE(run->Shown().isEmpty()) << run->Shown().join(QLatin1Char('|')).toStdString();
     EXPECT_GT(halfDoneRowsAsTheyStand(master, kTable, kField), 0); // still held: left as it was
 }
@@ -228,20 +223,92 @@ TEST_F(HalfDoneWriteAtStartTest, KeptEditsTakenAndSavedGoWithTheirJournal)
     EXPECT_EQ(halfDoneRowsAsTheyStand(master, kTable, kField), 0);
 }
 
-// The whole program (modMain::Run, as the program's main runs it) on the
-// test's folders; it tells the test when it begins to wait on a held file.
+// A kept document with a half-done write, which another program reads
+// while the start opens it (so its journal stays beside it): taken, and
+// then saved, given up at the save question or kept anew by the session's
+// end, the kept file goes, and its journal with it.
+TEST_F(HalfDoneWriteAtStartTest, AKeptDocumentTakenWhileHeldGoesWithItsJournal)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(frmMain&)> end;
+    } cases[] = {
+        {"saved", [](frmMain& w) { w.mnuFileSave_Click(); }},
+        {"given up at the save question",
+         [this](frmMain& w) {
+             messages.Answer({MessageBoxService::No});
+             EXPECT_TRUE(w.close());
+         }},
+        {"kept anew by the session's end", [](frmMain& w) { w.CloseUnattended(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString kept = halfDoneKeptDocument();
+        ASSERT_FALSE(kept.isEmpty());
+        const QString journal = DaoDatabase::JournalName(kept);
+        {
+            TestChild reader(QStringLiteral("HoldReadLock"), {kept});
+            ASSERT_EQ(reader.start(), 1);
+            messages.Answer({MessageBoxService::Yes});
+            start();
+            ASSERT_TRUE(document()) << prompts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
+            ASSERT_TRUE(QFileInfo::exists(journal));
+        }
+        c.end(*window);
+        EXPECT_FALSE(QFileInfo::exists(kept));
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        window.reset();
+        for (const modKeptEdits::Entry& e : keptDocuments()) {
+            EXPECT_NE(e.Kept, kept);
+            QFile::remove(e.Kept);
+            modKeptEdits::Remove(clsRegistry::Program(), modKeptEdits::DocumentValueName, e.Kept);
+        }
+        if (HasFailure())
+            return;
+    }
+}
+
+// A kept document whose journal gives no sound file (pages of it damaged):
+// はい does not open it, and says why; the file and its journal stay as
+// they were, and the next start offers them again.
+TEST_F(HalfDoneWriteAtStartTest, AKeptDocumentWhoseJournalFailsItsCheckStaysOffered)
+{
+    const QString kept = halfDoneKeptDocument();
+    ASSERT_FALSE(kept.isEmpty());
+    const QString journal = DaoDatabase::JournalName(kept);
+    ASSERT_TRUE(damageJournalPage(kept));
+    const QByteArray bytes = fileBytes(kept);
+    const QByteArray journalBytes = fileBytes(journal);
+    messages.Answer({MessageBoxService::Yes});
+    start();
+    ASSERT_FALSE(prompts().isEmpty());
+    EXPECT_EQ(prompts().last(), QLatin1Char('\'') + kept + QString::fromUtf8("' は、その内容か、そばにある '") + journal
+                                    + QString::fromUtf8("' (書きかけの変更の記録) が壊れているため開けませんでした。"
+                                                        "どちらもそのまま残ります。次回の起動時にもう一度お尋ねします。"));
+    ASSERT_TRUE(window->close());
+    window.reset();
+    ASSERT_EQ(keptDocuments().size(), 1);
+    EXPECT_EQ(keptDocuments().first().Kept, kept);
+    EXPECT_EQ(fileBytes(kept), bytes);
+    EXPECT_EQ(fileBytes(journal), journalBytes);
+
+    const qsizetype before = prompts().size();
+    start();
+    ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts().last().contains(QLatin1Char('\'') + kept + QString::fromUtf8("' に残っています。")))
+        << prompts().last().toStdString();
+}
+
+// The role (run only as such, see above): the whole program on the test's
+// folders; it tells the test when it begins to wait on a held file.
 TEST(HalfDoneWriteRole, DISABLED_Run)
 {
-    const QString folder = qEnvironmentVariable(kRoleEnv);
-    if (folder.isEmpty())
+    if (WholeProgramRole::Name().isEmpty())
         GTEST_SKIP();
-    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, QDir(folder).filePath(QStringLiteral("registry.ini")));
-    const ChildWindowWatch watch;
     DaoDatabase::WaitingForHeldFile = [](const QString&) { TestChild::Tell("waiting"); };
-    const int code = modMain::Run(QString());
-    DropOpenDataFiles();
-    std::fflush(nullptr);
-    ::_exit(code == 0 || code == 1 ? 0 : code);
+    WholeProgramRole::Run({});
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 // The keep of a document's edits that no one answers (the session's end,
 // the session manager's commit request): an entry the open page refuses is
-// named in the log, the page's words go to the log instead of a box, and a
-// page whose store fails still leaves the document kept.
+// named in the log, the page's words go to the log instead of a box, a
+// page whose store fails still leaves the document kept, and edits that no
+// place takes are named in the log and at the next start, with why.
 
 #include "MainWindowFixture.h"
+#include "TestMounts.h"
 
 #include "data/DocumentTestSupport.h"
 #include "pages/data/SeriesDropTreeView.h"
@@ -15,6 +17,9 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +101,35 @@ private:
 class KeepDocumentEditsLogTest : public MainWindowTest
 {
 protected:
+    // Makes every place a keep tries after the document's folder refuse the
+    // kept file: the home folder (the per-user folder in it) and the
+    // temporary folder (the one TMPDIR names from now on) are read-only or
+    // full (a tmpfs of a few KiB over each). "" when done, else why not
+    // (for the test's skip).
+    QString refuseThePlaces(bool ReadOnly)
+    {
+        homeMount.emplace(TestMounts::Mount::Tmpfs(home(), 4096, ReadOnly));
+        tempMount.emplace(TestMounts::Mount::Tmpfs(refusingTemp(), 4096, ReadOnly));
+        for (auto* m : {&homeMount, &tempMount})
+            if (const QString why = (*m)->up(); !why.isEmpty())
+                return why;
+        qputenv("TMPDIR", QFile::encodeName(refusingTemp()));
+        return QString();
+    }
+    void givePlacesBack()
+    {
+        qputenv("TMPDIR", QFile::encodeName(tempFolder()));
+        tempMount.reset();
+        homeMount.reset();
+    }
+    QString refusingTemp() const { return path(QStringLiteral("tmp-refusing")); }
+    static QList<modKeptEdits::NotKept> notKept()
+    {
+        return modKeptEdits::NotKeptList(clsRegistry::Program(), modKeptEdits::DocumentNotKeptValueName);
+    }
+    std::optional<TestMounts::Mount> homeMount;
+    std::optional<TestMounts::Mount> tempMount;
+
     // The systems page of Window with the rename of its first system under
     // the root begun and its name deleted in the editor (an empty name,
     // which the tree refuses).
@@ -204,6 +238,101 @@ TEST_F(KeepDocumentEditsLogTest, APageStoreThatFailsStillKeepsTheDocument)
     failPage = false;
     messages.Answer({MessageBoxService::No});
     ASSERT_TRUE(window->close());
+}
+
+// The session's end when no place takes the kept file: the document's
+// folder is away (a share dropped), and the home folder (the per-user
+// folder in it) and the temporary folder are read-only or full (a tmpfs
+// of a few KiB over each). Nothing is listed as kept; the log says that
+// the document's edits could not be kept, and why, a line a place; the
+// next start says so once, from a record of the settings; the start after
+// says nothing.
+TEST_F(KeepDocumentEditsLogTest, EditsNoPlaceTakesAreNamedInTheLogAndAtTheNextStart)
+{
+    const QString docs = path(QStringLiteral("docs"));
+    const QString file = path(QStringLiteral("docs/office.qvkel"));
+    const struct
+    {
+        const char* what;
+        bool readOnly;
+        // What each place's line says.
+        QString why;
+    } cases[] = {
+        {"read-only", true, QString::fromLocal8Bit(std::strerror(EROFS))},
+        {"full", false, S("ディスクの空き領域が不足しているため")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir().mkpath(docs);
+        frmMain& w = start();
+        const QString userFolder = w.UserDataFolder();
+        saveAs(QStringLiteral("docs/office.qvkel"));
+        TypeAzimuthCorrection(w, QStringLiteral("7"));
+        ASSERT_TRUE(QDir().rename(docs, path(QStringLiteral("away"))));
+        if (const QString why = refuseThePlaces(c.readOnly); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        std::optional<LogCapture> log(std::in_place);
+        w.CloseUnattended();
+        const QString logged = log->Text();
+        log.reset();
+        givePlacesBack();
+        ASSERT_FALSE(w.isVisible());
+        window.reset();
+        EXPECT_TRUE(keptDocuments().isEmpty());
+        EXPECT_TRUE(logged.contains(QLatin1Char('\'') + file + S("' の保存されていない変更を残せませんでした。")))
+            << logged.toStdString();
+        EXPECT_GE(logged.count(c.why), c.readOnly ? 2 : 3) << logged.toStdString();
+        EXPECT_TRUE(logged.contains(QLatin1Char('\'') + QDir::cleanPath(refusingTemp()))) << logged.toStdString();
+        if (c.readOnly) {
+            EXPECT_TRUE(logged.contains(QLatin1Char('\'') + userFolder + S("' を作成できません。"))) << logged.toStdString();
+        }
+
+        const qsizetype before = prompts().size();
+        start();
+        ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
+        const QString word = prompts().last();
+        EXPECT_TRUE(word.startsWith(S("前回、保存されていなかった次の変更は、残せる場所がなかったため残せませんでした。\n\n'")
+                                    + file + S("' の変更 (")))
+            << word.toStdString();
+        EXPECT_GE(word.count(c.why), c.readOnly ? 2 : 3) << word.toStdString();
+        ASSERT_TRUE(window->close());
+        window.reset();
+        start();
+        EXPECT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(window->close());
+        window.reset();
+        QDir(path(QStringLiteral("away"))).removeRecursively();
+        if (HasFailure())
+            return;
+    }
+}
+
+// Edits that no place took at the session manager's commit request, and
+// that the session's end keeps once a place takes them again: the record
+// that they were not kept goes, and the next start offers them with no
+// word that they were lost.
+TEST_F(KeepDocumentEditsLogTest, ARecordOfEditsKeptNowhereGoesOnceALaterKeepTakesThem)
+{
+    QDir().mkpath(path(QStringLiteral("docs")));
+    frmMain& w = start();
+    saveAs(QStringLiteral("docs/office.qvkel"));
+    TypeAzimuthCorrection(w, QStringLiteral("7"));
+    ASSERT_TRUE(QDir().rename(path(QStringLiteral("docs")), path(QStringLiteral("away"))));
+    if (const QString why = refuseThePlaces(true); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    w.CommitSessionData();
+    givePlacesBack();
+    ASSERT_EQ(notKept().size(), 1);
+    ASSERT_TRUE(keptDocuments().isEmpty());
+
+    w.CloseUnattended();
+    window.reset();
+    EXPECT_TRUE(notKept().isEmpty());
+    ASSERT_EQ(keptDocuments().size(), 1);
+    const qsizetype before = prompts().size();
+    start();
+    ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts().last().contains(S("' に残っています。"))) << prompts().last().toStdString();
 }
 
 // A kept file whose folder is there but may not be entered by the user

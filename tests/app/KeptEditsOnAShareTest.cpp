@@ -1,29 +1,31 @@
 // Kept edits of a document whose file is not there (a share that dropped
 // and left its mount point empty, a folder renamed away): the keep never
 // makes the document's folder nor writes beside a file that is not there,
-// but into the per-user folder; and a kept file that a start does not find
-// stays listed until the user says to forget it (no file is ever deleted).
+// but into the per-user folder, and when that cannot take it (full,
+// read-only) into the home folder, then the temporary folder; and a kept
+// file that a start does not find stays listed until the user says to
+// forget it (no file is ever deleted). The offer says what はい does: opens
+// the edits as a new document while the share is away (reconnected first,
+// as the document), read-only where the document cannot be written.
 //
-// The share is a bind mount of a folder of the test (tests that need one
-// are skipped where mounting is not permitted); the session's end on a
-// share that dropped is the whole program in a role, ended by SIGTERM.
+// The share is a bind mount of a folder of the test, a full or read-only
+// folder a tmpfs over it, made in the test's own mount namespace
+// (TestMounts.h; tests that need one are skipped where mounting is not
+// permitted); the session's end on a share that dropped is the whole
+// program in a role (WholeProgramRole), ended by SIGTERM.
 
 #include "MainWindowFixture.h"
+#include "TestMounts.h"
+#include "WholeProgramRole.h"
 
-#include "support/ChildWindowWatch.h"
+#include "platform/FileShareLock.h"
 #include "support/TestChild.h"
 
-#include <QProcess>
-#include <QTimer>
-
-#include <cerrno>
 #include <csignal>
-#include <cstring>
-#include <sys/mount.h>
+#include <optional>
 
 namespace {
 
-constexpr const char* kFolderEnv = "KEL_SHARE_ROLE_FOLDER";
 constexpr const char* kDocumentEnv = "KEL_SHARE_ROLE_DOCUMENT";
 
 QString S(const char* utf8)
@@ -31,44 +33,21 @@ QString S(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-// A folder of the test bound at another (mount --bind) while it is up;
-// dropped (umount -l) at the end at the latest.
-class BindMount
-{
-public:
-    BindMount(QString From, QString At) : m_from(std::move(From)), m_at(std::move(At)) {}
-    ~BindMount() { drop(); }
-    BindMount(const BindMount&) = delete;
-    BindMount& operator=(const BindMount&) = delete;
-
-    // 0 when it is up, else the errno of the mount.
-    int up()
-    {
-        if (m_up)
-            return 0;
-        if (::mount(QFile::encodeName(m_from).constData(), QFile::encodeName(m_at).constData(), nullptr, MS_BIND,
-                    nullptr)
-            != 0)
-            return errno;
-        m_up = true;
-        return 0;
-    }
-    // The share drops: its mount point stays, empty.
-    void drop()
-    {
-        if (m_up && ::umount2(QFile::encodeName(m_at).constData(), MNT_DETACH) == 0)
-            m_up = false;
-    }
-
-private:
-    QString m_from;
-    QString m_at;
-    bool m_up = false;
-};
-
 class KeptEditsOnAShareTest : public MainWindowTest
 {
 protected:
+    // The share: share-content of the test's folder bound at share (made
+    // first), read-only when said; "" when it is up, else why not (for the
+    // test's skip).
+    QString shareUp(bool ReadOnly = false)
+    {
+        QDir().mkpath(path(QStringLiteral("share-content")));
+        if (!share)
+            share.emplace(TestMounts::Mount::Bind(path(QStringLiteral("share-content")), path(QStringLiteral("share")),
+                                                  ReadOnly));
+        return share->up();
+    }
+    std::optional<TestMounts::Mount> share;
     // The folder's entries (also hidden ones).
     static QStringList entries(const QString& Folder)
     {
@@ -223,27 +202,22 @@ TEST_F(KeptEditsOnAShareTest, AKeptFileNotFoundIsForgottenOnlyWhenTheUserSaysSo)
 // there gives), the second offers it, and はい opens the edits.
 TEST_F(KeptEditsOnAShareTest, AKeptFileOnAShareAwayForOneStartIsOfferedAtTheNext)
 {
-    const QString content = path(QStringLiteral("share-content"));
-    const QString share = path(QStringLiteral("share"));
-    QDir().mkpath(content);
-    QDir().mkpath(share);
-    BindMount mount(content, share);
-    if (const int error = mount.up(); error != 0)
-        GTEST_SKIP() << "a bind mount is not permitted here: " << std::strerror(error);
-
+    if (const QString why = shareUp(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const QString shared = path(QStringLiteral("share"));
     const QString keptFile = keepAnEditedDocument(QStringLiteral("share/office.qvkel"));
-    ASSERT_EQ(QFileInfo(keptFile).absolutePath(), share);
-    mount.drop();
-    ASSERT_TRUE(entries(share).isEmpty());
+    ASSERT_EQ(QFileInfo(keptFile).absolutePath(), shared);
+    share->drop();
+    ASSERT_TRUE(entries(shared).isEmpty());
     start();
     EXPECT_EQ(prompts().size(), 1) << prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(notFoundWord(keptFile).isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(window->close());
     window.reset();
-    EXPECT_TRUE(entries(share).isEmpty()) << entries(share).join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(entries(shared).isEmpty()) << entries(shared).join(QLatin1Char('|')).toStdString();
     ASSERT_EQ(keptDocuments().size(), 1);
 
-    ASSERT_EQ(mount.up(), 0);
+    ASSERT_EQ(shareUp(), QString());
     const qsizetype before = prompts().size();
     messages.Answer({MessageBoxService::Yes});
     start();
@@ -258,48 +232,50 @@ TEST_F(KeptEditsOnAShareTest, AKeptFileOnAShareAwayForOneStartIsOfferedAtTheNext
     window.reset();
 }
 
-// The whole program on a document on a share: edited, the share drops
-// (umount -l), the session ends (SIGTERM): the program ends by itself with
-// no box, nothing is written under the empty mount point, and once the
-// share is back the next start offers the edits under the document's name.
-TEST_F(KeptEditsOnAShareTest, TheSessionsEndAfterTheShareDroppedKeepsTheEditsForTheNextStart)
+// Edits kept in the per-user folder while the document's share is away,
+// offered at a start at which it is still away: the offer says that はい
+// opens them as a new document, and that the share reconnected first opens
+// them as the document. Taken so, and kept again by another session's end,
+// they are still the document's: once the share is back, the next start
+// opens them as the document.
+TEST_F(KeptEditsOnAShareTest, EditsTakenWhileTheShareIsAwayStayTheDocumentsAtTheNextKeep)
 {
-    const QString content = path(QStringLiteral("share-content"));
-    const QString share = path(QStringLiteral("share"));
-    QDir().mkpath(content);
-    QDir().mkpath(share);
-    BindMount mount(content, share);
-    if (const int error = mount.up(); error != 0)
-        GTEST_SKIP() << "a bind mount is not permitted here: " << std::strerror(error);
+    if (const QString why = shareUp(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
     const QString file = path(QStringLiteral("share/office.qvkel"));
-    start();
+    frmMain& w = start();
     saveAs(QStringLiteral("share/office.qvkel"));
-    ASSERT_TRUE(window->close());
+    TypeAzimuthCorrection(w, QStringLiteral("7"));
+    share->drop();
+    w.CloseUnattended();
     window.reset();
-    DropOpenDataFiles();
+    ASSERT_EQ(keptDocuments().size(), 1);
+    ASSERT_EQ(keptDocuments().first().Source, file);
 
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kFolderEnv), dir.path());
-    env.insert(QString::fromLatin1(kDocumentEnv), file);
-    env.insert(QStringLiteral("HOME"), home());
-    env.insert(QStringLiteral("TMPDIR"), tempFolder());
-    auto run = TestChild::Role(QStringLiteral("KeptEditsOnAShareRole.DISABLED_Run"), env);
-    run->launch();
-    ASSERT_TRUE(run->heard("ready")) << run->Why().toStdString() << run->Output().toStdString();
-    mount.drop();
-    ASSERT_TRUE(entries(share).isEmpty());
-    ::kill(pid_t(run->pid()), SIGTERM);
-    EXPECT_TRUE(run->endsWell()) << run->Why().toStdString() << run->Output().toStdString();
-    EXPECT_TRUE(entries(share).isEmpty()) << entries(share).join(QLatin1Char('|')).toStdString();
-
-    ASSERT_EQ(mount.up(), 0);
+    messages.Answer({MessageBoxService::Yes});
+    start();
+    ASSERT_EQ(prompts().size(), 1) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts().last().contains(
+        S("(はい: '") + file
+        + S("' が見つからないため、新しい文書として開きます。取り外したドライブやネットワーク上の場所にあるときは、"
+            "つなぎ直してから起動すると、'")
+        + file + S("' として開けます。")))
+        << prompts().last().toStdString();
+    ASSERT_TRUE(document());
+    EXPECT_TRUE(document()->DataAccess().NewFile());
+    EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
+    window->CloseUnattended();
+    window.reset();
     const QList<modKeptEdits::Entry> kept = keptDocuments();
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(kept.first().Source, file);
+
+    ASSERT_EQ(shareUp(), QString());
     messages.Answer({MessageBoxService::Yes});
     start();
-    ASSERT_TRUE(document()) << prompts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(document()->DataAccess().FileName(), file) << prompts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(document());
+    EXPECT_EQ(document()->DataAccess().FileName(), file);
+    EXPECT_FALSE(document()->DataAccess().NewFile());
     EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
     messages.Answer({MessageBoxService::No});
     ASSERT_TRUE(window->close());
@@ -307,38 +283,145 @@ TEST_F(KeptEditsOnAShareTest, TheSessionsEndAfterTheShareDroppedKeepsTheEditsFor
     EXPECT_TRUE(keptDocuments().isEmpty());
 }
 
-// The role (run only as such, see above): the whole program on the test's
-// folders with the document named on its command line; once the start is
-// over and the document open, 7 typed over its azimuth correction, and the
-// word "ready". Every message box is told to the test as it shows.
+// The offer of edits kept beside a document on a share says what はい
+// does: where the share may be written, the save replaces the document;
+// where it is read-only, the document opens read-only and the offer says
+// so, not that a save replaces it.
+TEST_F(KeptEditsOnAShareTest, TheOfferSaysWhatASaveDoesToADocumentOnAReadOnlyShare)
+{
+    const QString content = path(QStringLiteral("share-content"));
+    const QString file = path(QStringLiteral("share/office.qvkel"));
+    const QString replaces = S("(はい: この内容で開きます。保存すると、保存されている内容を置き換えます。");
+    const QString readOnly = S("(はい: この内容で開きます。'") + file
+                             + S("' には書き込めないため、読み取り専用で開きます。変更を残すには、別の名前を付けて保存してください。");
+    for (const bool shareReadOnly : {false, true}) {
+        SCOPED_TRACE(shareReadOnly ? "read-only share" : "writable share");
+        if (const QString why = shareUp(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        const QString keptFile = keepAnEditedDocument(QStringLiteral("share/office.qvkel"));
+        ASSERT_EQ(QFileInfo(keptFile).absolutePath(), path(QStringLiteral("share")));
+        share.reset();
+        if (const QString why = shareUp(shareReadOnly); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        ASSERT_EQ(FileShareLock::IsReadOnlyFile(file), shareReadOnly);
+
+        const qsizetype before = prompts().size();
+        messages.Answer({MessageBoxService::Yes});
+        start();
+        ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
+        const QString offer = prompts().last();
+        EXPECT_EQ(offer.contains(replaces), !shareReadOnly) << offer.toStdString();
+        EXPECT_EQ(offer.contains(readOnly), shareReadOnly) << offer.toStdString();
+        ASSERT_TRUE(document());
+        EXPECT_EQ(document()->DataAccess().ReadOnly(), shareReadOnly);
+        EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
+        messages.Answer({MessageBoxService::No});
+        ASSERT_TRUE(window->close());
+        window.reset();
+        share.reset();
+        dropKeptDocuments();
+        QDir(content).removeRecursively();
+        if (HasFailure())
+            return;
+    }
+}
+
+// The whole program on a document on a share: edited, the share drops
+// (umount -l), the session ends (SIGTERM): the program ends by itself with
+// no box, nothing is written under the empty mount point, and once the
+// share is back the next start offers the edits under the document's name.
+// The kept file goes into the per-user folder; when that is full or
+// read-only, into the home folder; when the home folder (with the per-user
+// folder in it) is full, into the temporary folder.
+TEST_F(KeptEditsOnAShareTest, TheSessionsEndAfterTheShareDroppedKeepsTheEditsForTheNextStart)
+{
+    if (const QString why = shareUp(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const QString shared = path(QStringLiteral("share"));
+    const QString file = path(QStringLiteral("share/office.qvkel"));
+    const QString userFolder = start().UserDataFolder();
+    saveAs(QStringLiteral("share/office.qvkel"));
+    ASSERT_TRUE(window->close());
+    window.reset();
+    DropOpenDataFiles();
+    const struct
+    {
+        const char* what;
+        // The folder that is full or read-only ("" for none), and the one
+        // that takes the kept file.
+        QString refuses;
+        bool readOnly;
+        QString takes;
+    } cases[] = {
+        {"the per-user folder takes it", QString(), false, userFolder},
+        {"the per-user folder full", userFolder, false, home()},
+        {"the per-user folder read-only", userFolder, true, home()},
+        {"the home folder full", home(), false, tempFolder()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kDocumentEnv), file);
+        auto run = WholeProgramRole::Launch(QStringLiteral("KeptEditsOnAShareRole.DISABLED_Run"), QStringLiteral("edit"),
+                                            dir.path(), 0, env);
+        ASSERT_TRUE(run->heard("ready")) << WholeProgramRole::Said(*run);
+        share->drop();
+        ASSERT_TRUE(entries(shared).isEmpty());
+        std::optional<TestMounts::Mount> refusing;
+        if (!c.refuses.isEmpty()) {
+            // A few KiB: the kept document does not fit.
+            refusing.emplace(TestMounts::Mount::Tmpfs(c.refuses, 4096, c.readOnly));
+            ASSERT_EQ(refusing->up(), QString());
+        }
+        ::kill(pid_t(run->pid()), SIGTERM);
+        EXPECT_TRUE(run->endsWith(0)) << WholeProgramRole::Said(*run);
+        EXPECT_TRUE(entries(shared).isEmpty()) << entries(shared).join(QLatin1Char('|')).toStdString();
+        refusing.reset();
+
+        ASSERT_EQ(shareUp(), QString());
+        const QList<modKeptEdits::Entry> kept = keptDocuments();
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_EQ(kept.first().Source, file);
+        EXPECT_EQ(QFileInfo(kept.first().Kept).absolutePath(), c.takes) << kept.first().Kept.toStdString();
+        const qsizetype before = prompts().size();
+        messages.Answer({MessageBoxService::Yes});
+        start();
+        ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(prompts().last().contains(QLatin1Char('\'') + kept.first().Kept + S("' に残っています。")))
+            << prompts().last().toStdString();
+        ASSERT_TRUE(document());
+        EXPECT_EQ(document()->DataAccess().FileName(), file);
+        EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
+        messages.Answer({MessageBoxService::No});
+        ASSERT_TRUE(window->close());
+        window.reset();
+        EXPECT_TRUE(keptDocuments().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(kept.first().Kept));
+        // A run that failed fails the test at once.
+        if (HasFailure())
+            return;
+    }
+}
+
+// The role (run only as such, see above): the whole program with the
+// document named on its command line; once the start is over and the
+// document open, 7 typed over its azimuth correction, and the word "ready".
 TEST(KeptEditsOnAShareRole, DISABLED_Run)
 {
-    const QString document = qEnvironmentVariable(kDocumentEnv);
-    if (document.isEmpty())
+    if (WholeProgramRole::Name().isEmpty())
         GTEST_SKIP();
-    const QDir folder(qEnvironmentVariable(kFolderEnv));
-    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, folder.filePath(QStringLiteral("registry.ini")));
-    ChildWindowWatch watch;
-    QTimer edits;
-    bool done = false;
-    QObject::connect(&edits, &QTimer::timeout, [&] {
-        auto* window = dynamic_cast<frmMain*>(IMainWindow::Current());
-        if (done || !window || window->Starting() || QApplication::activeModalWidget())
-            return;
-        done = true;
+    WholeProgramRole::Steps steps;
+    steps.CommandLine = qEnvironmentVariable(kDocumentEnv);
+    steps.Started = [](frmMain& window) {
         if (!clsDataDocument::Current()) {
             TestChild::TellStuck(QStringLiteral("the document did not open"));
             return;
         }
-        QApplication::setActiveWindow(window->Window());
-        TypeAzimuthCorrection(*window, QStringLiteral("7"));
+        QApplication::setActiveWindow(window.Window());
+        TypeAzimuthCorrection(window, QStringLiteral("7"));
         TestChild::Tell("ready");
-    });
-    edits.start(10);
-    const int code = modMain::Run(document);
-    DropOpenDataFiles();
-    std::fflush(nullptr);
-    ::_exit(code == 0 || code == 1 ? 0 : code);
+    };
+    WholeProgramRole::Run(steps);
 }
 
 } // namespace

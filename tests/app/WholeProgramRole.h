@@ -97,6 +97,8 @@ inline QString Folder()
 
 struct Steps
 {
+    // The program's command line (a document to open); empty for none.
+    QString CommandLine;
     // Each message box shown, once it shows (after it is told to the
     // test); none: the box waits.
     std::function<void(QMessageBox&)> Box;
@@ -167,7 +169,7 @@ struct Steps
     });
     steps.start(10);
 
-    const int code = modMain::Run(QString());
+    const int code = modMain::Run(Do.CommandLine);
     steps.stop();
     qApp->removeEventFilter(&boxes);
     DropOpenDataFiles();

@@ -18,11 +18,13 @@
 #include "pages/design/modDesignConditions.h"
 #include "support/TestChild.h"
 #include "support/UserEntry.h"
+#include "platform/widgets/QtMessageBoxService.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 
@@ -287,6 +289,56 @@ TEST_F(KeptEditsTest, AKeptFileWhoseFolderIsAwayIsOfferedWhenItIsBack)
     start();
     EXPECT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(keptDocuments().isEmpty());
+}
+
+// The word that a kept file is not found, on the program's real box: its
+// default button is いいえ, so that Return, pressed as a user presses it at
+// once, keeps the entry for the next start.
+TEST_F(KeptEditsTest, ReturnOnTheRealNotFoundWordKeepsTheEntry)
+{
+    QDir().mkpath(path(QStringLiteral("stick")));
+    const QString keptFile = keepAnEditedDocument(QStringLiteral("stick/office.qvkel"));
+    ASSERT_FALSE(keptFile.isEmpty());
+    ASSERT_TRUE(QDir().rename(path(QStringLiteral("stick")), path(QStringLiteral("stick-away"))));
+
+    QtMessageBoxService real;
+    MessageBoxService::SetCurrent(&real);
+    QString shown;
+    bool defaultIsNo = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        poll.stop();
+        shown = box->text();
+        defaultIsNo = box->defaultButton() && static_cast<QAbstractButton*>(box->defaultButton()) == box->button(QMessageBox::No);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    poll.start();
+    // A box that does not show, or stays after Return, is closed after a
+    // cap far above the normal time.
+    bool capped = false;
+    QTimer cap;
+    cap.setSingleShot(true);
+    QObject::connect(&cap, &QTimer::timeout, [&] {
+        capped = true;
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    cap.start(20000);
+    start();
+    cap.stop();
+    poll.stop();
+    MessageBoxService::SetCurrent(&messages);
+    EXPECT_FALSE(capped) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QLatin1Char('\'') + keptFile + S("' (フォルダーが見つかりません)"))) << shown.toStdString();
+    EXPECT_TRUE(defaultIsNo);
+    ASSERT_TRUE(window->close());
+    window.reset();
+    ASSERT_EQ(keptDocuments().size(), 1);
+    EXPECT_EQ(keptDocuments().first().Kept, keptFile);
 }
 
 // The role (run only as such, see KeptEditsTest::launch): the whole program
