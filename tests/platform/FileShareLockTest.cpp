@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -149,6 +150,41 @@ TEST_F(FileShareLockTest, ARangeLockCoversItsBytesAloneAndBelongsToItsOpenFile)
     TestChild other(QStringLiteral("LockedBytes"), {file, QStringLiteral("10"), QStringLiteral("1")});
     EXPECT_EQ(other.start(), 1) << "the byte is no longer held";
     ::close(first);
+}
+
+// Held for writing: a write lock on the file's content, as a program that
+// writes the file holds; an instance that has the file open, its one writer
+// included, and a reader hold none.
+TEST_F(FileShareLockTest, HeldForWritingIsAWriteLockOnTheContentAlone)
+{
+    const auto rangeLock = [this](short type, qint64 start, qint64 length) {
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
+        return fd >= 0 && FileShareLock::LockRange(fd, type, start, length) ? fd : -1;
+    };
+    const struct
+    {
+        const char* holder;
+        std::function<bool(FileShareLock&, int&)> take;
+        bool writing;
+    } cases[] = {
+        {"nobody", [](FileShareLock&, int&) { return true; }, false},
+        {"an instance that has it open", [this](FileShareLock& l, int&) { return l.OpenReadDenyWrite(file); }, false},
+        {"the one writer of an instance", [this](FileShareLock& l, int&) { return l.OpenSoleWriter(file); }, false},
+        {"a write of an instance", [this](FileShareLock& l, int&) { return l.OpenWriteDenyWrite(file, false); }, true},
+        {"an SQLite reader", [&](FileShareLock&, int& fd) { return (fd = rangeLock(F_RDLCK, 0x40000002, 510)) >= 0; },
+         false},
+        {"an SQLite writer", [&](FileShareLock&, int& fd) { return (fd = rangeLock(F_WRLCK, 0x40000001, 1)) >= 0; },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holder);
+        FileShareLock lock;
+        int fd = -1;
+        ASSERT_TRUE(c.take(lock, fd));
+        EXPECT_EQ(FileShareLock::IsHeldForWriting(file), c.writing);
+        if (fd >= 0)
+            ::close(fd);
+    }
 }
 
 TEST_F(FileShareLockTest, AFileWithoutOwnerWritePermissionIsReadOnlyForEveryone)
