@@ -47,9 +47,7 @@ std::function<void(const QString&)> HeldFileWait::Waiting;
 
 HeldFileWait::HeldFileWait()
 {
-    if (t_budget)
-        m_outer = t_budget;
-    else
+    if (!t_budget)
         t_budget = this;
 }
 
@@ -57,16 +55,6 @@ HeldFileWait::~HeldFileWait()
 {
     if (t_budget == this)
         t_budget = nullptr;
-}
-
-bool HeldFileWait::Ended() const
-{
-    return (m_outer ? m_outer : this)->m_ended;
-}
-
-qint64 HeldFileWait::Waited() const
-{
-    return (m_outer ? m_outer : this)->m_waited;
 }
 
 bool HeldFileWait::Round(const QString& Path)

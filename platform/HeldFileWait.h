@@ -21,7 +21,7 @@
 // Between two rounds the program may do what it must while it waits
 // (WhileWaiting: paint the windows, hear a close request); when that says
 // the wait is to end, the budget ends at once: every later round of the
-// same open returns false, and Ended() tells so.
+// same open returns false.
 //
 // The budgets belong to the thread that makes them; the settings below are
 // the process's.
@@ -44,11 +44,6 @@ public:
     ~HeldFileWait();
     HeldFileWait(const HeldFileWait&) = delete;
     HeldFileWait& operator=(const HeldFileWait&) = delete;
-
-    // Whether the budget this one belongs to was ended by WhileWaiting.
-    bool Ended() const;
-    // How long the budget this one belongs to has waited so far.
-    qint64 Waited() const;
 
     // In a step that found Path held by another opener: waits one round
     // and returns true when the current budget has time left and its wait
@@ -77,7 +72,6 @@ public:
     static std::function<void(const QString& Path)> Waiting;
 
 private:
-    HeldFileWait* m_outer = nullptr;
     qint64 m_waited = 0;
     int m_rounds = 0;
     bool m_ended = false;
