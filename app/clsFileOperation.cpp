@@ -158,6 +158,16 @@ bool clsFileOperation::FileOpen(const QString& FileName, const QString& WorkFile
             FileOpenAfter(FileName);
         if (FileLoad)
             FileLoad(FileName);
+        // The title says read-only; why is said when another program was
+        // writing the file (another Kel window that holds it is seen in its
+        // own title, permissions in the file's).
+        const clsDataDocument* doc = current();
+        if (doc && doc->DataAccess().ReadOnly() && doc->DataAccess().HeldForWriting())
+            MsgBox(QLatin1Char('\'') + FileName
+                       + QStringLiteral("' は、別のプログラムがこのファイルに書き込んでいるため、読み取り専用で開きました。"
+                                        "上書き保存はできません。\n\n"
+                                        "変更を残すには、[ファイル] メニューの [名前を付けて保存] で別の名前を付けて保存してください。"),
+                   MessageBoxService::Exclamation);
     } else if (!current() && NoDocument) {
         NoDocument();
     }

@@ -37,7 +37,11 @@
 // save question "'<name>' の内容が変更されています。\n\n変更を保存しますか?"
 // (Yes/No/Cancel, warning icon, Yes default); a save of a document opened
 // read-only over its own file is refused before anything is stored or
-// closed, with ReadOnlySaveText (error icon). Open and write errors are the
+// closed, with ReadOnlySaveText (error icon). A document that opened
+// read-only because another program was writing it
+// (clsDataAccess::HeldForWriting) is said so once it is loaded
+// ("'<path>' は、別のプログラムがこのファイルに書き込んでいるため、読み取り
+// 専用で開きました。..." , warning icon). Open and write errors are the
 // data-file handle's own messages.
 
 #include "data/clsDataAccess.h"

@@ -15,18 +15,18 @@
 #include "platform/DaoDatabase.h"
 #include "platform/DaoError.h"
 #include "platform/FileShareLock.h"
+#include "platform/HeldFileWait.h"
 #include "platform/MessageBoxService.h"
 #include "platform/RegularFile.h"
 #include "ui/modUtilityFormWidgets.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
-#include <QThread>
 
 #include <exception>
 #include <functional>
@@ -290,15 +290,17 @@ bool heldByAnother(const QString& path)
 //   ("<base name>.damaged-<date>-<time>.<extension>", the message names the
 //   name it got) and opens the program's copy; No (or no program's copy)
 //   leaves everything as it is. Without gives the outcome of No;
-// - another instance holds it: it is in use, not damaged: the open is tried
-//   again for a few seconds, and then it is said so, with no offer;
+// - another program holds it: it is in use, not damaged: the open has
+//   waited for it within its one budget (HeldFileWait), and it is said so,
+//   with no offer;
 // - the temporary folder cannot take its working copy, or it may not be
 //   read, or it is gone: said in words with the outcome (Without); nothing
 //   is offered nor moved, since the file is as good as it was;
 // - any other failure: said without calling the file damaged, with the
 //   offer.
+// A close request that came during the open (Ended) ends it with no word.
 bool openOrRestore(clsDataAccess& access, const QString& programFolder, const QString& userFolder, const char* name,
-                   clsRegistry& registry, const QString& without)
+                   clsRegistry& registry, const QString& without, const std::function<bool()>& ended)
 {
     const QString path = QDir(userFolder).filePath(QString::fromLatin1(name));
     QStringList reasons;
@@ -308,31 +310,21 @@ bool openOrRestore(clsDataAccess& access, const QString& programFolder, const QS
     if (const QString kind = RegularFile::NotRegularKindText(path); !kind.isEmpty()) {
         cause = kind;
     } else {
-        // Timed from the first time the file is found held: it is always
-        // tried once more, however long that first open took.
-        QElapsedTimer waited;
-        for (;;) {
-            {
-                UnseenMessages collected(UnseenMessages::Log::No);
-                if (access.FileOpen(path, false, false, QString()))
-                    return true;
-                reasons = collected.Texts();
-            }
-            failure = access.LastFailure();
-            if (failure != clsDataAccess::Failure::InUse && !heldByAnother(path))
-                break;
-            if (modUserDataFiles::WaitingForFileInUse)
-                modUserDataFiles::WaitingForFileInUse(path);
-            if (!waited.isValid()) {
-                waited.start();
-            } else if (waited.elapsed() > 5000) {
-                MsgBox(QLatin1Char('\'') + path
-                           + QStringLiteral("' はほかのプログラムが使用しているため、開けませんでした。しばらくしてから、もう一度起動してください。\n\n")
-                           + without,
-                       MessageBoxService::Critical);
-                return false;
-            }
-            QThread::msleep(200);
+        {
+            UnseenMessages collected(UnseenMessages::Log::No);
+            if (access.FileOpen(path, false, false, QString()))
+                return true;
+            reasons = collected.Texts();
+        }
+        if (ended())
+            return false;
+        failure = access.LastFailure();
+        if (failure == clsDataAccess::Failure::InUse || heldByAnother(path)) {
+            MsgBox(QLatin1Char('\'') + path
+                       + QStringLiteral("' はほかのプログラムが使用しているため、開けませんでした。しばらくしてから、もう一度起動してください。\n\n")
+                       + without,
+                   MessageBoxService::Critical);
+            return false;
         }
     }
     const QString detail = detailOf(reasons, path);
@@ -407,6 +399,19 @@ bool frmMain::OpenDataFiles()
     auto master = std::make_unique<clsDataMaster>();
     auto user = std::make_unique<clsDataUser>();
 
+    // While an open waits on a per-user file that another program holds,
+    // the splash and the window are painted and the session's end is heard
+    // (the start runs before the event loop); a close request ends the
+    // wait at once, and the start then ends with no word.
+    HeldFileWait::SetWhileWaiting([this] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return !closeRequested();
+    });
+    struct EndWaitingHere
+    {
+        ~EndWaitingHere() { HeldFileWait::SetWhileWaiting(nullptr); }
+    } endWaitingHere;
+
     const QString folder = UserDataFolder();
     QString programFolder = m_registry.AppPath();
     while (programFolder.endsWith(QLatin1Char('/')) && programFolder.size() > 1)
@@ -443,9 +448,10 @@ bool frmMain::OpenDataFiles()
     }
     modUtilityForm::SetMousePointer(11);
     SetStatusMessage(QStringLiteral("マスターデータを開いています..."));
+    const auto ended = [this] { return closeRequested(); };
     const bool masterOpen = openDataFile(master->DataAccess(), masterPath, m_registry, kMasterUnsaved, m_masterKeptTaken, [&] {
         return openOrRestore(master->DataAccess(), programFolder, folder, modUserDataFiles::MasterFileName, m_registry,
-                             QStringLiteral("プログラムを終了します。"));
+                             QStringLiteral("プログラムを終了します。"), ended);
     });
     if (!masterOpen) {
         // The program ends: the user data is not asked about.
@@ -461,7 +467,7 @@ bool frmMain::OpenDataFiles()
         SetStatusMessage(QStringLiteral("ユーザーデータを開いています..."));
         if (openDataFile(user->DataAccess(), userPath, m_registry, kUserDataUnsaved, m_userDataKeptTaken, [&] {
                 return openOrRestore(user->DataAccess(), programFolder, folder, modUserDataFiles::UserDataFileName,
-                                     m_registry, QStringLiteral("ユーザーデータを使わずに起動します。"));
+                                     m_registry, QStringLiteral("ユーザーデータを使わずに起動します。"), ended);
             })) {
             const QString temp = user->DataAccess().TempFileName();
             clsDataUser::SetCurrent(std::move(user));

@@ -20,8 +20,6 @@
 
 namespace modUserDataFiles {
 
-std::function<void(const QString& Path)> WaitingForFileInUse;
-
 namespace {
 
 QString join(const QString& folder, const char* name)

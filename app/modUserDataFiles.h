@@ -41,8 +41,6 @@
 #include <QDateTime>
 #include <QString>
 
-#include <functional>
-
 class clsRegistry;
 
 namespace modUserDataFiles {
@@ -107,9 +105,5 @@ void RecordMasterEdited(clsRegistry& Registry);
 
 // ProgramFolder and UserFolder without a trailing separator.
 Outcome PrepareUserDataFiles(const QString& ProgramFolder, const QString& UserFolder, clsRegistry& Registry);
-
-// For the tests: called with the file's path each time the start finds a
-// per-user data file held by another instance, before it tries again.
-extern std::function<void(const QString& Path)> WaitingForFileInUse;
 
 } // namespace modUserDataFiles

@@ -8,6 +8,7 @@
 #include "platform/DaoError.h"
 #include "platform/DaoRecordset.h"
 #include "platform/DaoWorkspace.h"
+#include "platform/HeldFileWait.h"
 #include "platform/MessageBoxService.h"
 #include "platform/RegularFile.h"
 
@@ -139,10 +140,11 @@ void clsDataAccess::InitClass(DaoWorkspace* Workspace, const QString& TempFolder
     m_Password = Password;
 }
 
-void clsDataAccess::CopyIntoWorkingCopy(const QString& Source, const QString& Target, const QString& TempFolder)
+void clsDataAccess::CopyIntoWorkingCopy(const QString& Source, const QString& Target, const QString& TempFolder,
+                                        DaoDatabase::JournalStep Journal)
 {
     try {
-        modDataAccess::CopyFileInPlace(Source, Target);
+        DaoDatabase::CopyWhole(Source, Target, Journal);
     } catch (const DaoError& e) {
         if (e.Number() == DaoErr::FileNotFound || e.Number() == DaoErr::NotADatabase
             || e.Number() == DaoErr::FileInUse)
@@ -263,7 +265,11 @@ bool clsDataAccess::RunStep(const std::function<void()>& step, const QString& su
 
 bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnly, const QString& WorkFile)
 {
+    // Every step below that meets the file held by another opener waits
+    // within this one budget.
+    const HeldFileWait budget;
     m_LastFailure = Failure::None;
+    m_HeldForWriting = false;
     QString fileName = FileName;
     bool newFile = NewFile;
     bool readOnly = ReadOnly;
@@ -298,8 +304,9 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
     // A half-done write of another program (its journal beside the source)
     // is played back before anything reads the source, and before the lock
     // below, which would keep the engine from playing it back: the engine
-    // does it once here (DaoDatabase::PlayBackJournal, tried for about a
-    // second when another opener holds the file). When the journal stays
+    // does it once here (DaoDatabase::PlayBackJournal, tried within the
+    // budget when another opener holds the file), and the later steps of
+    // this open rely on it (JournalStep::Settled). When the journal stays
     // (the file or its folder cannot be written, another opener holds the
     // file), the source is read only from a copy in which it was played
     // back; the file itself is then opened read-only, since a save would
@@ -314,15 +321,27 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
     // Writable or read-only is decided by taking the lock of the one writer
     // of the file that saves write, before anything is read: whoever gets it
     // writes, every other opener reads (a test first and a lock later would
-    // let two openers both decide to write).
-    if (!newFile && !readOnly && !FileShareLock::IsReadOnlyFile(FileName) && !m_Lock.OpenSoleWriter(FileName))
-        readOnly = true;
+    // let two openers both decide to write). Another program that is
+    // writing the file (at its commit) lets go within moments: it is tried
+    // again within the budget; the one writer of another instance is not.
+    if (!newFile && !readOnly && !FileShareLock::IsReadOnlyFile(FileName)) {
+        while (!m_Lock.OpenSoleWriter(FileName)) {
+            const bool writing = FileShareLock::IsHeldForWriting(FileName);
+            if (!writing || !HeldFileWait::Round(FileName)) {
+                readOnly = true;
+                m_HeldForWriting = writing;
+                break;
+            }
+        }
+    }
 
     // The working copy, made from the source.
     const auto makeCopy = [&] {
         if (!RunStep([&] { m_TempFileName = WorkingCopyOwner::MakeOwnedCopy(m_Prefix, m_TempFolder); }, suffix))
             return false;
-        return RunStep([&] { CopyIntoWorkingCopy(source, m_TempFileName, m_TempFolder); }, suffix);
+        const DaoDatabase::JournalStep journal =
+            journalStays ? DaoDatabase::JournalStep::Settle : DaoDatabase::JournalStep::Settled;
+        return RunStep([&] { CopyIntoWorkingCopy(source, m_TempFileName, m_TempFolder, journal); }, suffix);
     };
     const bool copyFirst = journalStays && (WorkFile.isEmpty() || contentOfWorkFile);
     if (copyFirst && !makeCopy())
@@ -436,26 +455,33 @@ void clsDataAccess::FileCheck(const QString& FileName, bool PlainFile, bool& Rea
     // that very lock.
     const bool held = m_Lock.IsSoleWriter() && m_Lock.HoldsFile(FileName);
     if (PlainFile) {
+        // FileOpen dealt with the journal beside the content just before
+        // (none is left beside it, or the content is a copy in which it was
+        // played back).
+        const auto open = [&](bool readOnly) {
+            return DaoDatabase::Open(Content, true, readOnly, connectString(m_Password),
+                                     DaoDatabase::JournalStep::Settled);
+        };
         if (!held && (FileShareLock::IsReadOnlyFile(FileName) || !FileShareLock::CanOpenForWrite(FileName)))
             ReadOnly = true;
         DaoDatabase db;
         std::exception_ptr openError;
         if (held) {
             try {
-                db = m_Workspace->OpenDatabase(Content, true, true, connectString(m_Password));
+                db = open(true);
             } catch (...) {
                 openError = std::current_exception();
             }
         } else if (!ReadOnly) {
             try {
-                db = m_Workspace->OpenDatabase(Content, true, false, connectString(m_Password));
+                db = open(false);
             } catch (...) {
                 ReadOnly = true;
             }
         }
         if (ReadOnly && !held) {
             try {
-                db = m_Workspace->OpenDatabase(Content, true, true, connectString(m_Password));
+                db = open(true);
             } catch (...) {
                 openError = std::current_exception();
             }

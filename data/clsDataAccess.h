@@ -9,7 +9,12 @@
 // neither new nor read-only, the handle holds the lock of the file's one
 // writer (FileShareLock::OpenSoleWriter), which denies writing to everyone
 // else. Opening takes that lock first and decides by it: the opener that
-// gets it writes, every other one opens the file read-only.
+// gets it writes, every other one opens the file read-only. A file that
+// another program is writing at that moment is tried again for a moment.
+//
+// One open waits on other openers that hold the file (that lock, the
+// journal's play-back, the engine's first read, the copy) within one budget
+// in all (HeldFileWait), never a wait per step.
 //
 // It checks the kind of a file by the application name in table Information
 // (or the packed header), keeps the modified flag, commits records so that
@@ -126,10 +131,13 @@ public:
 
     // Copies the plain database file Source into Target, a new working copy
     // in TempFolder (as InitClass takes it), which the user may then write
-    // whatever Source's permissions. A Source that cannot be read raises
-    // DaoError 3024 naming it; a Target that cannot be written is the
-    // temporary folder's failure (WorkingCopyError).
-    static void CopyIntoWorkingCopy(const QString& Source, const QString& Target, const QString& TempFolder);
+    // whatever Source's permissions; a journal beside Source is played back
+    // in the copy (DaoDatabase::CopyWhole), unless Journal says the caller
+    // dealt with it. A Source that cannot be read raises DaoError 3024
+    // naming it; a Target that cannot be written is the temporary folder's
+    // failure (WorkingCopyError).
+    static void CopyIntoWorkingCopy(const QString& Source, const QString& Target, const QString& TempFolder,
+                                    DaoDatabase::JournalStep Journal = DaoDatabase::JournalStep::Settle);
 
     // When a plain file (master or user data) cannot be saved, its edits are
     // kept in a file of their own. WriteCopy writes the file with every edit,
@@ -149,6 +157,11 @@ public:
     void SetModifiedEnabled(bool value) { m_ModifiedEnabled = value; }
 
     bool ReadOnly() const { return m_ReadOnly; }
+    // Whether the last FileOpen made the file read-only because another
+    // program was writing it (FileShareLock::IsHeldForWriting) all through
+    // the open's wait, rather than for another instance that holds it as
+    // its writer, or the file's permissions.
+    bool HeldForWriting() const { return m_HeldForWriting; }
     bool NewFile() const { return m_NewFile; }
     QString FileName() const { return m_FileName; }
     // Takes effect only while NewFile is true.
@@ -266,6 +279,7 @@ private:
     QString m_DisplayFileName;
     QString m_TempFileName;
     bool m_ReadOnly = false;
+    bool m_HeldForWriting = false;
     bool m_NewFile = false;
     bool m_Modified = false;
     bool m_ModifiedEnabled = true;

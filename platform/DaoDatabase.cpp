@@ -25,9 +25,11 @@ DaoDatabase DaoDatabase::Create(const QString& path, const QString& locale)
     return DaoDatabase(DaoDatabaseImpl::OpenFile(path, true, false, true, locale));
 }
 
-DaoDatabase DaoDatabase::Open(const QString& path, bool exclusive, bool readOnly, const QString& /*connect*/)
+DaoDatabase DaoDatabase::Open(const QString& path, bool exclusive, bool readOnly, const QString& /*connect*/,
+                              JournalStep journal)
 {
-    return DaoDatabase(DaoDatabaseImpl::OpenFile(path, exclusive, readOnly, false, QString()));
+    return DaoDatabase(
+        DaoDatabaseImpl::OpenFile(path, exclusive, readOnly, false, QString(), journal == JournalStep::Settle));
 }
 
 QString DaoDatabase::JournalName(const QString& path)
@@ -40,9 +42,9 @@ bool DaoDatabase::PlayBackJournal(const QString& path)
     return DaoDatabaseImpl::SettleJournal(path) == DaoDatabaseImpl::Journal::None;
 }
 
-void DaoDatabase::CopyWhole(const QString& source, const QString& target)
+void DaoDatabase::CopyWhole(const QString& source, const QString& target, JournalStep journal)
 {
-    DaoDatabaseImpl::CopyWhole(source, target);
+    DaoDatabaseImpl::CopyWhole(source, target, journal == JournalStep::Settle);
 }
 
 void DaoDatabase::CompactDatabase(const QString& source, const QString& dest, const QString& locale)

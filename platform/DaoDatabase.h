@@ -39,6 +39,7 @@
 
 #include "platform/DaoConstants.h"
 #include "platform/DaoTableDef.h"
+#include "platform/HeldFileWait.h"
 
 #include <QByteArray>
 #include <QList>
@@ -57,8 +58,14 @@ public:
     // Creates a new database file; locale is a collating-order string such as
     // Dao::dbLangJapanese (recorded, see DaoRecordset for text order).
     static DaoDatabase Create(const QString& path, const QString& locale = QString::fromLatin1(Dao::dbLangJapanese));
+    // Whether Open and CopyWhole deal with a journal beside the file
+    // themselves (Settle), or rely on their caller, who dealt with it for
+    // the same open just before (Settled: PlayBackJournal found none beside
+    // the file, or the file is a copy in which it was played back), so that
+    // one open looks at the journal once.
+    enum class JournalStep { Settle, Settled };
     static DaoDatabase Open(const QString& path, bool exclusive = false, bool readOnly = false,
-                            const QString& connect = QString());
+                            const QString& connect = QString(), JournalStep journal = JournalStep::Settle);
     // A write that ended before its commit (its program killed, a power
     // cut) leaves the file half written, and the pages it changed, as they
     // were before, in the rollback journal "<path>-journal" beside it. The
@@ -75,13 +82,14 @@ public:
     // file or its folder cannot be written (or the temporary folder has no
     // room for the copy), or another opener holds the file: any lock of
     // SQLite's or of FileShareLock on it, this process's own included, which
-    // is tried for about a second, never longer. Raises 3049 naming the file
-    // and its journal when the journal cannot be read or gives no sound
-    // database: the file and its journal are then left as they are, beside
-    // each other, for the user to keep as damaged.
-    // Every Open plays the journal back first; when it stays, Open raises
-    // 3045 when another opener holds the file, else 3049 (the file as it
-    // stands holds the half-done write).
+    // is tried again within the open's one budget of waiting (HeldFileWait;
+    // a call outside any open has a budget of its own). Raises 3049 naming
+    // the file and its journal when the journal cannot be read or gives no
+    // sound database: the file and its journal are then left as they are,
+    // beside each other, for the user to keep as damaged.
+    // Every Open plays the journal back first (unless Settled); when it
+    // stays, Open raises 3045 when another opener holds the file, else 3049
+    // (the file as it stands holds the half-done write).
     static bool PlayBackJournal(const QString& path);
     // CopyWhole writes into target (created, or emptied when it exists;
     // the owner's only) the content of source as it stands once a half-done
@@ -89,17 +97,18 @@ public:
     // and checked there, source and its journal are left as they are (a
     // copy reads, it does not mend). While the file and the journal are
     // copied source is held as a reader holds it, so that nobody writes it
-    // or plays the journal back meanwhile; a writer that keeps it longer
-    // than about a second gives 3045. Without a journal (or for a file that
-    // is no database) it is a plain copy. Raises 3024 when source cannot be
-    // read, 3049 as PlayBackJournal, 3026 when target's disk is full and -1
-    // with the cause for another failure to write target (which may then be
-    // left incomplete).
-    static void CopyWhole(const QString& source, const QString& target);
+    // or plays the journal back meanwhile; a writer that keeps it past the
+    // open's budget of waiting gives 3045. Without a journal (or for a file
+    // that is no database, or with Settled) it is a plain copy. Raises 3024
+    // when source cannot be read, 3049 as PlayBackJournal, 3026 when
+    // target's disk is full and -1 with the cause for another failure to
+    // write target (which may then be left incomplete).
+    static void CopyWhole(const QString& source, const QString& target, JournalStep journal = JournalStep::Settle);
     static QString JournalName(const QString& path);
-    // For the tests: called with the file's path once when an open or a copy
-    // begins its short wait for a file that another opener holds.
-    static std::function<void(const QString& path)> WaitingForHeldFile;
+    // For the tests: called with the file's path once when an open (or a
+    // copy or a play-back called on its own) begins its short wait for a
+    // file that another opener holds; the same hook as HeldFileWait::Waiting.
+    static inline std::function<void(const QString& path)>& WaitingForHeldFile = HeldFileWait::Waiting;
     // Whether bytes (the first 16 of a file, or more) begin as an SQLite
     // database file does; whether the file at path does (false when it
     // cannot be read).

@@ -5,15 +5,14 @@
 #include "platform/DaoError.h"
 #include "platform/DaoNames.h"
 #include "platform/FileShareLock.h"
+#include "platform/HeldFileWait.h"
 #include "platform/RegularFile.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QStringEncoder>
-#include <QThread>
 
 #include <sqlite3.h>
 
@@ -1158,21 +1157,14 @@ constexpr off_t kReservedByte = kPendingByte + 1;
 constexpr off_t kSharedFirst = kPendingByte + 2;
 constexpr off_t kSharedSize = 510;
 
-// How long a file that another opener holds is tried before the caller
-// goes on without it (a copy, or a word): a reader that stays (a backup
-// tool, an SQLite shell) would otherwise make every open wait for nothing.
-constexpr qint64 kHeldTryMilliseconds = 1000;
-
 // Takes SQLite's shared lock (a reader's: nobody writes the file or plays
 // its journal back meanwhile) or its exclusive lock (nobody else reads or
-// writes it) on the open file, as open-file-description locks, trying for
-// about a second while another opener holds a lock in the way. False when
-// it could not be taken; nothing is then held.
+// writes it) on the open file, as open-file-description locks, trying again
+// while another opener holds a lock in the way, within the open's one
+// budget of waiting (HeldFileWait). False when it could not be taken;
+// nothing is then held.
 bool takeEngineLock(int fd, bool exclusive, const QString& path)
 {
-    QElapsedTimer tried;
-    tried.start();
-    bool told = false;
     for (;;) {
         bool taken;
         if (exclusive) {
@@ -1189,13 +1181,8 @@ bool takeEngineLock(int fd, bool exclusive, const QString& path)
         if (taken)
             return true;
         FileShareLock::LockRange(fd, F_UNLCK, kPendingByte, kSharedSize + 2);
-        if (tried.elapsed() >= kHeldTryMilliseconds)
+        if (!HeldFileWait::Round(path))
             return false;
-        if (!told && DaoDatabase::WaitingForHeldFile) {
-            told = true;
-            DaoDatabase::WaitingForHeldFile(path);
-        }
-        QThread::msleep(20);
     }
 }
 
@@ -1301,11 +1288,27 @@ QString playBackInCopy(const QString& copy)
 }
 
 // Writes into target (created, or emptied when it exists, the owner's
-// only) the bytes of the open file source, the database file path, and
-// into "<target>-journal" those of path's journal, and plays it back
-// there. The caller holds a lock of path's that keeps others from writing
-// it. Raises 3049 naming path when the journal cannot be read or its
-// result fails the check, or like DaoError::RaiseWriteFailure.
+// only) the bytes of the open file source. Raises like
+// DaoError::RaiseWriteFailure.
+void writeCopy(int source, const QString& target)
+{
+    Fd out(::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (out.fd < 0)
+        DaoError::RaiseWriteFailure(target, errno);
+    if (const int error = copyBytes(source, out.fd); error != 0)
+        DaoError::RaiseWriteFailure(target, error);
+    const int rc = ::close(out.fd);
+    out.fd = -1;
+    if (rc != 0)
+        DaoError::RaiseWriteFailure(target, errno);
+}
+
+// Writes into target (as writeCopy) the bytes of the open file source, the
+// database file path, and into "<target>-journal" those of path's journal,
+// and plays it back there. The caller holds a lock of path's that keeps
+// others from writing it. Raises 3049 naming path when the journal cannot
+// be read or its result fails the check, or like
+// DaoError::RaiseWriteFailure.
 void playBackIntoCopy(int source, const QString& path, const QString& target)
 {
     QFile journalFile;
@@ -1314,18 +1317,7 @@ void playBackIntoCopy(int source, const QString& path, const QString& target)
     const QByteArray journal = journalFile.readAll();
     if (journalFile.error() != QFileDevice::NoError)
         throw DaoError(DaoErr::NotADatabase, unfinishedWriteText(path, journalFile.errorString()));
-    {
-        Fd out(::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-        if (out.fd < 0)
-            DaoError::RaiseWriteFailure(target, errno);
-        if (const int error = copyBytes(source, out.fd); error != 0)
-            DaoError::RaiseWriteFailure(target, error);
-        if (::close(out.fd) != 0) {
-            out.fd = -1;
-            DaoError::RaiseWriteFailure(target, errno);
-        }
-        out.fd = -1;
-    }
+    writeCopy(source, target);
     const QString copyJournal = DaoDatabase::JournalName(target);
     {
         Fd out(::open(QFile::encodeName(copyJournal).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
@@ -1342,8 +1334,6 @@ void playBackIntoCopy(int source, const QString& path, const QString& target)
 }
 
 } // namespace
-
-std::function<void(const QString&)> DaoDatabase::WaitingForHeldFile;
 
 bool DaoDatabase::IsDatabaseImage(const QByteArray& Head)
 {
@@ -1373,6 +1363,7 @@ bool DaoDatabaseImpl::HasJournal(const QString& path)
 
 DaoDatabaseImpl::Journal DaoDatabaseImpl::SettleJournal(const QString& path)
 {
+    const HeldFileWait budget;
     // A file that is no database has no journal of the engine's, whatever
     // lies beside it.
     if (!HasJournal(path) || !DaoDatabase::BeginsAsDatabase(path))
@@ -1429,14 +1420,15 @@ DaoDatabaseImpl::Journal DaoDatabaseImpl::SettleJournal(const QString& path)
     return Journal::None;
 }
 
-void DaoDatabaseImpl::CopyWhole(const QString& source, const QString& target)
+void DaoDatabaseImpl::CopyWhole(const QString& source, const QString& target, bool settleJournal)
 {
+    const HeldFileWait budget;
     Fd file(openRegular(source, O_RDONLY));
     if (file.fd < 0)
         DaoError::Raise(DaoErr::FileNotFound, source);
     // Without a journal the bytes are the content (a reader's lock is
     // taken only where a journal may be at stake).
-    const bool journal = HasJournal(source) && DaoDatabase::IsDatabaseImage([&] {
+    const bool journal = settleJournal && HasJournal(source) && DaoDatabase::IsDatabaseImage([&] {
         char head[16] = {};
         return QByteArray(head, ::pread(file.fd, head, sizeof head, 0) == 16 ? 16 : 0);
     }());
@@ -1450,20 +1442,15 @@ void DaoDatabaseImpl::CopyWhole(const QString& source, const QString& target)
             return;
         }
     }
-    Fd out(::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (out.fd < 0)
-        DaoError::RaiseWriteFailure(target, errno);
-    if (const int error = copyBytes(file.fd, out.fd); error != 0)
-        DaoError::RaiseWriteFailure(target, error);
-    const int rc = ::close(out.fd);
-    out.fd = -1;
-    if (rc != 0)
-        DaoError::RaiseWriteFailure(target, errno);
+    writeCopy(file.fd, target);
 }
 
 std::shared_ptr<DaoDatabaseImpl> DaoDatabaseImpl::OpenFile(const QString& path, bool exclusive, bool readOnly,
-                                                           bool create, const QString& localeText)
+                                                           bool create, const QString& localeText, bool settleJournal)
 {
+    // The journal, the locks and the first read of the file wait on other
+    // openers within one budget (that of the open around this one, if any).
+    const HeldFileWait budget;
     if (path.isEmpty())
         DaoError::Raise(DaoErr::InvalidPath, path);
     const QFileInfo info(path);
@@ -1488,9 +1475,10 @@ std::shared_ptr<DaoDatabaseImpl> DaoDatabaseImpl::OpenFile(const QString& path, 
             DaoError::Raise(DaoErr::NotADatabase, path);
         probe.close();
         // A write that ended before its commit is undone before anything
-        // reads the file. A file held by another opener is in use; else
-        // the file as it stands holds the half-done write.
-        switch (SettleJournal(path)) {
+        // reads the file (unless the caller did so for this open). A file
+        // held by another opener is in use; else the file as it stands
+        // holds the half-done write.
+        switch (settleJournal ? SettleJournal(path) : Journal::None) {
         case Journal::None:
             break;
         case Journal::Held:
@@ -1522,10 +1510,13 @@ std::shared_ptr<DaoDatabaseImpl> DaoDatabaseImpl::OpenFile(const QString& path, 
         DaoError::Raise(DaoErr::CannotOpenFile, path);
     }
     // Another process may hold the file's lock for a moment (a second
-    // instance checking the same template or master file): wait for it
-    // rather than failing at once, but not much longer than the journal's
-    // try above (a reader that stays is met at once again by the next try).
-    sqlite3_busy_timeout(db, 2000);
+    // instance checking the same template or master file, another program
+    // at its commit): the first read below waits for it within the open's
+    // budget, so that a file that stays held does not add a wait of its own
+    // to those before.
+    sqlite3_busy_handler(
+        db, [](void* file, int) { return HeldFileWait::Round(*static_cast<const QString*>(file)) ? 1 : 0; },
+        &impl->path);
     impl->db = db;
     impl->canonicalPath = canonical;
     OpenEntry& entry = files[canonical];
@@ -1561,5 +1552,8 @@ std::shared_ptr<DaoDatabaseImpl> DaoDatabaseImpl::OpenFile(const QString& path, 
             DaoError::Raise(DaoErr::NotADatabase, path);
         throw;
     }
+    // The later reads and writes of the open database are no part of this
+    // open: each waits for a holder at most as long as one open's budget.
+    sqlite3_busy_timeout(db, int(HeldFileWait::BudgetMilliseconds));
     return impl;
 }

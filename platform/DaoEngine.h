@@ -214,17 +214,19 @@ struct DaoDatabaseImpl : std::enable_shared_from_this<DaoDatabaseImpl>
     enum class Journal
     {
         None,        // none stays beside the file (none was, or it was played back)
-        Held,        // another opener held the file for about a second
+        Held,        // another opener held the file all through the wait
         NotWritable, // the file or its folder cannot be written, or there is no room for the copy
     };
     // Raises 3049 when the journal gives no sound database (file and
     // journal left as they are) or cannot be read.
     static Journal SettleJournal(const QString& path);
-    static void CopyWhole(const QString& source, const QString& target);
+    // Without settleJournal the caller settled the journal for this very
+    // open (DaoDatabase::JournalStep::Settled): it is not looked at.
+    static void CopyWhole(const QString& source, const QString& target, bool settleJournal);
 
     // Opens an SQLite connection with the engine's settings (see DaoDatabase).
     static std::shared_ptr<DaoDatabaseImpl> OpenFile(const QString& path, bool exclusive, bool readOnly, bool create,
-                                                     const QString& localeText);
+                                                     const QString& localeText, bool settleJournal = true);
 };
 
 // Guard of a cached statement: resets it when it goes out of scope.

@@ -50,14 +50,14 @@ bool lockWhole(int fd, short type)
 }
 
 // Whether another open file description holds a lock that a lock of the
-// given type would conflict with.
-bool conflicting(int fd, short type)
+// given type on length bytes from start (0: to the end) would conflict with.
+bool conflicting(int fd, short type, off_t start = 0, off_t length = 0)
 {
     struct flock fl = {};
     fl.l_type = type;
     fl.l_whence = SEEK_SET;
-    fl.l_start = 0;
-    fl.l_len = 0;
+    fl.l_start = start;
+    fl.l_len = length;
     fl.l_pid = 0;
     if (::fcntl(fd, F_OFD_GETLK, &fl) < 0)
         return true;
@@ -186,6 +186,18 @@ bool FileShareLock::CanOpenForRead(const QString& path)
         return false;
     ::close(fd);
     return true;
+}
+
+bool FileShareLock::IsHeldForWriting(const QString& path)
+{
+    const int fd = openFile(path, O_RDONLY);
+    if (fd < 0)
+        return false;
+    // A read lock on the content meets exactly the write locks there; the
+    // one writer's own byte lies past it.
+    const bool held = conflicting(fd, F_RDLCK, 0, kWriterByte);
+    ::close(fd);
+    return held;
 }
 
 bool FileShareLock::IsReadOnlyFile(const QString& path)

@@ -67,6 +67,12 @@ public:
     static bool CanOpenForWrite(const QString& path);
     // Whether the existing file can be opened for reading.
     static bool CanOpenForRead(const QString& path);
+    // Whether another opener holds the file for writing now: a write lock
+    // on the bytes of its content, as a program that writes the file takes
+    // (an SQLite writer at its commit, a copy under way). An opener of this
+    // class that holds the file open, its one writer included, holds no
+    // such lock; OpenWriteDenyWrite does, for the moment of a write.
+    static bool IsHeldForWriting(const QString& path);
     // Whether the file exists and is read-only: it lacks the owner's write
     // permission, or the file system does not let this process write it.
     static bool IsReadOnlyFile(const QString& path);

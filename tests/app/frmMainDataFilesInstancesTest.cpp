@@ -18,6 +18,7 @@
 
 #include "platform/DaoRecordset.h"
 #include "platform/FileShareLock.h"
+#include "platform/HeldFileWait.h"
 
 
 namespace {
@@ -299,10 +300,10 @@ TEST_F(DataFilesInstancesTest, KeptEditsNeverReplaceAnotherKeptFileAndTheirOffer
     EXPECT_FALSE(QFileInfo::exists(keptFile));
 }
 
-// A per-user file that another instance holds while this one starts is
-// tried again: when the other lets go meanwhile, the start goes on with the
-// file writable and without a word. (The other lets go the first time this
-// one waits.)
+// A per-user file that another program holds while this one starts is
+// tried again within the open's wait: when the other lets go meanwhile, the
+// start goes on with the file writable and without a word. (The other lets
+// go when this one begins to wait.)
 TEST_F(DataFilesInstancesTest, AFileAnotherInstanceLetsGoWhileThisOneWaitsOpens)
 {
     QString folder;
@@ -311,13 +312,13 @@ TEST_F(DataFilesInstancesTest, AFileAnotherInstanceLetsGoWhileThisOneWaitsOpens)
     auto other = std::make_unique<TestChild>(QStringLiteral("HoldDatabase"), QStringList{masterFile});
     ASSERT_EQ(other->start(), 1);
     QStringList waitedFor;
-    modUserDataFiles::WaitingForFileInUse = [&](const QString& path) {
+    HeldFileWait::Waiting = [&](const QString& path) {
         waitedFor << path;
         other.reset();
     };
     load().show();
     const bool started = window->Activate();
-    modUserDataFiles::WaitingForFileInUse = nullptr;
+    HeldFileWait::Waiting = nullptr;
     EXPECT_TRUE(started);
     EXPECT_EQ(waitedFor, QStringList{masterFile});
     EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();

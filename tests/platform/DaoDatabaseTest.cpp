@@ -5,6 +5,7 @@
 #include "DaoTestSupport.h"
 #include "support/FileSizeLimit.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 
@@ -507,20 +508,48 @@ TEST_F(DaoDatabaseTest, WritesThatAFullDiskCannotTakeStayUntilThereIsRoom)
 
 TEST_F(DaoDatabaseTest, AFileThatIsNoDatabaseIsNeverWritten)
 {
+    // A time the open would change, were the file written.
+    const QDateTime written = QDateTime::currentDateTime().addDays(-3);
     for (const QByteArray& content : {QByteArray(), QByteArray("not a database at all"),
                                       QByteArray("SQLite format 3\0", 16) + QByteArray(100, '\x7f')}) {
         const QString path = file("x.qvdat");
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(content);
+        ASSERT_TRUE(f.flush());
+        ASSERT_TRUE(f.setFileTime(written, QFileDevice::FileModificationTime));
         f.close();
         for (bool exclusive : {true, false}) {
             EXPECT_DAO_ERROR(DaoErr::NotADatabase, DaoDatabase::Open(path, exclusive, false));
             QFile check(path);
             ASSERT_TRUE(check.open(QIODevice::ReadOnly));
             EXPECT_EQ(check.readAll(), content) << content.size();
+            EXPECT_EQ(QFileInfo(path).lastModified(), written) << content.size();
         }
     }
+}
+
+// The head of a file that the engine takes for a database, before SQLite
+// (which would take an empty file for an empty database) sees it: SQLite's
+// own header, sixteen bytes with its closing NUL, and nothing else.
+TEST_F(DaoDatabaseTest, OnlySQLitesOwnHeaderIsADatabasesHead)
+{
+    const struct
+    {
+        const char* what;
+        QByteArray head;
+        bool database;
+    } heads[] = {
+        {"SQLite's header", QByteArray("SQLite format 3\0", 16), true},
+        {"the header and the page that follows", QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\1'), true},
+        {"the header without its NUL", QByteArray("SQLite format 3 ", 16), false},
+        {"the header of SQLite 2", QByteArray("SQLite format 2\0", 16), false},
+        {"sixteen zero bytes", QByteArray(16, '\0'), false},
+        {"the first fifteen bytes of the header", QByteArray("SQLite format 3", 15), false},
+        {"nothing", QByteArray(), false},
+    };
+    for (const auto& h : heads)
+        EXPECT_EQ(DaoDatabase::IsDatabaseImage(h.head), h.database) << h.what;
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // A rollback journal left by a writer killed before its commit is dealt
 // with by the engine alone: played back into a copy and checked before it
-// goes over the file; a file another program holds is tried for about a
-// second and then left as it is, its content read from a copy with the
-// journal played back there; a journal that gives no sound database leaves
-// the file and the journal as they are, beside each other.
+// goes over the file; a file another program holds is tried briefly (one
+// budget of waiting) and then left as it is, its content read from a copy
+// with the journal played back there; a journal that gives no sound
+// database leaves the file and the journal as they are, beside each other.
 
 #include "platform/DaoTestSupport.h"
 #include "platform/HalfDoneWrite.h"
@@ -78,10 +78,11 @@ protected:
 };
 
 // Another program reads the file (it holds SQLite's shared lock, so that
-// the journal cannot be played back in place): the engine tries for about
-// a second, says so once per try, and leaves the file and its journal as
-// they are; the open is refused as in use, a copy holds the content as
-// before the write. Once the reader is gone the journal goes back in place.
+// the journal cannot be played back in place): the engine tries briefly
+// (each call its own budget), says so once per try, and leaves the file
+// and its journal as they are; the open is refused as in use, a copy holds
+// the content as before the write. Once the reader is gone the journal goes
+// back in place.
 TEST_F(DaoJournalTest, AFileAnotherProgramReadsIsTriedBrieflyAndCopiedWithTheWriteUndone)
 {
     const QByteArray bytes = bytesOf(file);
@@ -98,7 +99,7 @@ TEST_F(DaoJournalTest, AFileAnotherProgramReadsIsTriedBrieflyAndCopiedWithTheWri
     const qint64 triedFor = tries.elapsed();
     DaoDatabase::CopyWhole(file, copy);
     EXPECT_EQ(waited, QStringList({file, file}));
-    // A cap far above the two tries of about a second each; the busy wait
+    // A cap far above the two tries of a budget each; the busy wait
     // of the engine (10 s a try) would pass it.
     EXPECT_LT(triedFor, 8000) << "two tries of a held file took " << triedFor << " ms";
     EXPECT_EQ(bytesOf(file), bytes);

@@ -1,15 +1,35 @@
 // Share locks between openers of a file, in one process and across two.
 
 #include "platform/FileShareLock.h"
+#include "support/TestChild.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
+
+// <file> <start> <length>: 1 when another process holds a lock on those
+// bytes of the file that a write lock would meet, else 0.
+KEL_TEST_CHILD_ROUTINE(LockedBytes)
+{
+    const int fd = ::open(QFile::encodeName(Args.value(0)).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = Args.value(1).toLongLong();
+    fl.l_len = Args.value(2).toLongLong();
+    const int rc = ::fcntl(fd, F_OFD_GETLK, &fl);
+    ::close(fd);
+    return rc < 0 ? -1 : fl.l_type != F_UNLCK ? 1 : 0;
+}
 
 // Runs f in a forked child and returns its result (0-255).
 template <class F>
@@ -98,6 +118,73 @@ TEST_F(FileShareLockTest, OnlyOneOpenerAtATimeIsTheSoleWriterAndReadersStillRead
     EXPECT_EQ(1, inChild([&] { return FileShareLock().OpenSoleWriter(file) ? 0 : 1; }));
     denying.Close();
     EXPECT_EQ(1, inChild([&] { return FileShareLock().OpenSoleWriter(file) ? 1 : 0; }));
+}
+
+// A lock of a range of bytes covers those bytes alone, and belongs to the
+// open file description that took it: another description of the same file
+// in this very process meets it, and closing another description of the
+// file leaves it held (as a lock of the process would not be).
+TEST_F(FileShareLockTest, ARangeLockCoversItsBytesAloneAndBelongsToItsOpenFile)
+{
+    const QByteArray name = QFile::encodeName(file);
+    const int first = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    const int second = ::open(name.constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(first, 0);
+    ASSERT_GE(second, 0);
+    ASSERT_TRUE(FileShareLock::LockRange(first, F_WRLCK, 10, 1));
+    const struct
+    {
+        qint64 start;
+        qint64 length;
+        bool free;
+    } bytes[] = {{10, 1, false}, {9, 2, false}, {11, 1, true}, {12, 100, true}, {0, 10, true}, {0, 0, false}};
+    for (const auto& b : bytes) {
+        SCOPED_TRACE(testing::Message() << b.length << " bytes from " << b.start);
+        EXPECT_EQ(FileShareLock::LockRange(second, F_WRLCK, b.start, b.length), b.free);
+        FileShareLock::LockRange(second, F_UNLCK, b.start, b.length);
+    }
+    const int third = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(third, 0);
+    ::close(third);
+    ::close(second);
+    TestChild other(QStringLiteral("LockedBytes"), {file, QStringLiteral("10"), QStringLiteral("1")});
+    EXPECT_EQ(other.start(), 1) << "the byte is no longer held";
+    ::close(first);
+}
+
+// Held for writing: a write lock on the file's content, as a program that
+// writes the file holds; an instance that has the file open, its one writer
+// included, and a reader hold none.
+TEST_F(FileShareLockTest, HeldForWritingIsAWriteLockOnTheContentAlone)
+{
+    const auto rangeLock = [this](short type, qint64 start, qint64 length) {
+        const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
+        return fd >= 0 && FileShareLock::LockRange(fd, type, start, length) ? fd : -1;
+    };
+    const struct
+    {
+        const char* holder;
+        std::function<bool(FileShareLock&, int&)> take;
+        bool writing;
+    } cases[] = {
+        {"nobody", [](FileShareLock&, int&) { return true; }, false},
+        {"an instance that has it open", [this](FileShareLock& l, int&) { return l.OpenReadDenyWrite(file); }, false},
+        {"the one writer of an instance", [this](FileShareLock& l, int&) { return l.OpenSoleWriter(file); }, false},
+        {"a write of an instance", [this](FileShareLock& l, int&) { return l.OpenWriteDenyWrite(file, false); }, true},
+        {"an SQLite reader", [&](FileShareLock&, int& fd) { return (fd = rangeLock(F_RDLCK, 0x40000002, 510)) >= 0; },
+         false},
+        {"an SQLite writer", [&](FileShareLock&, int& fd) { return (fd = rangeLock(F_WRLCK, 0x40000001, 1)) >= 0; },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holder);
+        FileShareLock lock;
+        int fd = -1;
+        ASSERT_TRUE(c.take(lock, fd));
+        EXPECT_EQ(FileShareLock::IsHeldForWriting(file), c.writing);
+        if (fd >= 0)
+            ::close(fd);
+    }
 }
 
 TEST_F(FileShareLockTest, AFileWithoutOwnerWritePermissionIsReadOnlyForEveryone)

@@ -1,0 +1,78 @@
+#pragma once
+// The one budget of waiting that an open of a file has for other openers
+// that hold the file (another program writing it, a reader keeping a
+// journal from being played back, a sibling instance checking it).
+//
+// An open goes through several steps that may each meet such a holder: the
+// journal played back, the lock of the file's one writer, the table
+// engine's read of the file, the copy of it. Each of them tried on its own
+// for a while, a file that stays held made the open wait the sum of those
+// tries; and an open tried again around them multiplied that. Instead one
+// open has one budget (BudgetMilliseconds in all, counted only while it
+// waits, not while it works): a HeldFileWait made around the whole open
+// starts it, and every step that meets a held file waits in rounds of it
+// (Round), tried again between rounds, until the holder lets go or the
+// budget is spent; after that every step of the same open finds the file
+// held at once and goes on without it (a read-only open, a copy, or the
+// in-use failure). A HeldFileWait made inside another (a step that makes
+// its own, so that it is bounded when called alone) shares the outer one's
+// budget.
+//
+// Between two rounds the program may do what it must while it waits
+// (WhileWaiting: paint the windows, hear a close request); when that says
+// the wait is to end, the budget ends at once: every later round of the
+// same open returns false.
+//
+// The budgets belong to the thread that makes them; the settings below are
+// the process's.
+
+#include <QString>
+
+#include <functional>
+
+class HeldFileWait
+{
+public:
+    // The whole wait of one open on other openers.
+    static constexpr qint64 BudgetMilliseconds = 2000;
+    // One round: the pause between two tries of a held file.
+    static constexpr qint64 RoundMilliseconds = 20;
+
+    // Starts the budget of an open, or joins the budget of the open around
+    // it; the budget ends with the outermost one.
+    HeldFileWait();
+    ~HeldFileWait();
+    HeldFileWait(const HeldFileWait&) = delete;
+    HeldFileWait& operator=(const HeldFileWait&) = delete;
+
+    // In a step that found Path held by another opener: waits one round
+    // and returns true when the current budget has time left and its wait
+    // was not ended (the step then tries again); false when the step is to
+    // go on without the file. False outside any budget. The first round of
+    // a budget tells Waiting.
+    static bool Round(const QString& Path);
+
+    // What the program does between two rounds (nothing when empty): true
+    // to go on waiting, false to end the wait (a close request came).
+    static void SetWhileWaiting(std::function<bool()> WhileWaiting);
+
+    // The clock the waits are measured by: Now, milliseconds on a clock that
+    // never goes back, and Pause, a pause of so many milliseconds. Without
+    // one the real clock and a sleep; a test puts its own to count how long
+    // the waits of an open last in all without reading the clock.
+    struct Clock
+    {
+        std::function<qint64()> Now;
+        std::function<void(qint64 milliseconds)> Pause;
+    };
+    static void SetClock(Clock clock);
+
+    // Called with the file's path when a budget begins to wait (its first
+    // round): once per open.
+    static std::function<void(const QString& Path)> Waiting;
+
+private:
+    qint64 m_waited = 0;
+    int m_rounds = 0;
+    bool m_ended = false;
+};

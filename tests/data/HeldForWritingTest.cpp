@@ -1,0 +1,103 @@
+// A data file that another program holds for writing while it is opened:
+// the open waits for it once, within one budget in all (HeldFileWait),
+// whichever of its steps meet the holder (the journal, the writer's lock,
+// the engine's read, the copy), and then goes on read-only where the file
+// can be read, or fails as in use. Another instance that holds the file as
+// its writer is not waited for.
+
+#include "DocumentTestSupport.h"
+#include "platform/HalfDoneWrite.h"
+#include "platform/HeldForWriting.h"
+
+#include "data/clsDataAccess.h"
+#include "platform/DaoWorkspace.h"
+#include "platform/ScriptedMessageBox.h"
+
+namespace {
+
+const QString kApp = QStringLiteral("Kel 4 Master File");
+const QString kTable = QStringLiteral("T");
+const QString kField = QStringLiteral("Name");
+
+class HeldForWritingTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir().mkpath(dir.filePath(QStringLiteral("tmp")));
+        buildDatabase(file, QStringLiteral(R"(
+defaults unpacked
+table Information
+  field AppName Text
+  field Version Text
+  field Name Memo
+  rows
+AppName,Version,Name
+%1,4.10.0001,データ
+  end
+table T
+  field ID Long
+  field Name Text
+  index Main primary : ID
+)")
+                                .arg(kApp));
+        // Enough rows that a write reaches the file before its commit.
+        DaoDatabase db = DaoDatabase::Open(file, true, false);
+        fillRows(db, kTable, kField, 1500);
+        db.Close();
+    }
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("KelMaster.qvdat"));
+    DaoWorkspace workspace;
+};
+
+TEST_F(HeldForWritingTest, AnOpenWaitsOneBudgetInAllAndNeverForAnotherInstancesWriter)
+{
+    const struct
+    {
+        const char* holding;
+        QStringList holder; // a child routine and its arguments
+        bool opens;         // read-only; else it fails as in use
+        bool waits;         // one budget; else not at all
+    } cases[] = {
+        // Nobody can read the file: the writer's lock, the engine's read.
+        {"BEGIN EXCLUSIVE", {QStringLiteral("BeginTransaction"), QStringLiteral("EXCLUSIVE"), file}, false, true},
+        // A writer in its transaction lets readers in: the writer's lock.
+        {"BEGIN IMMEDIATE", {QStringLiteral("BeginTransaction"), QStringLiteral("IMMEDIATE"), file}, true, true},
+        {"another instance's writer", {QStringLiteral("HoldLock"), QStringLiteral("sole-writer"), file}, true, false},
+        // A writer at its commit, its journal beside the file: the
+        // journal's play-back, the writer's lock, the copy. (Last: the
+        // writer's end leaves the file half written.)
+        {"a write before its commit", {QStringLiteral("HalfDoneWrite"), file, kTable, kField}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holding);
+        TestChild holder(c.holder.first(), c.holder.mid(1));
+        if (c.holder.first() == QLatin1String("HalfDoneWrite")) {
+            holder.launch();
+            ASSERT_TRUE(holder.heard("written")) << holder.Why().toStdString();
+        } else {
+            ASSERT_EQ(holder.start(), 1);
+        }
+        const CountedWaits waits;
+        ScriptedMessageBox box;
+        clsDataAccess h;
+        h.InitClass(&workspace, dir.filePath(QStringLiteral("tmp")), QStringLiteral("PrD"), QString(), kApp, true,
+                    QString());
+        h.SetMessageEnabled(false);
+        const bool opened = h.FileOpen(file, false, false);
+        EXPECT_EQ(opened, c.opens);
+        if (opened) {
+            EXPECT_TRUE(h.ReadOnly());
+        } else {
+            EXPECT_EQ(h.LastFailure(), clsDataAccess::Failure::InUse);
+        }
+        EXPECT_EQ(waits.Waited(), c.waits ? HeldFileWait::BudgetMilliseconds : 0);
+        holder.kill();
+        if (HasFailure())
+            return;
+    }
+}
+
+} // namespace
