@@ -228,6 +228,28 @@ TEST(TestChildren, AKilledChildLeavesNoProcessBehindNotEvenAStoppedOne)
     ::close(watch);
 }
 
+// A role that skips, as a role does when it is not given what it plays.
+TEST(TestChildren, DISABLED_SkipAsARole)
+{
+    GTEST_SKIP() << "the role is not played here";
+}
+
+// A test that fails showing the output of a child whose test skipped is
+// counted by CTest as failed, not skipped: the child's skip mark, which CTest
+// would take for the test's own, reaches the test as the child's. (Nothing
+// of the output goes into these messages: with the mark in them, a failure
+// here would be counted as a skip.)
+TEST(TestChildren, AChildsSkipIsToldAsTheChildsNotAsTheTestsOwn)
+{
+    auto role = TestChild::Role(QStringLiteral("TestChildren.DISABLED_SkipAsARole"));
+    role->launch();
+    ASSERT_TRUE(role->endsWell());
+    const QString output = role->Output();
+    EXPECT_FALSE(output.contains(QString::fromLatin1(TestChild::kSkippedMark)));
+    EXPECT_TRUE(output.contains(QStringLiteral("[  SKIPPED (child) ] TestChildren.DISABLED_SkipAsARole")));
+    EXPECT_TRUE(output.contains(QStringLiteral("the role is not played here")));
+}
+
 // Run by CTest, a test gets the whole environment tests/CMakeLists.txt
 // gives it, its last variable too. CTest's argument tells that it runs so
 // (support/CTestRun.h): without the environment script it fails here; only
