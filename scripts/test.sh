@@ -11,4 +11,19 @@ bash "$here/scripts/check-deps.sh" "$build"
 bash "$here/scripts/check-layers.sh" "$here"
 export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 QT_QPA_PLATFORM=offscreen
 cd "$build"
-ctest --output-on-failure -j "$(nproc)" --timeout 600
+# CTest counts a skipped test (GTEST_SKIP: one that needs root or a second
+# user, say) among the passed ones, and lists it by name with "(Skipped)"
+# after its verdict, beside the roles other tests start ("(Disabled)"). When
+# some were skipped their number is said, and CTest's verdict said again
+# below the list, so that the run still ends with the verdict.
+summary="$build/Testing/Temporary/LastTestSummary.log"
+mkdir -p "$(dirname "$summary")"
+status=0
+ctest --output-on-failure -j "$(nproc)" --timeout 600 | tee "$summary" || status=$?
+skipped="$(grep -c ' (Skipped)$' "$summary" || true)"
+if [ "$skipped" -gt 0 ]; then
+  echo
+  echo "Counted as passed, though not run: $skipped skipped, named above with (Skipped); why each was skipped is in $build/Testing/Temporary/LastTest.log"
+  grep -E '^[0-9]+% tests passed' "$summary" || true
+fi
+exit "$status"

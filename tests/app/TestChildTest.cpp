@@ -2,6 +2,7 @@
 // and the test tell each other, a wait for a word that ends as soon as the
 // other side has gone, and no process left behind by a test that is
 // killed, not even a stopped one.
+#include "support/CTestRun.h"
 #include "support/ChildWindowWatch.h"
 #include "support/TestChild.h"
 
@@ -227,13 +228,39 @@ TEST(TestChildren, AKilledChildLeavesNoProcessBehindNotEvenAStoppedOne)
     ::close(watch);
 }
 
+// A role that skips, as a role does when it is not given what it plays.
+TEST(TestChildren, DISABLED_SkipAsARole)
+{
+    GTEST_SKIP() << "the role is not played here";
+}
+
+// A test that fails showing the output of a child whose test skipped is
+// counted by CTest as failed, not skipped: the child's skip mark, which CTest
+// would take for the test's own, reaches the test as the child's. (Nothing
+// of the output goes into these messages: with the mark in them, a failure
+// here would be counted as a skip.)
+TEST(TestChildren, AChildsSkipIsToldAsTheChildsNotAsTheTestsOwn)
+{
+    auto role = TestChild::Role(QStringLiteral("TestChildren.DISABLED_SkipAsARole"));
+    role->launch();
+    ASSERT_TRUE(role->endsWell());
+    const QString output = role->Output();
+    EXPECT_FALSE(output.contains(QString::fromLatin1(TestChild::kSkippedMark)));
+    EXPECT_TRUE(output.contains(QStringLiteral("[  SKIPPED (child) ] TestChildren.DISABLED_SkipAsARole")));
+    EXPECT_TRUE(output.contains(QStringLiteral("the role is not played here")));
+}
+
 // Run by CTest, a test gets the whole environment tests/CMakeLists.txt
-// gives it (the list's first variable tells that it runs so), its last
-// variable too.
+// gives it, its last variable too. CTest's argument tells that it runs so
+// (support/CTestRun.h): without the environment script it fails here; only
+// a test started from the command line, with neither, has nothing to check.
 TEST(TestEnvironment, CTestGivesEachVariableOfTheList)
 {
-    if (qEnvironmentVariable("KEL_TEST_ENVIRONMENT") != QStringLiteral("ctest"))
+    if (!CTestRun::ByCTest() && !qEnvironmentVariableIsSet("KEL_TEST_ENVIRONMENT"))
         GTEST_SKIP() << "not run by CTest";
+    EXPECT_TRUE(CTestRun::ByCTest()) << "run with CTest's environment but not with its argument";
+    EXPECT_EQ(qEnvironmentVariable("KEL_TEST_ENVIRONMENT").toStdString(), "ctest")
+        << "the environment script of tests/CMakeLists.txt was not read";
     EXPECT_EQ(qEnvironmentVariable("LANG"), QStringLiteral("ja_JP.UTF-8"));
     EXPECT_EQ(qEnvironmentVariable("LC_ALL"), QStringLiteral("ja_JP.UTF-8"));
     EXPECT_TRUE(qEnvironmentVariable("QT_QPA_PLATFORM").startsWith(QStringLiteral("offscreen")));

@@ -308,12 +308,20 @@ public:
     // -1: no cap (CTest's timeout ends it).
     void setCap(int Milliseconds) { m_cap = Milliseconds; }
     // What the child wrote on its standard output so far (its test output,
-    // with the words), for the test's messages.
+    // with the words), for the test's messages. The test framework's mark of
+    // a skipped test is told as the child's ("[  SKIPPED (child) ]"): CTest
+    // counts a test whose output holds the mark as skipped, whatever its end,
+    // so a test that failed showing the output of a child whose test skipped
+    // would otherwise be counted as skipped, not failed.
     QString Output()
     {
         m_output += m_process.readAllStandardOutput();
-        return QString::fromUtf8(m_output);
+        return QString::fromUtf8(m_output).replace(QString::fromLatin1(kSkippedMark),
+                                                   QStringLiteral("[  SKIPPED (child) ]"));
     }
+    // The test framework's mark of a skipped test, which CTest looks for in
+    // a test's output (tests/CMakeLists.txt).
+    static constexpr const char* kSkippedMark = "[  SKIPPED ]";
 
     // Lets the child end and waits for it.
     void release()

@@ -2,7 +2,9 @@
 // program's own for the tests of the application shell), the
 // Japanese locale, and an isolated settings location so that no test touches
 // the user's own settings. Started again by a test (TestChild), the program
-// runs the child routine it was asked for instead of the tests.
+// runs the child routine it was asked for instead of the tests. Run by CTest,
+// it takes the argument that says so (support/CTestRun.h).
+#include "support/CTestRun.h"
 #include "support/TestChild.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +21,7 @@
 
 int main(int argc, char** argv)
 {
+    CTestRun::TakeArgument(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 #if defined(KEL_TEST_SCREEN_CONFIG)
