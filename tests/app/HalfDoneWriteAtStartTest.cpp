@@ -15,6 +15,7 @@
 #include "platform/DaoDatabase.h"
 #include "platform/DaoRecordset.h"
 #include "platform/HalfDoneWrite.h"
+#include "platform/HeldForWriting.h"
 
 #include <QElapsedTimer>
 
@@ -148,9 +149,8 @@ TEST_F(HalfDoneWriteAtStartTest, AMasterAnotherProgramHoldsOpensReadOnlyAtOnceWi
 
 // The session's end (SIGTERM) while the start waits on the master another
 // program holds: the program ends by itself, with no word, well within the
-// few seconds a session manager waits. The wait does not see the request:
-// the start ends with the master read-only, and the request then closes
-// the window (exit code 0).
+// few seconds a session manager waits. The wait hears the request and the
+// start ends there (exit code 1), the master left as it was.
 TEST_F(HalfDoneWriteAtStartTest, TheSessionsEndWhileTheStartWaitsOnAHeldMasterEndsTheProgram)
 {
     const QString master = halfDoneMaster();
@@ -163,7 +163,7 @@ TEST_F(HalfDoneWriteAtStartTest, TheSessionsEndWhileTheStartWaitsOnAHeldMasterEn
     // 27 s), should the run not end by itself where its watch cannot speak.
     run->setCap(8000);
     ::kill(pid_t(run->pid()), SIGTERM);
-    EXPECT_TRUE(run->endsWith(0)) << WholeProgramRole::Said(*run);
+    EXPECT_TRUE(run->endsWith(1)) << WholeProgramRole::Said(*run);
     EXPECT_TRUE(run->Shown().isEmpty()) << run->Shown().join(QLatin1Char('|')).toStdString();
     EXPECT_GT(halfDoneRowsAsTheyStand(master, kTable, kField), 0); // still held: left as it was
 }
@@ -302,11 +302,14 @@ TEST_F(HalfDoneWriteAtStartTest, AKeptDocumentWhoseJournalFailsItsCheckStaysOffe
 }
 
 // The role (run only as such, see above): the whole program on the test's
-// folders; it tells the test when it begins to wait on a held file.
+// folders; it tells the test when it begins to wait on a held file, and its
+// waits last five times as long as the program's, so that the session's end
+// the test sends meets the start inside the wait.
 TEST(HalfDoneWriteRole, DISABLED_Run)
 {
     if (WholeProgramRole::Name().isEmpty())
         GTEST_SKIP();
+    SlowHeldFileWaits(5);
     DaoDatabase::WaitingForHeldFile = [](const QString&) { TestChild::Tell("waiting"); };
     WholeProgramRole::Run({});
 }

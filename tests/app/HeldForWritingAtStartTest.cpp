@@ -10,8 +10,6 @@
 #include "platform/HalfDoneWrite.h"
 #include "platform/HeldForWriting.h"
 
-#include <QElapsedTimer>
-#include <QThread>
 
 namespace {
 
@@ -142,13 +140,7 @@ TEST(HeldForWritingAtStartRole, DISABLED_Run)
 {
     if (WholeProgramRole::Name().isEmpty())
         GTEST_SKIP();
-    HeldFileWait::SetClock({[] {
-                                static QElapsedTimer clock;
-                                if (!clock.isValid())
-                                    clock.start();
-                                return clock.elapsed() / 5;
-                            },
-                            [](qint64 milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }});
+    SlowHeldFileWaits(5);
     HeldFileWait::Waiting = [](const QString&) { TestChild::Tell("waiting"); };
     WholeProgramRole::Run(WholeProgramRole::Steps());
 }

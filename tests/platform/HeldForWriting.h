@@ -6,7 +6,9 @@
 #include "platform/HeldFileWait.h"
 #include "support/TestChild.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QString>
 
 #include <sqlite3.h>
@@ -61,3 +63,18 @@ public:
 private:
     qint64 m_waited = 0;
 };
+
+// For the rest of a role's run, the waits of HeldFileWait last Factor times
+// as long as the program's, on real time: a role whose test ends the wait by
+// the session's end then meets the request inside the wait, whatever the
+// machine's load, not after the budget ran out.
+inline void SlowHeldFileWaits(int Factor)
+{
+    HeldFileWait::SetClock({[Factor] {
+                                static QElapsedTimer clock;
+                                if (!clock.isValid())
+                                    clock.start();
+                                return clock.elapsed() / Factor;
+                            },
+                            [](qint64 milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }});
+}
