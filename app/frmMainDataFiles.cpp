@@ -182,10 +182,12 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
 //   modified, so that the next save writes the edits; no older kept file is
 //   offered in this start. The kept file stays, and its entry too, until the
 //   edits are saved (Taken names it).
-// - A kept file that does not open (damaged, cut, empty, of another kind or
-//   version) is refused with one message that names it and the cause; the
-//   saved file opens instead, no working copy of the kept file stays, and
-//   the kept file stays where it is, not offered again.
+// - A kept file that does not open is refused with one message that names
+//   it and the cause; the saved file opens instead, no working copy of the
+//   kept file stays, and the kept file stays where it is. Its own damaged
+//   content (cut, empty, of another kind or version) ends its offer; any
+//   other cause (the temporary folder, a journal beside it that gives no
+//   sound file) leaves it offered at the next start.
 // - No: the next older kept file is offered, and after the last the saved
 //   file opens; each declined file stays where it is, and the next start
 //   offers it again.
@@ -238,12 +240,22 @@ bool openDataFile(clsDataAccess& access, const QString& path, clsRegistry& regis
             taken = kept;
             return true;
         }
-        modKeptEdits::Remove(registry, unsavedValue, kept);
+        // Only a kept file whose own content is damaged is not offered
+        // again. One that failed for another cause (a full temporary folder,
+        // another program holding it), or whose journal beside it gives no
+        // sound file, stays offered with its journal, as a kept document
+        // does.
+        const bool damaged = access.LastFailure() == clsDataAccess::Failure::Damaged
+                             && !QFileInfo::exists(DaoDatabase::JournalName(kept));
+        if (damaged)
+            modKeptEdits::Remove(registry, unsavedValue, kept);
         QString text = QLatin1Char('\'') + kept + QStringLiteral("' を開けませんでした。");
         for (const QString& reason : reasons)
             text += QStringLiteral("\n\n") + reason;
         text += QStringLiteral("\n\n保存されている '") + path + QStringLiteral("' の内容で開きます。'") + kept
                 + QStringLiteral("' はそのまま残ります。");
+        if (!damaged)
+            text += QStringLiteral("次回の起動時にもう一度お尋ねします。");
         MsgBox(text, MessageBoxService::Exclamation);
         return openSaved();
     }

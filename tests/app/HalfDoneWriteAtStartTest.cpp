@@ -301,6 +301,43 @@ TEST_F(HalfDoneWriteAtStartTest, AKeptDocumentWhoseJournalFailsItsCheckStaysOffe
         << prompts().last().toStdString();
 }
 
+// Kept edits of the master whose journal gives no sound file: はい does not
+// open them and says so; the file and its journal stay as they were and the
+// next start offers them again, as a kept document's do.
+TEST_F(HalfDoneWriteAtStartTest, KeptMasterEditsWhoseJournalFailsItsCheckStayOffered)
+{
+    const QString master = start().UserDataFolder() + QStringLiteral("/KelMaster.qvdat");
+    ASSERT_TRUE(window->close());
+    window.reset();
+    const QString kept = QFileInfo(master).absolutePath() + QStringLiteral("/KelMaster.unsaved-20260101-000000.qvdat");
+    ASSERT_TRUE(QFile::copy(master, kept));
+    ASSERT_TRUE(leaveHalfDoneWrite(kept, kTable, kField));
+    ASSERT_TRUE(damageJournalPage(kept));
+    const QString journal = DaoDatabase::JournalName(kept);
+    const QByteArray bytes = fileBytes(kept);
+    const QByteArray journalBytes = fileBytes(journal);
+    modKeptEdits::Add(clsRegistry::Program(), "MasterUnsavedFileName", {kept, master});
+    messages.Answer({MessageBoxService::Yes});
+    start();
+    ASSERT_FALSE(prompts().isEmpty());
+    EXPECT_TRUE(prompts().last().endsWith(QLatin1Char('\'') + kept
+                                          + QString::fromUtf8("' はそのまま残ります。次回の起動時にもう一度お尋ねします。")))
+        << prompts().last().toStdString();
+    ASSERT_TRUE(window->close());
+    window.reset();
+    const auto entries = modKeptEdits::List(clsRegistry::Program(), "MasterUnsavedFileName");
+    ASSERT_EQ(entries.size(), 1);
+    EXPECT_EQ(entries.first().Kept, kept);
+    EXPECT_EQ(fileBytes(kept), bytes);
+    EXPECT_EQ(fileBytes(journal), journalBytes);
+
+    const qsizetype before = prompts().size();
+    start();
+    ASSERT_GT(prompts().size(), before);
+    EXPECT_TRUE(prompts().at(before).contains(QLatin1Char('\'') + kept + QString::fromUtf8("' に残っています。")))
+        << prompts().at(before).toStdString();
+}
+
 // The role (run only as such, see above): the whole program on the test's
 // folders; it tells the test when it begins to wait on a held file, and its
 // waits last five times as long as the program's, so that the session's end
