@@ -15,6 +15,7 @@
 #include <QTest>
 
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -94,6 +95,7 @@ TEST_F(EntryNotice, TheWordGoesWhenTheUserMovesOn)
          }},
         {"an edit begun", [&] { QTest::keyClick(grid, Qt::Key_F2); }},
         {"another control", [&] { QTest::keyClick(grid, Qt::Key_Tab); }},
+        // Last: the page it leaves, and its grid, may be gone afterwards.
         {"another page", [&] { window->ShowDocumentPage(1); }},
     };
     for (const Move& m : moves) {
@@ -110,6 +112,8 @@ TEST_F(EntryNotice, TheWordGoesWhenTheUserMovesOn)
         m.make();
         QApplication::processEvents();
         EXPECT_EQ(shown(), QString());
+        if (&m == &moves[std::size(moves) - 1])
+            break;
         if (QWidget* edit = grid->EditWindow())
             QTest::keyClick(edit, Qt::Key_Escape);
     }
