@@ -21,6 +21,10 @@
 #include "data/TempFileRecords.h"
 #include "data/clsDocumentGeneral.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -166,7 +170,21 @@ TEST_F(SeveralInstancesTest, InstancesStartedAtOnceKeepEveryRecentFileAndListEve
             documents << lines.takeFirst();
             copies << lines;
         }
-        const QStringList listed = ListedCopies();
+        // A record that an instance could not write at once, while another
+        // held the settings list, is written as soon as the list is free:
+        // on a loaded machine that may come a moment after its "saved".
+        // The copies must all be listed while the instances run (a cap far
+        // above that moment).
+        QStringList listed = ListedCopies();
+        QElapsedTimer waited;
+        waited.start();
+        const auto allListed = [&] {
+            return std::all_of(copies.cbegin(), copies.cend(), [&](const QString& c) { return listed.contains(c); });
+        };
+        while (!allListed() && waited.elapsed() < 20000) {
+            QThread::msleep(50);
+            listed = ListedCopies();
+        }
         for (const QString& copy : copies) {
             EXPECT_TRUE(QFileInfo::exists(copy)) << copy.toStdString();
             EXPECT_TRUE(listed.contains(copy)) << copy.toStdString();
