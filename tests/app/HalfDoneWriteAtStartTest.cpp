@@ -87,6 +87,22 @@ protected:
         return leaveHalfDoneWrite(kept, kFillerTable, kField) ? kept : QString();
     }
 
+    // After a start that made the per-user Master, closed: a kept copy of
+    // its edits beside it with a write left half done, recorded as the
+    // master's kept edits; "" when that failed.
+    QString halfDoneKeptMaster(const QString& Master)
+    {
+        if (!window->close())
+            return QString();
+        window.reset();
+        const QString kept =
+            QFileInfo(Master).absolutePath() + QStringLiteral("/KelMaster.unsaved-20260101-000000.qvdat");
+        if (!QFile::copy(Master, kept) || !leaveHalfDoneWrite(kept, kTable, kField))
+            return QString();
+        modKeptEdits::Add(clsRegistry::Program(), "MasterUnsavedFileName", {kept, Master});
+        return kept;
+    }
+
     qint64 firstStart = 0; // how long the first start took (it makes the per-user files)
 };
 
@@ -200,12 +216,8 @@ TEST_F(HalfDoneWriteAtStartTest, AMasterKeptAsideAtTheStartIsWholeAndCarriesNoJo
 TEST_F(HalfDoneWriteAtStartTest, KeptEditsTakenAndSavedGoWithTheirJournal)
 {
     const QString master = start().UserDataFolder() + QStringLiteral("/KelMaster.qvdat");
-    ASSERT_TRUE(window->close());
-    window.reset();
-    const QString kept = QFileInfo(master).absolutePath() + QStringLiteral("/KelMaster.unsaved-20260101-000000.qvdat");
-    ASSERT_TRUE(QFile::copy(master, kept));
-    ASSERT_TRUE(leaveHalfDoneWrite(kept, kTable, kField));
-    modKeptEdits::Add(clsRegistry::Program(), "MasterUnsavedFileName", {kept, master});
+    const QString kept = halfDoneKeptMaster(master);
+    ASSERT_FALSE(kept.isEmpty());
     {
         TestChild reader(QStringLiteral("HoldReadLock"), {kept});
         ASSERT_EQ(reader.start(), 1);
@@ -307,16 +319,12 @@ TEST_F(HalfDoneWriteAtStartTest, AKeptDocumentWhoseJournalFailsItsCheckStaysOffe
 TEST_F(HalfDoneWriteAtStartTest, KeptMasterEditsWhoseJournalFailsItsCheckStayOffered)
 {
     const QString master = start().UserDataFolder() + QStringLiteral("/KelMaster.qvdat");
-    ASSERT_TRUE(window->close());
-    window.reset();
-    const QString kept = QFileInfo(master).absolutePath() + QStringLiteral("/KelMaster.unsaved-20260101-000000.qvdat");
-    ASSERT_TRUE(QFile::copy(master, kept));
-    ASSERT_TRUE(leaveHalfDoneWrite(kept, kTable, kField));
+    const QString kept = halfDoneKeptMaster(master);
+    ASSERT_FALSE(kept.isEmpty());
     ASSERT_TRUE(damageJournalPage(kept));
     const QString journal = DaoDatabase::JournalName(kept);
     const QByteArray bytes = fileBytes(kept);
     const QByteArray journalBytes = fileBytes(journal);
-    modKeptEdits::Add(clsRegistry::Program(), "MasterUnsavedFileName", {kept, master});
     messages.Answer({MessageBoxService::Yes});
     start();
     ASSERT_FALSE(prompts().isEmpty());
