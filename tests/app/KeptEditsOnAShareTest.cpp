@@ -416,8 +416,8 @@ TEST_F(KeptEditsOnAShareTest, TheSessionsEndAfterTheShareDroppedKeepsTheEditsFor
 }
 
 // The default layout on a one-partition machine whose disk is full: home
-// (the per-user folder in it), the temporary folder and the settings on one
-// full disk (a tmpfs filled up), the document on a share that dropped, and
+// (the per-user folder and the settings in ~/.config in it) and the
+// temporary folder on one full disk (a tmpfs filled up), the document on a share that dropped, and
 // the session's end (SIGTERM). No place takes a copy of the edits and the
 // settings take no record, but the working copy holds the edits: it stays
 // in the temporary folder under the kept files' name, and once there is
@@ -434,7 +434,9 @@ TEST_F(KeptEditsOnAShareTest, AFullDiskLeavesTheEditsInTheWorkingCopyForTheNextS
         ASSERT_TRUE(QDir().mkpath(disk + QLatin1Char('/') + QLatin1String(folder)));
     qputenv("HOME", QFile::encodeName(disk + QStringLiteral("/home")));
     qputenv("TMPDIR", QFile::encodeName(disk + QStringLiteral("/tmp")));
-    const QString settings = disk + QStringLiteral("/registry.ini");
+    // Where the program keeps them: ~/.config/Kelvane.
+    const QString settings = disk + QStringLiteral("/home/.config/Kelvane/registry.ini");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).absolutePath()));
     clsRegistry::SetStorageFile(HKEY_CURRENT_USER, settings);
 
     const QString file = path(QStringLiteral("share/office.qvkel"));
@@ -445,6 +447,7 @@ TEST_F(KeptEditsOnAShareTest, AFullDiskLeavesTheEditsInTheWorkingCopyForTheNextS
     DropOpenDataFiles();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QString::fromLatin1(kDocumentEnv), file);
+    env.insert(QString::fromLatin1(WholeProgramRole::kSettingsEnv), settings);
     auto run = WholeProgramRole::Launch(QStringLiteral("KeptEditsOnAShareRole.DISABLED_Run"), QStringLiteral("edit"),
                                         disk, 0, env);
     ASSERT_TRUE(run->heard("ready")) << WholeProgramRole::Said(*run);
@@ -461,6 +464,7 @@ TEST_F(KeptEditsOnAShareTest, AFullDiskLeavesTheEditsInTheWorkingCopyForTheNextS
     ::kill(pid_t(run->pid()), SIGTERM);
     EXPECT_TRUE(run->endsWith(0)) << WholeProgramRole::Said(*run);
     const QString settingsText = QString::fromUtf8(fileBytes(settings));
+    ASSERT_FALSE(settingsText.isEmpty());
     EXPECT_FALSE(settingsText.contains(QStringLiteral("DocumentUnsavedFileName"))) << settingsText.toStdString();
     const QDir temp(disk + QStringLiteral("/tmp"));
     const QStringList left = temp.entryList({QStringLiteral("office.unsaved-*.qvdat")});
