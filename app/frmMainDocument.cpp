@@ -45,6 +45,7 @@
 #include <QFontMetricsF>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -78,6 +79,30 @@ QString notFoundCause(const QString& Kept)
     if (::access(folder.constData(), X_OK) != 0)
         return QStringLiteral("フォルダーを開く権限がありません");
     return QStringLiteral("フォルダーにファイルが見つかりません");
+}
+
+// The label of the empty file that marks edits kept nowhere
+// ("<name>.notkept-<date>-<time>.qvdat" in the temporary folder).
+constexpr const char* NotKeptMarkLabel = "notkept";
+
+// The marks of edits kept nowhere in the temporary folder: the user's own
+// empty regular files of that name.
+QStringList notKeptMarks(const QString& TempFolder)
+{
+    QStringList found;
+    const QDir temp(TempFolder);
+    for (const QString& name :
+         temp.entryList({QStringLiteral("*.") + QLatin1String(NotKeptMarkLabel) + QStringLiteral("-*.qvdat")},
+                        QDir::Files | QDir::Hidden)) {
+        const QString path = temp.absoluteFilePath(name);
+        struct stat st
+        {
+        };
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid()
+            && st.st_size == 0)
+            found << path;
+    }
+    return found;
 }
 
 // The document whose edits a log line or a word names.
@@ -582,6 +607,13 @@ void frmMain::KeepWorkingCopyInstead()
     }
     if (!why.isEmpty()) {
         qWarning().noquote() << whoseEdits(source) + QStringLiteral("の作業用コピーも残せませんでした。\n") + why;
+        // An empty file beside the working copy, which needs no room, tells
+        // the next start that these edits were lost, should the settings
+        // not have taken the record either; it carries the record's time.
+        const QDateTime when = QDateTime::fromString(m_documentNotKept.Time, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+        modUserDataFiles::CreateKeepFile(folder,
+                                         QDir(folder).filePath(keptBaseName(source, access) + QStringLiteral(".qvdat")),
+                                         QString::fromLatin1(NotKeptMarkLabel), when.isValid() ? when : QDateTime::currentDateTime());
         return;
     }
     modKeptEdits::Add(m_registry, modKeptEdits::DocumentValueName, {keep, source});
@@ -611,20 +643,36 @@ void frmMain::DropKeptDocument()
 
 void frmMain::OfferKeptDocuments()
 {
-    // Edits a run could keep nowhere: named once, with why. A record stays
-    // when a close request answered the word unseen.
-    if (const QList<modKeptEdits::NotKept> lost =
-            modKeptEdits::NotKeptList(m_registry, modKeptEdits::DocumentNotKeptValueName);
-        !lost.isEmpty()) {
-        QStringList lines;
-        for (const modKeptEdits::NotKept& r : lost)
-            lines << (r.Source.isEmpty() ? QStringLiteral("新しい文書") : QLatin1Char('\'') + r.Source + QStringLiteral("' "))
+    // Edits a run could keep nowhere: named once, with why, from the
+    // records, and from the marks a run left when the settings may not
+    // have taken its record (one a record names is not named twice). A
+    // record or a mark stays when a close request answered the word unseen.
+    const QList<modKeptEdits::NotKept> lost =
+        modKeptEdits::NotKeptList(m_registry, modKeptEdits::DocumentNotKeptValueName);
+    const QStringList marks = notKeptMarks(m_registry.TempFolder());
+    QStringList lostLines;
+    for (const modKeptEdits::NotKept& r : lost)
+        lostLines << (r.Source.isEmpty() ? QStringLiteral("新しい文書") : QLatin1Char('\'') + r.Source + QStringLiteral("' "))
                          + QStringLiteral("の変更 (") + r.Time + QStringLiteral(")\n") + r.Why;
+    for (const QString& mark : marks) {
+        const QString name = QFileInfo(mark).fileName();
+        const qsizetype at = name.indexOf(QLatin1Char('.') + QLatin1String(NotKeptMarkLabel) + QLatin1Char('-'));
+        const QString time = QDateTime::fromString(name.mid(at + 9, 15), QStringLiteral("yyyyMMdd-HHmmss"))
+                                 .toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+        if (std::none_of(lost.begin(), lost.end(), [&](const modKeptEdits::NotKept& r) { return r.Time == time; }))
+            lostLines << QStringLiteral("文書 '") + name.left(at) + QStringLiteral("' の変更 (") + time
+                             + QStringLiteral(")\n残せる場所も、その記録を書き込む場所もありませんでした。");
+    }
+    if (!lostLines.isEmpty()) {
         MsgBox(QStringLiteral("前回、保存されていなかった次の変更は、残せる場所がなかったため残せませんでした。\n\n")
-                   + lines.join(QStringLiteral("\n\n")),
+                   + lostLines.join(QStringLiteral("\n\n")),
                MessageBoxService::Exclamation);
-        if (!closeRequested())
+    }
+    if (!closeRequested()) {
+        if (!lost.isEmpty())
             modKeptEdits::RemoveNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, lost);
+        for (const QString& mark : marks)
+            QFile::remove(mark);
     }
     const char* list = modKeptEdits::DocumentValueName;
     QList<modKeptEdits::Entry> offered;

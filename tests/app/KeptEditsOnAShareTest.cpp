@@ -19,6 +19,7 @@
 #include "WholeProgramRole.h"
 
 #include "data/DocumentTestSupport.h"
+#include "data/TempFileRecords.h"
 #include "platform/FileShareLock.h"
 #include "support/TestChild.h"
 
@@ -417,12 +418,15 @@ TEST_F(KeptEditsOnAShareTest, TheSessionsEndAfterTheShareDroppedKeepsTheEditsFor
 
 // The default layout on a one-partition machine whose disk is full: home
 // (the per-user folder and the settings in ~/.config in it) and the
-// temporary folder on one full disk (a tmpfs filled up), the document on a share that dropped, and
-// the session's end (SIGTERM). No place takes a copy of the edits and the
-// settings take no record, but the working copy holds the edits: it stays
-// in the temporary folder under the kept files' name, and once there is
-// room again the next start offers it, as the document's name alone tells
-// whose edits they are: はい opens them as a new document.
+// temporary folder on one full disk (a tmpfs filled up), the document on a
+// share that dropped, and the session's end (SIGTERM). No place takes a copy
+// of the edits and the settings take no record, but the working copy holds
+// the edits: it stays in the temporary folder under the kept files' name,
+// and once there is room again the next start offers it, as the document's
+// name alone tells whose edits they are: はい opens them as a new document.
+// When even the working copy cannot be kept (a cleaner of the temporary
+// folder took it, and the full disk cannot take it back), the next start
+// still names the document whose edits were lost, once.
 TEST_F(KeptEditsOnAShareTest, AFullDiskLeavesTheEditsInTheWorkingCopyForTheNextStart)
 {
     if (const QString why = shareUp(); !why.isEmpty())
@@ -445,51 +449,83 @@ TEST_F(KeptEditsOnAShareTest, AFullDiskLeavesTheEditsInTheWorkingCopyForTheNextS
     ASSERT_TRUE(window->close());
     window.reset();
     DropOpenDataFiles();
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QString::fromLatin1(kDocumentEnv), file);
-    env.insert(QString::fromLatin1(WholeProgramRole::kSettingsEnv), settings);
-    auto run = WholeProgramRole::Launch(QStringLiteral("KeptEditsOnAShareRole.DISABLED_Run"), QStringLiteral("edit"),
-                                        disk, 0, env);
-    ASSERT_TRUE(run->heard("ready")) << WholeProgramRole::Said(*run);
-    share->drop();
-    // The disk filled up to its last byte.
-    const QString filler = disk + QStringLiteral("/filler");
-    {
-        QFile f(filler);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        for (const int chunk : {1 << 20, 4096, 1})
-            while (f.write(QByteArray(chunk, 'x')) == chunk) {
-            }
-    }
-    ::kill(pid_t(run->pid()), SIGTERM);
-    EXPECT_TRUE(run->endsWith(0)) << WholeProgramRole::Said(*run);
-    const QString settingsText = QString::fromUtf8(fileBytes(settings));
-    ASSERT_FALSE(settingsText.isEmpty());
-    EXPECT_FALSE(settingsText.contains(QStringLiteral("DocumentUnsavedFileName"))) << settingsText.toStdString();
     const QDir temp(disk + QStringLiteral("/tmp"));
-    const QStringList left = temp.entryList({QStringLiteral("office.unsaved-*.qvdat")});
-    ASSERT_EQ(left.size(), 1) << entries(temp.path()).join(QLatin1Char('|')).toStdString();
-    const QString keptFile = temp.filePath(left.first());
+    for (const bool copyGone : {false, true}) {
+        SCOPED_TRACE(copyGone ? "the working copy taken by a cleaner" : "the working copy there");
+        ASSERT_EQ(shareUp(), QString());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kDocumentEnv), file);
+        env.insert(QString::fromLatin1(WholeProgramRole::kSettingsEnv), settings);
+        auto run = WholeProgramRole::Launch(QStringLiteral("KeptEditsOnAShareRole.DISABLED_Run"), QStringLiteral("edit"),
+                                            disk, 0, env);
+        ASSERT_TRUE(run->heard("ready")) << WholeProgramRole::Said(*run);
+        share->drop();
+        if (copyGone) {
+            const QString copy = clsRegistry::Program().GetFormSetting(
+                nullptr, QString::fromLatin1(TempFileRecords::DocumentValueName) + QLatin1Char('1'), QString(), true,
+                clsRegistry::MainKeyName());
+            ASSERT_TRUE(copy.startsWith(temp.path())) << copy.toStdString();
+            ASSERT_TRUE(QFile::remove(copy));
+        }
+        // The disk filled up to its last byte.
+        const QString filler = disk + QStringLiteral("/filler");
+        {
+            QFile f(filler);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            for (const int chunk : {1 << 20, 4096, 1})
+                while (f.write(QByteArray(chunk, 'x')) == chunk) {
+                }
+        }
+        ::kill(pid_t(run->pid()), SIGTERM);
+        EXPECT_TRUE(run->endsWith(0)) << WholeProgramRole::Said(*run);
+        const QString settingsText = QString::fromUtf8(fileBytes(settings));
+        ASSERT_FALSE(settingsText.isEmpty());
+        EXPECT_FALSE(settingsText.contains(QStringLiteral("DocumentUnsavedFileName"))) << settingsText.toStdString();
+        EXPECT_FALSE(settingsText.contains(QStringLiteral("DocumentNotKept"))) << settingsText.toStdString();
+        const QStringList left = temp.entryList({QStringLiteral("office.unsaved-*.qvdat")});
+        ASSERT_EQ(left.size(), copyGone ? 0 : 1) << entries(temp.path()).join(QLatin1Char('|')).toStdString();
 
-    // Room again, and the share back.
-    ASSERT_TRUE(QFile::remove(filler));
-    ASSERT_EQ(shareUp(), QString());
-    messages.Answer({MessageBoxService::Yes});
-    start();
-    ASSERT_EQ(prompts().size(), 1) << prompts().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(prompts().last().contains(S("文書 'office' の変更 (")));
-    EXPECT_TRUE(prompts().last().contains(QLatin1Char('\'') + keptFile + S("' に残っています。")))
-        << prompts().last().toStdString();
-    EXPECT_TRUE(prompts().last().contains(S("新しい文書として開きます。"))) << prompts().last().toStdString();
-    ASSERT_TRUE(document());
-    EXPECT_TRUE(document()->DataAccess().NewFile());
-    EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
-    // Given up at the close: the kept file goes.
-    messages.Answer({MessageBoxService::No});
-    ASSERT_TRUE(window->close());
-    window.reset();
-    DropOpenDataFiles();
-    EXPECT_FALSE(QFileInfo::exists(keptFile));
+        // Room again, and the share back.
+        ASSERT_TRUE(QFile::remove(filler));
+        ASSERT_EQ(shareUp(), QString());
+        const qsizetype before = prompts().size();
+        if (!copyGone)
+            messages.Answer({MessageBoxService::Yes});
+        start();
+        ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
+        const QString word = prompts().last();
+        if (copyGone) {
+            EXPECT_TRUE(word.startsWith(S("前回、保存されていなかった次の変更は、残せる場所がなかったため残せませんでした。"
+                                          "\n\n文書 'office' の変更 (")))
+                << word.toStdString();
+            EXPECT_EQ(word.count(S("の変更 (")), 1) << word.toStdString();
+            EXPECT_FALSE(document() && document()->DataAccess().Modified());
+        } else {
+            const QString keptFile = temp.filePath(left.first());
+            EXPECT_TRUE(word.contains(S("文書 'office' の変更 (")));
+            EXPECT_TRUE(word.contains(QLatin1Char('\'') + keptFile + S("' に残っています。"))) << word.toStdString();
+            EXPECT_TRUE(word.contains(S("新しい文書として開きます。"))) << word.toStdString();
+            ASSERT_TRUE(document());
+            EXPECT_TRUE(document()->DataAccess().NewFile());
+            EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
+            // Given up at the close: the kept file goes.
+            messages.Answer({MessageBoxService::No});
+        }
+        ASSERT_TRUE(window->close());
+        window.reset();
+        DropOpenDataFiles();
+        EXPECT_TRUE(temp.entryList({QStringLiteral("office.*.qvdat")}).isEmpty())
+            << entries(temp.path()).join(QLatin1Char('|')).toStdString();
+        // Named once: the start after says nothing.
+        const qsizetype after = prompts().size();
+        start();
+        EXPECT_EQ(prompts().size(), after) << prompts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(window->close());
+        window.reset();
+        DropOpenDataFiles();
+        if (HasFailure())
+            return;
+    }
 }
 
 // Edits kept in the temporary folder whose file is gone at the next start
