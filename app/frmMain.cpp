@@ -223,6 +223,10 @@ bool frmMain::QueryUnload()
             DropKeptDocument();
         CloseDocumentPage();
         DropModel();
+        // No place took a copy of the edits this close kept: the working
+        // copy holds them, once nothing works on it any more.
+        if (m_closeRequest == CloseRequest::Unattended && !m_documentNotKept.Time.isEmpty())
+            KeepWorkingCopyInstead();
         clsDataDocument::SetCurrent(nullptr);
     }
     return true;

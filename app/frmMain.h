@@ -307,6 +307,13 @@ private:
     // names. False when it could not be kept. Kept: the file made ("" when
     // nothing was modified or on failure).
     bool KeepDocumentEdits(QString* Kept = nullptr);
+    // The unattended close's release of a document whose edits no place
+    // took a copy of (a full disk): the working copy, which holds them, is
+    // given the kept files' name in its own folder (a rename needs no
+    // room) instead of being deleted, and listed as KeepDocumentEdits lists
+    // its files; the record that they were kept nowhere goes. The next start
+    // offers it also when no list could be written (OfferKeptDocuments).
+    void KeepWorkingCopyInstead();
     // At the start: offers the documents whose edits a run kept
     // (KeepDocumentEdits), the newest first, until one is taken: Yes opens
     // the document under its own name with the kept content, modified (a
@@ -317,8 +324,11 @@ private:
     // journal beside it that gives no sound file) keeps its entry and is
     // offered at the next start. Kept files that are not found are named in
     // one word with the choice to forget their entries (no file is deleted)
-    // or to be asked again at the next start. Before the offers, the
-    // documents whose edits a run could keep nowhere are named, with why.
+    // or to be asked again at the next start (one kept in the temporary
+    // folder is said to be gone from it). Before the offers, the documents
+    // whose edits a run could keep nowhere are named, with why. A kept file
+    // of the temporary folder that no list names (the settings could not be
+    // written when it was kept) is offered as well, as a new document.
     void OfferKeptDocuments();
     // The kept file whose edits the open document took: deleted with its
     // journal (one left when it was read while another program held it)

@@ -245,8 +245,9 @@ bool openDataFile(clsDataAccess& access, const QString& path, clsRegistry& regis
         // another program holding it), or whose journal beside it gives no
         // sound file, stays offered with its journal, as a kept document
         // does.
-        const bool damaged = access.LastFailure() == clsDataAccess::Failure::Damaged
-                             && !QFileInfo::exists(DaoDatabase::JournalName(kept));
+        const QString journal = DaoDatabase::JournalName(kept);
+        const bool withJournal = QFileInfo::exists(journal);
+        const bool damaged = access.LastFailure() == clsDataAccess::Failure::Damaged && !withJournal;
         if (damaged)
             modKeptEdits::Remove(registry, unsavedValue, kept);
         QString text = QLatin1Char('\'') + kept + QStringLiteral("' を開けませんでした。");
@@ -254,6 +255,33 @@ bool openDataFile(clsDataAccess& access, const QString& path, clsRegistry& regis
             text += QStringLiteral("\n\n") + reason;
         text += QStringLiteral("\n\n保存されている '") + path + QStringLiteral("' の内容で開きます。'") + kept
                 + QStringLiteral("' はそのまま残ります。");
+        if (access.LastFailure() == clsDataAccess::Failure::Damaged && withJournal) {
+            // The file or its journal is damaged: the user may set both
+            // aside, beside where they are, to end the offer.
+            text += QStringLiteral("\n\nこのファイルか、そばにある '") + journal
+                    + QStringLiteral("' (書きかけの変更の記録) が壊れています。壊れたファイルとして脇に置き、"
+                                     "次回からはお尋ねしないようにしますか?\n"
+                                     "(はい: どちらも同じフォルダーに、名前に .damaged- を付けて残します。削除はしません。\n"
+                                     "いいえ: どちらもそのまま残り、次回の起動時にもう一度お尋ねします。)");
+            if (MsgBox(text, MessageBoxService::YesNo | MessageBoxService::Exclamation | MessageBoxService::DefaultButton2)
+                == MessageBoxService::Yes) {
+                QString why;
+                const QString aside = modKeptEdits::SetAside(kept, &why);
+                if (!aside.isEmpty()) {
+                    modKeptEdits::Remove(registry, unsavedValue, kept);
+                    MsgBox(QLatin1Char('\'') + kept + QStringLiteral("' を '") + aside
+                               + QStringLiteral("' の名前で同じフォルダーに残しました (書きかけの変更の記録は '")
+                               + DaoDatabase::JournalName(aside)
+                               + QStringLiteral("')。削除はしていません。次回からはお尋ねしません。"),
+                           MessageBoxService::Information);
+                } else {
+                    MsgBox(QLatin1Char('\'') + kept + QStringLiteral("' を脇に置けませんでした。") + why
+                               + QStringLiteral("\nそのまま残り、次回の起動時にもう一度お尋ねします。"),
+                           MessageBoxService::Exclamation);
+                }
+            }
+            return openSaved();
+        }
         if (!damaged)
             text += QStringLiteral("次回の起動時にもう一度お尋ねします。");
         MsgBox(text, MessageBoxService::Exclamation);

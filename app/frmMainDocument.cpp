@@ -37,12 +37,15 @@
 #include "ui/modUtilityFormWidgets.h"
 
 #include <QAction>
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
+#include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -76,6 +79,72 @@ QString notFoundCause(const QString& Kept)
     if (::access(folder.constData(), X_OK) != 0)
         return QStringLiteral("フォルダーを開く権限がありません");
     return QStringLiteral("フォルダーにファイルが見つかりません");
+}
+
+// The label of the empty file that marks edits kept nowhere
+// ("<name>.notkept-<date>-<time>.qvdat" in the temporary folder).
+constexpr const char* NotKeptMarkLabel = "notkept";
+
+// The marks of edits kept nowhere in the temporary folder: the user's own
+// empty regular files of that name.
+QStringList notKeptMarks(const QString& TempFolder)
+{
+    QStringList found;
+    const QDir temp(TempFolder);
+    for (const QString& name :
+         temp.entryList({QStringLiteral("*.") + QLatin1String(NotKeptMarkLabel) + QStringLiteral("-*.qvdat")},
+                        QDir::Files | QDir::Hidden)) {
+        const QString path = temp.absoluteFilePath(name);
+        struct stat st
+        {
+        };
+        if (::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid()
+            && st.st_size == 0)
+            found << path;
+    }
+    return found;
+}
+
+// The document whose edits a log line or a word names.
+QString whoseEdits(const QString& Source)
+{
+    return Source.isEmpty() ? QStringLiteral("新しい文書") : QLatin1Char('\'') + Source + QStringLiteral("' ");
+}
+
+// The name a kept file of the document's edits begins with: its document's
+// (Source, "" for a document never saved).
+QString keptBaseName(const QString& Source, const clsDataAccess& Access)
+{
+    const QString base = QFileInfo(Source.isEmpty() ? Access.FileName() : Source).completeBaseName();
+    return base.isEmpty() ? QStringLiteral("物件") : base;
+}
+
+// The kept files of documents' edits in the temporary folder that no list
+// names: kept when the settings could not be written (a full disk). Only
+// the user's own regular files of the kept files' names; the data files'
+// kept edits (listed with them) and files set aside are not among them.
+QStringList unlistedKeptDocuments(clsRegistry& Registry, const QString& TempFolder)
+{
+    QSet<QString> listed;
+    for (const char* list : {modKeptEdits::DocumentValueName, "MasterUnsavedFileName", "UserDataUnsavedFileName"})
+        for (const modKeptEdits::Entry& e : modKeptEdits::List(Registry, list))
+            listed << QFileInfo(e.Kept).absoluteFilePath();
+    QStringList found;
+    const QDir temp(TempFolder);
+    for (const QString& name : temp.entryList({QStringLiteral("*.unsaved-*.qvdat")}, QDir::Files | QDir::Hidden)) {
+        if (name.startsWith(QStringLiteral("KelMaster.unsaved-")) || name.startsWith(QStringLiteral("KelUserData.unsaved-"))
+            || name.contains(QStringLiteral(".damaged-")))
+            continue;
+        const QString path = temp.absoluteFilePath(name);
+        struct stat st
+        {
+        };
+        if (listed.contains(path) || ::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)
+            || st.st_uid != ::getuid())
+            continue;
+        found << path;
+    }
+    return found;
 }
 
 } // namespace
@@ -445,10 +514,8 @@ bool frmMain::KeepDocumentEdits(QString* Kept)
     // A new document that holds the kept edits of a file that was not there
     // at the start keeps them as that file's edits.
     const QString source = access.NewFile() ? m_documentKeptSource : access.FileName();
-    const QString whose = source.isEmpty() ? QStringLiteral("新しい文書") : QLatin1Char('\'') + source + QLatin1Char('\'');
-    QString base = QFileInfo(source.isEmpty() ? access.FileName() : source).completeBaseName();
-    if (base.isEmpty())
-        base = QStringLiteral("物件");
+    const QString whose = whoseEdits(source);
+    const QString base = keptBaseName(source, access);
     // Beside the document only while the document itself is there: its
     // folder is never made again, since a folder that is missing may be the
     // user's moved elsewhere, and a share that dropped leaves its mount
@@ -492,7 +559,7 @@ bool frmMain::KeepDocumentEdits(QString* Kept)
         }
         modKeptEdits::Add(m_registry, modKeptEdits::DocumentValueName, {keep, source});
         // Where, and why not in the places before it.
-        why.prepend(whose + QStringLiteral(" の保存されていない変更を '") + keep + QStringLiteral("' に残しました。"));
+        why.prepend(whose + QStringLiteral("の保存されていない変更を '") + keep + QStringLiteral("' に残しました。"));
         qWarning().noquote() << why.join(QLatin1Char('\n'));
         if (Kept)
             *Kept = keep;
@@ -502,13 +569,59 @@ bool frmMain::KeepDocumentEdits(QString* Kept)
     // short texts, which fit where no file did) say so, so that the next
     // start names the document and why. A record of an earlier keep of
     // this run that failed as well gives way to this one.
-    qWarning().noquote() << whose + QStringLiteral(" の保存されていない変更を残せませんでした。\n")
+    qWarning().noquote() << whose + QStringLiteral("の保存されていない変更を残せませんでした。\n")
                                 + why.join(QLatin1Char('\n'));
     if (!m_documentNotKept.Time.isEmpty())
         modKeptEdits::RemoveNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, {m_documentNotKept});
     m_documentNotKept = {now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")), source, why.join(QLatin1Char('\n'))};
     modKeptEdits::AddNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, m_documentNotKept);
     return false;
+}
+
+void frmMain::KeepWorkingCopyInstead()
+{
+    clsDataDocument* doc = clsDataDocument::Current();
+    if (!doc)
+        return;
+    clsDataAccess& access = doc->DataAccess();
+    const QString copy = access.TempFileName();
+    if (copy.isEmpty())
+        return;
+    const QString source = m_documentNotKept.Source;
+    const QString folder = QFileInfo(copy).absolutePath();
+    int error = 0;
+    const QString keep =
+        modUserDataFiles::CreateKeepFile(folder, QDir(folder).filePath(keptBaseName(source, access) + QStringLiteral(".qvdat")),
+                                         QStringLiteral("unsaved"), QDateTime::currentDateTime(), &error);
+    QString why;
+    if (keep.isEmpty()) {
+        why = QLatin1Char('\'') + folder + QStringLiteral("' にファイルを作成できません。")
+              + (error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QString());
+    } else {
+        try {
+            access.KeepWorkingCopy(keep);
+        } catch (...) {
+            why = modErrorText::ErrorText(std::current_exception());
+            QFile::remove(keep);
+        }
+    }
+    if (!why.isEmpty()) {
+        qWarning().noquote() << whoseEdits(source) + QStringLiteral("の作業用コピーも残せませんでした。\n") + why;
+        // An empty file beside the working copy, which needs no room, tells
+        // the next start that these edits were lost, should the settings
+        // not have taken the record either; it carries the record's time.
+        const QDateTime when = QDateTime::fromString(m_documentNotKept.Time, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+        modUserDataFiles::CreateKeepFile(folder,
+                                         QDir(folder).filePath(keptBaseName(source, access) + QStringLiteral(".qvdat")),
+                                         QString::fromLatin1(NotKeptMarkLabel), when.isValid() ? when : QDateTime::currentDateTime());
+        return;
+    }
+    modKeptEdits::Add(m_registry, modKeptEdits::DocumentValueName, {keep, source});
+    qWarning().noquote() << whoseEdits(source) + QStringLiteral("の保存されていない変更を、作業用コピーの名前を変えて '") + keep
+                                + QStringLiteral("' に残しました。");
+    // The record that they were kept nowhere, and a kept file they were
+    // taken from, go: this one holds them all.
+    DropKeptDocument();
 }
 
 void frmMain::DropKeptDocument()
@@ -530,25 +643,44 @@ void frmMain::DropKeptDocument()
 
 void frmMain::OfferKeptDocuments()
 {
-    // Edits a run could keep nowhere: named once, with why. A record stays
-    // when a close request answered the word unseen.
-    if (const QList<modKeptEdits::NotKept> lost =
-            modKeptEdits::NotKeptList(m_registry, modKeptEdits::DocumentNotKeptValueName);
-        !lost.isEmpty()) {
-        QStringList lines;
-        for (const modKeptEdits::NotKept& r : lost)
-            lines << (r.Source.isEmpty() ? QStringLiteral("新しい文書") : QLatin1Char('\'') + r.Source + QLatin1Char('\''))
-                         + QStringLiteral(" の変更 (") + r.Time + QStringLiteral(")\n") + r.Why;
+    // Edits a run could keep nowhere: named once, with why, from the
+    // records, and from the marks a run left when the settings may not
+    // have taken its record (one a record names is not named twice). A
+    // record or a mark stays when a close request answered the word unseen.
+    const QList<modKeptEdits::NotKept> lost =
+        modKeptEdits::NotKeptList(m_registry, modKeptEdits::DocumentNotKeptValueName);
+    const QStringList marks = notKeptMarks(m_registry.TempFolder());
+    QStringList lostLines;
+    for (const modKeptEdits::NotKept& r : lost)
+        lostLines << (r.Source.isEmpty() ? QStringLiteral("新しい文書") : QLatin1Char('\'') + r.Source + QStringLiteral("' "))
+                         + QStringLiteral("の変更 (") + r.Time + QStringLiteral(")\n") + r.Why;
+    for (const QString& mark : marks) {
+        const QString name = QFileInfo(mark).fileName();
+        const qsizetype at = name.indexOf(QLatin1Char('.') + QLatin1String(NotKeptMarkLabel) + QLatin1Char('-'));
+        const QString time = QDateTime::fromString(name.mid(at + 9, 15), QStringLiteral("yyyyMMdd-HHmmss"))
+                                 .toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+        if (std::none_of(lost.begin(), lost.end(), [&](const modKeptEdits::NotKept& r) { return r.Time == time; }))
+            lostLines << QStringLiteral("文書 '") + name.left(at) + QStringLiteral("' の変更 (") + time
+                             + QStringLiteral(")\n残せる場所も、その記録を書き込む場所もありませんでした。");
+    }
+    if (!lostLines.isEmpty()) {
         MsgBox(QStringLiteral("前回、保存されていなかった次の変更は、残せる場所がなかったため残せませんでした。\n\n")
-                   + lines.join(QStringLiteral("\n\n")),
+                   + lostLines.join(QStringLiteral("\n\n")),
                MessageBoxService::Exclamation);
-        if (!closeRequested())
+    }
+    if (!closeRequested()) {
+        if (!lost.isEmpty())
             modKeptEdits::RemoveNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, lost);
+        for (const QString& mark : marks)
+            QFile::remove(mark);
     }
     const char* list = modKeptEdits::DocumentValueName;
     QList<modKeptEdits::Entry> offered;
     QStringList notFound;
     QStringList notFoundLines;
+    const QDir temp(m_registry.TempFolder());
+    // Whether a file not found may come back with a drive or a share.
+    bool reconnect = false;
     for (const modKeptEdits::Entry& entry : modKeptEdits::List(m_registry, list)) {
         // Only files that KeepDocumentEdits makes are opened or deleted; an
         // entry of any other file (the settings are the user's to edit) is
@@ -559,6 +691,13 @@ void frmMain::OfferKeptDocuments()
             modKeptEdits::Remove(m_registry, list, entry.Kept);
         } else if (kept.isFile()) {
             offered.prepend(entry);
+        } else if (QDir(QFileInfo(entry.Kept).absolutePath()) == temp) {
+            // The temporary folder is emptied by a restart (or a cleaner):
+            // no drive gives such a file back.
+            notFound << entry.Kept;
+            notFoundLines << QLatin1Char('\'') + entry.Kept
+                                 + QStringLiteral("' (一時フォルダーからなくなっています。再起動などで一時フォルダーが空にされると、"
+                                                  "そこに残したファイルは失われます)");
         } else {
             // Not found is no proof of deletion: a removed stick, a renamed
             // folder, an unmounted share (whose mount point stays, empty)
@@ -566,15 +705,21 @@ void frmMain::OfferKeptDocuments()
             notFound << entry.Kept;
             notFoundLines << QLatin1Char('\'') + entry.Kept + QStringLiteral("' (") + notFoundCause(entry.Kept)
                                  + QLatin1Char(')');
+            reconnect = true;
         }
     }
+    // Kept when no list could be written: found in the temporary folder.
+    const QStringList unlisted = unlistedKeptDocuments(m_registry, m_registry.TempFolder());
+    for (const QString& kept : unlisted)
+        offered.prepend({kept, QString()});
     if (!notFound.isEmpty()) {
         const QString these = notFound.size() == 1 ? QStringLiteral("このファイル") : QStringLiteral("これらのファイル");
         const auto answer = MsgBox(
             QStringLiteral("前回の終了時に保存されていなかった変更を残したファイルが見つからないため、開けません。\n\n")
                 + notFoundLines.join(QLatin1Char('\n'))
-                + QStringLiteral("\n\n取り外したドライブやネットワーク上の場所にあるときは、つなぎ直してから起動すると開けます。"
-                                 "\n\n")
+                + (reconnect ? QStringLiteral("\n\n取り外したドライブやネットワーク上の場所にあるときは、つなぎ直してから起動すると開けます。")
+                             : QString())
+                + QStringLiteral("\n\n")
                 + these
                 + QStringLiteral("の記録を消しますか?\n(はい: 記録を消し、次回からはお尋ねしません。ファイルは削除しません。"
                                  "\nいいえ: 記録を残し、次回の起動時にもう一度お尋ねします。)"),
@@ -583,18 +728,54 @@ void frmMain::OfferKeptDocuments()
             for (const QString& kept : std::as_const(notFound))
                 modKeptEdits::Remove(m_registry, list, kept);
     }
+    // Sets a kept file whose content is damaged aside (with its journal),
+    // ending its offer, and says where; one that cannot be renamed stays
+    // offered.
+    const auto setKeptAside = [&](const QString& Kept, const QString& Damage) {
+        QString why;
+        const QString aside = modKeptEdits::SetAside(Kept, &why);
+        if (aside.isEmpty()) {
+            MsgBox(QLatin1Char('\'') + Kept + QStringLiteral("' は") + Damage
+                       + QStringLiteral("ため開けませんでしたが、脇に置けませんでした。") + why
+                       + QStringLiteral("\nそのまま残り、次回の起動時にもう一度お尋ねします。"),
+                   MessageBoxService::Exclamation);
+            return;
+        }
+        modKeptEdits::Remove(m_registry, list, Kept);
+        const QString journal = DaoDatabase::JournalName(aside);
+        MsgBox(QLatin1Char('\'') + Kept + QStringLiteral("' は") + Damage + QStringLiteral("ため開けませんでした。'")
+                   + aside + QStringLiteral("' の名前で同じフォルダーに残しました")
+                   + (QFileInfo::exists(journal) ? QStringLiteral(" (書きかけの変更の記録は '") + journal + QStringLiteral("')")
+                                                 : QString())
+                   + QStringLiteral("。削除はしていません。次回からはお尋ねしません。"),
+               MessageBoxService::Exclamation);
+    };
     for (const modKeptEdits::Entry& entry : offered) {
         const bool saved = !entry.Source.isEmpty() && QFileInfo(entry.Source).isFile();
-        // Another instance has the document open: it is offered to a later
-        // start.
-        if (saved && !FileShareLock::IsReadOnlyFile(entry.Source) && !FileShareLock::CanOpenForWrite(entry.Source))
-            continue;
         const QString time =
             QFileInfo(entry.Kept).lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-        const QString what = entry.Source.isEmpty() ? QStringLiteral("新しい文書の内容")
-                                                    : QLatin1Char('\'') + entry.Source + QStringLiteral("' の変更");
+        // Another instance, or another program, has the document open (even
+        // only to read it): the edits wait for a start at which it is free,
+        // and the word says so.
+        if (saved && !FileShareLock::IsReadOnlyFile(entry.Source) && !FileShareLock::CanOpenForWrite(entry.Source)) {
+            MsgBox(QStringLiteral("前回の終了時に保存されていなかった '") + entry.Source + QStringLiteral("' の変更 (") + time
+                       + QStringLiteral(") が '") + entry.Kept + QStringLiteral("' に残っていますが、'") + entry.Source
+                       + QStringLiteral("' はいま、ほかの Kel かほかのプログラムが使用しているため開けません。"
+                                        "このファイルはそのまま残り、使用が終わった後の起動時に、この内容で開くかどうかお尋ねします。"),
+                   MessageBoxService::Exclamation);
+            continue;
+        }
+        const bool nameless = unlisted.contains(entry.Kept);
+        QString what = entry.Source.isEmpty() ? QStringLiteral("新しい文書の内容")
+                                              : QLatin1Char('\'') + entry.Source + QStringLiteral("' の変更");
         QString yes = QStringLiteral("この内容で開きます。保存すると、保存されている内容を置き換えます。");
-        if (!saved) {
+        if (nameless) {
+            // Only its name says whose edits they are.
+            const QString name = QFileInfo(entry.Kept).fileName();
+            what = QStringLiteral("文書 '") + name.left(name.indexOf(QStringLiteral(".unsaved-"))) + QStringLiteral("' の変更");
+            yes = QStringLiteral("元の文書の場所は記録できなかったため、新しい文書として開きます。"
+                                 "元の文書に残すには、名前を付けて保存してください。");
+        } else if (!saved) {
             // A document on a share that is away, or a stick removed, is
             // there again once it is connected.
             yes = entry.Source.isEmpty()
@@ -661,20 +842,22 @@ void frmMain::OfferKeptDocuments()
         const QString journal = DaoDatabase::JournalName(entry.Kept);
         if (damaged && QFileInfo::exists(journal)) {
             // The journal of a write to it that did not end gives no sound
-            // file (or the file itself is damaged): both stay as they are,
-            // and are offered again, as any kept file that does not open.
-            MsgBox(QLatin1Char('\'') + entry.Kept + QStringLiteral("' は、その内容か、そばにある '") + journal
-                       + QStringLiteral("' (書きかけの変更の記録) が壊れているため開けませんでした。"
-                                        "どちらもそのまま残ります。次回の起動時にもう一度お尋ねします。"),
-                   MessageBoxService::Exclamation);
+            // file (or the file itself is damaged): the user may set both
+            // aside, beside where they are, to end the offer; else both
+            // stay as they are and are offered again.
+            const auto aside = MsgBox(
+                QLatin1Char('\'') + entry.Kept + QStringLiteral("' は、その内容か、そばにある '") + journal
+                    + QStringLiteral("' (書きかけの変更の記録) が壊れているため開けませんでした。\n\n"
+                                     "このファイルを壊れたファイルとして脇に置き、次回からはお尋ねしないようにしますか?\n"
+                                     "(はい: どちらも同じフォルダーに、名前に .damaged- を付けて残します。削除はしません。\n"
+                                     "いいえ: どちらもそのまま残り、次回の起動時にもう一度お尋ねします。)"),
+                MessageBoxService::YesNo | MessageBoxService::Exclamation | MessageBoxService::DefaultButton2);
+            if (aside == MessageBoxService::Yes)
+                setKeptAside(entry.Kept, QStringLiteral("壊れている"));
         } else if (damaged) {
-            // Its content cannot be read: it stays where it is, not offered
-            // again.
-            modKeptEdits::Remove(m_registry, list, entry.Kept);
-            MsgBox(QLatin1Char('\'') + entry.Kept
-                       + QStringLiteral("' の内容が壊れているため開けませんでした。このファイルはそのまま残りますが、"
-                                        "次回からはお尋ねしません。"),
-                   MessageBoxService::Exclamation);
+            // Its content cannot be read: it is set aside beside where it
+            // is, and not offered again.
+            setKeptAside(entry.Kept, QStringLiteral("内容が壊れている"));
         } else {
             // The cause was said by the open and lies outside the kept file:
             // it is offered again.

@@ -1,9 +1,16 @@
 #include "app/modKeptEdits.h"
 
+#include "app/modUserDataFiles.h"
 #include "data/RegistryListLock.h"
 #include "data/clsRegistry.h"
+#include "platform/DaoDatabase.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
+
+#include <sys/stat.h>
 
 namespace modKeptEdits {
 
@@ -110,6 +117,44 @@ void Remove(clsRegistry& Registry, const char* Name, const QString& Kept)
         if (all.removeIf([&](const QStringList& r) { return r.value(0) == Kept; }) > 0)
             store(registry, Name, kEntryParts, all);
     });
+}
+
+QString SetAside(const QString& Kept, QString* Why)
+{
+    const QFileInfo info(Kept);
+    QString name = info.fileName();
+    if (const qsizetype at = name.indexOf(QStringLiteral(".unsaved-")); at >= 0)
+        name.replace(at, 9, QStringLiteral(".damaged-"));
+    else
+        name = info.completeBaseName() + QStringLiteral(".damaged.") + info.suffix();
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QString stem = info.absoluteDir().filePath(name.left(name.size() - suffix.size()));
+    const QString journal = DaoDatabase::JournalName(Kept);
+    struct stat st;
+    const bool hasJournal = ::lstat(QFile::encodeName(journal).constData(), &st) == 0;
+    QString why = QStringLiteral("名前を変えられません。");
+    for (int n = 1; n < 1000; ++n) {
+        const QString target = n == 1 ? stem + suffix : stem + QLatin1Char('-') + QString::number(n) + suffix;
+        const QString targetJournal = DaoDatabase::JournalName(target);
+        if (QFileInfo::exists(target) || QFileInfo(target).isSymLink() || QFileInfo::exists(targetJournal)
+            || QFileInfo(targetJournal).isSymLink())
+            continue;
+        why = modUserDataFiles::RenameAside(Kept, target);
+        if (!why.isEmpty())
+            break;
+        if (hasJournal) {
+            why = modUserDataFiles::RenameAside(journal, targetJournal);
+            if (!why.isEmpty()) {
+                // The file and its journal stay together.
+                modUserDataFiles::RenameAside(target, Kept);
+                break;
+            }
+        }
+        return target;
+    }
+    if (Why)
+        *Why = why;
+    return QString();
 }
 
 QList<NotKept> NotKeptList(clsRegistry& Registry, const char* Name)

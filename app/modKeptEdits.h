@@ -58,6 +58,15 @@ void Add(clsRegistry& Registry, const char* Name, const Entry& Kept);
 // Removes the entry of a kept file; nothing when none has it.
 void Remove(clsRegistry& Registry, const char* Name, const QString& Kept);
 
+// Sets a kept file whose content is damaged aside, beside it, so that no
+// start offers it again and nothing is deleted: it is renamed
+// "<name>.damaged-<date>-<time>.<extension>" (its ".unsaved-" made
+// ".damaged-", "-2", "-3", ... before the extension when that is taken),
+// and its -journal, if it has one, goes with it. The new name, or "" when
+// the rename failed (Why, when given, says why; the file and its journal
+// are then where they were).
+QString SetAside(const QString& Kept, QString* Why = nullptr);
+
 // The list of edits kept nowhere, changed as the lists above are.
 QList<NotKept> NotKeptList(clsRegistry& Registry, const char* Name);
 QString NotKeptListText();

@@ -296,9 +296,13 @@ TEST_F(HalfDoneWriteAtStartTest, AKeptDocumentWhoseJournalFailsItsCheckStaysOffe
     messages.Answer({MessageBoxService::Yes});
     start();
     ASSERT_FALSE(prompts().isEmpty());
-    EXPECT_EQ(prompts().last(), QLatin1Char('\'') + kept + QString::fromUtf8("' は、その内容か、そばにある '") + journal
-                                    + QString::fromUtf8("' (書きかけの変更の記録) が壊れているため開けませんでした。"
-                                                        "どちらもそのまま残ります。次回の起動時にもう一度お尋ねします。"));
+    EXPECT_TRUE(prompts().last().startsWith(QLatin1Char('\'') + kept + QString::fromUtf8("' は、その内容か、そばにある '")
+                                            + journal
+                                            + QString::fromUtf8("' (書きかけの変更の記録) が壊れているため開けませんでした。")))
+        << prompts().last().toStdString();
+    EXPECT_TRUE(prompts().last().endsWith(
+        QString::fromUtf8("いいえ: どちらもそのまま残り、次回の起動時にもう一度お尋ねします。)")))
+        << prompts().last().toStdString();
     ASSERT_TRUE(window->close());
     window.reset();
     ASSERT_EQ(keptDocuments().size(), 1);
@@ -328,8 +332,10 @@ TEST_F(HalfDoneWriteAtStartTest, KeptMasterEditsWhoseJournalFailsItsCheckStayOff
     messages.Answer({MessageBoxService::Yes});
     start();
     ASSERT_FALSE(prompts().isEmpty());
-    EXPECT_TRUE(prompts().last().endsWith(QLatin1Char('\'') + kept
-                                          + QString::fromUtf8("' はそのまま残ります。次回の起動時にもう一度お尋ねします。")))
+    EXPECT_TRUE(prompts().last().contains(QLatin1Char('\'') + kept + QString::fromUtf8("' はそのまま残ります。")))
+        << prompts().last().toStdString();
+    EXPECT_TRUE(prompts().last().endsWith(
+        QString::fromUtf8("いいえ: どちらもそのまま残り、次回の起動時にもう一度お尋ねします。)")))
         << prompts().last().toStdString();
     ASSERT_TRUE(window->close());
     window.reset();
@@ -344,6 +350,84 @@ TEST_F(HalfDoneWriteAtStartTest, KeptMasterEditsWhoseJournalFailsItsCheckStayOff
     ASSERT_GT(prompts().size(), before);
     EXPECT_TRUE(prompts().at(before).contains(QLatin1Char('\'') + kept + QString::fromUtf8("' に残っています。")))
         << prompts().at(before).toStdString();
+}
+
+// Kept edits, of a document and of the master, damaged with a journal
+// beside them (the journal's pages, or the file cut to a third): はい to
+// every question at every start ends the offer by the fourth start: the
+// file and its journal are set aside beside where they were, under
+// .damaged- names, byte for byte, with a word that names them. A kept
+// document damaged without a journal is set aside at once.
+TEST_F(HalfDoneWriteAtStartTest, DamagedKeptEditsWithAJournalAreSetAsideWhenTheUserSaysSo)
+{
+    const struct
+    {
+        const char* what;
+        bool master;
+        bool cut;
+        bool journal = true;
+    } cases[] = {
+        {"document, journal damaged", false, false},
+        {"document, cut to a third", false, true},
+        {"master, journal damaged", true, false},
+        {"master, cut to a third", true, true},
+        // Damaged for certain: set aside at once.
+        {"document without a journal, cut to a third", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QString kept;
+        if (c.master)
+            kept = halfDoneKeptMaster(start().UserDataFolder() + QStringLiteral("/KelMaster.qvdat"));
+        else
+            kept = halfDoneKeptDocument();
+        ASSERT_FALSE(kept.isEmpty());
+        const QString journal = DaoDatabase::JournalName(kept);
+        if (!c.journal)
+            ASSERT_TRUE(QFile::remove(journal));
+        if (c.cut)
+            ASSERT_TRUE(QFile::resize(kept, QFileInfo(kept).size() / 3));
+        else
+            ASSERT_TRUE(damageJournalPage(kept));
+        const QByteArray bytes = fileBytes(kept);
+        const QByteArray journalBytes = fileBytes(journal);
+        ASSERT_EQ(journalBytes.isEmpty(), !c.journal);
+        const QString offer = QLatin1Char('\'') + kept + QString::fromUtf8("' に残っています。");
+        int starts = 0;
+        bool offered = true;
+        while (offered && starts < 4) {
+            // The offer, the open's own word for a document, the question.
+            if (c.master)
+                messages.Answer({MessageBoxService::Yes, MessageBoxService::Yes});
+            else if (c.journal)
+                messages.Answer({MessageBoxService::Yes, MessageBoxService::OK, MessageBoxService::Yes});
+            else
+                messages.Answer({MessageBoxService::Yes, MessageBoxService::OK});
+            const qsizetype before = prompts().size();
+            start();
+            ++starts;
+            offered = !prompts().mid(before).filter(offer).isEmpty();
+            ASSERT_TRUE(window->close());
+            window.reset();
+        }
+        EXPECT_FALSE(offered) << prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_LE(starts, 4);
+        EXPECT_FALSE(QFileInfo::exists(kept));
+        EXPECT_FALSE(QFileInfo::exists(journal));
+        const QStringList aside = QFileInfo(kept).absoluteDir().entryList({QStringLiteral("*.damaged-*.qvdat")});
+        ASSERT_EQ(aside.size(), 1) << aside.join(QLatin1Char('|')).toStdString();
+        const QString asideFile = QFileInfo(kept).absoluteDir().filePath(aside.first());
+        EXPECT_EQ(fileBytes(asideFile), bytes);
+        EXPECT_EQ(fileBytes(DaoDatabase::JournalName(asideFile)), journalBytes);
+        EXPECT_EQ(QFileInfo::exists(DaoDatabase::JournalName(asideFile)), c.journal);
+        EXPECT_FALSE(prompts().filter(QLatin1Char('\'') + asideFile + QLatin1Char('\'')).isEmpty())
+            << prompts().join(QLatin1Char('|')).toStdString();
+        // The next case's files come fresh.
+        QFile::remove(asideFile);
+        QFile::remove(DaoDatabase::JournalName(asideFile));
+        if (HasFailure())
+            return;
+    }
 }
 
 // The role (run only as such, see above): the whole program on the test's

@@ -6,6 +6,7 @@
 
 #include "MainWindowFixture.h"
 #include "TestMounts.h"
+#include "WholeProgramRole.h"
 
 #include "data/DocumentTestSupport.h"
 #include "pages/data/SeriesDropTreeView.h"
@@ -17,7 +18,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <QMessageBox>
+
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <optional>
 #include <sys/stat.h>
@@ -104,13 +108,16 @@ protected:
     // Makes every place a keep tries after the document's folder refuse the
     // kept file: the home folder (the per-user folder in it) and the
     // temporary folder (the one TMPDIR names from now on) are read-only or
-    // full (a tmpfs of a few KiB over each). "" when done, else why not
-    // (for the test's skip).
+    // full (a tmpfs of a few KiB over each); and the folder of the working
+    // copies may not be written (a read-only bind of it over itself), so
+    // that not even the working copy can be kept. "" when done, else why
+    // not (for the test's skip).
     QString refuseThePlaces(bool ReadOnly)
     {
         homeMount.emplace(TestMounts::Mount::Tmpfs(home(), 4096, ReadOnly));
         tempMount.emplace(TestMounts::Mount::Tmpfs(refusingTemp(), 4096, ReadOnly));
-        for (auto* m : {&homeMount, &tempMount})
+        copiesMount.emplace(TestMounts::Mount::Bind(tempFolder(), tempFolder(), true));
+        for (auto* m : {&homeMount, &tempMount, &copiesMount})
             if (const QString why = (*m)->up(); !why.isEmpty())
                 return why;
         qputenv("TMPDIR", QFile::encodeName(refusingTemp()));
@@ -119,6 +126,7 @@ protected:
     void givePlacesBack()
     {
         qputenv("TMPDIR", QFile::encodeName(tempFolder()));
+        copiesMount.reset();
         tempMount.reset();
         homeMount.reset();
     }
@@ -129,6 +137,7 @@ protected:
     }
     std::optional<TestMounts::Mount> homeMount;
     std::optional<TestMounts::Mount> tempMount;
+    std::optional<TestMounts::Mount> copiesMount;
 
     // The systems page of Window with the rename of its first system under
     // the root begun and its name deleted in the editor (an empty name,
@@ -335,6 +344,77 @@ TEST_F(KeepDocumentEditsLogTest, ARecordOfEditsKeptNowhereGoesOnceALaterKeepTake
     EXPECT_TRUE(prompts().last().contains(S("' に残っています。"))) << prompts().last().toStdString();
 }
 
+// A keep that the per-user folder refuses (read-only) and the home folder
+// takes: the log names the kept file and, below, the refusal of the
+// per-user folder with its cause.
+TEST_F(KeepDocumentEditsLogTest, TheLogOfAKeepNamesTheKeptFileAndThePlaceThatRefused)
+{
+    frmMain& w = start();
+    const QString userFolder = w.UserDataFolder();
+    TypeAzimuthCorrection(w, QStringLiteral("7"));
+    homeMount.emplace(TestMounts::Mount::Tmpfs(userFolder, 4096, true));
+    if (const QString why = homeMount->up(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    std::optional<LogCapture> log(std::in_place);
+    w.CloseUnattended();
+    const QString logged = log->Text();
+    log.reset();
+    homeMount.reset();
+    window.reset();
+    const QList<modKeptEdits::Entry> kept = keptDocuments();
+    ASSERT_EQ(kept.size(), 1);
+    ASSERT_EQ(QFileInfo(kept.first().Kept).absolutePath(), home());
+    EXPECT_TRUE(logged.contains(S("新しい文書の保存されていない変更を '") + kept.first().Kept + S("' に残しました。\n'")
+                                + userFolder + S("' にファイルを作成できません。")
+                                + QString::fromLocal8Bit(std::strerror(EROFS))))
+        << logged.toStdString();
+}
+
+// Two keeps of one run that no place takes (the session manager's commit
+// request, then the session's end): the next start names the document's
+// edits once, as 「新しい文書の変更」 for a document never saved.
+TEST_F(KeepDocumentEditsLogTest, TwoKeepsThatNoPlaceTakesAreNamedOnceAtTheNextStart)
+{
+    frmMain& w = start();
+    TypeAzimuthCorrection(w, QStringLiteral("7"));
+    if (const QString why = refuseThePlaces(true); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    w.CommitSessionData();
+    w.CloseUnattended();
+    givePlacesBack();
+    ASSERT_FALSE(w.isVisible());
+    window.reset();
+    EXPECT_TRUE(keptDocuments().isEmpty());
+    EXPECT_EQ(notKept().size(), 1);
+
+    start();
+    ASSERT_EQ(prompts().size(), 1) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prompts().last().count(S("新しい文書の変更 (")), 1) << prompts().last().toStdString();
+    EXPECT_EQ(prompts().last().count(S("の変更 (")), 1) << prompts().last().toStdString();
+}
+
+// The session's end while the start names edits kept nowhere: the word is
+// answered unseen, so the record stays and the next start names them.
+TEST_F(KeepDocumentEditsLogTest, TheRecordOfEditsKeptNowhereStaysWhenTheSessionEndsDuringItsWord)
+{
+    const modKeptEdits::NotKept record{QStringLiteral("2026/12/01 10:00:00"), path(QStringLiteral("office.qvkel")),
+                                       S("'/nowhere' にファイルを作成できません。")};
+    modKeptEdits::AddNotKept(clsRegistry::Program(), modKeptEdits::DocumentNotKeptValueName, record);
+    auto run = WholeProgramRole::Launch(QStringLiteral("KeepDocumentEditsLogRole.DISABLED_Run"),
+                                        QStringLiteral("word-up"), dir.path(), 1);
+    ASSERT_TRUE(run->heard("word")) << WholeProgramRole::Said(*run);
+    ::kill(pid_t(run->pid()), SIGTERM);
+    EXPECT_TRUE(run->endsWith(1)) << WholeProgramRole::Said(*run);
+    EXPECT_EQ(notKept(), QList<modKeptEdits::NotKept>{record});
+
+    start();
+    ASSERT_EQ(prompts().size(), 1) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts().last().contains(record.Why)) << prompts().last().toStdString();
+    ASSERT_TRUE(window->close());
+    window.reset();
+    EXPECT_TRUE(notKept().isEmpty());
+}
+
 // A kept file whose folder is there but may not be entered by the user
 // (the test runs as root, who enters every folder: the start runs in a
 // child as another user) keeps its entry, with the word that names it and
@@ -375,6 +455,21 @@ TEST_F(KeepDocumentEditsLogTest, AKeptFileInAFolderTheUserMayNotEnterKeepsItsEnt
     EXPECT_TRUE(offered.contains(QLatin1Char('\'') + keptFile + S("' に残っています。\n\nこの内容で開きますか?")))
         << offered.toStdString();
     EXPECT_EQ(keptDocuments().size(), 1);
+}
+
+// The role (run only as such, see above): the whole program, which tells
+// the test "word" while the word that edits were kept nowhere is on screen,
+// and leaves it there.
+TEST(KeepDocumentEditsLogRole, DISABLED_Run)
+{
+    if (WholeProgramRole::Name().isEmpty())
+        GTEST_SKIP();
+    WholeProgramRole::Steps steps;
+    steps.Box = [](QMessageBox& box) {
+        if (box.text().contains(QString::fromUtf8("残せる場所がなかったため残せませんでした")))
+            TestChild::Tell("word");
+    };
+    WholeProgramRole::Run(steps);
 }
 
 } // namespace

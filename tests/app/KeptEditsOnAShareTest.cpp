@@ -18,6 +18,8 @@
 #include "TestMounts.h"
 #include "WholeProgramRole.h"
 
+#include "data/DocumentTestSupport.h"
+#include "data/TempFileRecords.h"
 #include "platform/FileShareLock.h"
 #include "support/TestChild.h"
 
@@ -27,6 +29,14 @@
 namespace {
 
 constexpr const char* kDocumentEnv = "KEL_SHARE_ROLE_DOCUMENT";
+
+// The mount namespace of this process: read before any test runs, in the
+// one the process started in.
+QString mountNamespace()
+{
+    return QFileInfo(QStringLiteral("/proc/self/ns/mnt")).symLinkTarget();
+}
+const QString kStartNamespace = mountNamespace();
 
 QString S(const char* utf8)
 {
@@ -204,6 +214,9 @@ TEST_F(KeptEditsOnAShareTest, AKeptFileOnAShareAwayForOneStartIsOfferedAtTheNext
 {
     if (const QString why = shareUp(); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
+    // The share is up in the test's own namespace, never on the machine.
+    ASSERT_FALSE(kStartNamespace.isEmpty());
+    EXPECT_NE(mountNamespace(), kStartNamespace);
     const QString shared = path(QStringLiteral("share"));
     const QString keptFile = keepAnEditedDocument(QStringLiteral("share/office.qvkel"));
     ASSERT_EQ(QFileInfo(keptFile).absolutePath(), shared);
@@ -401,6 +414,143 @@ TEST_F(KeptEditsOnAShareTest, TheSessionsEndAfterTheShareDroppedKeepsTheEditsFor
         if (HasFailure())
             return;
     }
+}
+
+// The default layout on a one-partition machine whose disk is full: home
+// (the per-user folder and the settings in ~/.config in it) and the
+// temporary folder on one full disk (a tmpfs filled up), the document on a
+// share that dropped, and the session's end (SIGTERM). No place takes a copy
+// of the edits and the settings take no record, but the working copy holds
+// the edits: it stays in the temporary folder under the kept files' name,
+// and once there is room again the next start offers it, as the document's
+// name alone tells whose edits they are: はい opens them as a new document.
+// When even the working copy cannot be kept (a cleaner of the temporary
+// folder took it, and the full disk cannot take it back), the next start
+// still names the document whose edits were lost, once.
+TEST_F(KeptEditsOnAShareTest, AFullDiskLeavesTheEditsInTheWorkingCopyForTheNextStart)
+{
+    if (const QString why = shareUp(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    const QString disk = path(QStringLiteral("disk"));
+    TestMounts::Mount diskMount = TestMounts::Mount::Tmpfs(disk, 64 << 20);
+    ASSERT_EQ(diskMount.up(), QString());
+    for (const char* folder : {"home", "tmp"})
+        ASSERT_TRUE(QDir().mkpath(disk + QLatin1Char('/') + QLatin1String(folder)));
+    qputenv("HOME", QFile::encodeName(disk + QStringLiteral("/home")));
+    qputenv("TMPDIR", QFile::encodeName(disk + QStringLiteral("/tmp")));
+    // Where the program keeps them: ~/.config/Kelvane.
+    const QString settings = disk + QStringLiteral("/home/.config/Kelvane/registry.ini");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).absolutePath()));
+    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, settings);
+
+    const QString file = path(QStringLiteral("share/office.qvkel"));
+    start();
+    saveAs(QStringLiteral("share/office.qvkel"));
+    ASSERT_TRUE(window->close());
+    window.reset();
+    DropOpenDataFiles();
+    const QDir temp(disk + QStringLiteral("/tmp"));
+    for (const bool copyGone : {false, true}) {
+        SCOPED_TRACE(copyGone ? "the working copy taken by a cleaner" : "the working copy there");
+        ASSERT_EQ(shareUp(), QString());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kDocumentEnv), file);
+        env.insert(QString::fromLatin1(WholeProgramRole::kSettingsEnv), settings);
+        auto run = WholeProgramRole::Launch(QStringLiteral("KeptEditsOnAShareRole.DISABLED_Run"), QStringLiteral("edit"),
+                                            disk, 0, env);
+        ASSERT_TRUE(run->heard("ready")) << WholeProgramRole::Said(*run);
+        share->drop();
+        if (copyGone) {
+            const QString copy = clsRegistry::Program().GetFormSetting(
+                nullptr, QString::fromLatin1(TempFileRecords::DocumentValueName) + QLatin1Char('1'), QString(), true,
+                clsRegistry::MainKeyName());
+            ASSERT_TRUE(copy.startsWith(temp.path())) << copy.toStdString();
+            ASSERT_TRUE(QFile::remove(copy));
+        }
+        // The disk filled up to its last byte.
+        const QString filler = disk + QStringLiteral("/filler");
+        {
+            QFile f(filler);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            for (const int chunk : {1 << 20, 4096, 1})
+                while (f.write(QByteArray(chunk, 'x')) == chunk) {
+                }
+        }
+        ::kill(pid_t(run->pid()), SIGTERM);
+        EXPECT_TRUE(run->endsWith(0)) << WholeProgramRole::Said(*run);
+        const QString settingsText = QString::fromUtf8(fileBytes(settings));
+        ASSERT_FALSE(settingsText.isEmpty());
+        EXPECT_FALSE(settingsText.contains(QStringLiteral("DocumentUnsavedFileName"))) << settingsText.toStdString();
+        EXPECT_FALSE(settingsText.contains(QStringLiteral("DocumentNotKept"))) << settingsText.toStdString();
+        const QStringList left = temp.entryList({QStringLiteral("office.unsaved-*.qvdat")});
+        ASSERT_EQ(left.size(), copyGone ? 0 : 1) << entries(temp.path()).join(QLatin1Char('|')).toStdString();
+
+        // Room again, and the share back.
+        ASSERT_TRUE(QFile::remove(filler));
+        ASSERT_EQ(shareUp(), QString());
+        const qsizetype before = prompts().size();
+        if (!copyGone)
+            messages.Answer({MessageBoxService::Yes});
+        start();
+        ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
+        const QString word = prompts().last();
+        if (copyGone) {
+            EXPECT_TRUE(word.startsWith(S("前回、保存されていなかった次の変更は、残せる場所がなかったため残せませんでした。"
+                                          "\n\n文書 'office' の変更 (")))
+                << word.toStdString();
+            EXPECT_EQ(word.count(S("の変更 (")), 1) << word.toStdString();
+            EXPECT_FALSE(document() && document()->DataAccess().Modified());
+        } else {
+            const QString keptFile = temp.filePath(left.first());
+            EXPECT_TRUE(word.contains(S("文書 'office' の変更 (")));
+            EXPECT_TRUE(word.contains(QLatin1Char('\'') + keptFile + S("' に残っています。"))) << word.toStdString();
+            EXPECT_TRUE(word.contains(S("新しい文書として開きます。"))) << word.toStdString();
+            ASSERT_TRUE(document());
+            EXPECT_TRUE(document()->DataAccess().NewFile());
+            EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
+            // Given up at the close: the kept file goes.
+            messages.Answer({MessageBoxService::No});
+        }
+        ASSERT_TRUE(window->close());
+        window.reset();
+        DropOpenDataFiles();
+        EXPECT_TRUE(temp.entryList({QStringLiteral("office.*.qvdat")}).isEmpty())
+            << entries(temp.path()).join(QLatin1Char('|')).toStdString();
+        // Named once: the start after says nothing.
+        const qsizetype after = prompts().size();
+        start();
+        EXPECT_EQ(prompts().size(), after) << prompts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(window->close());
+        window.reset();
+        DropOpenDataFiles();
+        if (HasFailure())
+            return;
+    }
+}
+
+// Edits kept in the temporary folder whose file is gone at the next start
+// (a restart empties that folder): the word says it is gone from the
+// temporary folder, not that reconnecting a drive gives it back.
+TEST_F(KeptEditsOnAShareTest, AKeptFileGoneFromTheTemporaryFolderIsSaidToBeGoneFromIt)
+{
+    frmMain& w = start();
+    TypeAzimuthCorrection(w, QStringLiteral("7"));
+    TestMounts::Mount full = TestMounts::Mount::Tmpfs(home(), 4096);
+    if (const QString why = full.up(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    w.CloseUnattended();
+    window.reset();
+    full.drop();
+    const QList<modKeptEdits::Entry> kept = keptDocuments();
+    ASSERT_EQ(kept.size(), 1);
+    ASSERT_EQ(QFileInfo(kept.first().Kept).absolutePath(), tempFolder());
+    ASSERT_TRUE(QFile::remove(kept.first().Kept));
+    start();
+    const QString word = notFoundWord(kept.first().Kept);
+    ASSERT_FALSE(word.isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(word.contains(QLatin1Char('\'') + kept.first().Kept + S("' (一時フォルダーからなくなっています。")))
+        << word.toStdString();
+    EXPECT_FALSE(word.contains(S("つなぎ直して"))) << word.toStdString();
 }
 
 // The role (run only as such, see above): the whole program with the

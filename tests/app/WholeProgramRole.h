@@ -55,6 +55,9 @@ namespace WholeProgramRole {
 
 inline constexpr const char* kRoleEnv = "KEL_WHOLE_PROGRAM_ROLE";
 inline constexpr const char* kFolderEnv = "KEL_WHOLE_PROGRAM_FOLDER";
+// The settings file, when the test puts it elsewhere than the folder's
+// registry.ini (where the program keeps it, say: ~/.config/Kelvane).
+inline constexpr const char* kSettingsEnv = "KEL_WHOLE_PROGRAM_SETTINGS";
 
 // In the test: the role test RoleTest ("Suite.DISABLED_Name") of this
 // program in the role Role, on the folder Folder of a MainWindowTest,
@@ -112,7 +115,9 @@ struct Steps
 // process with its exit code; never returns.
 [[noreturn]] inline void Run(const Steps& Do)
 {
-    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, QDir(Folder()).filePath(QStringLiteral("registry.ini")));
+    const QString settings = qEnvironmentVariable(kSettingsEnv);
+    clsRegistry::SetStorageFile(HKEY_CURRENT_USER,
+                                settings.isEmpty() ? QDir(Folder()).filePath(QStringLiteral("registry.ini")) : settings);
     const auto window = [] { return dynamic_cast<frmMain*>(IMainWindow::Current()); };
     bool started = false;
 

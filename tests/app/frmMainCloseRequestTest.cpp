@@ -334,8 +334,8 @@ TEST_F(CloseRequestTest, TheCommitRequestKeepsTheEditsAndTheProgramGoesOn)
 
 // A kept document taken while the temporary folder cannot take it: the
 // folder is named, the kept file is not blamed, and the next start (with
-// room) offers it again. A kept file whose content is damaged is said so
-// and no longer offered.
+// room) offers it again. A kept file whose content is damaged is said so,
+// set aside and no longer offered.
 TEST_F(CloseRequestTest, AKeptDocumentStaysOfferedUntilItsOwnContentFails)
 {
     const QString keptFile = keepAnEditedDocument(QStringLiteral("office.qvkel"));
@@ -384,18 +384,26 @@ TEST_F(CloseRequestTest, AKeptDocumentStaysOfferedUntilItsOwnContentFails)
     ASSERT_EQ(keptDocuments().size(), 1);
     EXPECT_TRUE(QFileInfo::exists(keptFile));
 
-    // Damaged: said so and no longer offered; the file stays.
+    // Damaged: said so and no longer offered; the file stays, set aside
+    // beside where it was under a .damaged- name, which the word names.
+    const QByteArray damaged(8192, 'x');
     {
         QFile f(keptFile);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(QByteArray(8192, 'x'));
+        f.write(damaged);
     }
     messages.Answer({MessageBoxService::Yes});
     start();
     EXPECT_TRUE(keptDocuments().isEmpty());
-    EXPECT_TRUE(QFileInfo::exists(keptFile));
+    QString aside = keptFile;
+    aside.replace(S(".unsaved-"), S(".damaged-"));
+    QFile f(aside);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << aside.toStdString();
+    EXPECT_EQ(f.readAll(), damaged);
     ASSERT_FALSE(prompts().isEmpty());
     EXPECT_TRUE(prompts().last().contains(S("壊れている"))) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts().last().contains(QLatin1Char('\'') + aside + QLatin1Char('\'')))
+        << prompts().join(QLatin1Char('|')).toStdString();
 }
 
 // Instances that keep edits at the same moment: every entry is listed.

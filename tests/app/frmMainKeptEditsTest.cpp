@@ -10,10 +10,12 @@
 
 #include "DocumentAzimuthEdit.h"
 #include "MainWindowFixture.h"
+#include "TestMounts.h"
 #include "WholeProgramRole.h"
 
 #include "app/modKeptEdits.h"
 #include "data/clsDataDocument.h"
+#include "platform/FileShareLock.h"
 #include "pages/design/frm設計条件.h"
 #include "pages/design/modDesignConditions.h"
 #include "support/TestChild.h"
@@ -289,6 +291,78 @@ TEST_F(KeptEditsTest, AKeptFileWhoseFolderIsAwayIsOfferedWhenItIsBack)
     start();
     EXPECT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(keptDocuments().isEmpty());
+}
+
+// A taken kept file that cannot be removed once its edits are saved (a
+// mount over it, which no removal passes): it stays, and so does the
+// journal beside it, both byte for byte, since the journal belongs to it.
+TEST_F(KeptEditsTest, TheJournalOfAKeptFileThatCannotBeRemovedStaysWithIt)
+{
+    const QString keptFile = keepAnEditedDocument(QStringLiteral("office.qvkel"));
+    ASSERT_FALSE(keptFile.isEmpty());
+    messages.Answer({MessageBoxService::Yes});
+    start();
+    ASSERT_TRUE(document());
+    ASSERT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
+    const QString journal = DaoDatabase::JournalName(keptFile);
+    const QByteArray journalBytes("a journal beside the kept file");
+    {
+        QFile f(journal);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(journalBytes);
+    }
+    QFile kf(keptFile);
+    ASSERT_TRUE(kf.open(QIODevice::ReadOnly));
+    const QByteArray keptBytes = kf.readAll();
+    kf.close();
+    TestMounts::Mount held = TestMounts::Mount::Bind(keptFile, keptFile);
+    if (const QString why = held.up(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_FALSE(QFile(keptFile).remove());
+
+    window->CommandDo(QStringLiteral("Save"));
+    ASSERT_FALSE(document()->DataAccess().Modified());
+    held.drop();
+    ASSERT_TRUE(kf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kf.readAll(), keptBytes);
+    kf.close();
+    QFile jf(journal);
+    ASSERT_TRUE(jf.open(QIODevice::ReadOnly)) << journal.toStdString();
+    EXPECT_EQ(jf.readAll(), journalBytes);
+}
+
+// A kept document whose document another opener holds (here only to read
+// it, keeping writers out): that start does not offer it and says why and
+// that it waits; the next start, the document free, offers it.
+TEST_F(KeptEditsTest, AKeptDocumentWhoseDocumentIsInUseSaysWhyItWaits)
+{
+    const QString keptFile = keepAnEditedDocument(QStringLiteral("office.qvkel"));
+    ASSERT_FALSE(keptFile.isEmpty());
+    const QString file = path(QStringLiteral("office.qvkel"));
+    {
+        FileShareLock holder;
+        ASSERT_TRUE(holder.OpenReadDenyWrite(file));
+        ASSERT_FALSE(FileShareLock::CanOpenForWrite(file));
+        start();
+        ASSERT_EQ(prompts().size(), 1) << prompts().join(QLatin1Char('|')).toStdString();
+        const QString word = prompts().last();
+        EXPECT_TRUE(word.contains(QLatin1Char('\'') + keptFile + S("' に残っていますが、'") + file
+                                  + S("' はいま、ほかの Kel かほかのプログラムが使用しているため開けません。")))
+            << word.toStdString();
+        EXPECT_TRUE(word.contains(S("使用が終わった後の起動時に、この内容で開くかどうかお尋ねします。"))) << word.toStdString();
+        ASSERT_TRUE(window->close());
+        window.reset();
+    }
+    ASSERT_EQ(keptDocuments().size(), 1);
+    messages.Answer({MessageBoxService::Yes});
+    start();
+    ASSERT_EQ(prompts().size(), 2) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts().last().contains(QLatin1Char('\'') + keptFile + S("' に残っています。\n\nこの内容で開きますか?")))
+        << prompts().last().toStdString();
+    ASSERT_TRUE(document());
+    EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
+    messages.Answer({MessageBoxService::No});
+    ASSERT_TRUE(window->close());
 }
 
 // The word that a kept file is not found, on the program's real box: its
