@@ -9,6 +9,7 @@
 #include "platform/HalfDoneWrite.h"
 #include "platform/HeldForWriting.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -137,7 +138,7 @@ TEST_F(DaoHeldFileTest, ACopyIsTakenUnderAReadersLockWhileAnotherProcessCommits)
         ASSERT_EQ(sqlite3_open(QFile::encodeName(plain).constData(), &db), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(db,
                                "CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT);"
-                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
                                "INSERT INTO t SELECT i, printf('%0500d', 0) FROM n",
                                nullptr, nullptr, nullptr),
                   SQLITE_OK);
@@ -150,7 +151,11 @@ TEST_F(DaoHeldFileTest, ACopyIsTakenUnderAReadersLockWhileAnotherProcessCommits)
     int torn = 0;
     int copies = 0;
     QString first;
-    for (; copies < 200 && torn == 0; ++copies) {
+    // Copies for a few seconds (a torn copy, without the lock, comes within
+    // the first hundred or so).
+    QElapsedTimer copying;
+    copying.start();
+    for (; copies < 1000 && copying.elapsed() < 4000 && torn == 0; ++copies) {
         DaoDatabase::CopyWhole(plain, copy, DaoDatabase::JournalStep::Settled);
         sqlite3* db = nullptr;
         sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
@@ -159,7 +164,7 @@ TEST_F(DaoHeldFileTest, ACopyIsTakenUnderAReadersLockWhileAnotherProcessCommits)
         if (sqlite3_prepare_v2(db, "SELECT count(DISTINCT v), count(*) FROM t", -1, &st, nullptr) != SQLITE_OK
             || sqlite3_step(st) != SQLITE_ROW)
             found = QString::fromUtf8(sqlite3_errmsg(db));
-        else if (sqlite3_column_int(st, 0) != 1 || sqlite3_column_int(st, 1) != 2000)
+        else if (sqlite3_column_int(st, 0) != 1 || sqlite3_column_int(st, 1) != 4000)
             found = QStringLiteral("%1 texts in %2 rows").arg(sqlite3_column_int(st, 0)).arg(sqlite3_column_int(st, 1));
         sqlite3_finalize(st);
         sqlite3_close(db);
