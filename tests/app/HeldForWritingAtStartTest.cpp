@@ -41,9 +41,9 @@ protected:
     // test's folders, ended by the session's end (SIGTERM) as soon as its
     // start waits on a held file: it ends by itself at once, as a start
     // that a close request ended (exit code 1), with no word after the
-    // request, shown or answered unseen into the log. It may show Boxes
-    // before the wait.
-    void endsAtOnceWithNoWord(const QString& Role, int Boxes = 0)
+    // request, shown or answered unseen into the log (every word on a held
+    // file names it, Held). It may show Boxes before the wait.
+    void endsAtOnceWithNoWord(const QString& Role, const QString& Held, int Boxes = 0)
     {
         auto run = WholeProgramRole::Launch(QStringLiteral("HeldForWritingAtStartRole.DISABLED_Run"), Role,
                                             dir.path(), Boxes);
@@ -60,9 +60,10 @@ protected:
         for (const QString& line : run->Output().split(QLatin1Char('\n')))
             if (line.startsWith(QStringLiteral("kel-log ")))
                 logged << line;
+        const QString log = logged.join(QLatin1Char('\n'));
+        EXPECT_FALSE(log.contains(Held)) << log.toStdString();
         for (const char* word : {"別のプログラム", "ほかのプログラム", "開けません"})
-            EXPECT_FALSE(logged.join(QLatin1Char('\n')).contains(QString::fromUtf8(word)))
-                << logged.join(QLatin1Char('\n')).toStdString();
+            EXPECT_FALSE(log.contains(QString::fromUtf8(word))) << log.toStdString();
     }
 };
 
@@ -210,7 +211,7 @@ TEST_F(HeldForWritingAtStartTest, TheSessionsEndDuringTheWaitEndsTheProgramWithN
     const QString master = perUserMaster();
     TestChild holder(QStringLiteral("BeginTransaction"), {QStringLiteral("EXCLUSIVE"), master});
     ASSERT_TRUE(holdsTheFile(holder));
-    endsAtOnceWithNoWord(QStringLiteral("held"));
+    endsAtOnceWithNoWord(QStringLiteral("held"), master);
 }
 
 // Every wait of the start hears the session's end, not only the per-user
@@ -226,7 +227,7 @@ TEST_F(HeldForWritingAtStartTest, TheSessionsEndDuringTheWaitOnADocumentEndsTheP
         SCOPED_TRACE("the document on the command line");
         TestChild holder(QStringLiteral("HoldWriteLock"), {doc});
         ASSERT_TRUE(holdsTheFile(holder));
-        endsAtOnceWithNoWord(QStringLiteral("document:") + doc);
+        endsAtOnceWithNoWord(QStringLiteral("document:") + doc, doc);
     }
     {
         SCOPED_TRACE("a kept document");
@@ -234,7 +235,7 @@ TEST_F(HeldForWritingAtStartTest, TheSessionsEndDuringTheWaitOnADocumentEndsTheP
         ASSERT_FALSE(kept.isEmpty());
         TestChild holder(QStringLiteral("BeginTransaction"), {QStringLiteral("EXCLUSIVE"), kept});
         ASSERT_TRUE(holdsTheFile(holder));
-        endsAtOnceWithNoWord(QStringLiteral("held"), 1); // the offer, answered Yes
+        endsAtOnceWithNoWord(QStringLiteral("held"), kept, 1); // the offer, answered Yes
         EXPECT_EQ(keptDocuments().size(), 1); // still offered
     }
 }
@@ -254,7 +255,7 @@ TEST_F(HeldForWritingAtStartTest, TheSessionsEndDuringTheWaitOnTheTemplateEndsTh
         GTEST_SKIP() << why.toStdString();
     TestChild holder(QStringLiteral("HoldWriteLock"), {programTemplate});
     ASSERT_TRUE(holdsTheFile(holder));
-    endsAtOnceWithNoWord(QStringLiteral("held"));
+    endsAtOnceWithNoWord(QStringLiteral("held"), programTemplate);
 }
 
 // "held", or "document:<path>" with that document on its command line: the
