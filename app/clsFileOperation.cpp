@@ -302,16 +302,22 @@ qint64 clsFileOperation::OtherInstanceHolding(const QString& FileName)
 QString clsFileOperation::ReadOnlySaveText(const QString& FileName)
 {
     QString why;
+    QString now;
     if (const qint64 holder = OtherInstanceHolding(FileName))
         why = QStringLiteral("別の Kel のウィンドウ (プロセス ID %1) がこのファイルを開いているため").arg(holder);
     else if (FileShareLock::IsReadOnlyFile(FileName))
         why = QStringLiteral("このファイルへの書き込みが許可されていないため");
     else if (QFileInfo::exists(FileName) && !FileShareLock::CanOpenForWrite(FileName))
         why = QStringLiteral("別のプログラム (別のユーザーの Kel など) がこのファイルを使用しているため");
-    else
+    else {
         why = QStringLiteral("開いたときに別のプログラム (別の Kel など) がこのファイルを使用していたため");
+        // The holder has let go since: the document stays read-only as it
+        // was opened, and an open of it now writes it.
+        now = QStringLiteral("今はこのファイルを使用しているプログラムはありません。もう一度開くと、上書き保存できる状態で開きます。");
+    }
     return QLatin1Char('\'') + FileName + QStringLiteral("' は、") + why
-           + QStringLiteral("、読み取り専用で開いています。上書き保存はできません。\n\n"
+           + QStringLiteral("、読み取り専用で開いています。上書き保存はできません。") + now
+           + QStringLiteral("\n\n"
                             "変更を残すには、[ファイル] メニューの [名前を付けて保存] で別の名前を付けて保存してください。");
 }
 

@@ -15,6 +15,7 @@
 #include "data/TempFileRecords.h"
 #include "data/clsDataDocument.h"
 #include "data/clsRegistry.h"
+#include "platform/HeldFileWait.h"
 #include "platform/MessageBoxService.h"
 #include "ui/modHelp.h"
 #include "ui/modProjectModuleWidgets.h"
@@ -116,6 +117,20 @@ bool frmMain::StartUp()
     // The end was asked for while the window loaded.
     if (closeRequested())
         return false;
+    // While an open of the start waits on a file that another program
+    // holds (the per-user files, a kept document, the document named on
+    // the command line, the template of a new document), the splash and
+    // the window are painted and the session's end is heard (the start
+    // runs before the event loop); a close request ends the wait at once,
+    // and the start then ends with no word.
+    HeldFileWait::SetWhileWaiting([this] {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        return !closeRequested();
+    });
+    struct EndWaitingHere
+    {
+        ~EndWaitingHere() { HeldFileWait::SetWhileWaiting(nullptr); }
+    } endWaitingHere;
     modLeftOverScratch::RemoveLeftOvers(m_registry, m_loadTime);
     modUtilityForm::SetMousePointer(0);
     SetStatusMessage(QString());

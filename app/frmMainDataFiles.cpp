@@ -15,7 +15,6 @@
 #include "platform/DaoDatabase.h"
 #include "platform/DaoError.h"
 #include "platform/FileShareLock.h"
-#include "platform/HeldFileWait.h"
 #include "platform/MessageBoxService.h"
 #include "platform/RegularFile.h"
 #include "ui/modUtilityFormWidgets.h"
@@ -240,6 +239,10 @@ bool openDataFile(clsDataAccess& access, const QString& path, clsRegistry& regis
             taken = kept;
             return true;
         }
+        // A close request ended its wait on a held file: no word, no other
+        // open, as the start ends.
+        if (access.LastFailure() == clsDataAccess::Failure::Ended)
+            return false;
         // Only a kept file whose own content is damaged is not offered
         // again. One that failed for another cause (a full temporary folder,
         // another program holding it), or whose journal beside it gives no
@@ -439,19 +442,6 @@ bool frmMain::OpenDataFiles()
     auto master = std::make_unique<clsDataMaster>();
     auto user = std::make_unique<clsDataUser>();
 
-    // While an open waits on a per-user file that another program holds,
-    // the splash and the window are painted and the session's end is heard
-    // (the start runs before the event loop); a close request ends the
-    // wait at once, and the start then ends with no word.
-    HeldFileWait::SetWhileWaiting([this] {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        return !closeRequested();
-    });
-    struct EndWaitingHere
-    {
-        ~EndWaitingHere() { HeldFileWait::SetWhileWaiting(nullptr); }
-    } endWaitingHere;
-
     const QString folder = UserDataFolder();
     QString programFolder = m_registry.AppPath();
     while (programFolder.endsWith(QLatin1Char('/')) && programFolder.size() > 1)
@@ -499,6 +489,14 @@ bool frmMain::OpenDataFiles()
         modUtilityForm::SetMousePointer(0);
         return false;
     }
+    // A file another program was writing all through the wait opened
+    // read-only: said at once, with why and what gives it back.
+    const auto sayHeldForWriting = [](const clsDataAccess& access, const QString& word) {
+        if (const QString cause = access.HeldForWritingCause(); !cause.isEmpty())
+            MsgBox(word + QStringLiteral("\n\n") + cause, MessageBoxService::Exclamation);
+    };
+    sayHeldForWriting(master->DataAccess(),
+                      QStringLiteral("マスターデータは読み取り専用で開きました。マスターデータの変更は保存されません。"));
     const QString masterTemp = master->DataAccess().TempFileName();
     clsDataMaster::SetCurrent(std::move(master));
     TempFileInfoAdd(clsRegistry::MainKeyName(), QString::fromLatin1(TempFileRecords::MasterValueName), masterTemp);
@@ -509,6 +507,8 @@ bool frmMain::OpenDataFiles()
                 return openOrRestore(user->DataAccess(), programFolder, folder, modUserDataFiles::UserDataFileName,
                                      m_registry, QStringLiteral("ユーザーデータを使わずに起動します。"), ended);
             })) {
+            sayHeldForWriting(user->DataAccess(),
+                              QStringLiteral("ユーザーデータは読み取り専用で開きました。ユーザーデータへの登録はできません。"));
             const QString temp = user->DataAccess().TempFileName();
             clsDataUser::SetCurrent(std::move(user));
             TempFileInfoAdd(clsRegistry::MainKeyName(), QString::fromLatin1(TempFileRecords::UserDataValueName), temp);

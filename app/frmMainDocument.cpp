@@ -815,7 +815,8 @@ void frmMain::OfferKeptDocuments()
                 if (!copy.isEmpty())
                     WorkingCopyOwner::Remove(copy);
                 copy.clear();
-                MsgBox(e.Description(), MessageBoxService::Critical);
+                if (!closeRequested())
+                    MsgBox(e.Description(), MessageBoxService::Critical);
             }
             if (!copy.isEmpty()) {
                 opened = document->DataAccess().FileOpen(mclsFileOperation->NewFileName(), true, false, copy);
@@ -839,6 +840,10 @@ void frmMain::OfferKeptDocuments()
             UpdateCaption();
             return;
         }
+        // A close request ended its wait on a held file: no word, as the
+        // start ends; the kept file stays offered.
+        if (closeRequested())
+            return;
         const QString journal = DaoDatabase::JournalName(entry.Kept);
         if (damaged && QFileInfo::exists(journal)) {
             // The journal of a write to it that did not end gives no sound

@@ -248,6 +248,12 @@ bool clsDataAccess::RunStep(const std::function<void()>& step, const QString& su
             step();
             return true;
         } catch (...) {
+            // A close request ended the wait on a held file: the open gives
+            // up with no word, as the program ends.
+            if (HeldFileWait::Ended()) {
+                m_LastFailure = Failure::Ended;
+                return false;
+            }
             m_LastFailure = FailureOf(std::current_exception());
             const QString text = ErrorText(std::current_exception()) + suffix;
             // Enter gives Cancel where trying again reads the same bytes.
@@ -262,6 +268,15 @@ bool clsDataAccess::RunStep(const std::function<void()>& step, const QString& su
 }
 
 // --- Opening ----------------------------------------------------------------
+
+QString clsDataAccess::HeldForWritingCause() const
+{
+    if (!m_ReadOnly || !m_HeldForWriting)
+        return QString();
+    return QStringLiteral("起動時に別のプログラムが '") + m_FileName
+           + QStringLiteral("' に書き込んでいたためです。そのプログラムが書き込みを終えてから ") + kAppTitle
+           + QStringLiteral(" を起動し直すと、書き込める状態で開きます。");
+}
 
 bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnly, const QString& WorkFile)
 {
@@ -334,6 +349,17 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
             }
         }
     }
+    // Each step below may meet the file held and wait: one whose wait a
+    // close request ended gives up with no word, never an open read-only
+    // that is said so.
+    const auto ended = [&] {
+        if (!HeldFileWait::Ended())
+            return false;
+        m_LastFailure = Failure::Ended;
+        return true;
+    };
+    if (ended())
+        return giveUp();
 
     // The working copy, made from the source.
     const auto makeCopy = [&] {
@@ -356,7 +382,7 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
     const QString content = copyFirst ? m_TempFileName : source;
     if (!RunStep([&] { FileCheck(source, plain, sourceReadOnly, version, dataName, ok, content); }, suffix))
         return giveUp();
-    if (!ok)
+    if (!ok || ended())
         return giveUp();
     if (FileCheckAfter)
         FileCheckAfter();
@@ -435,7 +461,7 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
     m_NewFile = newFile;
     m_ReadOnly = newFile ? false : readOnly;
     RecordTime();
-    if (!RunStep([&] { DatabaseOpen(); }, suffix))
+    if (!RunStep([&] { DatabaseOpen(); }, suffix) || ended())
         return giveUp();
     m_LastFailure = Failure::None;
     return true;
@@ -486,6 +512,10 @@ void clsDataAccess::FileCheck(const QString& FileName, bool PlainFile, bool& Rea
                 openError = std::current_exception();
             }
         }
+        if (openError && HeldFileWait::Ended()) {
+            m_LastFailure = Failure::Ended; // no word: the program ends
+            return;
+        }
         if (openError) {
             m_LastFailure = FailureOf(openError);
             if (::access(QFile::encodeName(FileName).constData(), R_OK) != 0 && errno == EACCES)
@@ -516,6 +546,10 @@ void clsDataAccess::FileCheck(const QString& FileName, bool PlainFile, bool& Rea
         right = m_FileAccess->ReadHeader(FileName, appName, Version, name, headerReadOnly) && appName == m_AppName;
         if (!held)
             ReadOnly = ReadOnly || headerReadOnly;
+    }
+    if (!right && HeldFileWait::Ended()) {
+        m_LastFailure = Failure::Ended;
+        return;
     }
     if (!right) {
         m_LastFailure = Failure::Damaged;

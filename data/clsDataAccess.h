@@ -94,8 +94,10 @@ public:
     //   temporary folder (WorkingCopyError): the user's file is not
     //   concerned;
     // - NotFound, NotPermitted: the file is missing, or may not be read;
+    // - Ended: a close request ended its wait on a file another opener held
+    //   (HeldFileWait::Ended); nothing was said, as the program ends;
     // - Other: anything else (the messages tell what).
-    enum class Failure { None, Damaged, InUse, TempFolder, NotFound, NotPermitted, Other };
+    enum class Failure { None, Damaged, InUse, TempFolder, NotFound, NotPermitted, Ended, Other };
     Failure LastFailure() const { return m_LastFailure; }
     // The kind of an error raised while a file is opened.
     static Failure FailureOf(const std::exception_ptr& Error);
@@ -162,6 +164,12 @@ public:
     // the open's wait, rather than for another instance that holds it as
     // its writer, or the file's permissions.
     bool HeldForWriting() const { return m_HeldForWriting; }
+    // Why a per-user data file that the start opened is read-only when
+    // HeldForWriting, and that a start once that program is done opens it
+    // for writing again, to follow a word that it is read-only ("" when not
+    // read-only for that cause: another instance, the file's permissions):
+    // "起動時に別のプログラムが '<file>' に書き込んでいたためです。...".
+    QString HeldForWritingCause() const;
     bool NewFile() const { return m_NewFile; }
     QString FileName() const { return m_FileName; }
     // Takes effect only while NewFile is true.

@@ -39,7 +39,6 @@
 
 #include "platform/DaoConstants.h"
 #include "platform/DaoTableDef.h"
-#include "platform/HeldFileWait.h"
 
 #include <QByteArray>
 #include <QList>
@@ -95,20 +94,17 @@ public:
     // the owner's only) the content of source as it stands once a half-done
     // write is undone: the journal beside source is played back in the copy
     // and checked there, source and its journal are left as they are (a
-    // copy reads, it does not mend). While the file and the journal are
-    // copied source is held as a reader holds it, so that nobody writes it
-    // or plays the journal back meanwhile; a writer that keeps it past the
-    // open's budget of waiting gives 3045. Without a journal (or for a file
-    // that is no database, or with Settled) it is a plain copy. Raises 3024
+    // copy reads, it does not mend). While a database is copied (with its
+    // journal, or without one, also with Settled) source is held as a
+    // reader holds it, so that nobody writes it (another program at its
+    // commit) or plays the journal back meanwhile; a writer that keeps it
+    // past the open's budget of waiting gives 3045. A file that is no
+    // database is copied as it stands. Raises 3024
     // when source cannot be read, 3049 as PlayBackJournal, 3026 when
     // target's disk is full and -1 with the cause for another failure to
     // write target (which may then be left incomplete).
     static void CopyWhole(const QString& source, const QString& target, JournalStep journal = JournalStep::Settle);
     static QString JournalName(const QString& path);
-    // For the tests: called with the file's path once when an open (or a
-    // copy or a play-back called on its own) begins its short wait for a
-    // file that another opener holds; the same hook as HeldFileWait::Waiting.
-    static inline std::function<void(const QString& path)>& WaitingForHeldFile = HeldFileWait::Waiting;
     // Whether bytes (the first 16 of a file, or more) begin as an SQLite
     // database file does; whether the file at path does (false when it
     // cannot be read).

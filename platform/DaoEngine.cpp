@@ -1426,21 +1426,19 @@ void DaoDatabaseImpl::CopyWhole(const QString& source, const QString& target, bo
     Fd file(openRegular(source, O_RDONLY));
     if (file.fd < 0)
         DaoError::Raise(DaoErr::FileNotFound, source);
-    // Without a journal the bytes are the content (a reader's lock is
-    // taken only where a journal may be at stake).
-    const bool journal = settleJournal && HasJournal(source) && DaoDatabase::IsDatabaseImage([&] {
+    const bool database = DaoDatabase::IsDatabaseImage([&] {
         char head[16] = {};
         return QByteArray(head, ::pread(file.fd, head, sizeof head, 0) == 16 ? 16 : 0);
     }());
-    if (journal) {
-        // Held as a reader holds it: nobody writes the file or plays the
-        // journal back while both are copied.
-        if (!takeEngineLock(file.fd, false, source))
-            DaoError::Raise(DaoErr::FileInUse, source);
-        if (HasJournal(source)) {
-            playBackIntoCopy(file.fd, source, target);
-            return;
-        }
+    // A database is held as a reader holds it while it is copied: nobody
+    // writes the file (another program at its commit, even once the journal
+    // was settled) or plays the journal back meanwhile. Other files are
+    // copied as they stand.
+    if (database && !takeEngineLock(file.fd, false, source))
+        DaoError::Raise(DaoErr::FileInUse, source);
+    if (database && settleJournal && HasJournal(source)) {
+        playBackIntoCopy(file.fd, source, target);
+        return;
     }
     writeCopy(file.fd, target);
 }

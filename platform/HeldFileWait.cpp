@@ -77,6 +77,11 @@ void HeldFileWait::SetWhileWaiting(std::function<bool()> WhileWaiting)
     whileWaiting() = std::move(WhileWaiting);
 }
 
+bool HeldFileWait::Ended()
+{
+    return t_budget && t_budget->m_ended;
+}
+
 void HeldFileWait::SetClock(Clock Clock)
 {
     waitClock() = std::move(Clock);

@@ -55,6 +55,9 @@ public:
     // What the program does between two rounds (nothing when empty): true
     // to go on waiting, false to end the wait (a close request came).
     static void SetWhileWaiting(std::function<bool()> WhileWaiting);
+    // Whether the wait of the current budget was ended that way: the open
+    // under way then gives up with no word of its own (the program ends).
+    static bool Ended();
 
     // The clock the waits are measured by: Now, milliseconds on a clock that
     // never goes back, and Pause, a pause of so many milliseconds. Without

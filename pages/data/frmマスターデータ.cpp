@@ -332,11 +332,20 @@ void frmマスターデータ::FirstActivate()
     m_firstActivation = false;
     m_dataChanged = false;
     clsDataMaster* master = clsDataMaster::Current();
+    // The cause follows when another program was writing the file at the
+    // start.
+    const auto withCause = [](QString text, const clsDataAccess* access) {
+        if (const QString cause = access ? access->HeldForWritingCause() : QString(); !cause.isEmpty())
+            text += QStringLiteral("\r\n\r\n") + cause;
+        return text;
+    };
+    clsDataUser* user = clsDataUser::Current();
     if (master && master->DataAccess().ReadOnly())
-        MsgBox(U("マスターデータは読み取り専用になっています。\r\n変更点は保存されません。"),
+        MsgBox(withCause(U("マスターデータは読み取り専用になっています。\r\n変更点は保存されません。"), &master->DataAccess()),
                MessageBoxService::OKOnly | MessageBoxService::Exclamation);
     else if (!UserDataWritable())
-        MsgBox(U("ユーザーデータは読み取り専用になっています。\r\nガラス種別と壁体材料は変更できません。"),
+        MsgBox(withCause(U("ユーザーデータは読み取り専用になっています。\r\nガラス種別と壁体材料は変更できません。"),
+                         user ? &user->DataAccess() : nullptr),
                MessageBoxService::OKOnly | MessageBoxService::Exclamation);
 }
 

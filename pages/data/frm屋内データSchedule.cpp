@@ -379,9 +379,12 @@ void frm屋内データ::RegistUserData(int Table)
     const char* titles[4] = {"人体発生熱のユーザーデータ登録", "隣室温度差係数のユーザーデータ登録",
                              "隣室温度のユーザーデータ登録", "室内発熱スケジュールのユーザーデータ登録"};
     // Refused before anything is asked while another instance writes the
-    // user data.
+    // user data, or another program did at the start.
     if (const clsDataUser* user = clsDataUser::Current(); user && user->DataAccess().ReadOnly()) {
-        MsgBox(U("ユーザーデータは読み取り専用のため、登録できません。"), MessageBoxService::Exclamation, U(titles[Table]));
+        QString text = U("ユーザーデータは読み取り専用のため、登録できません。");
+        if (const QString cause = user->DataAccess().HeldForWritingCause(); !cause.isEmpty())
+            text += QStringLiteral("\n\n") + cause;
+        MsgBox(text, MessageBoxService::Exclamation, U(titles[Table]));
         return;
     }
     if (MsgBox(U("追加・変更した行をユーザーデータとして登録します。\n"

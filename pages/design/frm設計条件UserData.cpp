@@ -93,9 +93,13 @@ void frm設計条件::cmdSave_Click(int Family)
     clsDataUser* user = clsDataUser::Current();
     if (Family < 0 || Family >= FamilyCount || !user)
         return;
-    // Another instance writes the user data: nothing would be saved.
+    // Another instance writes the user data, or another program did at the
+    // start: nothing would be saved.
     if (user->DataAccess().ReadOnly()) {
-        MsgBox(QStringLiteral("ユーザーデータは読み取り専用のため、登録できません。"), TellStyle);
+        QString text = QStringLiteral("ユーザーデータは読み取り専用のため、登録できません。");
+        if (const QString cause = user->DataAccess().HeldForWritingCause(); !cause.isEmpty())
+            text += QStringLiteral("\n\n") + cause;
+        MsgBox(text, TellStyle);
         return;
     }
     QComboBox* combo = cboFamily[Family];

@@ -135,13 +135,13 @@ TEST_F(HalfDoneWriteAtStartTest, AMasterAnotherProgramHoldsOpensReadOnlyAtOnceWi
     TestChild reader(QStringLiteral("HoldReadLock"), {master});
     ASSERT_EQ(reader.start(), 1);
     QStringList waited;
-    DaoDatabase::WaitingForHeldFile = [&](const QString& file) { waited << file; };
+    HeldFileWait::Waiting = [&](const QString& file) { waited << file; };
     const qsizetype shown = prompts().size();
     QElapsedTimer clock;
     clock.start();
     start();
     const qint64 startTime = clock.elapsed();
-    DaoDatabase::WaitingForHeldFile = nullptr;
+    HeldFileWait::Waiting = nullptr;
     EXPECT_EQ(prompts().size(), shown) << prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(waited, QStringList{master});
     ASSERT_TRUE(clsDataMaster::Current());
@@ -439,7 +439,7 @@ TEST(HalfDoneWriteRole, DISABLED_Run)
     if (WholeProgramRole::Name().isEmpty())
         GTEST_SKIP();
     SlowHeldFileWaits(5);
-    DaoDatabase::WaitingForHeldFile = [](const QString&) { TestChild::Tell("waiting"); };
+    HeldFileWait::Waiting = [](const QString&) { TestChild::Tell("waiting"); };
     WholeProgramRole::Run({});
 }
 

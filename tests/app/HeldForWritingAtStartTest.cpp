@@ -1,14 +1,21 @@
-// A per-user data file or a document that another program holds for
-// writing while the program starts: the open waits for it once, within
-// one budget (HeldFileWait), with the windows painted and the session's end
-// heard meanwhile; then a master nobody can read is said to be in use, and
-// a document opens read-only with the reason said. The session's end
-// during the wait ends the program with no word.
+// A per-user data file, a document, a kept document or the template of a
+// new document that another program holds for writing while the program
+// starts: the open waits for it once, within one budget (HeldFileWait),
+// with the windows painted and the session's end heard meanwhile; then a
+// master nobody can read is said to be in use, and a document, the master
+// or the user data opens read-only with the reason said. The session's end
+// during any of these waits ends the program with no word.
 
 #include "MainWindowFixture.h"
 #include "WholeProgramRole.h"
 #include "platform/HalfDoneWrite.h"
 #include "platform/HeldForWriting.h"
+#include "TestMounts.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+#include <cstring>
 
 
 namespace {
@@ -29,12 +36,34 @@ protected:
         window.reset();
         return master;
     }
-    // Starts the child holder (args: a child routine and its arguments).
-    static ::testing::AssertionResult holding(TestChild& holder)
+
+    // The whole program in the role Role (see the role below) on this
+    // test's folders, ended by the session's end (SIGTERM) as soon as its
+    // start waits on a held file: it ends by itself at once, as a start
+    // that a close request ended (exit code 1), with no word after the
+    // request, shown or answered unseen into the log (every word on a held
+    // file names it, Held). It may show Boxes before the wait.
+    void endsAtOnceWithNoWord(const QString& Role, const QString& Held, int Boxes = 0)
     {
-        if (holder.start() == 1)
-            return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << "the holder did not take the file: " << holder.Why().toStdString();
+        auto run = WholeProgramRole::Launch(QStringLiteral("HeldForWritingAtStartRole.DISABLED_Run"), Role,
+                                            dir.path(), Boxes);
+        ASSERT_TRUE(run->heard("waiting")) << WholeProgramRole::Said(*run);
+        const QStringList shown = run->Shown();
+        // A cap far above the moment a start takes to end once the request
+        // came, far below the ten seconds of the role's slowed budget: a
+        // wait that does not hear the request fails here.
+        run->setCap(5000);
+        run->terminate();
+        EXPECT_TRUE(run->endsWith(1)) << WholeProgramRole::Said(*run);
+        EXPECT_EQ(run->Shown(), shown) << run->Shown().join(QLatin1Char('|')).toStdString();
+        QStringList logged;
+        for (const QString& line : run->Output().split(QLatin1Char('\n')))
+            if (line.startsWith(QStringLiteral("kel-log ")))
+                logged << line;
+        const QString log = logged.join(QLatin1Char('\n'));
+        EXPECT_FALSE(log.contains(Held)) << log.toStdString();
+        for (const char* word : {"別のプログラム", "ほかのプログラム", "開けません"})
+            EXPECT_FALSE(log.contains(QString::fromUtf8(word))) << log.toStdString();
     }
 };
 
@@ -55,12 +84,7 @@ TEST_F(HeldForWritingAtStartTest, AMasterAnotherProgramWritesIsInUseAfterOneWait
     for (const auto& c : cases) {
         SCOPED_TRACE(c.holding);
         TestChild holder(c.holder.first(), c.holder.mid(1));
-        if (c.holder.first() == QLatin1String("HalfDoneWrite")) {
-            holder.launch();
-            ASSERT_TRUE(holder.heard("written")) << holder.Why().toStdString();
-        } else {
-            ASSERT_TRUE(holding(holder));
-        }
+        ASSERT_TRUE(holdsTheFile(holder, c.holder.first()));
         const CountedWaits waits;
         const qsizetype shown = prompts().size();
         load().show();
@@ -74,6 +98,59 @@ TEST_F(HeldForWritingAtStartTest, AMasterAnotherProgramWritesIsInUseAfterOneWait
         holder.kill();
         if (HasFailure())
             return;
+    }
+}
+
+// The master or the user data that another program writes (a writer in its
+// transaction lets readers in) opens read-only after one wait, and the start
+// says so with why and that a later start gives it back; another Kel that
+// holds it as its writer is no cause for a word.
+TEST_F(HeldForWritingAtStartTest, APerUserFileAnotherProgramWritesOpensReadOnlyAndSaysWhy)
+{
+    const QString master = perUserMaster();
+    const QString userData = QFileInfo(master).absolutePath() + QStringLiteral("/KelUserData.qvdat");
+    const struct
+    {
+        const char* holding;
+        QStringList holder;
+        const char* word; // the start's word, or none
+    } cases[] = {
+        {"another program's writer of the master",
+         {QStringLiteral("BeginTransaction"), QStringLiteral("IMMEDIATE"), master},
+         "マスターデータは読み取り専用で開きました。"},
+        {"another program's writer of the user data",
+         {QStringLiteral("BeginTransaction"), QStringLiteral("IMMEDIATE"), userData},
+         "ユーザーデータは読み取り専用で開きました。"},
+        {"another Kel's writer of the master", {QStringLiteral("HoldLock"), QStringLiteral("sole-writer"), master}, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.holding);
+        const QString file = c.holder.last();
+        TestChild holder(c.holder.first(), c.holder.mid(1));
+        ASSERT_TRUE(holdsTheFile(holder));
+        const CountedWaits waits;
+        const qsizetype shown = prompts().size();
+        start();
+        const clsDataAccess& access = file == master ? clsDataMaster::Current()->DataAccess()
+                                                     : clsDataUser::Current()->DataAccess();
+        EXPECT_TRUE(access.ReadOnly());
+        const QStringList words = prompts().mid(shown);
+        if (c.word) {
+            const QString cause = QStringLiteral("起動時に別のプログラムが '") + file
+                                  + QStringLiteral("' に書き込んでいたためです。そのプログラムが書き込みを終えてから Kelvane "
+                                                   "を起動し直すと、書き込める状態で開きます。");
+            ASSERT_EQ(words.size(), 1) << words.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(words.first().startsWith(QString::fromUtf8(c.word))) << words.first().toStdString();
+            EXPECT_TRUE(words.first().endsWith(cause)) << words.first().toStdString();
+            // The later words that it is read-only give the same cause.
+            EXPECT_EQ(access.HeldForWritingCause(), cause);
+        } else {
+            EXPECT_TRUE(words.isEmpty()) << words.join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(access.HeldForWritingCause(), QString());
+        }
+        ASSERT_TRUE(window->close());
+        window.reset();
+        holder.kill();
     }
 }
 
@@ -99,7 +176,7 @@ TEST_F(HeldForWritingAtStartTest, ADocumentAnotherProgramWritesOpensReadOnlyAndS
     for (const auto& c : cases) {
         SCOPED_TRACE(c.holding);
         TestChild holder(c.holder.first(), c.holder.mid(1));
-        ASSERT_TRUE(holding(holder));
+        ASSERT_TRUE(holdsTheFile(holder));
         const CountedWaits waits;
         const qsizetype shown = prompts().size();
         start(doc);
@@ -111,6 +188,17 @@ TEST_F(HeldForWritingAtStartTest, ADocumentAnotherProgramWritesOpensReadOnlyAndS
             EXPECT_TRUE(words.first().startsWith(word)) << words.first().toStdString();
         }
         EXPECT_EQ(waits.Waited(), c.said ? HeldFileWait::BudgetMilliseconds : 0);
+        // Once the holder has let go, the document stays read-only as it
+        // was opened, and a save says that an open of it now writes it.
+        holder.kill();
+        document()->DataAccess().SetModified(true);
+        const qsizetype before = prompts().size();
+        window->mnuFileSave_Click();
+        ASSERT_EQ(prompts().size(), before + 1);
+        EXPECT_TRUE(prompts().last().contains(QStringLiteral("もう一度開くと、上書き保存できる状態で開きます。")))
+            << prompts().last().toStdString();
+        EXPECT_TRUE(document()->DataAccess().ReadOnly());
+        document()->DataAccess().SetModified(false);
         ASSERT_TRUE(window->close());
         window.reset();
     }
@@ -122,27 +210,77 @@ TEST_F(HeldForWritingAtStartTest, TheSessionsEndDuringTheWaitEndsTheProgramWithN
 {
     const QString master = perUserMaster();
     TestChild holder(QStringLiteral("BeginTransaction"), {QStringLiteral("EXCLUSIVE"), master});
-    ASSERT_TRUE(holding(holder));
-    auto run = WholeProgramRole::Launch(QStringLiteral("HeldForWritingAtStartRole.DISABLED_Run"),
-                                        QStringLiteral("held"), dir.path());
-    ASSERT_TRUE(run->heard("waiting")) << WholeProgramRole::Said(*run);
-    run->terminate();
-    EXPECT_TRUE(run->endsWith(1)) << WholeProgramRole::Said(*run);
-    EXPECT_TRUE(run->Shown().isEmpty()) << run->Shown().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(holdsTheFile(holder));
+    endsAtOnceWithNoWord(QStringLiteral("held"), master);
 }
 
-// "held": the whole program; it tells the test when its start begins to
-// wait on a held file. Its waits last five times as long as the program's
-// (ten seconds), so that only the session's end, not the budget, ends the
-// wait within the test's moment; a start that does not hear it meanwhile
-// shows the in-use word, which fails the test.
+// Every wait of the start hears the session's end, not only the per-user
+// files': that on the document named on the command line, and that on a
+// kept document taken at the offer.
+TEST_F(HeldForWritingAtStartTest, TheSessionsEndDuringTheWaitOnADocumentEndsTheProgramWithNoWord)
+{
+    start();
+    const QString doc = saveAs(QStringLiteral("held.qvkel"));
+    ASSERT_TRUE(window->close());
+    window.reset();
+    {
+        SCOPED_TRACE("the document on the command line");
+        TestChild holder(QStringLiteral("HoldWriteLock"), {doc});
+        ASSERT_TRUE(holdsTheFile(holder));
+        endsAtOnceWithNoWord(QStringLiteral("document:") + doc, doc);
+    }
+    {
+        SCOPED_TRACE("a kept document");
+        const QString kept = keepAnEditedDocument(QStringLiteral("office.qvkel"));
+        ASSERT_FALSE(kept.isEmpty());
+        TestChild holder(QStringLiteral("BeginTransaction"), {QStringLiteral("EXCLUSIVE"), kept});
+        ASSERT_TRUE(holdsTheFile(holder));
+        endsAtOnceWithNoWord(QStringLiteral("held"), kept, 1); // the offer, answered Yes
+        EXPECT_EQ(keptDocuments().size(), 1); // still offered
+    }
+}
+
+// The same for the wait on the program folder's template of a new document,
+// held in this test's own mount namespace only (a copy bound over it), so
+// that the other tests of the machine meet the program's own.
+TEST_F(HeldForWritingAtStartTest, TheSessionsEndDuringTheWaitOnTheTemplateEndsTheProgramWithNoWord)
+{
+    perUserMaster();
+    const QString programTemplate =
+        QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(clsDataDocument::TemplateFileName);
+    const QString copy = path(QStringLiteral("template.qvdat"));
+    ASSERT_TRUE(QFile::copy(programTemplate, copy));
+    TestMounts::Mount bound = TestMounts::Mount::Bind(copy, programTemplate);
+    if (const QString why = bound.up(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    TestChild holder(QStringLiteral("HoldWriteLock"), {programTemplate});
+    ASSERT_TRUE(holdsTheFile(holder));
+    endsAtOnceWithNoWord(QStringLiteral("held"), programTemplate);
+}
+
+// "held", or "document:<path>" with that document on its command line: the
+// whole program; it tells the test when its start begins to wait on a held
+// file, answers Yes to an offer of kept edits, and writes its log where the
+// test reads it. Its waits last five times as long as the program's (ten
+// seconds), so that only the session's end, not the budget, ends the wait
+// within the test's moment; a start that does not hear it meanwhile ends
+// after the cap, or gives its words after the request, which fails the test.
 TEST(HeldForWritingAtStartRole, DISABLED_Run)
 {
-    if (WholeProgramRole::Name().isEmpty())
+    const QString role = WholeProgramRole::Name();
+    if (role.isEmpty())
         GTEST_SKIP();
     SlowHeldFileWaits(5);
+    LogIntoOutput();
     HeldFileWait::Waiting = [](const QString&) { TestChild::Tell("waiting"); };
-    WholeProgramRole::Run(WholeProgramRole::Steps());
+    WholeProgramRole::Steps steps;
+    if (role.startsWith(QStringLiteral("document:")))
+        steps.CommandLine = role.mid(int(std::strlen("document:")));
+    steps.Box = [](QMessageBox& box) {
+        if (QAbstractButton* yes = box.button(QMessageBox::Yes))
+            yes->click();
+    };
+    WholeProgramRole::Run(steps);
 }
 
 } // namespace

@@ -612,15 +612,19 @@ TEST_F(MainWindowTest, SavingADocumentOpenedReadOnlySaysWhyAndTheWayOut)
         EXPECT_TRUE(document()->DataAccess().Modified());
         if (c.file == held) {
             // The other window has gone: the document stays read-only here,
-            // and the reason is the one at the time it was opened.
+            // the reason is the one at the time it was opened, and the word
+            // says that an open of it now writes it.
             other.release();
             shown = messages.Messages().size();
             QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
             ASSERT_EQ(messages.Messages().size(), shown + 1);
             EXPECT_EQ(messages.Messages().last().prompt,
                       QLatin1Char('\'') + c.file
-                          + QStringLiteral("' は、開いたときに別のプログラム (別の Kel など) がこのファイルを使用していたため")
-                          + wayOut);
+                          + QStringLiteral("' は、開いたときに別のプログラム (別の Kel など) がこのファイルを使用していたため"
+                                           "、読み取り専用で開いています。上書き保存はできません。"
+                                           "今はこのファイルを使用しているプログラムはありません。"
+                                           "もう一度開くと、上書き保存できる状態で開きます。")
+                          + wayOut.mid(wayOut.indexOf(QLatin1Char('\n'))));
             EXPECT_EQ(fileBytes(c.file), before);
         }
         // The way out: a copy under another name, written and writable.

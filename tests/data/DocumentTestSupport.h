@@ -33,6 +33,34 @@ inline void buildDatabase(const QString& path, const QString& schemaText)
     DataFileSchema::Parse(schemaText, QStringLiteral("test")).Build(path);
 }
 
+// The schema text (buildDatabase) of a data file of the program App: its
+// Information table, whose one row names the data Name at version
+// 4.10.0001, followed by the tables of Tables.
+inline QString dataFileSchema(const QString& App, const QString& Name, const QString& Tables = QString())
+{
+    return QStringLiteral(R"(
+defaults unpacked
+table Information
+  field AppName Text
+  field Version Text
+  field Name Memo
+  rows
+AppName,Version,Name
+%1,4.10.0001,%2
+  end
+)")
+               .arg(App, Name)
+           + Tables;
+}
+
+// The schema text of a table T of rows: an ID, its primary key, and a
+// text Name.
+inline const QString kRowsTableSchema = QStringLiteral(R"(table T
+  field ID Long
+  field Name Text
+  index Main primary : ID
+)");
+
 inline QByteArray fileBytes(const QString& path)
 {
     QFile f(path);

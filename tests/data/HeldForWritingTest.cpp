@@ -25,22 +25,7 @@ protected:
     void SetUp() override
     {
         QDir().mkpath(dir.filePath(QStringLiteral("tmp")));
-        buildDatabase(file, QStringLiteral(R"(
-defaults unpacked
-table Information
-  field AppName Text
-  field Version Text
-  field Name Memo
-  rows
-AppName,Version,Name
-%1,4.10.0001,データ
-  end
-table T
-  field ID Long
-  field Name Text
-  index Main primary : ID
-)")
-                                .arg(kApp));
+        buildDatabase(file, dataFileSchema(kApp, QStringLiteral("データ"), kRowsTableSchema));
         // Enough rows that a write reaches the file before its commit.
         DaoDatabase db = DaoDatabase::Open(file, true, false);
         fillRows(db, kTable, kField, 1500);
@@ -74,12 +59,7 @@ TEST_F(HeldForWritingTest, AnOpenWaitsOneBudgetInAllAndNeverForAnotherInstancesW
     for (const auto& c : cases) {
         SCOPED_TRACE(c.holding);
         TestChild holder(c.holder.first(), c.holder.mid(1));
-        if (c.holder.first() == QLatin1String("HalfDoneWrite")) {
-            holder.launch();
-            ASSERT_TRUE(holder.heard("written")) << holder.Why().toStdString();
-        } else {
-            ASSERT_EQ(holder.start(), 1);
-        }
+        ASSERT_TRUE(holdsTheFile(holder, c.holder.first()));
         const CountedWaits waits;
         ScriptedMessageBox box;
         clsDataAccess h;

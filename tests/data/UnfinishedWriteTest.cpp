@@ -73,22 +73,7 @@ protected:
     static void makeHalfDone(const QString& path, int rows)
     {
         QFile::remove(DaoDatabase::JournalName(path));
-        buildDatabase(path, QStringLiteral(R"(
-defaults unpacked
-table Information
-  field AppName Text
-  field Version Text
-  field Name Memo
-  rows
-AppName,Version,Name
-%1,4.10.0001,データ
-  end
-table T
-  field ID Long
-  field Name Text
-  index Main primary : ID
-)")
-                                .arg(kApp));
+        buildDatabase(path, dataFileSchema(kApp, QStringLiteral("データ"), kRowsTableSchema));
         DaoDatabase db = DaoDatabase::Open(path, true, false);
         fillRows(db, kTable, kField, rows);
         db.Close();

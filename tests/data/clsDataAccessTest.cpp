@@ -23,17 +23,7 @@ const QString kDocumentApp = QStringLiteral("Kel 4 Document File");
 
 QString smallSchema(const QString& appName)
 {
-    return QStringLiteral(R"(
-defaults unpacked
-table Information
-  field AppName Text
-  field Version Text
-  field Name Memo
-  rows
-AppName,Version,Name
-%1,4.10.0001,小さな物件
-  end
-table T
+    return dataFileSchema(appName, QStringLiteral("小さな物件"), QStringLiteral(R"(table T
   field ID Long
   field Name Text
   field Note Memo
@@ -45,8 +35,7 @@ ID,Name,Note,Amount
 1,One,,1.5
 2,Two,"",
   end
-)")
-        .arg(appName);
+)"));
 }
 
 // Child routines: another instance's document handle on the test's

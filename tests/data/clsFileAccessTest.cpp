@@ -18,17 +18,7 @@
 
 namespace {
 
-const QString kInformation = QStringLiteral(R"(
-defaults unpacked
-table Information
-  field AppName Text
-  field Version Text
-  field Name Memo
-  rows
-AppName,Version,Name
-Kel 4 Document File,4.10.0001,物件A
-  end
-)");
+const QString kInformation = dataFileSchema(QStringLiteral("Kel 4 Document File"), QStringLiteral("物件A"));
 
 QByteArray shortString(const QByteArray& cp932)
 {

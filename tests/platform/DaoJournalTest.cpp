@@ -7,6 +7,7 @@
 
 #include "platform/DaoTestSupport.h"
 #include "platform/HalfDoneWrite.h"
+#include "platform/HeldFileWait.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -57,7 +58,7 @@ protected:
         ASSERT_GT(halfDoneRowsAsTheyStand(file, kTable, kField), 0);
         ASSERT_TRUE(QFileInfo::exists(journal()));
     }
-    void TearDown() override { DaoDatabase::WaitingForHeldFile = nullptr; }
+    void TearDown() override { HeldFileWait::Waiting = nullptr; }
 
     QString journal() const { return DaoDatabase::JournalName(file); }
     // The copy a reader works from: whole, with nothing of the write and
@@ -90,7 +91,7 @@ TEST_F(DaoJournalTest, AFileAnotherProgramReadsIsTriedBrieflyAndCopiedWithTheWri
     TestChild reader(QStringLiteral("HoldReadLock"), {file});
     ASSERT_EQ(reader.start(), 1);
     QStringList waited;
-    DaoDatabase::WaitingForHeldFile = [&](const QString& path) { waited << path; };
+    HeldFileWait::Waiting = [&](const QString& path) { waited << path; };
 
     QElapsedTimer tries;
     tries.start();

@@ -6,12 +6,16 @@
 #include "platform/HeldFileWait.h"
 #include "support/TestChild.h"
 
+#include <gtest/gtest.h>
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QThread>
 #include <QString>
 
 #include <sqlite3.h>
+
+#include <cstdio>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -43,6 +47,21 @@ inline int childHoldWriteLock(const QStringList& Args)
     return ::fcntl(fd, F_SETLK, &fl) == 0 ? 1 : 0; // the descriptor stays open with the process
 }
 inline const bool childHoldWriteLockRegistered = TestChild::Register("HoldWriteLock", childHoldWriteLock);
+
+// Starts Holder, a child made of the routine Routine that holds a file: one
+// that leaves a write half done ("HalfDoneWrite", platform/HalfDoneWrite.h)
+// once it has written, any other once it holds the file (its result 1).
+inline ::testing::AssertionResult holdsTheFile(TestChild& Holder, const QString& Routine = QString())
+{
+    if (Routine == QLatin1String("HalfDoneWrite")) {
+        Holder.launch();
+        if (Holder.heard("written"))
+            return ::testing::AssertionSuccess();
+    } else if (Holder.start() == 1) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "the holder did not take the file: " << Holder.Why().toStdString();
+}
 
 // While it lives, the waits of HeldFileWait pause on a clock of their own
 // that only their pauses move: nothing sleeps, and Waited() is how long
@@ -77,4 +96,18 @@ inline void SlowHeldFileWaits(int Factor)
                                 return clock.elapsed() / Factor;
                             },
                             [](qint64 milliseconds) { QThread::msleep(static_cast<unsigned long>(milliseconds)); }});
+}
+
+// In a role: every line the program writes to its log (a word that a close
+// request answered unseen, among others) goes to its standard output as
+// well, on a line of its own after "kel-log ", where the test reads it
+// (TestChild::Output), and to the error output as before.
+inline void LogIntoOutput()
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& Text) {
+        const QByteArray line = Text.toUtf8();
+        std::fprintf(stdout, "\nkel-log %s\n", line.constData());
+        std::fflush(stdout);
+        std::fprintf(stderr, "%s\n", line.constData());
+    });
 }

@@ -14,6 +14,7 @@
 #include "pages/data/MasterDataTables.h"
 #include "pages/data/MaterialPicturePicker.h"
 #include "pages/data/frmマスターデータ.h"
+#include "platform/HeldForWriting.h"
 #include "platform/ScriptedMessageBox.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/SystemColors.h"
@@ -763,6 +764,32 @@ TEST(frmマスターデータTest, AReadOnlyMasterFileIsSaidOnceAndNothingIsWrit
     EXPECT_TRUE(d->DataChanged());
     EXPECT_EQ(files.user().rsガラス種別.RecordCount(), 0);
     EXPECT_FALSE(files.master().DataAccess().Modified());
+}
+
+// A master that another program was writing when it was opened: the word
+// says why, and what gives the master back.
+TEST(frmマスターデータTest, AMasterAnotherProgramWroteIsSaidReadOnlyWithWhy)
+{
+    MasterDataTestFiles files;
+    const QString path = files.master().DataAccess().FileName();
+    clsDataMaster::SetCurrent(nullptr);
+    TestChild holder(QStringLiteral("BeginTransaction"), {QStringLiteral("IMMEDIATE"), path});
+    ASSERT_TRUE(holdsTheFile(holder));
+    auto master = std::make_unique<clsDataMaster>();
+    {
+        const CountedWaits waits;
+        ASSERT_TRUE(master->DataAccess().FileOpen(path, false, false));
+    }
+    clsDataMaster::SetCurrent(std::move(master));
+    FakeMainWindow main;
+    ScriptedMessageBox messages;
+    Dialog d;
+    d->FirstActivate();
+    EXPECT_EQ(prompts(messages),
+              QStringList{U("マスターデータは読み取り専用になっています。\r\n変更点は保存されません。\r\n\r\n起動時に別のプログラムが '")
+                          + path
+                          + U("' に書き込んでいたためです。そのプログラムが書き込みを終えてから Kelvane を起動し直すと、"
+                              "書き込める状態で開きます。")});
 }
 
 TEST(frmマスターデータTest, AReadOnlyUserFileKeepsItsRowsLockedAndOnlyDistrictsAreSaved)

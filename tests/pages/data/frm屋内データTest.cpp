@@ -12,6 +12,7 @@
 #include "model/clsRoomCommon.h"
 #include "model/clsRoomCondition.h"
 #include "pages/data/IndoorDataTables.h"
+#include "platform/HeldForWriting.h"
 #include "platform/modUtilityForm.h"
 #include "pages/data/frm屋内データ.h"
 #include "ui/clsEditFlexGrid.h"
@@ -34,6 +35,8 @@
 #include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
+
+#include <optional>
 
 namespace {
 
@@ -477,28 +480,51 @@ TEST(frm屋内データTest, TheListShowsItsNamesAndTheRateGridFitsItsPane)
 // While another instance writes the user data, this one has it read-only:
 // each registration is refused before anything is asked, and the user data
 // stays as it was.
+// Read-only for the file's permissions, or because another program was
+// writing it when it was opened: then the word says why and what gives the
+// user data back.
 TEST(frm屋内データTest, RegistrationIsRefusedUpFrontWhileTheUserDataIsReadOnly)
 {
     IndoorTestDocument doc;
     const QString userFile = clsDataUser::Current()->DataAccess().FileName();
     clsDataUser::SetCurrent(nullptr);
-    const auto permissions = QFile::permissions(userFile);
-    QFile::setPermissions(userFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
-    auto user = std::make_unique<clsDataUser>();
-    ASSERT_TRUE(user->DataAccess().FileOpen(userFile, false, false));
-    QFile::setPermissions(userFile, permissions);
-    ASSERT_TRUE(user->DataAccess().ReadOnly());
-    clsDataUser::SetCurrent(std::move(user));
-    Page page(doc);
-    for (QPushButton* button : {page->cmdHumanHeatUserDataRegist, page->cmdUnAirConRoomTempGapUserDataRegist,
-                                page->cmdUnAirConRoomTempUserDataRegist, page->cmdIndoorHeatScheduleUserDataRegist}) {
-        const qsizetype before = doc.messages.Messages().size();
-        doc.messages.Answer({MessageBoxService::Yes});
-        button->click();
-        ASSERT_EQ(doc.messages.Messages().size(), before + 1);
-        EXPECT_EQ(doc.messages.Messages().last().prompt,
-                  QString::fromUtf8("ユーザーデータは読み取り専用のため、登録できません。"));
-        EXPECT_FALSE(clsDataUser::Current()->DataAccess().Modified());
+    const QString refused = QString::fromUtf8("ユーザーデータは読み取り専用のため、登録できません。");
+    const QString cause = QStringLiteral("起動時に別のプログラムが '") + userFile
+                          + QStringLiteral("' に書き込んでいたためです。そのプログラムが書き込みを終えてから Kelvane "
+                                           "を起動し直すと、書き込める状態で開きます。");
+    for (const bool anotherProgram : {false, true}) {
+        SCOPED_TRACE(anotherProgram ? "another program writes it" : "its permissions");
+        std::optional<TestChild> holder;
+        const auto permissions = QFile::permissions(userFile);
+        if (anotherProgram) {
+            holder.emplace(QStringLiteral("BeginTransaction"), QStringList{QStringLiteral("IMMEDIATE"), userFile});
+            ASSERT_TRUE(holdsTheFile(*holder));
+        } else {
+            QFile::setPermissions(userFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        }
+        auto user = std::make_unique<clsDataUser>();
+        {
+            const CountedWaits waits;
+            ASSERT_TRUE(user->DataAccess().FileOpen(userFile, false, false));
+        }
+        QFile::setPermissions(userFile, permissions);
+        ASSERT_TRUE(user->DataAccess().ReadOnly());
+        clsDataUser::SetCurrent(std::move(user));
+        {
+            Page page(doc);
+            for (QPushButton* button :
+                 {page->cmdHumanHeatUserDataRegist, page->cmdUnAirConRoomTempGapUserDataRegist,
+                  page->cmdUnAirConRoomTempUserDataRegist, page->cmdIndoorHeatScheduleUserDataRegist}) {
+                const qsizetype before = doc.messages.Messages().size();
+                doc.messages.Answer({MessageBoxService::Yes});
+                button->click();
+                ASSERT_EQ(doc.messages.Messages().size(), before + 1);
+                EXPECT_EQ(doc.messages.Messages().last().prompt,
+                          anotherProgram ? refused + QStringLiteral("\n\n") + cause : refused);
+                EXPECT_FALSE(clsDataUser::Current()->DataAccess().Modified());
+            }
+        }
+        clsDataUser::SetCurrent(nullptr);
     }
 }
 

@@ -14,6 +14,7 @@
 #include "pages/design/ClimateFamilyRecords.h"
 #include "pages/design/frm拡張アメダス気象データの読み込み.h"
 #include "pages/design/frm設計条件.h"
+#include "platform/HeldForWriting.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/modUtilityControl.h"
@@ -352,6 +353,35 @@ TEST_F(DesignUserData, WhileTheUserDataIsReadOnlyRegisterAndDeleteAreRefusedBefo
     EXPECT_EQ(listRows(100000), 1);
     EXPECT_EQ(listRows(100001), 0);
     EXPECT_FALSE(user->DataAccess().Modified());
+}
+
+// Read-only because another program was writing the user data when it was
+// opened: the refusal says why and what gives the user data back.
+TEST_F(DesignUserData, ARegistrationRefusedForAnotherProgramsWriteSaysWhy)
+{
+    const QString userFile = user->DataAccess().FileName();
+    bool written = false;
+    ASSERT_TRUE(user->DataAccess().FileSaveAs(userFile, written, false, false));
+    clsDataUser::SetCurrent(nullptr);
+    TestChild holder(QStringLiteral("BeginTransaction"), {QStringLiteral("IMMEDIATE"), userFile});
+    ASSERT_TRUE(holdsTheFile(holder));
+    auto readOnly = std::make_unique<clsDataUser>();
+    {
+        const CountedWaits waits;
+        ASSERT_TRUE(readOnly->DataAccess().FileOpen(userFile, false, false));
+    }
+    ASSERT_TRUE(readOnly->DataAccess().ReadOnly());
+    clsDataUser::SetCurrent(std::move(readOnly));
+    user = clsDataUser::Current();
+
+    F& p = openPage();
+    const qsizetype before = messages.Messages().size();
+    p.cmdSave_Click(F::FamilyGroundTemp);
+    ASSERT_EQ(messages.Messages().size(), before + 1);
+    EXPECT_EQ(messages.Messages()[before].prompt,
+              S("ユーザーデータは読み取り専用のため、登録できません。\n\n起動時に別のプログラムが '") + userFile
+                  + S("' に書き込んでいたためです。そのプログラムが書き込みを終えてから Kelvane を起動し直すと、"
+                      "書き込める状態で開きます。"));
 }
 
 TEST_F(DesignUserData, LeavingAnEditedSetForAnotherMethodAsksAndReselectsTheHourlySetByItsOwnReference)
