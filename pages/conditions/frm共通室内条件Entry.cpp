@@ -81,9 +81,7 @@ void frm共通室内条件::ListCellChanged(int Row, int Col)
     } else if (const std::int32_t item = ItemOfCell(fgList, Col); item != 0 && t) {
         ApplyItem(fgList, Row, item, *t);
     }
-    // A row without its template stores nothing.
-    if (t)
-        SetModified();
+    SetModified();
 }
 
 void frm共通室内条件::PageCellChanged(FlexGrid* Grid, int Row, int Col)

@@ -601,7 +601,6 @@ bool frmマスターデータ::PasteOntoNewRows(FlexGrid* Grid)
     if (!w || !UserDataWritable())
         return false;
     const int nameCol = Grid == fgGlassClass ? int(MasterDataTables::GlassName) : int(MasterDataTables::MaterialName);
-    const bool changedBefore = w->DataChanged();
     clsEditFlexGrid::NewRowPaste how;
     how.NamelessReason = PasteNamelessReason(Grid);
     how.RowIsItem = [Grid, nameCol](int Row) { return !Grid->TextMatrix(Row, nameCol).trimmed().isEmpty(); };
@@ -610,18 +609,8 @@ bool frmマスターデータ::PasteOntoNewRows(FlexGrid* Grid)
         if ((Grid->Rows() == Grid->FixedRows() || w->RowHasData(Grid->Rows() - 1)) && AddBlankRow(Grid))
             LockBlankRow(Grid, Grid->Rows() - 1);
     };
-    const int rowsBefore = Grid->Rows();
-    QStringList namesBefore;
-    for (int r = Grid->FixedRows(); r < Grid->Rows(); ++r)
-        namesBefore << Grid->TextMatrix(r, nameCol);
     if (!w->PasteOntoNewRows(how))
         return false;
-    // A paste that added no row changed nothing.
-    QStringList namesAfter;
-    for (int r = Grid->FixedRows(); r < Grid->Rows(); ++r)
-        namesAfter << Grid->TextMatrix(r, nameCol);
-    if (Grid->Rows() == rowsBefore && namesAfter == namesBefore)
-        w->setDataChanged(changedBefore);
     Grid->setFocus();
     RefreshEditMenu();
     return true;

@@ -430,6 +430,8 @@ TEST_F(RoomWalls, TextPastedOntoACellChosenByItsButtonSaysSo)
         QApplication::processEvents();
         g->Select(c.row, c.col);
         EXPECT_TRUE(grid.PasteEnabled()) << "Paste is not greyed";
+        manager->EditMenuRefresh();
+        EXPECT_TRUE(manager->PasteEnabled()) << "nor the Edit menu's";
         const auto boxes = doc.messages.Messages().size();
         doc.messages.Answer({MessageBoxService::OK});
         QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
