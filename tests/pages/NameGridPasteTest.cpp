@@ -66,6 +66,10 @@ TEST(NameGridPaste, LinesPastedOntoNamesAreStoredOrNamedWithTheirReason)
          U("条件1\r\n条件2\r\n条件3\r\n条件4\r\n条件5\r\n"),
          U("貼り付ける 5 行のうち 2 行だけを貼り付けました。\n\nこの表には 100 行までしか入らないため、貼り付ける 3～5 行目は貼り付けていません。"),
          {U("条件A"), U("条件1"), U("条件2")}},
+        {"common conditions, the list view's last two rows", [] { return Conditions(true, true); }, 99,
+         U("条件3\t\r\n条件4\r\n条件5\r\n"),
+         U("貼り付ける 3 行のうち 2 行だけを貼り付けました。\n\nこの表には 100 行までしか入らないため、貼り付ける 3 行目は貼り付けていません。"),
+         {U("条件A"), U("条件1"), U("条件2"), U("条件3"), U("条件4")}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);

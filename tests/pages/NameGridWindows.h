@@ -98,12 +98,17 @@ inline NameGridWindow Rooms(bool List, int Col)
     return o;
 }
 
-// The common indoor conditions: the list's name (List) or the page view's.
-inline NameGridWindow Conditions(bool List)
+// The common indoor conditions: the list's name (List) or the page view's;
+// the list of the list view (ListView) or of the page view.
+inline NameGridWindow Conditions(bool List, bool ListView = false)
 {
     auto page = std::make_unique<frm共通室内条件>();
     page->Load();
     page->resize(1000, 700);
+    if (ListView) {
+        page->tbListView->setChecked(true);
+        page->ToolButtonClick(2);
+    }
     NameGridWindow o;
     o.grid = List ? page->fgList : page->fgRoomNames;
     o.col = List ? 1 : 0;
