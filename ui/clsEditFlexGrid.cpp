@@ -20,9 +20,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QCursor>
-#include <QMimeData>
-
 #include <QLocale>
+#include <QMimeData>
 
 #include <algorithm>
 #include <climits>
@@ -1199,7 +1198,6 @@ bool clsEditFlexGrid::PasteCells()
     QMap<int, QMap<int, std::pair<QString, QString>>> valuesOut;
     bool rowsWrapped = false, colsWrapped = false;
     int rowsInRange = 0, colsInRange = 0;
-    bool pastLastCol = false;
     int j = 0;
     int r = r1;
     for (; r <= rowLimit; ++r) {
@@ -1290,7 +1288,6 @@ bool clsEditFlexGrid::PasteCells()
         // The values of the line that found no column.
         if (!rowPaste && !colsWrapped && k < w) {
             const bool pastEnd = c >= g->Cols();
-            pastLastCol = pastLastCol || pastEnd;
             const QLocale numbers(QLocale::Japanese, QLocale::Japan);
             const std::pair<QString, QString> why =
                 pastEnd ? std::pair<QString, QString>{QStringLiteral("その右に列はないため"), QStringLiteral("その右に列はなく")}
@@ -1318,7 +1315,6 @@ bool clsEditFlexGrid::PasteCells()
     r2 = std::max(r2, r1);
     c2 = std::max(c2, c1);
 
-    QList<int> wholeOut;
     if (!rowPaste) {
         // The lines that found no row: past the last row, or beyond the
         // range selected.
@@ -1328,14 +1324,14 @@ bool clsEditFlexGrid::PasteCells()
             for (int line = j + 1; line <= n; ++line)
                 out << line;
             PasteLeftOutAdd(single ? PasteRowsFullReason()
-                                                      : QStringLiteral("選択した範囲には %1 行しかないため")
-                                                            .arg(numbers.toString(rowsInRange)),
+                                   : QStringLiteral("選択した範囲には %1 行しかないため").arg(numbers.toString(rowsInRange)),
                             out);
         }
         // The rows written that hold no item afterwards are put back as
         // they were, and their lines named; a paste of one line onto one
         // row is an entry into it, as typed there.
         if (rowLine.size() > 1) {
+            int restored = 0;
             EventLock();
             for (auto it = rowBefore.begin(); it != rowBefore.end(); ++it) {
                 QString reason;
@@ -1347,12 +1343,12 @@ bool clsEditFlexGrid::PasteCells()
                     g->setTextMatrix(it.key(), col, before);
                     m_formatOnChange = true;
                 }
-                const int line = rowLine.value(it.key()) + 1;
-                wholeOut << line;
-                PasteLeftOutAdd(PastedRowReason(it.key(), reason), {line});
+                ++restored;
+                PasteLeftOutAdd(PastedRowReason(it.key(), reason), {rowLine.value(it.key()) + 1});
             }
             EventUnlock();
-            if (wholeOut.size() == rowBefore.size())
+            // Every row it changed put back: the paste changed nothing.
+            if (restored == rowBefore.size())
                 m_dataChanged = dataChangedBefore;
         }
         // The values left out: a line none of whose values found a cell is

@@ -90,7 +90,7 @@ QString PastedLineNumbers(const QList<int>& Lines);
 struct LeftOutLines {
     QString Reason;
     QList<int> Lines;
-    QString Values;
+    QString Values = QString();
 };
 
 // The word after a paste of Wanted lines that left the lines of LeftOut

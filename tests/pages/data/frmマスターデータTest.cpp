@@ -1116,7 +1116,8 @@ TEST(frmマスターデータTest, LinesPastedOntoTheNewRowAreAddedOrNamed)
         Dialog again;
         FlexGrid* g = c.glass ? again->fgGlassClass : again->fgMaterial;
         const int shown = lastRow(g) - (g->TextMatrix(lastRow(g), 1).isEmpty() ? 1 : 0);
-        if (!c.added.isEmpty())
+        if (!c.added.isEmpty()) {
             EXPECT_EQ(g->TextMatrix(shown, 1), c.added.last()) << "shown at the next opening";
+        }
     }
 }
