@@ -29,7 +29,6 @@
 #include "ui/clsEditManager.h"
 #include "ui/modNumberEntry.h"
 #include "ui/modProjectModuleWidgets.h"
-#include "ui/modTextEntry.h"
 
 #include <QAbstractItemModel>
 #include <QEvent>

@@ -15,9 +15,11 @@
 // follows the row order. The list holds at most 1,000 rows: a paste of rows
 // that the list cannot take whole places what fits and says how many of
 // how many rows were placed, one that finds no room says so (the grid's
-// word with FullListReason). Text lines pasted onto the blank row make a room each, as
-// far as the list has room; a line without a name makes none: the message
-// names the lines left out and why (PasteOntoNewRows).
+// word with FullListReason). Text lines pasted onto the blank row make a
+// room each, as far as the list has room; a line without a name makes
+// none: the grid's word names the lines left out and why
+// (PasteOntoNewRows), and a paste over several rows takes back a line that
+// left the new row without a room.
 //
 // The view state (general items 701-704 and 707: view, list column group,
 // room of the current row, Enter move of the list, selected tab) is read at

@@ -22,7 +22,6 @@
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/modProjectModuleWidgets.h"
-#include "ui/modTextEntry.h"
 #include "ui/modUtilityControl.h"
 
 #include <QComboBox>
