@@ -155,6 +155,7 @@ TEST_F(Clipboard, EveryLineOrValueThatFindsNoCellIsNamedWithItsReason)
         SCOPED_TRACE(c.why);
         // A grid of its own for each case.
         TearDown();
+        delete grid;
         SetUp();
         c.setUp();
         ScriptedMessageBox box;
