@@ -27,6 +27,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 class FlexGrid;
@@ -104,14 +106,74 @@ public:
     // --- Clipboard, delete and insert ---
     bool Copy(bool IsCutMode);
     void Delete(bool IsCutMode);
+    // A paste of text lines (not into the editor) writes each line into a
+    // row and its values (split by tabs) into the cells from the selected
+    // column on: from one selected cell down and right as far as the lines
+    // and values go, into a selected range within it (repeated when the
+    // range is larger). Every line or value of it that finds no cell is
+    // named in one message with its reason (modTextEntry::
+    // PasteLeftOutMessage): lines past the last row (or the data-row
+    // budget: PasteRowsFullReason), beyond the selected range, onto rows
+    // that hold no item (QueryPastedRow), values beyond the last column or
+    // the range, onto a cell that takes no text (read-only, a button's or a
+    // picture's), or onto a list that has no such entry. A value onto a
+    // locked cell (a row not open for it yet) is left as typing leaves it.
+    // Rows copied in the grid are inserted, and those the budget has no
+    // room for are named the same way.
     bool Paste();
+    // The clause that names why lines pasted past the last row find none:
+    // once the grid holds its MaxDataRows the window's reason set here
+    // (「室の一覧には 1,000 室までしか入らないため」, the empty text gives
+    // PasteBudgetReason's own), before that 「この表には 6 行しかないため」.
+    QString PasteRowsFullReason() const;
+    // The clause that names the data-row budget itself: the window's
+    // reason, or 「この表には 100 行までしか入らないため」.
+    QString PasteBudgetReason() const;
+    void setPasteRowsFullReason(const QString& Reason) { m_pasteRowsFullReason = Reason; }
+    // What the user is told of a column that takes no pasted text, after
+    // the clause that says so (「材料図は「...」ボタンで選びます」); the
+    // empty text gives the grid's own for a button's column and none for
+    // others.
+    void setColPasteNote(int Col, const QString& Note);
+    // The cells under the cursor take no text (read-only, a button's or a
+    // picture's) though the grid is open: a paste of text there says so.
+    bool PasteCellTakesNoText() const;
+
+    // How a window makes the lines pasted onto its new row (the blank last
+    // row) rows of their own (PasteOntoNewRows).
+    struct NewRowPaste {
+        // Why a line whose row holds no item after the paste (no name) is
+        // left out: 「室名がないため」.
+        QString NamelessReason;
+        // One line onto the new row is an entry into it, as typed there (a
+        // number waits for its name), not a row of its own.
+        bool OneLineTyped = false;
+        // Whether Row holds an item (the name made it one).
+        std::function<bool(int Row)> RowIsItem;
+        // Makes Row, just appended, a blank new row.
+        std::function<void(int Row)> MakeRow;
+        // Removes the item of Row, whose row goes for want of room.
+        std::function<void(int Row)> DropItem;
+        // Gives the grid its blank new row at the end again.
+        std::function<void()> AddNewRow;
+    };
+    // Text lines pasted from one cell, or onto cells of the new row alone:
+    // every line gets a blank new row, the grid's paste writes it under the
+    // rules of a row typed there, and the lines whose rows hold no item
+    // afterwards and those beyond the data-row budget are taken out again
+    // and named with the paste's other lines left out. False when the paste
+    // is none of these (the grid's paste then writes as usual). Run from a
+    // BeforePasteText handler.
+    bool PasteOntoNewRows(const NewRowPaste& How);
     bool InsertRows(int Count);
     // How many of Count blank rows an insert at Row1 places within the
     // data-row budget: those beyond it are left out, and none when the
     // rows the insert pushes off the end hold data.
     int RowsInsertable(int Row1, int Count) const;
     bool AppendRows(int Count);
-    void SetListCellByText(int Row, int Col, const QString& Text);
+    // Chooses the entry of the cell's list whose text is Text; false when
+    // the list has none (the cell is left as it was).
+    bool SetListCellByText(int Row, int Col, const QString& Text);
 
     // --- Data tests, clearing, sizing and row numbers ---
     bool RowHasData(int Row) const;
@@ -304,6 +366,12 @@ signals:
     // new row) does so and sets Handled, and the grid writes nothing. A
     // Paste run from the handler writes as usual.
     void BeforePasteText(bool& Handled);
+    // A paste of text lines wrote into Row, one of several rows it wrote:
+    // a window whose row holds no item after it (a name missing) sets
+    // LeftOutReason (「室名がないため」); the grid then puts the row's cells
+    // back as they were and names the line as left out. A paste of one line
+    // onto one row is an entry into it, as typed there, and is not asked.
+    void QueryPastedRow(int Row, QString& LeftOutReason);
     void BeforePasteRows(QList<QVariant>& RowDatas, int RowDataCount, bool& CellChangedEnabled, bool& Cancel);
     void AfterPasteRows(int Row1, int Row2, QList<QVariant>& RowDatas, int RowDataCount);
     void QueryDeleteRows(int Row1, int Row2, bool& Cancel, bool IsCutMode);
@@ -371,6 +439,28 @@ private:
     bool InsertRowsAt(int Row1, int Count);
     bool GridHasFocus() const;
     bool m_textEditRequested = false;
+    // The paste's body (Paste tells what it left out when it ends).
+    bool PasteCells();
+    // The header of column Col the user reads above its cells, on one line.
+    QString ColCaption(int Col) const;
+    // Why a value pasted onto Row, Col is not written there: a clause
+    // ending in 「ため」 and its joining form (「…ず」), empty when the cell
+    // takes it or is locked.
+    std::pair<QString, QString> PasteValueRefusal(int Row, int Col) const;
+    // Why the line pasted into Row is left out when the window says Reason:
+    // a name refused for a character the document cannot hold is named.
+    QString PastedRowReason(int Row, const QString& Reason) const;
+    // Lines (from 1) or values of them left out by the paste under way,
+    // told when the outermost Paste ends.
+    void PasteLeftOutAdd(const QString& Reason, const QList<int>& Lines, const QString& Values = QString());
+    int m_pasteDepth = 0;
+    int m_pasteWanted = 0;
+    QList<modTextEntry::LeftOutLines> m_pasteLeftOut;
+    // The rows of the paste under way and the name texts refused on them.
+    QMap<int, QString> m_pasteNameRefused;
+    QMap<int, int> m_pasteNameRefusedCol;
+    QString m_pasteRowsFullReason;
+    QMap<int, QString> m_colPasteNotes;
     // BeforePasteText is being raised: a Paste from its handler writes.
     bool m_pasteTextOffered = false;
     // A refused edit: the cell's text when the edit started, put back after

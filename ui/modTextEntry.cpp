@@ -257,17 +257,59 @@ QString PastedLineNumbers(const QList<int>& Lines)
 QString PasteLeftOutMessage(int Wanted, const QList<LeftOutLines>& LeftOut)
 {
     const QLocale numbers(QLocale::Japanese, QLocale::Japan);
-    int placed = Wanted;
-    for (const LeftOutLines& out : LeftOut)
-        placed -= int(out.Lines.size());
+    // Each line left out whole is named once, by its first reason.
+    QList<int> whole;
+    QList<LeftOutLines> lines, values;
+    for (const LeftOutLines& out : LeftOut) {
+        if (!out.Values.isEmpty())
+            continue;
+        LeftOutLines named{out.Reason, {}, {}};
+        for (int line : out.Lines)
+            if (!whole.contains(line)) {
+                whole << line;
+                named.Lines << line;
+            }
+        if (!named.Lines.isEmpty())
+            lines << named;
+    }
+    for (const LeftOutLines& out : LeftOut) {
+        if (out.Values.isEmpty())
+            continue;
+        LeftOutLines named{out.Reason, {}, out.Values};
+        for (int line : out.Lines)
+            if (!whole.contains(line) && !named.Lines.contains(line))
+                named.Lines << line;
+        std::sort(named.Lines.begin(), named.Lines.end());
+        if (!named.Lines.isEmpty())
+            values << named;
+    }
+    QStringList sentences;
+    for (LeftOutLines& out : lines) {
+        std::sort(out.Lines.begin(), out.Lines.end());
+        sentences << QStringLiteral("%1、貼り付ける %2は貼り付けていません。").arg(out.Reason, PastedLineNumbers(out.Lines));
+    }
+    for (const LeftOutLines& out : values)
+        sentences << QStringLiteral("%1、貼り付ける %2の %3の値は貼り付けていません。")
+                         .arg(out.Reason, PastedLineNumbers(out.Lines), out.Values);
+    if (whole.isEmpty())
+        return sentences.join(QLatin1Char('\n'));
+    const int placed = Wanted - int(whole.size());
     QString text = placed > 0 ? QStringLiteral("貼り付ける %1 行のうち %2 行だけを貼り付けました。")
                                     .arg(numbers.toString(Wanted), numbers.toString(placed))
                               : QStringLiteral("貼り付ける %1 行は貼り付けていません。").arg(numbers.toString(Wanted));
-    text += QLatin1Char('\n');
-    for (const LeftOutLines& out : LeftOut)
-        if (!out.Lines.isEmpty())
-            text += QStringLiteral("\n%1、貼り付ける %2は貼り付けていません。").arg(out.Reason, PastedLineNumbers(out.Lines));
-    return text;
+    return text + QStringLiteral("\n\n") + sentences.join(QLatin1Char('\n'));
+}
+
+QString UnheldReason(const QString& What, const QString& Text)
+{
+    QList<char32_t> dropped;
+    Cp932Codec::heldPart(Text, &dropped, nullptr);
+    if (dropped.isEmpty())
+        return QString();
+    QStringList named;
+    for (char32_t ch : dropped)
+        named << CharacterName(ch);
+    return QStringLiteral("%1に保存できない文字%2があるため").arg(What, named.join(QStringLiteral("、")));
 }
 
 QString NameRefusal(const QString& Text, const QString& Before, const QString& What)

@@ -84,19 +84,33 @@ QString PastedLineNumbers(const QList<int>& Lines);
 
 // Lines of a paste left out for one reason: Reason is the clause that says
 // why, ending in 「ため」 (「室名がないため」), Lines the numbers of the
-// lines (from 1, ascending) in the pasted text.
+// lines (from 1, ascending) in the pasted text. Values, when given, says
+// which values of those lines (the pieces between tabs) were left out,
+// the rest of each line being pasted: 「6 つ目から後」, 「3、5 つ目」.
 struct LeftOutLines {
     QString Reason;
     QList<int> Lines;
+    QString Values = QString();
 };
 
 // The word after a paste of Wanted lines that left the lines of LeftOut
 // out: 「貼り付ける 3 行のうち 2 行だけを貼り付けました。」 (or, when none
 // was pasted, 「貼り付ける 3 行は貼り付けていません。」), an empty line,
 // then one sentence per reason: 「室名がないため、貼り付ける 2 行目は貼り付
-// けていません。」. Runs of numbers are written 「3～5」; a long list names
-// the first ten and counts the rest (「… 行目ほか 3 行」).
+// けていません。」. Values left out of lines otherwise pasted follow, one
+// sentence per reason and values: 「…ため、貼り付ける 1～2 行目の 6 つ目から
+// 後の値は貼り付けていません。」 (with no first sentence when no whole line
+// was left out). A line is named once: the first reason given for it as a
+// whole line, and its values only when the line was not left out whole.
+// Runs of numbers are written 「3～5」; a long list names the first ten and
+// counts the rest (「… 行目ほか 3 行」).
 QString PasteLeftOutMessage(int Wanted, const QList<LeftOutLines>& LeftOut);
+
+// Why a pasted name Text (of the column What) could not make its row: the
+// characters of it the document cannot hold, as a clause ending in 「ため」
+// (「室名に保存できない文字「🏢」（U+1F3E2 絵文字）があるため」); empty when
+// it holds none.
+QString UnheldReason(const QString& What, const QString& Text);
 
 // A character as a message names it: itself in brackets when it has a shape
 // of its own, then its code and a short kind (「🏢」（U+1F3E2 絵文字）); a mark,

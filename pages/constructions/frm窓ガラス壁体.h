@@ -180,10 +180,6 @@ public:
     bool ChooseLayerMaterial(int Row, int Col);
     void ApplyMaterialToRow(int Row, const WallLayerData& Layer);
     void ChooseLayerPicture(int Row, int Col);
-    // After a paste onto the layer grid: the lines it had no row for and
-    // the pieces of lines it had no column for (the picture column takes
-    // no text) are named in a message, with the reason.
-    void TellLayerPasteLeftOut();
     void PictureAfterClose(bool OK);
     int GetGridLayers(std::vector<WallLayerData>& Layers, int& CurrentIndex) const;
     void DrawWallSection();

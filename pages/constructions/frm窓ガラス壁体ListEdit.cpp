@@ -17,14 +17,11 @@
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/modEditFlexGrid.h"
-#include "ui/modTextEntry.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QLocale>
 
 #include <algorithm>
-#include <climits>
 
 Q_DECLARE_METATYPE(std::shared_ptr<clsWall>)
 
@@ -107,10 +104,6 @@ void frm窓ガラス壁体::ConnectEditManager()
         }
     });
     connect(m, &clsEditManager::FlexGridPupupMenuShow, this, [this](FlexGrid*, int, int) { ShowPopupMenu(); });
-    connect(m, &clsEditManager::AfterEditPasteClick, this, [this](QWidget* Control) {
-        if (Control == fgWallMaterials && LayerGrid())
-            TellLayerPasteLeftOut();
-    });
     connect(m, &clsEditManager::FlexGridPupupButtonClick, this, [this](FlexGrid* fg, int Row, int Col) {
         if (fg != fgWallMaterials || !LayerGrid())
             return;
@@ -237,72 +230,4 @@ void frm窓ガラス壁体::ConnectEditManager()
             DrawWallSection();
         }
     });
-}
-
-void frm窓ガラス壁体::TellLayerPasteLeftOut()
-{
-    FlexGrid* g = fgWallMaterials;
-    clsEditFlexGrid* w = Wrapper(g);
-    // A paste into an open cell editor stays in the editor.
-    if (!w || g->EditWindow())
-        return;
-    const QStringList lines = modTextEntry::PastedLines(clsEditFlexGrid::ClipboardText());
-    const int wanted = int(lines.size());
-    // The paste leaves the cells it covered selected: the rows its lines
-    // went into, from the column of their first pieces.
-    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-    w->GetSelectionRange(r1, c1, r2, c2);
-    const int rows = r2 - r1 + 1;
-    const QLocale numbers(QLocale::Japanese, QLocale::Japan);
-
-    // The pieces of a line go into the columns from c1 on, up to the
-    // thermal resistance: the picture column takes no text, and there is
-    // none beyond it. Whole rows copied in the grid take every column.
-    constexpr int PictureCol = 6;
-    const int lastTaken = std::min(c2, PictureCol - 1);
-    const int taken = w->CopiedRowsOnClipboard() ? INT_MAX : lastTaken - c1 + 1;
-    const QString pictureReason = QStringLiteral("材料図名の列には文字が入らず（材料図は「…」ボタンで選びます）、その右に列はないため");
-    if (taken <= 0) {
-        QList<int> all;
-        for (int j = 1; j <= wanted; ++j)
-            all << j;
-        MsgBox(modTextEntry::PasteLeftOutMessage(wanted, {{pictureReason, all}}), MessageBoxService::Exclamation);
-        g->setFocus();
-        return;
-    }
-
-    QString word;
-    QList<int> noRow;
-    for (int j = rows; j < wanted; ++j)
-        noRow << j + 1;
-    if (!noRow.isEmpty()) {
-        const QString reason =
-            r2 == g->Rows() - 1
-                ? QStringLiteral("窓ガラス・壁体の層は %1 層までしか入らないため").arg(numbers.toString(w->MaxDataRows()))
-                : QStringLiteral("選択した範囲には %1 行しかないため").arg(numbers.toString(rows));
-        word = modTextEntry::PasteLeftOutMessage(wanted, {{reason, noRow}});
-    }
-    // The lines pasted whose pieces beyond those columns held text.
-    QList<int> cut;
-    for (int j = 0; j < std::min(rows, wanted); ++j) {
-        const QStringList pieces = lines.at(j).split(QLatin1Char('\t'));
-        for (qsizetype k = taken; k < pieces.size(); ++k)
-            if (!pieces.at(k).trimmed().isEmpty()) {
-                cut << j + 1;
-                break;
-            }
-    }
-    if (!cut.isEmpty()) {
-        const QString reason = c2 >= PictureCol
-                                   ? pictureReason
-                                   : QStringLiteral("選択した範囲には %1 列しかないため").arg(numbers.toString(taken));
-        if (!word.isEmpty())
-            word += QStringLiteral("\n");
-        word += QStringLiteral("%1、貼り付ける %2の %3 つ目から後の値は貼り付けていません。")
-                    .arg(reason, modTextEntry::PastedLineNumbers(cut), numbers.toString(taken + 1));
-    }
-    if (word.isEmpty())
-        return;
-    MsgBox(word, MessageBoxService::Exclamation);
-    g->setFocus();
 }

@@ -497,6 +497,10 @@ void frm窓ガラス壁体::SetupControls()
         w->setCursorHeaderHighlight(2);
         w->SetRowLines(-1, 2);
         w->setMaxDataRows(12);
+        // What a paste leaves out is named with the grid's own words: the
+        // layers' number, and the picture chosen by its button.
+        w->setPasteRowsFullReason(QStringLiteral("窓ガラス・壁体の層は 12 層までしか入らないため"));
+        w->setColPasteNote(6, QStringLiteral("材料図は「...」ボタンで選びます"));
         w->setColIsName(2, true, QStringLiteral("材料名"));
         w->setColNumberFormat(1, QStringLiteral("000"));
         // A material number names a material of the lists: "1.6" is no

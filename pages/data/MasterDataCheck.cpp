@@ -138,10 +138,19 @@ QString FaultMessage(const QString& TabCaption, int DataRow, const QString& Colu
 QString PasteLeftOutMessage(const QString& TabCaption, const QString& NameCaption, int Wanted,
                             const QList<int>& Nameless, const QList<int>& NoRoom, int MaxRows)
 {
-    const QLocale numbers(QLocale::Japanese, QLocale::Japan);
     return modTextEntry::PasteLeftOutMessage(
-        Wanted, {{U("%1がないため").arg(NameCaption), Nameless},
-                 {U("%1には %2 行までしか入らないため").arg(TabCaption, numbers.toString(MaxRows)), NoRoom}});
+        Wanted, {{NamelessReason(NameCaption), Nameless}, {FullGridReason(TabCaption, MaxRows), NoRoom}});
+}
+
+QString NamelessReason(const QString& NameCaption)
+{
+    return U("%1がないため").arg(NameCaption);
+}
+
+QString FullGridReason(const QString& TabCaption, int MaxRows)
+{
+    const QLocale numbers(QLocale::Japanese, QLocale::Japan);
+    return U("%1には %2 行までしか入らないため").arg(TabCaption, numbers.toString(MaxRows));
 }
 
 } // namespace MasterDataCheck

@@ -58,5 +58,9 @@ QString FaultMessage(const QString& TabCaption, int DataRow, const QString& Colu
 // modTextEntry::PasteLeftOutMessage.
 QString PasteLeftOutMessage(const QString& TabCaption, const QString& NameCaption, int Wanted,
                             const QList<int>& Nameless, const QList<int>& NoRoom, int MaxRows);
+// The reasons of that word: 「材料名がないため」 and 「壁体材料には 100 行までし
+// か入らないため」.
+QString NamelessReason(const QString& NameCaption);
+QString FullGridReason(const QString& TabCaption, int MaxRows);
 
 } // namespace MasterDataCheck

@@ -478,9 +478,6 @@ void frmマスターデータ::MenuItemClick(const QString& Key)
 {
     if (!mclsEditManager)
         return;
-    if (Key == EditCommandKey::Paste)
-        if (auto* g = qobject_cast<FlexGrid*>(mclsEditManager->ActiveControl()); g && PasteOntoNewRows(g))
-            return;
     EditCommandKey::Run(*mclsEditManager, Key);
 }
 

@@ -177,9 +177,12 @@ private:
     QIcon GlassIcon(int Row) const;
     QIcon MaterialIcon(int Row) const;
     void CalcCorrectedSC(int Row, int Col);
-    // The Paste command when the active grid takes text lines onto its new
-    // row (see above); false when the grid's own paste is all there is.
+    // The grid's paste of text lines onto the new row of the glass classes
+    // or the materials (see above); false when the grid's own paste is all
+    // there is.
     bool PasteOntoNewRows(FlexGrid* Grid);
+    // Why a pasted line of Grid makes no row: 「材料名がないため」.
+    QString PasteNamelessReason(FlexGrid* Grid) const;
     bool AddBlankRow(FlexGrid* Grid);
     void LockBlankRow(FlexGrid* Grid, int Row);
     void OpenUserRow(FlexGrid* Grid, int Row);

@@ -29,7 +29,6 @@
 #include "ui/clsEditManager.h"
 #include "ui/modNumberEntry.h"
 #include "ui/modProjectModuleWidgets.h"
-#include "ui/modTextEntry.h"
 
 #include <QAbstractItemModel>
 #include <QEvent>
@@ -163,6 +162,24 @@ void frmマスターデータ::InitGrids()
     // A conductivity of 0 would take the layer's resistance away in every
     // construction that uses the material.
     m->setColAboveZero(MasterDataTables::MaterialLambda, U("熱伝導率λ"));
+    // Text lines pasted onto the new row of the glass classes or the
+    // materials: a row each, or named as left out; a line of a paste over
+    // several rows that leaves a row without its name is taken back and
+    // named. The grid's budget is named by its tab.
+    for (FlexGrid* grid : {fgGlassClass, fgMaterial}) {
+        clsEditFlexGrid* gw = Wrapper(grid);
+        const int tab = grid == fgGlassClass ? 1 : 2;
+        gw->setPasteRowsFullReason(MasterDataCheck::FullGridReason(tabPage->tabText(tab), gw->MaxDataRows()));
+        connect(gw, &clsEditFlexGrid::BeforePasteText, this, [this, grid](bool& Handled) {
+            if (!Handled)
+                Handled = PasteOntoNewRows(grid);
+        });
+        const int nameCol = grid == fgGlassClass ? int(MasterDataTables::GlassName) : int(MasterDataTables::MaterialName);
+        connect(gw, &clsEditFlexGrid::QueryPastedRow, this, [this, grid, nameCol](int Row, QString& Reason) {
+            if (grid->TextMatrix(Row, nameCol).trimmed().isEmpty())
+                Reason = PasteNamelessReason(grid);
+        });
+    }
     fgMaterial->setColDataType(MasterDataTables::MaterialGroundFlag, FlexGrid::DataTypeBoolean);
     fgMaterial->setColComboList(MasterDataTables::MaterialPicture, QStringLiteral("..."));
     // The material name shows the icon of the row's picture.
@@ -580,95 +597,28 @@ bool frmマスターデータ::PasteOntoNewRows(FlexGrid* Grid)
     clsEditFlexGrid* w = Wrapper(Grid);
     // Rows copied in the dialog are inserted by the grid's row paste, and a
     // paste into an open editor stays in the editor.
-    const QString text = clsEditFlexGrid::ClipboardText();
-    if (!w || !UserDataWritable() || Grid->EditWindow() != nullptr || text.isEmpty() || w->CopiedRowsOnClipboard())
-        return false;
-    const QStringList lines = modTextEntry::PastedLines(text);
-    const int n = int(lines.size());
-    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-    w->GetSelectionRange(r1, c1, r2, c2);
-    const int fr = Grid->FixedRows();
-    // The new row: the blank last row; a full grid has none.
-    const int first = Grid->Rows() > fr && !w->RowHasData(Grid->Rows() - 1) ? Grid->Rows() - 1 : Grid->Rows();
-    const int last = r1 + n - 1;
-    // A paste from one cell runs down as many rows as it has lines; one
-    // onto cells of the new row alone is taken as such a paste too. Other
-    // selections bound the paste themselves.
-    const bool single = r1 == r2 && c1 == c2;
-    const bool onNewRow = r1 == r2 && r1 == first;
-    if (!(single || onNewRow) || last < first)
+    if (!w || !UserDataWritable())
         return false;
     const int nameCol = Grid == fgGlassClass ? int(MasterDataTables::GlassName) : int(MasterDataTables::MaterialName);
-    const int budget = w->MaxDataRows();
-
-    // Every line gets a row of its own, as a blank new row, so that the
-    // grid's paste writes it under the rules of a row typed there (the name
-    // first opens the row); the rows are counted against the budget only
-    // after the nameless ones are gone. A paste of a thousand lines more
-    // than the grid holds stops there.
-    const int cap = fr + budget + 1000;
-    w->EventLock();
-    while (Grid->Rows() <= last && Grid->Rows() < cap) {
-        Grid->setRows(Grid->Rows() + 1);
-        Grid->setRowHeight(Grid->Rows() - 1, kRowHeight);
-        LockBlankRow(Grid, Grid->Rows() - 1);
-    }
-    w->EventUnlock();
-    const int given = Grid->Rows();
-    if (onNewRow && !single)
-        Grid->Select(r1, c1, std::min(last, given - 1), c2);
-    EditCommandKey::Run(*mclsEditManager, EditCommandKey::Paste);
-    int pastedRow1 = 0, pastedCol1 = 0, pastedRow2 = 0, pastedCol2 = 0;
-    w->GetSelectionRange(pastedRow1, pastedCol1, pastedRow2, pastedCol2);
-
-    // The rows of the lines on new rows: one left without a name (empty,
-    // blanks, or refused) is taken out again, whatever else it took.
-    const int newStart = std::max(r1, first);
-    QList<int> nameless, kept, noRoom;
-    w->EventLock();
-    w->SetRedraw(false);
-    for (int r = std::min(last, given - 1); r >= newStart; --r) {
-        if (Grid->TextMatrix(r, nameCol).trimmed().isEmpty()) {
-            nameless.prepend(r - r1 + 1);
-            w->ReleaseRowAttributes(r);
-            Grid->RemoveItem(r);
-        } else {
-            kept.prepend(r - r1 + 1);
-        }
-    }
-    // The blank row a name's entry added below them.
-    while (Grid->Rows() > newStart + kept.size() && !w->RowHasData(Grid->Rows() - 1)) {
-        w->ReleaseRowAttributes(Grid->Rows() - 1);
-        Grid->RemoveItem(Grid->Rows() - 1);
-    }
-    // The rows beyond the budget, the last lines, and the lines that found
-    // no row.
-    for (int over = Grid->Rows() - fr - budget; over > 0 && !kept.isEmpty(); --over) {
-        noRoom.prepend(kept.takeLast());
-        w->ReleaseRowAttributes(Grid->Rows() - 1);
-        Grid->RemoveItem(Grid->Rows() - 1);
-    }
-    for (int j = given - r1; j < n; ++j)
-        noRoom << j + 1;
-    if ((Grid->Rows() == fr || w->RowHasData(Grid->Rows() - 1)) && AddBlankRow(Grid))
-        LockBlankRow(Grid, Grid->Rows() - 1);
-    w->SetRedraw(true);
-    w->EventUnlock();
-
-    // The rows pasted stay selected.
-    const int top = std::min(r1, Grid->Rows() - 1);
-    const int bottom = std::min(newStart + int(kept.size()) - 1, Grid->Rows() - 1);
-    Grid->Select(top, pastedCol1, std::max(top, bottom), pastedCol2);
-    Grid->ShowCell(std::max(top, bottom), pastedCol1);
+    clsEditFlexGrid::NewRowPaste how;
+    how.NamelessReason = PasteNamelessReason(Grid);
+    how.RowIsItem = [Grid, nameCol](int Row) { return !Grid->TextMatrix(Row, nameCol).trimmed().isEmpty(); };
+    how.MakeRow = [this, Grid](int Row) { LockBlankRow(Grid, Row); };
+    how.AddNewRow = [this, Grid, w] {
+        if ((Grid->Rows() == Grid->FixedRows() || w->RowHasData(Grid->Rows() - 1)) && AddBlankRow(Grid))
+            LockBlankRow(Grid, Grid->Rows() - 1);
+    };
+    if (!w->PasteOntoNewRows(how))
+        return false;
     Grid->setFocus();
     RefreshEditMenu();
-    if (!nameless.isEmpty() || !noRoom.isEmpty()) {
-        const int tab = Grid == fgGlassClass ? 1 : 2;
-        MsgBox(MasterDataCheck::PasteLeftOutMessage(tabPage->tabText(tab), LayoutOf(Grid, *this).Columns[nameCol].Caption,
-                                                    n, nameless, noRoom, budget),
-               MessageBoxService::Exclamation);
-    }
     return true;
+}
+
+QString frmマスターデータ::PasteNamelessReason(FlexGrid* Grid) const
+{
+    const int nameCol = Grid == fgGlassClass ? int(MasterDataTables::GlassName) : int(MasterDataTables::MaterialName);
+    return MasterDataCheck::NamelessReason(LayoutOf(Grid, *this).Columns[nameCol].Caption);
 }
 
 // ======================================================== picture picker

@@ -196,28 +196,19 @@ void frm室登録::ConnectEvents()
     connect(fgList, &FlexGrid::CellChanged, this, [this](int r, int c) { ListCellChanged(r, c); });
     connect(Wrapper(fgList), &clsEditFlexGrid::BeforeEnterAction, this,
             [this](int oldRow, int, int newRow, int, bool& cancel) { ListEnterAction(oldRow, newRow, cancel); });
-    // What a row paste asks for, so that a paste that the list's budget
-    // cuts short is told (AfterPasteRows); one that finds no room in the
-    // list (1,000 rooms) places nothing and says why.
-    connect(Wrapper(fgList), &clsEditFlexGrid::BeforePasteRows, this,
-            [this](QList<QVariant>&, int RowDataCount, bool&, bool& Cancel) {
-                if (Cancel)
-                    return;
-                clsEditFlexGrid* w = Wrapper(fgList);
-                int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-                w->GetSelectionRange(r1, c1, r2, c2);
-                const int wanted = std::max(r2 - r1 + 1, RowDataCount);
-                if (w->RowsInsertable(r1, wanted) == 0) {
-                    Cancel = true;
-                    MsgBox(PasteCutText(wanted, 0, w->MaxDataRows()), MessageBoxService::Exclamation);
-                    return;
-                }
-                m_pasteRowsWanted = wanted;
-            });
+    // A row paste that the list's budget cuts short names the rows left
+    // out with the list's own reason, as does a text paste past its end.
+    Wrapper(fgList)->setPasteRowsFullReason(FullListReason(Wrapper(fgList)->MaxDataRows()));
     // Text lines onto the list's new row: a room each, or named as left out.
     connect(Wrapper(fgList), &clsEditFlexGrid::BeforePasteText, this, [this](bool& Handled) {
         if (!Handled)
             Handled = PasteOntoNewRows();
+    });
+    // A line of a paste over several rows that leaves a row without a room
+    // (onto the new row, without a name) is taken back and named.
+    connect(Wrapper(fgList), &clsEditFlexGrid::QueryPastedRow, this, [this](int Row, QString& Reason) {
+        if (GetRowID(Row) == 0)
+            Reason = NamelessReason();
     });
     connect(fgRoomNames, &FlexGrid::CellChanged, this, [this](int r, int c) { NamesCellChanged(r, c); });
     for (FlexGrid* g : {fgList, fgRoomNames}) {

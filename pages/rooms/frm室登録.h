@@ -14,10 +14,12 @@
 // of the list copy, paste, cut and delete rooms; the collection order
 // follows the row order. The list holds at most 1,000 rows: a paste of rows
 // that the list cannot take whole places what fits and says how many of
-// how many rows were placed, one that finds no room says so
-// (PasteCutText). Text lines pasted onto the blank row make a room each, as
-// far as the list has room; a line without a name makes none: the message
-// names the lines left out and why (PasteOntoNewRows).
+// how many rows were placed, one that finds no room says so (the grid's
+// word with FullListReason). Text lines pasted onto the blank row make a
+// room each, as far as the list has room; a line without a name makes
+// none: the grid's word names the lines left out and why
+// (PasteOntoNewRows), and a paste over several rows takes back a line that
+// left the new row without a room.
 //
 // The view state (general items 701-704 and 707: view, list column group,
 // room of the current row, Enter move of the list, selected tab) is read at
@@ -223,21 +225,17 @@ private:
     void SpaceExpressionEditEnded(FlexGrid* Grid, int Row, int Col);
     // The Enter move of the list in the page view, after a room was made.
     void ListEnterAction(int OldRow, int NewRow, bool& Cancel);
-    // "貼り付ける <Wanted> 行のうち <Placed> 行だけを貼り付けました。…":
-    // a row paste that the list's largest number of rows (MaxRows) cut
-    // short, naming the rows left out (modTextEntry::PasteLeftOutMessage);
-    // with Placed 0 (no room in the list) "貼り付ける <Wanted> 行は貼り付け
-    // ていません。…".
-    static QString PasteCutText(int Wanted, int Placed, int MaxRows);
     // "室の一覧には <MaxRows> 室までしか入らないため".
     static QString FullListReason(int MaxRows);
+    // "室名がないため": why a pasted line makes no room.
+    static QString NamelessReason();
     // Two or more text lines pasted onto the list's new row (from its one
     // cell or its cells alone, or from one cell above whose lines run onto
-    // it): each
-    // line makes a room as a name typed there does; a line that makes none
-    // (no name, or a name refused) and the lines beyond the list's rooms
-    // are left out and named in a message, and no row is left showing
-    // them. False, with nothing done, for another paste.
+    // it): each line makes a room as a name typed there does; a line that
+    // makes none (no name, or a name refused) and the lines beyond the
+    // list's rooms are left out and named in the grid's word on the paste
+    // (clsEditFlexGrid::PasteOntoNewRows), and no row is left showing them.
+    // False, with nothing done, for another paste.
     bool PasteOntoNewRows();
 
     // Walls and windows (frm室登録Walls.cpp).
@@ -280,7 +278,4 @@ private:
     // The room just made from a name typed into the list, while its row
     // stays current (0 for none).
     std::int32_t m_newRoomID = 0;
-    // The rows a row paste of the list asks for (the selected rows, at least
-    // the rows copied), from its start to its end; 0 outside a paste.
-    int m_pasteRowsWanted = 0;
 };

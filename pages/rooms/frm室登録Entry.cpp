@@ -22,7 +22,6 @@
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/modProjectModuleWidgets.h"
-#include "ui/modTextEntry.h"
 #include "ui/modUtilityControl.h"
 
 #include <QComboBox>
@@ -170,7 +169,9 @@ void frm室登録::ListCellChanged(int Row, int Col)
         ShowCurrentRoom();
     if (room && (Col == ColNumber || Col == ColName))
         RefreshPerimeterReferences(room->ID(), false);
-    SetModified();
+    // A number waiting in the new row for its name is no room yet.
+    if (room)
+        SetModified();
 }
 
 // In the page view the list beside the page shows only number, name and
@@ -454,19 +455,6 @@ void frm室登録::AfterPasteRows(int Row1, int Row2, const QList<QVariant>& Row
     SetModified();
     EnsureBlankRow();
     ShowCurrentItem(fgList->Row());
-    // Rows the list had no room for are not placed: the user is told.
-    const int placed = Row2 - Row1 + 1;
-    const int wanted = std::exchange(m_pasteRowsWanted, 0);
-    if (placed < wanted)
-        MsgBox(PasteCutText(wanted, placed, Wrapper(fgList)->MaxDataRows()), MessageBoxService::Exclamation);
-}
-
-QString frm室登録::PasteCutText(int Wanted, int Placed, int MaxRows)
-{
-    QList<int> cut;
-    for (int line = Placed + 1; line <= Wanted; ++line)
-        cut << line;
-    return modTextEntry::PasteLeftOutMessage(Wanted, {{FullListReason(MaxRows), cut}});
 }
 
 QString frm室登録::FullListReason(int MaxRows)
@@ -475,105 +463,35 @@ QString frm室登録::FullListReason(int MaxRows)
     return U("室の一覧には ") + numbers.toString(MaxRows) + U(" 室までしか入らないため");
 }
 
+QString frm室登録::NamelessReason()
+{
+    return U("室名がないため");
+}
+
 bool frm室登録::PasteOntoNewRows()
 {
     clsEditFlexGrid* w = Wrapper(fgList);
-    const QString text = clsEditFlexGrid::ClipboardText();
-    if (!w || fgList->EditWindow() != nullptr || text.isEmpty() || w->CopiedRowsOnClipboard())
+    if (!w)
         return false;
-    const QStringList lines = modTextEntry::PastedLines(text);
-    const int n = int(lines.size());
-    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-    w->GetSelectionRange(r1, c1, r2, c2);
-    const int fr = fgList->FixedRows();
-    // The new row: the blank last row; a full list has none.
-    const int first = fgList->Rows() > fr && GetRowID(fgList->Rows() - 1) == 0 ? fgList->Rows() - 1 : fgList->Rows();
-    const int last = r1 + n - 1;
-    // A paste from one cell runs down as many rows as it has lines; one
-    // onto cells of the new row alone is taken as such a paste too. Other
-    // selections bound the paste themselves. One line onto the new row is
-    // an entry into it, as typed there (a number waits for its name), and
-    // empty lines alone bring it nothing.
-    const bool single = r1 == r2 && c1 == c2;
-    const bool onNewRow = r1 == r2 && r1 == first;
-    if (n < 2 || !(single || onNewRow) || last < first)
+    clsRooms* rooms = Rooms();
+    const int before = rooms ? rooms->Count() : 0;
+    clsEditFlexGrid::NewRowPaste how;
+    how.NamelessReason = NamelessReason();
+    // One line onto the new row is an entry into it, as typed there: a
+    // number waits for its name.
+    how.OneLineTyped = true;
+    how.RowIsItem = [this](int Row) { return GetRowID(Row) != 0; };
+    how.MakeRow = [this](int Row) { LockRowItems(Row); };
+    how.DropItem = [this](int Row) {
+        if (clsRooms* all = Rooms(); all && all->Item(GetRowID(Row)))
+            all->Remove(GetRowID(Row));
+    };
+    how.AddNewRow = [this] { EnsureBlankRow(); };
+    if (!w->PasteOntoNewRows(how))
         return false;
-    bool content = false;
-    for (int j = std::max(0, first - r1); j < n && !content; ++j)
-        content = !lines.at(j).isEmpty();
-    if (!content)
-        return false;
-    const int budget = w->MaxDataRows();
-
-    // Every line gets a row of its own, as a blank new row, so that the
-    // grid's paste writes it under the rules of a row typed there (the name
-    // makes the room, numbered and placed as a typed one); the rooms are
-    // counted against the list's budget only after the nameless lines are
-    // gone. A paste of a thousand lines more than the list holds stops
-    // there.
-    const int cap = fr + budget + 1000;
-    w->EventLock();
-    while (fgList->Rows() <= last && fgList->Rows() < cap) {
-        fgList->setRows(fgList->Rows() + 1);
-        const int row = fgList->Rows() - 1;
-        fgList->setRowData(row, QVariant());
-        fgList->setRowHeight(row, 315);
-        LockRowItems(row);
-    }
-    w->EventUnlock();
-    const int given = fgList->Rows();
-    if (onNewRow && !single)
-        fgList->Select(r1, c1, std::min(last, given - 1), c2);
-    w->Paste();
-    int pastedRow1 = 0, pastedCol1 = 0, pastedRow2 = 0, pastedCol2 = 0;
-    w->GetSelectionRange(pastedRow1, pastedCol1, pastedRow2, pastedCol2);
-
-    // The rows of the lines on new rows: one that made no room (no name, or
-    // a name refused) is taken out again, with whatever else it showed.
-    const int newStart = std::max(r1, first);
-    QList<int> nameless, kept, noRoom;
-    w->EventLock();
-    w->SetRedraw(false);
-    for (int r = std::min(last, given - 1); r >= newStart; --r) {
-        if (GetRowID(r) == 0) {
-            nameless.prepend(r - r1 + 1);
-            w->ReleaseRowAttributes(r);
-            fgList->RemoveItem(r);
-        } else {
-            kept.prepend(r - r1 + 1);
-        }
-    }
-    // The blank row a new room added below them.
-    while (fgList->Rows() > newStart + kept.size() && GetRowID(fgList->Rows() - 1) == 0) {
-        w->ReleaseRowAttributes(fgList->Rows() - 1);
-        fgList->RemoveItem(fgList->Rows() - 1);
-    }
-    // The rooms beyond the budget, those of the last lines, and the lines
-    // that found no row.
-    for (int over = fgList->Rows() - fr - budget; over > 0 && !kept.isEmpty(); --over) {
-        noRoom.prepend(kept.takeLast());
-        const int row = fgList->Rows() - 1;
-        if (clsRooms* rooms = Rooms(); rooms && rooms->Item(GetRowID(row)))
-            rooms->Remove(GetRowID(row));
-        w->ReleaseRowAttributes(row);
-        fgList->RemoveItem(row);
-    }
-    for (int j = given - r1; j < n; ++j)
-        noRoom << j + 1;
-    w->SetRedraw(true);
-    w->EventUnlock();
-    EnsureBlankRow();
-    w->RowNumberRefresh(-1, 0);
-
-    // The rows pasted stay selected.
-    const int top = std::min(r1, fgList->Rows() - 1);
-    const int bottom = std::min(newStart + int(kept.size()) - 1, fgList->Rows() - 1);
-    fgList->Select(top, pastedCol1, std::max(top, bottom), pastedCol2);
-    fgList->ShowCell(std::max(top, bottom), pastedCol1);
     ShowCurrentItem(fgList->Row());
-    SetModified();
-    if (!nameless.isEmpty() || !noRoom.isEmpty())
-        MsgBox(modTextEntry::PasteLeftOutMessage(n, {{U("室名がないため"), nameless}, {FullListReason(budget), noRoom}}),
-               MessageBoxService::Exclamation);
+    // A paste that added no room changed nothing.
+    if (rooms && rooms->Count() != before)
+        SetModified();
     return true;
 }

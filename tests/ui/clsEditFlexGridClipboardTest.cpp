@@ -7,7 +7,14 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 
+#include <functional>
+
 namespace {
+
+QString U(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
 
 class Clipboard : public EditGridFixture
 {
@@ -68,6 +75,198 @@ TEST_F(Clipboard, PasteFillsTilesAndCutsAtTheSelection)
         EXPECT_EQ(selection(), c.selected) << c.name;
         EXPECT_EQ(grid->Rows(), DataRows + 1) << c.name;
     }
+}
+
+// Every line or value of a paste that finds no cell is named in one word
+// with its reason: lines past the last row (the grid's rows, its budget, or
+// the window's own reason for it), beyond the selected rows, values beyond
+// the last column or the selected columns, onto a column that takes no
+// text (read-only, a button's, with the window's note) or a list without
+// such an entry. A value onto a locked cell is left as typing leaves it. A
+// paste whose every line finds its cells says nothing.
+TEST_F(Clipboard, EveryLineOrValueThatFindsNoCellIsNamedWithItsReason)
+{
+    const struct Case {
+        const char* why;
+        std::function<void()> setUp;
+        QString text;
+        QRect target; // columns x rows of the selection
+        QString word; // empty: none
+        QString after;
+    } cases[] = {
+        {"lines past the last row", [] {}, "1\r\n2\r\n3\r\n", QRect(QPoint(1, 5), QPoint(1, 5)),
+         U("貼り付ける 3 行のうち 2 行だけを貼り付けました。\n\nこの表には 6 行しかないため、貼り付ける 3 行目は貼り付けていません。"),
+         "|||/|||/|||/|||/1|||/2|||"},
+        {"lines past the budget", [this] { wrapper.setMaxDataRows(DataRows); }, "1\r\n2\r\n3\r\n",
+         QRect(QPoint(1, 6), QPoint(1, 6)),
+         U("貼り付ける 3 行のうち 1 行だけを貼り付けました。\n\nこの表には 6 行までしか入らないため、貼り付ける 2～3 行目は貼り付けていません。"),
+         "|||/|||/|||/|||/|||/1|||"},
+        {"the window's reason for its budget",
+         [this] {
+             wrapper.setMaxDataRows(DataRows);
+             wrapper.setPasteRowsFullReason(U("層は 6 層までしか入らないため"));
+         },
+         "1\r\n2\r\n", QRect(QPoint(1, 6), QPoint(1, 6)),
+         U("貼り付ける 2 行のうち 1 行だけを貼り付けました。\n\n層は 6 層までしか入らないため、貼り付ける 2 行目は貼り付けていません。"),
+         "|||/|||/|||/|||/|||/1|||"},
+        {"lines beyond the rows selected", [] {}, "1\r\n2\r\n3\r\n4\r\n", QRect(QPoint(1, 1), QPoint(2, 2)),
+         U("貼り付ける 4 行のうち 2 行だけを貼り付けました。\n\n選択した範囲には 2 行しかないため、貼り付ける 3～4 行目は貼り付けていません。"),
+         "1|1||/2|2||/|||/|||/|||/|||"},
+        {"values beyond the columns selected", [] {}, "1\t2\t3\r\n4\t5\r\n", QRect(QPoint(1, 1), QPoint(2, 2)),
+         U("選択した範囲には 2 列しかないため、貼り付ける 1 行目の 3 つ目から後の値は貼り付けていません。"),
+         "1|2||/4|5||/|||/|||/|||/|||"},
+        {"values past the last column", [] {}, "1\t2\t3\t4\r\n", QRect(QPoint(3, 1), QPoint(3, 1)),
+         U("その右に列はないため、貼り付ける 1 行目の 3 つ目から後の値は貼り付けていません。"),
+         "||1|2/|||/|||/|||/|||/|||"},
+        {"a value onto a read-only column", [this] { wrapper.setCellReadOnly(-1, 2, true); }, "1\t2\t3\r\n",
+         QRect(QPoint(1, 1), QPoint(1, 1)),
+         U("Bの列には文字が入らないため、貼り付ける 1 行目の 2 つ目の値は貼り付けていません。"), "1||3|/|||/|||/|||/|||/|||"},
+        {"a button's column with the window's note, then the grid's edge",
+         [this] {
+             wrapper.setCellButton(-1, 4, true);
+             wrapper.setCellButtonOnly(-1, 4, true);
+             wrapper.setCellReadOnly(-1, 4, true);
+             wrapper.setColPasteNote(4, U("D は「...」ボタンで選びます"));
+         },
+         "1\t2\t3\r\n", QRect(QPoint(3, 1), QPoint(3, 1)),
+         U("Dの列には文字が入らず（D は「...」ボタンで選びます）、その右に列はないため、"
+           "貼り付ける 1 行目の 2 つ目から後の値は貼り付けていません。"),
+         "||1|/|||/|||/|||/|||/|||"},
+        {"a line onto a button's cell alone",
+         [this] {
+             wrapper.setColPasteNote(4, QString());
+             wrapper.setCellButton(-1, 4, true);
+             wrapper.setCellButtonOnly(-1, 4, true);
+             wrapper.setCellReadOnly(-1, 4, true);
+         },
+         "x\r\n", QRect(QPoint(4, 2), QPoint(4, 2)),
+         U("貼り付ける 1 行は貼り付けていません。\n\nDの列には文字が入らないため（「...」ボタンで選びます）、"
+           "貼り付ける 1 行目は貼り付けていません。"),
+         "|||/|||/|||/|||/|||/|||"},
+        {"a value its list has no entry for", [this] { grid->setColComboList(2, U("#0;しない|#1;する")); },
+         U("1\tしない\r\n2\tたぶん\r\n"), QRect(QPoint(1, 1), QPoint(1, 1)),
+         U("一覧にない値のため、貼り付ける 2 行目の 2 つ目から後の値は貼り付けていません。"), "1|0||/2|||/|||/|||/|||/|||"},
+        {"a value onto a locked cell, as typing leaves it", [this] { wrapper.setCellLocked(1, 2, true); },
+         "1\t2\t3\r\n", QRect(QPoint(1, 1), QPoint(1, 1)), QString(), "1||3|/|||/|||/|||/|||/|||"},
+        {"a block that fits", [] {}, "1\t2\r\n3\t4\r\n", QRect(QPoint(1, 1), QPoint(1, 1)), QString(),
+         "1|2||/3|4||/|||/|||/|||/|||"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        // A grid of its own for each case.
+        TearDown();
+        delete grid;
+        SetUp();
+        c.setUp();
+        ScriptedMessageBox box;
+        setClip(c.text);
+        grid->Select(c.target.top(), c.target.left(), c.target.bottom(), c.target.right());
+        wrapper.Paste();
+        EXPECT_EQ(texts(), c.after);
+        if (c.word.isEmpty()) {
+            EXPECT_TRUE(box.Messages().isEmpty());
+        } else {
+            ASSERT_EQ(box.Messages().size(), 1);
+            EXPECT_EQ(box.Messages().first().prompt, c.word);
+            EXPECT_EQ(box.Messages().first().style & 0x70, int(MessageBoxService::Exclamation));
+        }
+    }
+}
+
+// A paste onto a cell that takes no text is offered (Paste is not greyed)
+// and says so; rows copied in the grid paste there as before.
+TEST_F(Clipboard, APasteOntoACellThatTakesNoTextSaysSo)
+{
+    wrapper.setCellButton(-1, 1, true);
+    wrapper.setCellButtonOnly(-1, 1, true);
+    wrapper.setCellReadOnly(-1, 1, true);
+    wrapper.setCellLocked(-1, 2, true);
+    setClip("x\r\n");
+    grid->Select(1, 1);
+    EXPECT_TRUE(wrapper.PasteEnabled());
+    grid->Select(1, 2);
+    EXPECT_FALSE(wrapper.PasteEnabled()) << "a locked cell takes nothing, as typing";
+    grid->Select(1, 1);
+    ScriptedMessageBox box;
+    EXPECT_TRUE(wrapper.Paste());
+    ASSERT_EQ(box.Messages().size(), 1);
+    EXPECT_EQ(box.Messages().first().prompt,
+              QString::fromUtf8("貼り付ける 1 行は貼り付けていません。\n\nAの列には文字が入らないため（「...」ボタンで選びます）、"
+                                "貼り付ける 1 行目は貼り付けていません。"));
+    EXPECT_EQ(texts(1, 1), "|||");
+    EXPECT_FALSE(wrapper.DataChanged());
+}
+
+// A paste over several rows asks the window whether each row it wrote holds
+// an item: a row that holds none is put back as it was and its line named
+// with the window's reason, and a paste that keeps nothing leaves the grid
+// unchanged. A paste of one line onto one row is an entry into it, as typed
+// there, and is not asked.
+TEST_F(Clipboard, ARowLeftWithoutItsItemIsPutBackAndNamed)
+{
+    // Rows with a name in column A hold an item.
+    QObject::connect(&wrapper, &clsEditFlexGrid::QueryPastedRow, [this](int Row, QString& Reason) {
+        if (grid->TextMatrix(Row, 1).isEmpty())
+            Reason = QString::fromUtf8("名前がないため");
+    });
+    wrapper.setCellLocked(3, 1, true);
+    fill({"a|b||", "c|d||", "|||"});
+    wrapper.setDataChanged(false);
+    ScriptedMessageBox box;
+    setClip("x\ty\r\nz\tw\r\n");
+    grid->Select(2, 1);
+    // Row 3's name cell is locked: its line fills column B alone.
+    wrapper.Paste();
+    EXPECT_EQ(texts(1, 3), "a|b||/x|y||/|||");
+    ASSERT_EQ(box.Messages().size(), 1);
+    EXPECT_EQ(box.Messages().first().prompt,
+              QString::fromUtf8("貼り付ける 2 行のうち 1 行だけを貼り付けました。\n\n名前がないため、貼り付ける 2 行目は貼り付けていません。"));
+    EXPECT_TRUE(wrapper.DataChanged());
+
+    // Nothing kept: the grid is as before, and unchanged.
+    wrapper.setDataChanged(false);
+    setClip("\tq\r\n\tr\r\n");
+    grid->Select(3, 1);
+    wrapper.Paste();
+    EXPECT_EQ(texts(3, 4), "|||/|||");
+    EXPECT_FALSE(wrapper.DataChanged());
+    ASSERT_EQ(box.Messages().size(), 2);
+    EXPECT_EQ(box.Messages().last().prompt,
+              QString::fromUtf8("貼り付ける 2 行は貼り付けていません。\n\n名前がないため、貼り付ける 1～2 行目は貼り付けていません。"));
+
+    // One line onto one row waits there, as typed.
+    setClip("\tq\r\n");
+    grid->Select(3, 1);
+    wrapper.Paste();
+    EXPECT_EQ(texts(3, 3), "|q||");
+    EXPECT_EQ(box.Messages().size(), 2);
+}
+
+// Rows copied in the grid and pasted where its budget has room for some of
+// them: those placed are inserted, the others named with the grid's
+// reason; with no room, none is placed.
+TEST_F(Clipboard, CopiedRowsPastTheBudgetAreNamed)
+{
+    fill({"a|1", "b|2", "c|3"});
+    wrapper.setMaxDataRows(DataRows + 1);
+    wrapper.setPasteRowsFullReason(QString::fromUtf8("行は 7 行までしか入らないため"));
+    selectRows(1, 3);
+    ASSERT_TRUE(wrapper.Copy(false));
+    ScriptedMessageBox box;
+    selectRows(6, 6);
+    wrapper.Paste();
+    EXPECT_EQ(grid->Rows(), DataRows + 2);
+    EXPECT_EQ(texts(1, 7, 1, 1), "a/b/c///a/b");
+    ASSERT_EQ(box.Messages().size(), 1);
+    EXPECT_EQ(box.Messages().first().prompt,
+              QString::fromUtf8("貼り付ける 3 行のうち 2 行だけを貼り付けました。\n\n行は 7 行までしか入らないため、貼り付ける 3 行目は貼り付けていません。"));
+    // No room: none placed.
+    selectRows(1, 1);
+    EXPECT_FALSE(wrapper.Paste());
+    EXPECT_EQ(texts(1, 7, 1, 1), "a/b/c///a/b");
+    ASSERT_EQ(box.Messages().size(), 2);
+    EXPECT_EQ(box.Messages().last().prompt,
+              QString::fromUtf8("貼り付ける 3 行は貼り付けていません。\n\n行は 7 行までしか入らないため、貼り付ける 1～3 行目は貼り付けていません。"));
 }
 
 TEST_F(Clipboard, PasteKeepsProtectedCellsAndSkipsHiddenOnes)

@@ -168,6 +168,26 @@ TEST(modTextEntry, TheWordOnLinesLeftOutNamesThemByReason)
     EXPECT_EQ(modTextEntry::PasteLeftOutMessage(2, {{full, {1, 2}}}),
               S("貼り付ける 2 行は貼り付けていません。\n\n"
                 "室の一覧には 1,000 室までしか入らないため、貼り付ける 1～2 行目は貼り付けていません。"));
+    // Values left out of lines otherwise pasted follow the lines; a line
+    // left out whole is named once, by its first reason, and its values not.
+    const QString range = S("選択した範囲には 2 列しかないため");
+    EXPECT_EQ(modTextEntry::PasteLeftOutMessage(2, {{range, {1, 2}, S("3 つ目から後")}}),
+              S("選択した範囲には 2 列しかないため、貼り付ける 1～2 行目の 3 つ目から後の値は貼り付けていません。"));
+    EXPECT_EQ(modTextEntry::PasteLeftOutMessage(
+                  4, {{nameless, {2}}, {full, {2, 4}}, {range, {1, 2, 3}, S("3 つ目から後")}, {nameless, {}, S("2 つ目")}}),
+              S("貼り付ける 4 行のうち 2 行だけを貼り付けました。\n\n"
+                "室名がないため、貼り付ける 2 行目は貼り付けていません。\n"
+                "室の一覧には 1,000 室までしか入らないため、貼り付ける 4 行目は貼り付けていません。\n"
+                "選択した範囲には 2 列しかないため、貼り付ける 1、3 行目の 3 つ目から後の値は貼り付けていません。"));
+}
+
+// A pasted name refused for a character the document cannot hold is named
+// with the characters; a name the document holds gives no reason.
+TEST(modTextEntry, ANameRefusedForItsCharactersIsNamedWithThem)
+{
+    EXPECT_EQ(modTextEntry::UnheldReason(S("室名"), S("会議🏢室")),
+              S("室名に保存できない文字「🏢」（U+1F3E2 絵文字）があるため"));
+    EXPECT_EQ(modTextEntry::UnheldReason(S("室名"), S("会議室〜")), QString()) << "a twin is held";
 }
 
 } // namespace

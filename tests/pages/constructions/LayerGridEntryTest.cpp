@@ -1,4 +1,5 @@
-// The layer grid of the constructions page as a user fills it: lines
+// The layer grid of the constructions page as a user fills it (and the
+// glass's grid of coefficients): lines
 // pasted by the clipboard and Ctrl+V, each a layer or named in a message
 // with its reason (no row left for it, no column for its pieces: the
 // picture column takes no text), and the material number, which takes
@@ -91,7 +92,7 @@ TEST_F(LayerGridEntry, EveryPastedLineIsALayerOrNamedWithItsReason)
             l << number + T("\t層") + QString::number(i) + u'\t' + QString::number(10 * i) + Tail;
         return l.join(u'\n') + u'\n';
     };
-    const QString pictureReason = T("材料図名の列には文字が入らず（材料図は「…」ボタンで選びます）、その右に列はないため、");
+    const QString pictureReason = T("材料図名の列には文字が入らず（材料図は「...」ボタンで選びます）、その右に列はないため、");
     const struct Case {
         const char* why;
         int layer, col;        // the cell selected
@@ -112,7 +113,9 @@ TEST_F(LayerGridEntry, EveryPastedLineIsALayerOrNamedWithItsReason)
          pictureReason + T("貼り付ける 1～2 行目の 6 つ目から後の値は貼り付けていません。"), 2, 3},
         {"a line that fits", 2, 1, 1, 1, lines(1, T("\t1.6")), QString(), 2, 2},
         {"a line onto the first layer's picture", 1, 6, 1, 1, T("brick.svg\n"),
-         T("貼り付ける 1 行は貼り付けていません。\n\n") + pictureReason + T("貼り付ける 1 行目は貼り付けていません。"), 0, 0},
+         T("貼り付ける 1 行は貼り付けていません。\n\n材料図名の列には文字が入らないため（材料図は「...」ボタンで選びます）、"
+           "貼り付ける 1 行目は貼り付けていません。"),
+         0, 0},
         {"more lines than the rows selected", 2, 1, 2, 3, lines(3),
          T("貼り付ける 3 行のうち 2 行だけを貼り付けました。\n\n選択した範囲には 2 行しかないため、"
            "貼り付ける 3 行目は貼り付けていません。"),
@@ -170,6 +173,42 @@ TEST_F(LayerGridEntry, EveryPastedLineIsALayerOrNamedWithItsReason)
         page->fgList->Select(listRow(i), 1);
         EXPECT_EQ(shownLayers(), shown[i]);
     }
+}
+
+// Four lines pasted by Ctrl+V onto the summer SC of a new glass's grid of
+// shading coefficients and heat-transfer coefficients, which has two rows:
+// SC and K take the first two lines, the other two are named with the
+// reason, and the values shown are those stored after a save and a reopen.
+TEST_F(LayerGridEntry, LinesPastedOntoTheGlassValuesAreStoredOrNamed)
+{
+    page->tabPage->setCurrentIndex(1);
+    page->NewWallClick();
+    ASSERT_TRUE(page->CurrentWall);
+    FlexGrid* g = page->fgGlassValues;
+    QGuiApplication::clipboard()->setText(T("0.5\n4.2\n0.6\n3.0\n"));
+    g->setFocus();
+    QApplication::processEvents();
+    g->Select(1, 1);
+    const auto boxes = world.messages.Messages().size();
+    QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(world.messages.Messages().size(), boxes + 1);
+    EXPECT_EQ(lastPrompt(), T("貼り付ける 4 行のうち 2 行だけを貼り付けました。\n\n"
+                              "この表には 2 行しかないため、貼り付ける 3～4 行目は貼り付けていません。"));
+    EXPECT_EQ(g->TextMatrix(1, 1), T("0.50"));
+    EXPECT_EQ(g->TextMatrix(2, 1), T("4.20"));
+    const QStringList shown{g->TextMatrix(1, 1), g->TextMatrix(2, 1), g->TextMatrix(1, 2), g->TextMatrix(2, 2)};
+    page->StoreWall();
+    const QString name = page->CurrentWall->Name();
+
+    saveAndReopen();
+    page->tabPage->setCurrentIndex(1);
+    page->fgList->Select(listRow(0), 1);
+    ASSERT_TRUE(page->CurrentWall);
+    EXPECT_EQ(page->CurrentWall->Name(), name);
+    g = page->fgGlassValues;
+    EXPECT_EQ((QStringList{g->TextMatrix(1, 1), g->TextMatrix(2, 1), g->TextMatrix(1, 2), g->TextMatrix(2, 2)}), shown);
+    EXPECT_EQ(page->CurrentWall->SC(1), T("0.50"));
+    EXPECT_EQ(page->CurrentWall->K(1), T("4.20"));
 }
 
 // Whole layer rows copied in the grid and pasted onto layer 11 by Ctrl+V:

@@ -4,97 +4,18 @@
 // data (work states, the two unconditioned-room tables, the heat schedules)
 // and the master-data dialog (a user's glass class and material): the name
 // stays as it was and the window says why.
-#include "IndoorTestDocument.h"
+#include "../NameGridWindows.h"
 
 #include "model/clsRoomCommon.h"
-#include "pages/conditions/frm共通室内条件.h"
-#include "pages/data/MasterDataTables.h"
-#include "pages/data/frmマスターデータ.h"
-#include "pages/data/frm屋内データ.h"
-#include "platform/widgets/FlexGrid.h"
-#include "ui/clsEditFlexGrid.h"
-#include "ui/clsEditManager.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QStatusBar>
 #include <QTest>
 
 #include <functional>
 
-namespace {
-
-QString U(const char* Utf8) { return QString::fromUtf8(Utf8); }
-
-// A window open on the grid of a case.
-struct Opened {
-    std::unique_ptr<QWidget> window;
-    std::function<void()> unload;
-    FlexGrid* grid = nullptr;
-    clsEditFlexGrid* wrapper = nullptr;
-    int col = 0;
-    // The words the window showed (the page's in the main window's status
-    // bar, the dialog's in its own).
-    std::function<QStringList()> words;
-};
-
-Opened conditions(IndoorTestDocument& doc, bool list)
-{
-    auto page = std::make_unique<frm共通室内条件>(doc.main.Window());
-    page->Load();
-    // A window of its own, so that it can be active.
-    page->setParent(nullptr);
-    page->resize(1000, 700);
-    Opened o;
-    o.grid = list ? page->fgList : page->fgRoomNames;
-    o.col = list ? 1 : 0;
-    o.wrapper = page->Wrapper(o.grid);
-    frm共通室内条件* p = page.get();
-    o.unload = [p] { p->Unload(); };
-    o.window = std::move(page);
-    return o;
-}
-
-Opened indoor(IndoorTestDocument& doc, int tab, int unAirTab)
-{
-    (void)doc;
-    auto page = std::make_unique<frm屋内データ>();
-    page->resize(1000, 700);
-    page->Load();
-    page->SelectTab(tab);
-    if (unAirTab > 0)
-        page->SelectUnAirTab(unAirTab);
-    Opened o;
-    FlexGrid* grids[] = {page->fgHumanHeat, unAirTab == 2 ? page->fgUnAirConRoomTemp : page->fgUnAirConRoomTempGap,
-                         page->fgIndoorHeatScheduleList};
-    o.grid = grids[tab - 1];
-    o.col = 1;
-    o.wrapper = page->Wrapper(o.grid);
-    frm屋内データ* p = page.get();
-    o.unload = [p] { p->Unload(); };
-    o.window = std::move(page);
-    return o;
-}
-
-Opened master(IndoorTestDocument& doc, bool glass)
-{
-    (void)doc;
-    auto dialog = std::make_unique<frmマスターデータ>();
-    dialog->Load();
-    dialog->SelectTab(glass ? 2 : 3);
-    Opened o;
-    o.grid = glass ? dialog->fgGlassClass : dialog->fgMaterial;
-    o.col = glass ? int(MasterDataTables::GlassName) : int(MasterDataTables::MaterialName);
-    o.wrapper = dialog->Wrapper(o.grid);
-    frmマスターデータ* d = dialog.get();
-    o.unload = [d] { d->Unload(); };
-    o.words = [d] { return QStringList{d->stb->currentMessage()}; };
-    o.window = std::move(dialog);
-    return o;
-}
-
-} // namespace
+using namespace NameGridWindows;
 
 TEST(NameCellLineBreakPaste, APastedLineBreakLeavesEveryNameAsItWasAndSaysWhy)
 {
@@ -108,34 +29,25 @@ TEST(NameCellLineBreakPaste, APastedLineBreakLeavesEveryNameAsItWasAndSaysWhy)
     }
     // A glass class and a material of the user's own: the supplied ones
     // are locked.
-    {
-        QList<MasterDataTables::Row> glass{
-            {0, false, {U("自社ガラス"), QString(), QString(), QStringLiteral("1"), QStringLiteral("0.8"),
-                        QStringLiteral("0.5"), QStringLiteral("0.6"), QStringLiteral("0.9"), QString(), QString(),
-                        QString(), QStringLiteral("5.8"), QStringLiteral("4.2")}}};
-        QList<MasterDataTables::Row> materials{
-            {0, false, {U("自社断熱材"), QStringLiteral("0.04"), QString(), QStringLiteral("False"), QString()}}};
-        MasterDataTables::SaveUserRows(clsDataUser::Current()->rsガラス種別, MasterDataTables::GlassClasses(), glass);
-        MasterDataTables::SaveUserRows(clsDataUser::Current()->rs壁体材料, MasterDataTables::Materials(), materials);
-    }
+    UserNameRows();
     const struct {
         const char* where;
         // The name's caption, which the word names.
         const char* what;
-        std::function<Opened()> open;
+        std::function<NameGridWindow()> open;
     } cases[] = {
-        {"common conditions, the list's name", "共通室内条件名", [&] { return conditions(doc, true); }},
-        {"common conditions, the page view's name", "共通室内条件名", [&] { return conditions(doc, false); }},
-        {"indoor data, work states", "作業状態", [&] { return indoor(doc, 1, 0); }},
-        {"indoor data, temperature-difference factors", "非空調室名", [&] { return indoor(doc, 2, 1); }},
-        {"indoor data, adjacent-room temperatures", "隣室名", [&] { return indoor(doc, 2, 2); }},
-        {"indoor data, heat schedules", "室内発熱スケジュール名", [&] { return indoor(doc, 3, 0); }},
-        {"master data, glass classes", "ガラス種別名", [&] { return master(doc, true); }},
-        {"master data, materials", "材料名", [&] { return master(doc, false); }},
+        {"common conditions, the list's name", "共通室内条件名", [] { return Conditions(true); }},
+        {"common conditions, the page view's name", "共通室内条件名", [] { return Conditions(false); }},
+        {"indoor data, work states", "作業状態", [] { return Indoor(1, 0); }},
+        {"indoor data, temperature-difference factors", "非空調室名", [] { return Indoor(2, 1); }},
+        {"indoor data, adjacent-room temperatures", "隣室名", [] { return Indoor(2, 2); }},
+        {"indoor data, heat schedules", "室内発熱スケジュール名", [] { return Indoor(3, 0); }},
+        {"master data, glass classes", "ガラス種別名", [&] { return Master(doc.messages, true); }},
+        {"master data, materials", "材料名", [&] { return Master(doc.messages, false); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
-        Opened o = c.open();
+        NameGridWindow o = c.open();
         QWidget* window = o.window.get();
         // A page takes Ctrl+V from the main window's Edit menu: bound here on
         // the page as the main window binds it; the dialog has its own.

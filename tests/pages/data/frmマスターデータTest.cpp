@@ -1075,6 +1075,8 @@ TEST(frmマスターデータTest, LinesPastedOntoTheNewRowAreAddedOrNamed)
         {"a grid with room for two rows", false, true, U("M1\t1\n\t2\nM3\t3\nM4\t4\n"), {U("M1"), U("M3")}, {1, 3},
          U("貼り付ける 4 行のうち 2 行だけを貼り付けました。\n\n材料名がないため、貼り付ける 2 行目は貼り付けていません。\n"
            "壁体材料には 100 行までしか入らないため、貼り付ける 4 行目は貼り付けていません。")},
+        {"every line without a name: nothing changed", false, false, U("\t1.5\r\n　\t1.6\r\n"), {}, {},
+         U("貼り付ける 2 行は貼り付けていません。\n\n材料名がないため、貼り付ける 1～2 行目は貼り付けていません。")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -1127,9 +1129,12 @@ TEST(frmマスターデータTest, LinesPastedOntoTheNewRowAreAddedOrNamed)
                 EXPECT_TRUE(d.w(g)->CellLocked(lastRow(g), 2)) << "the new row takes a name first";
             EXPECT_EQ(prompts(messages), c.message.isEmpty() ? QStringList() : QStringList{c.message});
 
+            // The save question when rows were added; a paste that added
+            // none changed nothing.
             messages.Answer({MessageBoxService::Yes});
             EXPECT_TRUE(d->CloseClick());
-            EXPECT_EQ(messages.Messages().size(), c.message.isEmpty() ? 1 : 2) << "no fault after はい";
+            EXPECT_EQ(messages.Messages().size(), (c.message.isEmpty() ? 0 : 1) + (c.added.isEmpty() ? 0 : 1))
+                << "no fault after はい";
         }
         QStringList stored;
         for (const MasterDataTables::Row& row : MasterDataTables::LoadRows(userTable, layout, false))
@@ -1138,6 +1143,8 @@ TEST(frmマスターデータTest, LinesPastedOntoTheNewRowAreAddedOrNamed)
         Dialog again;
         FlexGrid* g = c.glass ? again->fgGlassClass : again->fgMaterial;
         const int shown = lastRow(g) - (g->TextMatrix(lastRow(g), 1).isEmpty() ? 1 : 0);
-        EXPECT_EQ(g->TextMatrix(shown, 1), c.added.last()) << "shown at the next opening";
+        if (!c.added.isEmpty()) {
+            EXPECT_EQ(g->TextMatrix(shown, 1), c.added.last()) << "shown at the next opening";
+        }
     }
 }

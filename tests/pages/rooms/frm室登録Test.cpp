@@ -8,6 +8,8 @@
 
 #include "calc/AutumnSwitch.h"
 #include "data/GeneralDataItems.h"
+#include "data/clsDataAccess.h"
+#include "data/clsDataDocument.h"
 #include "data/clsDocumentGeneral.h"
 #include "model/clsRoom.h"
 #include "model/clsRooms.h"
@@ -129,6 +131,44 @@ protected:
     void type(int n, int col, const QString& text) { page->fgList->setTextMatrix(row(n), col, text); }
     QString cell(int n, int col) const { return page->fgList->TextMatrix(row(n), col); }
     int dataRows() const { return page->fgList->Rows() - page->fgList->FixedRows(); }
+    static bool modified() { return clsDataDocument::Current()->DataAccess().Modified(); }
+    // The rows the list of the open page shows: number, name and floor of
+    // each row with a number or a name.
+    QStringList shownRows() const
+    {
+        QStringList rows;
+        for (int n = 1; n <= dataRows(); ++n)
+            if (!cell(n, P::ColNumber).isEmpty() || !cell(n, P::ColName).isEmpty())
+                rows << cell(n, P::ColNumber) + QLatin1Char('|') + cell(n, P::ColName) + QLatin1Char('|') +
+                            cell(n, P::ColFloor);
+        return rows;
+    }
+    // The rooms the document holds, as shownRows writes them.
+    QStringList storedRooms()
+    {
+        QStringList stored;
+        for (int i = 1; i <= doc.Rooms().Count(); ++i) {
+            const auto room = doc.Rooms().ItemByIndex(i);
+            stored << room->Number() + QLatin1Char('|') + room->Name() + QLatin1Char('|') + room->FloorName();
+        }
+        return stored;
+    }
+    // Rooms 1 to Count in a document saved and opened again.
+    QStringList makeRooms(int Count)
+    {
+        QStringList made;
+        for (int i = 1; i <= Count; ++i) {
+            auto room = doc.Rooms().NewItem();
+            room->SetNumber(QString::number(i));
+            room->SetName(T("室%1").arg(i));
+            room->SetFloorName(T("1F"));
+            room->SetConditionClassID(1);
+            doc.Rooms().Update(room);
+            made << QStringLiteral("%1|%2|1F").arg(i).arg(T("室%1").arg(i));
+        }
+        doc.SaveAndReopen();
+        return made;
+    }
 
     RoomsTestDocument doc;
     std::unique_ptr<frm室登録> page;
@@ -1079,6 +1119,12 @@ TEST_F(RoomsPage, LinesPastedOntoTheNewRowAreAddedOrNamed)
          {T("401|事務室C|4F"), T("403|事務室D|4F")},
          T("貼り付ける 4 行のうち 2 行だけを貼り付けました。\n\n室名がないため、貼り付ける 2 行目は貼り付けていません。\n"
            "室の一覧には 1,000 室までしか入らないため、貼り付ける 4 行目は貼り付けていません。")},
+        {"every line without a name", 1, T("501\t\t5F\r\n502\r\n\r\n"), {},
+         T("貼り付ける 3 行は貼り付けていません。\n\n室名がないため、貼り付ける 1～3 行目は貼り付けていません。")},
+        {"a name holding a character the document cannot hold", 1, T("601\t会議🏢\t6F\n602\t倉庫\t6F\n"),
+         {T("602|倉庫|6F")},
+         T("貼り付ける 2 行のうち 1 行だけを貼り付けました。\n\n室名に保存できない文字「🏢」（U+1F3E2 絵文字）があるため、"
+           "貼り付ける 1 行目は貼り付けていません。")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -1112,6 +1158,7 @@ TEST_F(RoomsPage, LinesPastedOntoTheNewRowAreAddedOrNamed)
             return rows;
         };
         ASSERT_EQ(dataRows(), c.rooms + 1);
+        clsDataDocument::Current()->DataAccess().SetModified(false);
         g->setFocus();
         QApplication::processEvents();
         g->Select(row(c.rooms + 1), P::ColNumber);
@@ -1130,6 +1177,7 @@ TEST_F(RoomsPage, LinesPastedOntoTheNewRowAreAddedOrNamed)
         for (qsizetype i = messagesBefore; i < doc.messages.Messages().size(); ++i)
             messages << doc.messages.Messages()[i].prompt;
         EXPECT_EQ(messages, c.message.isEmpty() ? QStringList() : QStringList{c.message});
+        EXPECT_EQ(modified(), !c.added.isEmpty()) << "a paste that adds no room changes nothing";
 
         dataUpdate();
         close();
@@ -1144,6 +1192,104 @@ TEST_F(RoomsPage, LinesPastedOntoTheNewRowAreAddedOrNamed)
         showList();
         showWindow();
         EXPECT_EQ(shownRows(), stored) << "and shown again";
+    }
+}
+
+// One line pasted by Ctrl+V onto the new row's number cell is an entry into
+// the new row, as typed there: the number waits in the row for its name,
+// with no word, and a name typed next makes the room with that number. A
+// value for a cell the new row does not open yet (the floor) is left as
+// typing leaves it.
+TEST_F(RoomsPage, OneLinePastedOntoTheNewRowWaitsThereForItsName)
+{
+    for (const QString& pasted : {T("301"), T("301\t\t3F\r\n")}) {
+        SCOPED_TRACE(pasted.toStdString());
+        close();
+        doc.Rooms().Clear();
+        const QStringList before = makeRooms(2);
+        open();
+        showList();
+        showWindow();
+        bindCopyAndPaste();
+        clsDataDocument::Current()->DataAccess().SetModified(false);
+        FlexGrid* g = page->fgList;
+        const auto boxes = doc.messages.Messages().size();
+        g->setFocus();
+        QApplication::processEvents();
+        g->Select(row(3), P::ColNumber);
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(doc.messages.Messages().size(), boxes) << "no word";
+        EXPECT_EQ(cell(3, P::ColNumber), T("301"));
+        EXPECT_EQ(doc.Rooms().Count(), 2);
+        EXPECT_FALSE(modified());
+
+        g->Select(row(3), P::ColName);
+        UserEntry::TypeKeys(g, T("資料室"));
+        QTest::keyClick(UserEntry::KeyTarget(g), Qt::Key_Return);
+        ASSERT_EQ(doc.Rooms().Count(), 3);
+        EXPECT_EQ(doc.Rooms().ItemByIndex(3)->Number(), T("301"));
+        EXPECT_EQ(doc.Rooms().ItemByIndex(3)->Name(), T("資料室"));
+        EXPECT_EQ(dataRows(), 4) << "a new blank row below";
+    }
+}
+
+// Lines pasted by Ctrl+V onto a range of rows of the list that ends on the
+// new row (the number cells of room 40 and of the new row selected): the
+// range bounds the paste. Room 40 takes the first line's number; the new
+// row takes no number it would never store (a number alone makes no
+// room); the lines and values beyond the range are named with their
+// reasons in one word; a range of rooms shorter than the block says so
+// too. What the list shows after the paste is what is stored.
+TEST_F(RoomsPage, LinesPastedOntoARangeOfRowsAreStoredOrNamed)
+{
+    QString block;
+    for (int i = 1; i <= 5; ++i)
+        block += T("20%1\t室0%1\t2F\r\n").arg(i);
+    const struct Case {
+        const char* why;
+        int first, last; // the rows selected, number cells
+        QStringList numbers; // rooms 38 to 40 after the paste
+        QString message;
+    } cases[] = {
+        {"room 40 and the new row", 40, 41, {T("38"), T("39"), T("201")},
+         T("貼り付ける 5 行のうち 1 行だけを貼り付けました。\n\n"
+           "選択した範囲には 2 行しかないため、貼り付ける 3～5 行目は貼り付けていません。\n"
+           "室名がないため、貼り付ける 2 行目は貼り付けていません。\n"
+           "選択した範囲には 1 列しかないため、貼り付ける 1 行目の 2 つ目から後の値は貼り付けていません。")},
+        {"rooms 38 to 40", 38, 40, {T("201"), T("202"), T("203")},
+         T("貼り付ける 5 行のうち 3 行だけを貼り付けました。\n\n"
+           "選択した範囲には 3 行しかないため、貼り付ける 4～5 行目は貼り付けていません。\n"
+           "選択した範囲には 1 列しかないため、貼り付ける 1～3 行目の 2 つ目から後の値は貼り付けていません。")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        close();
+        doc.Rooms().Clear();
+        makeRooms(40);
+        open();
+        showList();
+        showWindow();
+        bindCopyAndPaste();
+        FlexGrid* g = page->fgList;
+        g->setFocus();
+        QApplication::processEvents();
+        g->Select(row(c.first), P::ColNumber, row(c.last), P::ColNumber);
+        QGuiApplication::clipboard()->setText(block);
+        const auto boxes = doc.messages.Messages().size();
+        doc.messages.Answer({MessageBoxService::OK});
+        QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+
+        ASSERT_EQ(doc.messages.Messages().size(), boxes + 1);
+        EXPECT_EQ(doc.messages.Messages().last().prompt, c.message) << doc.messages.Messages().last().prompt.toStdString();
+        EXPECT_EQ((QStringList{cell(38, P::ColNumber), cell(39, P::ColNumber), cell(40, P::ColNumber)}), c.numbers);
+        EXPECT_EQ(cell(41, P::ColNumber), QString()) << "the new row shows no number it would never store";
+        EXPECT_EQ(dataRows(), 41);
+        const QStringList shown = shownRows();
+        dataUpdate();
+        close();
+        doc.SaveAndReopen();
+        EXPECT_EQ(storedRooms(), shown) << "the rows shown after the paste are the rooms stored";
     }
 }
 

@@ -23,10 +23,13 @@
 #include "platform/DaoRecordset.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditFlexGrid.h"
+#include "ui/clsEditManager.h"
 #include "ui/modEditFlexGrid.h"
 #include "ui/modProjectModuleWidgets.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QTabBar>
@@ -383,6 +386,71 @@ TEST_F(RoomWalls, RowCommandsCopyPasteAndDeleteWalls)
     EXPECT_EQ(roomWalls().Item(1)->WallID(), outer);
     EXPECT_EQ(cell(1, P::WallColTotal), T("16.0 ㎡"));
     EXPECT_EQ(page->fgWallList->Rows() - page->fgWallList->FixedRows(), 100);
+}
+
+// A text copied in a text editor and pasted by Ctrl+V onto a wall row's
+// direction or construction cell, which are chosen by their button (窓ガラス
+// ・壁体の選択): Paste is offered, and the paste says that the column takes
+// no text; the row and the document stay as they were. Rows copied in the
+// grid still paste there.
+TEST_F(RoomWalls, TextPastedOntoACellChosenByItsButtonSaysSo)
+{
+    modEditFlexGrid::CopyRowsClear();
+    open();
+    enter(1, 7, glass);
+    type(1, P::WallColArea, "4");
+    page->setParent(nullptr);
+    page->resize(1200, 800);
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    clsEditManager* manager = doc.main.EditManager();
+    ASSERT_NE(manager, nullptr);
+    QAction paste(page.get());
+    paste.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    QObject::connect(&paste, &QAction::triggered, [manager] { manager->EditPaste(); });
+    page->addAction(&paste);
+    FlexGrid* g = page->fgWallList;
+    clsEditFlexGrid& grid = *page->Wrapper(g);
+    doc.Document().DataAccess().SetModified(false);
+    const struct {
+        const char* why;
+        int row, col;
+        const char* caption;
+    } cases[] = {
+        {"a wall's direction", 1, P::WallColDirection, "方位"},
+        {"a wall's construction", 1, P::WallColWall, "記号"},
+        {"the direction of a row without a wall", 2, P::WallColDirection, "方位"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        const QStringList before{cell(c.row, P::WallColDirection), cell(c.row, P::WallColWall)};
+        QGuiApplication::clipboard()->setText(T("南向きの窓\n"));
+        g->setFocus();
+        QApplication::processEvents();
+        g->Select(c.row, c.col);
+        EXPECT_TRUE(grid.PasteEnabled()) << "Paste is not greyed";
+        manager->EditMenuRefresh();
+        EXPECT_TRUE(manager->PasteEnabled()) << "nor the Edit menu's";
+        const auto boxes = doc.messages.Messages().size();
+        doc.messages.Answer({MessageBoxService::OK});
+        QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(doc.messages.Messages().size(), boxes + 1);
+        EXPECT_EQ(doc.messages.Messages().last().prompt,
+                  T("貼り付ける 1 行は貼り付けていません。\n\n%1の列には文字が入らないため（「...」ボタンで選びます）、"
+                    "貼り付ける 1 行目は貼り付けていません。")
+                      .arg(T(c.caption)));
+        EXPECT_EQ((QStringList{cell(c.row, P::WallColDirection), cell(c.row, P::WallColWall)}), before);
+    }
+    EXPECT_EQ(roomWalls().Count(), 1);
+    EXPECT_FALSE(modified());
+
+    // Rows copied in the grid paste as rows.
+    g->Select(1, 1, 1, g->Cols() - 1);
+    ASSERT_TRUE(grid.Copy(false));
+    g->Select(2, 1, 2, g->Cols() - 1);
+    QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(roomWalls().Count(), 2);
 }
 
 // The construction cell shows the icon of its kind, the eave cell the eave
