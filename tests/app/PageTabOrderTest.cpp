@@ -1,9 +1,10 @@
 // The keys reach every list of a page as the main window shows it: on the
 // constructions page, Tab from a kind's symbol box (the box a new
 // construction's symbol is typed into) passes every list and grid the
-// kind's page shows, the glass classes' list beside the glass symbol among
-// them, before it comes round to the box again, and Shift+Tab walks the
-// same ring back.
+// kind's page shows before it comes round to the box again, and Shift+Tab
+// walks the same ring back; on the glass page the first Tab goes from the
+// symbol into the list of glass classes below it, not to the tabs over
+// that list.
 
 #include "MainWindowFixture.h"
 
@@ -12,6 +13,7 @@
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QSet>
 #include <QTabBar>
 #include <QTest>
@@ -45,6 +47,13 @@ TEST_F(PageTabOrder, TabFromTheSymbolBoxReachesEveryListOfEachKindsPage)
             if (view->isVisible() && view->isEnabled() && (view->focusPolicy() & Qt::TabFocus))
                 lists << view;
         ASSERT_TRUE(lists.contains(page->fgList));
+        // On the glass page the first Tab goes into the list of glass
+        // classes, below the symbol.
+        if (kind == 2) {
+            symbol->setFocus(Qt::MouseFocusReason);
+            QTest::keyClick(symbol, Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), page->lvwGlassClassList[0]);
+        }
         for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
             symbol->setFocus(Qt::MouseFocusReason);
             QList<QWidget*> ring;

@@ -501,13 +501,13 @@ TEST_F(RoomWalls, EscapeClosesThePickerFromEveryListAndAddsNoWall)
     };
     const XKeys::Stroke escape = XKeys::NamedStroke(Qt::Key_Escape);
     for (const auto& c : cases) {
-        QString name;
+        QString name, why;
         bool escaped = false, capped = false;
         QTimer poll;
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             auto* d = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible())
+            if (!d || !d->isVisible() || !d->isActiveWindow())
                 return;
             poll.stop();
             QTreeWidget* list = d->*c.list;
@@ -516,13 +516,18 @@ TEST_F(RoomWalls, EscapeClosesThePickerFromEveryListAndAddsNoWall)
             d->ClickItem(d->lvwWallList, K(c.wall));
             if (c.unAirTab > 0)
                 QTest::mouseClick(d->tabPageUnAir, Qt::LeftButton, {}, d->tabPageUnAir->tabRect(c.unAirTab - 1).center());
-            if (!list->isVisible() || list->topLevelItemCount() == 0)
+            if (!list->isVisible() || list->topLevelItemCount() == 0) {
+                why = QStringLiteral("the list is not shown or empty");
                 return;
+            }
             QTreeWidgetItem* item = list->topLevelItem(list->topLevelItemCount() - 1);
             list->scrollToItem(item);
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
-            if (!list->hasFocus())
+            if (!list->hasFocus()) {
+                why = QStringLiteral("the click left the focus on ")
+                      + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("nothing"));
                 return;
+            }
             XKeys::SendToWindow(list, escape);
             escaped = !d->isVisible();
         });
@@ -543,7 +548,7 @@ TEST_F(RoomWalls, EscapeClosesThePickerFromEveryListAndAddsNoWall)
         QTest::keyClick(g, Qt::Key_Return);
         cap.stop();
         poll.stop();
-        EXPECT_FALSE(capped) << name.toStdString();
+        EXPECT_FALSE(capped) << name.toStdString() << ": " << why.toStdString();
         EXPECT_TRUE(escaped) << name.toStdString();
         EXPECT_EQ(roomWalls().Count(), before) << name.toStdString();
     }
@@ -563,7 +568,7 @@ TEST_F(RoomWalls, EscapeClosesThePickerFromEveryListAndAddsNoWall)
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [&] {
             auto* d = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
-            if (!d || !d->isVisible() || !QApplication::focusWidget())
+            if (!d || !d->isVisible() || !d->isActiveWindow() || !QApplication::focusWidget())
                 return;
             poll.stop();
             focused = QApplication::focusWidget()->objectName();
