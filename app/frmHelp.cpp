@@ -12,9 +12,11 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScreen>
 #include <QSplitter>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QTextCursor>
@@ -81,10 +83,12 @@ frmHelp::frmHelp(QWidget* Owner) : QDialog(Owner)
     m_tabs->addTab(buildSearchTab(), QStringLiteral("検索(&S)"));
     // A tab chosen by a click or its access key puts the focus where its
     // keys go (the tree, the keyword box, the search box), so that the first
-    // word typed lands there; a tab chosen by the arrow keys on the tabs
-    // leaves the focus on the tabs.
+    // word typed lands there, also when the tabs had the focus (as they have
+    // in a window just opened); a tab chosen by the arrow keys on the tabs
+    // leaves the focus on the tabs (eventFilter).
+    m_tabs->tabBar()->installEventFilter(this);
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int Index) {
-        if (m_tabs->tabBar()->hasFocus())
+        if (m_keysOnTabs)
             return;
         QWidget* target = Index == 1 ? static_cast<QWidget*>(m_keywordText)
                           : Index == 2 ? static_cast<QWidget*>(m_searchText)
@@ -239,6 +243,13 @@ QWidget* frmHelp::buildSearchTab()
 
 bool frmHelp::eventFilter(QObject* Watched, QEvent* Event)
 {
+    // A key on the tabs (← →) is handled by the tabs while it is known to be
+    // theirs: the tab it chooses keeps the focus on the tabs.
+    if (Watched == m_tabs->tabBar() && Event->type() == QEvent::KeyPress && !m_keysOnTabs) {
+        const QScopedValueRollback<bool> keys(m_keysOnTabs, true);
+        static_cast<QObject*>(m_tabs->tabBar())->event(Event);
+        return true;
+    }
     // ↑↓ and the page keys in a box move through the list below it.
     if ((Watched == m_keywordText || Watched == m_searchText) && Event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(Event);

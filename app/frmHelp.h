@@ -20,7 +20,8 @@
 //   shows the page with the words marked.
 // A tab chosen by a click or its access key puts the focus in it (the tree,
 // the box), with the box's text selected, so that what is typed next goes
-// there; the arrow keys on the tabs keep the focus on the tabs.
+// there, also from the tabs, which have the focus when the window opens;
+// the arrow keys on the tabs keep the focus on the tabs.
 // One window for the run, owned by the window it is shown for (the main
 // window, or the modal dialog in front, so that it can be used while the
 // dialog is up); showing a context brings it to the front. A context
@@ -85,4 +86,6 @@ private:
     int m_context = 0;
     // The contents tree is being set to follow the page shown.
     bool m_following = false;
+    // A key pressed on the tabs is being handled by them.
+    bool m_keysOnTabs = false;
 };

@@ -362,6 +362,11 @@ private:
     // came (a key, a click, an input method's entry outside a modal box).
     QString m_entryNotice;
     bool m_entryNoticeOld = false;
+    // The focus is moving by a click, which comes in after the move; the
+    // word came in that move, and the time of the click that brought it.
+    bool m_clickFocusing = false;
+    bool m_entryNoticeClick = false;
+    quint64 m_entryNoticeClickTime = 0;
 
     clsRegistry& m_registry;
     Services m_services;

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QMenuBar>
@@ -24,6 +25,8 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QToolBar>
+
+#include <utility>
 
 namespace {
 
@@ -76,6 +79,10 @@ void frmMain::ShowEntryNotice(const QString& Message)
     SetStatusMessage(Message);
     m_entryNotice = Message;
     m_entryNoticeOld = false;
+    // Given as a click takes the focus (the control left refused its
+    // entry): the click that follows its focus change brought the word.
+    m_entryNoticeClick = !Message.isEmpty() && m_clickFocusing;
+    m_entryNoticeClickTime = 0;
 }
 
 void frmMain::EntryMoveMade()
@@ -90,17 +97,41 @@ void frmMain::EntryMoveMade()
 
 bool frmMain::eventFilter(QObject* Watched, QEvent* Event)
 {
+    // The user's input has gone on since the word came. An answer to a box
+    // that came with the word (a click on OK) is part of the moment that
+    // brought it.
+    const auto inputMade = [this] {
+        if (!m_entryNotice.isEmpty() && !QApplication::activeModalWidget())
+            m_entryNoticeOld = true;
+    };
     switch (Event->type()) {
+    case QEvent::FocusOut:
+    case QEvent::FocusIn:
+        // A click moves the focus before the click itself comes in; a word
+        // given in that move (the control left refused its entry) came with
+        // the click.
+        if (static_cast<QFocusEvent*>(Event)->reason() == Qt::MouseFocusReason) {
+            m_clickFocusing = true;
+            if (!m_entryNoticeClick)
+                inputMade();
+        }
+        break;
     case QEvent::KeyPress:
     case QEvent::ShortcutOverride:
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-    case QEvent::InputMethod:
-        // An answer to a box that came with the word (a click on OK) is
-        // part of the moment that brought it.
-        if (!m_entryNotice.isEmpty() && !QApplication::activeModalWidget())
-            m_entryNoticeOld = true;
+    case QEvent::InputMethod: {
+        m_clickFocusing = false;
+        // The click that brought the word, also as it is passed on to the
+        // control's parents, is part of that moment.
+        const bool click = Event->type() == QEvent::MouseButtonPress || Event->type() == QEvent::MouseButtonDblClick;
+        const quint64 time = click ? static_cast<QInputEvent*>(Event)->timestamp() : 0;
+        if (std::exchange(m_entryNoticeClick, false) && click)
+            m_entryNoticeClickTime = time;
+        if (!click || time == 0 || time != m_entryNoticeClickTime)
+            inputMade();
         break;
+    }
     default:
         break;
     }

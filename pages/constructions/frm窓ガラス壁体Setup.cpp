@@ -252,6 +252,12 @@ void frm窓ガラス壁体::BuildGlassPage(QWidget* Page)
         left->addWidget(list, 1);
         lvwGlassClassList[size_t(i)] = list;
     }
+    // Tab from the symbol goes into the list of glass classes shown, and on
+    // to the tabs over it that switch the lists, instead of stopping first
+    // at those tabs.
+    QWidget::setTabOrder(txtWallName[1], lvwGlassClassList[0]);
+    QWidget::setTabOrder(lvwGlassClassList[0], lvwGlassClassList[1]);
+    QWidget::setTabOrder(lvwGlassClassList[1], tabPageGlassClassList);
     left->addWidget(label(QStringLiteral("ガラス種別名:"), Page));
     txtGlassClassName = new QLineEdit(Page);
     txtGlassClassName->setObjectName(QStringLiteral("txtGlassClassName"));

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPoint>
+#include <QPushButton>
 #include <QLineEdit>
 #include <QTabBar>
 
@@ -71,6 +72,12 @@ void frm設計条件::Load()
     mclsEditManager->NameBoxAdd(txtAreaName, QStringLiteral("建設地"));
     for (QLineEdit* name : txtFamily)
         mclsEditManager->NameBoxAdd(name, QStringLiteral("地点"));
+    // A name refused as the focus goes to its 登録 stops that 登録
+    // (eventFilter): watched before the name box's own check.
+    for (int f = 0; f < FamilyCount; ++f) {
+        txtFamily[f]->installEventFilter(this);
+        cmdFamilySave[f]->installEventFilter(this);
+    }
     mPopupMenu = std::make_unique<clsPopupMenu>();
     mPopupMenu->InitClass();
     QObject::connect(mPopupMenu.get(), &clsPopupMenu::Click, this, [](int, const QString& Tag, int) {
@@ -85,6 +92,23 @@ void frm設計条件::Load()
     ApplyGridColors();
     LoadDesignConditions();
     m_loaded = true;
+}
+
+bool frm設計条件::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() != QEvent::FocusOut || !mclsEditManager)
+        return DocumentPage::eventFilter(Watched, Event);
+    for (int f = 0; f < FamilyCount; ++f) {
+        // The name box left for its own 登録 (a click on it, Tab to it): the
+        // box's check of the name is made here, and a refusal is kept for
+        // that 登録, which would otherwise go on with the name put back.
+        if (Watched == txtFamily[f] && QApplication::focusWidget() == cmdFamilySave[f])
+            m_saveNameRefused[f] = !mclsEditManager->CheckNameBox(txtFamily[f]);
+        // The focus gone elsewhere from 登録: a later 登録 is a new one.
+        else if (Watched == cmdFamilySave[f])
+            m_saveNameRefused[f] = false;
+    }
+    return DocumentPage::eventFilter(Watched, Event);
 }
 
 void frm設計条件::StopInputHandlers()

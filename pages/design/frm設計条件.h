@@ -392,6 +392,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    // Keeps a climate-set name refused as the focus went to its 登録.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
     void BuildControls();
@@ -429,6 +431,9 @@ private:
     DesignConditionItems m_loadedItems;
     int m_pageMode = 1;
     bool m_loaded = false;
+    // The family's name was refused as the focus went to its 登録, which
+    // then registers nothing and says why.
+    bool m_saveNameRefused[FamilyCount] = {};
     bool m_angleMessageShown = false;
     // The status bar tells of a refused azimuth correction.
     bool m_angleRefusalShown = false;

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <utility>
+
 namespace {
 
 constexpr int Yes = MessageBoxService::Yes;
@@ -93,6 +95,13 @@ void frm設計条件::cmdSave_Click(int Family)
     clsDataUser* user = clsDataUser::Current();
     if (Family < 0 || Family >= FamilyCount || !user)
         return;
+    // The name typed was refused as the focus came to this button, and the
+    // box has its earlier name back: that is not the name the user asked to
+    // register, so nothing is registered, and the box in front says why.
+    if (std::exchange(m_saveNameRefused[Family], false)) {
+        MsgBox(QStringLiteral("地点は空にできません。元の値に戻したので、ユーザーデータには登録していません。"), TellStyle);
+        return;
+    }
     // Another instance writes the user data, or another program did at the
     // start: nothing would be saved.
     if (user->DataAccess().ReadOnly()) {

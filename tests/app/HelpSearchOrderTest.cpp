@@ -77,33 +77,33 @@ TEST(HelpSearchOrder, TheProgramsHelpListsThePageAboutTheWordFirst)
 {
     const HelpIndex& index = frmHelp::Index();
     ASSERT_TRUE(index.Errors().isEmpty()) << index.Errors().join(QLatin1Char('\n')).toStdString();
+    // The pages of the query's keyword, spelled out as the keyword index
+    // lists them (none where the query is no keyword).
     const struct {
         const char* query;
         int first;
+        QList<int> keywordPages;
         const char* why;
     } cases[] = {
-        {"方位", 19, "the building's azimuth, not 方位蓄熱"},
-        {"ライセンス", 90, "the about box's third-party notices"},
-        {"第三者", 90, "the notices' button"},
-        {"換気回数法", 48, "where most rooms' infiltration is set"},
-        {"すきま風", 48, "where most rooms' infiltration is set, before the door-and-window dialog's title"},
-        {"隙間風", 48, "the kanji spelling"},
-        {"日射遮蔽", 39, "the eaves' shading, as an engineer writes it"},
-        {"日射遮へい", 39, "as the help writes it"},
-        {"ETD", 29, "実効温度差ETD"},
+        {"方位", 19, {19, 28, 53, 60}, "the building's azimuth, not 方位蓄熱"},
+        {"ライセンス", 90, {90}, "the about box's third-party notices"},
+        {"第三者", 90, {}, "the notices' button"},
+        {"換気回数法", 48, {48}, "where most rooms' infiltration is set"},
+        {"すきま風", 48, {48, 57, 56, 58, 59}, "where most rooms' infiltration is set, before the door-and-window dialog's title"},
+        {"隙間風", 48, {48, 57, 56, 58, 59}, "the kanji spelling"},
+        {"日射遮蔽", 39, {39, 41}, "the eaves' shading, as an engineer writes it"},
+        {"日射遮へい", 39, {39, 41}, "as the help writes it"},
+        {"ETD", 29, {29}, "実効温度差ETD"},
+        {"材料番号", 38, {38, 42}, "the layer table's column of material numbers"},
     };
     for (const auto& c : cases) {
         const QList<HelpIndex::Hit> hits = index.Search(U(c.query));
         ASSERT_FALSE(hits.isEmpty()) << c.query;
         EXPECT_EQ(hits.first().Context, c.first) << c.query << ": " << c.why;
-        // The keyword's pages first, as the index lists them; after them,
-        // every page whose title holds the word comes before every page
-        // that only mentions it.
-        const int keyword = index.FindKeyword(U(c.query));
-        const QList<int> keywordPages =
-            keyword >= 0 && HelpIndex::Fold(index.Keywords()[keyword].Text) == HelpIndex::Fold(U(c.query))
-                ? index.Keywords()[keyword].Contexts
-                : QList<int>();
+        // The keyword's pages first, in the index's order; after them, every
+        // page whose title holds the word comes before every page that only
+        // mentions it.
+        const QList<int>& keywordPages = c.keywordPages;
         EXPECT_EQ(contextsOf(hits).mid(0, keywordPages.size()), keywordPages) << c.query;
         bool mentionOnly = false;
         for (const HelpIndex::Hit& hit : hits.mid(keywordPages.size())) {

@@ -30,6 +30,7 @@
 #include <QWindow>
 
 #include <memory>
+#include <utility>
 #include <set>
 
 namespace {
@@ -155,6 +156,8 @@ TEST(HelpIndex, ATypedKeywordOrReadingFindsItsLine)
         {"ほうい", "方位", "its reading"},
         {"隙間風", "すきま風", "a kanji spelling of a word the help writes in kana"},
         {"隙間", "すきま風", "the beginning of the kanji spelling"},
+        {"材料番号", "材料番号", "the layer table's column of material numbers"},
+        {"ざいりょうば", "材料番号", "its reading"},
         {"", "", "nothing typed"},
         {"存在しない", "", "no keyword"},
     };
@@ -230,6 +233,14 @@ protected:
         QInputMethodEvent event;
         event.setCommitString(Text);
         QApplication::sendEvent(Box, &event);
+    }
+    // A help window opened afresh, as F1 opens the first of a run.
+    void reopen()
+    {
+        delete help;
+        help = frmHelp::Show(&owner, 7);
+        ASSERT_TRUE(help);
+        QApplication::setActiveWindow(help);
     }
     QString currentKeyword() const
     {
@@ -352,17 +363,40 @@ TEST_F(HelpWindow, AKeywordTypedOrItsReadingCommittedShowsItsPage)
     EXPECT_FALSE(help->isVisible());
 }
 
-// A tab clicked takes what is typed next into its box, wherever the focus
-// was (the page read, the contents tree), replacing the box's last word;
-// the arrow keys on the tabs switch them and keep the focus there.
+// A tab chosen by a click or its access key takes what is typed next into
+// its box: in a window just opened, as F1 opens it, whose tabs have the
+// focus (the path a user takes first), and wherever the focus was since
+// (the page read, the contents tree), replacing the box's last word; the
+// arrow keys on the tabs switch them and keep the focus there.
 TEST_F(HelpWindow, AClickedTabTakesTheKeysTypedNextIntoItsBox)
 {
-    auto* tabs = child<QTabWidget>("tabNavigation");
-    QTabBar* bar = tabs->tabBar();
     const struct {
         int tab;
         const char* box;
-    } cases[] = {{1, "txtKeyword"}, {2, "txtSearch"}};
+        Qt::Key accessKey;
+    } cases[] = {{1, "txtKeyword", Qt::Key_N}, {2, "txtSearch", Qt::Key_S}};
+    // Typed into the window, as the keyboard does.
+    auto typeEtd = [this] {
+        for (char key : {'e', 't', 'd'})
+            QTest::keyClick(help->windowHandle(), key);
+    };
+    for (bool click : {true, false})
+        for (const auto& c : cases) {
+            const std::string how = std::string(click ? "a click" : "the access key") + " to " + c.box;
+            reopen();
+            QTabBar* bar = child<QTabWidget>("tabNavigation")->tabBar();
+            ASSERT_EQ(QApplication::focusWidget(), bar) << how << ": a window just opened has the focus on its tabs";
+            if (click)
+                QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(c.tab).center());
+            else
+                QTest::keyClick(help->windowHandle(), c.accessKey, Qt::AltModifier);
+            ASSERT_EQ(child<QTabWidget>("tabNavigation")->currentIndex(), c.tab) << how;
+            typeEtd();
+            EXPECT_EQ(child<QLineEdit>(c.box)->text(), QStringLiteral("etd")) << how;
+        }
+
+    auto* tabs = child<QTabWidget>("tabNavigation");
+    QTabBar* bar = tabs->tabBar();
     for (QWidget* before : {static_cast<QWidget*>(help->Browser()), static_cast<QWidget*>(child<QTreeWidget>("tvwContents"))})
         for (const auto& c : cases) {
             const std::string where = before->objectName().toStdString() + " to " + c.box;
@@ -370,16 +404,21 @@ TEST_F(HelpWindow, AClickedTabTakesTheKeysTypedNextIntoItsBox)
             before->setFocus(Qt::MouseFocusReason);
             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(c.tab).center());
             ASSERT_EQ(tabs->currentIndex(), c.tab) << where;
-            // Typed into the window, as the keyboard does.
-            for (char key : {'e', 't', 'd'})
-                QTest::keyClick(help->windowHandle(), key);
+            typeEtd();
             EXPECT_EQ(child<QLineEdit>(c.box)->text(), QStringLiteral("etd")) << where;
         }
     EXPECT_EQ(currentKeyword(), QStringLiteral("ETD"));
-    bar->setFocus(Qt::TabFocusReason);
-    QTest::keyClick(bar, Qt::Key_Left);
-    EXPECT_EQ(tabs->currentIndex(), 1);
-    EXPECT_EQ(QApplication::focusWidget(), bar);
+
+    // The arrow keys on the tabs of a window just opened.
+    reopen();
+    tabs = child<QTabWidget>("tabNavigation");
+    bar = tabs->tabBar();
+    ASSERT_EQ(QApplication::focusWidget(), bar);
+    for (const auto& [key, tab] : {std::pair(Qt::Key_Right, 1), std::pair(Qt::Key_Right, 2), std::pair(Qt::Key_Left, 1)}) {
+        QTest::keyClick(help->windowHandle(), key);
+        EXPECT_EQ(tabs->currentIndex(), tab);
+        EXPECT_EQ(QApplication::focusWidget(), bar);
+    }
 }
 
 TEST_F(HelpWindow, ASearchListsThePagesAndMarksItsWordsOnThePageShown)

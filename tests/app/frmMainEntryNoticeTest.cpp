@@ -1,18 +1,26 @@
 // The status bar's word on a refused entry in the main window: it stays
 // while the user looks at it, also when the entry's own Enter moves the
-// cursor on, and goes when the user moves on (another cell, an edit begun,
-// another control, another page); the same refusal again is shown again
-// as new, so that it cannot be taken for the last one.
+// cursor on and when the click on OK answers the box that came with it,
+// and goes when the user moves on (another cell, an edit begun, another
+// control, another page); the same refusal again is shown again as new, so
+// that it cannot be taken for the last one.
 
 #include "MainWindowFixture.h"
 
 #include "pages/constructions/frm窓ガラス壁体.h"
+#include "pages/design/frm設計条件.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/QtMessageBoxService.h"
 #include "support/UserEntry.h"
 
 #include <QClipboard>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTest>
+#include <QTimer>
 
 #include <functional>
 #include <iterator>
@@ -95,6 +103,7 @@ TEST_F(EntryNotice, TheWordGoesWhenTheUserMovesOn)
          }},
         {"an edit begun", [&] { QTest::keyClick(grid, Qt::Key_F2); }},
         {"another control", [&] { QTest::keyClick(grid, Qt::Key_Tab); }},
+        {"a click on another control", [&] { QTest::mouseClick(page->txtWallName[2], Qt::LeftButton); }},
         // Last: the page it leaves, and its grid, may be gone afterwards.
         {"another page", [&] { window->ShowDocumentPage(1); }},
     };
@@ -134,6 +143,88 @@ TEST_F(EntryNotice, TheSameWordAgainIsShownAsNew)
         EXPECT_EQ(shown(), refused);
     }
     EXPECT_EQ(given.Texts.mid(given.Texts.indexOf(refused)), (QStringList{refused, QString(), refused}));
+}
+
+// A word that came with a box: a climate set's blank name, refused as the
+// click on 登録 takes the focus from the name box, is told in the status
+// bar, and 登録 says in front that it registered nothing. The click on the
+// program's real box's OK is part of the moment that brought the word: the
+// word is still shown when the box has gone, and goes when the user moves
+// on.
+class EntryNoticeWithABox : public MainWindowTest
+{
+};
+
+TEST_F(EntryNoticeWithABox, TheClickThatAnswersTheBoxLeavesTheWord)
+{
+    frmMain& w = start();
+    w.ShowDocumentPage(2);
+    auto* page = dynamic_cast<frm設計条件*>(w.CurrentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const int f = frm設計条件::FamilyGroundTemp;
+    page->tabPageAreaData->setCurrentIndex(4);
+    QPushButton* edit = page->cmdFamilyEdit[f];
+    ASSERT_TRUE(edit->isVisible() && edit->isEnabled());
+    messages.Answer({MessageBoxService::Yes});
+    QTest::mouseClick(edit, Qt::LeftButton);
+    QLineEdit* name = page->txtFamily[f];
+    QPushButton* save = page->cmdFamilySave[f];
+    ASSERT_TRUE(save->isVisible() && save->isEnabled());
+    const QString earlier = name->text();
+    ASSERT_FALSE(earlier.trimmed().isEmpty());
+    name->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(name, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(name, Qt::Key_Space);
+    ASSERT_EQ(name->text(), QStringLiteral(" "));
+
+    QtMessageBoxService real;
+    MessageBoxService::SetCurrent(&real);
+    QString said;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible() || !box->button(QMessageBox::Ok))
+            return;
+        poll.stop();
+        said = box->text();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    poll.start();
+    // A box that does not show, or stays after the click, is closed after a
+    // cap far above the normal time.
+    bool capped = false;
+    QTimer cap;
+    cap.setSingleShot(true);
+    QObject::connect(&cap, &QTimer::timeout, [&] {
+        capped = true;
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    cap.start(20000);
+    QTest::mouseClick(save, Qt::LeftButton);
+    cap.stop();
+    poll.stop();
+    MessageBoxService::SetCurrent(&messages);
+    EXPECT_FALSE(capped) << said.toStdString();
+    EXPECT_EQ(said, QString::fromUtf8("地点は空にできません。元の値に戻したので、ユーザーデータには登録していません。"));
+    EXPECT_EQ(name->text(), earlier);
+
+    const QString word = QString::fromUtf8("地点は空にできません。元の値のままです。");
+    // The window active again, as the box leaves it, with the focus back on
+    // 登録.
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), save);
+    EXPECT_EQ(window->StatusMessageLabel()->text(), word);
+    // The user moves on to another control.
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus);
+    QTest::keyClick(focus, Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(window->StatusMessageLabel()->text(), QString());
 }
 
 } // namespace

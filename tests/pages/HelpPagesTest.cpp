@@ -529,3 +529,49 @@ TEST(HelpPages, MenusToolbarsAndOpeningWindowsAreThoseOfTheDialogs)
         for (const QString& sentence : sentencesWith(helpText(page), doorAndWindow))
             EXPECT_TRUE(sentence.contains(U("選べません")) || sentence.contains(U("室登録"))) << page << ": " << sentence.toStdString();
 }
+
+// Delete and Cut on a selected name cell keep the name and say so in the
+// status bar: every page whose window has name cells says it, naming them,
+// in its table section, where it speaks of Delete; the common conditions'
+// and the rooms' temperatures, humidities and hours are kept alike; the
+// heat-schedule list deletes the row after a question. A block pasted onto
+// the new row of the rooms list or of a master-data table makes a row of
+// each named line, and the lines left out are named with their reason.
+TEST(HelpPages, SayThatDeleteKeepsTheNamesAndWhatABlockPastedOntoTheNewRowMakes)
+{
+    const std::vector<const char*> rooms{"室番号", "室名", "階", "計算開始時刻", "乾球温度"};
+    const std::vector<const char*> common{"共通室内条件名", "計算開始時刻", "乾球温度"};
+    const std::vector<const char*> master{"ガラス種別名", "材料名"};
+    const struct
+    {
+        int page;
+        std::vector<const char*> kept;
+    } cases[] = {
+        {32, {"作業状態", "非空調室名", "隣室名"}}, {33, {"作業状態"}}, {34, {"非空調室名", "隣室名"}},
+        {35, {"非空調室名"}}, {36, {"隣室名"}}, {38, {"材料名"}}, {42, {"材料名"}},
+        {48, common}, {49, common}, {50, common},
+        {51, rooms}, {53, rooms}, {56, rooms}, {60, rooms}, {62, rooms},
+        {78, master}, {80, master}, {81, master},
+    };
+    for (const auto& c : cases) {
+        const QString section = tableSection(helpText(c.page));
+        ASSERT_FALSE(section.isEmpty()) << c.page;
+        const QStringList kept = sentencesWith(section, U("は空にできないので、Delete キーや切り取り（Ctrl+X）では消えずにそのまま残り"));
+        ASSERT_EQ(kept.size(), 1) << c.page;
+        for (const char* name : c.kept)
+            EXPECT_TRUE(kept.first().contains(U(name))) << c.page << " " << name;
+        EXPECT_TRUE(section.contains(U("ステータスバーに「…は空にできません。元の値のままです。」と表示します"))) << c.page;
+    }
+    const QString schedules = tableSection(helpText(37));
+    EXPECT_TRUE(schedules.contains(U("スケジュールの名前を選んで Delete キーを押すと、確認のあとそのスケジュールを削除します")));
+    EXPECT_FALSE(schedules.contains(U("空にできない")));
+
+    for (int page : {51, 52, 53, 56, 60, 62}) {
+        const QString text = helpText(page);
+        EXPECT_TRUE(text.contains(U("一覧の最後の空いた行に貼り付けると、室名のある行ごとに室ができます"))) << page;
+        EXPECT_TRUE(text.contains(U("室名のない行や、室の数の上限を超えた行からは室を作らず、何行目をなぜ作らなかったかを知らせます"))) << page;
+    }
+    for (int page : {78, 79, 80, 81})
+        EXPECT_TRUE(helpText(page).contains(U("表の最後の空いた行に貼り付けると、名前のある行ごとに行が加わります。名前のない行や、表に入りきらない行は加えず、何行目をなぜ加えなかったかを知らせます")))
+            << page;
+}

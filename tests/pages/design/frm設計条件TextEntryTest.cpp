@@ -335,9 +335,10 @@ TEST_F(DesignTextEntry, ARefusedKeyKeepsTheNameSelected)
 // A climate set's name is a name: blanks, U+3000 or a tab alone typed,
 // committed or pasted over it are refused with the field's word, and the
 // box gets back its name, when the page stores them and when 登録 is
-// clicked; 登録 registers no set under them and goes on with the name come
-// back (here the master's, which it will not overwrite). A blank name that
-// a document kept from before registers nothing either, and is asked for.
+// clicked; that 登録 stops there, registering nothing, and its box says
+// why; the next click registers the name come back (here the master's,
+// which it will not overwrite). A blank name that a document kept from
+// before registers nothing either, and is asked for.
 TEST_F(DesignTextEntry, AClimateSetIsNeverRegisteredUnderABlankName)
 {
     F& p = openEditing();
@@ -379,9 +380,20 @@ TEST_F(DesignTextEntry, AClimateSetIsNeverRegisteredUnderABlankName)
         EXPECT_EQ(box->text(), earlier) << e.what;
         EXPECT_TRUE(mainWindow.StatusMessages.contains(word))
             << e.what << ": " << mainWindow.StatusMessages.join(S(" | ")).toStdString();
-        for (qsizetype i = asked; i < messages.Messages().size(); ++i)
-            EXPECT_TRUE(messages.Messages()[i].prompt.startsWith(S("'") + earlier + S("'")))
-                << e.what << ": " << messages.Messages()[i].prompt.toStdString();
+        // The 登録 stops there and its box says why, not a word about the
+        // name put back, which the user did not ask to register.
+        ASSERT_EQ(messages.Messages().size(), asked + 1) << e.what;
+        EXPECT_EQ(messages.Messages().last().prompt,
+                  S("地点は空にできません。元の値に戻したので、ユーザーデータには登録していません。"))
+            << e.what;
+        EXPECT_EQ(userSetNames(), QStringList()) << e.what;
+        // A second click registers the name shown: here the master's, which
+        // it will not overwrite.
+        messages.Answer({Yes});
+        QTest::mouseClick(save, Qt::LeftButton);
+        ASSERT_EQ(messages.Messages().size(), asked + 2) << e.what;
+        EXPECT_TRUE(messages.Messages().last().prompt.startsWith(S("'") + earlier + S("' は初期供給データです。")))
+            << e.what << ": " << messages.Messages().last().prompt.toStdString();
         EXPECT_EQ(userSetNames(), QStringList()) << e.what;
     }
     ASSERT_TRUE(commit());

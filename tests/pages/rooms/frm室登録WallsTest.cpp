@@ -27,6 +27,8 @@
 #include "ui/modEditFlexGrid.h"
 #include "ui/modProjectModuleWidgets.h"
 
+#include "support/XKeys.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -34,6 +36,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -518,6 +521,147 @@ TEST_F(RoomWalls, EnterOnAWallRowsButtonCellsOpensThePicker)
     QTest::keyClick(g, Qt::Key_Return);
     page->WallDialogScript = nullptr;
     EXPECT_EQ(opened, (QList<int>{1, 2, 1, 3}));
+}
+
+// Escape closes the picker as the page opens it (modal, in a loop of its
+// own) from every list it shows, the focus put in the list by a click on
+// an item: no wall is added, and the Enter that follows acts on the page.
+TEST_F(RoomWalls, EscapeClosesThePickerFromEveryListAndAddsNoWall)
+{
+    clsWalls& walls = *ProjectModel::Current().Walls;
+    auto innerWall = walls.NewItem();
+    innerWall->SetWallTypeID(6);
+    innerWall->SetName(T("IW-1"));
+    walls.Update(innerWall);
+    // An unconditioned room in each list of them.
+    const QList<QPair<DaoRecordset*, QList<QPair<const char*, DaoValue>>>> neighbours{
+        {&doc.Document().rs非空調室条件_隣室温度差係数,
+         {{"Order", 901}, {"Name", T("廊下")}, {"Expression1", T("0.4*(to-tr)")}, {"Expression2", T("0.4*(tr-to)")}}},
+        {&doc.Document().rs非空調室条件_隣室温度, {{"Order", 901}, {"Name", T("機械室")}, {"AdjoiningRoomTemp1", T("35")}}},
+    };
+    for (const auto& [table, values] : neighbours) {
+        table->AddNew();
+        for (const auto& v : values)
+            table->SetValue(QString::fromUtf8(v.first), v.second);
+        table->Update();
+    }
+    open();
+    QWidget* window = page->window();
+    window->resize(1200, 800);
+    window->show();
+    page->show();
+    QApplication::setActiveWindow(window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    FlexGrid* g = page->fgWallList;
+    const struct {
+        int direction;
+        int wall;
+        int unAirTab;
+        QTreeWidget* Dialog::*list;
+    } cases[] = {
+        {7, outer, 0, &Dialog::lvwDirList},
+        {7, outer, 0, &Dialog::lvwWallList},
+        {3, glass, 0, &Dialog::lvwGlassRoofList},
+        {0, int(innerWall->ID()), 1, &Dialog::lvwUnAirConRoomTempGapList},
+        {0, int(innerWall->ID()), 2, &Dialog::lvwUnAirConRoomTempList},
+        {0, under, 0, &Dialog::lvwGroundList},
+        {7, outer, 0, &Dialog::lvwOuterWallGlassCalcList},
+    };
+    const XKeys::Stroke escape = XKeys::NamedStroke(Qt::Key_Escape);
+    for (const auto& c : cases) {
+        QString name, why;
+        bool escaped = false, capped = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* d = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible() || !d->isActiveWindow())
+                return;
+            poll.stop();
+            QTreeWidget* list = d->*c.list;
+            name = list->objectName();
+            d->ClickItem(d->lvwDirList, K(c.direction));
+            d->ClickItem(d->lvwWallList, K(c.wall));
+            if (c.unAirTab > 0)
+                QTest::mouseClick(d->tabPageUnAir, Qt::LeftButton, {}, d->tabPageUnAir->tabRect(c.unAirTab - 1).center());
+            if (!list->isVisible() || list->topLevelItemCount() == 0) {
+                why = QStringLiteral("the list is not shown or empty");
+                return;
+            }
+            QTreeWidgetItem* item = list->topLevelItem(list->topLevelItemCount() - 1);
+            list->scrollToItem(item);
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(item).center());
+            if (!list->hasFocus()) {
+                why = QStringLiteral("the click left the focus on ")
+                      + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("nothing"));
+                return;
+            }
+            XKeys::SendToWindow(list, escape);
+            escaped = !d->isVisible();
+        });
+        // A picker that stays is closed after a cap far above the normal
+        // time.
+        QTimer cap;
+        cap.setSingleShot(true);
+        QObject::connect(&cap, &QTimer::timeout, [&] {
+            capped = true;
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+        poll.start();
+        cap.start(20000);
+        const int before = roomWalls().Count();
+        g->setFocus();
+        g->Select(1, P::WallColDirection);
+        QTest::keyClick(g, Qt::Key_Return);
+        cap.stop();
+        poll.stop();
+        EXPECT_FALSE(capped) << name.toStdString() << ": " << why.toStdString();
+        EXPECT_TRUE(escaped) << name.toStdString();
+        EXPECT_EQ(roomWalls().Count(), before) << name.toStdString();
+    }
+
+    // An inner wall's row opened at its neighbour's column: the picker puts
+    // the focus in the list of unconditioned rooms, where Escape closes it.
+    enter(1, 0, int(innerWall->ID()));
+    ASSERT_EQ(roomWalls().Count(), 1);
+    for (int tab : {1, 2}) {
+        pick(1, P::WallColSpecial, [tab](Dialog& d) {
+            d.SelectUnAirTab(tab);
+            d.OkClick();
+        });
+        QString focused;
+        bool escaped = false, capped = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* d = dynamic_cast<Dialog*>(QApplication::activeModalWidget());
+            if (!d || !d->isVisible() || !d->isActiveWindow() || !QApplication::focusWidget())
+                return;
+            poll.stop();
+            focused = QApplication::focusWidget()->objectName();
+            XKeys::SendToWindow(QApplication::focusWidget(), escape);
+            escaped = !d->isVisible();
+        });
+        QTimer cap;
+        cap.setSingleShot(true);
+        QObject::connect(&cap, &QTimer::timeout, [&] {
+            capped = true;
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                d->reject();
+        });
+        poll.start();
+        cap.start(20000);
+        g->setFocus();
+        g->Select(1, P::WallColSpecial);
+        QTest::keyClick(g, Qt::Key_Return);
+        cap.stop();
+        poll.stop();
+        EXPECT_FALSE(capped) << tab;
+        EXPECT_EQ(focused, tab == 1 ? T("lvwUnAirConRoomTempGapList") : T("lvwUnAirConRoomTempList"));
+        EXPECT_TRUE(escaped) << tab;
+        EXPECT_EQ(roomWalls().Count(), 1) << tab;
+    }
 }
 
 // The wall grid's three header lines show whole ("[㎡]" last).
