@@ -16,6 +16,7 @@
 #include "app/SettingsLockPrompt.h"
 #include "data/RegistryListLock.h"
 #include "data/TempFileRecords.h"
+#include "platform/FileShareLock.h"
 
 #include <QLockFile>
 #include <QThread>
@@ -25,6 +26,31 @@
 namespace {
 
 const char* const kRoleVariable = "KEL_SIBLING_ROLE";
+
+// The settings lock's file (see RegistryListLock).
+QString listsLockFile()
+{
+    return clsRegistry::StorageFile(HKEY_CURRENT_USER) + QStringLiteral(".lists.lock");
+}
+
+// Stops the sibling once it has told that it holds the settings, and checks
+// that the stopped sibling holds them: the lock is taken (no opener can have
+// it) and names the sibling. The start runs only then, on a sibling that
+// is stopped, not one that a stop was sent to; a sibling gone instead fails
+// here, saying how it ended.
+::testing::AssertionResult stoppedHoldingTheSettings(TestChild& other)
+{
+    if (!other.heard("held"))
+        return ::testing::AssertionFailure() << "the sibling never held the settings: " << other.Why().toStdString()
+                                             << "\n" << other.Output().toStdString();
+    if (!other.stop())
+        return ::testing::AssertionFailure() << other.Why().toStdString() << "\n" << other.Output().toStdString();
+    if (FileShareLock::CanOpenForWrite(listsLockFile()) || RegistryListLock::Holder() != other.pid())
+        return ::testing::AssertionFailure() << "the stopped sibling " << other.pid()
+                                             << " does not hold the settings lock (holder named: "
+                                             << RegistryListLock::Holder() << ")";
+    return ::testing::AssertionSuccess();
+}
 
 // Lets the stopped sibling go on: it lets go of the settings and ends.
 bool releaseAndEnd(TestChild& other)
@@ -94,8 +120,7 @@ TEST_F(SettingsSiblingTest, AStoppedSiblingHoldingTheSettingsFreezesNoStartNorSa
         SCOPED_TRACE(role);
         const qsizetype shown = prompts().size();
         auto other = sibling(role);
-        ASSERT_TRUE(other->heard("held")) << other->Output().toStdString();
-        other->stop();
+        ASSERT_TRUE(stoppedHoldingTheSettings(*other));
 
         messages.Answer({MessageBoxService::Ignore});
         waited = 0;
@@ -137,7 +162,7 @@ TEST_F(SettingsSiblingTest, ASiblingStoppedAmidItsChangesFreezesNoStart)
 {
     auto other = sibling("changing");
     ASSERT_TRUE(other->heard("changing")) << other->Output().toStdString();
-    other->stop();
+    ASSERT_TRUE(other->stop()) << other->Why().toStdString();
     messages.Answer({MessageBoxService::Ignore});
     frmMain& w = start();
     EXPECT_TRUE(w.isVisible());
@@ -166,8 +191,7 @@ TEST_F(SettingsSiblingTest, AnExitWhileAStoppedSiblingHoldsTheSettingsEndsWithAW
     frmMain& w = start();
     ASSERT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
     auto other = sibling("lists");
-    ASSERT_TRUE(other->heard("held")) << other->Output().toStdString();
-    other->stop();
+    ASSERT_TRUE(stoppedHoldingTheSettings(*other));
 
     messages.Answer({MessageBoxService::Ignore, MessageBoxService::Cancel});
     action("mnuFileExit")->trigger();
@@ -185,8 +209,7 @@ TEST_F(SettingsSiblingTest, AnExitWhileAStoppedSiblingHoldsTheSettingsEndsWithAW
 TEST_F(SettingsSiblingTest, EndingAtTheWordClosesTheProgram)
 {
     auto other = sibling("lists");
-    ASSERT_TRUE(other->heard("held")) << other->Output().toStdString();
-    other->stop();
+    ASSERT_TRUE(stoppedHoldingTheSettings(*other));
     messages.Answer({MessageBoxService::Abort});
     frmMain& w = load();
     w.show();
@@ -242,7 +265,9 @@ TEST(SettingsSiblingRole, DISABLED_Run)
     if (role == QStringLiteral("store"))
         ASSERT_TRUE(store.lock());
     TestChild::Tell("held");
-    TestChild::Hear("release");
+    // Never lets go before it is told: an end of its input before the word
+    // fails the role instead of letting the settings go unseen.
+    ASSERT_TRUE(TestChild::Hear("release"));
 }
 
 } // namespace

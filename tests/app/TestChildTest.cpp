@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include <poll.h>
+#include <sched.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -226,6 +227,39 @@ TEST(TestChildren, AKilledChildLeavesNoProcessBehindNotEvenAStoppedOne)
     if (!ended)
         ::syscall(SYS_pidfd_send_signal, watch, SIGKILL, nullptr, 0);
     ::close(watch);
+}
+
+// A stop is made when stop() returns, not only sent: what the test does
+// next meets a child that is stopped. As on a busy machine, the child may
+// run only after the test has let go of the processor they share (it runs
+// on the test's processor, at the lowest priority, which never takes the
+// processor from the test), so a stop takes effect only once the test
+// waits; each round lets it go on first, so that it has to take effect
+// anew.
+TEST(TestChildren, AStoppedChildIsStoppedWhenTheStopReturns)
+{
+    TestChild child(QStringLiteral("Idle"));
+    ASSERT_EQ(child.start(), 1);
+    cpu_set_t own;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof own, &own), 0) << std::strerror(errno);
+    cpu_set_t shared;
+    CPU_ZERO(&shared);
+    CPU_SET(::sched_getcpu(), &shared);
+    const sched_param lowest{};
+    ASSERT_EQ(::sched_setaffinity(pid_t(child.pid()), sizeof shared, &shared), 0) << std::strerror(errno);
+    ASSERT_EQ(::sched_setscheduler(pid_t(child.pid()), SCHED_IDLE, &lowest), 0) << std::strerror(errno);
+    ASSERT_EQ(::sched_setaffinity(0, sizeof shared, &shared), 0) << std::strerror(errno);
+    for (int round = 0; round < 3; ++round) {
+        child.resume();
+        const bool stopped = child.stop();
+        const char state = TestChild::stateOf(child.pid());
+        EXPECT_TRUE(stopped) << child.Why().toStdString();
+        EXPECT_EQ(state, 'T') << "round " << round;
+        if (state != 'T')
+            break;
+    }
+    ::sched_setaffinity(0, sizeof own, &own);
+    child.release();
 }
 
 // A role that skips, as a role does when it is not given what it plays.

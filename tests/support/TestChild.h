@@ -44,6 +44,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -278,9 +279,45 @@ public:
     }
 
     qint64 pid() const { return m_process.processId(); }
-    // Stops the child (as Ctrl+Z or a debugger would) and lets it go on.
-    void stop() const { signal(SIGSTOP); }
+    // Stops the child (as Ctrl+Z or a debugger would) and waits until the
+    // system shows it stopped: the signal takes effect when the child next
+    // runs, which on a busy machine may be well after it was sent, and a
+    // test goes on as if it were stopped. False when the child ended first
+    // or was not stopped within the cap (Why() says which).
+    bool stop()
+    {
+        signal(SIGSTOP);
+        const QDeadlineTimer cap(m_cap < 0 ? QDeadlineTimer(QDeadlineTimer::Forever) : QDeadlineTimer(m_cap));
+        for (;;) {
+            if (stateOf(pid()) == 'T')
+                return true;
+            if (ended()) {
+                m_why = QStringLiteral("the child ended (exit code %1) instead of stopping").arg(m_process.exitCode());
+                return false;
+            }
+            if (cap.hasExpired()) {
+                m_why = QStringLiteral("the child was not stopped %1 s after the signal").arg(m_cap / 1000.0);
+                return false;
+            }
+            ::usleep(1000);
+        }
+    }
     void resume() const { signal(SIGCONT); }
+    // The state letter of the process's /proc/<pid>/stat ('T' stopped, 'S'
+    // sleeping, 'R' running...); 0 when it cannot be read.
+    static char stateOf(qint64 Pid)
+    {
+        if (Pid <= 0)
+            return 0;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(Pid));
+        if (!stat.open(QIODevice::ReadOnly))
+            return 0;
+        const QByteArray text = stat.readAll();
+        // The name in parentheses may hold anything; the state follows the
+        // last ')'.
+        const qsizetype end = text.lastIndexOf(')');
+        return end >= 0 && end + 2 < text.size() ? text.at(end + 2) : 0;
+    }
 
     // Whether the child has ended (never waits).
     bool ended() { return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(0); }
