@@ -11,6 +11,7 @@
 #include "pages/design/frm設計条件.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/QtMessageBoxService.h"
+#include "support/ModalCap.h"
 #include "support/UserEntry.h"
 
 #include <QClipboard>
@@ -194,20 +195,12 @@ TEST_F(EntryNoticeWithABox, TheClickThatAnswersTheBoxLeavesTheWord)
     poll.start();
     // A box that does not show, or stays after the click, is closed after a
     // cap far above the normal time.
-    bool capped = false;
-    QTimer cap;
-    cap.setSingleShot(true);
-    QObject::connect(&cap, &QTimer::timeout, [&] {
-        capped = true;
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dialog->reject();
-    });
-    cap.start(20000);
+    ModalCap cap;
     QTest::mouseClick(save, Qt::LeftButton);
-    cap.stop();
+    cap.Stop();
     poll.stop();
     MessageBoxService::SetCurrent(&messages);
-    EXPECT_FALSE(capped) << said.toStdString();
+    EXPECT_FALSE(cap.Capped()) << said.toStdString();
     EXPECT_EQ(said, QString::fromUtf8("地点は空にできません。元の値に戻したので、ユーザーデータには登録していません。"));
     EXPECT_EQ(name->text(), earlier);
 

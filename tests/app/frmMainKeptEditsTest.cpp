@@ -18,6 +18,7 @@
 #include "platform/FileShareLock.h"
 #include "pages/design/frm設計条件.h"
 #include "pages/design/modDesignConditions.h"
+#include "support/ModalCap.h"
 #include "support/TestChild.h"
 #include "support/UserEntry.h"
 #include "platform/widgets/QtMessageBoxService.h"
@@ -393,20 +394,12 @@ TEST_F(KeptEditsTest, ReturnOnTheRealNotFoundWordKeepsTheEntry)
     poll.start();
     // A box that does not show, or stays after Return, is closed after a
     // cap far above the normal time.
-    bool capped = false;
-    QTimer cap;
-    cap.setSingleShot(true);
-    QObject::connect(&cap, &QTimer::timeout, [&] {
-        capped = true;
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-            dialog->reject();
-    });
-    cap.start(20000);
+    ModalCap cap;
     start();
-    cap.stop();
+    cap.Stop();
     poll.stop();
     MessageBoxService::SetCurrent(&messages);
-    EXPECT_FALSE(capped) << shown.toStdString();
+    EXPECT_FALSE(cap.Capped()) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QLatin1Char('\'') + keptFile + S("' (フォルダーが見つかりません)"))) << shown.toStdString();
     EXPECT_TRUE(defaultIsNo);
     ASSERT_TRUE(window->close());

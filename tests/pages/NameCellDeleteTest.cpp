@@ -10,8 +10,6 @@
 // there after the window's store, a save and a reopen.
 #include "NameGridWindows.h"
 
-#include "model/clsRoom.h"
-#include "model/clsRoomCommon.h"
 #include "model/clsWall.h"
 
 #include <QAction>
@@ -28,16 +26,8 @@ TEST(NameCellDelete, DeleteOnANameCellKeepsTheNameAndSaysWhy)
     // A room, a template of the common indoor conditions and a construction
     // with one layer.
     {
+        RoomWithItsTemplate();
         ProjectModel& m = ProjectModel::Current();
-        auto common = m.RoomCommons->NewItem();
-        common->SetName(U("会議室"));
-        m.RoomCommons->Update(common);
-        auto room = m.Rooms->NewItem();
-        room->SetNumber(QStringLiteral("101"));
-        room->SetName(U("事務室"));
-        room->SetFloorName(U("1F"));
-        room->SetConditionClassID(common->ID());
-        m.Rooms->Update(room);
         auto wall = m.Walls->NewItem();
         wall->SetWallTypeID(3);
         wall->SetName(U("OW-01 外壁"));

@@ -6,8 +6,6 @@
 // again after the window's store, a save and a reopen.
 #include "NameGridWindows.h"
 
-#include "model/clsRoom.h"
-#include "model/clsRoomCommon.h"
 
 #include <QAction>
 #include <QApplication>
@@ -36,16 +34,7 @@ TEST(NameGridPaste, LinesPastedOntoNamesAreStoredOrNamedWithTheirReason)
 {
     IndoorTestDocument doc;
     {
-        ProjectModel& m = ProjectModel::Current();
-        auto common = m.RoomCommons->NewItem();
-        common->SetName(U("会議室"));
-        m.RoomCommons->Update(common);
-        auto room = m.Rooms->NewItem();
-        room->SetNumber(QStringLiteral("101"));
-        room->SetName(U("事務室"));
-        room->SetFloorName(U("1F"));
-        room->SetConditionClassID(common->ID());
-        m.Rooms->Update(room);
+        RoomWithItsTemplate();
         ASSERT_TRUE(doc.SaveAndReopen());
     }
     const struct {

@@ -11,6 +11,9 @@
 #include "data/IndoorTestDocument.h"
 
 #include "data/clsDataUser.h"
+#include "calc/ProjectModel.h"
+#include "model/clsRoom.h"
+#include "model/clsRoomCommon.h"
 #include "pages/conditions/frm共通室内条件.h"
 #include "pages/constructions/frm窓ガラス壁体.h"
 #include "pages/data/MasterDataTables.h"
@@ -191,6 +194,22 @@ inline void UserNameRows()
         {0, false, {U("自社断熱材"), QStringLiteral("0.04"), QString(), QStringLiteral("False"), QString()}}};
     MasterDataTables::SaveUserRows(clsDataUser::Current()->rsガラス種別, MasterDataTables::GlassClasses(), glass);
     MasterDataTables::SaveUserRows(clsDataUser::Current()->rs壁体材料, MasterDataTables::Materials(), materials);
+}
+
+// Room 101 事務室 on 1F, linked to the common indoor conditions' template
+// 会議室, in the open document's model (stored at the document's next save).
+inline void RoomWithItsTemplate()
+{
+    ProjectModel& m = ProjectModel::Current();
+    auto common = m.RoomCommons->NewItem();
+    common->SetName(U("会議室"));
+    m.RoomCommons->Update(common);
+    auto room = m.Rooms->NewItem();
+    room->SetNumber(QStringLiteral("101"));
+    room->SetName(U("事務室"));
+    room->SetFloorName(U("1F"));
+    room->SetConditionClassID(common->ID());
+    m.Rooms->Update(room);
 }
 
 } // namespace NameGridWindows
