@@ -27,6 +27,7 @@
 #include "ui/modEditFlexGrid.h"
 #include "ui/modProjectModuleWidgets.h"
 
+#include "support/ModalCap.h"
 #include "support/XKeys.h"
 
 #include <QAction>
@@ -570,7 +571,7 @@ TEST_F(RoomWalls, EscapeClosesThePickerFromEveryListAndAddsNoWall)
     const XKeys::Stroke escape = XKeys::NamedStroke(Qt::Key_Escape);
     for (const auto& c : cases) {
         QString name, why;
-        bool escaped = false, capped = false;
+        bool escaped = false;
         QTimer poll;
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -601,22 +602,15 @@ TEST_F(RoomWalls, EscapeClosesThePickerFromEveryListAndAddsNoWall)
         });
         // A picker that stays is closed after a cap far above the normal
         // time.
-        QTimer cap;
-        cap.setSingleShot(true);
-        QObject::connect(&cap, &QTimer::timeout, [&] {
-            capped = true;
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                d->reject();
-        });
         poll.start();
-        cap.start(20000);
+        ModalCap cap;
         const int before = roomWalls().Count();
         g->setFocus();
         g->Select(1, P::WallColDirection);
         QTest::keyClick(g, Qt::Key_Return);
-        cap.stop();
+        cap.Stop();
         poll.stop();
-        EXPECT_FALSE(capped) << name.toStdString() << ": " << why.toStdString();
+        EXPECT_FALSE(cap.Capped()) << name.toStdString() << ": " << why.toStdString();
         EXPECT_TRUE(escaped) << name.toStdString();
         EXPECT_EQ(roomWalls().Count(), before) << name.toStdString();
     }
@@ -631,7 +625,7 @@ TEST_F(RoomWalls, EscapeClosesThePickerFromEveryListAndAddsNoWall)
             d.OkClick();
         });
         QString focused;
-        bool escaped = false, capped = false;
+        bool escaped = false;
         QTimer poll;
         poll.setInterval(10);
         QObject::connect(&poll, &QTimer::timeout, [&] {
@@ -643,21 +637,14 @@ TEST_F(RoomWalls, EscapeClosesThePickerFromEveryListAndAddsNoWall)
             XKeys::SendToWindow(QApplication::focusWidget(), escape);
             escaped = !d->isVisible();
         });
-        QTimer cap;
-        cap.setSingleShot(true);
-        QObject::connect(&cap, &QTimer::timeout, [&] {
-            capped = true;
-            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
-                d->reject();
-        });
         poll.start();
-        cap.start(20000);
+        ModalCap cap;
         g->setFocus();
         g->Select(1, P::WallColSpecial);
         QTest::keyClick(g, Qt::Key_Return);
-        cap.stop();
+        cap.Stop();
         poll.stop();
-        EXPECT_FALSE(capped) << tab;
+        EXPECT_FALSE(cap.Capped()) << tab;
         EXPECT_EQ(focused, tab == 1 ? T("lvwUnAirConRoomTempGapList") : T("lvwUnAirConRoomTempList"));
         EXPECT_TRUE(escaped) << tab;
         EXPECT_EQ(roomWalls().Count(), 1) << tab;
