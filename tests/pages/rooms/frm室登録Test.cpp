@@ -1130,17 +1130,7 @@ TEST_F(RoomsPage, LinesPastedOntoTheNewRowAreAddedOrNamed)
         SCOPED_TRACE(c.why);
         close();
         doc.Rooms().Clear();
-        QStringList before;
-        for (int i = 1; i <= c.rooms; ++i) {
-            auto room = doc.Rooms().NewItem();
-            room->SetNumber(QString::number(i));
-            room->SetName(T("室%1").arg(i));
-            room->SetFloorName(T("1F"));
-            room->SetConditionClassID(1);
-            doc.Rooms().Update(room);
-            before << QStringLiteral("%1|%2|1F").arg(i).arg(T("室%1").arg(i));
-        }
-        doc.SaveAndReopen();
+        const QStringList before = makeRooms(c.rooms);
         open();
         showList();
         showWindow();
