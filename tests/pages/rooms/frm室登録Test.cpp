@@ -126,6 +126,15 @@ protected:
         page->addAction(copyAction.get());
         page->addAction(pasteAction.get());
     }
+    // The page opened and shown on its list, with the Edit menu's copy and
+    // paste keys.
+    void openListWithKeys()
+    {
+        open();
+        showList();
+        showWindow();
+        bindCopyAndPaste();
+    }
     int row(int n) const { return page->fgList->FixedRows() + n - 1; }
     clsEditFlexGrid& list() const { return *page->Wrapper(page->fgList); }
     void type(int n, int col, const QString& text) { page->fgList->setTextMatrix(row(n), col, text); }
@@ -1038,10 +1047,7 @@ TEST_F(RoomsPage, RoomsPastedBeyondTheListsThousandRowsAreToldNotDropped)
         room->SetConditionClassID(1);
         doc.Rooms().Update(room);
     }
-    open();
-    showList();
-    showWindow();
-    bindCopyAndPaste();
+    openListWithKeys();
 
     FlexGrid* g = page->fgList;
     g->setFocus();
@@ -1131,10 +1137,7 @@ TEST_F(RoomsPage, LinesPastedOntoTheNewRowAreAddedOrNamed)
         close();
         doc.Rooms().Clear();
         const QStringList before = makeRooms(c.rooms);
-        open();
-        showList();
-        showWindow();
-        bindCopyAndPaste();
+        openListWithKeys();
         const int messagesBefore = int(doc.messages.Messages().size());
         FlexGrid* g = page->fgList;
         // The rows the list of the open page shows: number, name and floor
@@ -1197,10 +1200,7 @@ TEST_F(RoomsPage, OneLinePastedOntoTheNewRowWaitsThereForItsName)
         close();
         doc.Rooms().Clear();
         const QStringList before = makeRooms(2);
-        open();
-        showList();
-        showWindow();
-        bindCopyAndPaste();
+        openListWithKeys();
         clsDataDocument::Current()->DataAccess().SetModified(false);
         FlexGrid* g = page->fgList;
         const auto boxes = doc.messages.Messages().size();
@@ -1257,10 +1257,7 @@ TEST_F(RoomsPage, LinesPastedOntoARangeOfRowsAreStoredOrNamed)
         close();
         doc.Rooms().Clear();
         makeRooms(40);
-        open();
-        showList();
-        showWindow();
-        bindCopyAndPaste();
+        openListWithKeys();
         FlexGrid* g = page->fgList;
         g->setFocus();
         QApplication::processEvents();
@@ -1294,10 +1291,7 @@ TEST_F(RoomsPage, LinesPastedOntoARangeOfRowsAreStoredOrNamed)
 // nothing and says nothing. The room is stored so.
 TEST_F(RoomsPage, ALineBreakOrBlanksPastedOntoOrIntoANameCellLeaveTheNameAsItWas)
 {
-    open();
-    showList();
-    showWindow();
-    bindCopyAndPaste();
+    openListWithKeys();
     auto room = firstRoom();
     ASSERT_TRUE(room);
     type(1, P::ColFloor, T("1F"));
