@@ -236,7 +236,9 @@ QString clsDataAccess::TempFolderName() const
 
 int clsDataAccess::ShowMessage(const QString& Prompt, int Buttons, const QString& Title)
 {
-    if (!m_MessageEnabled)
+    // No word once a close request ended the wait of the open under way:
+    // the program ends.
+    if (!m_MessageEnabled || HeldFileWait::Ended())
         return 0;
     return MsgBox(Prompt, Buttons, Title);
 }
@@ -244,16 +246,14 @@ int clsDataAccess::ShowMessage(const QString& Prompt, int Buttons, const QString
 bool clsDataAccess::RunStep(const std::function<void()>& step, const QString& suffix)
 {
     for (;;) {
+        // No step runs once a close request ended the wait of the open under
+        // way: the open gives up (FileOpen).
+        if (HeldFileWait::Ended())
+            return false;
         try {
             step();
             return true;
         } catch (...) {
-            // A close request ended the wait on a held file: the open gives
-            // up with no word, as the program ends.
-            if (HeldFileWait::Ended()) {
-                m_LastFailure = Failure::Ended;
-                return false;
-            }
             m_LastFailure = FailureOf(std::current_exception());
             const QString text = ErrorText(std::current_exception()) + suffix;
             // Enter gives Cancel where trying again reads the same bytes.
@@ -280,9 +280,32 @@ QString clsDataAccess::HeldForWritingCause() const
 
 bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnly, const QString& WorkFile)
 {
-    // Every step below that meets the file held by another opener waits
-    // within this one budget.
+    // Every step of the open that meets the file held by another opener
+    // waits within this one budget. A close request that ended the wait
+    // ends the open here, whatever its steps made of the file by then: no
+    // step runs after it and nothing is said (RunStep, ShowMessage), and
+    // the open gives up as Ended, with nothing left open.
     const HeldFileWait budget;
+    const bool opened = openWithinBudget(FileName, NewFile, ReadOnly, WorkFile);
+    if (!HeldFileWait::Ended())
+        return opened;
+    if (opened)
+        dropHalfOpen();
+    m_LastFailure = Failure::Ended;
+    return false;
+}
+
+void clsDataAccess::dropHalfOpen()
+{
+    try {
+        FileClose();
+    } catch (...) {
+    }
+    m_Lock.Close();
+}
+
+bool clsDataAccess::openWithinBudget(const QString& FileName, bool NewFile, bool ReadOnly, const QString& WorkFile)
+{
     m_LastFailure = Failure::None;
     m_HeldForWriting = false;
     QString fileName = FileName;
@@ -308,11 +331,7 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
     auto giveUp = [this] {
         if (m_LastFailure == Failure::None)
             m_LastFailure = Failure::Other; // a step that said why itself
-        try {
-            FileClose();
-        } catch (...) {
-        }
-        m_Lock.Close();
+        dropHalfOpen();
         return false;
     };
 
@@ -349,17 +368,8 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
             }
         }
     }
-    // Each step below may meet the file held and wait: one whose wait a
-    // close request ended gives up with no word, never an open read-only
-    // that is said so.
-    const auto ended = [&] {
-        if (!HeldFileWait::Ended())
-            return false;
-        m_LastFailure = Failure::Ended;
-        return true;
-    };
-    if (ended())
-        return giveUp();
+    // A wait above that a close request ended is no read-only open: the
+    // next step does not run.
 
     // The working copy, made from the source.
     const auto makeCopy = [&] {
@@ -382,7 +392,7 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
     const QString content = copyFirst ? m_TempFileName : source;
     if (!RunStep([&] { FileCheck(source, plain, sourceReadOnly, version, dataName, ok, content); }, suffix))
         return giveUp();
-    if (!ok || ended())
+    if (!ok)
         return giveUp();
     if (FileCheckAfter)
         FileCheckAfter();
@@ -461,7 +471,7 @@ bool clsDataAccess::FileOpen(const QString& FileName, bool NewFile, bool ReadOnl
     m_NewFile = newFile;
     m_ReadOnly = newFile ? false : readOnly;
     RecordTime();
-    if (!RunStep([&] { DatabaseOpen(); }, suffix) || ended())
+    if (!RunStep([&] { DatabaseOpen(); }, suffix))
         return giveUp();
     m_LastFailure = Failure::None;
     return true;
@@ -512,10 +522,6 @@ void clsDataAccess::FileCheck(const QString& FileName, bool PlainFile, bool& Rea
                 openError = std::current_exception();
             }
         }
-        if (openError && HeldFileWait::Ended()) {
-            m_LastFailure = Failure::Ended; // no word: the program ends
-            return;
-        }
         if (openError) {
             m_LastFailure = FailureOf(openError);
             if (::access(QFile::encodeName(FileName).constData(), R_OK) != 0 && errno == EACCES)
@@ -546,10 +552,6 @@ void clsDataAccess::FileCheck(const QString& FileName, bool PlainFile, bool& Rea
         right = m_FileAccess->ReadHeader(FileName, appName, Version, name, headerReadOnly) && appName == m_AppName;
         if (!held)
             ReadOnly = ReadOnly || headerReadOnly;
-    }
-    if (!right && HeldFileWait::Ended()) {
-        m_LastFailure = Failure::Ended;
-        return;
     }
     if (!right) {
         m_LastFailure = Failure::Damaged;

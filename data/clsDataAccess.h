@@ -238,6 +238,10 @@ private:
     void FileCheck(const QString& FileName, bool PlainFile, bool& ReadOnly, QString& Version, QString& DataName,
                    bool& Ok, const QString& Content);
     void FileClose();
+    // FileOpen's steps, within its budget of waiting.
+    bool openWithinBudget(const QString& FileName, bool NewFile, bool ReadOnly, const QString& WorkFile);
+    // Closes what an open made of the file and lets its lock go.
+    void dropHalfOpen();
     int ShowMessage(const QString& Prompt, int Buttons, const QString& Title = QString());
     void CompactFile(const QString& Path);
     // When the working copy's file was removed (or replaced) while the
@@ -256,7 +260,8 @@ private:
 
     // Runs one step of an open or a save; an error shows the data-file error
     // box (suffix follows the description) and Retry runs the step again.
-    // False when the user chose Cancel.
+    // False when the user chose Cancel, and, with no word, when a close
+    // request ended the wait of the open under way (HeldFileWait::Ended).
     // The kind of the error is recorded as the last failure.
     bool RunStep(const std::function<void()>& step, const QString& suffix);
     // The temporary folder of the working copies, as the messages name it.

@@ -11,6 +11,7 @@
 
 #include "data/clsDataAccess.h"
 #include "platform/DaoWorkspace.h"
+#include "platform/FileShareLock.h"
 #include "platform/ScriptedMessageBox.h"
 
 namespace {
@@ -77,6 +78,57 @@ TEST_F(HeldForWritingTest, AnOpenWaitsOneBudgetInAllAndNeverForAnotherInstancesW
         holder.kill();
         if (HasFailure())
             return;
+    }
+}
+
+// A close request that ends the wait (HeldFileWait's WhileWaiting says so)
+// ends the open, whichever step waited and whatever the holder lets it read:
+// it fails as Ended, says nothing, and leaves nothing open (no working copy,
+// no lock), at once or after some rounds, also where a file it can read would
+// otherwise open read-only, and for a new file whose template is held.
+TEST_F(HeldForWritingTest, AnOpenWhoseWaitACloseRequestEndsGivesUpAsEndedWithNoWordAndNothingOpen)
+{
+    const QString copyOfTemplate = dir.filePath(QStringLiteral("template.qvdat"));
+    ASSERT_TRUE(QFile::copy(file, copyOfTemplate));
+    const struct
+    {
+        const char* holding;
+        QStringList holder;
+        bool newFile; // from the held template
+    } cases[] = {
+        {"BEGIN EXCLUSIVE", {QStringLiteral("BeginTransaction"), QStringLiteral("EXCLUSIVE"), file}, false},
+        {"BEGIN IMMEDIATE", {QStringLiteral("BeginTransaction"), QStringLiteral("IMMEDIATE"), file}, false},
+        {"a write lock on the template", {QStringLiteral("HoldWriteLock"), copyOfTemplate}, true},
+        {"BEGIN EXCLUSIVE on the template",
+         {QStringLiteral("BeginTransaction"), QStringLiteral("EXCLUSIVE"), copyOfTemplate},
+         true},
+    };
+    for (const auto& c : cases) {
+        for (const int rounds : {1, 5}) {
+            SCOPED_TRACE(std::string(c.holding) + ", ended after " + std::to_string(rounds) + " rounds");
+            TestChild holder(c.holder.first(), c.holder.mid(1));
+            ASSERT_TRUE(holdsTheFile(holder));
+            const CountedWaits waits;
+            int heard = 0;
+            HeldFileWait::SetWhileWaiting([&] { return ++heard < rounds; });
+            ScriptedMessageBox box;
+            clsDataAccess h;
+            h.InitClass(&workspace, dir.filePath(QStringLiteral("tmp")), QStringLiteral("PrD"), copyOfTemplate, kApp,
+                        true, QString());
+            EXPECT_FALSE(h.FileOpen(c.newFile ? QStringLiteral("新規") : file, c.newFile, false));
+            HeldFileWait::SetWhileWaiting(nullptr);
+            EXPECT_EQ(heard, rounds);
+            EXPECT_EQ(h.LastFailure(), clsDataAccess::Failure::Ended);
+            EXPECT_TRUE(box.Messages().isEmpty()) << box.Messages().value(0).prompt.toStdString();
+            EXPECT_FALSE(h.Database().IsOpen());
+            EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("tmp"))).isEmpty());
+            holder.kill();
+            // No lock of the open stays: another opener writes the file.
+            FileShareLock other;
+            EXPECT_TRUE(other.OpenSoleWriter(c.newFile ? copyOfTemplate : file));
+            if (HasFailure())
+                return;
+        }
     }
 }
 
