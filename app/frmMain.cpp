@@ -100,9 +100,12 @@ bool frmMain::Activate()
     if (!mFirstActivation)
         return true;
     mFirstActivation = false;
-    // A close requested during the start (the session's end, Abort on a
-    // word) ends it here with no question.
-    if (!StartUpReported() || closeRequested()) {
+    // A close requested during the start (the session's end, the window's
+    // close, Abort on a word) ends it here with no question.
+    m_startRunning = true;
+    const bool started = StartUpReported() && !closeRequested();
+    m_startRunning = false;
+    if (!started) {
         close();
         return false;
     }
@@ -112,6 +115,37 @@ bool frmMain::Activate()
     return true;
 }
 
+namespace {
+
+// While it lives, the user's input to the program's windows (keys, clicks,
+// the wheel, shortcuts, an input method's text) goes nowhere; everything
+// else, a window's close among it, is delivered.
+class InputHeldOff final : public QObject
+{
+public:
+    InputHeldOff() { QCoreApplication::instance()->installEventFilter(this); }
+    ~InputHeldOff() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* Event) override
+    {
+        switch (Event->type()) {
+        case QEvent::Enter:
+        case QEvent::HoverEnter:
+        case QEvent::HoverMove:
+        case QEvent::HoverLeave:
+            return false; // the pointer passing over acts on nothing
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+            return true;
+        default:
+            return Event->isInputEvent();
+        }
+    }
+};
+
+} // namespace
+
 bool frmMain::StartUp()
 {
     // The end was asked for while the window loaded.
@@ -120,11 +154,16 @@ bool frmMain::StartUp()
     // While an open of the start waits on a file that another program
     // holds (the per-user files, a kept document, the document named on
     // the command line, the template of a new document), the splash and
-    // the window are painted and the session's end is heard (the start
-    // runs before the event loop); a close request ends the wait at once,
-    // and the start then ends with no word.
+    // the window are painted and a close request is heard (the start runs
+    // before the event loop): the session's end, or the window's close (its
+    // close button, Alt+F4, the window manager's close), which a display
+    // may deliver among the user's input. The user's keys and clicks meant
+    // for the windows meanwhile go nowhere: nothing is ready for them. A
+    // close request ends the wait at once, and the start then ends with no
+    // word.
     HeldFileWait::SetWhileWaiting([this] {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        const InputHeldOff heldOff;
+        QCoreApplication::processEvents();
         return !closeRequested();
     });
     struct EndWaitingHere
@@ -386,6 +425,16 @@ void frmMain::closeEvent(QCloseEvent* Event)
 {
     if (mUnloaded) {
         Event->accept();
+        return;
+    }
+    // The window's close during the start (its close button, Alt+F4, the
+    // window manager's close) is a request to end the program that no one
+    // answers, as the session's end is: the start ends at its next step (a
+    // wait on a held file at once) with no word, and Activate then closes
+    // the window.
+    if (m_startRunning) {
+        CloseUnattended();
+        Event->ignore();
         return;
     }
     if (!QueryUnload()) {

@@ -148,7 +148,8 @@ public:
     // run that is on has been cancelled and has returned); modal windows are
     // closed; and once every nested loop has returned, the window closes and
     // saves the data files as at every exit. During the start, the start
-    // ends at its next step with no question.
+    // ends at its next step with no question. The window's own close during
+    // the start (its close button, Alt+F4) is such a request too.
     void CloseUnattended();
     // The user chose to end the program from a message (Abort on the word
     // about another Kel holding the settings). During the start, the start
@@ -424,6 +425,8 @@ private:
 
     bool mFirstActivation = true;
     bool mStarting = true;
+    // The start procedure runs (inside Activate).
+    bool m_startRunning = false;
     bool mBusy = false;
     bool mCancelOutput = false;
     bool mUnloaded = false;

@@ -1,21 +1,26 @@
 // A per-user data file, a document, a kept document or the template of a
 // new document that another program holds for writing while the program
 // starts: the open waits for it once, within one budget (HeldFileWait),
-// with the windows painted and the session's end heard meanwhile; then a
+// with the windows painted and a close request heard meanwhile; then a
 // master nobody can read is said to be in use, and a document, the master
-// or the user data opens read-only with the reason said. The session's end
-// during any of these waits ends the program with no word.
+// or the user data opens read-only with the reason said. A close request
+// during any of these waits, the session's end or the main window's close
+// (its close button, Alt+F4), ends the program with no word.
 
 #include "MainWindowFixture.h"
 #include "WholeProgramRole.h"
 #include "platform/HalfDoneWrite.h"
 #include "platform/HeldForWriting.h"
-#include "TestMounts.h"
+#include "support/TestDisplay.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QThread>
+#include <QTimer>
+#include <QWindow>
 
 #include <cstring>
+#include <unistd.h>
 
 
 namespace {
@@ -24,6 +29,28 @@ namespace {
 // its commit.
 const QString kTable = QString::fromUtf8("ガラス窓標準日射熱取得");
 const QString kField = QStringLiteral("Value5");
+
+// The role's file that names its main window's native window (its X window
+// on the xcb platform), in the test's folder.
+const char* const kWindowFile = "main-window";
+
+// How a request to end the program comes while the start waits.
+struct Request
+{
+    const char* how;
+    // Milliseconds into the wait at which the main window is closed; -1:
+    // the session's end (SIGTERM) at once.
+    int closeAfter = -1;
+    // Closed by the window manager's message on an X display of the test's
+    // own (the program on the xcb platform), not by the platform's close of
+    // the window inside the program.
+    bool display = false;
+};
+const Request kSessionsEnd = {"the session's end"};
+// The window's close at two moments of the wait, as the platform delivers
+// it (the offscreen platform's close event).
+const Request kWindowCloses[] = {{"the window's close 0.8 s into the wait", 800},
+                                 {"the window's close 1.5 s into the wait", 1500}};
 
 class HeldForWritingAtStartTest : public MainWindowTest
 {
@@ -38,22 +65,44 @@ protected:
     }
 
     // The whole program in the role Role (see the role below) on this
-    // test's folders, ended by the session's end (SIGTERM) as soon as its
-    // start waits on a held file: it ends by itself at once, as a start
-    // that a close request ended (exit code 1), with no word after the
-    // request, shown or answered unseen into the log (every word on a held
-    // file names it, Held). It may show Boxes before the wait.
-    void endsAtOnceWithNoWord(const QString& Role, const QString& Held, int Boxes = 0)
+    // test's folders, ended by the request How while its start waits on a
+    // held file: it ends by itself at once, as a start that a close request
+    // ended (exit code 1), with no word after the request, shown or
+    // answered unseen into the log (every word on a held file names it,
+    // Held). It may show Boxes before the wait. Program: the test program's
+    // file to run (this one unless given).
+    void endsAtOnceWithNoWord(const QString& Role, const QString& Held, const Request& How, int Boxes = 0,
+                              const QString& Program = QString())
     {
-        auto run = WholeProgramRole::Launch(QStringLiteral("HeldForWritingAtStartRole.DISABLED_Run"), Role,
-                                            dir.path(), Boxes);
+        SCOPED_TRACE(How.how);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        std::unique_ptr<TestDisplay> display;
+        if (How.display) {
+            display = std::make_unique<TestDisplay>();
+            ASSERT_TRUE(display->start()) << display->Why().toStdString();
+            env = display->Environment();
+        }
+        const QString role =
+            How.closeAfter >= 0 && !How.display ? QStringLiteral("close-%1:").arg(How.closeAfter) + Role : Role;
+        auto run = WholeProgramRole::Launch(QStringLiteral("HeldForWritingAtStartRole.DISABLED_Run"), role,
+                                            dir.path(), Boxes, env, Program);
         ASSERT_TRUE(run->heard("waiting")) << WholeProgramRole::Said(*run);
         const QStringList shown = run->Shown();
         // A cap far above the moment a start takes to end once the request
         // came, far below the ten seconds of the role's slowed budget: a
         // wait that does not hear the request fails here.
         run->setCap(5000);
-        run->terminate();
+        if (How.closeAfter < 0) {
+            run->terminate();
+        } else if (How.display) {
+            QFile named(path(QString::fromLatin1(kWindowFile)));
+            ASSERT_TRUE(named.open(QIODevice::ReadOnly));
+            const quint32 window = named.readAll().trimmed().toUInt();
+            ASSERT_NE(window, 0u);
+            // The moment of the wait at which the user closes the window.
+            QThread::msleep(static_cast<unsigned long>(How.closeAfter));
+            ASSERT_TRUE(display->CloseWindow(window));
+        }
         EXPECT_TRUE(run->endsWith(1)) << WholeProgramRole::Said(*run);
         EXPECT_EQ(run->Shown(), shown) << run->Shown().join(QLatin1Char('|')).toStdString();
         QStringList logged;
@@ -204,20 +253,28 @@ TEST_F(HeldForWritingAtStartTest, ADocumentAnotherProgramWritesOpensReadOnlyAndS
     }
 }
 
-// The session's end (SIGTERM) while the start waits on the master another
-// program writes: the wait ends, and the program with it, with no word.
-TEST_F(HeldForWritingAtStartTest, TheSessionsEndDuringTheWaitEndsTheProgramWithNoWord)
+// The requests to end the program that each wait below is ended by.
+std::vector<Request> requests()
+{
+    return {kSessionsEnd, kWindowCloses[0], kWindowCloses[1]};
+}
+
+// A close request (the session's end, the window's close) while the start
+// waits on the master another program writes: the wait ends, and the
+// program with it, with no word.
+TEST_F(HeldForWritingAtStartTest, ACloseRequestDuringTheWaitEndsTheProgramWithNoWord)
 {
     const QString master = perUserMaster();
     TestChild holder(QStringLiteral("BeginTransaction"), {QStringLiteral("EXCLUSIVE"), master});
     ASSERT_TRUE(holdsTheFile(holder));
-    endsAtOnceWithNoWord(QStringLiteral("held"), master);
+    for (const Request& how : requests())
+        endsAtOnceWithNoWord(QStringLiteral("held"), master, how);
 }
 
-// Every wait of the start hears the session's end, not only the per-user
+// Every wait of the start hears a close request, not only the per-user
 // files': that on the document named on the command line, and that on a
 // kept document taken at the offer.
-TEST_F(HeldForWritingAtStartTest, TheSessionsEndDuringTheWaitOnADocumentEndsTheProgramWithNoWord)
+TEST_F(HeldForWritingAtStartTest, ACloseRequestDuringTheWaitOnADocumentEndsTheProgramWithNoWord)
 {
     start();
     const QString doc = saveAs(QStringLiteral("held.qvkel"));
@@ -227,7 +284,8 @@ TEST_F(HeldForWritingAtStartTest, TheSessionsEndDuringTheWaitOnADocumentEndsTheP
         SCOPED_TRACE("the document on the command line");
         TestChild holder(QStringLiteral("HoldWriteLock"), {doc});
         ASSERT_TRUE(holdsTheFile(holder));
-        endsAtOnceWithNoWord(QStringLiteral("document:") + doc, doc);
+        for (const Request& how : requests())
+            endsAtOnceWithNoWord(QStringLiteral("document:") + doc, doc, how);
     }
     {
         SCOPED_TRACE("a kept document");
@@ -235,44 +293,99 @@ TEST_F(HeldForWritingAtStartTest, TheSessionsEndDuringTheWaitOnADocumentEndsTheP
         ASSERT_FALSE(kept.isEmpty());
         TestChild holder(QStringLiteral("BeginTransaction"), {QStringLiteral("EXCLUSIVE"), kept});
         ASSERT_TRUE(holdsTheFile(holder));
-        endsAtOnceWithNoWord(QStringLiteral("held"), kept, 1); // the offer, answered Yes
-        EXPECT_EQ(keptDocuments().size(), 1); // still offered
+        for (const Request& how : requests()) {
+            endsAtOnceWithNoWord(QStringLiteral("held"), kept, how, 1); // the offer, answered Yes
+            EXPECT_EQ(keptDocuments().size(), 1); // still offered
+        }
     }
 }
 
-// The same for the wait on the program folder's template of a new document,
-// held in this test's own mount namespace only (a copy bound over it), so
-// that the other tests of the machine meet the program's own.
-TEST_F(HeldForWritingAtStartTest, TheSessionsEndDuringTheWaitOnTheTemplateEndsTheProgramWithNoWord)
+// On a desktop: the window manager's close of the main window (its close
+// button, Alt+F4) at two moments of the wait on a document another program
+// write-locks, the program on an X display of the test's own.
+TEST_F(HeldForWritingAtStartTest, TheWindowManagersCloseDuringTheWaitOnADocumentEndsTheProgramWithNoWord)
 {
-    perUserMaster();
-    const QString programTemplate =
-        QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(clsDataDocument::TemplateFileName);
-    const QString copy = path(QStringLiteral("template.qvdat"));
-    ASSERT_TRUE(QFile::copy(programTemplate, copy));
-    TestMounts::Mount bound = TestMounts::Mount::Bind(copy, programTemplate);
-    if (const QString why = bound.up(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
-    TestChild holder(QStringLiteral("HoldWriteLock"), {programTemplate});
+    if (!TestDisplay::Installed())
+        GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps.sh installs it)";
+    start();
+    const QString doc = saveAs(QStringLiteral("held.qvkel"));
+    ASSERT_TRUE(window->close());
+    window.reset();
+    TestChild holder(QStringLiteral("HoldWriteLock"), {doc});
     ASSERT_TRUE(holdsTheFile(holder));
-    endsAtOnceWithNoWord(QStringLiteral("held"), programTemplate);
+    for (const Request& at : kWindowCloses)
+        endsAtOnceWithNoWord(QStringLiteral("document:") + doc, doc, {at.how, at.closeAfter, true});
 }
 
-// "held", or "document:<path>" with that document on its command line: the
-// whole program; it tells the test when its start begins to wait on a held
-// file, answers Yes to an offer of kept edits, and writes its log where the
-// test reads it. Its waits last five times as long as the program's (ten
-// seconds), so that only the session's end, not the budget, ends the wait
+// The same for the wait on the program folder's template of a new document.
+// The run's program folder is one of the test's own (the test program
+// linked into it, the other files of the program folder beside it as
+// symbolic links), whose template is a copy the test holds, so that the
+// other tests of the machine meet the program's own.
+TEST_F(HeldForWritingAtStartTest, ACloseRequestDuringTheWaitOnTheTemplateEndsTheProgramWithNoWord)
+{
+    perUserMaster();
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QString folder = path(QStringLiteral("program"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString templateName = QLatin1String(clsDataDocument::TemplateFileName);
+    const QString program = folder + QLatin1Char('/') + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    for (const QFileInfo& entry : programFolder.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        const QString own = folder + QLatin1Char('/') + entry.fileName();
+        if (entry.fileName() == templateName) {
+            ASSERT_TRUE(QFile::copy(entry.absoluteFilePath(), own));
+        } else if (own == program) {
+            // Linked where the file system lets it, else copied: the run
+            // takes the folder of the file it was started from as the
+            // program folder, whereas a symbolic link leads back to this
+            // program's.
+            if (::link(QFile::encodeName(entry.absoluteFilePath()).constData(), QFile::encodeName(own).constData()) != 0)
+                ASSERT_TRUE(QFile::copy(entry.absoluteFilePath(), own));
+        } else {
+            ASSERT_TRUE(QFile::link(entry.absoluteFilePath(), own));
+        }
+    }
+    const QString held = folder + QLatin1Char('/') + templateName;
+    TestChild holder(QStringLiteral("HoldWriteLock"), {held});
+    ASSERT_TRUE(holdsTheFile(holder));
+    for (const Request& how : requests())
+        endsAtOnceWithNoWord(QStringLiteral("held"), held, how, 0, program);
+}
+
+// "held", or "document:<path>" with that document on its command line,
+// either after "close-<ms>:" to close its main window that long into its
+// wait (the platform's close of the window): the whole program; it tells
+// the test when its start begins to wait on a held file, having named its
+// main window's native window in the file kWindowFile of the test's folder,
+// answers Yes to an offer of kept edits, and writes its log where the test
+// reads it. Its waits last five times as long as the program's (ten
+// seconds), so that only a close request, not the budget, ends the wait
 // within the test's moment; a start that does not hear it meanwhile ends
 // after the cap, or gives its words after the request, which fails the test.
 TEST(HeldForWritingAtStartRole, DISABLED_Run)
 {
-    const QString role = WholeProgramRole::Name();
+    QString role = WholeProgramRole::Name();
     if (role.isEmpty())
         GTEST_SKIP();
     SlowHeldFileWaits(5);
     LogIntoOutput();
-    HeldFileWait::Waiting = [](const QString&) { TestChild::Tell("waiting"); };
+    int closeAfter = -1;
+    if (role.startsWith(QStringLiteral("close-"))) {
+        const qsizetype colon = role.indexOf(QLatin1Char(':'));
+        closeAfter = role.mid(6, colon - 6).toInt();
+        role = role.mid(colon + 1);
+    }
+    HeldFileWait::Waiting = [closeAfter](const QString&) {
+        auto* main = dynamic_cast<frmMain*>(IMainWindow::Current());
+        if (main) {
+            QFile named(QDir(WholeProgramRole::Folder()).filePath(QString::fromLatin1(kWindowFile)));
+            if (named.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                named.write(QByteArray::number(quint64(main->winId())));
+        }
+        if (main && closeAfter >= 0)
+            QTimer::singleShot(closeAfter, main, [main] { main->windowHandle()->close(); });
+        TestChild::Tell("waiting");
+    };
     WholeProgramRole::Steps steps;
     if (role.startsWith(QStringLiteral("document:")))
         steps.CommandLine = role.mid(int(std::strlen("document:")));

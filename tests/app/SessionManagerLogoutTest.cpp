@@ -18,6 +18,7 @@
 #include "app/IMainWindow.h"
 #include "app/modKeptEdits.h"
 #include "support/TestChild.h"
+#include "support/TestDisplay.h"
 
 #include <QDeadlineTimer>
 #include <QGuiApplication>
@@ -234,25 +235,11 @@ protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
+        if (!TestDisplay::Installed())
             GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps.sh installs it)";
-        // An X server of the test's own; it says its display once it takes
-        // clients.
-        TestChild::EndWithTest(m_display);
-        m_display.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                               QStringLiteral("0"), QStringLiteral("1280x1024x24"), QStringLiteral("-nolisten"),
-                               QStringLiteral("tcp")});
-        // A minute is a guard against a server that never says it, far
-        // above the moment it takes.
-        QByteArray said;
-        const QDeadlineTimer cap(60000);
-        while (!said.contains('\n') && m_display.state() != QProcess::NotRunning && !cap.hasExpired()
-               && m_display.waitForReadyRead(int(std::max<qint64>(cap.remainingTime(), 1))))
-            said += m_display.readAllStandardOutput();
-        said += m_display.readAllStandardOutput();
-        ASSERT_TRUE(said.contains('\n')) << "Xvfb did not say its display: " << m_display.readAllStandardError().toStdString();
-        m_displayName = QStringLiteral(":") + QString::fromLatin1(said.trimmed());
+        // An X server of the test's own.
+        m_display = std::make_unique<TestDisplay>();
+        ASSERT_TRUE(m_display->start()) << m_display->Why().toStdString();
 
         m_manager = std::make_unique<TestChild>(QStringLiteral("PlaySessionManager"),
                                                 QStringList{path(QStringLiteral("session-manager"))});
@@ -263,10 +250,7 @@ protected:
     {
         m_program.reset();
         m_manager.reset();
-        if (m_display.state() != QProcess::NotRunning) {
-            m_display.kill();
-            m_display.waitForFinished(-1);
-        }
+        m_display.reset();
         MainWindowTest::TearDown();
     }
 
@@ -276,10 +260,7 @@ protected:
     {
         QFile address(path(QStringLiteral("session-manager")));
         ASSERT_TRUE(address.open(QIODevice::ReadOnly));
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        env.insert(QStringLiteral("DISPLAY"), m_displayName);
-        env.remove(QStringLiteral("XAUTHORITY"));
+        QProcessEnvironment env = m_display->Environment();
         env.insert(QStringLiteral("SESSION_MANAGER"), QString::fromLatin1(address.readAll()));
         m_program = WholeProgramRole::Launch(QStringLiteral("SessionManagerRole.DISABLED_Run"),
                                              QStringLiteral("edited"), dir.path(), 0, env);
@@ -287,8 +268,7 @@ protected:
         ASSERT_TRUE(m_manager->heard("registered")) << m_manager->Output().toStdString();
     }
 
-    QProcess m_display;
-    QString m_displayName;
+    std::unique_ptr<TestDisplay> m_display;
     std::unique_ptr<TestChild> m_manager;
     std::unique_ptr<TestChild> m_program;
 };

@@ -62,10 +62,12 @@ inline constexpr const char* kSettingsEnv = "KEL_WHOLE_PROGRAM_SETTINGS";
 // In the test: the role test RoleTest ("Suite.DISABLED_Name") of this
 // program in the role Role, on the folder Folder of a MainWindowTest,
 // launched on Environment (the test's own unless given); it may show Boxes
-// message boxes.
+// message boxes. Program: the test program's file to start (this one's
+// unless given), whose folder is the program folder of the run.
 inline std::unique_ptr<TestChild> Launch(const QString& RoleTest, const QString& Role, const QString& Folder,
                                          int Boxes = 0,
-                                         const QProcessEnvironment& Environment = QProcessEnvironment::systemEnvironment())
+                                         const QProcessEnvironment& Environment = QProcessEnvironment::systemEnvironment(),
+                                         const QString& Program = QString())
 {
     QProcessEnvironment env = Environment;
     env.insert(QString::fromLatin1(kRoleEnv), Role);
@@ -73,6 +75,7 @@ inline std::unique_ptr<TestChild> Launch(const QString& RoleTest, const QString&
     env.insert(QStringLiteral("HOME"), QDir(Folder).filePath(QStringLiteral("home")));
     env.insert(QStringLiteral("TMPDIR"), QDir(Folder).filePath(QStringLiteral("tmp")));
     auto run = TestChild::Role(RoleTest, env);
+    run->setProgram(Program);
     run->expectShown(Boxes);
     run->launch();
     return run;

@@ -212,7 +212,13 @@ public:
     }
 
     // Starts the child without waiting for it; result() and heard() wait.
-    void launch() { m_process.start(QCoreApplication::applicationFilePath(), m_arguments); }
+    void launch()
+    {
+        m_process.start(m_program.isEmpty() ? QCoreApplication::applicationFilePath() : m_program, m_arguments);
+    }
+    // The test program's file that launch starts (this one's unless said):
+    // a copy of it, say, in a program folder of the test's own.
+    void setProgram(const QString& Program) { m_program = Program; }
 
     // The routine's result once the child has reported it; -1 when the child
     // ended (or never started) without one.
@@ -548,6 +554,7 @@ private:
     }
 
     QStringList m_arguments;
+    QString m_program;
     QProcess m_process;
     QByteArray m_output;
     QString m_text;
