@@ -15,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QWindow>
@@ -317,6 +318,28 @@ TEST_F(HeldForWritingAtStartTest, TheWindowManagersCloseDuringTheWaitOnADocument
         endsAtOnceWithNoWord(QStringLiteral("document:") + doc, doc, {at.how, at.closeAfter, true});
 }
 
+// The user's keys during the wait run no command of the window (an Open
+// whose file dialog would wait inside the start, a New under it): the keys
+// return at once, and the session's end then ends the start with no word.
+TEST_F(HeldForWritingAtStartTest, TheUsersKeysDuringTheWaitRunNoCommand)
+{
+    start();
+    const QString doc = saveAs(QStringLiteral("held.qvkel"));
+    ASSERT_TRUE(window->close());
+    window.reset();
+    TestChild holder(QStringLiteral("HoldWriteLock"), {doc});
+    ASSERT_TRUE(holdsTheFile(holder));
+    auto run = WholeProgramRole::Launch(QStringLiteral("HeldForWritingAtStartRole.DISABLED_Run"),
+                                        QStringLiteral("keys-300:document:") + doc, dir.path());
+    ASSERT_TRUE(run->heard("waiting")) << WholeProgramRole::Said(*run);
+    // Far below the ten seconds of the role's slowed wait.
+    run->setCap(5000);
+    ASSERT_TRUE(run->heard("typed")) << WholeProgramRole::Said(*run);
+    run->terminate();
+    EXPECT_TRUE(run->endsWith(1)) << WholeProgramRole::Said(*run);
+    EXPECT_TRUE(run->Shown().isEmpty()) << run->Shown().join(QLatin1Char('|')).toStdString();
+}
+
 // The same for the wait on the program folder's template of a new document.
 // The run's program folder is one of the test's own (the test program
 // linked into it, the other files of the program folder beside it as
@@ -354,7 +377,9 @@ TEST_F(HeldForWritingAtStartTest, ACloseRequestDuringTheWaitOnTheTemplateEndsThe
 
 // "held", or "document:<path>" with that document on its command line,
 // either after "close-<ms>:" to close its main window that long into its
-// wait (the platform's close of the window): the whole program; it tells
+// wait (the platform's close of the window), or after "keys-<ms>:" to type
+// the keys of the File menu's Open and New then (telling "typed" once
+// they returned): the whole program; it tells
 // the test when its start begins to wait on a held file, having named its
 // main window's native window in the file kWindowFile of the test's folder,
 // answers Yes to an offer of kept edits, and writes its log where the test
@@ -369,13 +394,19 @@ TEST(HeldForWritingAtStartRole, DISABLED_Run)
         GTEST_SKIP();
     SlowHeldFileWaits(5);
     LogIntoOutput();
+    // "close-<ms>:" or "keys-<ms>:": what the role does that long into its
+    // wait.
     int closeAfter = -1;
-    if (role.startsWith(QStringLiteral("close-"))) {
-        const qsizetype colon = role.indexOf(QLatin1Char(':'));
-        closeAfter = role.mid(6, colon - 6).toInt();
-        role = role.mid(colon + 1);
+    int keysAfter = -1;
+    for (const auto& [prefix, after] : {std::pair{QStringLiteral("close-"), &closeAfter},
+                                        std::pair{QStringLiteral("keys-"), &keysAfter}}) {
+        if (role.startsWith(prefix)) {
+            const qsizetype colon = role.indexOf(QLatin1Char(':'));
+            *after = role.mid(prefix.size(), colon - prefix.size()).toInt();
+            role = role.mid(colon + 1);
+        }
     }
-    HeldFileWait::Waiting = [closeAfter](const QString&) {
+    HeldFileWait::Waiting = [closeAfter, keysAfter](const QString&) {
         auto* main = dynamic_cast<frmMain*>(IMainWindow::Current());
         if (main) {
             QFile named(QDir(WholeProgramRole::Folder()).filePath(QString::fromLatin1(kWindowFile)));
@@ -384,6 +415,15 @@ TEST(HeldForWritingAtStartRole, DISABLED_Run)
         }
         if (main && closeAfter >= 0)
             QTimer::singleShot(closeAfter, main, [main] { main->windowHandle()->close(); });
+        if (main && keysAfter >= 0)
+            QTimer::singleShot(keysAfter, main, [main] {
+                // The user, in the window made active, asks for a file to
+                // open (Ctrl+O) and a new document (Ctrl+N).
+                QApplication::setActiveWindow(main);
+                QTest::keyClick(main, Qt::Key_O, Qt::ControlModifier);
+                QTest::keyClick(main, Qt::Key_N, Qt::ControlModifier);
+                TestChild::Tell("typed");
+            });
         TestChild::Tell("waiting");
     };
     WholeProgramRole::Steps steps;
