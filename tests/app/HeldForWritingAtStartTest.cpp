@@ -65,6 +65,16 @@ protected:
         return master;
     }
 
+    // A document, saved by a first start ("held.qvkel").
+    QString savedDocument()
+    {
+        start();
+        const QString doc = saveAs(QStringLiteral("held.qvkel"));
+        EXPECT_TRUE(window->close());
+        window.reset();
+        return doc;
+    }
+
     // The whole program in the role Role (see the role below) on this
     // test's folders, ended by the request How while its start waits on a
     // held file: it ends by itself at once, as a start that a close request
@@ -208,10 +218,7 @@ TEST_F(HeldForWritingAtStartTest, APerUserFileAnotherProgramWritesOpensReadOnlyA
 // writes the document, not when another Kel holds it as its writer.
 TEST_F(HeldForWritingAtStartTest, ADocumentAnotherProgramWritesOpensReadOnlyAndSaysWhy)
 {
-    start();
-    const QString doc = saveAs(QStringLiteral("held.qvkel"));
-    ASSERT_TRUE(window->close());
-    window.reset();
+    const QString doc = savedDocument();
     const QString word = QLatin1Char('\'') + doc
                          + QStringLiteral("' は、別のプログラムがこのファイルに書き込んでいるため、読み取り専用で開きました。");
     const struct
@@ -277,10 +284,7 @@ TEST_F(HeldForWritingAtStartTest, ACloseRequestDuringTheWaitEndsTheProgramWithNo
 // kept document taken at the offer.
 TEST_F(HeldForWritingAtStartTest, ACloseRequestDuringTheWaitOnADocumentEndsTheProgramWithNoWord)
 {
-    start();
-    const QString doc = saveAs(QStringLiteral("held.qvkel"));
-    ASSERT_TRUE(window->close());
-    window.reset();
+    const QString doc = savedDocument();
     {
         SCOPED_TRACE("the document on the command line");
         TestChild holder(QStringLiteral("HoldWriteLock"), {doc});
@@ -308,10 +312,7 @@ TEST_F(HeldForWritingAtStartTest, TheWindowManagersCloseDuringTheWaitOnADocument
 {
     if (!TestDisplay::Installed())
         GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps.sh installs it)";
-    start();
-    const QString doc = saveAs(QStringLiteral("held.qvkel"));
-    ASSERT_TRUE(window->close());
-    window.reset();
+    const QString doc = savedDocument();
     TestChild holder(QStringLiteral("HoldWriteLock"), {doc});
     ASSERT_TRUE(holdsTheFile(holder));
     for (const Request& at : kWindowCloses)
@@ -323,10 +324,7 @@ TEST_F(HeldForWritingAtStartTest, TheWindowManagersCloseDuringTheWaitOnADocument
 // return at once, and the session's end then ends the start with no word.
 TEST_F(HeldForWritingAtStartTest, TheUsersKeysDuringTheWaitRunNoCommand)
 {
-    start();
-    const QString doc = saveAs(QStringLiteral("held.qvkel"));
-    ASSERT_TRUE(window->close());
-    window.reset();
+    const QString doc = savedDocument();
     TestChild holder(QStringLiteral("HoldWriteLock"), {doc});
     ASSERT_TRUE(holdsTheFile(holder));
     auto run = WholeProgramRole::Launch(QStringLiteral("HeldForWritingAtStartRole.DISABLED_Run"),
