@@ -15,6 +15,11 @@
 //
 // Message boxes go through MessageBoxService; the clipboard is the system
 // clipboard's plain text.
+//
+// clsEditFlexGrid.cpp holds the grid: binding, keys, the editor, copy,
+// delete, insert, attributes, colours and read-outs; clsEditFlexGridPaste.cpp
+// holds the paste, the one rule every grid follows (Paste, PasteCells,
+// PasteOntoNewRows, the reasons a value is left out and the word naming them).
 
 #include "platform/widgets/ComboListSpec.h"
 #include "ui/modTextEntry.h"
