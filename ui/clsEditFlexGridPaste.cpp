@@ -17,28 +17,30 @@
 
 bool clsEditFlexGrid::Paste()
 {
-    // A Paste run inside another (a window's handler pasting the lines
-    // itself) adds to its word.
-    if (m_pasteDepth > 0)
-        return PasteCells();
-    m_pasteLeftOut.clear();
-    m_pasteNameRefused.clear();
-    m_pasteNameRefusedCol.clear();
+    auto clear = [this] {
+        m_pasteLeftOut.clear();
+        m_pasteNameRefused.clear();
+        m_pasteNameRefusedCol.clear();
+        m_pasteNameLeftOut.clear();
+    };
+    clear();
     m_pasteWanted = int(modTextEntry::PastedLines(ClipboardText()).size());
-    ++m_pasteDepth;
     const bool result = PasteCells();
-    --m_pasteDepth;
     const QString word = m_pasteLeftOut.isEmpty() ? QString()
                                                    : modTextEntry::PasteLeftOutMessage(m_pasteWanted, m_pasteLeftOut);
-    m_pasteLeftOut.clear();
-    m_pasteNameRefused.clear();
-    m_pasteNameRefusedCol.clear();
+    clear();
     if (!word.isEmpty()) {
         MsgBox(word, MessageBoxService::Exclamation);
         if (mfgSheet)
             mfgSheet->setFocus();
     }
     return result;
+}
+
+void clsEditFlexGrid::setPasteItemRule(std::function<bool(int Row)> RowIsItem, const QString& NamelessReason)
+{
+    m_pasteRowIsItem = std::move(RowIsItem);
+    m_pasteNamelessReason = NamelessReason;
 }
 
 void clsEditFlexGrid::PasteLeftOutAdd(const QString& Reason, const QList<int>& Lines, const QString& Values)
@@ -106,7 +108,7 @@ std::pair<QString, QString> clsEditFlexGrid::PasteValueRefusal(int Row, int Col)
     return {column + QStringLiteral("には文字が入らないため") + noted, column + QStringLiteral("には文字が入らず") + noted};
 }
 
-QString clsEditFlexGrid::PastedRowReason(int Row, const QString& Reason) const
+QString clsEditFlexGrid::PastedRowReason(int Row) const
 {
     if (m_pasteNameRefused.contains(Row)) {
         const int col = m_pasteNameRefusedCol.value(Row);
@@ -114,7 +116,7 @@ QString clsEditFlexGrid::PastedRowReason(int Row, const QString& Reason) const
             !unheld.isEmpty())
             return unheld;
     }
-    return Reason;
+    return m_pasteNamelessReason;
 }
 
 bool clsEditFlexGrid::PasteCellTakesNoText() const
@@ -349,24 +351,25 @@ bool clsEditFlexGrid::PasteCells()
                                    : QStringLiteral("選択した範囲には %1 行しかないため").arg(numbers.toString(rowsInRange)),
                             out);
         }
-        // The rows written that hold no item afterwards are put back as
-        // they were, and their lines named; a paste of one line onto one
-        // row is an entry into it, as typed there.
-        if (rowLine.size() > 1) {
+        // The rows pasted onto that hold no item afterwards (those it wrote
+        // and those it could write nothing into) are put back as they
+        // were, and their lines named; a paste of one line onto one row is
+        // an entry into it, as typed there.
+        if (rowLine.size() > 1 && m_pasteRowIsItem) {
             int restored = 0;
             EventLock();
-            for (auto it = rowBefore.begin(); it != rowBefore.end(); ++it) {
-                QString reason;
-                emit QueryPastedRow(it.key(), reason);
-                if (reason.isEmpty())
+            for (auto it = rowLine.begin(); it != rowLine.end(); ++it) {
+                const int row = it.key();
+                if (m_pasteRowIsItem(row))
                     continue;
-                for (const auto& [col, before] : it.value()) {
+                for (const auto& [col, before] : rowBefore.value(row)) {
                     m_formatOnChange = false;
-                    g->setTextMatrix(it.key(), col, before);
+                    g->setTextMatrix(row, col, before);
                     m_formatOnChange = true;
                 }
-                ++restored;
-                PasteLeftOutAdd(PastedRowReason(it.key(), reason), {rowLine.value(it.key()) + 1});
+                if (rowBefore.contains(row))
+                    ++restored;
+                PasteLeftOutAdd(PastedRowReason(row), {it.value() + 1});
             }
             EventUnlock();
             // Every row it changed put back: the paste changed nothing.
@@ -448,15 +451,16 @@ bool clsEditFlexGrid::PasteOntoNewRows(const NewRowPaste& How)
 {
     ::FlexGrid* g = mfgSheet;
     const QString text = ClipboardText();
-    if (!g || g->EditWindow() != nullptr || text.isEmpty() || CopiedRowsOnClipboard() || !How.RowIsItem)
+    if (!g || g->EditWindow() != nullptr || text.isEmpty() || CopiedRowsOnClipboard() || !m_pasteRowIsItem)
         return false;
+    const auto& rowIsItem = m_pasteRowIsItem;
     const QStringList lines = modTextEntry::PastedLines(text);
     const int n = int(lines.size());
     int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
     GetSelectionRange(r1, c1, r2, c2);
     const int fr = g->FixedRows();
     // The new row: the blank last row; a full grid has none.
-    const int first = g->Rows() > fr && !How.RowIsItem(g->Rows() - 1) ? g->Rows() - 1 : g->Rows();
+    const int first = g->Rows() > fr && !rowIsItem(g->Rows() - 1) ? g->Rows() - 1 : g->Rows();
     const int last = r1 + n - 1;
     // A paste from one cell runs down as many rows as it has lines; one
     // onto cells of the new row alone is taken as such a paste too. Other
@@ -500,8 +504,8 @@ bool clsEditFlexGrid::PasteOntoNewRows(const NewRowPaste& How)
     EventLock();
     SetRedraw(false);
     for (int r = std::min(last, given - 1); r >= newStart; --r) {
-        if (!How.RowIsItem(r)) {
-            PasteLeftOutAdd(PastedRowReason(r, How.NamelessReason), {r - r1 + 1});
+        if (!rowIsItem(r)) {
+            PasteLeftOutAdd(PastedRowReason(r), {r - r1 + 1});
             ReleaseRowAttributes(r);
             g->RemoveItem(r);
         } else {
@@ -509,7 +513,7 @@ bool clsEditFlexGrid::PasteOntoNewRows(const NewRowPaste& How)
         }
     }
     // The blank row a new item added below them.
-    while (g->Rows() > newStart + kept.size() && !How.RowIsItem(g->Rows() - 1)) {
+    while (g->Rows() > newStart + kept.size() && !rowIsItem(g->Rows() - 1)) {
         ReleaseRowAttributes(g->Rows() - 1);
         g->RemoveItem(g->Rows() - 1);
     }

@@ -197,18 +197,16 @@ TEST_F(Clipboard, APasteOntoACellThatTakesNoTextSaysSo)
     EXPECT_FALSE(wrapper.DataChanged());
 }
 
-// A paste over several rows asks the window whether each row it wrote holds
-// an item: a row that holds none is put back as it was and its line named
+// A paste over several rows asks the window's item rule whether each row it
+// pasted onto holds an item: a row that holds none is put back as it was and its line named
 // with the window's reason, and a paste that keeps nothing leaves the grid
 // unchanged. A paste of one line onto one row is an entry into it, as typed
 // there, and is not asked.
 TEST_F(Clipboard, ARowLeftWithoutItsItemIsPutBackAndNamed)
 {
     // Rows with a name in column A hold an item.
-    QObject::connect(&wrapper, &clsEditFlexGrid::QueryPastedRow, [this](int Row, QString& Reason) {
-        if (grid->TextMatrix(Row, 1).isEmpty())
-            Reason = QString::fromUtf8("名前がないため");
-    });
+    wrapper.setPasteItemRule([this](int Row) { return !grid->TextMatrix(Row, 1).isEmpty(); },
+                             QString::fromUtf8("名前がないため"));
     wrapper.setCellLocked(3, 1, true);
     fill({"a|b||", "c|d||", "|||"});
     wrapper.setDataChanged(false);
@@ -234,12 +232,23 @@ TEST_F(Clipboard, ARowLeftWithoutItsItemIsPutBackAndNamed)
     EXPECT_EQ(box.Messages().last().prompt,
               QString::fromUtf8("貼り付ける 2 行は貼り付けていません。\n\n名前がないため、貼り付ける 1～2 行目は貼り付けていません。"));
 
+    // Rows it could write nothing into (locked until their item is made)
+    // are named too.
+    wrapper.setCellLocked(5, 1, 6, 4, true);
+    setClip("x\ty\r\nz\r\n");
+    grid->Select(5, 1);
+    wrapper.Paste();
+    EXPECT_EQ(texts(5, 6), "|||/|||");
+    ASSERT_EQ(box.Messages().size(), 3);
+    EXPECT_EQ(box.Messages().last().prompt,
+              QString::fromUtf8("貼り付ける 2 行は貼り付けていません。\n\n名前がないため、貼り付ける 1～2 行目は貼り付けていません。"));
+
     // One line onto one row waits there, as typed.
     setClip("\tq\r\n");
     grid->Select(3, 1);
     wrapper.Paste();
     EXPECT_EQ(texts(3, 3), "|q||");
-    EXPECT_EQ(box.Messages().size(), 2);
+    EXPECT_EQ(box.Messages().size(), 3);
 }
 
 // Rows copied in the grid and pasted where its budget has room for some of

@@ -168,6 +168,12 @@ TEST(modTextEntry, TheWordOnLinesLeftOutNamesThemByReason)
     EXPECT_EQ(modTextEntry::PasteLeftOutMessage(2, {{full, {1, 2}}}),
               S("貼り付ける 2 行は貼り付けていません。\n\n"
                 "室の一覧には 1,000 室までしか入らないため、貼り付ける 1～2 行目は貼り付けていません。"));
+    // Numbers grouped, runs joined, ten items named and the rest counted.
+    EXPECT_EQ(modTextEntry::PasteLeftOutMessage(
+                  2000, {{nameless, {1, 2, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25}}, {full, {1001, 1002, 1003}}}),
+              S("貼り付ける 2,000 行のうち 1,983 行だけを貼り付けました。\n\n"
+                "室名がないため、貼り付ける 1～3、5、7、9、11、13、15、17、19、21 行目ほか 2 行は貼り付けていません。\n"
+                "室の一覧には 1,000 室までしか入らないため、貼り付ける 1,001～1,003 行目は貼り付けていません。"));
     // Values left out of lines otherwise pasted follow the lines; a line
     // left out whole is named once, by its first reason, and its values not.
     const QString range = S("選択した範囲には 2 列しかないため");

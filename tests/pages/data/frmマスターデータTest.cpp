@@ -1043,6 +1043,63 @@ TEST(frmマスターデータTest, TheCloseQuestionFollowsTheRealEditsAndCloseWi
     EXPECT_EQ(prompts(messages).size(), asked + 3) << "closes without the save question";
 }
 
+// Lines pasted by Ctrl+V onto a range of the materials or the glass classes
+// that reaches the new row from a row of the user's own: the range bounds
+// the paste; the user's row takes its line, and the nameless line onto the
+// new row is put back and named, so that the rows shown are those stored
+// after はい and shown again at the next opening.
+TEST(frmマスターデータTest, ANamelessLineOfARangeReachingTheNewRowIsPutBackAndNamed)
+{
+    for (const bool glass : {false, true}) {
+        SCOPED_TRACE(glass ? "glass classes" : "materials");
+        MasterDataTestFiles files;
+        FakeMainWindow main;
+        ScriptedMessageBox messages;
+        DaoRecordset& userTable = glass ? files.user().rsガラス種別 : files.user().rs壁体材料;
+        const MasterDataTables::TableLayout& layout =
+            glass ? MasterDataTables::GlassClasses() : MasterDataTables::Materials();
+        const QStringList userRow =
+            glass ? QStringList{U("自社ガラス"), QString(), QString(), QStringLiteral("1"), QStringLiteral("0.8"),
+                                QStringLiteral("0.5"), QStringLiteral("0.6"), QStringLiteral("0.9"), QString(),
+                                QString(), QString(), QStringLiteral("5.8"), QStringLiteral("4.2")}
+                  : QStringList{U("自社断熱材"), QStringLiteral("0.04"), QString(), QStringLiteral("False"), QString()};
+        MasterDataTables::SaveUserRows(userTable, layout, {MasterDataTables::Row{0, false, userRow}});
+        const QString pasted = glass ? U("ガラスZ\t補足Z\r\n\t補足\r\n") : U("材Z\t0.7\r\n\t0.8\r\n");
+        const QString renamed = glass ? U("ガラスZ") : U("材Z");
+        {
+            Dialog d;
+            d->SelectTab(glass ? 2 : 3);
+            d->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d.dialog.get()));
+            FlexGrid* g = glass ? d->fgGlassClass : d->fgMaterial;
+            const int blank = lastRow(g);
+            ASSERT_EQ(g->TextMatrix(blank - 1, 1), userRow.first());
+            g->setFocus();
+            QApplication::processEvents();
+            g->Select(blank - 1, 1, blank, 2);
+            QGuiApplication::clipboard()->setText(pasted);
+            QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(prompts(messages),
+                      QStringList{(glass ? U("貼り付ける 2 行のうち 1 行だけを貼り付けました。\n\nガラス種別名がないため、")
+                                         : U("貼り付ける 2 行のうち 1 行だけを貼り付けました。\n\n材料名がないため、"))
+                                  + U("貼り付ける 2 行目は貼り付けていません。")});
+            EXPECT_EQ(g->TextMatrix(blank - 1, 1), renamed);
+            EXPECT_EQ(g->Rows(), blank + 1) << "no row added";
+            EXPECT_EQ(g->TextMatrix(blank, 1) + g->TextMatrix(blank, 2), QString()) << "the new row shows nothing";
+            messages.Answer({MessageBoxService::Yes});
+            EXPECT_TRUE(d->CloseClick());
+        }
+        QStringList stored;
+        for (const MasterDataTables::Row& row : MasterDataTables::LoadRows(userTable, layout, false))
+            stored << row.Texts.value(0);
+        EXPECT_EQ(stored, QStringList{renamed});
+        Dialog again;
+        FlexGrid* g = glass ? again->fgGlassClass : again->fgMaterial;
+        EXPECT_EQ(g->TextMatrix(lastRow(g) - 1, 1), renamed) << "shown at the next opening";
+        EXPECT_TRUE(g->TextMatrix(lastRow(g), 1).isEmpty());
+    }
+}
+
 // Lines pasted by Ctrl+V onto the new row of the glass classes or the
 // materials: every line is a row of its own, written under the grid's rules
 // as a typed row is; a line whose row gets no name (empty, blanks) is not
