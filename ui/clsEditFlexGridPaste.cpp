@@ -11,9 +11,24 @@
 #include "ui/modTextEntry.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <climits>
+
+namespace {
+
+// A column's caption as the paste's word names it: a unit in brackets at
+// its end is left off (「幅[m]」 is named 「幅」).
+QString withoutUnit(const QString& Caption)
+{
+    static const QRegularExpression unit(QStringLiteral("\\s*[\\[［][^\\]］]*[\\]］]$"));
+    QString name = Caption;
+    name.remove(unit);
+    return name.isEmpty() ? Caption : name;
+}
+
+} // namespace
 
 bool clsEditFlexGrid::Paste()
 {
@@ -86,24 +101,45 @@ void clsEditFlexGrid::setColPasteNote(int Col, const QString& Note)
         m_colPasteNotes.insert(Col, Note);
 }
 
-std::pair<QString, QString> clsEditFlexGrid::PasteValueRefusal(int Row, int Col) const
+std::pair<QString, QString> clsEditFlexGrid::PasteValueRefusal(int Row, int Col, bool Locked) const
 {
     if (Row < 0)
         Row = mfgSheet->Row();
     if (Col < 0)
         Col = mfgSheet->Col();
-    // A locked or disabled cell is one the row does not open yet (a row
-    // without its item): a value there is left as typing leaves it.
-    if (CellLocked(Row, Col) || CellDisabled(Row, Col))
-        return {};
+    const QString caption = withoutUnit(ColCaption(Col));
+    // A locked or disabled cell is one the row does not open (a row
+    // without its item, a wall whose width its kind computes, a computed
+    // cell).
+    if (CellLocked(Row, Col) || CellDisabled(Row, Col)) {
+        if (!Locked)
+            return {};
+        const QString column = caption.isEmpty() ? QStringLiteral("この列") : caption;
+        return {column + QStringLiteral("はこの行では入力できないため"), column + QStringLiteral("はこの行では入力できず")};
+    }
+    // A cell chosen by its button shows what its button chose, never a
+    // pasted text.
     const bool button = CellButtonOnly(Row, Col) || CellButton(Row, Col);
-    if (!CellReadOnly(Row, Col) && !mfgSheet->ColPictureOnly(Col))
+    if (!CellReadOnly(Row, Col) && !mfgSheet->ColPictureOnly(Col) && !CellButtonOnly(Row, Col))
         return {};
-    const QString caption = ColCaption(Col);
     QString note = m_colPasteNotes.value(Col);
     if (note.isEmpty() && button)
         note = QStringLiteral("「...」ボタンで選びます");
-    const QString column = caption.isEmpty() ? QStringLiteral("この列") : caption + QStringLiteral("の列");
+    // A grid whose rows have titles (計算時刻) names the cell by its row:
+    // the column's other cells may take text.
+    QString title;
+    if (mfgSheet->FixedCols() > 0 && !m_rowNumberVisible) {
+        title = modUtilityString::RemoveControlChars(
+                    mfgSheet->TextMatrix(Row, mfgSheet->FixedCols() - 1).replace(QLatin1Char('\n'), QString()))
+                    .trimmed();
+        bool number = false;
+        title.toInt(&number);
+        if (number)
+            title.clear();
+    }
+    const QString column = !title.isEmpty() ? (caption.isEmpty() ? title : QStringLiteral("%1（%2）").arg(title, caption))
+                           : caption.isEmpty() ? QStringLiteral("この列")
+                                               : caption + QStringLiteral("の列");
     const QString noted = note.isEmpty() ? QString() : QStringLiteral("（%1）").arg(note);
     return {column + QStringLiteral("には文字が入らないため") + noted, column + QStringLiteral("には文字が入らず") + noted};
 }
@@ -116,7 +152,7 @@ QString clsEditFlexGrid::PastedRowReason(int Row) const
             !unheld.isEmpty())
             return unheld;
     }
-    return m_pasteNamelessReason;
+    return m_pasteNameLeftOut.value(Row, m_pasteNamelessReason);
 }
 
 bool clsEditFlexGrid::PasteCellTakesNoText() const
@@ -218,8 +254,23 @@ bool clsEditFlexGrid::PasteCells()
     // texts before it, so that a row left without its item is put back.
     QMap<int, int> rowLine;
     QMap<int, QList<std::pair<int, QString>>> rowBefore;
-    // The values each line left out, by their place (from 1) and reason.
-    QMap<int, QMap<int, std::pair<QString, QString>>> valuesOut;
+    // The values each line left out, by their place (from 1) and reason;
+    // those onto cells the row locks by their column's caption, so that one
+    // reason names them all.
+    struct ValueOut {
+        std::pair<QString, QString> Why;
+        QString LockedColumn;
+    };
+    QMap<int, QMap<int, ValueOut>> valuesOut;
+    // A value left out, and the row's name left out with it when the value
+    // was the name's (the row holds no item for that reason, not for want
+    // of a name); a name cell the row locks is one it opens with its item.
+    auto valueOut = [&](int Line, int Place, int Row, int Col, const ValueOut& Out) {
+        valuesOut[Line].insert(Place, Out);
+        if (Col >= 0 && Col < g->Cols() && ColIsName(Col) && Out.LockedColumn.isEmpty()
+            && !m_pasteNameLeftOut.contains(Row))
+            m_pasteNameLeftOut.insert(Row, Out.Why.first);
+    };
     bool rowsWrapped = false, colsWrapped = false;
     int rowsInRange = 0, colsInRange = 0;
     int j = 0;
@@ -254,9 +305,10 @@ bool clsEditFlexGrid::PasteCells()
             if (g->ColHidden(c))
                 continue;
             ++colsHere;
-            // A picture-only column shows a picture chosen by its button:
-            // a pasted piece of text does not go into it.
-            if (rowPaste || (CellWritable(r, c) && !g->ColPictureOnly(c))) {
+            // A picture-only column shows a picture chosen by its button,
+            // and a cell chosen by its button what it chose: a pasted piece
+            // of text goes into neither.
+            if (rowPaste || (CellWritable(r, c) && !g->ColPictureOnly(c) && !CellButtonOnly(r, c))) {
                 // A text cell takes the pasted text by the text rule first,
                 // so that a name cell is judged by what the rule leaves of
                 // it. A number cell keeps its value when the pasted text is
@@ -292,8 +344,11 @@ bool clsEditFlexGrid::PasteCells()
                         m_pasteNameRefusedCol.insert(r, c);
                     }
                 } else if (!rowPaste && CellEditKind(r, c) == EditKindList) {
-                    if (!SetListCellByText(r, c, text) && !text.isEmpty() && text != g->DisplayText(r, c))
-                        valuesOut[j].insert(k + 1, {QStringLiteral("一覧にない値のため"), QStringLiteral("一覧になく")});
+                    if (!SetListCellByText(r, c, text) && !text.isEmpty() && text != g->DisplayText(r, c)) {
+                        const QString value = withoutUnit(ColCaption(c)) + QStringLiteral("「%1」").arg(text);
+                        valueOut(j, k + 1, r, c,
+                                 {{value + QStringLiteral("は一覧にないため"), value + QStringLiteral("は一覧になく")}, {}});
+                    }
                 } else {
                     SetCellText(r, c, text);
                     if (!noted.contains(notice))
@@ -302,9 +357,13 @@ bool clsEditFlexGrid::PasteCells()
                 if (!rowPaste && g->TextMatrix(r, c) != before)
                     rowBefore[r] << std::pair<int, QString>{c, before};
             } else if (!rowPaste && !cells.at(k).trimmed().isEmpty() && cells.at(k) != g->DisplayText(r, c)) {
-                const auto why = PasteValueRefusal(r, c);
-                if (!why.first.isEmpty())
-                    valuesOut[j].insert(k + 1, why);
+                const auto why = PasteValueRefusal(r, c, true);
+                if (CellLocked(r, c) || CellDisabled(r, c)) {
+                    const QString caption = withoutUnit(ColCaption(c));
+                    valueOut(j, k + 1, r, c, {why, caption.isEmpty() ? QStringLiteral("この列") : caption});
+                } else if (!why.first.isEmpty()) {
+                    valueOut(j, k + 1, r, c, {why, {}});
+                }
             }
             ++k;
         }
@@ -318,9 +377,15 @@ bool clsEditFlexGrid::PasteCells()
                         : std::pair<QString, QString>{
                               QStringLiteral("選択した範囲には %1 列しかないため").arg(numbers.toString(colsHere)),
                               QStringLiteral("選択した範囲には %1 列しかなく").arg(numbers.toString(colsHere))};
-            for (int kk = k; kk < w; ++kk)
+            // The column each value would have found, for a name's.
+            int would = c;
+            for (int kk = k; kk < w; ++kk) {
+                while (would < g->Cols() && g->ColHidden(would))
+                    ++would;
                 if (!cells.at(kk).trimmed().isEmpty())
-                    valuesOut[j].insert(kk + 1, why);
+                    valueOut(j, kk + 1, r, pastEnd ? -1 : would, {why, {}});
+                ++would;
+            }
         }
         if (!rowPaste && !rowLine.contains(r))
             rowLine.insert(r, j);
@@ -380,7 +445,7 @@ bool clsEditFlexGrid::PasteCells()
         // a line left out, named by the reason of its first value.
         for (auto it = valuesOut.begin(); it != valuesOut.end(); ++it) {
             const int line = it.key() + 1;
-            const QMap<int, std::pair<QString, QString>>& out = it.value();
+            const QMap<int, ValueOut>& out = it.value();
             const QStringList pieces = lines.at(it.key()).split(QLatin1Char('\t'));
             QList<int> given;
             for (int k = 0; k < pieces.size(); ++k)
@@ -391,12 +456,30 @@ bool clsEditFlexGrid::PasteCells()
             for (int place : given)
                 if (place >= first && !out.contains(place))
                     suffix = false;
-            // The reasons in the order of the values, joined.
+            // The reasons in the order of the values, joined; the cells the
+            // row locks in one (「幅・高さはこの行では入力できないため」).
             QStringList reasons;
             QList<std::pair<QString, QString>> whys;
-            for (auto v = out.begin(); v != out.end(); ++v)
-                if (!whys.contains(v.value()))
-                    whys << v.value();
+            QStringList locked;
+            qsizetype lockedAt = -1;
+            for (auto v = out.begin(); v != out.end(); ++v) {
+                if (v.value().LockedColumn.isEmpty()) {
+                    if (!whys.contains(v.value().Why))
+                        whys << v.value().Why;
+                    continue;
+                }
+                if (!locked.contains(v.value().LockedColumn))
+                    locked << v.value().LockedColumn;
+                if (lockedAt < 0) {
+                    lockedAt = whys.size();
+                    whys << std::pair<QString, QString>{};
+                }
+            }
+            if (lockedAt >= 0) {
+                const QString columns = locked.join(QStringLiteral("・"));
+                whys[lockedAt] = {columns + QStringLiteral("はこの行では入力できないため"),
+                                  columns + QStringLiteral("はこの行では入力できず")};
+            }
             for (qsizetype i = 0; i < whys.size(); ++i)
                 reasons << (i + 1 < whys.size() ? whys.at(i).second : whys.at(i).first);
             const QString reason = reasons.join(QStringLiteral("、"));
@@ -409,13 +492,13 @@ bool clsEditFlexGrid::PasteCells()
                 continue;
             }
             QString values;
-            if (suffix) {
-                values = QStringLiteral("%1 つ目から後").arg(first);
+            if (suffix && out.size() > 1) {
+                values = QStringLiteral("%1 番目から後").arg(first);
             } else {
                 QStringList places;
                 for (auto v = out.begin(); v != out.end(); ++v)
                     places << QString::number(v.key());
-                values = places.join(QStringLiteral("、")) + QStringLiteral(" つ目");
+                values = places.join(QStringLiteral("、")) + QStringLiteral(" 番目");
             }
             PasteLeftOutAdd(reason, {line}, values);
         }

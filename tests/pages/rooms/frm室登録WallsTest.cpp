@@ -457,6 +457,76 @@ TEST_F(RoomWalls, TextPastedOntoACellChosenByItsButtonSaysSo)
     EXPECT_EQ(roomWalls().Count(), 2);
 }
 
+// Lines pasted by Ctrl+V onto the walls: a wall whose kind computes its
+// width (an underground wall by its perimeter, 土間床) takes none, and the
+// value is named; a line onto a row without a wall names every value it
+// gives, 幅 and 高さ too. What the grid shows after the paste is what is
+// stored, shown again after a save and a reopen.
+TEST_F(RoomWalls, ValuesPastedOntoCellsTheRowLocksAreNamed)
+{
+    modEditFlexGrid::CopyRowsClear();
+    open();
+    enter(1, 7, outer);
+    doc.messages.Answer({MessageBoxService::OK});
+    enter(2, 0, under, [](Dialog& d) { d.ClickItem(d.lvwGroundList, K(0)); });
+    clsEditFlexGrid& grid = *page->Wrapper(page->fgWallList);
+    ASSERT_TRUE(grid.CellLocked(2, P::WallColWidth));
+    page->setParent(nullptr);
+    page->resize(1200, 800);
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    clsEditManager* manager = doc.main.EditManager();
+    QAction paste;
+    paste.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
+    QObject::connect(&paste, &QAction::triggered, [manager] { manager->EditPaste(); });
+    page->addAction(&paste);
+    FlexGrid* g = page->fgWallList;
+    const struct {
+        const char* why;
+        int row, col;
+        const char* pasted;
+        const char* word;
+    } cases[] = {
+        {"widths onto an outer wall and a 土間床", 1, P::WallColWidth, "5\r\n6\r\n",
+         "貼り付ける 2 行のうち 1 行だけを貼り付けました。\n\n幅はこの行では入力できないため、貼り付ける 2 行目は貼り付けていません。"},
+        {"a line onto a row without a wall", 3, P::WallColDirection, "南\tOW-1\t\t\t3\t2\r\n",
+         "貼り付ける 1 行は貼り付けていません。\n\n方位の列には文字が入らず（「...」ボタンで選びます）、"
+         "記号の列には文字が入らず（「...」ボタンで選びます）、幅・高さはこの行では入力できないため、"
+         "貼り付ける 1 行目は貼り付けていません。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QGuiApplication::clipboard()->setText(T(c.pasted));
+        g->setFocus();
+        QApplication::processEvents();
+        g->Select(c.row, c.col);
+        const auto boxes = doc.messages.Messages().size();
+        doc.messages.Answer({MessageBoxService::OK});
+        QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(doc.messages.Messages().size(), boxes + 1);
+        EXPECT_EQ(doc.messages.Messages().last().prompt, T(c.word));
+    }
+    const QStringList shown{cell(1, P::WallColWidth), cell(2, P::WallColWidth), cell(3, P::WallColWidth),
+                            cell(3, P::WallColHeight), cell(3, P::WallColDirection)};
+    EXPECT_EQ(shown, (QStringList{T("5.00"), QString(), QString(), QString(), QString()}));
+    EXPECT_EQ(roomWalls().Count(), 2);
+
+    bool cancel = true;
+    page->DataUpdate(cancel);
+    ASSERT_FALSE(cancel);
+    close();
+    ProjectModel::Current().Walls->Save();
+    doc.SaveAndReopen();
+    attachCatalogue();
+    open();
+    EXPECT_EQ(roomWalls().Count(), 2);
+    EXPECT_EQ((QStringList{cell(1, P::WallColWidth), cell(2, P::WallColWidth), cell(3, P::WallColWidth),
+                           cell(3, P::WallColHeight), cell(3, P::WallColDirection)}),
+              shown)
+        << "stored as shown";
+}
+
 // The construction cell shows the icon of its kind, the eave cell the eave
 // icon for a window with an eave only; a row that loses its entry loses them.
 TEST_F(RoomWalls, ConstructionAndEaveCellsShowTheKindIcons)
