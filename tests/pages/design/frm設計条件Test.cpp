@@ -4,6 +4,7 @@
 // grid with the hour picker, the ETD correction, the two page modes, the
 // pop-up menu, the defaults for new documents and the site map.
 #include "DesignPageFixture.h"
+#include "../GridPasteKeys.h"
 
 #include "calc/AutumnSwitch.h"
 #include "calc/ProjectModel.h"
@@ -326,12 +327,8 @@ TEST_F(DesignPage, TextPastedOntoCellsThatTakeNoneIsNamedAndNotShown)
     frm設計条件& p = openPage();
     p.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
-    clsEditManager* manager = mainWindow.EditManager();
-    ASSERT_NE(manager, nullptr);
-    QAction paste;
-    paste.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    QObject::connect(&paste, &QAction::triggered, [manager] { manager->EditPaste(); });
-    p.addAction(&paste);
+    ASSERT_NE(mainWindow.EditManager(), nullptr);
+    PasteShortcut paste(&p, mainWindow.EditManager());
     ASSERT_TRUE(commit());
     document->DataAccess().SetModified(false);
     FlexGrid* g = p.fgCalcCondition;
@@ -343,12 +340,7 @@ TEST_F(DesignPage, TextPastedOntoCellsThatTakeNoneIsNamedAndNotShown)
     };
     const QStringList before = texts();
     const QString times = item(gdiCoolingCalcTimes);
-    const struct {
-        const char* why;
-        int row, col;
-        const char* pasted;
-        const char* word;
-    } cases[] = {
+    const GridPasteCase cases[] = {
         {"a calculation time", 1, 2, "テキスト",
          "貼り付ける 1 行は貼り付けていません。\n\n計算時刻（冷房）には文字が入らないため（「...」ボタンで選びます）、"
          "貼り付ける 1 行目は貼り付けていません。"},
@@ -358,15 +350,7 @@ TEST_F(DesignPage, TextPastedOntoCellsThatTakeNoneIsNamedAndNotShown)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        QGuiApplication::clipboard()->setText(S(c.pasted));
-        g->setFocus();
-        QApplication::processEvents();
-        g->Select(c.row, c.col);
-        const auto boxes = messages.Messages().size();
-        messages.Answer({MessageBoxService::OK});
-        QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
-        ASSERT_EQ(messages.Messages().size(), boxes + 1);
-        EXPECT_EQ(messages.Messages().last().prompt, S(c.word));
+        EXPECT_EQ(PasteByKeys(g, c.row, c.col, S(c.pasted), messages), QStringList{S(c.word)});
         EXPECT_EQ(texts(), before) << "nothing shown that is not stored";
         EXPECT_FALSE(documentModified());
     }

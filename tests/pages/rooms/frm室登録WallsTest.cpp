@@ -6,6 +6,7 @@
 // thousands separators read back whole.
 #include "RoomsTestDocument.h"
 #include "../CellEntry.h"
+#include "../GridPasteKeys.h"
 
 #include "data/GeneralDataItems.h"
 #include "model/clsRoomCondition.h"
@@ -136,6 +137,15 @@ protected:
         }
     }
     bool modified() const { return doc.Document().DataAccess().Modified(); }
+    // The page as a window of its own, active, so that it takes the keys.
+    void showActive()
+    {
+        page->setParent(nullptr);
+        page->resize(1200, 800);
+        page->show();
+        page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    }
 
     // Opens the picker on a row and runs the script in it.
     void pick(int row, int col, const std::function<void(Dialog&)>& script)
@@ -403,11 +413,7 @@ TEST_F(RoomWalls, TextPastedOntoACellChosenByItsButtonSaysSo)
     open();
     enter(1, 7, glass);
     type(1, P::WallColArea, "4");
-    page->setParent(nullptr);
-    page->resize(1200, 800);
-    page->show();
-    page->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ASSERT_NO_FATAL_FAILURE(showActive());
     clsEditManager* manager = doc.main.EditManager();
     ASSERT_NE(manager, nullptr);
     QAction paste(page.get());
@@ -471,23 +477,10 @@ TEST_F(RoomWalls, ValuesPastedOntoCellsTheRowLocksAreNamed)
     enter(2, 0, under, [](Dialog& d) { d.ClickItem(d.lvwGroundList, K(0)); });
     clsEditFlexGrid& grid = *page->Wrapper(page->fgWallList);
     ASSERT_TRUE(grid.CellLocked(2, P::WallColWidth));
-    page->setParent(nullptr);
-    page->resize(1200, 800);
-    page->show();
-    page->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
-    clsEditManager* manager = doc.main.EditManager();
-    QAction paste;
-    paste.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    QObject::connect(&paste, &QAction::triggered, [manager] { manager->EditPaste(); });
-    page->addAction(&paste);
+    ASSERT_NO_FATAL_FAILURE(showActive());
+    PasteShortcut paste(page.get(), doc.main.EditManager());
     FlexGrid* g = page->fgWallList;
-    const struct {
-        const char* why;
-        int row, col;
-        const char* pasted;
-        const char* word;
-    } cases[] = {
+    const GridPasteCase cases[] = {
         {"widths onto an outer wall and a 土間床", 1, P::WallColWidth, "5\r\n6\r\n",
          "貼り付ける 2 行のうち 1 行だけを貼り付けました。\n\n幅はこの行では入力できないため、貼り付ける 2 行目は貼り付けていません。"},
         {"a line onto a row without a wall", 3, P::WallColDirection, "南\tOW-1\t\t\t3\t2\r\n",
@@ -497,15 +490,7 @@ TEST_F(RoomWalls, ValuesPastedOntoCellsTheRowLocksAreNamed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        QGuiApplication::clipboard()->setText(T(c.pasted));
-        g->setFocus();
-        QApplication::processEvents();
-        g->Select(c.row, c.col);
-        const auto boxes = doc.messages.Messages().size();
-        doc.messages.Answer({MessageBoxService::OK});
-        QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
-        ASSERT_EQ(doc.messages.Messages().size(), boxes + 1);
-        EXPECT_EQ(doc.messages.Messages().last().prompt, T(c.word));
+        EXPECT_EQ(PasteByKeys(g, c.row, c.col, T(c.pasted), doc.messages), QStringList{T(c.word)});
     }
     const QStringList shown{cell(1, P::WallColWidth), cell(2, P::WallColWidth), cell(3, P::WallColWidth),
                             cell(3, P::WallColHeight), cell(3, P::WallColDirection)};
