@@ -180,7 +180,8 @@ TEST_F(LayerGridEntry, EveryPastedLineIsALayerOrNamedWithItsReason)
 // Four lines pasted by Ctrl+V onto the summer SC of a new glass's grid of
 // shading coefficients and heat-transfer coefficients, which has two rows:
 // SC and K take the first two lines, the other two are named with the
-// reason, and the values shown are those stored after a save and a reopen.
+// reason; a winter SC pasted onto its cell, which the row locks, is named
+// too; the values shown are those stored after a save and a reopen.
 TEST_F(LayerGridEntry, LinesPastedOntoTheGlassValuesAreStoredOrNamed)
 {
     page->tabPage->setCurrentIndex(1);
@@ -198,7 +199,16 @@ TEST_F(LayerGridEntry, LinesPastedOntoTheGlassValuesAreStoredOrNamed)
                               "この表には 2 行しかないため、貼り付ける 3～4 行目は貼り付けていません。"));
     EXPECT_EQ(g->TextMatrix(1, 1), T("0.50"));
     EXPECT_EQ(g->TextMatrix(2, 1), T("4.20"));
-    const QStringList shown{g->TextMatrix(1, 1), g->TextMatrix(2, 1), g->TextMatrix(1, 2), g->TextMatrix(2, 2)};
+    const QString winterSC = g->TextMatrix(1, 3);
+    QGuiApplication::clipboard()->setText(T("0.5\t0.7\r\n4.2\t5.0\r\n"));
+    g->Select(1, 1);
+    QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(world.messages.Messages().size(), boxes + 2);
+    EXPECT_EQ(lastPrompt(), T("冬期はこの行では入力できないため、貼り付ける 1 行目の 2 番目の値は貼り付けていません。"));
+    EXPECT_EQ(g->TextMatrix(1, 3), winterSC);
+    EXPECT_EQ(g->TextMatrix(2, 3), T("5.00"));
+    const QStringList shown{g->TextMatrix(1, 1), g->TextMatrix(2, 1), g->TextMatrix(1, 2),
+                            g->TextMatrix(2, 2), g->TextMatrix(1, 3), g->TextMatrix(2, 3)};
     page->StoreWall();
     const QString name = page->CurrentWall->Name();
 
@@ -208,7 +218,9 @@ TEST_F(LayerGridEntry, LinesPastedOntoTheGlassValuesAreStoredOrNamed)
     ASSERT_TRUE(page->CurrentWall);
     EXPECT_EQ(page->CurrentWall->Name(), name);
     g = page->fgGlassValues;
-    EXPECT_EQ((QStringList{g->TextMatrix(1, 1), g->TextMatrix(2, 1), g->TextMatrix(1, 2), g->TextMatrix(2, 2)}), shown);
+    EXPECT_EQ((QStringList{g->TextMatrix(1, 1), g->TextMatrix(2, 1), g->TextMatrix(1, 2), g->TextMatrix(2, 2),
+                           g->TextMatrix(1, 3), g->TextMatrix(2, 3)}),
+              shown);
     EXPECT_EQ(page->CurrentWall->SC(1), T("0.50"));
     EXPECT_EQ(page->CurrentWall->K(1), T("4.20"));
 }
