@@ -15,6 +15,11 @@
 //
 // Message boxes go through MessageBoxService; the clipboard is the system
 // clipboard's plain text.
+//
+// clsEditFlexGrid.cpp holds the grid: binding, keys, the editor, copy,
+// delete, insert, attributes, colours and read-outs; clsEditFlexGridPaste.cpp
+// holds the paste, the one rule every grid follows (Paste, PasteCells,
+// PasteOntoNewRows, the reasons a value is left out and the word naming them).
 
 #include "platform/widgets/ComboListSpec.h"
 #include "ui/modTextEntry.h"
@@ -114,13 +119,23 @@ public:
     // named in one message with its reason (modTextEntry::
     // PasteLeftOutMessage): lines past the last row (or the data-row
     // budget: PasteRowsFullReason), beyond the selected range, onto rows
-    // that hold no item (QueryPastedRow), values beyond the last column or
-    // the range, onto a cell that takes no text (read-only, a button's or a
-    // picture's), or onto a list that has no such entry. A value onto a
-    // locked cell (a row not open for it yet) is left as typing leaves it.
-    // Rows copied in the grid are inserted, and those the budget has no
-    // room for are named the same way.
+    // that hold no item afterwards (setPasteItemRule), values beyond the
+    // last column or the range, onto a cell that takes no text (read-only,
+    // chosen by its button, a picture's), onto a cell the row locks
+    // (「幅はこの行では入力できないため」), or onto a list that has no such
+    // entry (「作業状態「歯科診療」は一覧にないため」). What the grid shows
+    // afterwards is what it wrote. Rows copied in the grid are inserted,
+    // and those the budget has no room for are named the same way.
     bool Paste();
+    // The window's test of whether Row holds its item (a list row its name
+    // made an item), and why a pasted line that leaves its row without one
+    // is left out (「室名がないため」). A paste over several rows puts such a
+    // row back as it was and names its line; the lines pasted onto the new
+    // row (PasteOntoNewRows) are judged by it too. A line whose name value
+    // was left out for a reason of its own (beyond the range selected) is
+    // named for that reason. A paste of one line onto one row is an entry
+    // into it, as typed there, and is not judged.
+    void setPasteItemRule(std::function<bool(int Row)> RowIsItem, const QString& NamelessReason);
     // The clause that names why lines pasted past the last row find none:
     // once the grid holds its MaxDataRows the window's reason set here
     // (「室の一覧には 1,000 室までしか入らないため」, the empty text gives
@@ -140,16 +155,12 @@ public:
     bool PasteCellTakesNoText() const;
 
     // How a window makes the lines pasted onto its new row (the blank last
-    // row) rows of their own (PasteOntoNewRows).
+    // row) rows of their own (PasteOntoNewRows); which rows hold an item is
+    // the grid's item rule (setPasteItemRule).
     struct NewRowPaste {
-        // Why a line whose row holds no item after the paste (no name) is
-        // left out: 「室名がないため」.
-        QString NamelessReason;
         // One line onto the new row is an entry into it, as typed there (a
         // number waits for its name), not a row of its own.
         bool OneLineTyped = false;
-        // Whether Row holds an item (the name made it one).
-        std::function<bool(int Row)> RowIsItem;
         // Makes Row, just appended, a blank new row.
         std::function<void(int Row)> MakeRow;
         // Removes the item of Row, whose row goes for want of room.
@@ -162,8 +173,8 @@ public:
     // rules of a row typed there, and the lines whose rows hold no item
     // afterwards and those beyond the data-row budget are taken out again
     // and named with the paste's other lines left out. False when the paste
-    // is none of these (the grid's paste then writes as usual). Run from a
-    // BeforePasteText handler.
+    // is none of these, or the grid has no item rule (the grid's paste then
+    // writes as usual). Run from a BeforePasteText handler.
     bool PasteOntoNewRows(const NewRowPaste& How);
     bool InsertRows(int Count);
     // How many of Count blank rows an insert at Row1 places within the
@@ -366,12 +377,6 @@ signals:
     // new row) does so and sets Handled, and the grid writes nothing. A
     // Paste run from the handler writes as usual.
     void BeforePasteText(bool& Handled);
-    // A paste of text lines wrote into Row, one of several rows it wrote:
-    // a window whose row holds no item after it (a name missing) sets
-    // LeftOutReason (「室名がないため」); the grid then puts the row's cells
-    // back as they were and names the line as left out. A paste of one line
-    // onto one row is an entry into it, as typed there, and is not asked.
-    void QueryPastedRow(int Row, QString& LeftOutReason);
     void BeforePasteRows(QList<QVariant>& RowDatas, int RowDataCount, bool& CellChangedEnabled, bool& Cancel);
     void AfterPasteRows(int Row1, int Row2, QList<QVariant>& RowDatas, int RowDataCount);
     void QueryDeleteRows(int Row1, int Row2, bool& Cancel, bool IsCutMode);
@@ -445,20 +450,25 @@ private:
     QString ColCaption(int Col) const;
     // Why a value pasted onto Row, Col is not written there: a clause
     // ending in 「ため」 and its joining form (「…ず」), empty when the cell
-    // takes it or is locked.
-    std::pair<QString, QString> PasteValueRefusal(int Row, int Col) const;
-    // Why the line pasted into Row is left out when the window says Reason:
-    // a name refused for a character the document cannot hold is named.
-    QString PastedRowReason(int Row, const QString& Reason) const;
+    // takes it. A cell the row locks (locked or disabled) is named so only
+    // when Locked is asked for (a paste onto such a cell alone is greyed).
+    std::pair<QString, QString> PasteValueRefusal(int Row, int Col, bool Locked = false) const;
+    // Why the line pasted into Row is left out for holding no item: a name
+    // refused for a character the document cannot hold, or a name value left
+    // out for a reason of its own, is named so; else the item rule's reason.
+    QString PastedRowReason(int Row) const;
     // Lines (from 1) or values of them left out by the paste under way,
-    // told when the outermost Paste ends.
+    // told when Paste ends.
     void PasteLeftOutAdd(const QString& Reason, const QList<int>& Lines, const QString& Values = QString());
-    int m_pasteDepth = 0;
     int m_pasteWanted = 0;
     QList<modTextEntry::LeftOutLines> m_pasteLeftOut;
     // The rows of the paste under way and the name texts refused on them.
     QMap<int, QString> m_pasteNameRefused;
     QMap<int, int> m_pasteNameRefusedCol;
+    // The rows of the paste under way whose name value was left out, and why.
+    QMap<int, QString> m_pasteNameLeftOut;
+    std::function<bool(int Row)> m_pasteRowIsItem;
+    QString m_pasteNamelessReason;
     QString m_pasteRowsFullReason;
     QMap<int, QString> m_colPasteNotes;
     // BeforePasteText is being raised: a Paste from its handler writes.

@@ -293,10 +293,26 @@ QString PasteLeftOutMessage(int Wanted, const QList<LeftOutLines>& LeftOut)
                          .arg(out.Reason, PastedLineNumbers(out.Lines), out.Values);
     if (whole.isEmpty())
         return sentences.join(QLatin1Char('\n'));
+    // The lines pasted in part: those with values left out.
+    QList<int> partly;
+    for (const LeftOutLines& out : values)
+        for (int line : out.Lines)
+            if (!partly.contains(line))
+                partly << line;
     const int placed = Wanted - int(whole.size());
-    QString text = placed > 0 ? QStringLiteral("貼り付ける %1 行のうち %2 行だけを貼り付けました。")
-                                    .arg(numbers.toString(Wanted), numbers.toString(placed))
-                              : QStringLiteral("貼り付ける %1 行は貼り付けていません。").arg(numbers.toString(Wanted));
+    const int part = std::min(int(partly.size()), std::max(placed, 0));
+    QString text;
+    if (placed <= 0)
+        text = QStringLiteral("貼り付ける %1 行は貼り付けていません。").arg(numbers.toString(Wanted));
+    else if (part == 0)
+        text = QStringLiteral("貼り付ける %1 行のうち %2 行だけを貼り付けました。")
+                   .arg(numbers.toString(Wanted), numbers.toString(placed));
+    else if (part == placed)
+        text = QStringLiteral("貼り付ける %1 行のうち %2 行の一部だけを貼り付けました。")
+                   .arg(numbers.toString(Wanted), numbers.toString(placed));
+    else
+        text = QStringLiteral("貼り付ける %1 行のうち %2 行と、%3 行の一部だけを貼り付けました。")
+                   .arg(numbers.toString(Wanted), numbers.toString(placed - part), numbers.toString(part));
     return text + QStringLiteral("\n\n") + sentences.join(QLatin1Char('\n'));
 }
 

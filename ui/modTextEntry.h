@@ -86,7 +86,7 @@ QString PastedLineNumbers(const QList<int>& Lines);
 // why, ending in 「ため」 (「室名がないため」), Lines the numbers of the
 // lines (from 1, ascending) in the pasted text. Values, when given, says
 // which values of those lines (the pieces between tabs) were left out,
-// the rest of each line being pasted: 「6 つ目から後」, 「3、5 つ目」.
+// the rest of each line being pasted: 「6 番目から後」, 「3、5 番目」.
 struct LeftOutLines {
     QString Reason;
     QList<int> Lines;
@@ -98,9 +98,12 @@ struct LeftOutLines {
 // was pasted, 「貼り付ける 3 行は貼り付けていません。」), an empty line,
 // then one sentence per reason: 「室名がないため、貼り付ける 2 行目は貼り付
 // けていません。」. Values left out of lines otherwise pasted follow, one
-// sentence per reason and values: 「…ため、貼り付ける 1～2 行目の 6 つ目から
+// sentence per reason and values: 「…ため、貼り付ける 1～2 行目の 6 番目から
 // 後の値は貼り付けていません。」 (with no first sentence when no whole line
-// was left out). A line is named once: the first reason given for it as a
+// was left out). The first sentence counts what was written: lines of which
+// values were left out are pasted in part (「貼り付ける 3 行のうち 2 行の一部
+// だけを貼り付けました。」, 「貼り付ける 5 行のうち 1 行と、2 行の一部だけを貼
+// り付けました。」). A line is named once: the first reason given for it as a
 // whole line, and its values only when the line was not left out whole.
 // Runs of numbers are written 「3～5」; a long list names the first ten and
 // counts the rest (「… 行目ほか 3 行」).

@@ -18,12 +18,11 @@ void frm共通室内条件::ConnectEntryEvents()
     connect(fgList, &FlexGrid::CellChanged, this, [this](int r, int c) { ListCellChanged(r, c); });
     connect(fgList, &FlexGrid::ChangeEdit, this, [this] { ChoiceEditChanged(fgList); });
     connect(fgRoomNames, &FlexGrid::CellChanged, this, [this](int r, int c) { PageCellChanged(fgRoomNames, r, c); });
-    // A line of a paste over several rows that leaves a row of the list
-    // without its template (no name) is taken back and named.
-    connect(Wrapper(fgList), &clsEditFlexGrid::QueryPastedRow, this, [this](int Row, QString& Reason) {
-        if (GetRowID(Row) == 0)
-            Reason = QStringLiteral("共通室内条件名がないため");
-    });
+    // A row of the list holds a template once its name made one: a line of
+    // a paste over several rows that leaves its row without one is taken
+    // back and named.
+    Wrapper(fgList)->setPasteItemRule([this](int Row) { return GetRowID(Row) != 0; },
+                                      QStringLiteral("共通室内条件名がないため"));
     for (FlexGrid* g : ConditionGrids) {
         connect(g, &FlexGrid::CellChanged, this, [this, g](int r, int c) { PageCellChanged(g, r, c); });
         connect(g, &FlexGrid::ChangeEdit, this, [this, g] { ChoiceEditChanged(g); });

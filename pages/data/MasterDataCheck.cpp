@@ -2,7 +2,6 @@
 
 #include "data/modUtilityMath.h"
 #include "platform/widgets/NumberFormat.h"
-#include "ui/modTextEntry.h"
 
 #include <QLocale>
 
@@ -133,13 +132,6 @@ QString FaultMessage(const QString& TabCaption, int DataRow, const QString& Colu
     QString caption = ColumnCaption;
     caption.replace(QLatin1Char('\n'), QString());
     return U("%1 の %2 行目「%3」: %4").arg(TabCaption).arg(DataRow).arg(caption, Reason);
-}
-
-QString PasteLeftOutMessage(const QString& TabCaption, const QString& NameCaption, int Wanted,
-                            const QList<int>& Nameless, const QList<int>& NoRoom, int MaxRows)
-{
-    return modTextEntry::PasteLeftOutMessage(
-        Wanted, {{NamelessReason(NameCaption), Nameless}, {FullGridReason(TabCaption, MaxRows), NoRoom}});
 }
 
 QString NamelessReason(const QString& NameCaption)

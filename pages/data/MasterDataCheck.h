@@ -21,8 +21,7 @@
 //
 // Lines pasted onto a grid's new row: each line is a new row; a line whose
 // row got no name is left out, and so are the lines the grid had no room
-// for. PasteLeftOutMessage words what was left out, by the lines' numbers
-// in the pasted text.
+// for. NamelessReason and FullGridReason say why, in the grid's paste word.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -51,15 +50,9 @@ std::optional<Fault> CheckDistrictRow(const QStringList& Sites);
 // caption (line breaks removed) and the reason.
 QString FaultMessage(const QString& TabCaption, int DataRow, const QString& ColumnCaption, const QString& Reason);
 
-// The word after a paste of Wanted lines that left some out: Nameless are
-// the numbers (from 1, ascending) of the lines left out for having no name
-// (NameCaption, the name column's caption), NoRoom those left out because
-// the grid (TabCaption) holds at most MaxRows rows, in the words of
-// modTextEntry::PasteLeftOutMessage.
-QString PasteLeftOutMessage(const QString& TabCaption, const QString& NameCaption, int Wanted,
-                            const QList<int>& Nameless, const QList<int>& NoRoom, int MaxRows);
-// The reasons of that word: 「材料名がないため」 and 「壁体材料には 100 行までし
-// か入らないため」.
+// The reasons the grid's paste word gives for lines pasted onto a grid's
+// new row that it leaves out: 「材料名がないため」 and 「壁体材料には 100 行ま
+// でしか入らないため」.
 QString NamelessReason(const QString& NameCaption);
 QString FullGridReason(const QString& TabCaption, int MaxRows);
 

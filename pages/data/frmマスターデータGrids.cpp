@@ -175,10 +175,8 @@ void frmマスターデータ::InitGrids()
                 Handled = PasteOntoNewRows(grid);
         });
         const int nameCol = grid == fgGlassClass ? int(MasterDataTables::GlassName) : int(MasterDataTables::MaterialName);
-        connect(gw, &clsEditFlexGrid::QueryPastedRow, this, [this, grid, nameCol](int Row, QString& Reason) {
-            if (grid->TextMatrix(Row, nameCol).trimmed().isEmpty())
-                Reason = PasteNamelessReason(grid);
-        });
+        gw->setPasteItemRule([grid, nameCol](int Row) { return !grid->TextMatrix(Row, nameCol).trimmed().isEmpty(); },
+                             PasteNamelessReason(grid));
     }
     fgMaterial->setColDataType(MasterDataTables::MaterialGroundFlag, FlexGrid::DataTypeBoolean);
     fgMaterial->setColComboList(MasterDataTables::MaterialPicture, QStringLiteral("..."));
@@ -599,10 +597,7 @@ bool frmマスターデータ::PasteOntoNewRows(FlexGrid* Grid)
     // paste into an open editor stays in the editor.
     if (!w || !UserDataWritable())
         return false;
-    const int nameCol = Grid == fgGlassClass ? int(MasterDataTables::GlassName) : int(MasterDataTables::MaterialName);
     clsEditFlexGrid::NewRowPaste how;
-    how.NamelessReason = PasteNamelessReason(Grid);
-    how.RowIsItem = [Grid, nameCol](int Row) { return !Grid->TextMatrix(Row, nameCol).trimmed().isEmpty(); };
     how.MakeRow = [this, Grid](int Row) { LockBlankRow(Grid, Row); };
     how.AddNewRow = [this, Grid, w] {
         if ((Grid->Rows() == Grid->FixedRows() || w->RowHasData(Grid->Rows() - 1)) && AddBlankRow(Grid))

@@ -204,12 +204,9 @@ void frm室登録::ConnectEvents()
         if (!Handled)
             Handled = PasteOntoNewRows();
     });
-    // A line of a paste over several rows that leaves a row without a room
-    // (onto the new row, without a name) is taken back and named.
-    connect(Wrapper(fgList), &clsEditFlexGrid::QueryPastedRow, this, [this](int Row, QString& Reason) {
-        if (GetRowID(Row) == 0)
-            Reason = NamelessReason();
-    });
+    // A row of the list holds a room once its name made one: a line of a
+    // paste that leaves its row without one is taken back and named.
+    Wrapper(fgList)->setPasteItemRule([this](int Row) { return GetRowID(Row) != 0; }, NamelessReason());
     connect(fgRoomNames, &FlexGrid::CellChanged, this, [this](int r, int c) { NamesCellChanged(r, c); });
     for (FlexGrid* g : {fgList, fgRoomNames}) {
         connect(g, &FlexGrid::StartEdit, this, [this, g](int r, int c, bool&) { SpaceExpressionEditStarted(g, r, c); });

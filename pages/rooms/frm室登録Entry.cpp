@@ -476,11 +476,9 @@ bool frm室登録::PasteOntoNewRows()
     clsRooms* rooms = Rooms();
     const int before = rooms ? rooms->Count() : 0;
     clsEditFlexGrid::NewRowPaste how;
-    how.NamelessReason = NamelessReason();
     // One line onto the new row is an entry into it, as typed there: a
     // number waits for its name.
     how.OneLineTyped = true;
-    how.RowIsItem = [this](int Row) { return GetRowID(Row) != 0; };
     how.MakeRow = [this](int Row) { LockRowItems(Row); };
     how.DropItem = [this](int Row) {
         if (clsRooms* all = Rooms(); all && all->Item(GetRowID(Row)))

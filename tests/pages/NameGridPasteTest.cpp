@@ -1,9 +1,11 @@
 // Lines pasted by Ctrl+V onto the name cell of a grid with one row of names
 // (the page view's names grid of the rooms page and of the common indoor
-// conditions) and onto the last rows of the common indoor conditions' list:
-// the lines the grid has no row for are named in one word with the reason,
-// and the names the grid shows after the paste are those stored, shown
-// again after the window's store, a save and a reopen.
+// conditions), onto the last rows of the common indoor conditions' list and
+// onto its empty rows: the lines the grid has no row for, and the nameless
+// lines that would leave a row of the list without its template, are named
+// in one word with the reason, and the names the grid shows after the paste
+// are those stored, shown again after the window's store, a save and a
+// reopen.
 #include "NameGridWindows.h"
 
 
@@ -44,6 +46,7 @@ TEST(NameGridPaste, LinesPastedOntoNamesAreStoredOrNamedWithTheirReason)
         QString pasted;
         QString word;
         QStringList names; // the names shown after the paste
+        int rows = 1;      // the rows of the name column selected from row on
     } cases[] = {
         {"rooms, the names grid", [] { return Rooms(false, 1); }, 1, U("会議室A\r\n\r\n会議室C\r\n"),
          U("貼り付ける 3 行のうち 1 行だけを貼り付けました。\n\nこの表には 1 行しかないため、貼り付ける 2～3 行目は貼り付けていません。"),
@@ -59,6 +62,14 @@ TEST(NameGridPaste, LinesPastedOntoNamesAreStoredOrNamedWithTheirReason)
          U("条件3\t\r\n条件4\r\n条件5\r\n"),
          U("貼り付ける 3 行のうち 2 行だけを貼り付けました。\n\nこの表には 100 行までしか入らないため、貼り付ける 3 行目は貼り付けていません。"),
          {U("条件A"), U("条件1"), U("条件2"), U("条件3"), U("条件4")}},
+        {"common conditions, two nameless lines onto the list's empty rows", [] { return Conditions(true); }, 10,
+         U("\t26\r\n\t27\r\n"),
+         U("貼り付ける 2 行は貼り付けていません。\n\n共通室内条件名がないため、貼り付ける 1～2 行目は貼り付けていません。"),
+         {U("条件A"), U("条件1"), U("条件2"), U("条件3"), U("条件4")}},
+        {"common conditions, a range of the list view reaching an empty row", [] { return Conditions(true, true); }, 6,
+         U("条件B\r\n\r\n"),
+         U("貼り付ける 2 行のうち 1 行だけを貼り付けました。\n\n共通室内条件名がないため、貼り付ける 2 行目は貼り付けていません。"),
+         {U("条件A"), U("条件1"), U("条件2"), U("条件3"), U("条件4"), U("条件B")}, 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
@@ -83,7 +94,7 @@ TEST(NameGridPaste, LinesPastedOntoNamesAreStoredOrNamedWithTheirReason)
         QGuiApplication::clipboard()->setText(c.pasted);
         g->setFocus();
         QApplication::processEvents();
-        g->Select(r, o.col);
+        g->Select(r, o.col, r + c.rows - 1, o.col);
         const auto boxes = doc.messages.Messages().size();
         doc.messages.Answer({MessageBoxService::OK});
         QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);

@@ -81,9 +81,10 @@ TEST_F(Clipboard, PasteFillsTilesAndCutsAtTheSelection)
 // with its reason: lines past the last row (the grid's rows, its budget, or
 // the window's own reason for it), beyond the selected rows, values beyond
 // the last column or the selected columns, onto a column that takes no
-// text (read-only, a button's, with the window's note) or a list without
-// such an entry. A value onto a locked cell is left as typing leaves it. A
-// paste whose every line finds its cells says nothing.
+// text (read-only, chosen by its button, with the window's note), onto a
+// cell the row locks, or a list without such an entry (named with its
+// column and the value). The first sentence counts the lines written whole
+// and in part. A paste whose every line finds its cells says nothing.
 TEST_F(Clipboard, EveryLineOrValueThatFindsNoCellIsNamedWithItsReason)
 {
     const struct Case {
@@ -113,14 +114,14 @@ TEST_F(Clipboard, EveryLineOrValueThatFindsNoCellIsNamedWithItsReason)
          U("貼り付ける 4 行のうち 2 行だけを貼り付けました。\n\n選択した範囲には 2 行しかないため、貼り付ける 3～4 行目は貼り付けていません。"),
          "1|1||/2|2||/|||/|||/|||/|||"},
         {"values beyond the columns selected", [] {}, "1\t2\t3\r\n4\t5\r\n", QRect(QPoint(1, 1), QPoint(2, 2)),
-         U("選択した範囲には 2 列しかないため、貼り付ける 1 行目の 3 つ目から後の値は貼り付けていません。"),
+         U("選択した範囲には 2 列しかないため、貼り付ける 1 行目の 3 番目の値は貼り付けていません。"),
          "1|2||/4|5||/|||/|||/|||/|||"},
         {"values past the last column", [] {}, "1\t2\t3\t4\r\n", QRect(QPoint(3, 1), QPoint(3, 1)),
-         U("その右に列はないため、貼り付ける 1 行目の 3 つ目から後の値は貼り付けていません。"),
+         U("その右に列はないため、貼り付ける 1 行目の 3 番目から後の値は貼り付けていません。"),
          "||1|2/|||/|||/|||/|||/|||"},
         {"a value onto a read-only column", [this] { wrapper.setCellReadOnly(-1, 2, true); }, "1\t2\t3\r\n",
          QRect(QPoint(1, 1), QPoint(1, 1)),
-         U("Bの列には文字が入らないため、貼り付ける 1 行目の 2 つ目の値は貼り付けていません。"), "1||3|/|||/|||/|||/|||/|||"},
+         U("Bの列には文字が入らないため、貼り付ける 1 行目の 2 番目の値は貼り付けていません。"), "1||3|/|||/|||/|||/|||/|||"},
         {"a button's column with the window's note, then the grid's edge",
          [this] {
              wrapper.setCellButton(-1, 4, true);
@@ -130,7 +131,7 @@ TEST_F(Clipboard, EveryLineOrValueThatFindsNoCellIsNamedWithItsReason)
          },
          "1\t2\t3\r\n", QRect(QPoint(3, 1), QPoint(3, 1)),
          U("Dの列には文字が入らず（D は「...」ボタンで選びます）、その右に列はないため、"
-           "貼り付ける 1 行目の 2 つ目から後の値は貼り付けていません。"),
+           "貼り付ける 1 行目の 2 番目から後の値は貼り付けていません。"),
          "||1|/|||/|||/|||/|||/|||"},
         {"a line onto a button's cell alone",
          [this] {
@@ -145,9 +146,32 @@ TEST_F(Clipboard, EveryLineOrValueThatFindsNoCellIsNamedWithItsReason)
          "|||/|||/|||/|||/|||/|||"},
         {"a value its list has no entry for", [this] { grid->setColComboList(2, U("#0;しない|#1;する")); },
          U("1\tしない\r\n2\tたぶん\r\n"), QRect(QPoint(1, 1), QPoint(1, 1)),
-         U("一覧にない値のため、貼り付ける 2 行目の 2 つ目から後の値は貼り付けていません。"), "1|0||/2|||/|||/|||/|||/|||"},
-        {"a value onto a locked cell, as typing leaves it", [this] { wrapper.setCellLocked(1, 2, true); },
-         "1\t2\t3\r\n", QRect(QPoint(1, 1), QPoint(1, 1)), QString(), "1||3|/|||/|||/|||/|||/|||"},
+         U("B「たぶん」は一覧にないため、貼り付ける 2 行目の 2 番目の値は貼り付けていません。"), "1|0||/2|||/|||/|||/|||/|||"},
+        {"a value onto a cell the row locks", [this] { wrapper.setCellLocked(1, 2, true); },
+         "1\t2\t3\r\n", QRect(QPoint(1, 1), QPoint(1, 1)),
+         U("Bはこの行では入力できないため、貼り付ける 1 行目の 2 番目の値は貼り付けていません。"), "1||3|/|||/|||/|||/|||/|||"},
+        {"values onto cells the row locks, in one reason, and a line of them alone",
+         [this] {
+             wrapper.setCellLocked(2, 2, 2, 3, true);
+             wrapper.setCellDisabled(3, 1, true);
+         },
+         "1\t2\t3\t4\r\n5\t6\t7\t8\r\n9\r\n", QRect(QPoint(1, 1), QPoint(1, 1)),
+         U("貼り付ける 3 行のうち 1 行と、1 行の一部だけを貼り付けました。\n\n"
+           "Aはこの行では入力できないため、貼り付ける 3 行目は貼り付けていません。\n"
+           "B・Cはこの行では入力できないため、貼り付ける 2 行目の 2、3 番目の値は貼り付けていません。"),
+         "1|2|3|4/5|||8/|||/|||/|||/|||"},
+        {"a value onto a cell chosen by its button",
+         [this] {
+             wrapper.setCellButton(-1, 2, true);
+             wrapper.setCellButtonOnly(-1, 2, true);
+         },
+         "1\tx\r\n", QRect(QPoint(1, 1), QPoint(1, 1)),
+         U("Bの列には文字が入らないため（「...」ボタンで選びます）、貼り付ける 1 行目の 2 番目の値は貼り付けていません。"),
+         "1|||/|||/|||/|||/|||/|||"},
+        {"the 29th value past the last column",
+         [] {},
+         "1" + QString("\t").repeated(27) + "\tz\r\n", QRect(QPoint(1, 1), QPoint(1, 1)),
+         U("その右に列はないため、貼り付ける 1 行目の 29 番目の値は貼り付けていません。"), "1|||/|||/|||/|||/|||/|||"},
         {"a block that fits", [] {}, "1\t2\r\n3\t4\r\n", QRect(QPoint(1, 1), QPoint(1, 1)), QString(),
          "1|2||/3|4||/|||/|||/|||/|||"},
     };
@@ -197,18 +221,16 @@ TEST_F(Clipboard, APasteOntoACellThatTakesNoTextSaysSo)
     EXPECT_FALSE(wrapper.DataChanged());
 }
 
-// A paste over several rows asks the window whether each row it wrote holds
-// an item: a row that holds none is put back as it was and its line named
+// A paste over several rows asks the window's item rule whether each row it
+// pasted onto holds an item: a row that holds none is put back as it was and its line named
 // with the window's reason, and a paste that keeps nothing leaves the grid
 // unchanged. A paste of one line onto one row is an entry into it, as typed
 // there, and is not asked.
 TEST_F(Clipboard, ARowLeftWithoutItsItemIsPutBackAndNamed)
 {
     // Rows with a name in column A hold an item.
-    QObject::connect(&wrapper, &clsEditFlexGrid::QueryPastedRow, [this](int Row, QString& Reason) {
-        if (grid->TextMatrix(Row, 1).isEmpty())
-            Reason = QString::fromUtf8("名前がないため");
-    });
+    wrapper.setPasteItemRule([this](int Row) { return !grid->TextMatrix(Row, 1).isEmpty(); },
+                             QString::fromUtf8("名前がないため"));
     wrapper.setCellLocked(3, 1, true);
     fill({"a|b||", "c|d||", "|||"});
     wrapper.setDataChanged(false);
@@ -234,12 +256,23 @@ TEST_F(Clipboard, ARowLeftWithoutItsItemIsPutBackAndNamed)
     EXPECT_EQ(box.Messages().last().prompt,
               QString::fromUtf8("貼り付ける 2 行は貼り付けていません。\n\n名前がないため、貼り付ける 1～2 行目は貼り付けていません。"));
 
+    // Rows it could write nothing into (locked until their item is made)
+    // are named too.
+    wrapper.setCellLocked(5, 1, 6, 4, true);
+    setClip("x\ty\r\nz\r\n");
+    grid->Select(5, 1);
+    wrapper.Paste();
+    EXPECT_EQ(texts(5, 6), "|||/|||");
+    ASSERT_EQ(box.Messages().size(), 3);
+    EXPECT_EQ(box.Messages().last().prompt,
+              QString::fromUtf8("貼り付ける 2 行は貼り付けていません。\n\n名前がないため、貼り付ける 1～2 行目は貼り付けていません。"));
+
     // One line onto one row waits there, as typed.
     setClip("\tq\r\n");
     grid->Select(3, 1);
     wrapper.Paste();
     EXPECT_EQ(texts(3, 3), "|q||");
-    EXPECT_EQ(box.Messages().size(), 2);
+    EXPECT_EQ(box.Messages().size(), 3);
 }
 
 // Rows copied in the grid and pasted where its budget has room for some of

@@ -152,8 +152,9 @@ TEST(modTextEntry, APastedTextSplitsIntoItsLines)
         EXPECT_EQ(modTextEntry::PastedLines(S(c.text)), c.lines) << c.why;
 }
 
-// The word on lines a paste left out: how many of how many were pasted,
-// then one sentence per reason naming the lines by their numbers.
+// The word on lines a paste left out: how many of how many were pasted
+// (whole or in part), then one sentence per reason naming the lines by
+// their numbers.
 TEST(modTextEntry, TheWordOnLinesLeftOutNamesThemByReason)
 {
     const QString nameless = S("室名がないため");
@@ -168,17 +169,29 @@ TEST(modTextEntry, TheWordOnLinesLeftOutNamesThemByReason)
     EXPECT_EQ(modTextEntry::PasteLeftOutMessage(2, {{full, {1, 2}}}),
               S("貼り付ける 2 行は貼り付けていません。\n\n"
                 "室の一覧には 1,000 室までしか入らないため、貼り付ける 1～2 行目は貼り付けていません。"));
+    // Numbers grouped, runs joined, ten items named and the rest counted.
+    EXPECT_EQ(modTextEntry::PasteLeftOutMessage(
+                  2000, {{nameless, {1, 2, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25}}, {full, {1001, 1002, 1003}}}),
+              S("貼り付ける 2,000 行のうち 1,983 行だけを貼り付けました。\n\n"
+                "室名がないため、貼り付ける 1～3、5、7、9、11、13、15、17、19、21 行目ほか 2 行は貼り付けていません。\n"
+                "室の一覧には 1,000 室までしか入らないため、貼り付ける 1,001～1,003 行目は貼り付けていません。"));
     // Values left out of lines otherwise pasted follow the lines; a line
     // left out whole is named once, by its first reason, and its values not.
     const QString range = S("選択した範囲には 2 列しかないため");
-    EXPECT_EQ(modTextEntry::PasteLeftOutMessage(2, {{range, {1, 2}, S("3 つ目から後")}}),
-              S("選択した範囲には 2 列しかないため、貼り付ける 1～2 行目の 3 つ目から後の値は貼り付けていません。"));
+    EXPECT_EQ(modTextEntry::PasteLeftOutMessage(2, {{range, {1, 2}, S("3 番目から後")}}),
+              S("選択した範囲には 2 列しかないため、貼り付ける 1～2 行目の 3 番目から後の値は貼り付けていません。"));
     EXPECT_EQ(modTextEntry::PasteLeftOutMessage(
-                  4, {{nameless, {2}}, {full, {2, 4}}, {range, {1, 2, 3}, S("3 つ目から後")}, {nameless, {}, S("2 つ目")}}),
-              S("貼り付ける 4 行のうち 2 行だけを貼り付けました。\n\n"
+                  4, {{nameless, {2}}, {full, {2, 4}}, {range, {1, 2, 3}, S("3 番目から後")}, {nameless, {}, S("2 番目")}}),
+              S("貼り付ける 4 行のうち 2 行の一部だけを貼り付けました。\n\n"
                 "室名がないため、貼り付ける 2 行目は貼り付けていません。\n"
                 "室の一覧には 1,000 室までしか入らないため、貼り付ける 4 行目は貼り付けていません。\n"
-                "選択した範囲には 2 列しかないため、貼り付ける 1、3 行目の 3 つ目から後の値は貼り付けていません。"));
+                "選択した範囲には 2 列しかないため、貼り付ける 1、3 行目の 3 番目から後の値は貼り付けていません。"));
+    // The first sentence counts what was written: lines written whole and
+    // lines written in part.
+    EXPECT_EQ(modTextEntry::PasteLeftOutMessage(5, {{full, {4, 5}}, {range, {2, 3}, S("29 番目")}}),
+              S("貼り付ける 5 行のうち 1 行と、2 行の一部だけを貼り付けました。\n\n"
+                "室の一覧には 1,000 室までしか入らないため、貼り付ける 4～5 行目は貼り付けていません。\n"
+                "選択した範囲には 2 列しかないため、貼り付ける 2～3 行目の 29 番目の値は貼り付けていません。"));
 }
 
 // A pasted name refused for a character the document cannot hold is named

@@ -76,7 +76,8 @@ protected:
 
 // Lines pasted onto the layer grid by Ctrl+V, each case on a wall of its own
 // whose first layer is a material with a picture: the lines the grid has no
-// row for and the pieces it has no column for are named with their reason;
+// row for, the pieces it has no column for and those onto a cell the row
+// locks (熱抵抗R beside a conductivity) are named with their reason;
 // the picture column keeps its picture; the rest is written. Saved and
 // opened again, every wall shows the layers it showed.
 TEST_F(LayerGridEntry, EveryPastedLineIsALayerOrNamedWithItsReason)
@@ -110,7 +111,8 @@ TEST_F(LayerGridEntry, EveryPastedLineIsALayerOrNamedWithItsReason)
            "貼り付ける 4～12 行目は貼り付けていません。"),
          10, 12},
         {"lines of eight pieces", 2, 1, 1, 1, lines(2, T("\t0.5\t0.2\tbrick.svg\tx\ty")),
-         pictureReason + T("貼り付ける 1～2 行目の 6 つ目から後の値は貼り付けていません。"), 2, 3},
+         T("熱抵抗Rはこの行では入力できず、") + pictureReason + T("貼り付ける 1～2 行目の 5 番目から後の値は貼り付けていません。"),
+         2, 3},
         {"a line that fits", 2, 1, 1, 1, lines(1, T("\t1.6")), QString(), 2, 2},
         {"a line onto the first layer's picture", 1, 6, 1, 1, T("brick.svg\n"),
          T("貼り付ける 1 行は貼り付けていません。\n\n材料図名の列には文字が入らないため（材料図は「...」ボタンで選びます）、"
@@ -121,7 +123,7 @@ TEST_F(LayerGridEntry, EveryPastedLineIsALayerOrNamedWithItsReason)
            "貼り付ける 3 行目は貼り付けていません。"),
          2, 3},
         {"more pieces than the columns selected", 2, 1, 1, 2, lines(1),
-         T("選択した範囲には 2 列しかないため、貼り付ける 1 行目の 3 つ目から後の値は貼り付けていません。"), 2, 2},
+         T("選択した範囲には 2 列しかないため、貼り付ける 1 行目の 3 番目の値は貼り付けていません。"), 2, 2},
     };
     page->tabPage->setCurrentIndex(2);
     QList<QStringList> shown;
@@ -178,7 +180,8 @@ TEST_F(LayerGridEntry, EveryPastedLineIsALayerOrNamedWithItsReason)
 // Four lines pasted by Ctrl+V onto the summer SC of a new glass's grid of
 // shading coefficients and heat-transfer coefficients, which has two rows:
 // SC and K take the first two lines, the other two are named with the
-// reason, and the values shown are those stored after a save and a reopen.
+// reason; a winter SC pasted onto its cell, which the row locks, is named
+// too; the values shown are those stored after a save and a reopen.
 TEST_F(LayerGridEntry, LinesPastedOntoTheGlassValuesAreStoredOrNamed)
 {
     page->tabPage->setCurrentIndex(1);
@@ -196,7 +199,16 @@ TEST_F(LayerGridEntry, LinesPastedOntoTheGlassValuesAreStoredOrNamed)
                               "この表には 2 行しかないため、貼り付ける 3～4 行目は貼り付けていません。"));
     EXPECT_EQ(g->TextMatrix(1, 1), T("0.50"));
     EXPECT_EQ(g->TextMatrix(2, 1), T("4.20"));
-    const QStringList shown{g->TextMatrix(1, 1), g->TextMatrix(2, 1), g->TextMatrix(1, 2), g->TextMatrix(2, 2)};
+    const QString winterSC = g->TextMatrix(1, 3);
+    QGuiApplication::clipboard()->setText(T("0.5\t0.7\r\n4.2\t5.0\r\n"));
+    g->Select(1, 1);
+    QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(world.messages.Messages().size(), boxes + 2);
+    EXPECT_EQ(lastPrompt(), T("冬期はこの行では入力できないため、貼り付ける 1 行目の 2 番目の値は貼り付けていません。"));
+    EXPECT_EQ(g->TextMatrix(1, 3), winterSC);
+    EXPECT_EQ(g->TextMatrix(2, 3), T("5.00"));
+    const QStringList shown{g->TextMatrix(1, 1), g->TextMatrix(2, 1), g->TextMatrix(1, 2),
+                            g->TextMatrix(2, 2), g->TextMatrix(1, 3), g->TextMatrix(2, 3)};
     page->StoreWall();
     const QString name = page->CurrentWall->Name();
 
@@ -206,7 +218,9 @@ TEST_F(LayerGridEntry, LinesPastedOntoTheGlassValuesAreStoredOrNamed)
     ASSERT_TRUE(page->CurrentWall);
     EXPECT_EQ(page->CurrentWall->Name(), name);
     g = page->fgGlassValues;
-    EXPECT_EQ((QStringList{g->TextMatrix(1, 1), g->TextMatrix(2, 1), g->TextMatrix(1, 2), g->TextMatrix(2, 2)}), shown);
+    EXPECT_EQ((QStringList{g->TextMatrix(1, 1), g->TextMatrix(2, 1), g->TextMatrix(1, 2), g->TextMatrix(2, 2),
+                           g->TextMatrix(1, 3), g->TextMatrix(2, 3)}),
+              shown);
     EXPECT_EQ(page->CurrentWall->SC(1), T("0.50"));
     EXPECT_EQ(page->CurrentWall->K(1), T("4.20"));
 }

@@ -125,38 +125,6 @@ TEST(MasterDataCheckTest, RowCheckNamesTheFirstFaultyColumn)
               U("ガラス種別 の 12 行目「遮へい係数 SC基準値」: 数値を入力してください。"));
 }
 
-// The word after a paste onto a grid's new row names the lines left out by
-// their place in the pasted text, each kind with its cause.
-TEST(MasterDataCheckTest, ThePasteWordNamesTheLinesLeftOutAndWhy)
-{
-    struct Case {
-        int wanted;
-        QList<int> nameless, noRoom;
-        const char* expected;
-        const char* why;
-    };
-    const Case cases[] = {
-        {3, {2}, {}, "貼り付ける 3 行のうち 2 行だけを貼り付けました。\n\n材料名がないため、貼り付ける 2 行目は貼り付けていません。",
-         "one nameless line"},
-        {1, {1}, {}, "貼り付ける 1 行は貼り付けていません。\n\n材料名がないため、貼り付ける 1 行目は貼り付けていません。",
-         "nothing placed"},
-        {4, {2}, {4},
-         "貼り付ける 4 行のうち 2 行だけを貼り付けました。\n\n材料名がないため、貼り付ける 2 行目は貼り付けていません。\n"
-         "壁体材料には 100 行までしか入らないため、貼り付ける 4 行目は貼り付けていません。",
-         "both causes, each with its lines"},
-        {2000, {1, 2, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25}, {1001, 1002, 1003},
-         "貼り付ける 2,000 行のうち 1,983 行だけを貼り付けました。\n\n"
-         "材料名がないため、貼り付ける 1～3、5、7、9、11、13、15、17、19、21 行目ほか 2 行は貼り付けていません。\n"
-         "壁体材料には 100 行までしか入らないため、貼り付ける 1,001～1,003 行目は貼り付けていません。",
-         "runs joined, ten items named and the rest counted, numbers grouped"},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(MasterDataCheck::PasteLeftOutMessage(U("壁体材料"), U("材料名"), c.wanted, c.nameless, c.noRoom, 100)
-                      .toStdString(),
-                  std::string(c.expected))
-            << c.why;
-}
-
 TEST(MasterDataTablesTest, ColumnsHaveTheirDesignWidths)
 {
     struct Case {

@@ -1043,6 +1043,65 @@ TEST(frmマスターデータTest, TheCloseQuestionFollowsTheRealEditsAndCloseWi
     EXPECT_EQ(prompts(messages).size(), asked + 3) << "closes without the save question";
 }
 
+// Lines pasted by Ctrl+V onto a range of the materials or the glass classes
+// that reaches the new row from a row of the user's own: the range bounds
+// the paste; the user's row takes its line, and the nameless line onto the
+// new row is put back and named, so that the rows shown are those stored
+// after はい and shown again at the next opening.
+TEST(frmマスターデータTest, ANamelessLineOfARangeReachingTheNewRowIsPutBackAndNamed)
+{
+    for (const bool glass : {false, true}) {
+        SCOPED_TRACE(glass ? "glass classes" : "materials");
+        MasterDataTestFiles files;
+        FakeMainWindow main;
+        ScriptedMessageBox messages;
+        DaoRecordset& userTable = glass ? files.user().rsガラス種別 : files.user().rs壁体材料;
+        const MasterDataTables::TableLayout& layout =
+            glass ? MasterDataTables::GlassClasses() : MasterDataTables::Materials();
+        const QStringList userRow =
+            glass ? QStringList{U("自社ガラス"), QString(), QString(), QStringLiteral("1"), QStringLiteral("0.8"),
+                                QStringLiteral("0.5"), QStringLiteral("0.6"), QStringLiteral("0.9"),
+                                QStringLiteral("0.72"), QStringLiteral("0.45"), QStringLiteral("0.54"),
+                                QStringLiteral("5.8"), QStringLiteral("4.2")}
+                  : QStringList{U("自社断熱材"), QStringLiteral("0.04"), QString(), QStringLiteral("False"), QString()};
+        QList<MasterDataTables::Row> rows{MasterDataTables::Row{0, false, userRow}};
+        MasterDataTables::SaveUserRows(userTable, layout, rows);
+        const QString pasted = glass ? U("ガラスZ\t補足Z\r\n\t補足\r\n") : U("材Z\t0.7\r\n\t0.8\r\n");
+        const QString renamed = glass ? U("ガラスZ") : U("材Z");
+        {
+            Dialog d;
+            d->SelectTab(glass ? 2 : 3);
+            d->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(d.dialog.get()));
+            FlexGrid* g = glass ? d->fgGlassClass : d->fgMaterial;
+            const int blank = lastRow(g);
+            ASSERT_EQ(g->TextMatrix(blank - 1, 1), userRow.first());
+            g->setFocus();
+            QApplication::processEvents();
+            g->Select(blank - 1, 1, blank, 2);
+            QGuiApplication::clipboard()->setText(pasted);
+            QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(prompts(messages),
+                      QStringList{(glass ? U("貼り付ける 2 行のうち 1 行だけを貼り付けました。\n\nガラス種別名がないため、")
+                                         : U("貼り付ける 2 行のうち 1 行だけを貼り付けました。\n\n材料名がないため、"))
+                                  + U("貼り付ける 2 行目は貼り付けていません。")});
+            EXPECT_EQ(g->TextMatrix(blank - 1, 1), renamed);
+            EXPECT_EQ(g->Rows(), blank + 1) << "no row added";
+            EXPECT_EQ(g->TextMatrix(blank, 1) + g->TextMatrix(blank, 2), QString()) << "the new row shows nothing";
+            messages.Answer({MessageBoxService::Yes});
+            EXPECT_TRUE(d->CloseClick());
+        }
+        QStringList stored;
+        for (const MasterDataTables::Row& row : MasterDataTables::LoadRows(userTable, layout, false))
+            stored << row.Texts.value(0);
+        EXPECT_EQ(stored, QStringList{renamed});
+        Dialog again;
+        FlexGrid* g = glass ? again->fgGlassClass : again->fgMaterial;
+        EXPECT_EQ(g->TextMatrix(lastRow(g) - 1, 1), renamed) << "shown at the next opening";
+        EXPECT_TRUE(g->TextMatrix(lastRow(g), 1).isEmpty());
+    }
+}
+
 // Lines pasted by Ctrl+V onto the new row of the glass classes or the
 // materials: every line is a row of its own, written under the grid's rules
 // as a typed row is; a line whose row gets no name (empty, blanks) is not
@@ -1077,6 +1136,8 @@ TEST(frmマスターデータTest, LinesPastedOntoTheNewRowAreAddedOrNamed)
            "壁体材料には 100 行までしか入らないため、貼り付ける 4 行目は貼り付けていません。")},
         {"every line without a name: nothing changed", false, false, U("\t1.5\r\n　\t1.6\r\n"), {}, {},
          U("貼り付ける 2 行は貼り付けていません。\n\n材料名がないため、貼り付ける 1～2 行目は貼り付けていません。")},
+        {"a picture's name, which only the picker sets", false, false, U("材Q\t2.0\t\t\tnothere.svg"), {U("材Q")}, {2.0},
+         U("材料図名の列には文字が入らないため（「...」ボタンで選びます）、貼り付ける 1 行目の 5 番目の値は貼り付けていません。")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);
@@ -1123,6 +1184,9 @@ TEST(frmマスターデータTest, LinesPastedOntoTheNewRowAreAddedOrNamed)
             }
             EXPECT_EQ(names, c.added);
             EXPECT_EQ(values, c.firstValues);
+            if (!c.glass)
+                for (int r = blank; r < g->Rows(); ++r)
+                    EXPECT_EQ(g->TextMatrix(r, MasterDataTables::MaterialPicture), QString()) << "no picture shown";
             const bool full = g->Rows() - g->FixedRows() == MasterDataTables::MaxDataRows;
             EXPECT_EQ(g->Rows(), blank + int(c.added.size()) + (full ? 0 : 1)) << "no row between, one blank row after";
             if (!full)
@@ -1137,8 +1201,11 @@ TEST(frmマスターデータTest, LinesPastedOntoTheNewRowAreAddedOrNamed)
                 << "no fault after はい";
         }
         QStringList stored;
-        for (const MasterDataTables::Row& row : MasterDataTables::LoadRows(userTable, layout, false))
+        for (const MasterDataTables::Row& row : MasterDataTables::LoadRows(userTable, layout, false)) {
             stored << row.Texts.value(0);
+            if (!c.glass)
+                EXPECT_EQ(row.Texts.value(MasterDataTables::MaterialPicture - 1), QString()) << "no picture stored";
+        }
         EXPECT_EQ(stored, before + c.added);
         Dialog again;
         FlexGrid* g = c.glass ? again->fgGlassClass : again->fgMaterial;

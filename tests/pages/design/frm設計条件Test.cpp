@@ -4,6 +4,7 @@
 // grid with the hour picker, the ETD correction, the two page modes, the
 // pop-up menu, the defaults for new documents and the site map.
 #include "DesignPageFixture.h"
+#include "../GridPasteKeys.h"
 
 #include "calc/AutumnSwitch.h"
 #include "calc/ProjectModel.h"
@@ -24,7 +25,9 @@
 #include "ui/clsPopupMenuItem.h"
 #include "ui/modHelp.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -312,6 +315,51 @@ TEST_F(DesignPage, TheCalculationGridShowsAndStoresTheConditions)
     EXPECT_EQ(item(gdiHeatingCalcTimes), S("9,10"));
     EXPECT_EQ(item(gdiCoolingNegativeLoad), S("1"));
     EXPECT_EQ(item(gdiHeatingHumanRate), S("100"));
+}
+
+// Text pasted by Ctrl+V onto a calculation time (a cell chosen by its
+// button) and lines pasted onto the cooling column's locked contribution
+// rates: nothing is written or shown, one word names every line with its
+// reason, the document stays unmodified, and the page opened anew after a
+// store shows the conditions stored.
+TEST_F(DesignPage, TextPastedOntoCellsThatTakeNoneIsNamedAndNotShown)
+{
+    frm設計条件& p = openPage();
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    ASSERT_NE(mainWindow.EditManager(), nullptr);
+    PasteShortcut paste(&p, mainWindow.EditManager());
+    ASSERT_TRUE(commit());
+    document->DataAccess().SetModified(false);
+    FlexGrid* g = p.fgCalcCondition;
+    auto texts = [g] {
+        QStringList t;
+        for (int r = g->FixedRows(); r < g->Rows(); ++r)
+            t << g->TextMatrix(r, 2) + QLatin1Char('|') + g->TextMatrix(r, 3);
+        return t;
+    };
+    const QStringList before = texts();
+    const QString times = item(gdiCoolingCalcTimes);
+    const GridPasteCase cases[] = {
+        {"a calculation time", 1, 2, "テキスト",
+         "貼り付ける 1 行は貼り付けていません。\n\n計算時刻（冷房）には文字が入らないため（「...」ボタンで選びます）、"
+         "貼り付ける 1 行目は貼り付けていません。"},
+        {"five lines onto the locked cooling rates", 5, 2, "1\n2\n3\n4\n5\n",
+         "貼り付ける 5 行は貼り付けていません。\n\nこの表には 6 行しかないため、貼り付ける 3～5 行目は貼り付けていません。\n"
+         "冷房はこの行では入力できないため、貼り付ける 1～2 行目は貼り付けていません。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(PasteByKeys(g, c.row, c.col, S(c.pasted), messages), QStringList{S(c.word)});
+        EXPECT_EQ(texts(), before) << "nothing shown that is not stored";
+        EXPECT_FALSE(documentModified());
+    }
+    ASSERT_TRUE(commit());
+    EXPECT_FALSE(documentModified());
+    EXPECT_EQ(item(gdiCoolingCalcTimes), times);
+    frm設計条件& again = openPage();
+    FlexGrid* shown = again.fgCalcCondition;
+    EXPECT_EQ(shown->TextMatrix(1, 2), before.first().section(QLatin1Char('|'), 0, 0)) << "shown again as stored";
 }
 
 TEST_F(DesignPage, TheHourPickerStaysInsideTheWorkArea)

@@ -1191,11 +1191,18 @@ TEST_F(RoomsPage, LinesPastedOntoTheNewRowAreAddedOrNamed)
 // One line pasted by Ctrl+V onto the new row's number cell is an entry into
 // the new row, as typed there: the number waits in the row for its name,
 // with no word, and a name typed next makes the room with that number. A
-// value for a cell the new row does not open yet (the floor) is left as
-// typing leaves it.
+// value for a cell the new row does not open yet (the floor) is not
+// written and is named.
 TEST_F(RoomsPage, OneLinePastedOntoTheNewRowWaitsThereForItsName)
 {
-    for (const QString& pasted : {T("301"), T("301\t\t3F\r\n")}) {
+    const struct {
+        QString pasted;
+        QString word; // empty: none
+    } cases[] = {
+        {T("301"), QString()},
+        {T("301\t\t3F\r\n"), T("階はこの行では入力できないため、貼り付ける 1 行目の 3 番目の値は貼り付けていません。")},
+    };
+    for (const auto& [pasted, word] : cases) {
         SCOPED_TRACE(pasted.toStdString());
         close();
         doc.Rooms().Clear();
@@ -1208,9 +1215,17 @@ TEST_F(RoomsPage, OneLinePastedOntoTheNewRowWaitsThereForItsName)
         QApplication::processEvents();
         g->Select(row(3), P::ColNumber);
         QGuiApplication::clipboard()->setText(pasted);
+        if (!word.isEmpty())
+            doc.messages.Answer({MessageBoxService::OK});
         QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
-        EXPECT_EQ(doc.messages.Messages().size(), boxes) << "no word";
+        if (word.isEmpty()) {
+            EXPECT_EQ(doc.messages.Messages().size(), boxes) << "no word";
+        } else {
+            ASSERT_EQ(doc.messages.Messages().size(), boxes + 1);
+            EXPECT_EQ(doc.messages.Messages().last().prompt, word);
+        }
         EXPECT_EQ(cell(3, P::ColNumber), T("301"));
+        EXPECT_EQ(cell(3, P::ColFloor), QString()) << "the floor shows nothing it would not store";
         EXPECT_EQ(doc.Rooms().Count(), 2);
         EXPECT_FALSE(modified());
 
@@ -1243,14 +1258,14 @@ TEST_F(RoomsPage, LinesPastedOntoARangeOfRowsAreStoredOrNamed)
         QString message;
     } cases[] = {
         {"room 40 and the new row", 40, 41, {T("38"), T("39"), T("201")},
-         T("貼り付ける 5 行のうち 1 行だけを貼り付けました。\n\n"
+         T("貼り付ける 5 行のうち 1 行の一部だけを貼り付けました。\n\n"
            "選択した範囲には 2 行しかないため、貼り付ける 3～5 行目は貼り付けていません。\n"
-           "室名がないため、貼り付ける 2 行目は貼り付けていません。\n"
-           "選択した範囲には 1 列しかないため、貼り付ける 1 行目の 2 つ目から後の値は貼り付けていません。")},
+           "選択した範囲には 1 列しかないため、貼り付ける 2 行目は貼り付けていません。\n"
+           "選択した範囲には 1 列しかないため、貼り付ける 1 行目の 2 番目から後の値は貼り付けていません。")},
         {"rooms 38 to 40", 38, 40, {T("201"), T("202"), T("203")},
-         T("貼り付ける 5 行のうち 3 行だけを貼り付けました。\n\n"
+         T("貼り付ける 5 行のうち 3 行の一部だけを貼り付けました。\n\n"
            "選択した範囲には 3 行しかないため、貼り付ける 4～5 行目は貼り付けていません。\n"
-           "選択した範囲には 1 列しかないため、貼り付ける 1～3 行目の 2 つ目から後の値は貼り付けていません。")},
+           "選択した範囲には 1 列しかないため、貼り付ける 1～3 行目の 2 番目から後の値は貼り付けていません。")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.why);

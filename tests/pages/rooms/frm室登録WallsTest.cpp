@@ -6,6 +6,7 @@
 // thousands separators read back whole.
 #include "RoomsTestDocument.h"
 #include "../CellEntry.h"
+#include "../GridPasteKeys.h"
 
 #include "data/GeneralDataItems.h"
 #include "model/clsRoomCondition.h"
@@ -136,6 +137,15 @@ protected:
         }
     }
     bool modified() const { return doc.Document().DataAccess().Modified(); }
+    // The page as a window of its own, active, so that it takes the keys.
+    void showActive()
+    {
+        page->setParent(nullptr);
+        page->resize(1200, 800);
+        page->show();
+        page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    }
 
     // Opens the picker on a row and runs the script in it.
     void pick(int row, int col, const std::function<void(Dialog&)>& script)
@@ -403,11 +413,7 @@ TEST_F(RoomWalls, TextPastedOntoACellChosenByItsButtonSaysSo)
     open();
     enter(1, 7, glass);
     type(1, P::WallColArea, "4");
-    page->setParent(nullptr);
-    page->resize(1200, 800);
-    page->show();
-    page->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ASSERT_NO_FATAL_FAILURE(showActive());
     clsEditManager* manager = doc.main.EditManager();
     ASSERT_NE(manager, nullptr);
     QAction paste(page.get());
@@ -455,6 +461,55 @@ TEST_F(RoomWalls, TextPastedOntoACellChosenByItsButtonSaysSo)
     g->Select(2, 1, 2, g->Cols() - 1);
     QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(roomWalls().Count(), 2);
+}
+
+// Lines pasted by Ctrl+V onto the walls: a wall whose kind computes its
+// width (an underground wall by its perimeter, 土間床) takes none, and the
+// value is named; a line onto a row without a wall names every value it
+// gives, 幅 and 高さ too. What the grid shows after the paste is what is
+// stored, shown again after a save and a reopen.
+TEST_F(RoomWalls, ValuesPastedOntoCellsTheRowLocksAreNamed)
+{
+    modEditFlexGrid::CopyRowsClear();
+    open();
+    enter(1, 7, outer);
+    doc.messages.Answer({MessageBoxService::OK});
+    enter(2, 0, under, [](Dialog& d) { d.ClickItem(d.lvwGroundList, K(0)); });
+    clsEditFlexGrid& grid = *page->Wrapper(page->fgWallList);
+    ASSERT_TRUE(grid.CellLocked(2, P::WallColWidth));
+    ASSERT_NO_FATAL_FAILURE(showActive());
+    PasteShortcut paste(page.get(), doc.main.EditManager());
+    FlexGrid* g = page->fgWallList;
+    const GridPasteCase cases[] = {
+        {"widths onto an outer wall and a 土間床", 1, P::WallColWidth, "5\r\n6\r\n",
+         "貼り付ける 2 行のうち 1 行だけを貼り付けました。\n\n幅はこの行では入力できないため、貼り付ける 2 行目は貼り付けていません。"},
+        {"a line onto a row without a wall", 3, P::WallColDirection, "南\tOW-1\t\t\t3\t2\r\n",
+         "貼り付ける 1 行は貼り付けていません。\n\n方位の列には文字が入らず（「...」ボタンで選びます）、"
+         "記号の列には文字が入らず（「...」ボタンで選びます）、幅・高さはこの行では入力できないため、"
+         "貼り付ける 1 行目は貼り付けていません。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        EXPECT_EQ(PasteByKeys(g, c.row, c.col, T(c.pasted), doc.messages), QStringList{T(c.word)});
+    }
+    const QStringList shown{cell(1, P::WallColWidth), cell(2, P::WallColWidth), cell(3, P::WallColWidth),
+                            cell(3, P::WallColHeight), cell(3, P::WallColDirection)};
+    EXPECT_EQ(shown, (QStringList{T("5.00"), QString(), QString(), QString(), QString()}));
+    EXPECT_EQ(roomWalls().Count(), 2);
+
+    bool cancel = true;
+    page->DataUpdate(cancel);
+    ASSERT_FALSE(cancel);
+    close();
+    ProjectModel::Current().Walls->Save();
+    doc.SaveAndReopen();
+    attachCatalogue();
+    open();
+    EXPECT_EQ(roomWalls().Count(), 2);
+    EXPECT_EQ((QStringList{cell(1, P::WallColWidth), cell(2, P::WallColWidth), cell(3, P::WallColWidth),
+                           cell(3, P::WallColHeight), cell(3, P::WallColDirection)}),
+              shown)
+        << "stored as shown";
 }
 
 // The construction cell shows the icon of its kind, the eave cell the eave
