@@ -9,6 +9,10 @@
 #include <QFileInfo>
 #include <QList>
 
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
 #include <unistd.h>
 
 namespace {
@@ -32,6 +36,9 @@ struct State {
     bool held = false;      // whether the outermost acquisition holds the lock
     bool acquiring = false; // an outermost acquisition is waiting or asking
     bool goingOn = false;   // the user chose to go on without the lock
+    QStringList ways;       // how the outermost acquisitions went (Ways)
+    QString lastWay;        // the last of them, and how many times in a row
+    int lastWayCount = 0;
     RegistryListLock::BusyHandler handler;
     RegistryListLock::WaitClock clock;
     QList<KeptChange> kept;
@@ -62,6 +69,27 @@ QString processName(qint64 pid)
 
 enum class Take { Taken, NoFile, Busy };
 
+// Notes how an outermost acquisition went (the latest ones only; the same
+// way again and again once, with its count).
+void noteWay(const QString& way)
+{
+    State& s = state();
+    if (!s.ways.isEmpty() && way == s.lastWay) {
+        s.ways.last() = QStringLiteral("%1 (%2 times)").arg(way).arg(++s.lastWayCount);
+        return;
+    }
+    s.lastWay = way;
+    s.lastWayCount = 1;
+    s.ways << way;
+    if (s.ways.size() > 50)
+        s.ways.removeFirst();
+}
+
+QString holderText(qint64 holder)
+{
+    return holder > 0 ? QStringLiteral("process %1").arg(holder) : QStringLiteral("an unknown process");
+}
+
 Take tryTake()
 {
     const QString name = lockName();
@@ -75,7 +103,12 @@ Take tryTake()
             f.write(QByteArray::number(qint64(::getpid())).leftJustified(20, ' '));
         return Take::Taken;
     }
-    return QFileInfo(name).isFile() ? Take::Busy : Take::NoFile;
+    const int error = errno;
+    if (QFileInfo(name).isFile())
+        return Take::Busy;
+    noteWay(QStringLiteral("not shared: the lock file '%1' could not be made (%2); the changes go on without it")
+                .arg(name, QString::fromLocal8Bit(std::strerror(error))));
+    return Take::NoFile;
 }
 
 // Whether the process runs (is neither stopped nor traced).
@@ -142,22 +175,36 @@ bool acquire(bool ask)
 {
     State& s = state();
     QDir().mkpath(QFileInfo(clsRegistry::StorageFile(HKEY_CURRENT_USER)).absolutePath());
+    const qint64 start = now();
     Take t = tryTake();
-    if (t == Take::Busy && s.goingOn && !ask)
+    if (t == Take::Busy && s.goingOn && !ask) {
+        noteWay(QStringLiteral("kept: held by %1, tried once since the user chose to go on without the lock")
+                    .arg(holderText(RegistryListLock::Holder())));
         return false;
+    }
     if (t == Take::Busy)
         t = tryFor(kMoment, true);
     while (t == Take::Busy) {
         if (!s.handler) {
+            noteWay(QStringLiteral("kept: held by %1 for %2 ms, and no handler to ask")
+                        .arg(holderText(RegistryListLock::Holder()))
+                        .arg(now() - start));
             s.goingOn = true;
             return false;
         }
-        if (s.handler(RegistryListLock::Holder()) != RegistryListLock::Busy::Wait) {
+        const qint64 holder = RegistryListLock::Holder();
+        if (s.handler(holder) != RegistryListLock::Busy::Wait) {
+            noteWay(QStringLiteral("kept: held by %1 for %2 ms, and the handler gave it up")
+                        .arg(holderText(holder))
+                        .arg(now() - start));
             s.goingOn = true;
             return false;
         }
         t = tryFor(kFurtherWait, false);
     }
+    if (t == Take::Taken)
+        noteWay(now() == start ? QStringLiteral("taken at once")
+                               : QStringLiteral("taken after %1 ms").arg(now() - start));
     s.goingOn = false;
     return true;
 }
@@ -208,8 +255,11 @@ RegistryListLock::RegistryListLock()
         m_held = s.held;
         return;
     }
-    if (s.acquiring)
-        return; // a change made while the user is asked about the lock is kept
+    if (s.acquiring) {
+        // A change made while the user is asked about the lock is kept.
+        noteWay(QStringLiteral("kept: made while the user is asked about the lock"));
+        return;
+    }
     s.acquiring = true;
     const bool held = acquire(false);
     s.acquiring = false;
@@ -258,7 +308,10 @@ bool RegistryListLock::WriteKept(bool ask)
     if (s.depth > 0 || s.acquiring)
         return false;
     s.acquiring = true;
-    const bool held = ask ? acquire(true) : tryTake() != Take::Busy;
+    const Take t = ask ? Take::Busy : tryTake();
+    const bool held = ask ? acquire(true) : t != Take::Busy;
+    if (!ask && t == Take::Taken)
+        noteWay(QStringLiteral("taken at once"));
     if (held)
         s.goingOn = false;
     s.acquiring = false;
@@ -269,6 +322,11 @@ bool RegistryListLock::WriteKept(bool ask)
     runKept();
     release();
     return s.kept.isEmpty();
+}
+
+QStringList RegistryListLock::Ways()
+{
+    return std::exchange(state().ways, {});
 }
 
 QStringList RegistryListLock::DropKept()

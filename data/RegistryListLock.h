@@ -84,6 +84,13 @@ public:
     // Forgets the kept changes (the program ends without them); returns
     // their texts.
     static QStringList DropKept();
+    // How the outermost acquisitions of this process went since the last
+    // call, oldest first (the latest fifty), in words for a log or a test's
+    // failure: taken (at once or after a wait), not shared (no lock file
+    // could be made), or the change kept: tried once while going on without
+    // the lock, no handler to ask, the handler gave the lock up, or made while
+    // the user is asked.
+    static QStringList Ways();
     // The process that holds the lock as far as it is known (its id, written
     // into the lock file by the holder, naming a live process of this
     // program's name), else 0.

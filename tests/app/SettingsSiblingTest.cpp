@@ -124,11 +124,16 @@ TEST_F(SettingsSiblingTest, AStoppedSiblingHoldingTheSettingsFreezesNoStartNorSa
 
         messages.Answer({MessageBoxService::Ignore});
         waited = 0;
+        RegistryListLock::Ways();
         frmMain& w = start();
+        // How the start's settings changes went, for a failure to name.
+        const std::string ways = "the start's settings changes: "
+            + RegistryListLock::Ways().join(QStringLiteral("; ")).toStdString();
         EXPECT_TRUE(w.isVisible());
-        ASSERT_EQ(prompts().mid(shown), QStringList{SettingsLockPrompt::BusyText(other->pid())});
-        EXPECT_GE(waited, 1000);
-        EXPECT_LT(waited, 1500);
+        ASSERT_EQ(prompts().mid(shown), QStringList{SettingsLockPrompt::BusyText(other->pid())})
+            << prompts().mid(shown).join(QLatin1Char('|')).toStdString() << "\n" << ways;
+        EXPECT_GE(waited, 1000) << ways;
+        EXPECT_LT(waited, 1500) << ways;
         const QString saved = saveAs(QStringLiteral("own-") + QLatin1String(role) + QStringLiteral(".qvkel"));
         EXPECT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
         EXPECT_FALSE(RegistryListLock::Kept().isEmpty());
@@ -256,7 +261,10 @@ TEST(SettingsSiblingRole, DISABLED_Run)
         return;
     }
     const RegistryListLock lock;
-    ASSERT_TRUE(lock.Held());
+    // The lock itself, not a folder taken for one nobody shares.
+    const QStringList ways = RegistryListLock::Ways();
+    ASSERT_TRUE(lock.Held() && ways.value(ways.size() - 1).startsWith(QStringLiteral("taken")))
+        << ways.join(QStringLiteral("; ")).toStdString();
     QStringList files;
     registry.GetFileHistory(files);
     files.prepend(QStringLiteral("/sibling/") + role + QStringLiteral(".qvkel"));

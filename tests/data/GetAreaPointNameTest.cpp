@@ -3,6 +3,7 @@
 #include "data/DataFilesTestSupport.h"
 
 #include "platform/DaoError.h"
+#include "platform/DaoTestSupport.h"
 #include "data/modProjectModule.h"
 
 namespace {
@@ -40,16 +41,8 @@ TEST_F(GetAreaPointNameTest, NamesMasterLocationsAndUserSettings)
 
 TEST_F(GetAreaPointNameTest, DataFileErrorsReachTheCaller)
 {
-    auto errorOf = [](const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const DaoError& e) {
-            return e.Number();
-        }
-        return 0;
-    };
     // No master data open.
-    EXPECT_EQ(errorOf([] { modProjectModule::GetAreaPointName(13000); }), 91);
+    EXPECT_EQ(daoErrorOf([] { modProjectModule::GetAreaPointName(13000); }), 91);
 
     clsDataMaster& master = OpenMaster();
     // A location whose name holds no value.
@@ -59,10 +52,10 @@ TEST_F(GetAreaPointNameTest, DataFileErrorsReachTheCaller)
     points.Edit();
     points.SetValue(S("Name"), DaoValue());
     points.Update();
-    EXPECT_EQ(errorOf([] { modProjectModule::GetAreaPointName(13000); }), 94);
+    EXPECT_EQ(daoErrorOf([] { modProjectModule::GetAreaPointName(13000); }), 94);
     // A closed recordset.
     points.Close();
-    EXPECT_EQ(errorOf([&] { modProjectModule::GetAreaPointName(13000, &points); }), 3420);
+    EXPECT_EQ(daoErrorOf([&] { modProjectModule::GetAreaPointName(13000, &points); }), 3420);
 }
 
 } // namespace

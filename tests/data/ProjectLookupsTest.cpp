@@ -4,6 +4,7 @@
 #include "data/DataFilesTestSupport.h"
 
 #include "platform/DaoError.h"
+#include "platform/DaoTestSupport.h"
 #include "data/modProjectModule.h"
 
 #include <limits>
@@ -101,16 +102,8 @@ TEST_F(GetPrefectureNameTest, TheLeadingDigitsOfTheLocationNameThePrefecture)
 
 TEST_F(GetPrefectureNameTest, DataFileErrorsReachTheCaller)
 {
-    auto errorOf = [](const std::function<void()>& f) {
-        try {
-            f();
-        } catch (const DaoError& e) {
-            return e.Number();
-        }
-        return 0;
-    };
     // No master data open.
-    EXPECT_EQ(errorOf([] { modProjectModule::GetPrefectureName(13000); }), 91);
+    EXPECT_EQ(daoErrorOf([] { modProjectModule::GetPrefectureName(13000); }), 91);
 
     clsDataMaster& master = OpenMaster();
     DaoRecordset prefectures = master.rs都道府県.Clone();
@@ -119,9 +112,9 @@ TEST_F(GetPrefectureNameTest, DataFileErrorsReachTheCaller)
     prefectures.Edit();
     prefectures.SetValue(S("Name"), DaoValue());
     prefectures.Update();
-    EXPECT_EQ(errorOf([] { modProjectModule::GetPrefectureName(13000); }), 94);
+    EXPECT_EQ(daoErrorOf([] { modProjectModule::GetPrefectureName(13000); }), 94);
     prefectures.Close();
-    EXPECT_EQ(errorOf([&] { modProjectModule::GetPrefectureName(13000, &prefectures); }), 3420);
+    EXPECT_EQ(daoErrorOf([&] { modProjectModule::GetPrefectureName(13000, &prefectures); }), 3420);
 }
 
 } // namespace

@@ -14,6 +14,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
+
 namespace {
 
 const QString kKey = QStringLiteral("Main");
@@ -154,6 +157,42 @@ TEST_F(RegistryListLockTest, EachAnswerTakesTheLockOrKeepsTheChange)
         EXPECT_TRUE(RegistryListLock::WriteKept());
         EXPECT_TRUE(made);
     }
+}
+
+// Each way an acquisition went is named, so that a failure can say which
+// path a change took: the lock taken, a change kept once the user gave the
+// lock up, later ones tried once while going on without it, one kept with
+// nobody to ask, and a lock file that cannot be made (a folder in its place).
+TEST_F(RegistryListLockTest, EachWayAnAcquisitionWentIsNamed)
+{
+    qint64 clock = 0;
+    RegistryListLock::SetWaitClock({[&] { return clock; }, [&](qint64 milliseconds) { clock += milliseconds; }});
+    const auto change = [] { return RegistryListLock::Change(QStringLiteral("一覧"), [] {}); };
+    RegistryListLock::Ways();
+    EXPECT_TRUE(change());
+    siblingTakesTheLock();
+    EXPECT_FALSE(change());
+    EXPECT_FALSE(change());
+    EXPECT_FALSE(change());
+    RegistryListLock::SetBusyHandler(nullptr);
+    EXPECT_FALSE(change());
+    sibling.Close();
+    const QString lockFile = clsRegistry::StorageFile(HKEY_CURRENT_USER) + QStringLiteral(".lists.lock");
+    ASSERT_TRUE(QFile::remove(lockFile) && QDir().mkdir(lockFile));
+    EXPECT_TRUE(change());
+    RegistryListLock::SetWaitClock({});
+
+    EXPECT_EQ(RegistryListLock::Ways(),
+              (QStringList{
+                  QStringLiteral("taken at once"),
+                  QStringLiteral("kept: held by an unknown process for 1000 ms, and the handler gave it up"),
+                  QStringLiteral("kept: held by an unknown process, tried once since the user chose to go on without "
+                                 "the lock (2 times)"),
+                  QStringLiteral("kept: held by an unknown process for 1000 ms, and no handler to ask"),
+                  QStringLiteral("not shared: the lock file '") + lockFile
+                      + QStringLiteral("' could not be made (") + QString::fromLocal8Bit(std::strerror(EISDIR))
+                      + QStringLiteral("); the changes go on without it"),
+              }));
 }
 
 } // namespace
