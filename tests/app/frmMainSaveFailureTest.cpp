@@ -218,14 +218,22 @@ TEST_F(MainWindowTest, AKeptFileThatDoesNotOpenIsRefusedByNameAndTheStartGoesOnO
         EXPECT_EQ(QDir(tempFolder()).entryList({QStringLiteral("PrD*")}, QDir::Files, QDir::Name), open);
         ASSERT_TRUE(w.close());
         window.reset();
-        // The kept file stays where it is, and is not offered again.
-        EXPECT_EQ(fileBytes(kept), c.bytes);
+        // The kept file is set aside beside where it was, byte for byte,
+        // as the word says, and is not offered again.
+        EXPECT_FALSE(QFileInfo::exists(kept));
+        const QStringList aside = QDir(folder).entryList({QStringLiteral("KelMaster.damaged-*.qvdat")});
+        ASSERT_EQ(aside.size(), 1) << aside.join(QLatin1Char('|')).toStdString();
+        const QString asideFile = QDir(folder).filePath(aside.first());
+        EXPECT_EQ(fileBytes(asideFile), c.bytes);
+        EXPECT_TRUE(refusal.contains(QLatin1Char('\'') + kept + QStringLiteral("' を '") + asideFile
+                                     + QStringLiteral("' の名前で同じフォルダーに残しました。")))
+            << refusal.toStdString();
         const qsizetype after = prompts().size();
         start();
         EXPECT_EQ(prompts().size(), after) << prompts().last().toStdString();
         ASSERT_TRUE(window->close());
         window.reset();
-        QFile::remove(kept);
+        QFile::remove(asideFile);
     }
 }
 
