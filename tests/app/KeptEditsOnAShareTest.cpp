@@ -720,6 +720,48 @@ TEST_F(KeptEditsOnAShareTest, AFullDiskWithoutAMountKeepsTheMastersEditsForTheNe
     }
 }
 
+// A record that edits were kept nowhere which the full disk kept from going
+// once the working copy was kept under the kept files' name, with the
+// record's time: the start offers the edits and names nothing as lost, and
+// the record goes. A record of another time, or of another document, is
+// named.
+TEST_F(KeptEditsOnAShareTest, ARecordOfEditsAKeptFileOfItsTimeHoldsIsNotNamed)
+{
+    const struct
+    {
+        const char* what;
+        const char* time;
+        const char* source;
+        bool named;
+    } cases[] = {
+        {"the kept file's time and document", "2026/12/14 10:00:00", "/docs/office.qvkel", false},
+        {"a new document at the kept file's time", "2026/12/14 10:00:00", "", false},
+        {"another time", "2026/12/14 09:59:59", "/docs/office.qvkel", true},
+        {"another document", "2026/12/14 10:00:00", "/docs/other.qvkel", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString keptFile = QDir(tempFolder()).filePath(QStringLiteral("office.unsaved-20261214-100000.qvdat"));
+        ASSERT_TRUE(QFile::copy(provideProgramFile("KelDocument.qvdat"), keptFile));
+        const modKeptEdits::NotKept record{QString::fromLatin1(c.time), QString::fromLatin1(c.source),
+                                           S("'/nowhere' にファイルを作成できません。")};
+        modKeptEdits::AddNotKept(clsRegistry::Program(), modKeptEdits::DocumentNotKeptValueName, record);
+        const qsizetype before = prompts().size();
+        start();
+        const QStringList shown = prompts().mid(before);
+        EXPECT_EQ(shown.filter(S("残せる場所がなかったため残せませんでした")).size(), c.named ? 1 : 0)
+            << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(shown.filter(QLatin1Char('\'') + keptFile + S("' に残っています。")).size(), 1)
+            << shown.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(window->close());
+        window.reset();
+        EXPECT_TRUE(modKeptEdits::NotKeptList(clsRegistry::Program(), modKeptEdits::DocumentNotKeptValueName).isEmpty());
+        ASSERT_TRUE(QFile::remove(keptFile));
+        if (HasFailure())
+            return;
+    }
+}
+
 // Edits kept in the temporary folder whose file is gone at the next start
 // (a restart empties that folder): the word says it is gone from the
 // temporary folder, not that reconnecting a drive gives it back.
