@@ -230,9 +230,12 @@ QList<NotKept> notKeptRows(clsRegistry& registry, const char* name)
         if (text.isEmpty())
             break;
         const QJsonArray a = QJsonDocument::fromJson(text.toUtf8()).array();
-        if (text.startsWith(QLatin1Char('[')) && a.size() == 3)
-            all << NotKept{a.at(0).toString(), a.at(1).toString(), a.at(2).toString()};
-        else
+        if (text.startsWith(QLatin1Char('['))) {
+            // A value cut short (a settings file cut where it was written)
+            // is no record.
+            if (a.size() == 3)
+                all << NotKept{a.at(0).toString(), a.at(1).toString(), a.at(2).toString()};
+        } else
             all << NotKept{text, read(registry, valueName(name, "Source", n)), read(registry, valueName(name, "Why", n))};
     }
     return all;
@@ -274,7 +277,9 @@ void AddNotKept(clsRegistry& Registry, const char* Name, const NotKept& Record)
         return;
     // One write: the record goes after the last.
     RegistryListLock::Change(NotKeptListText(), [registry = Registry, Name, Record]() mutable {
-        const int n = int(notKeptRows(registry, Name).size()) + 1;
+        int n = 1;
+        while (!read(registry, valueName(Name, "", n)).isEmpty())
+            ++n;
         write(registry, valueName(Name, "", n), recordText(Record));
     });
 }

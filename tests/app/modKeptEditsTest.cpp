@@ -1,7 +1,8 @@
 // The record of edits that a close could keep nowhere is written where
 // nothing else fitted: on a settings file that can grow by only a few bytes
 // (a full disk; here the process's file-size limit, which holds for root
-// too), it is stored whole or not at all, and the record this run holds is
+// too, and under which a settings write is cut at the limit), it is on the
+// disk whole or not at all, and the record this run holds is
 // removed once its edits are kept or saved (a logout begun on a full disk
 // and cancelled, then room freed and the document saved).
 
@@ -24,6 +25,19 @@ protected:
     static QList<modKeptEdits::NotKept> records()
     {
         return modKeptEdits::NotKeptList(clsRegistry::Program(), modKeptEdits::DocumentNotKeptValueName);
+    }
+    // The records as the settings file on disk holds them: read through
+    // another name of its folder, since the settings class of this process
+    // keeps the changes it could not write and shows them.
+    QList<modKeptEdits::NotKept> recordsOnDisk()
+    {
+        const QString alias = dir.filePath(QStringLiteral("alias"));
+        if (!QFileInfo(alias).isSymLink())
+            QFile::link(dir.path(), alias);
+        clsRegistry::SetStorageFile(HKEY_CURRENT_USER, alias + QStringLiteral("/registry.ini"));
+        const QList<modKeptEdits::NotKept> read = records();
+        clsRegistry::SetStorageFile(HKEY_CURRENT_USER, dir.filePath(QStringLiteral("registry.ini")));
+        return read;
     }
     QTemporaryDir dir;
 };
@@ -53,7 +67,7 @@ TEST_F(modKeptEditsTest, ARecordWrittenOnAFullDiskIsWholeOrAbsentAndGoesWithItsE
             FileSizeLimit full(rlim_t(size + room));
             modKeptEdits::AddNotKept(registry, list, record);
         }
-        const QList<modKeptEdits::NotKept> written = records();
+        const QList<modKeptEdits::NotKept> written = recordsOnDisk();
         ASSERT_FALSE(written.isEmpty());
         EXPECT_EQ(written.first(), earlier);
         EXPECT_TRUE(written.size() == 1 || written == QList<modKeptEdits::NotKept>({earlier, record}))
@@ -62,7 +76,7 @@ TEST_F(modKeptEditsTest, ARecordWrittenOnAFullDiskIsWholeOrAbsentAndGoesWithItsE
         // Room freed, the edits saved: the record this run holds goes, and
         // the earlier run's stays.
         modKeptEdits::RemoveNotKept(registry, list, {record});
-        EXPECT_EQ(records(), QList<modKeptEdits::NotKept>{earlier});
+        EXPECT_EQ(recordsOnDisk(), QList<modKeptEdits::NotKept>{earlier});
         if (HasFailure())
             return;
     }
