@@ -15,12 +15,12 @@
 // program in a role (WholeProgramRole), ended by SIGTERM.
 
 #include "MainWindowFixture.h"
+#include "MasterDataItem.h"
 #include "TestMounts.h"
 #include "WholeProgramRole.h"
 
 #include "data/DocumentTestSupport.h"
 #include "data/TempFileRecords.h"
-#include "platform/DaoRecordset.h"
 #include "platform/FileShareLock.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestChild.h"
@@ -34,25 +34,10 @@ constexpr const char* kDocumentEnv = "KEL_SHARE_ROLE_DOCUMENT";
 // The value the role gives the master data's item 201 ("" for none).
 constexpr const char* kMasterEnv = "KEL_SHARE_ROLE_MASTER";
 
-// Item 201 of the general data of the open master data: set (an edit of the
-// master that its file does not hold yet, marked modified) and read.
-void setMasterItem(const QString& Value)
-{
-    clsDataMaster& master = *clsDataMaster::Current();
-    DaoRecordset rs = master.rs一般データ.Clone();
-    rs.SetIndex(QStringLiteral("Main"));
-    rs.Seek(QStringLiteral("="), 201);
-    rs.Edit();
-    rs.SetValue(QStringLiteral("Value"), Value);
-    master.RecordUpdate(rs);
-    rs.Close();
-}
+// Item 201 of the open master data.
 QString masterItem()
 {
-    DaoRecordset rs = clsDataMaster::Current()->rs一般データ.Clone();
-    rs.SetIndex(QStringLiteral("Main"));
-    rs.Seek(QStringLiteral("="), 201);
-    return rs.NoMatch() ? QString() : rs.Value(QStringLiteral("Value")).ToText();
+    return MasterItem(clsDataMaster::Current()->rs一般データ.Clone());
 }
 
 // The mount namespace of this process: read before any test runs, in the
@@ -164,6 +149,39 @@ protected:
         ASSERT_TRUE(window->close());
         window.reset();
         DropOpenDataFiles();
+    }
+    // The default layout on a one-partition machine: one disk (a tmpfs of
+    // 64 MiB at "disk") for home, with the per-user folder and the settings
+    // where the program keeps them (~/.config/Kelvane), and the temporary
+    // folder; "" when it is up, else why not.
+    QString oneDisk()
+    {
+        const QString disk = path(QStringLiteral("disk"));
+        diskMount.emplace(TestMounts::Mount::Tmpfs(disk, 64 << 20));
+        if (const QString why = diskMount->up(); !why.isEmpty())
+            return why;
+        const QString settings = disk + QStringLiteral("/home/.config/Kelvane/registry.ini");
+        for (const QString& folder : {disk + QStringLiteral("/tmp"), QFileInfo(settings).absolutePath()})
+            if (!QDir().mkpath(folder))
+                return QStringLiteral("'%1' cannot be made").arg(folder);
+        qputenv("HOME", QFile::encodeName(disk + QStringLiteral("/home")));
+        qputenv("TMPDIR", QFile::encodeName(disk + QStringLiteral("/tmp")));
+        clsRegistry::SetStorageFile(HKEY_CURRENT_USER, settings);
+        return QString();
+    }
+    std::optional<TestMounts::Mount> diskMount;
+    // Fills the disk at Disk up to its last byte: the file that fills it,
+    // "" when it cannot be made.
+    static QString fillUp(const QString& Disk)
+    {
+        const QString filler = Disk + QStringLiteral("/filler");
+        QFile f(filler);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return QString();
+        for (const int chunk : {1 << 20, 4096, 1})
+            while (f.write(QByteArray(chunk, 'x')) == chunk) {
+            }
+        return filler;
     }
     // The temporary folder TMPDIR names now.
     static QString tempFolderOf() { return qEnvironmentVariable("TMPDIR"); }
@@ -525,16 +543,8 @@ TEST_F(KeptEditsOnAShareTest, AFullDiskLeavesTheEditsInTheWorkingCopyForTheNextS
     if (const QString why = shareUp(); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
     const QString disk = path(QStringLiteral("disk"));
-    TestMounts::Mount diskMount = TestMounts::Mount::Tmpfs(disk, 64 << 20);
-    ASSERT_EQ(diskMount.up(), QString());
-    for (const char* folder : {"home", "tmp"})
-        ASSERT_TRUE(QDir().mkpath(disk + QLatin1Char('/') + QLatin1String(folder)));
-    qputenv("HOME", QFile::encodeName(disk + QStringLiteral("/home")));
-    qputenv("TMPDIR", QFile::encodeName(disk + QStringLiteral("/tmp")));
-    // Where the program keeps them: ~/.config/Kelvane.
-    const QString settings = disk + QStringLiteral("/home/.config/Kelvane/registry.ini");
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).absolutePath()));
-    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, settings);
+    ASSERT_EQ(oneDisk(), QString());
+    const QString settings = clsRegistry::StorageFile(HKEY_CURRENT_USER);
 
     const QString file = path(QStringLiteral("share/office.qvkel"));
     start();
@@ -554,21 +564,12 @@ TEST_F(KeptEditsOnAShareTest, AFullDiskLeavesTheEditsInTheWorkingCopyForTheNextS
         ASSERT_TRUE(run->heard("ready")) << WholeProgramRole::Said(*run);
         share->drop();
         if (copyGone) {
-            const QString copy = clsRegistry::Program().GetFormSetting(
-                nullptr, QString::fromLatin1(TempFileRecords::DocumentValueName) + QLatin1Char('1'), QString(), true,
-                clsRegistry::MainKeyName());
+            const QString copy = workingCopy(TempFileRecords::DocumentValueName);
             ASSERT_TRUE(copy.startsWith(temp.path())) << copy.toStdString();
             ASSERT_TRUE(QFile::remove(copy));
         }
-        // The disk filled up to its last byte.
-        const QString filler = disk + QStringLiteral("/filler");
-        {
-            QFile f(filler);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-            for (const int chunk : {1 << 20, 4096, 1})
-                while (f.write(QByteArray(chunk, 'x')) == chunk) {
-                }
-        }
+        const QString filler = fillUp(disk);
+        ASSERT_FALSE(filler.isEmpty());
         ::kill(pid_t(run->pid()), SIGTERM);
         EXPECT_TRUE(run->endsWith(0)) << WholeProgramRole::Said(*run);
         const QString settingsText = QString::fromUtf8(fileBytes(settings));
@@ -632,16 +633,10 @@ TEST_F(KeptEditsOnAShareTest, AFullDiskLeavesTheEditsInTheWorkingCopyForTheNextS
 TEST_F(KeptEditsOnAShareTest, AWholeFullDiskKeepsTheMastersAndTheDocumentsEditsForTheNextStart)
 {
     const QString disk = path(QStringLiteral("disk"));
-    TestMounts::Mount diskMount = TestMounts::Mount::Tmpfs(disk, 64 << 20);
-    if (const QString why = diskMount.up(); !why.isEmpty())
+    if (const QString why = oneDisk(); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
-    for (const char* folder : {"home/docs", "tmp"})
-        ASSERT_TRUE(QDir().mkpath(disk + QLatin1Char('/') + QLatin1String(folder)));
-    qputenv("HOME", QFile::encodeName(disk + QStringLiteral("/home")));
-    qputenv("TMPDIR", QFile::encodeName(disk + QStringLiteral("/tmp")));
-    const QString settings = disk + QStringLiteral("/home/.config/Kelvane/registry.ini");
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).absolutePath()));
-    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, settings);
+    ASSERT_TRUE(QDir().mkpath(disk + QStringLiteral("/home/docs")));
+    const QString settings = clsRegistry::StorageFile(HKEY_CURRENT_USER);
     const QString file = path(QStringLiteral("disk/home/docs/office.qvkel"));
     const QString userFolder = start().UserDataFolder();
     saveAs(QStringLiteral("disk/home/docs/office.qvkel"));
@@ -665,14 +660,8 @@ TEST_F(KeptEditsOnAShareTest, AWholeFullDiskKeepsTheMastersAndTheDocumentsEditsF
         if (c.copiesTaken)
             for (const char* list : {TempFileRecords::DocumentValueName, TempFileRecords::MasterValueName})
                 ASSERT_TRUE(QFile::remove(workingCopy(list))) << list;
-        const QString filler = disk + QStringLiteral("/filler");
-        {
-            QFile f(filler);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-            for (const int chunk : {1 << 20, 4096, 1})
-                while (f.write(QByteArray(chunk, 'x')) == chunk) {
-                }
-        }
+        const QString filler = fillUp(disk);
+        ASSERT_FALSE(filler.isEmpty());
         ::kill(pid_t(run->pid()), SIGTERM);
         EXPECT_TRUE(run->endsWith(0)) << WholeProgramRole::Said(*run);
         ASSERT_TRUE(QFile::remove(filler));
@@ -697,7 +686,7 @@ TEST_F(KeptEditsOnAShareTest, AFullDiskWithoutAMountKeepsTheMastersEditsForTheNe
         const QString value = copyTaken ? QStringLiteral("15,16") : QStringLiteral("13,14");
         frmMain& w = start();
         const QString userFolder = w.UserDataFolder();
-        setMasterItem(value);
+        SetMasterItem(value);
         const QString copy = workingCopy(TempFileRecords::MasterValueName);
         ASSERT_GT(QFileInfo(copy).size(), 64 << 10);
         ASSERT_LT(QFileInfo(clsRegistry::StorageFile(HKEY_CURRENT_USER)).size(), 32 << 10);
@@ -816,7 +805,7 @@ TEST(KeptEditsOnAShareRole, DISABLED_Run)
         QApplication::setActiveWindow(window.Window());
         TypeAzimuthCorrection(window, QStringLiteral("7"));
         if (const QString master = qEnvironmentVariable(kMasterEnv); !master.isEmpty())
-            setMasterItem(master);
+            SetMasterItem(master);
         TestChild::Tell("ready");
     };
     WholeProgramRole::Run(steps);
