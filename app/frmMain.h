@@ -312,8 +312,11 @@ private:
     // took a copy of (a full disk): the working copy, which holds them, is
     // given the kept files' name in its own folder (a rename needs no
     // room) instead of being deleted, and listed as KeepDocumentEdits lists
-    // its files; the record that they were kept nowhere goes. The next start
-    // offers it also when no list could be written (OfferKeptDocuments).
+    // its files; the record that they were kept nowhere goes. The kept file
+    // carries the record's time, so that a record the full disk kept from
+    // going is known to be kept. One log message names the places that
+    // refused, then where the edits went. The next start offers it also
+    // when no list could be written (OfferKeptDocuments).
     void KeepWorkingCopyInstead();
     // At the start: offers the documents whose edits a run kept
     // (KeepDocumentEdits), the newest first, until one is taken: Yes opens

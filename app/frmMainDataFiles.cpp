@@ -27,6 +27,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <algorithm>
+#include <cstring>
 #include <exception>
 #include <functional>
 
@@ -44,8 +46,8 @@ QString notFound(const QString& path, const QString& copyError)
 
 // The lists of data-file edits that a run could not save (modKeptEdits),
 // one per data file.
-constexpr const char* kMasterUnsaved = "MasterUnsavedFileName";
-constexpr const char* kUserDataUnsaved = "UserDataUnsavedFileName";
+constexpr const char* kMasterUnsaved = modKeptEdits::MasterValueName;
+constexpr const char* kUserDataUnsaved = modKeptEdits::UserDataValueName;
 
 // The folder of a path as the file system names it (its links resolved).
 QString folderOf(const QString& path)
@@ -97,7 +99,13 @@ QString errorText(const std::exception_ptr& error)
 // kept file that holds them all; until then it stays, and so does its
 // entry, so that a run that ends before offers it again. The entries of
 // other kept files (one the user declined at the start) stay as they are.
-void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedValue, QString& taken, bool closing)
+// Unseen: the close's words go to the log only (an unattended close); edits
+// kept nowhere are then recorded as a document's are, so that the next
+// start names them once: a record of the settings, and an empty
+// "<name>.notkept-<date>-<time>.<extension>" in the temporary folder should
+// the settings not take it.
+void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedValue, QString& taken, bool closing,
+              bool unseen)
 {
     if (!access.Modified())
         return;
@@ -123,21 +131,34 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
     const QDateTime now = QDateTime::currentDateTime();
     const QString label = QStringLiteral("unsaved");
     std::exception_ptr failure;
-    QString keep = modUserDataFiles::CreateKeepFile(target.absolutePath(), target.filePath(), label, now);
+    // Why each place did not take them, one line a place.
+    QStringList why;
+    const auto refused = [&](const QString& folder, int error) {
+        why << QLatin1Char('\'') + folder + QStringLiteral("' にファイルを作成できません。")
+                   + (error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QString());
+    };
+    int error = 0;
+    QString keep = modUserDataFiles::CreateKeepFile(target.absolutePath(), target.filePath(), label, now, &error);
     bool kept = false;
-    if (!keep.isEmpty()) {
+    if (keep.isEmpty())
+        refused(target.absolutePath(), error);
+    else {
         try {
             access.WriteCopy(keep);
             kept = true;
         } catch (...) {
             failure = std::current_exception();
+            why << errorText(failure);
             QFile::remove(keep);
         }
     }
+    const QString tempFolder =
+        access.TempFileName().isEmpty() ? registry.TempFolder() : QFileInfo(access.TempFileName()).absolutePath();
     if (!kept && !access.TempFileName().isEmpty()) {
-        keep = modUserDataFiles::CreateKeepFile(QFileInfo(access.TempFileName()).absolutePath(), target.filePath(),
-                                                label, now);
-        if (!keep.isEmpty()) {
+        keep = modUserDataFiles::CreateKeepFile(tempFolder, target.filePath(), label, now, &error);
+        if (keep.isEmpty())
+            refused(tempFolder, error);
+        else {
             try {
                 if (closing)
                     access.KeepWorkingCopy(keep);
@@ -146,6 +167,7 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
                 kept = true;
             } catch (...) {
                 failure = std::current_exception();
+                why << errorText(failure);
                 QFile::remove(keep);
             }
         }
@@ -170,6 +192,14 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
         MsgBox(QLatin1Char('\'') + access.FileName()
                    + QStringLiteral("' を保存できませんでした。\n\n変更した内容を残すこともできませんでした。") + reason,
                MessageBoxService::Critical);
+        if (unseen) {
+            why.removeAll(QString());
+            modKeptEdits::AddNotKept(registry, modKeptEdits::DocumentNotKeptValueName,
+                                     {now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")), access.FileName(),
+                                      why.join(QLatin1Char('\n'))});
+            modUserDataFiles::CreateKeepFile(tempFolder, target.filePath(), QString::fromLatin1(modKeptEdits::NotKeptMarkLabel),
+                                             now);
+        }
     }
 }
 
@@ -184,9 +214,12 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
 // - A kept file that does not open is refused with one message that names
 //   it and the cause; the saved file opens instead, no working copy of the
 //   kept file stays, and the kept file stays where it is. Its own damaged
-//   content (cut, empty, of another kind or version) ends its offer; any
-//   other cause (the temporary folder, a journal beside it that gives no
-//   sound file) leaves it offered at the next start.
+//   content (cut, empty, of another kind or version) sets it aside under a
+//   ".damaged-" name, as a kept document's is, which ends its offer; a
+//   journal beside it that gives no sound file asks first; any other cause
+//   (the temporary folder) leaves it offered at the next start.
+// - Kept files in the temporary folder that no list names (the settings
+//   could not take their entry: a full disk) are offered as listed ones.
 // - No: the next older kept file is offered, and after the last the saved
 //   file opens; each declined file stays where it is, and the next start
 //   offers it again.
@@ -205,6 +238,15 @@ bool openDataFile(clsDataAccess& access, const QString& path, clsRegistry& regis
             modKeptEdits::Remove(registry, unsavedValue, entry.Kept);
         else
             offered.prepend(entry.Kept);
+    }
+    // Kept when the settings could not list them (a full disk): found in
+    // the temporary folder, the newest first.
+    {
+        const QFileInfo data(path);
+        QStringList unlisted = modKeptEdits::Unlisted(
+            registry, registry.TempFolder(), data.completeBaseName() + QStringLiteral(".unsaved-*.") + data.suffix());
+        std::sort(unlisted.begin(), unlisted.end(), std::greater<>());
+        offered = unlisted + offered;
     }
     if (offered.isEmpty())
         return openSaved();
@@ -244,50 +286,27 @@ bool openDataFile(clsDataAccess& access, const QString& path, clsRegistry& regis
         if (access.LastFailure() == clsDataAccess::Failure::Ended)
             return false;
         // Only a kept file whose own content is damaged is not offered
-        // again. One that failed for another cause (a full temporary folder,
-        // another program holding it), or whose journal beside it gives no
-        // sound file, stays offered with its journal, as a kept document
-        // does.
+        // again: it is set aside, as a kept document is. One that failed
+        // for another cause (a full temporary folder, another program
+        // holding it) stays offered; so does one whose journal beside it
+        // may be what gives no sound file, unless the user sets both aside.
+        const bool damaged = access.LastFailure() == clsDataAccess::Failure::Damaged;
         const QString journal = DaoDatabase::JournalName(kept);
         const bool withJournal = QFileInfo::exists(journal);
-        const bool damaged = access.LastFailure() == clsDataAccess::Failure::Damaged && !withJournal;
-        if (damaged)
-            modKeptEdits::Remove(registry, unsavedValue, kept);
         QString text = QLatin1Char('\'') + kept + QStringLiteral("' を開けませんでした。");
         for (const QString& reason : reasons)
             text += QStringLiteral("\n\n") + reason;
-        text += QStringLiteral("\n\n保存されている '") + path + QStringLiteral("' の内容で開きます。'") + kept
-                + QStringLiteral("' はそのまま残ります。");
-        if (access.LastFailure() == clsDataAccess::Failure::Damaged && withJournal) {
-            // The file or its journal is damaged: the user may set both
-            // aside, beside where they are, to end the offer.
-            text += QStringLiteral("\n\nこのファイルか、そばにある '") + journal
-                    + QStringLiteral("' (書きかけの変更の記録) が壊れています。壊れたファイルとして脇に置き、"
-                                     "次回からはお尋ねしないようにしますか?\n"
-                                     "(はい: どちらも同じフォルダーに、名前に .damaged- を付けて残します。削除はしません。\n"
-                                     "いいえ: どちらもそのまま残り、次回の起動時にもう一度お尋ねします。)");
-            if (MsgBox(text, MessageBoxService::YesNo | MessageBoxService::Exclamation | MessageBoxService::DefaultButton2)
-                == MessageBoxService::Yes) {
-                QString why;
-                const QString aside = modKeptEdits::SetAside(kept, &why);
-                if (!aside.isEmpty()) {
-                    modKeptEdits::Remove(registry, unsavedValue, kept);
-                    MsgBox(QLatin1Char('\'') + kept + QStringLiteral("' を '") + aside
-                               + QStringLiteral("' の名前で同じフォルダーに残しました (書きかけの変更の記録は '")
-                               + DaoDatabase::JournalName(aside)
-                               + QStringLiteral("')。削除はしていません。次回からはお尋ねしません。"),
-                           MessageBoxService::Information);
-                } else {
-                    MsgBox(QLatin1Char('\'') + kept + QStringLiteral("' を脇に置けませんでした。") + why
-                               + QStringLiteral("\nそのまま残り、次回の起動時にもう一度お尋ねします。"),
-                           MessageBoxService::Exclamation);
-                }
-            }
+        text += QStringLiteral("\n\n保存されている '") + path + QStringLiteral("' の内容で開きます。");
+        if (damaged) {
+            if (withJournal)
+                text += QLatin1Char('\'') + kept + QStringLiteral("' はそのまま残ります。\n\nこのファイルか、そばにある '")
+                        + journal + QStringLiteral("' (書きかけの変更の記録) が壊れています。");
+            if (modKeptEdits::SetDamagedAside(kept, text, withJournal))
+                modKeptEdits::Remove(registry, unsavedValue, kept);
             return openSaved();
         }
-        if (!damaged)
-            text += QStringLiteral("次回の起動時にもう一度お尋ねします。");
-        MsgBox(text, MessageBoxService::Exclamation);
+        MsgBox(text + QLatin1Char('\'') + kept + QStringLiteral("' はそのまま残ります。次回の起動時にもう一度お尋ねします。"),
+               MessageBoxService::Exclamation);
         return openSaved();
     }
     return openSaved();
@@ -525,6 +544,9 @@ bool frmMain::OpenDataFiles()
 
 void frmMain::SaveDataFile(bool Master, bool Closing)
 {
+    // The words of an unattended close go to the log: the edits it keeps
+    // nowhere are named at the next start.
+    const bool unseen = Closing && m_closeRequest == CloseRequest::Unattended;
     if (Master) {
         clsDataMaster* master = clsDataMaster::Current();
         if (!master)
@@ -532,11 +554,11 @@ void frmMain::SaveDataFile(bool Master, bool Closing)
         // Only the user's paths mark the master modified: a save of it is a
         // save of their edits, which an update then keeps.
         const bool edited = master->DataAccess().Modified();
-        saveBack(master->DataAccess(), m_registry, kMasterUnsaved, m_masterKeptTaken, Closing);
+        saveBack(master->DataAccess(), m_registry, kMasterUnsaved, m_masterKeptTaken, Closing, unseen);
         if (edited && !master->DataAccess().Modified())
             modUserDataFiles::RecordMasterEdited(m_registry);
     } else if (clsDataUser* user = clsDataUser::Current()) {
-        saveBack(user->DataAccess(), m_registry, kUserDataUnsaved, m_userDataKeptTaken, Closing);
+        saveBack(user->DataAccess(), m_registry, kUserDataUnsaved, m_userDataKeptTaken, Closing, unseen);
     }
 }
 

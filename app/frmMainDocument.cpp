@@ -81,9 +81,7 @@ QString notFoundCause(const QString& Kept)
     return QStringLiteral("フォルダーにファイルが見つかりません");
 }
 
-// The label of the empty file that marks edits kept nowhere
-// ("<name>.notkept-<date>-<time>.qvdat" in the temporary folder).
-constexpr const char* NotKeptMarkLabel = "notkept";
+using modKeptEdits::NotKeptMarkLabel;
 
 // The marks of edits kept nowhere in the temporary folder: the user's own
 // empty regular files of that name.
@@ -120,30 +118,15 @@ QString keptBaseName(const QString& Source, const clsDataAccess& Access)
 }
 
 // The kept files of documents' edits in the temporary folder that no list
-// names: kept when the settings could not be written (a full disk). Only
-// the user's own regular files of the kept files' names; the data files'
-// kept edits (listed with them) and files set aside are not among them.
+// names: kept when the settings could not be written (a full disk). The
+// per-user data files' kept edits are offered with those files.
 QStringList unlistedKeptDocuments(clsRegistry& Registry, const QString& TempFolder)
 {
-    QSet<QString> listed;
-    for (const char* list : {modKeptEdits::DocumentValueName, "MasterUnsavedFileName", "UserDataUnsavedFileName"})
-        for (const modKeptEdits::Entry& e : modKeptEdits::List(Registry, list))
-            listed << QFileInfo(e.Kept).absoluteFilePath();
-    QStringList found;
-    const QDir temp(TempFolder);
-    for (const QString& name : temp.entryList({QStringLiteral("*.unsaved-*.qvdat")}, QDir::Files | QDir::Hidden)) {
-        if (name.startsWith(QStringLiteral("KelMaster.unsaved-")) || name.startsWith(QStringLiteral("KelUserData.unsaved-"))
-            || name.contains(QStringLiteral(".damaged-")))
-            continue;
-        const QString path = temp.absoluteFilePath(name);
-        struct stat st
-        {
-        };
-        if (listed.contains(path) || ::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)
-            || st.st_uid != ::getuid())
-            continue;
-        found << path;
-    }
+    QStringList found = modKeptEdits::Unlisted(Registry, TempFolder, QStringLiteral("*.unsaved-*.qvdat"));
+    found.removeIf([](const QString& path) {
+        const QString name = QFileInfo(path).fileName();
+        return name.startsWith(QStringLiteral("KelMaster.unsaved-")) || name.startsWith(QStringLiteral("KelUserData.unsaved-"));
+    });
     return found;
 }
 
@@ -565,12 +548,15 @@ bool frmMain::KeepDocumentEdits(QString* Kept)
             *Kept = keep;
         return true;
     }
-    // No place took them: the log and a record of the settings (a few
-    // short texts, which fit where no file did) say so, so that the next
-    // start names the document and why. A record of an earlier keep of
-    // this run that failed as well gives way to this one.
-    qWarning().noquote() << whose + QStringLiteral("の保存されていない変更を残せませんでした。\n")
-                                + why.join(QLatin1Char('\n'));
+    // No place took them: the log and a record of the settings (one
+    // short value, which fits where no file did, or is absent) say so, so
+    // that the next start names the document and why. A record of an
+    // earlier keep of this run that failed as well gives way to this one.
+    // An unattended close goes on to keep the working copy itself
+    // (KeepWorkingCopyInstead), whose log line then says where they went.
+    if (m_closeRequest != CloseRequest::Unattended)
+        qWarning().noquote() << whose + QStringLiteral("の保存されていない変更を残せませんでした。\n")
+                                    + why.join(QLatin1Char('\n'));
     if (!m_documentNotKept.Time.isEmpty())
         modKeptEdits::RemoveNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, {m_documentNotKept});
     m_documentNotKept = {now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")), source, why.join(QLatin1Char('\n'))};
@@ -585,40 +571,49 @@ void frmMain::KeepWorkingCopyInstead()
         return;
     clsDataAccess& access = doc->DataAccess();
     const QString copy = access.TempFileName();
-    if (copy.isEmpty())
-        return;
     const QString source = m_documentNotKept.Source;
-    const QString folder = QFileInfo(copy).absolutePath();
-    int error = 0;
-    const QString keep =
-        modUserDataFiles::CreateKeepFile(folder, QDir(folder).filePath(keptBaseName(source, access) + QStringLiteral(".qvdat")),
-                                         QStringLiteral("unsaved"), QDateTime::currentDateTime(), &error);
-    QString why;
-    if (keep.isEmpty()) {
-        why = QLatin1Char('\'') + folder + QStringLiteral("' にファイルを作成できません。")
-              + (error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QString());
+    const QString folder = copy.isEmpty() ? m_registry.TempFolder() : QFileInfo(copy).absolutePath();
+    const QString base = QDir(folder).filePath(keptBaseName(source, access) + QStringLiteral(".qvdat"));
+    // The kept file and the mark carry the record's time: a start that
+    // finds the record still there (the full disk refused its removal)
+    // knows by it that these edits were kept.
+    const QDateTime recorded = QDateTime::fromString(m_documentNotKept.Time, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    const QDateTime when = recorded.isValid() ? recorded : QDateTime::currentDateTime();
+    // The places that refused a copy, then where the edits went: one log
+    // message.
+    QStringList lines = m_documentNotKept.Why.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QString keep;
+    if (copy.isEmpty()) {
+        lines << QStringLiteral("作業用コピーがありません。");
     } else {
-        try {
-            access.KeepWorkingCopy(keep);
-        } catch (...) {
-            why = modErrorText::ErrorText(std::current_exception());
-            QFile::remove(keep);
+        int error = 0;
+        keep = modUserDataFiles::CreateKeepFile(folder, base, QStringLiteral("unsaved"), when, &error);
+        if (keep.isEmpty()) {
+            lines << QLatin1Char('\'') + folder + QStringLiteral("' にファイルを作成できません。")
+                         + (error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QString());
+        } else {
+            try {
+                access.KeepWorkingCopy(keep);
+            } catch (...) {
+                lines << modErrorText::ErrorText(std::current_exception());
+                QFile::remove(keep);
+                keep.clear();
+            }
         }
     }
-    if (!why.isEmpty()) {
-        qWarning().noquote() << whoseEdits(source) + QStringLiteral("の作業用コピーも残せませんでした。\n") + why;
+    if (keep.isEmpty()) {
+        lines << whoseEdits(source) + QStringLiteral("の保存されていない変更を残せませんでした。");
+        qWarning().noquote() << lines.join(QLatin1Char('\n'));
         // An empty file beside the working copy, which needs no room, tells
         // the next start that these edits were lost, should the settings
-        // not have taken the record either; it carries the record's time.
-        const QDateTime when = QDateTime::fromString(m_documentNotKept.Time, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-        modUserDataFiles::CreateKeepFile(folder,
-                                         QDir(folder).filePath(keptBaseName(source, access) + QStringLiteral(".qvdat")),
-                                         QString::fromLatin1(NotKeptMarkLabel), when.isValid() ? when : QDateTime::currentDateTime());
+        // not have taken the record either.
+        modUserDataFiles::CreateKeepFile(folder, base, QString::fromLatin1(NotKeptMarkLabel), when);
         return;
     }
     modKeptEdits::Add(m_registry, modKeptEdits::DocumentValueName, {keep, source});
-    qWarning().noquote() << whoseEdits(source) + QStringLiteral("の保存されていない変更を、作業用コピーの名前を変えて '") + keep
-                                + QStringLiteral("' に残しました。");
+    lines << whoseEdits(source) + QStringLiteral("の保存されていない変更を、作業用コピーの名前を変えて '") + keep
+                 + QStringLiteral("' に残しました。");
+    qWarning().noquote() << lines.join(QLatin1Char('\n'));
     // The record that they were kept nowhere, and a kept file they were
     // taken from, go: this one holds them all.
     DropKeptDocument();
@@ -643,37 +638,6 @@ void frmMain::DropKeptDocument()
 
 void frmMain::OfferKeptDocuments()
 {
-    // Edits a run could keep nowhere: named once, with why, from the
-    // records, and from the marks a run left when the settings may not
-    // have taken its record (one a record names is not named twice). A
-    // record or a mark stays when a close request answered the word unseen.
-    const QList<modKeptEdits::NotKept> lost =
-        modKeptEdits::NotKeptList(m_registry, modKeptEdits::DocumentNotKeptValueName);
-    const QStringList marks = notKeptMarks(m_registry.TempFolder());
-    QStringList lostLines;
-    for (const modKeptEdits::NotKept& r : lost)
-        lostLines << (r.Source.isEmpty() ? QStringLiteral("新しい文書") : QLatin1Char('\'') + r.Source + QStringLiteral("' "))
-                         + QStringLiteral("の変更 (") + r.Time + QStringLiteral(")\n") + r.Why;
-    for (const QString& mark : marks) {
-        const QString name = QFileInfo(mark).fileName();
-        const qsizetype at = name.indexOf(QLatin1Char('.') + QLatin1String(NotKeptMarkLabel) + QLatin1Char('-'));
-        const QString time = QDateTime::fromString(name.mid(at + 9, 15), QStringLiteral("yyyyMMdd-HHmmss"))
-                                 .toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-        if (std::none_of(lost.begin(), lost.end(), [&](const modKeptEdits::NotKept& r) { return r.Time == time; }))
-            lostLines << QStringLiteral("文書 '") + name.left(at) + QStringLiteral("' の変更 (") + time
-                             + QStringLiteral(")\n残せる場所も、その記録を書き込む場所もありませんでした。");
-    }
-    if (!lostLines.isEmpty()) {
-        MsgBox(QStringLiteral("前回、保存されていなかった次の変更は、残せる場所がなかったため残せませんでした。\n\n")
-                   + lostLines.join(QStringLiteral("\n\n")),
-               MessageBoxService::Exclamation);
-    }
-    if (!closeRequested()) {
-        if (!lost.isEmpty())
-            modKeptEdits::RemoveNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, lost);
-        for (const QString& mark : marks)
-            QFile::remove(mark);
-    }
     const char* list = modKeptEdits::DocumentValueName;
     QList<modKeptEdits::Entry> offered;
     QStringList notFound;
@@ -712,6 +676,69 @@ void frmMain::OfferKeptDocuments()
     const QStringList unlisted = unlistedKeptDocuments(m_registry, m_registry.TempFolder());
     for (const QString& kept : unlisted)
         offered.prepend({kept, QString()});
+    // Edits a run could keep nowhere: named once, with why, from the
+    // records, and from the marks a run left when the settings may not
+    // have taken its record (one a record names is not named twice). A
+    // record whose edits a kept file of its time holds (the full disk
+    // refused the record's removal once the working copy was kept) is
+    // not named: it goes. A record or a mark stays when a close request
+    // answered the word unseen.
+    QStringList keptNames;
+    for (const modKeptEdits::Entry& entry : std::as_const(offered))
+        keptNames << QFileInfo(entry.Kept).fileName();
+    const auto keptAtItsTime = [&](const modKeptEdits::NotKept& r) {
+        const QDateTime time = QDateTime::fromString(r.Time, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+        if (!time.isValid())
+            return false;
+        const QString stamp = QStringLiteral(".unsaved-") + time.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        const QString base = r.Source.isEmpty() ? QString() : QFileInfo(r.Source).completeBaseName();
+        return std::any_of(keptNames.begin(), keptNames.end(), [&](const QString& name) {
+            return base.isEmpty() ? name.contains(stamp) : name.startsWith(base + stamp);
+        });
+    };
+    QList<modKeptEdits::NotKept> lost =
+        modKeptEdits::NotKeptList(m_registry, modKeptEdits::DocumentNotKeptValueName);
+    QList<modKeptEdits::NotKept> superseded;
+    for (const modKeptEdits::NotKept& r : std::as_const(lost))
+        if (keptAtItsTime(r))
+            superseded << r;
+    lost.removeIf(keptAtItsTime);
+    const QStringList marks = notKeptMarks(m_registry.TempFolder());
+    QStringList lostLines;
+    for (const modKeptEdits::NotKept& r : std::as_const(lost))
+        lostLines << whoseEdits(r.Source) + QStringLiteral("の変更 (") + r.Time + QStringLiteral(")\n") + r.Why;
+    for (const QString& mark : marks) {
+        const QString name = QFileInfo(mark).fileName();
+        const qsizetype at = name.indexOf(QLatin1Char('.') + QLatin1String(NotKeptMarkLabel) + QLatin1Char('-'));
+        const QString time = QDateTime::fromString(name.mid(at + 9, 15), QStringLiteral("yyyyMMdd-HHmmss"))
+                                 .toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+        // A per-user data file's mark names that file, as its record does.
+        const QString base = name.left(at);
+        const bool dataFile = base + QStringLiteral(".qvdat") == QLatin1String(modUserDataFiles::MasterFileName)
+                              || base + QStringLiteral(".qvdat") == QLatin1String(modUserDataFiles::UserDataFileName);
+        if (std::any_of(lost.begin(), lost.end(), [&](const modKeptEdits::NotKept& r) {
+                return r.Time == time
+                       && (r.Source.isEmpty() ? !dataFile : QFileInfo(r.Source).completeBaseName() == base);
+            }))
+            continue;
+        QString whose = QStringLiteral("文書 '") + base + QStringLiteral("' ");
+        for (const char* data : {modUserDataFiles::MasterFileName, modUserDataFiles::UserDataFileName})
+            if (base + QStringLiteral(".qvdat") == QLatin1String(data))
+                whose = QLatin1Char('\'') + QDir(UserDataFolder()).filePath(QLatin1String(data)) + QStringLiteral("' ");
+        lostLines << whose + QStringLiteral("の変更 (") + time
+                         + QStringLiteral(")\n残せる場所も、その記録を書き込む場所もありませんでした。");
+    }
+    if (!lostLines.isEmpty()) {
+        MsgBox(QStringLiteral("前回、保存されていなかった次の変更は、残せる場所がなかったため残せませんでした。\n\n")
+                   + lostLines.join(QStringLiteral("\n\n")),
+               MessageBoxService::Exclamation);
+    }
+    if (!closeRequested()) {
+        if (!lost.isEmpty() || !superseded.isEmpty())
+            modKeptEdits::RemoveNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, lost + superseded);
+        for (const QString& mark : marks)
+            QFile::remove(mark);
+    }
     if (!notFound.isEmpty()) {
         const QString these = notFound.size() == 1 ? QStringLiteral("このファイル") : QStringLiteral("これらのファイル");
         const auto answer = MsgBox(
@@ -728,28 +755,6 @@ void frmMain::OfferKeptDocuments()
             for (const QString& kept : std::as_const(notFound))
                 modKeptEdits::Remove(m_registry, list, kept);
     }
-    // Sets a kept file whose content is damaged aside (with its journal),
-    // ending its offer, and says where; one that cannot be renamed stays
-    // offered.
-    const auto setKeptAside = [&](const QString& Kept, const QString& Damage) {
-        QString why;
-        const QString aside = modKeptEdits::SetAside(Kept, &why);
-        if (aside.isEmpty()) {
-            MsgBox(QLatin1Char('\'') + Kept + QStringLiteral("' は") + Damage
-                       + QStringLiteral("ため開けませんでしたが、脇に置けませんでした。") + why
-                       + QStringLiteral("\nそのまま残り、次回の起動時にもう一度お尋ねします。"),
-                   MessageBoxService::Exclamation);
-            return;
-        }
-        modKeptEdits::Remove(m_registry, list, Kept);
-        const QString journal = DaoDatabase::JournalName(aside);
-        MsgBox(QLatin1Char('\'') + Kept + QStringLiteral("' は") + Damage + QStringLiteral("ため開けませんでした。'")
-                   + aside + QStringLiteral("' の名前で同じフォルダーに残しました")
-                   + (QFileInfo::exists(journal) ? QStringLiteral(" (書きかけの変更の記録は '") + journal + QStringLiteral("')")
-                                                 : QString())
-                   + QStringLiteral("。削除はしていません。次回からはお尋ねしません。"),
-               MessageBoxService::Exclamation);
-    };
     for (const modKeptEdits::Entry& entry : offered) {
         const bool saved = !entry.Source.isEmpty() && QFileInfo(entry.Source).isFile();
         const QString time =
@@ -845,24 +850,18 @@ void frmMain::OfferKeptDocuments()
         if (closeRequested())
             return;
         const QString journal = DaoDatabase::JournalName(entry.Kept);
-        if (damaged && QFileInfo::exists(journal)) {
-            // The journal of a write to it that did not end gives no sound
-            // file (or the file itself is damaged): the user may set both
-            // aside, beside where they are, to end the offer; else both
-            // stay as they are and are offered again.
-            const auto aside = MsgBox(
-                QLatin1Char('\'') + entry.Kept + QStringLiteral("' は、その内容か、そばにある '") + journal
-                    + QStringLiteral("' (書きかけの変更の記録) が壊れているため開けませんでした。\n\n"
-                                     "このファイルを壊れたファイルとして脇に置き、次回からはお尋ねしないようにしますか?\n"
-                                     "(はい: どちらも同じフォルダーに、名前に .damaged- を付けて残します。削除はしません。\n"
-                                     "いいえ: どちらもそのまま残り、次回の起動時にもう一度お尋ねします。)"),
-                MessageBoxService::YesNo | MessageBoxService::Exclamation | MessageBoxService::DefaultButton2);
-            if (aside == MessageBoxService::Yes)
-                setKeptAside(entry.Kept, QStringLiteral("壊れている"));
-        } else if (damaged) {
+        if (damaged) {
             // Its content cannot be read: it is set aside beside where it
-            // is, and not offered again.
-            setKeptAside(entry.Kept, QStringLiteral("内容が壊れている"));
+            // is, and not offered again. With the journal of a write to it
+            // that did not end (which may be what is damaged), the user is
+            // asked first; else both stay as they are and are offered again.
+            const bool withJournal = QFileInfo::exists(journal);
+            const QString lead =
+                withJournal ? QLatin1Char('\'') + entry.Kept + QStringLiteral("' は、その内容か、そばにある '") + journal
+                                  + QStringLiteral("' (書きかけの変更の記録) が壊れているため開けませんでした。")
+                            : QLatin1Char('\'') + entry.Kept + QStringLiteral("' は内容が壊れているため開けませんでした。");
+            if (modKeptEdits::SetDamagedAside(entry.Kept, lead, withJournal))
+                modKeptEdits::Remove(m_registry, list, entry.Kept);
         } else {
             // The cause was said by the open and lies outside the kept file:
             // it is offered again.

@@ -4,13 +4,18 @@
 #include "data/RegistryListLock.h"
 #include "data/clsRegistry.h"
 #include "platform/DaoDatabase.h"
+#include "platform/MessageBoxService.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
 #include <QStringList>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace modKeptEdits {
 
@@ -38,7 +43,6 @@ void write(clsRegistry& registry, const QString& value, const QString& text)
 // "", never empty in a row).
 using Parts = std::initializer_list<const char*>;
 constexpr Parts kEntryParts = {"", "Source"};
-constexpr Parts kNotKeptParts = {"", "Source", "Why"};
 
 QList<QStringList> rows(clsRegistry& registry, const char* name, Parts parts)
 {
@@ -74,11 +78,6 @@ void store(clsRegistry& registry, const char* name, Parts parts, const QList<QSt
         for (const char* part : parts)
             write(registry, valueName(name, part, n), QString());
     }
-}
-
-QStringList row(const NotKept& r)
-{
-    return {r.Time, r.Source, r.Why};
 }
 
 } // namespace
@@ -119,6 +118,29 @@ void Remove(clsRegistry& Registry, const char* Name, const QString& Kept)
     });
 }
 
+QStringList Unlisted(clsRegistry& Registry, const QString& Folder, const QString& Pattern)
+{
+    QSet<QString> listed;
+    for (const char* list : {DocumentValueName, MasterValueName, UserDataValueName})
+        for (const Entry& e : List(Registry, list))
+            listed << QFileInfo(e.Kept).absoluteFilePath();
+    QStringList found;
+    const QDir folder(Folder);
+    for (const QString& name : folder.entryList({Pattern}, QDir::Files | QDir::Hidden)) {
+        if (name.contains(QStringLiteral(".damaged-")))
+            continue;
+        const QString path = folder.absoluteFilePath(name);
+        struct stat st
+        {
+        };
+        if (listed.contains(path) || ::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISREG(st.st_mode)
+            || st.st_uid != ::getuid())
+            continue;
+        found << path;
+    }
+    return found;
+}
+
 QString SetAside(const QString& Kept, QString* Why)
 {
     const QFileInfo info(Kept);
@@ -157,12 +179,91 @@ QString SetAside(const QString& Kept, QString* Why)
     return QString();
 }
 
+bool SetDamagedAside(const QString& Kept, const QString& Lead, bool Ask)
+{
+    if (Ask
+        && MsgBox(Lead
+                      + QStringLiteral("\n\nこのファイルを壊れたファイルとして脇に置き、次回からはお尋ねしないようにしますか?\n"
+                                       "(はい: どちらも同じフォルダーに、名前に .damaged- を付けて残します。削除はしません。\n"
+                                       "いいえ: どちらもそのまま残り、次回の起動時にもう一度お尋ねします。)"),
+                  MessageBoxService::YesNo | MessageBoxService::Exclamation | MessageBoxService::DefaultButton2)
+               != MessageBoxService::Yes)
+        return false;
+    // Asked, the question said what failed: the word says only the outcome.
+    const QString lead = Ask ? QString() : Lead + QStringLiteral("\n\n");
+    QString why;
+    const QString aside = SetAside(Kept, &why);
+    if (aside.isEmpty()) {
+        MsgBox(lead + QLatin1Char('\'') + Kept + QStringLiteral("' を脇に置けませんでした。") + why
+                   + QStringLiteral("\nそのまま残り、次回の起動時にもう一度お尋ねします。"),
+               MessageBoxService::Exclamation);
+        return false;
+    }
+    const QString journal = DaoDatabase::JournalName(aside);
+    MsgBox(lead + QLatin1Char('\'') + Kept + QStringLiteral("' を '") + aside
+               + QStringLiteral("' の名前で同じフォルダーに残しました")
+               + (QFileInfo::exists(journal) ? QStringLiteral(" (書きかけの変更の記録は '") + journal + QStringLiteral("')")
+                                             : QString())
+               + QStringLiteral("。削除はしていません。次回からはお尋ねしません。"),
+           MessageBoxService::Exclamation);
+    return true;
+}
+
+namespace {
+
+// A record of edits kept nowhere as its one value: a JSON array of its time,
+// its source and its reason, so that one write of the settings stores it
+// whole or not at all (a full disk takes no part of it).
+QString recordText(const NotKept& r)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray{r.Time, r.Source, r.Why}).toJson(QJsonDocument::Compact));
+}
+
+// The records as stored: each in its one value; one in the form of earlier
+// versions (the time alone, its source and reason in companion values)
+// read as such.
+QList<NotKept> notKeptRows(clsRegistry& registry, const char* name)
+{
+    QList<NotKept> all;
+    for (int n = 1;; ++n) {
+        const QString text = read(registry, valueName(name, "", n));
+        if (text.isEmpty())
+            break;
+        const QJsonArray a = QJsonDocument::fromJson(text.toUtf8()).array();
+        if (text.startsWith(QLatin1Char('['))) {
+            // A value cut short (a settings file cut where it was written)
+            // is no record.
+            if (a.size() == 3)
+                all << NotKept{a.at(0).toString(), a.at(1).toString(), a.at(2).toString()};
+        } else
+            all << NotKept{text, read(registry, valueName(name, "Source", n)), read(registry, valueName(name, "Why", n))};
+    }
+    return all;
+}
+
+// Writes the whole list, one value a record; the companion values of the
+// earlier form and the values after its end are emptied as far as they
+// were set.
+void storeNotKept(clsRegistry& registry, const char* name, const QList<NotKept>& all)
+{
+    int n = 1;
+    for (;; ++n) {
+        const bool inList = n <= all.size();
+        const bool set = !read(registry, valueName(name, "", n)).isEmpty();
+        if (!inList && !set)
+            break;
+        write(registry, valueName(name, "", n), inList ? recordText(all.at(n - 1)) : QString());
+        for (const char* part : {"Source", "Why"})
+            if (!read(registry, valueName(name, part, n)).isEmpty())
+                write(registry, valueName(name, part, n), QString());
+    }
+}
+
+} // namespace
+
 QList<NotKept> NotKeptList(clsRegistry& Registry, const char* Name)
 {
-    QList<NotKept> records;
-    for (const QStringList& r : rows(Registry, Name, kNotKeptParts))
-        records << NotKept{r.value(0), r.value(1), r.value(2)};
-    return records;
+    return notKeptRows(Registry, Name);
 }
 
 QString NotKeptListText()
@@ -174,21 +275,23 @@ void AddNotKept(clsRegistry& Registry, const char* Name, const NotKept& Record)
 {
     if (Record.Time.isEmpty())
         return;
+    // One write: the record goes after the last.
     RegistryListLock::Change(NotKeptListText(), [registry = Registry, Name, Record]() mutable {
-        QList<QStringList> all = rows(registry, Name, kNotKeptParts);
-        all << row(Record);
-        store(registry, Name, kNotKeptParts, all);
+        int n = 1;
+        while (!read(registry, valueName(Name, "", n)).isEmpty())
+            ++n;
+        write(registry, valueName(Name, "", n), recordText(Record));
     });
 }
 
 void RemoveNotKept(clsRegistry& Registry, const char* Name, const QList<NotKept>& Records)
 {
     RegistryListLock::Change(NotKeptListText(), [registry = Registry, Name, Records]() mutable {
-        QList<QStringList> all = rows(registry, Name, kNotKeptParts);
-        if (all.removeIf([&](const QStringList& r) {
-                return std::any_of(Records.begin(), Records.end(), [&](const NotKept& k) { return row(k) == r; });
+        QList<NotKept> all = notKeptRows(registry, Name);
+        if (all.removeIf([&](const NotKept& r) {
+                return std::any_of(Records.begin(), Records.end(), [&](const NotKept& k) { return k.Identifies(r); });
             }) > 0)
-            store(registry, Name, kNotKeptParts, all);
+            storeNotKept(registry, Name, all);
     });
 }
 

@@ -15,12 +15,16 @@
 // refused: a run that keeps edits of its own never takes the place of a
 // file that another start declined and promised to offer again.
 //
-// A list of edits kept nowhere has the same form: Name (+ number) holds
-// when the keep failed (never empty), Name + "Source" the document's path
-// ("" for a document never saved) and Name + "Why" the reasons, one line a
-// place tried. A few short texts: they fit where no kept file did.
+// A list of edits kept nowhere is written where a kept file did not fit (a
+// full disk), so each record is one value, Name (+ number), whole or absent:
+// when the keep failed (never empty), the document's path ("" for a
+// document never saved) and the reasons, one line a place tried (a JSON
+// array of the three texts). A record of earlier versions (the time alone
+// in Name, the others in Name + "Source" and Name + "Why") is read as well.
+// A record is removed by what identifies it: its time and its document.
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 class clsRegistry;
@@ -29,7 +33,14 @@ namespace modKeptEdits {
 
 // The value name of the documents' list.
 inline constexpr const char* DocumentValueName = "DocumentUnsavedFileName";
-// The value name of the list of documents whose edits were kept nowhere.
+// The label of the empty file that marks edits kept nowhere
+// ("<name>.notkept-<date>-<time>.qvdat" in the temporary folder), left
+// should the settings not take the record; it carries the record's time.
+inline constexpr const char* NotKeptMarkLabel = "notkept";
+// The value names of the per-user data files' lists.
+inline constexpr const char* MasterValueName = "MasterUnsavedFileName";
+inline constexpr const char* UserDataValueName = "UserDataUnsavedFileName";
+// The value name of the list of edits that were kept nowhere.
 inline constexpr const char* DocumentNotKeptValueName = "DocumentNotKept";
 
 struct Entry
@@ -45,6 +56,8 @@ struct NotKept
     QString Source;
     QString Why;
     bool operator==(const NotKept&) const = default;
+    // Whether Other is the record of the same edits (its time and source).
+    bool Identifies(const NotKept& Other) const { return Time == Other.Time && Source == Other.Source; }
 };
 
 QList<Entry> List(clsRegistry& Registry, const char* Name);
@@ -58,6 +71,11 @@ void Add(clsRegistry& Registry, const char* Name, const Entry& Kept);
 // Removes the entry of a kept file; nothing when none has it.
 void Remove(clsRegistry& Registry, const char* Name, const QString& Kept);
 
+// The kept files in Folder that no list names (kept when the settings could
+// not be written: a full disk): the user's own regular files whose names
+// match Pattern ("*.unsaved-*.qvdat", say), none set aside (".damaged-").
+QStringList Unlisted(clsRegistry& Registry, const QString& Folder, const QString& Pattern);
+
 // Sets a kept file whose content is damaged aside, beside it, so that no
 // start offers it again and nothing is deleted: it is renamed
 // "<name>.damaged-<date>-<time>.<extension>" (its ".unsaved-" made
@@ -66,12 +84,20 @@ void Remove(clsRegistry& Registry, const char* Name, const QString& Kept);
 // the rename failed (Why, when given, says why; the file and its journal
 // are then where they were).
 QString SetAside(const QString& Kept, QString* Why = nullptr);
+// Sets a kept file that did not open for its own damaged content aside
+// (SetAside) and says so: Lead (what failed, and what opens instead) and
+// where the file and its journal went, or why they stay. When Ask (a
+// journal beside it may be what is damaged, or the file), the user is asked
+// first, Lead with the question; いいえ leaves both as they are. True when
+// the file was set aside: its offer ends.
+bool SetDamagedAside(const QString& Kept, const QString& Lead, bool Ask);
 
 // The list of edits kept nowhere, changed as the lists above are.
 QList<NotKept> NotKeptList(clsRegistry& Registry, const char* Name);
 QString NotKeptListText();
+// Appends the record in one write of the settings.
 void AddNotKept(clsRegistry& Registry, const char* Name, const NotKept& Record);
-// Removes the records given (those equal to one of them); others stay.
+// Removes the records of the edits given (Identifies); others stay.
 void RemoveNotKept(clsRegistry& Registry, const char* Name, const QList<NotKept>& Records);
 
 } // namespace modKeptEdits

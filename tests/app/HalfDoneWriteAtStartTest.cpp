@@ -354,10 +354,11 @@ TEST_F(HalfDoneWriteAtStartTest, KeptMasterEditsWhoseJournalFailsItsCheckStayOff
 
 // Kept edits, of a document and of the master, damaged with a journal
 // beside them (the journal's pages, or the file cut to a third): はい to
-// every question at every start ends the offer by the fourth start: the
-// file and its journal are set aside beside where they were, under
-// .damaged- names, byte for byte, with a word that names them. A kept
-// document damaged without a journal is set aside at once.
+// every question ends the offer at that start: the file and its journal
+// are set aside beside where they were, under .damaged- names, byte for
+// byte, with a word that names them, and the next start offers nothing.
+// Kept edits, of a document or of the master, damaged without a journal
+// are set aside at once.
 TEST_F(HalfDoneWriteAtStartTest, DamagedKeptEditsWithAJournalAreSetAsideWhenTheUserSaysSo)
 {
     const struct
@@ -373,6 +374,7 @@ TEST_F(HalfDoneWriteAtStartTest, DamagedKeptEditsWithAJournalAreSetAsideWhenTheU
         {"master, cut to a third", true, true},
         // Damaged for certain: set aside at once.
         {"document without a journal, cut to a third", false, true, false},
+        {"master without a journal, cut to a third", true, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -393,25 +395,27 @@ TEST_F(HalfDoneWriteAtStartTest, DamagedKeptEditsWithAJournalAreSetAsideWhenTheU
         const QByteArray journalBytes = fileBytes(journal);
         ASSERT_EQ(journalBytes.isEmpty(), !c.journal);
         const QString offer = QLatin1Char('\'') + kept + QString::fromUtf8("' に残っています。");
-        int starts = 0;
-        bool offered = true;
-        while (offered && starts < 4) {
-            // The offer, the open's own word for a document, the question.
-            if (c.master)
-                messages.Answer({MessageBoxService::Yes, MessageBoxService::Yes});
-            else if (c.journal)
-                messages.Answer({MessageBoxService::Yes, MessageBoxService::OK, MessageBoxService::Yes});
-            else
-                messages.Answer({MessageBoxService::Yes, MessageBoxService::OK});
-            const qsizetype before = prompts().size();
-            start();
-            ++starts;
-            offered = !prompts().mid(before).filter(offer).isEmpty();
-            ASSERT_TRUE(window->close());
-            window.reset();
-        }
-        EXPECT_FALSE(offered) << prompts().join(QLatin1Char('|')).toStdString();
-        EXPECT_LE(starts, 4);
+        // The offer, the open's own word for a document, the question
+        // (with a journal): はい ends the offer at this start.
+        if (c.master && c.journal)
+            messages.Answer({MessageBoxService::Yes, MessageBoxService::Yes});
+        else if (c.master)
+            messages.Answer({MessageBoxService::Yes});
+        else if (c.journal)
+            messages.Answer({MessageBoxService::Yes, MessageBoxService::OK, MessageBoxService::Yes});
+        else
+            messages.Answer({MessageBoxService::Yes, MessageBoxService::OK});
+        qsizetype before = prompts().size();
+        start();
+        EXPECT_FALSE(prompts().mid(before).filter(offer).isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(window->close());
+        window.reset();
+        // The start after offers nothing.
+        before = prompts().size();
+        start();
+        EXPECT_TRUE(prompts().mid(before).filter(offer).isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(window->close());
+        window.reset();
         EXPECT_FALSE(QFileInfo::exists(kept));
         EXPECT_FALSE(QFileInfo::exists(journal));
         const QStringList aside = QFileInfo(kept).absoluteDir().entryList({QStringLiteral("*.damaged-*.qvdat")});

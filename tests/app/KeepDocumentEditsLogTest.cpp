@@ -370,6 +370,45 @@ TEST_F(KeepDocumentEditsLogTest, TheLogOfAKeepNamesTheKeptFileAndThePlaceThatRef
         << logged.toStdString();
 }
 
+// The session's end when no place takes a copy of the edits but the
+// working copy is kept by its rename (the folder of the working copies has
+// room for no new file, yet a rename needs none): one log message names
+// each place that refused, then, last, where the edits went; nothing says
+// that they could not be kept.
+TEST_F(KeepDocumentEditsLogTest, TheLogOfAKeepByTheWorkingCopysRenameSaysWhereTheEditsWentLast)
+{
+    QDir().mkpath(path(QStringLiteral("docs")));
+    frmMain& w = start();
+    const QString file = saveAs(QStringLiteral("docs/office.qvkel"));
+    TypeAzimuthCorrection(w, QStringLiteral("7"));
+    ASSERT_TRUE(QDir().rename(path(QStringLiteral("docs")), path(QStringLiteral("away"))));
+    homeMount.emplace(TestMounts::Mount::Tmpfs(home(), 4096));
+    tempMount.emplace(TestMounts::Mount::Tmpfs(refusingTemp(), 4096));
+    for (auto* m : {&homeMount, &tempMount})
+        if (const QString why = (*m)->up(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+    qputenv("TMPDIR", QFile::encodeName(refusingTemp()));
+    std::optional<LogCapture> log(std::in_place);
+    w.CloseUnattended();
+    const QString logged = log->Text();
+    log.reset();
+    givePlacesBack();
+    window.reset();
+    const QList<modKeptEdits::Entry> kept = keptDocuments();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(QFileInfo(kept.first().Kept).absolutePath(), tempFolder());
+    EXPECT_FALSE(logged.contains(S("残せませんでした"))) << logged.toStdString();
+    const QString where = QLatin1Char('\'') + file + S("' の保存されていない変更を、作業用コピーの名前を変えて '")
+                          + kept.first().Kept + S("' に残しました。");
+    const qsizetype at = logged.indexOf(where);
+    ASSERT_GE(at, 0) << logged.toStdString();
+    for (const QString& place : {home(), QDir::cleanPath(refusingTemp())}) {
+        const qsizetype refused = logged.indexOf(QLatin1Char('\'') + place);
+        EXPECT_GE(refused, 0) << place.toStdString() << "\n" << logged.toStdString();
+        EXPECT_LT(refused, at) << logged.toStdString();
+    }
+}
+
 // Two keeps of one run that no place takes (the session manager's commit
 // request, then the session's end): the next start names the document's
 // edits once, as 「新しい文書の変更」 for a document never saved.

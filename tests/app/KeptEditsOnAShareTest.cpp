@@ -15,12 +15,14 @@
 // program in a role (WholeProgramRole), ended by SIGTERM.
 
 #include "MainWindowFixture.h"
+#include "MasterDataItem.h"
 #include "TestMounts.h"
 #include "WholeProgramRole.h"
 
 #include "data/DocumentTestSupport.h"
 #include "data/TempFileRecords.h"
 #include "platform/FileShareLock.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestChild.h"
 
 #include <csignal>
@@ -29,6 +31,14 @@
 namespace {
 
 constexpr const char* kDocumentEnv = "KEL_SHARE_ROLE_DOCUMENT";
+// The value the role gives the master data's item 201 ("" for none).
+constexpr const char* kMasterEnv = "KEL_SHARE_ROLE_MASTER";
+
+// Item 201 of the open master data.
+QString masterItem()
+{
+    return MasterItem(clsDataMaster::Current()->rs一般データ.Clone());
+}
 
 // The mount namespace of this process: read before any test runs, in the
 // one the process started in.
@@ -74,6 +84,107 @@ protected:
                 return w;
         return QString();
     }
+    // The working copy a list of the settings names (TempFileRecords).
+    static QString workingCopy(const char* List)
+    {
+        return clsRegistry::Program().GetFormSetting(nullptr, QString::fromLatin1(List) + QLatin1Char('1'), QString(),
+                                                     true, clsRegistry::MainKeyName());
+    }
+    // The start after a close that a full disk let keep no copy of the edits
+    // of the master data (its item 201 set to Master) and, when Document is
+    // given, of that document (its azimuth correction 7): the working copies
+    // were kept under the kept files' names unless a cleaner took them
+    // (CopiesTaken). The start offers the master's edits, and はい brings
+    // them back, then the document's, with no word of edits lost; or it
+    // names the edits lost once, each. The start after says nothing.
+    void expectTheNextStartHasThem(bool CopiesTaken, const QString& Master, const QString& UserFolder,
+                                   const QString& Document = QString())
+    {
+        const qsizetype before = prompts().size();
+        if (!CopiesTaken && Document.isEmpty())
+            messages.Answer({MessageBoxService::Yes});
+        else if (!CopiesTaken)
+            messages.Answer({MessageBoxService::Yes, MessageBoxService::Yes});
+        start();
+        const QStringList shown = prompts().mid(before);
+        const QString all = shown.join(QLatin1Char('|'));
+        const QString masterFile = QDir(UserFolder).filePath(QStringLiteral("KelMaster.qvdat"));
+        if (CopiesTaken) {
+            ASSERT_EQ(shown.size(), 1) << all.toStdString();
+            EXPECT_TRUE(shown.first().startsWith(S("前回、保存されていなかった次の変更は、残せる場所がなかったため残せませんでした。")))
+                << all.toStdString();
+            EXPECT_EQ(shown.first().count(QLatin1Char('\'') + masterFile + S("' の変更 (")), 1) << all.toStdString();
+            EXPECT_EQ(shown.first().count(S("文書 'office' の変更 (")), Document.isEmpty() ? 0 : 1) << all.toStdString();
+            EXPECT_EQ(shown.first().count(S("の変更 (")), Document.isEmpty() ? 1 : 2) << all.toStdString();
+            EXPECT_NE(masterItem(), Master);
+        } else {
+            ASSERT_EQ(shown.size(), Document.isEmpty() ? 1 : 2) << all.toStdString();
+            EXPECT_FALSE(all.contains(S("残せませんでした"))) << all.toStdString();
+            EXPECT_TRUE(shown.first().startsWith(S("前回の終了時に保存できなかった '") + masterFile + S("' の変更 (")))
+                << all.toStdString();
+            EXPECT_TRUE(shown.first().contains(QDir(tempFolderOf()).filePath(S("KelMaster.unsaved-"))))
+                << all.toStdString();
+            ASSERT_TRUE(clsDataMaster::Current());
+            EXPECT_EQ(masterItem(), Master);
+            EXPECT_TRUE(clsDataMaster::Current()->DataAccess().Modified());
+            if (!Document.isEmpty()) {
+                EXPECT_TRUE(shown.last().contains(S("文書 'office' の変更 ("))) << all.toStdString();
+                ASSERT_TRUE(document());
+                EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
+            }
+            // The document's edits given up at the close; the master's are
+            // saved.
+            messages.Answer({MessageBoxService::No});
+        }
+        ASSERT_TRUE(window->close());
+        window.reset();
+        DropOpenDataFiles();
+        const QStringList left = QDir(tempFolderOf()).entryList({QStringLiteral("*.unsaved-*"), QStringLiteral("*.notkept-*")});
+        EXPECT_TRUE(left.isEmpty()) << left.join(QLatin1Char('|')).toStdString();
+        const qsizetype after = prompts().size();
+        start();
+        EXPECT_EQ(prompts().size(), after) << prompts().join(QLatin1Char('|')).toStdString();
+        if (!CopiesTaken)
+            EXPECT_EQ(masterItem(), Master);
+        ASSERT_TRUE(window->close());
+        window.reset();
+        DropOpenDataFiles();
+    }
+    // The default layout on a one-partition machine: one disk (a tmpfs of
+    // 64 MiB at "disk") for home, with the per-user folder and the settings
+    // where the program keeps them (~/.config/Kelvane), and the temporary
+    // folder; "" when it is up, else why not.
+    QString oneDisk()
+    {
+        const QString disk = path(QStringLiteral("disk"));
+        diskMount.emplace(TestMounts::Mount::Tmpfs(disk, 64 << 20));
+        if (const QString why = diskMount->up(); !why.isEmpty())
+            return why;
+        const QString settings = disk + QStringLiteral("/home/.config/Kelvane/registry.ini");
+        for (const QString& folder : {disk + QStringLiteral("/tmp"), QFileInfo(settings).absolutePath()})
+            if (!QDir().mkpath(folder))
+                return QStringLiteral("'%1' cannot be made").arg(folder);
+        qputenv("HOME", QFile::encodeName(disk + QStringLiteral("/home")));
+        qputenv("TMPDIR", QFile::encodeName(disk + QStringLiteral("/tmp")));
+        clsRegistry::SetStorageFile(HKEY_CURRENT_USER, settings);
+        return QString();
+    }
+    std::optional<TestMounts::Mount> diskMount;
+    // Fills the disk at Disk up to its last byte: the file that fills it,
+    // "" when it cannot be made.
+    static QString fillUp(const QString& Disk)
+    {
+        const QString filler = Disk + QStringLiteral("/filler");
+        QFile f(filler);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return QString();
+        for (const int chunk : {1 << 20, 4096, 1})
+            while (f.write(QByteArray(chunk, 'x')) == chunk) {
+            }
+        return filler;
+    }
+    // The temporary folder TMPDIR names now.
+    static QString tempFolderOf() { return qEnvironmentVariable("TMPDIR"); }
     // Forgets every kept document (entry and file).
     static void dropKeptDocuments()
     {
@@ -432,16 +543,8 @@ TEST_F(KeptEditsOnAShareTest, AFullDiskLeavesTheEditsInTheWorkingCopyForTheNextS
     if (const QString why = shareUp(); !why.isEmpty())
         GTEST_SKIP() << why.toStdString();
     const QString disk = path(QStringLiteral("disk"));
-    TestMounts::Mount diskMount = TestMounts::Mount::Tmpfs(disk, 64 << 20);
-    ASSERT_EQ(diskMount.up(), QString());
-    for (const char* folder : {"home", "tmp"})
-        ASSERT_TRUE(QDir().mkpath(disk + QLatin1Char('/') + QLatin1String(folder)));
-    qputenv("HOME", QFile::encodeName(disk + QStringLiteral("/home")));
-    qputenv("TMPDIR", QFile::encodeName(disk + QStringLiteral("/tmp")));
-    // Where the program keeps them: ~/.config/Kelvane.
-    const QString settings = disk + QStringLiteral("/home/.config/Kelvane/registry.ini");
-    ASSERT_TRUE(QDir().mkpath(QFileInfo(settings).absolutePath()));
-    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, settings);
+    ASSERT_EQ(oneDisk(), QString());
+    const QString settings = clsRegistry::StorageFile(HKEY_CURRENT_USER);
 
     const QString file = path(QStringLiteral("share/office.qvkel"));
     start();
@@ -461,21 +564,12 @@ TEST_F(KeptEditsOnAShareTest, AFullDiskLeavesTheEditsInTheWorkingCopyForTheNextS
         ASSERT_TRUE(run->heard("ready")) << WholeProgramRole::Said(*run);
         share->drop();
         if (copyGone) {
-            const QString copy = clsRegistry::Program().GetFormSetting(
-                nullptr, QString::fromLatin1(TempFileRecords::DocumentValueName) + QLatin1Char('1'), QString(), true,
-                clsRegistry::MainKeyName());
+            const QString copy = workingCopy(TempFileRecords::DocumentValueName);
             ASSERT_TRUE(copy.startsWith(temp.path())) << copy.toStdString();
             ASSERT_TRUE(QFile::remove(copy));
         }
-        // The disk filled up to its last byte.
-        const QString filler = disk + QStringLiteral("/filler");
-        {
-            QFile f(filler);
-            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-            for (const int chunk : {1 << 20, 4096, 1})
-                while (f.write(QByteArray(chunk, 'x')) == chunk) {
-                }
-        }
+        const QString filler = fillUp(disk);
+        ASSERT_FALSE(filler.isEmpty());
         ::kill(pid_t(run->pid()), SIGTERM);
         EXPECT_TRUE(run->endsWith(0)) << WholeProgramRole::Said(*run);
         const QString settingsText = QString::fromUtf8(fileBytes(settings));
@@ -528,19 +622,159 @@ TEST_F(KeptEditsOnAShareTest, AFullDiskLeavesTheEditsInTheWorkingCopyForTheNextS
     }
 }
 
+// The whole disk full (home with the per-user folder and the settings, the
+// temporary folder and the saved document's folder: one tmpfs filled to its
+// last byte) with edits of the document and of the master data, and the
+// session's end (SIGTERM): no copy fits and the settings take no entry nor
+// record, but the working copies, kept under the kept files' names, hold
+// the edits: the next start offers the master's (はい brings them back) and
+// the document's, with no word that edits were lost. With the working
+// copies taken by a cleaner first, the next start names both edits once.
+TEST_F(KeptEditsOnAShareTest, AWholeFullDiskKeepsTheMastersAndTheDocumentsEditsForTheNextStart)
+{
+    const QString disk = path(QStringLiteral("disk"));
+    if (const QString why = oneDisk(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(QDir().mkpath(disk + QStringLiteral("/home/docs")));
+    const QString settings = clsRegistry::StorageFile(HKEY_CURRENT_USER);
+    const QString file = path(QStringLiteral("disk/home/docs/office.qvkel"));
+    const QString userFolder = start().UserDataFolder();
+    saveAs(QStringLiteral("disk/home/docs/office.qvkel"));
+    ASSERT_TRUE(window->close());
+    window.reset();
+    DropOpenDataFiles();
+    const struct
+    {
+        bool copiesTaken;
+        const char* master;
+    } cases[] = {{false, "13,14"}, {true, "15,16"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copiesTaken ? "the working copies taken by a cleaner" : "the working copies there");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QString::fromLatin1(kDocumentEnv), file);
+        env.insert(QString::fromLatin1(kMasterEnv), QString::fromLatin1(c.master));
+        env.insert(QString::fromLatin1(WholeProgramRole::kSettingsEnv), settings);
+        auto run = WholeProgramRole::Launch(QStringLiteral("KeptEditsOnAShareRole.DISABLED_Run"), QStringLiteral("edit"),
+                                            disk, 0, env);
+        ASSERT_TRUE(run->heard("ready")) << WholeProgramRole::Said(*run);
+        if (c.copiesTaken)
+            for (const char* list : {TempFileRecords::DocumentValueName, TempFileRecords::MasterValueName})
+                ASSERT_TRUE(QFile::remove(workingCopy(list))) << list;
+        const QString filler = fillUp(disk);
+        ASSERT_FALSE(filler.isEmpty());
+        ::kill(pid_t(run->pid()), SIGTERM);
+        EXPECT_TRUE(run->endsWith(0)) << WholeProgramRole::Said(*run);
+        ASSERT_TRUE(QFile::remove(filler));
+        expectTheNextStartHasThem(c.copiesTaken, QString::fromLatin1(c.master), userFolder, file);
+        if (HasFailure())
+            return;
+    }
+}
+
+// The same without a mount, so that a user who may not mount runs it too:
+// the process's file-size limit (which holds for root as well) lets no
+// file grow past 64 KiB, so no copy of the master data fits; the master's
+// working copy is kept by its rename, or, taken by a cleaner first, cannot
+// be written again. The settings file is smaller and takes the entry or the
+// record (a settings file cut at the limit is no full disk to copy); the
+// entry is then dropped, as the full disk's settings refuse it. The next
+// start offers the master's edits, or names them once.
+TEST_F(KeptEditsOnAShareTest, AFullDiskWithoutAMountKeepsTheMastersEditsForTheNextStart)
+{
+    for (const bool copyTaken : {false, true}) {
+        SCOPED_TRACE(copyTaken ? "the working copy taken by a cleaner" : "the working copy there");
+        const QString value = copyTaken ? QStringLiteral("15,16") : QStringLiteral("13,14");
+        frmMain& w = start();
+        const QString userFolder = w.UserDataFolder();
+        SetMasterItem(value);
+        const QString copy = workingCopy(TempFileRecords::MasterValueName);
+        ASSERT_GT(QFileInfo(copy).size(), 64 << 10);
+        ASSERT_LT(QFileInfo(clsRegistry::StorageFile(HKEY_CURRENT_USER)).size(), 32 << 10);
+        if (copyTaken)
+            ASSERT_TRUE(QFile::remove(copy));
+        {
+            FileSizeLimit full(64 << 10);
+            w.CloseUnattended();
+        }
+        ASSERT_FALSE(w.isVisible());
+        window.reset();
+        DropOpenDataFiles();
+        const QList<modKeptEdits::Entry> kept = modKeptEdits::List(clsRegistry::Program(), modKeptEdits::MasterValueName);
+        ASSERT_EQ(kept.size(), copyTaken ? 0 : 1);
+        for (const modKeptEdits::Entry& e : kept)
+            modKeptEdits::Remove(clsRegistry::Program(), modKeptEdits::MasterValueName, e.Kept);
+        expectTheNextStartHasThem(copyTaken, value, userFolder);
+        if (HasFailure())
+            return;
+    }
+}
+
+// A record that edits were kept nowhere which the full disk kept from going
+// once the working copy was kept under the kept files' name, with the
+// record's time: the start offers the edits and names nothing as lost, and
+// the record goes. A record of another time, or of another document, is
+// named.
+TEST_F(KeptEditsOnAShareTest, ARecordOfEditsAKeptFileOfItsTimeHoldsIsNotNamed)
+{
+    const struct
+    {
+        const char* what;
+        const char* time;
+        const char* source;
+        bool named;
+    } cases[] = {
+        {"the kept file's time and document", "2026/12/14 10:00:00", "/docs/office.qvkel", false},
+        {"a new document at the kept file's time", "2026/12/14 10:00:00", "", false},
+        {"another time", "2026/12/14 09:59:59", "/docs/office.qvkel", true},
+        {"another document", "2026/12/14 10:00:00", "/docs/other.qvkel", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString keptFile = QDir(tempFolder()).filePath(QStringLiteral("office.unsaved-20261214-100000.qvdat"));
+        ASSERT_TRUE(QFile::copy(provideProgramFile("KelDocument.qvdat"), keptFile));
+        const modKeptEdits::NotKept record{QString::fromLatin1(c.time), QString::fromLatin1(c.source),
+                                           S("'/nowhere' にファイルを作成できません。")};
+        modKeptEdits::AddNotKept(clsRegistry::Program(), modKeptEdits::DocumentNotKeptValueName, record);
+        const qsizetype before = prompts().size();
+        start();
+        const QStringList shown = prompts().mid(before);
+        EXPECT_EQ(shown.filter(S("残せる場所がなかったため残せませんでした")).size(), c.named ? 1 : 0)
+            << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(shown.filter(QLatin1Char('\'') + keptFile + S("' に残っています。")).size(), 1)
+            << shown.join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(window->close());
+        window.reset();
+        EXPECT_TRUE(modKeptEdits::NotKeptList(clsRegistry::Program(), modKeptEdits::DocumentNotKeptValueName).isEmpty());
+        ASSERT_TRUE(QFile::remove(keptFile));
+        if (HasFailure())
+            return;
+    }
+}
+
 // Edits kept in the temporary folder whose file is gone at the next start
 // (a restart empties that folder): the word says it is gone from the
 // temporary folder, not that reconnecting a drive gives it back.
+// The per-user folder and the home folder refuse the kept file without a
+// mount, so that a user who may not mount runs it too: HOME names a file
+// at the close (no folder can be made in it, for root neither).
 TEST_F(KeptEditsOnAShareTest, AKeptFileGoneFromTheTemporaryFolderIsSaidToBeGoneFromIt)
 {
     frmMain& w = start();
     TypeAzimuthCorrection(w, QStringLiteral("7"));
-    TestMounts::Mount full = TestMounts::Mount::Tmpfs(home(), 4096);
-    if (const QString why = full.up(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
+    const QString notAFolder = path(QStringLiteral("home-a-file"));
+    {
+        QFile f(notAFolder);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+    qputenv("HOME", QFile::encodeName(notAFolder));
+    if (!dataHome.isEmpty())
+        qputenv("XDG_DATA_HOME", QFile::encodeName(notAFolder + QStringLiteral("/.local/share")));
     w.CloseUnattended();
     window.reset();
-    full.drop();
+    qputenv("HOME", QFile::encodeName(home()));
+    if (!dataHome.isEmpty())
+        qputenv("XDG_DATA_HOME", dataHome);
     const QList<modKeptEdits::Entry> kept = keptDocuments();
     ASSERT_EQ(kept.size(), 1);
     ASSERT_EQ(QFileInfo(kept.first().Kept).absolutePath(), tempFolder());
@@ -555,7 +789,8 @@ TEST_F(KeptEditsOnAShareTest, AKeptFileGoneFromTheTemporaryFolderIsSaidToBeGoneF
 
 // The role (run only as such, see above): the whole program with the
 // document named on its command line; once the start is over and the
-// document open, 7 typed over its azimuth correction, and the word "ready".
+// document open, 7 typed over its azimuth correction (and the master data's
+// item 201 set, when the test names a value), and the word "ready".
 TEST(KeptEditsOnAShareRole, DISABLED_Run)
 {
     if (WholeProgramRole::Name().isEmpty())
@@ -569,6 +804,8 @@ TEST(KeptEditsOnAShareRole, DISABLED_Run)
         }
         QApplication::setActiveWindow(window.Window());
         TypeAzimuthCorrection(window, QStringLiteral("7"));
+        if (const QString master = qEnvironmentVariable(kMasterEnv); !master.isEmpty())
+            SetMasterItem(master);
         TestChild::Tell("ready");
     };
     WholeProgramRole::Run(steps);

@@ -10,6 +10,7 @@
 // (support/TestChild.h) and report in files of a folder of their round.
 
 #include "MainWindowFixture.h"
+#include "MasterDataItem.h"
 #include "support/TestChild.h"
 #include "support/TouchFile.h"
 
@@ -31,31 +32,12 @@ QString S(const char* utf8)
 constexpr const char* kSharedEnv = "KEL_INSTANCES_SHARED";
 constexpr const char* kIdEnv = "KEL_INSTANCES_ID";
 
-// Item 201 of the general data of a master data, as stored there.
-QString masterItem(DaoRecordset rs)
-{
-    rs.SetIndex(QStringLiteral("Main"));
-    rs.Seek(QStringLiteral("="), 201);
-    return rs.NoMatch() ? QString() : rs.Value(QStringLiteral("Value")).ToText();
-}
-
 QString savedMasterItem(const QString& file)
 {
     DaoDatabase db = DaoDatabase::Open(file, false, true);
-    const QString item = masterItem(db.OpenRecordset(S("一般データ")));
+    const QString item = MasterItem(db.OpenRecordset(S("一般データ")));
     db.Close();
     return item;
-}
-
-void setMasterItem(clsDataMaster& master, const QString& value)
-{
-    DaoRecordset rs = master.rs一般データ.Clone();
-    rs.SetIndex(QStringLiteral("Main"));
-    rs.Seek(QStringLiteral("="), 201);
-    rs.Edit();
-    rs.SetValue(QStringLiteral("Value"), value);
-    master.RecordUpdate(rs);
-    rs.Close();
 }
 
 QString state(const clsDataAccess* access)
@@ -164,7 +146,7 @@ protected:
         report << (started ? QStringLiteral("started") : QStringLiteral("ended"))
                << state(master ? &master->DataAccess() : nullptr) << state(user ? &user->DataAccess() : nullptr);
         if (master && !master->DataAccess().ReadOnly())
-            setMasterItem(*clsDataMaster::Current(), QStringLiteral("instance ") + id);
+            SetMasterItem(QStringLiteral("instance ") + id);
         report << prompts();
         ASSERT_TRUE(TouchFile(meet + QStringLiteral("/started-") + id, report.join(QLatin1Char('\x1f')).toUtf8()));
         TestChild::Tell("started");
@@ -225,7 +207,7 @@ TEST_F(DataFilesInstancesTest, KeptEditsNeverReplaceAnotherKeptFileAndTheirOffer
     frmMain& w = start();
     const QString folder = w.UserDataFolder();
     const QString masterFile = clsDataMaster::Current()->DataAccess().FileName();
-    setMasterItem(*clsDataMaster::Current(), QStringLiteral("13,14"));
+    SetMasterItem(QStringLiteral("13,14"));
     // Files of kept edits that other instances made in these seconds.
     const QDateTime now = QDateTime::currentDateTime();
     QStringList others;
@@ -290,7 +272,7 @@ TEST_F(DataFilesInstancesTest, KeptEditsNeverReplaceAnotherKeptFileAndTheirOffer
         EXPECT_TRUE(offer.contains(keptTime.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")))) << offer.toStdString();
         EXPECT_TRUE(offer.contains(S("に保存された変更は失われます"))) << offer.toStdString();
         ASSERT_TRUE(clsDataMaster::Current());
-        EXPECT_EQ(masterItem(clsDataMaster::Current()->rs一般データ.Clone()) == QStringLiteral("13,14"),
+        EXPECT_EQ(MasterItem(clsDataMaster::Current()->rs一般データ.Clone()) == QStringLiteral("13,14"),
                   answer == MessageBoxService::Yes);
         EXPECT_TRUE(QFileInfo::exists(keptFile));
         ASSERT_TRUE(window->close());

@@ -3,6 +3,7 @@
 // program goes on working with the document.
 
 #include "MainWindowFixture.h"
+#include "MasterDataItem.h"
 
 #include "data/GeneralDataItems.h"
 #include "data/clsDocumentGeneral.h"
@@ -17,13 +18,6 @@ QString generalText(qint32 id)
     return general.ValueText(id);
 }
 
-// Item 201 of the general data of the master data, as stored there.
-QString masterItem(DaoRecordset rs)
-{
-    rs.SetIndex(QStringLiteral("Main"));
-    rs.Seek(QStringLiteral("="), 201);
-    return rs.NoMatch() ? QString() : rs.Value(QStringLiteral("Value")).ToText();
-}
 
 void setGeneralText(qint32 id, const QString& text)
 {
@@ -134,7 +128,7 @@ TEST_F(MainWindowTest, MasterDataEditsThatCannotBeSavedAtExitAreKeptAndOfferedAt
         shown = prompts().size();
         EXPECT_TRUE(prompts().last().contains(keptFile)) << prompts().last().toStdString();
         ASSERT_TRUE(clsDataMaster::Current());
-        EXPECT_EQ(masterItem(clsDataMaster::Current()->rs一般データ.Clone()), QStringLiteral("13,14"));
+        EXPECT_EQ(MasterItem(clsDataMaster::Current()->rs一般データ.Clone()), QStringLiteral("13,14"));
         EXPECT_TRUE(clsDataMaster::Current()->DataAccess().Modified());
         EXPECT_TRUE(QFileInfo::exists(keptFile));
         if (run == 0) {
@@ -143,7 +137,7 @@ TEST_F(MainWindowTest, MasterDataEditsThatCannotBeSavedAtExitAreKeptAndOfferedAt
             ASSERT_TRUE(window->close());
             window.reset();
             DaoDatabase saved = DaoDatabase::Open(masterFile, false, true);
-            EXPECT_NE(masterItem(saved.OpenRecordset(QString::fromUtf8("一般データ"))), QStringLiteral("13,14"));
+            EXPECT_NE(MasterItem(saved.OpenRecordset(QString::fromUtf8("一般データ"))), QStringLiteral("13,14"));
             saved.Close();
         }
     }
@@ -151,7 +145,7 @@ TEST_F(MainWindowTest, MasterDataEditsThatCannotBeSavedAtExitAreKeptAndOfferedAt
     window.reset();
     EXPECT_EQ(prompts().size(), shown) << prompts().last().toStdString();
     DaoDatabase saved = DaoDatabase::Open(masterFile, false, true);
-    EXPECT_EQ(masterItem(saved.OpenRecordset(QString::fromUtf8("一般データ"))), QStringLiteral("13,14"));
+    EXPECT_EQ(MasterItem(saved.OpenRecordset(QString::fromUtf8("一般データ"))), QStringLiteral("13,14"));
     saved.Close();
     // Saved: the kept file goes, and nothing is offered any more.
     EXPECT_FALSE(QFileInfo::exists(keptFile));
@@ -169,7 +163,7 @@ TEST_F(MainWindowTest, AKeptFileThatDoesNotOpenIsRefusedByNameAndTheStartGoesOnO
     window.reset();
     const QString savedItem = [&] {
         DaoDatabase db = DaoDatabase::Open(masterFile, false, true);
-        const QString item = masterItem(db.OpenRecordset(QString::fromUtf8("一般データ")));
+        const QString item = MasterItem(db.OpenRecordset(QString::fromUtf8("一般データ")));
         db.Close();
         return item;
     }();
@@ -209,7 +203,7 @@ TEST_F(MainWindowTest, AKeptFileThatDoesNotOpenIsRefusedByNameAndTheStartGoesOnO
             << refusal.toStdString();
         EXPECT_FALSE(refusal.contains(QStringLiteral("(3265)"))) << refusal.toStdString();
         // The saved data, unmodified; no working copy of the kept file stays.
-        EXPECT_EQ(masterItem(clsDataMaster::Current()->rs一般データ.Clone()), savedItem);
+        EXPECT_EQ(MasterItem(clsDataMaster::Current()->rs一般データ.Clone()), savedItem);
         EXPECT_FALSE(clsDataMaster::Current()->DataAccess().Modified());
         QStringList open = {QFileInfo(clsDataMaster::Current()->DataAccess().TempFileName()).fileName(),
                             QFileInfo(clsDataUser::Current()->DataAccess().TempFileName()).fileName(),
@@ -218,14 +212,22 @@ TEST_F(MainWindowTest, AKeptFileThatDoesNotOpenIsRefusedByNameAndTheStartGoesOnO
         EXPECT_EQ(QDir(tempFolder()).entryList({QStringLiteral("PrD*")}, QDir::Files, QDir::Name), open);
         ASSERT_TRUE(w.close());
         window.reset();
-        // The kept file stays where it is, and is not offered again.
-        EXPECT_EQ(fileBytes(kept), c.bytes);
+        // The kept file is set aside beside where it was, byte for byte,
+        // as the word says, and is not offered again.
+        EXPECT_FALSE(QFileInfo::exists(kept));
+        const QStringList aside = QDir(folder).entryList({QStringLiteral("KelMaster.damaged-*.qvdat")});
+        ASSERT_EQ(aside.size(), 1) << aside.join(QLatin1Char('|')).toStdString();
+        const QString asideFile = QDir(folder).filePath(aside.first());
+        EXPECT_EQ(fileBytes(asideFile), c.bytes);
+        EXPECT_TRUE(refusal.contains(QLatin1Char('\'') + kept + QStringLiteral("' を '") + asideFile
+                                     + QStringLiteral("' の名前で同じフォルダーに残しました。")))
+            << refusal.toStdString();
         const qsizetype after = prompts().size();
         start();
         EXPECT_EQ(prompts().size(), after) << prompts().last().toStdString();
         ASSERT_TRUE(window->close());
         window.reset();
-        QFile::remove(kept);
+        QFile::remove(asideFile);
     }
 }
 
@@ -250,17 +252,6 @@ TEST_F(MainWindowTest, AFirstStartOnAFullDiskSaysSoInsteadOfAMissingFile)
 
 namespace {
 
-void setMasterItem(const QString& value)
-{
-    clsDataMaster& master = *clsDataMaster::Current();
-    DaoRecordset rs = master.rs一般データ.Clone();
-    rs.SetIndex(QStringLiteral("Main"));
-    rs.Seek(QStringLiteral("="), 201);
-    rs.Edit();
-    rs.SetValue(QStringLiteral("Value"), value);
-    master.RecordUpdate(rs);
-    rs.Close();
-}
 
 } // namespace
 
@@ -270,7 +261,7 @@ void setMasterItem(const QString& value)
 TEST_F(MainWindowTest, KeptEditsThatWereDeclinedAreStillOfferedAfterARunKeptItsOwn)
 {
     const auto failingExit = [&](const QString& value) {
-        setMasterItem(value);
+        SetMasterItem(value);
         const QString folder = window->UserDataFolder();
         EXPECT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
         messages.Answer({MessageBoxService::Cancel});
@@ -309,7 +300,7 @@ TEST_F(MainWindowTest, KeptEditsThatWereDeclinedAreStillOfferedAfterARunKeptItsO
     // Taking the older one opens its edits.
     messages.Answer({MessageBoxService::No, MessageBoxService::Yes});
     start();
-    EXPECT_EQ(masterItem(clsDataMaster::Current()->rs一般データ.Clone()), QStringLiteral("13,14"));
+    EXPECT_EQ(MasterItem(clsDataMaster::Current()->rs一般データ.Clone()), QStringLiteral("13,14"));
     EXPECT_TRUE(clsDataMaster::Current()->DataAccess().Modified());
 }
 
@@ -320,7 +311,7 @@ TEST_F(MainWindowTest, KeptEditsThatWereDeclinedAreStillOfferedAfterARunKeptItsO
 TEST_F(MainWindowTest, AFailedSaveDuringTheRunKeepsTheEditsAndTheExitSavesThem)
 {
     frmMain& w = start();
-    setMasterItem(QStringLiteral("13,14"));
+    SetMasterItem(QStringLiteral("13,14"));
     const QString folder = w.UserDataFolder();
     const QString masterFile = clsDataMaster::Current()->DataAccess().FileName();
     ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
@@ -334,7 +325,7 @@ TEST_F(MainWindowTest, AFailedSaveDuringTheRunKeepsTheEditsAndTheExitSavesThem)
         << prompts().last().toStdString();
     ASSERT_TRUE(clsDataMaster::Current());
     EXPECT_TRUE(clsDataMaster::Current()->DataAccess().Modified());
-    EXPECT_EQ(masterItem(clsDataMaster::Current()->rs一般データ.Clone()), QStringLiteral("13,14"));
+    EXPECT_EQ(MasterItem(clsDataMaster::Current()->rs一般データ.Clone()), QStringLiteral("13,14"));
 
     const qsizetype shown = prompts().size();
     ASSERT_TRUE(w.close());
@@ -342,7 +333,7 @@ TEST_F(MainWindowTest, AFailedSaveDuringTheRunKeepsTheEditsAndTheExitSavesThem)
     EXPECT_EQ(prompts().size(), shown) << prompts().last().toStdString();
     EXPECT_FALSE(QFileInfo::exists(keptFile));
     DaoDatabase saved = DaoDatabase::Open(masterFile, false, true);
-    EXPECT_EQ(masterItem(saved.OpenRecordset(QString::fromUtf8("一般データ"))), QStringLiteral("13,14"));
+    EXPECT_EQ(MasterItem(saved.OpenRecordset(QString::fromUtf8("一般データ"))), QStringLiteral("13,14"));
     saved.Close();
     start();
     EXPECT_EQ(prompts().size(), shown) << prompts().last().toStdString();
