@@ -48,12 +48,18 @@ inline int childHoldWriteLock(const QStringList& Args)
 }
 inline const bool childHoldWriteLockRegistered = TestChild::Register("HoldWriteLock", childHoldWriteLock);
 
-// Starts Holder, a child made of the routine Routine that holds a file: one
-// that leaves a write half done ("HalfDoneWrite", platform/HalfDoneWrite.h)
-// once it has written, any other once it holds the file (its result 1).
-inline ::testing::AssertionResult holdsTheFile(TestChild& Holder, const QString& Routine = QString())
+// How a holder child shows that it holds the file.
+enum class HolderKind
 {
-    if (Routine == QLatin1String("HalfDoneWrite")) {
+    Lock,          // a routine that returns 1 once it holds the file
+    HalfDoneWrite, // one that leaves a write half done (platform/HalfDoneWrite.h): its word "written"
+};
+
+// Starts Holder, a child that holds a file, and waits until it holds it,
+// as its Kind shows.
+inline ::testing::AssertionResult holdsTheFile(TestChild& Holder, HolderKind Kind = HolderKind::Lock)
+{
+    if (Kind == HolderKind::HalfDoneWrite) {
         Holder.launch();
         if (Holder.heard("written"))
             return ::testing::AssertionSuccess();
