@@ -28,21 +28,10 @@ int childCommitInALoop(const QStringList& Args)
     if (sqlite3_open_v2(QFile::encodeName(Args.value(0)).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         return 0;
     sqlite3_busy_timeout(db, 60000);
-    // The engine keeps names as data: the table's and the field's numbers.
-    sqlite3_stmt* find = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT t.seq, f.ordinal FROM _kel_tables t JOIN _kel_fields f ON f.table_seq = t.seq "
-                       "WHERE t.name = ?1 AND f.name = ?2",
-                       -1, &find, nullptr);
-    const QByteArray table = Args.value(1).toUtf8();
-    const QByteArray field = Args.value(2).toUtf8();
-    sqlite3_bind_text(find, 1, table.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(find, 2, field.constData(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(find) != SQLITE_ROW)
+    const auto [table, column] = engineNames(db, Args.value(1), Args.value(2));
+    if (table.isEmpty())
         return 0;
-    const QByteArray update = QByteArray("UPDATE t") + QByteArray::number(sqlite3_column_int64(find, 0)) + " SET c"
-                              + QByteArray::number(sqlite3_column_int64(find, 1)) + " = ";
-    sqlite3_finalize(find);
+    const QByteArray update = "UPDATE " + table + " SET " + column + " = ";
     // No waits for the disk: the writer's steps last as long as said.
     if (sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; PRAGMA cache_size=2", nullptr, nullptr,
                      nullptr)

@@ -60,13 +60,10 @@ int childCommitHalfway(const QStringList& Args)
     if (fd < 0)
         return 0;
     // SQLite's pending byte, reserved byte and shared range, all written.
-    struct flock fl = {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = 0x40000000;
-    fl.l_len = 512;
+    constexpr off_t kLocks = 0x40000000;
+    constexpr off_t kLocksSize = 512;
     const qsizetype half = bytes.size() / 2;
-    if (::fcntl(fd, F_SETLK, &fl) != 0 || ::pwrite(fd, bytes.constData(), size_t(half), 0) != half)
+    if (!recordLock(fd, F_WRLCK, kLocks, kLocksSize) || ::pwrite(fd, bytes.constData(), size_t(half), 0) != half)
         return 0;
     TestChild::Tell("halfway");
     if (!TestChild::Hear("commit"))
@@ -74,8 +71,7 @@ int childCommitHalfway(const QStringList& Args)
     const qsizetype rest = bytes.size() - half;
     if (::pwrite(fd, bytes.constData() + half, size_t(rest), half) != rest || ::ftruncate(fd, bytes.size()) != 0)
         return 0;
-    fl.l_type = F_UNLCK;
-    ::fcntl(fd, F_SETLK, &fl);
+    recordLock(fd, F_UNLCK, kLocks, kLocksSize);
     TestChild::Tell("committed");
     return 1;
 }
