@@ -24,6 +24,7 @@
 #include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -347,10 +348,15 @@ bool clsDataAccess::openWithinBudget(const QString& FileName, bool NewFile, bool
     // leave the journal beside the file written. A journal that gives no
     // sound database leaves the source as it is, called damaged.
     bool journalStays = false;
-    if (plain && !RunStep([&] { journalStays = !DaoDatabase::PlayBackJournal(source); }, suffix))
+    bool journalOfAWriter = false;
+    if (plain && !RunStep([&] { journalStays = !DaoDatabase::PlayBackJournal(source, &journalOfAWriter); }, suffix))
         return giveUp();
-    if (journalStays && source == FileName)
+    if (journalStays && source == FileName) {
         readOnly = true;
+        // Another program writing the file all through the wait (the
+        // journal is that of its write under way) is the cause, said so.
+        m_HeldForWriting = journalOfAWriter;
+    }
 
     // Writable or read-only is decided by taking the lock of the one writer
     // of the file that saves write, before anything is read: whoever gets it
@@ -358,9 +364,17 @@ bool clsDataAccess::openWithinBudget(const QString& FileName, bool NewFile, bool
     // let two openers both decide to write). Another program that is
     // writing the file (at its commit) lets go within moments: it is tried
     // again within the budget; the one writer of another instance is not.
+    // A writer that commits over and over lets go between two commits for
+    // a moment, which a look just after a refused try may meet: a try
+    // refused with no writer in sight is made once more at once before the
+    // file is taken for another instance's.
     if (!newFile && !readOnly && !FileShareLock::IsReadOnlyFile(FileName)) {
+        bool lookedAgain = false;
         while (!m_Lock.OpenSoleWriter(FileName)) {
             const bool writing = FileShareLock::IsHeldForWriting(FileName);
+            if (!writing && !std::exchange(lookedAgain, true))
+                continue;
+            lookedAgain = false;
             if (!writing || !HeldFileWait::Round(FileName)) {
                 readOnly = true;
                 m_HeldForWriting = writing;

@@ -37,9 +37,9 @@ QString DaoDatabase::JournalName(const QString& path)
     return path + QStringLiteral("-journal");
 }
 
-bool DaoDatabase::PlayBackJournal(const QString& path)
+bool DaoDatabase::PlayBackJournal(const QString& path, bool* heldForWriting)
 {
-    return DaoDatabaseImpl::SettleJournal(path) == DaoDatabaseImpl::Journal::None;
+    return DaoDatabaseImpl::SettleJournal(path, heldForWriting) == DaoDatabaseImpl::Journal::None;
 }
 
 void DaoDatabase::CopyWhole(const QString& source, const QString& target, JournalStep journal)

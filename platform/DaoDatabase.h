@@ -86,10 +86,14 @@ public:
     // the file and its journal when the journal cannot be read or gives no
     // sound database: the file and its journal are then left as they are,
     // beside each other, for the user to keep as damaged.
+    // HeldForWriting, when given, is set when the journal stays because
+    // another program was writing the file all through the wait (a write
+    // lock on its content at a try: a writer at work in its transaction,
+    // whose journal that is), not only reading it or holding it otherwise.
     // Every Open plays the journal back first (unless Settled); when it
     // stays, Open raises 3045 when another opener holds the file, else 3049
     // (the file as it stands holds the half-done write).
-    static bool PlayBackJournal(const QString& path);
+    static bool PlayBackJournal(const QString& path, bool* heldForWriting = nullptr);
     // CopyWhole writes into target (created, or emptied when it exists;
     // the owner's only) the content of source as it stands once a half-done
     // write is undone: the journal beside source is played back in the copy
@@ -97,8 +101,10 @@ public:
     // copy reads, it does not mend). While a database is copied (with its
     // journal, or without one, also with Settled) source is held as a
     // reader holds it, so that nobody writes it (another program at its
-    // commit) or plays the journal back meanwhile; a writer that keeps it
-    // past the open's budget of waiting gives 3045. A file that is no
+    // commit) or plays the journal back meanwhile; that lock waits within
+    // the open's budget of waiting, and once it is spent still waits out a
+    // commit (HeldFileWait::ReaderRound): a holder that keeps the file past
+    // both gives 3045. A file that is no
     // database is copied as it stands. Raises 3024
     // when source cannot be read, 3049 as PlayBackJournal, 3026 when
     // target's disk is full and -1 with the cause for another failure to

@@ -1161,10 +1161,14 @@ constexpr off_t kSharedSize = 510;
 // its journal back meanwhile) or its exclusive lock (nobody else reads or
 // writes it) on the open file, as open-file-description locks, trying again
 // while another opener holds a lock in the way, within the open's one
-// budget of waiting (HeldFileWait). False when it could not be taken;
-// nothing is then held.
-bool takeEngineLock(int fd, bool exclusive, const QString& path)
+// budget of waiting (HeldFileWait); the shared lock, a reader's, also waits
+// out a commit once that budget is spent (HeldFileWait::ReaderRound). False
+// when it could not be taken; nothing is then held. WriterMet, when given,
+// is set when a try found another program writing the file (a write lock
+// on its content: a writer at work in its transaction or at its commit).
+bool takeEngineLock(int fd, bool exclusive, const QString& path, bool* writerMet = nullptr)
 {
+    qint64 readersWait = 0;
     for (;;) {
         bool taken;
         if (exclusive) {
@@ -1181,7 +1185,9 @@ bool takeEngineLock(int fd, bool exclusive, const QString& path)
         if (taken)
             return true;
         FileShareLock::LockRange(fd, F_UNLCK, kPendingByte, kSharedSize + 2);
-        if (!HeldFileWait::Round(path))
+        if (writerMet && FileShareLock::IsHeldForWriting(path))
+            *writerMet = true;
+        if (!(exclusive ? HeldFileWait::Round(path) : HeldFileWait::ReaderRound(path, readersWait)))
             return false;
     }
 }
@@ -1361,8 +1367,10 @@ bool DaoDatabaseImpl::HasJournal(const QString& path)
     return file.read(&first, 1) == 1 && first != 0;
 }
 
-DaoDatabaseImpl::Journal DaoDatabaseImpl::SettleJournal(const QString& path)
+DaoDatabaseImpl::Journal DaoDatabaseImpl::SettleJournal(const QString& path, bool* heldForWriting)
 {
+    if (heldForWriting)
+        *heldForWriting = false;
     const HeldFileWait budget;
     // A file that is no database has no journal of the engine's, whatever
     // lies beside it.
@@ -1376,8 +1384,10 @@ DaoDatabaseImpl::Journal DaoDatabaseImpl::SettleJournal(const QString& path)
     Fd file(openRegular(path, O_RDWR));
     if (file.fd < 0)
         return Journal::NotWritable;
-    if (!takeEngineLock(file.fd, true, path))
+    if (!takeEngineLock(file.fd, true, path, heldForWriting))
         return Journal::Held;
+    if (heldForWriting)
+        *heldForWriting = false;
     // Another opener may have played it back meanwhile.
     if (!HasJournal(path))
         return Journal::None;
@@ -1494,6 +1504,24 @@ std::shared_ptr<DaoDatabaseImpl> DaoDatabaseImpl::OpenFile(const QString& path, 
         it != files.constEnd() && (it->exclusive || it->writable || exclusive || !readOnly || create))
         DaoError::Raise(DaoErr::FileInUse, path);
 
+    // The waits of the reads of the open below (see there); it outlives
+    // the connection's use of it, which ends with the busy timeout set at
+    // the end or with the connection.
+    struct FirstRead
+    {
+        QString path;
+        bool reader;
+        qint64 readersWait = 0;
+        static int Busy(void* data, int tries)
+        {
+            auto& read = *static_cast<FirstRead*>(data);
+            if (!read.reader)
+                return HeldFileWait::Round(read.path) ? 1 : 0;
+            if (tries == 0)
+                read.readersWait = 0; // a read of its own
+            return HeldFileWait::ReaderRound(read.path, read.readersWait) ? 1 : 0;
+        }
+    } firstRead{path, readOnly && !create};
     auto impl = std::make_shared<DaoDatabaseImpl>();
     impl->path = path;
     impl->readOnly = readOnly && !create;
@@ -1511,10 +1539,9 @@ std::shared_ptr<DaoDatabaseImpl> DaoDatabaseImpl::OpenFile(const QString& path, 
     // instance checking the same template or master file, another program
     // at its commit): the first read below waits for it within the open's
     // budget, so that a file that stays held does not add a wait of its own
-    // to those before.
-    sqlite3_busy_handler(
-        db, [](void* file, int) { return HeldFileWait::Round(*static_cast<const QString*>(file)) ? 1 : 0; },
-        &impl->path);
+    // to those before. A read-only open's reads are a reader's: each also
+    // waits out a commit once the budget is spent.
+    sqlite3_busy_handler(db, &FirstRead::Busy, &firstRead);
     impl->db = db;
     impl->canonicalPath = canonical;
     OpenEntry& entry = files[canonical];

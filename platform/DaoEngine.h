@@ -218,8 +218,10 @@ struct DaoDatabaseImpl : std::enable_shared_from_this<DaoDatabaseImpl>
         NotWritable, // the file or its folder cannot be written, or there is no room for the copy
     };
     // Raises 3049 when the journal gives no sound database (file and
-    // journal left as they are) or cannot be read.
-    static Journal SettleJournal(const QString& path);
+    // journal left as they are) or cannot be read. HeldForWriting, when
+    // given, tells for Held whether a try of the wait found another program
+    // writing the file (its journal then that of its write under way).
+    static Journal SettleJournal(const QString& path, bool* heldForWriting = nullptr);
     // Without settleJournal the caller settled the journal for this very
     // open (DaoDatabase::JournalStep::Settled): it is not looked at.
     static void CopyWhole(const QString& source, const QString& target, bool settleJournal);

@@ -64,12 +64,29 @@ bool HeldFileWait::Round(const QString& Path)
         return false;
     if (budget->m_rounds++ == 0 && Waiting)
         Waiting(Path);
+    return budget->pauseRound(std::min(RoundMilliseconds, BudgetMilliseconds - budget->m_waited), budget->m_waited);
+}
+
+bool HeldFileWait::ReaderRound(const QString& Path, qint64& Waited)
+{
+    HeldFileWait* budget = t_budget;
+    if (!budget || budget->m_ended)
+        return false;
+    if (budget->m_waited < BudgetMilliseconds)
+        return Round(Path);
+    if (Waited >= CommitMilliseconds)
+        return false;
+    return budget->pauseRound(std::min(CommitRoundMilliseconds, CommitMilliseconds - Waited), Waited);
+}
+
+bool HeldFileWait::pauseRound(qint64 Milliseconds, qint64& Waited)
+{
     const qint64 before = now();
-    pause(std::min(RoundMilliseconds, BudgetMilliseconds - budget->m_waited));
+    pause(Milliseconds);
     if (const std::function<bool()>& goOn = whileWaiting(); goOn && !goOn())
-        budget->m_ended = true;
-    budget->m_waited += std::max<qint64>(now() - before, 0);
-    return !budget->m_ended;
+        m_ended = true;
+    Waited += std::max<qint64>(now() - before, 0);
+    return !m_ended;
 }
 
 void HeldFileWait::SetWhileWaiting(std::function<bool()> WhileWaiting)

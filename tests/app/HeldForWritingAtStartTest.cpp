@@ -127,8 +127,9 @@ protected:
     }
 };
 
-// Tried again for one budget in all, not per step nor per try of the
-// start, then said to be in use with no offer to restore it.
+// Tried again for one budget in all (and then for a commit's time by the
+// reader that needs it), not per step nor per try of the start, then said
+// to be in use with no offer to restore it.
 TEST_F(HeldForWritingAtStartTest, AMasterAnotherProgramWritesIsInUseAfterOneWait)
 {
     const QString master = perUserMaster();
@@ -136,15 +137,17 @@ TEST_F(HeldForWritingAtStartTest, AMasterAnotherProgramWritesIsInUseAfterOneWait
     {
         const char* holding;
         QStringList holder;
+        HolderKind kind = HolderKind::Lock;
     } cases[] = {
         {"BEGIN EXCLUSIVE", {QStringLiteral("BeginTransaction"), QStringLiteral("EXCLUSIVE"), master}},
         // Last: the writer's end leaves the master half written.
-        {"a write before its commit", {QStringLiteral("HalfDoneWrite"), master, kTable, kField}},
+        {"a write before its commit", {QStringLiteral("HalfDoneWrite"), master, kTable, kField},
+         HolderKind::HalfDoneWrite},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.holding);
         TestChild holder(c.holder.first(), c.holder.mid(1));
-        ASSERT_TRUE(holdsTheFile(holder, c.holder.first()));
+        ASSERT_TRUE(holdsTheFile(holder, c.kind));
         const CountedWaits waits;
         const qsizetype shown = prompts().size();
         load().show();
@@ -154,7 +157,7 @@ TEST_F(HeldForWritingAtStartTest, AMasterAnotherProgramWritesIsInUseAfterOneWait
         EXPECT_TRUE(prompts().last().startsWith(QLatin1Char('\'') + master
                                                 + QStringLiteral("' はほかのプログラムが使用しているため、開けませんでした。")))
             << prompts().last().toStdString();
-        EXPECT_EQ(waits.Waited(), HeldFileWait::BudgetMilliseconds);
+        EXPECT_EQ(waits.Waited(), HeldFileWait::BudgetMilliseconds + HeldFileWait::CommitMilliseconds);
         holder.kill();
         if (HasFailure())
             return;

@@ -45,7 +45,8 @@ TEST_F(HeldForWritingTest, AnOpenWaitsOneBudgetInAllAndNeverForAnotherInstancesW
         const char* holding;
         QStringList holder; // a child routine and its arguments
         bool opens;         // read-only; else it fails as in use
-        bool waits;         // one budget; else not at all
+        bool waits;         // one budget (then a reader's wait for a commit, where it fails); else not at all
+        HolderKind kind = HolderKind::Lock;
     } cases[] = {
         // Nobody can read the file: the writer's lock, the engine's read.
         {"BEGIN EXCLUSIVE", {QStringLiteral("BeginTransaction"), QStringLiteral("EXCLUSIVE"), file}, false, true},
@@ -55,12 +56,13 @@ TEST_F(HeldForWritingTest, AnOpenWaitsOneBudgetInAllAndNeverForAnotherInstancesW
         // A writer at its commit, its journal beside the file: the
         // journal's play-back, the writer's lock, the copy. (Last: the
         // writer's end leaves the file half written.)
-        {"a write before its commit", {QStringLiteral("HalfDoneWrite"), file, kTable, kField}, false, true},
+        {"a write before its commit", {QStringLiteral("HalfDoneWrite"), file, kTable, kField}, false, true,
+         HolderKind::HalfDoneWrite},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.holding);
         TestChild holder(c.holder.first(), c.holder.mid(1));
-        ASSERT_TRUE(holdsTheFile(holder, c.holder.first()));
+        ASSERT_TRUE(holdsTheFile(holder, c.kind));
         const CountedWaits waits;
         ScriptedMessageBox box;
         clsDataAccess h;
@@ -74,7 +76,8 @@ TEST_F(HeldForWritingTest, AnOpenWaitsOneBudgetInAllAndNeverForAnotherInstancesW
         } else {
             EXPECT_EQ(h.LastFailure(), clsDataAccess::Failure::InUse);
         }
-        EXPECT_EQ(waits.Waited(), c.waits ? HeldFileWait::BudgetMilliseconds : 0);
+        const qint64 readersWait = c.opens ? 0 : HeldFileWait::CommitMilliseconds;
+        EXPECT_EQ(waits.Waited(), c.waits ? HeldFileWait::BudgetMilliseconds + readersWait : 0);
         holder.kill();
         if (HasFailure())
             return;

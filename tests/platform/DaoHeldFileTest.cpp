@@ -3,16 +3,21 @@
 // the engine's own busy wait, so that a budget spent is spent; the reads of
 // an open database wait for a holder that lets go within moments; and a
 // copy of the file (a read-only open's working copy) is taken under a
-// reader's lock, so that a commit of another process never tears it.
+// reader's lock, so that a commit of another process never tears it, and
+// waits that commit out also once the open's budget is spent.
 
 #include "platform/DaoTestSupport.h"
 #include "platform/HalfDoneWrite.h"
 #include "platform/HeldForWriting.h"
 
-#include <QElapsedTimer>
 #include <QFileInfo>
 
 #include <sqlite3.h>
+
+#include <utility>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Dao;
 
@@ -38,29 +43,76 @@ int childHoldExclusiveFor(const QStringList& Args)
 }
 const bool childHoldExclusiveForRegistered = TestChild::Register("HoldExclusiveFor", childHoldExclusiveFor);
 
-// "CommitOver" <file>: another program that writes the table t of the
-// database file over and over, each commit giving every row the same new
-// text (so that a copy with rows of two commits is torn), with its journal
-// on disk; tells "committing" after the first commit, and goes on until it
-// is killed.
-int childCommitOver(const QStringList& Args)
+// "CommitHalfway" <file> <next>: another program at its commit, held
+// halfway for as long as the test chooses: it takes the locks of SQLite's
+// writer at its commit on the database file (record locks of the process,
+// as SQLite takes them), writes the first half of the bytes of the database
+// file <next> over it (the file is torn until the commit ends) and tells
+// "halfway"; once the test tells "commit", it writes the rest, lets go and
+// tells "committed". 1 then; 0 when it could not take the file.
+int childCommitHalfway(const QStringList& Args)
+{
+    QFile next(Args.value(1));
+    if (!next.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray bytes = next.readAll();
+    const int fd = ::open(QFile::encodeName(Args.value(0)).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    // SQLite's pending byte, reserved byte and shared range, all written.
+    constexpr off_t kLocks = 0x40000000;
+    constexpr off_t kLocksSize = 512;
+    const qsizetype half = bytes.size() / 2;
+    if (!recordLock(fd, F_WRLCK, kLocks, kLocksSize) || ::pwrite(fd, bytes.constData(), size_t(half), 0) != half)
+        return 0;
+    TestChild::Tell("halfway");
+    if (!TestChild::Hear("commit"))
+        return 0;
+    const qsizetype rest = bytes.size() - half;
+    if (::pwrite(fd, bytes.constData() + half, size_t(rest), half) != rest || ::ftruncate(fd, bytes.size()) != 0)
+        return 0;
+    recordLock(fd, F_UNLCK, kLocks, kLocksSize);
+    TestChild::Tell("committed");
+    return 1;
+}
+const bool childCommitHalfwayRegistered = TestChild::Register("CommitHalfway", childCommitHalfway);
+
+// A plain SQLite database of 4000 rows whose text v is Digit in all.
+bool makeRows(const QString& File, int Digit)
 {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(Args.value(0)).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK
-        || sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF", nullptr,
-                        nullptr, nullptr)
-               != SQLITE_OK)
-        return 0;
-    sqlite3_busy_timeout(db, 60000);
-    for (int round = 1;; ++round) {
-        const QByteArray update = "BEGIN; UPDATE t SET v = printf('%0500d', " + QByteArray::number(round) + "); COMMIT";
-        if (sqlite3_exec(db, update.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            return 0;
-        if (round == 1)
-            TestChild::Tell("committing");
-    }
+    const QByteArray sql = "CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
+                           "INSERT INTO t SELECT i, printf('%0500d', "
+                           + QByteArray::number(Digit) + ") FROM n";
+    const bool made = sqlite3_open(QFile::encodeName(File).constData(), &db) == SQLITE_OK
+                      && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return made;
 }
-const bool childCommitOverRegistered = TestChild::Register("CommitOver", childCommitOver);
+
+// How many texts the rows of such a database hold, for a failure's words.
+QString textsOf(const QString& File)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(File).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt* st = nullptr;
+    QString found;
+    if (sqlite3_prepare_v2(db, "SELECT count(DISTINCT v), count(*) FROM t", -1, &st, nullptr) != SQLITE_OK
+        || sqlite3_step(st) != SQLITE_ROW)
+        found = QString::fromUtf8(sqlite3_errmsg(db));
+    else
+        found = QStringLiteral("%1 texts in %2 rows").arg(sqlite3_column_int(st, 0)).arg(sqlite3_column_int(st, 1));
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    return found;
+}
+
+QByteArray bytesOf(const QString& File)
+{
+    QFile file(File);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 class DaoHeldFileTest : public ::testing::Test
 {
@@ -92,17 +144,17 @@ protected:
 
 // A holder that lets go 1.5 s after the open began, while the open's budget
 // runs on a clock whose pauses do not sleep: the open's first read is
-// refused as in use once that budget is spent, at once. The engine's own
-// busy wait (two seconds of real time) would have outlasted the holder and
-// opened the file.
-TEST_F(DaoHeldFileTest, TheFirstReadOfAnOpenWaitsWithinTheOpensBudgetOnly)
+// refused as in use once that budget, and then the reader's wait for a
+// commit, are spent, at once. The engine's own busy wait (two seconds of
+// real time) would have outlasted the holder and opened the file.
+TEST_F(DaoHeldFileTest, TheFirstReadOfAnOpenWaitsWithinTheOpensBudgetAndACommitsWaitOnly)
 {
     TestChild holder(QStringLiteral("HoldExclusiveFor"), {QStringLiteral("1500"), file});
     holder.launch();
     ASSERT_TRUE(holder.heard("held")) << holder.Why().toStdString();
     const CountedWaits waits;
     EXPECT_DAO_ERROR(DaoErr::FileInUse, DaoDatabase::Open(file, false, true));
-    EXPECT_EQ(waits.Waited(), HeldFileWait::BudgetMilliseconds);
+    EXPECT_EQ(waits.Waited(), HeldFileWait::BudgetMilliseconds + HeldFileWait::CommitMilliseconds);
     holder.kill();
 }
 
@@ -127,54 +179,52 @@ TEST_F(DaoHeldFileTest, AReadOfAnOpenDatabaseWaitsForAHolderThatLetsGo)
     }
 }
 
-// Another process commits over and over while the file is copied as a
-// read-only open copies it (its journal settled before): every copy holds
-// the rows of one commit, never pages of two.
-TEST_F(DaoHeldFileTest, ACopyIsTakenUnderAReadersLockWhileAnotherProcessCommits)
+// Another program at its commit, the file torn halfway, while the file is
+// copied as a read-only open copies it (its journal settled before): the
+// copy waits for the commit under its reader's lock, which the commit ends
+// (the test lets it end at the copy's first round), and holds the file as
+// the commit left it. So it does once the open's budget is spent too: a
+// commit met then is waited out, not the end of the open.
+TEST_F(DaoHeldFileTest, ACopyWaitsOutACommitUnderItsReadersLockAndIsWhole)
 {
-    const QString plain = dir.path(QStringLiteral("plain.db"));
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(plain).constData(), &db), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(db,
-                               "CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT);"
-                               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 4000) "
-                               "INSERT INTO t SELECT i, printf('%0500d', 0) FROM n",
-                               nullptr, nullptr, nullptr),
-                  SQLITE_OK);
-        sqlite3_close(db);
-    }
-    TestChild writer(QStringLiteral("CommitOver"), {plain});
-    writer.launch();
-    ASSERT_TRUE(writer.heard("committing")) << writer.Why().toStdString();
-    const QString copy = dir.path(QStringLiteral("copy.db"));
-    int torn = 0;
-    int copies = 0;
-    QString first;
-    // Copies for a few seconds (a torn copy, without the lock, comes within
-    // the first hundred or so).
-    QElapsedTimer copying;
-    copying.start();
-    for (; copies < 1000 && copying.elapsed() < 4000 && torn == 0; ++copies) {
-        DaoDatabase::CopyWhole(plain, copy, DaoDatabase::JournalStep::Settled);
-        sqlite3* db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_stmt* st = nullptr;
-        QString found;
-        if (sqlite3_prepare_v2(db, "SELECT count(DISTINCT v), count(*) FROM t", -1, &st, nullptr) != SQLITE_OK
-            || sqlite3_step(st) != SQLITE_ROW)
-            found = QString::fromUtf8(sqlite3_errmsg(db));
-        else if (sqlite3_column_int(st, 0) != 1 || sqlite3_column_int(st, 1) != 4000)
-            found = QStringLiteral("%1 texts in %2 rows").arg(sqlite3_column_int(st, 0)).arg(sqlite3_column_int(st, 1));
-        sqlite3_finalize(st);
-        sqlite3_close(db);
-        if (!found.isEmpty()) {
-            ++torn;
-            first = found;
+    const QString before = dir.path(QStringLiteral("before.db"));
+    const QString after = dir.path(QStringLiteral("after.db"));
+    ASSERT_TRUE(makeRows(before, 0) && makeRows(after, 1));
+    const QByteArray committed = bytesOf(after);
+    for (const bool budgetSpent : {false, true}) {
+        SCOPED_TRACE(budgetSpent ? "the open's budget spent" : "within the open's budget");
+        const QString plain = dir.path(QStringLiteral("plain.db"));
+        const QString copy = dir.path(QStringLiteral("copy.db"));
+        QFile::remove(plain);
+        ASSERT_TRUE(QFile::copy(before, plain));
+        TestChild committer(QStringLiteral("CommitHalfway"), {plain, after});
+        committer.launch();
+        ASSERT_TRUE(committer.heard("halfway")) << committer.Why().toStdString();
+        const HeldFileWait open;
+        if (budgetSpent) {
+            const CountedWaits spend;
+            while (HeldFileWait::Round(plain)) {
+            }
         }
+        bool waited = false;
+        HeldFileWait::SetWhileWaiting([&] {
+            if (!std::exchange(waited, true)) {
+                committer.tell("commit");
+                EXPECT_TRUE(committer.heard("committed")) << committer.Why().toStdString();
+            }
+            return true;
+        });
+        try {
+            DaoDatabase::CopyWhole(plain, copy, DaoDatabase::JournalStep::Settled);
+        } catch (const DaoError& e) {
+            ADD_FAILURE() << "the copy failed: " << e.Description().toStdString();
+        }
+        HeldFileWait::SetWhileWaiting({});
+        EXPECT_TRUE(waited) << "the copy did not wait for the commit";
+        EXPECT_TRUE(bytesOf(copy) == committed) << "the copy is torn: " << textsOf(copy).toStdString();
+        if (HasFailure())
+            return;
     }
-    EXPECT_EQ(torn, 0) << "copy " << copies << " of the file being committed is torn: " << first.toStdString();
-    writer.kill();
 }
 
 } // namespace

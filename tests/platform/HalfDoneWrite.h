@@ -15,11 +15,35 @@
 
 #include <sqlite3.h>
 
+#include <utility>
+
 #include <fcntl.h>
 #include <unistd.h>
 
 // The text the half-done write gives the changed field.
 inline constexpr const char* kHalfDoneText = "torn";
+
+// The names SQLite knows Table and its field Field of a database of the
+// table engine by (which keeps the names as data: "t<number>" and
+// "c<number>"); empty when it has no such table or field.
+inline std::pair<QByteArray, QByteArray> engineNames(sqlite3* Db, const QString& Table, const QString& Field)
+{
+    sqlite3_stmt* find = nullptr;
+    sqlite3_prepare_v2(Db,
+                       "SELECT t.seq, f.ordinal FROM _kel_tables t JOIN _kel_fields f ON f.table_seq = t.seq "
+                       "WHERE t.name = ?1 AND f.name = ?2",
+                       -1, &find, nullptr);
+    const QByteArray table = Table.toUtf8();
+    const QByteArray field = Field.toUtf8();
+    sqlite3_bind_text(find, 1, table.constData(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(find, 2, field.constData(), -1, SQLITE_TRANSIENT);
+    std::pair<QByteArray, QByteArray> names;
+    if (sqlite3_step(find) == SQLITE_ROW)
+        names = {"t" + QByteArray::number(sqlite3_column_int64(find, 0)),
+                 "c" + QByteArray::number(sqlite3_column_int64(find, 1))};
+    sqlite3_finalize(find);
+    return names;
+}
 
 // "HalfDoneWrite" <file> <table> <field>: begins the write of <field> of
 // every row of <table>, tells "written" and waits to be killed; 0 when the
@@ -29,21 +53,10 @@ inline int childHalfDoneWrite(const QStringList& Args)
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(Args.value(0)).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
         return 0;
-    // The engine keeps names as data: the table's and the field's numbers.
-    sqlite3_stmt* find = nullptr;
-    sqlite3_prepare_v2(db,
-                       "SELECT t.seq, f.ordinal FROM _kel_tables t JOIN _kel_fields f ON f.table_seq = t.seq "
-                       "WHERE t.name = ?1 AND f.name = ?2",
-                       -1, &find, nullptr);
-    const QByteArray table = Args.value(1).toUtf8();
-    const QByteArray field = Args.value(2).toUtf8();
-    sqlite3_bind_text(find, 1, table.constData(), -1, SQLITE_TRANSIENT);
-    sqlite3_bind_text(find, 2, field.constData(), -1, SQLITE_TRANSIENT);
-    if (sqlite3_step(find) != SQLITE_ROW)
+    const auto [table, column] = engineNames(db, Args.value(1), Args.value(2));
+    if (table.isEmpty())
         return 0;
-    const QByteArray update = QByteArray("UPDATE t") + QByteArray::number(sqlite3_column_int64(find, 0)) + " SET c"
-                              + QByteArray::number(sqlite3_column_int64(find, 1)) + " = '" + kHalfDoneText + "'";
-    sqlite3_finalize(find);
+    const QByteArray update = "UPDATE " + table + " SET " + column + " = '" + kHalfDoneText + "'";
     if (sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA cache_size=2; BEGIN", nullptr, nullptr, nullptr)
             != SQLITE_OK
         || sqlite3_exec(db, update.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
@@ -93,25 +106,13 @@ inline int halfDoneRowsAsTheyStand(const QString& File, const QString& Table, co
     sqlite3* db = nullptr;
     int count = -1;
     if (sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* find = nullptr;
-        sqlite3_prepare_v2(db,
-                           "SELECT t.seq, f.ordinal FROM _kel_tables t JOIN _kel_fields f ON f.table_seq = t.seq "
-                           "WHERE t.name = ?1 AND f.name = ?2",
-                           -1, &find, nullptr);
-        const QByteArray table = Table.toUtf8();
-        const QByteArray field = Field.toUtf8();
-        sqlite3_bind_text(find, 1, table.constData(), -1, SQLITE_TRANSIENT);
-        sqlite3_bind_text(find, 2, field.constData(), -1, SQLITE_TRANSIENT);
-        if (sqlite3_step(find) == SQLITE_ROW) {
-            const QByteArray sql = QByteArray("SELECT count(*) FROM t") + QByteArray::number(sqlite3_column_int64(find, 0))
-                                   + " WHERE c" + QByteArray::number(sqlite3_column_int64(find, 1)) + " = '"
-                                   + kHalfDoneText + "'";
+        if (const auto [table, column] = engineNames(db, Table, Field); !table.isEmpty()) {
+            const QByteArray sql = "SELECT count(*) FROM " + table + " WHERE " + column + " = '" + kHalfDoneText + "'";
             sqlite3_stmt* rows = nullptr;
             if (sqlite3_prepare_v2(db, sql.constData(), -1, &rows, nullptr) == SQLITE_OK && sqlite3_step(rows) == SQLITE_ROW)
                 count = sqlite3_column_int(rows, 0);
             sqlite3_finalize(rows);
         }
-        sqlite3_finalize(find);
     }
     sqlite3_close_v2(db);
     QFile::remove(copy);

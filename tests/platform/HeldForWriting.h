@@ -34,6 +34,20 @@ inline int childBeginTransaction(const QStringList& Args)
 }
 inline const bool childBeginTransactionRegistered = TestChild::Register("BeginTransaction", childBeginTransaction);
 
+// Takes (F_RDLCK, F_WRLCK) or releases (F_UNLCK) a record lock of the
+// process on Length bytes of the open file Fd from Start (0: to the end of
+// any file), as programs other than this one lock files; false when
+// another holds a lock in the way.
+inline bool recordLock(int Fd, short Type, off_t Start = 0, off_t Length = 0)
+{
+    struct flock fl = {};
+    fl.l_type = Type;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = Start;
+    fl.l_len = Length;
+    return ::fcntl(Fd, F_SETLK, &fl) == 0;
+}
+
 // "HoldWriteLock" <file>: a write lock of the process on the whole file, as
 // a program that writes the file takes it; 1 when taken.
 inline int childHoldWriteLock(const QStringList& Args)
@@ -41,19 +55,22 @@ inline int childHoldWriteLock(const QStringList& Args)
     const int fd = ::open(QFile::encodeName(Args.value(0)).constData(), O_RDWR | O_CLOEXEC);
     if (fd < 0)
         return 0;
-    struct flock fl = {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    return ::fcntl(fd, F_SETLK, &fl) == 0 ? 1 : 0; // the descriptor stays open with the process
+    return recordLock(fd, F_WRLCK) ? 1 : 0; // the descriptor stays open with the process
 }
 inline const bool childHoldWriteLockRegistered = TestChild::Register("HoldWriteLock", childHoldWriteLock);
 
-// Starts Holder, a child made of the routine Routine that holds a file: one
-// that leaves a write half done ("HalfDoneWrite", platform/HalfDoneWrite.h)
-// once it has written, any other once it holds the file (its result 1).
-inline ::testing::AssertionResult holdsTheFile(TestChild& Holder, const QString& Routine = QString())
+// How a holder child shows that it holds the file.
+enum class HolderKind
 {
-    if (Routine == QLatin1String("HalfDoneWrite")) {
+    Lock,          // a routine that returns 1 once it holds the file
+    HalfDoneWrite, // one that leaves a write half done (platform/HalfDoneWrite.h): its word "written"
+};
+
+// Starts Holder, a child that holds a file, and waits until it holds it,
+// as its Kind shows.
+inline ::testing::AssertionResult holdsTheFile(TestChild& Holder, HolderKind Kind = HolderKind::Lock)
+{
+    if (Kind == HolderKind::HalfDoneWrite) {
         Holder.launch();
         if (Holder.heard("written"))
             return ::testing::AssertionSuccess();
