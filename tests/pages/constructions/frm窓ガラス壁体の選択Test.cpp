@@ -558,11 +558,12 @@ TEST_F(RoomWallPicker, TheNextWallsListTakesTheFocusInContinuousMode)
         SCOPED_TRACE(row.Why);
         XKeys::SendToWindow(&dlg, XKeys::NamedStroke(Qt::Key_Return));
         ASSERT_EQ(next, size_t(&row - rows + 1)) << "Enter registered and moved on";
+        // (A key on a button would press it: the walk stops at a fault.)
         QWidget* focus = QApplication::focusWidget();
-        EXPECT_EQ(focus, row.Focus) << (focus ? focus->objectName().toStdString() : "no focus");
+        ASSERT_EQ(focus, row.Focus) << (focus ? focus->objectName().toStdString() : "no focus");
         const int before = row.Focus->indexOfTopLevelItem(row.Focus->currentItem());
         XKeys::SendToWindow(&dlg, XKeys::NamedStroke(Qt::Key_Down));
-        EXPECT_EQ(QApplication::focusWidget(), row.Focus) << "Down stays in the list";
+        ASSERT_EQ(QApplication::focusWidget(), row.Focus) << "Down stays in the list";
         if (row.Focus->topLevelItemCount() > before + 1)
             EXPECT_EQ(row.Focus->indexOfTopLevelItem(row.Focus->currentItem()), before + 1) << "Down moves in it";
         // Back up, so that the row registered is the one loaded.
