@@ -1,7 +1,7 @@
 #include "ui/IconSpaceTabBar.h"
 
 IconSpaceTabBar::IconSpaceTabBar(QWidget* Parent)
-    : QTabBar(Parent)
+    : FocusFrameTabBar(Parent)
 {
 }
 

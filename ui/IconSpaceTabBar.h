@@ -1,11 +1,12 @@
 #pragma once
 // A tab strip that keeps the room of a tab's icon on every tab, with an
 // icon or without: a tab that gets or loses its icon keeps its width, so
-// the tabs beside it stay where they are under the mouse.
+// the tabs beside it stay where they are under the mouse. It shows its
+// focus as FocusFrameTabBar does.
 
-#include <QTabBar>
+#include "ui/FocusFrameTabBar.h"
 
-class IconSpaceTabBar final : public QTabBar
+class IconSpaceTabBar final : public FocusFrameTabBar
 {
 public:
     explicit IconSpaceTabBar(QWidget* Parent = nullptr);

@@ -8,6 +8,7 @@
 #include "pages/constructions/modEavesShapePictures.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/SystemColors.h"
+#include "ui/FocusFrameTabBar.h"
 #include "ui/IconSpaceTabBar.h"
 #include "ui/ListItemChoice.h"
 #include "ui/clsEditFlexGrid.h"
@@ -238,7 +239,7 @@ void frm窓ガラス壁体::BuildGlassPage(QWidget* Page)
     left->addLayout(symbolRow(lblWallName[1], txtWallName[1], cmdNew[1]));
     left->addSpacing(8);
     left->addWidget(label(QStringLiteral("ガラス種別:"), Page));
-    tabPageGlassClassList = new QTabBar(Page);
+    tabPageGlassClassList = new FocusFrameTabBar(Page);
     tabPageGlassClassList->setObjectName(QStringLiteral("tabPageGlassClassList"));
     tabPageGlassClassList->addTab(QStringLiteral("標準"));
     tabPageGlassClassList->addTab(QStringLiteral("ユーザー"));
@@ -493,9 +494,6 @@ void frm窓ガラス壁体::SetupControls()
         w->setCellNumberFormat(-1, -1, QStringLiteral("##,##0"));
         fitGrid(w, fgGlassRoofValue);
     }
-
-    for (QRadioButton* o : optWallOrientation)
-        o->setFocusPolicy(Qt::ClickFocus);
 
     if (clsEditFlexGrid* w = Wrapper(fgWallMaterials)) {
         w->setHeaderClickSelect(2);

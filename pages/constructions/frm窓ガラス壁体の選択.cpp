@@ -17,6 +17,7 @@
 #include "ui/modHelp.h"
 #include "ui/modProjectModuleWidgets.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -31,6 +32,7 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -326,9 +328,23 @@ void frm窓ガラス壁体の選択::buildControls()
     connect(lvwDirList, &QTreeWidget::itemSelectionChanged, this, [this] { dirClicked(); });
     connect(lvwWallList, &QTreeWidget::itemSelectionChanged, this, [this] { wallClicked(); });
     connect(lvwOuterWallGlassCalcList, &QTreeWidget::itemSelectionChanged, this, [this] { refreshOkButton(); });
+    // The tab shown changes by a click, by the keys on the tabs or by an
+    // entry loaded on the other tab (the next wall in continuous mode): a
+    // focus in the list of the page left goes to the list of the page
+    // shown, never on to the buttons.
     connect(tabPageUnAir, &QTabBar::currentChanged, this, [this](int index) {
+        QWidget* focused = QApplication::focusWidget();
+        bool listHadFocus = false;
+        for (QWidget* page : fraUnAirConRoomPage)
+            listHadFocus = listHadFocus || (focused && page->isAncestorOf(focused));
         for (int i = 0; i < 2; ++i)
-            fraUnAirConRoomPage[size_t(i)]->setVisible(i == index);
+            if (i == index)
+                fraUnAirConRoomPage[size_t(i)]->setVisible(true);
+        if (listHadFocus && isVisible())
+            (index == 1 ? lvwUnAirConRoomTempList : lvwUnAirConRoomTempGapList)->setFocus();
+        for (int i = 0; i < 2; ++i)
+            if (i != index)
+                fraUnAirConRoomPage[size_t(i)]->setVisible(false);
     });
     connect(cmdOk, &QPushButton::clicked, this, [this] { OkClick(); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { CancelClick(); });
@@ -508,6 +524,7 @@ void frm窓ガラス壁体の選択::fillWallList()
 void frm窓ガラス壁体の選択::switchArea()
 {
     m_area = 0;
+    bool eaves = false;
     std::int32_t kind = WallTypeNone;
     if (selectedItem(lvwWallList))
         if (clsWalls* walls = ProjectModel::Current().Walls.get())
@@ -519,7 +536,7 @@ void frm窓ガラス壁体の選択::switchArea()
                     if (!selectedItem(lvwGlassRoofList))
                         selectKey(lvwGlassRoofList, key(0));
                     m_area = 1;
-                    lvwGlassRoofList->setVisible(dir >= 3 && dir <= 10);
+                    eaves = dir >= 3 && dir <= 10;
                 } else if (kind == WallTypeInnerWall || kind == WallTypeCeilingFloor) {
                     m_area = 2;
                 } else if (kind == WallTypeUndergroundWall || kind == WallTypeSlabOnGrade) {
@@ -528,11 +545,41 @@ void frm窓ガラス壁体の選択::switchArea()
                     m_area = 4;
                 }
             }
-    if (m_area != 1)
-        lvwGlassRoofList->setVisible(false);
-    fraUnAirConRoom->setVisible(m_area == 2);
-    lvwGroundList->setVisible(m_area == 3);
-    lvwOuterWallGlassCalcList->setVisible(m_area == 4);
+    // The area of the new kind is shown before the old one is hidden, and a
+    // focus in the old one moves to the list shown (else the construction
+    // list): hiding the focused list would hand the focus on to the buttons.
+    QWidget* focused = QApplication::focusWidget();
+    const bool areaHadFocus = isVisible() && focused && fraSpecialPane->isAncestorOf(focused);
+    const std::pair<QWidget*, bool> shown[] = {{lvwGlassRoofList, eaves},
+                                               {fraUnAirConRoom, m_area == 2},
+                                               {lvwGroundList, m_area == 3},
+                                               {lvwOuterWallGlassCalcList, m_area == 4}};
+    for (const auto& [area, show] : shown)
+        if (show)
+            area->setVisible(true);
+    if (areaHadFocus) {
+        bool stays = false;
+        for (const auto& [area, show] : shown)
+            stays = stays || (show && (area == focused || area->isAncestorOf(focused)));
+        if (!stays) {
+            QTreeWidget* list = areaList(m_area, eaves);
+            (list ? list : lvwWallList)->setFocus();
+        }
+    }
+    for (const auto& [area, show] : shown)
+        if (!show)
+            area->setVisible(false);
+}
+
+QTreeWidget* frm窓ガラス壁体の選択::areaList(int Area, bool Eaves) const
+{
+    switch (Area) {
+    case 1: return Eaves ? lvwGlassRoofList : nullptr;
+    case 2: return tabPageUnAir->currentIndex() == 1 ? lvwUnAirConRoomTempList : lvwUnAirConRoomTempGapList;
+    case 3: return lvwGroundList;
+    case 4: return lvwOuterWallGlassCalcList;
+    default: return nullptr;
+    }
 }
 
 void frm窓ガラス壁体の選択::applyGlassCalcCheck()
@@ -719,12 +766,8 @@ void frm窓ガラス壁体の選択::applyFocus()
     case 2: lvwWallList->setFocus(); break;
     case 3: (shown(lvwGlassRoofList) ? lvwGlassRoofList : lvwDirList)->setFocus(); break;
     case 4:
-        if (shown(fraUnAirConRoom))
-            (tabPageUnAir->currentIndex() == 1 ? lvwUnAirConRoomTempList : lvwUnAirConRoomTempGapList)->setFocus();
-        else if (shown(lvwGroundList))
-            lvwGroundList->setFocus();
-        else if (shown(lvwOuterWallGlassCalcList))
-            lvwOuterWallGlassCalcList->setFocus();
+        if (QTreeWidget* list = areaList(m_area, false))
+            list->setFocus();
         break;
     default: break;
     }
@@ -826,14 +869,8 @@ bool frm窓ガラス壁体の選択::eventFilter(QObject* Watched, QEvent* Event
         if (Watched == lvwWallList) {
             if (!right)
                 lvwDirList->setFocus();
-            else if (!lvwGlassRoofList->isHidden())
-                lvwGlassRoofList->setFocus();
-            else {
-                const std::int32_t stored = m_pageType;
-                m_pageType = 4;
-                applyFocus();
-                m_pageType = stored;
-            }
+            else if (QTreeWidget* list = areaList(m_area, !lvwGlassRoofList->isHidden()))
+                list->setFocus();
             return true;
         }
         if (!right && (Watched == lvwGlassRoofList || Watched == lvwUnAirConRoomTempGapList ||

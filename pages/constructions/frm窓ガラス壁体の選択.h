@@ -27,8 +27,12 @@
 // callbacks; one left empty leaves its argument false. OK outside continuous
 // mode, Cancel, Esc and every close request hide the window (a close request
 // never destroys it). Enter in a list applies the choice as OK does (it
-// moves the focus on while OK is greyed); Enter on a button presses it. It
-// keeps its placement, pane widths and column widths under the key
+// moves the focus on while OK is greyed); Enter on a button presses it.
+// When the kind-dependent area shows another list or the other
+// unconditioned-room tab (a click, or the next wall loaded in continuous
+// mode) while the focus is in that area, the list shown takes the focus
+// (else the construction list), never a button. The window keeps its
+// placement, pane widths and column widths under the key
 // "窓ガラス壁体の選択", and only when it was shown at least once.
 //
 // Sound readings: an entry naming an unconditioned room, a construction, an
@@ -139,6 +143,11 @@ private:
     void applyGlassCalcCheck();
     void refreshOkButton();
     void applyFocus();
+    // The list of the kind-dependent area Area (see SpecialArea): the
+    // unconditioned-room list of the tab shown, the ground list, the
+    // window-area rules, or for a window the eave list when Eaves (its
+    // direction shows eaves); nullptr for none.
+    QTreeWidget* areaList(int Area, bool Eaves) const;
     void dirClicked();
     void wallClicked();
     std::int32_t selectedID(const QTreeWidget* List) const;

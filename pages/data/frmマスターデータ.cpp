@@ -341,7 +341,7 @@ void frmマスターデータ::FirstActivate()
     };
     clsDataUser* user = clsDataUser::Current();
     if (master && master->DataAccess().ReadOnly())
-        MsgBox(withCause(U("マスターデータは読み取り専用になっています。\r\n変更点は保存されません。"), &master->DataAccess()),
+        MsgBox(withCause(U("マスターデータは読み取り専用になっています。\r\n内容は変更できません。"), &master->DataAccess()),
                MessageBoxService::OKOnly | MessageBoxService::Exclamation);
     else if (!UserDataWritable())
         MsgBox(withCause(U("ユーザーデータは読み取り専用になっています。\r\nガラス種別と壁体材料は変更できません。"),

@@ -39,8 +39,11 @@
 // into the master data and the user rows into the user data, each file in
 // one batch, and both files are marked modified. When a write fails, what the save had written is put back (the
 // table engine has no rollback), so that a save changes both files or
-// neither. A read-only master-data file: nothing is asked or written (the
-// caption says " [読み取り専用]" and the first activation tells). A
+// neither. A read-only master-data file makes the dialog read-only: every
+// cell of the three grids is locked, the grids take no edit (typing, paste,
+// rows inserted or deleted) and there is no blank row, so nothing is asked
+// or written at the close (the caption says " [読み取り専用]" and the first
+// activation tells). A
 // read-only user-data file: the glass and material rows are shown locked
 // (they cannot be saved), the first activation tells, and only the
 // districts are written. An error of a data file is reported and the dialog
@@ -196,6 +199,8 @@ private:
     bool CheckRows();
     void WriteData();
     bool UserDataWritable() const;
+    // The master data is open for writing: the dialog can save.
+    bool MasterWritable() const;
 
     clsEditManager* mclsEditManager = nullptr;
     clsPopupMenu* mPopupMenu = nullptr;

@@ -91,6 +91,12 @@ bool frmマスターデータ::UserDataWritable() const
     return user && !user->DataAccess().ReadOnly();
 }
 
+bool frmマスターデータ::MasterWritable() const
+{
+    clsDataMaster* master = clsDataMaster::Current();
+    return master && !master->DataAccess().ReadOnly();
+}
+
 bool frmマスターデータ::IsSuppliedRow(FlexGrid* Grid, int Row) const
 {
     clsEditFlexGrid* w = Wrapper(Grid);
@@ -213,7 +219,10 @@ void frmマスターデータ::LoadData()
     mclsEditManager->FlexGridsEventLock();
     clsDataMaster* master = clsDataMaster::Current();
     clsDataUser* user = clsDataUser::Current();
-    const bool userWritable = UserDataWritable();
+    // A read-only master data saves nothing (SaveData): no row takes an
+    // edit, the user's rows neither.
+    const bool masterWritable = MasterWritable();
+    const bool userWritable = masterWritable && UserDataWritable();
     try {
         if (master) {
             // Districts with the site lists of the seven families.
@@ -242,7 +251,7 @@ void frmマスターデータ::LoadData()
                 ++r;
             }
             if (!districts.isEmpty())
-                Wrapper(a)->setCellLocked(-1, 0, -1, 0, true);
+                Wrapper(a)->setCellLocked(-1, 0, -1, masterWritable ? 0 : a->Cols() - 1, true);
         }
 
         // Glass classes and materials: supplied rows, user rows, blank row.
@@ -282,8 +291,12 @@ void frmマスターデータ::LoadData()
     } catch (const std::exception& e) {
         ReportDataError(e);
     }
-    for (FlexGrid* g : {fgAreaPoint, fgGlassClass, fgMaterial})
+    // Read-only: the cells show locked, and the grids take no edit (the
+    // Edit menu keeps Copy alone).
+    for (FlexGrid* g : {fgAreaPoint, fgGlassClass, fgMaterial}) {
+        g->setEditable(masterWritable ? 2 : 0);
         FitColumns(g);
+    }
     mclsEditManager->FlexGridsEventUnlock();
     mclsEditManager->ChangeCheckReset();
     m_storedTexts = GridTexts();

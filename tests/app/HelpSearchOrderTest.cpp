@@ -5,7 +5,7 @@
 // conditions, where most rooms' infiltration is set; shading, written in
 // kanji or as the help writes it, finds the eaves and the glass pages; the
 // about box's page tells of its third-party notices and is found by
-// ライセンス.
+// ライセンス; 削除 leads to the Edit menu's page, which says what it does.
 
 #include "app/HelpIndex.h"
 #include "app/frmHelp.h"
@@ -95,6 +95,7 @@ TEST(HelpSearchOrder, TheProgramsHelpListsThePageAboutTheWordFirst)
         {"日射遮へい", 39, {39, 41}, "as the help writes it"},
         {"ETD", 29, {29}, "実効温度差ETD"},
         {"材料番号", 38, {38, 42}, "the layer table's column of material numbers"},
+        {"削除", 7, {7}, "the Edit menu's page, not the pages of tables whose rows are deleted"},
     };
     for (const auto& c : cases) {
         const QList<HelpIndex::Hit> hits = index.Search(U(c.query));
@@ -112,6 +113,11 @@ TEST(HelpSearchOrder, TheProgramsHelpListsThePageAboutTheWordFirst)
             mentionOnly = mentionOnly || !inTitle;
         }
     }
+    // The page 削除 leads to says what the command does.
+    const QString edit = index.PageOf(7)->Text;
+    for (const char* said : {"削除：表の左端の見出しをクリックして選んだ行を、行ごと削除します。",
+                             "Delete キー：表のセルを選んでいるときはクリア、行を選んでいるときは削除"})
+        EXPECT_TRUE(edit.contains(HelpIndex::Fold(U(said)))) << said;
 }
 
 // The keywords of infiltration, in kana and in kanji, lead first to the

@@ -1,22 +1,33 @@
-// The keys reach every list of a page as the main window shows it: on the
-// constructions page, Tab from a kind's symbol box (the box a new
-// construction's symbol is typed into) passes every list and grid the
-// kind's page shows before it comes round to the box again, and Shift+Tab
-// walks the same ring back; on the glass page the first Tab goes from the
-// symbol into the list of glass classes below it, not to the tabs over
-// that list.
+// The keys reach every control of a page as the main window shows it, and
+// every stop shows where the keys are: on the constructions page, Tab from
+// a kind's symbol box (the box a new construction's symbol is typed into)
+// passes every list, grid, box, button and choice the kind's page shows
+// (the 図方向 choices of the layered kinds too, one stop for the pair, as
+// for any group of choices) before it comes round to the box again, and
+// Shift+Tab walks the same ring back; each stop is a control that draws
+// its focus, never a container that takes the focus unseen; on the glass
+// page the first Tab goes from the symbol into the list of glass classes
+// below it, not to the tabs over that list.
 
 #include "MainWindowFixture.h"
 
 #include "pages/constructions/frm窓ガラス壁体.h"
 #include "platform/widgets/FlexGrid.h"
 
+#include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRadioButton>
 #include <QSet>
 #include <QTabBar>
 #include <QTest>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -24,7 +35,64 @@ class PageTabOrder : public MainWindowTest
 {
 };
 
-TEST_F(PageTabOrder, TabFromTheSymbolBoxReachesEveryListOfEachKindsPage)
+// A control that draws its focus (a frame, a caret, a highlighted cell or
+// item): what a Tab stop must be for the user to see where the keys are.
+bool drawsItsFocus(const QWidget* Widget)
+{
+    return qobject_cast<const QAbstractButton*>(Widget) || qobject_cast<const QLineEdit*>(Widget)
+        || qobject_cast<const QComboBox*>(Widget) || qobject_cast<const QAbstractItemView*>(Widget)
+        || qobject_cast<const QTabBar*>(Widget) || qobject_cast<const QAbstractSpinBox*>(Widget);
+}
+
+QString named(const QWidget* Widget)
+{
+    if (!Widget)
+        return QStringLiteral("(none)");
+    const QString text = qobject_cast<const QAbstractButton*>(Widget)
+                             ? QStringLiteral(" \"%1\"").arg(static_cast<const QAbstractButton*>(Widget)->text())
+                             : QString();
+    return QString::fromLatin1(Widget->metaObject()->className()) + QLatin1Char(' ') + Widget->objectName() + text;
+}
+
+// Whether a stop looks plainly otherwise with the focus than without: some
+// of its pixels change by a third of the colour range or more, as a focus
+// frame, a caret or a highlighted cell does; a faint tint is not seen.
+bool showsTheFocus(const QImage& Focused, const QImage& Unfocused)
+{
+    const QImage a = Focused.convertToFormat(QImage::Format_RGB32);
+    const QImage b = Unfocused.convertToFormat(QImage::Format_RGB32);
+    if (a.size() != b.size())
+        return true;
+    int plain = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+        const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            if (std::max({std::abs(qRed(p[x]) - qRed(q[x])), std::abs(qGreen(p[x]) - qGreen(q[x])),
+                          std::abs(qBlue(p[x]) - qBlue(q[x]))}) > 255 / 3)
+                ++plain;
+    }
+    return plain >= 20;
+}
+
+// The stop that stands for a control: a choice of a group of choices is
+// reached by Tab through the group's checked one (the arrow keys choose
+// within the group), so the group's first choice stands for all; the text
+// box of an editable drop-down list is reached through the list.
+const QWidget* standIn(const QWidget* Control)
+{
+    if (auto* combo = qobject_cast<const QComboBox*>(Control->parentWidget()); combo && combo->lineEdit() == Control)
+        return combo;
+    const auto* choice = qobject_cast<const QRadioButton*>(Control);
+    if (!choice || !choice->autoExclusive() || !choice->parentWidget())
+        return Control;
+    for (const QRadioButton* first : choice->parentWidget()->findChildren<QRadioButton*>(Qt::FindDirectChildrenOnly))
+        if (first->autoExclusive())
+            return first;
+    return Control;
+}
+
+TEST_F(PageTabOrder, TabFromTheSymbolBoxReachesEveryControlOfEachKindsPageAndEachStopShows)
 {
     frmMain& w = start();
     w.ShowDocumentPage(4);
@@ -42,11 +110,17 @@ TEST_F(PageTabOrder, TabFromTheSymbolBoxReachesEveryListOfEachKindsPage)
             if (box->isVisible())
                 symbol = box;
         ASSERT_NE(symbol, nullptr);
-        QSet<QWidget*> lists;
-        for (QAbstractItemView* view : page->findChildren<QAbstractItemView*>())
-            if (view->isVisible() && view->isEnabled() && (view->focusPolicy() & Qt::TabFocus))
-                lists << view;
-        ASSERT_TRUE(lists.contains(page->fgList));
+        // Every control the kind's page shows: lists, grids, boxes, buttons
+        // and choices (a group of choices by its first); a grid's headers
+        // take no focus of their own.
+        QSet<const QWidget*> controls;
+        for (QWidget* control : page->findChildren<QWidget*>())
+            if (control->isVisible() && control->isEnabled() && drawsItsFocus(control) && control != symbol
+                && control->focusPolicy() != Qt::NoFocus)
+                controls << standIn(control);
+        ASSERT_TRUE(controls.contains(page->fgList));
+        if (kind >= 3)
+            ASSERT_TRUE(controls.contains(page->optWallOrientation[0])) << "the 図方向 choices";
         // On the glass page the first Tab goes into the list of glass
         // classes, below the symbol.
         if (kind == 2) {
@@ -57,6 +131,8 @@ TEST_F(PageTabOrder, TabFromTheSymbolBoxReachesEveryListOfEachKindsPage)
         for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
             symbol->setFocus(Qt::MouseFocusReason);
             QList<QWidget*> ring;
+            // How each stop looks with the focus.
+            QList<QImage> focused;
             // Far more steps than the window has controls: a ring that does
             // not come round ends the walk all the same.
             for (int step = 0; step < 150; ++step) {
@@ -67,13 +143,38 @@ TEST_F(PageTabOrder, TabFromTheSymbolBoxReachesEveryListOfEachKindsPage)
                 if (to == symbol)
                     break;
                 ring << to;
+                focused << to->grab().toImage();
             }
+            const char* keyName = key == Qt::Key_Tab ? "Tab" : "Shift+Tab";
+            // A stop shows the focus: it is shown, and it looks plainly
+            // otherwise once the focus has gone back to the symbol.
+            QSet<const QWidget*> reached;
+            QStringList unseen;
+            for (int i = 0; i < ring.size(); ++i) {
+                QWidget* stop = ring[i];
+                reached << standIn(stop);
+                if (!stop->isVisible() || !showsTheFocus(focused[i], stop->grab().toImage()))
+                    unseen << named(stop);
+            }
+            EXPECT_TRUE(unseen.isEmpty()) << keyName << " stops where no focus shows: "
+                                          << unseen.join(QStringLiteral(", ")).toStdString();
             QStringList missed;
-            for (QWidget* list : std::as_const(lists))
-                if (!ring.contains(list))
-                    missed << list->objectName();
-            EXPECT_TRUE(missed.isEmpty()) << (key == Qt::Key_Tab ? "Tab" : "Shift+Tab") << " never reaches "
+            for (const QWidget* control : std::as_const(controls))
+                if (!reached.contains(control))
+                    missed << named(control);
+            EXPECT_TRUE(missed.isEmpty()) << keyName << " never reaches "
                                           << missed.join(QStringLiteral(", ")).toStdString();
+        }
+        // The arrow keys choose between the 図方向 choices Tab reached.
+        if (kind >= 3) {
+            QRadioButton* upright = page->optWallOrientation[0];
+            QRadioButton* lying = page->optWallOrientation[1];
+            QRadioButton* checked = upright->isChecked() ? upright : lying;
+            QRadioButton* other = checked == upright ? lying : upright;
+            checked->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(checked, checked == upright ? Qt::Key_Right : Qt::Key_Left);
+            EXPECT_TRUE(other->isChecked());
+            EXPECT_EQ(QApplication::focusWidget(), other);
         }
     }
 }

@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 
 #include <functional>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -506,4 +507,75 @@ TEST_F(RoomWallPicker, EnterInAListAppliesTheChoiceAndOnAButtonPressesIt)
         EXPECT_FALSE(dlg.isVisible()) << b.button->objectName().toStdString();
         EXPECT_EQ(dlg.OK(), b.ok) << b.button->objectName().toStdString();
     }
+}
+
+// In continuous mode each Enter registers a wall and loads the next, whose
+// kind may show another list of the third pane or the other tab of the
+// unconditioned rooms: the list shown takes the focus, so that Down moves
+// in that list (never on to the buttons) and the next Enter registers again.
+TEST_F(RoomWallPicker, TheNextWallsListTakesTheFocusInContinuousMode)
+{
+    auto entry = [](int direction, const std::shared_ptr<clsWall>& wall, int unAirTab) {
+        clsRoomWall w;
+        w.SetDirectionID(direction);
+        w.SetWallID(wall->ID());
+        w.SetUnAirConRoomTypeIndex(unAirTab - 1);
+        return w;
+    };
+    frm窓ガラス壁体の選択 dlg;
+    const struct {
+        clsRoomWall Wall;
+        QTreeWidget* Focus; // the list that has the focus once it is loaded
+        const char* Why;
+    } rows[] = {
+        {entry(0, ceiling, 2), dlg.lvwUnAirConRoomTempList, "the other tab of the unconditioned rooms"},
+        {entry(0, inner, 1), dlg.lvwUnAirConRoomTempGapList, "back to the first tab"},
+        {entry(0, under, 1), dlg.lvwGroundList, "the ground depths of an underground wall"},
+        {entry(7, outer1, 1), dlg.lvwOuterWallGlassCalcList, "the window-area rules of an outer wall"},
+        {entry(0, ceiling, 2), dlg.lvwUnAirConRoomTempList, "the second tab from another list"},
+        {entry(7, glass, 1), dlg.lvwGlassRoofList, "the eaves of a window"},
+        {entry(2, glass, 1), dlg.lvwWallList, "a horizontal window has no eaves: its construction"},
+    };
+    size_t next = 0;
+    dlg.Regist = [](bool&) {};
+    dlg.EnabledMoveNext = [](bool& enabled) { enabled = true; };
+    dlg.MoveNext = [&] {
+        if (next < std::size(rows))
+            dlg.LoadRoomWall(&rows[next++].Wall);
+    };
+    const clsRoomWall first = entry(0, inner, 1);
+    dlg.LoadRoomWall(&first);
+    dlg.SetPageType(2);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    ASSERT_TRUE(dlg.lvwWallList->hasFocus());
+    // Right goes from the construction into the list of the first tab.
+    XKeys::SendToWindow(&dlg, XKeys::NamedStroke(Qt::Key_Right));
+    ASSERT_TRUE(dlg.lvwUnAirConRoomTempGapList->hasFocus());
+
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.Why);
+        XKeys::SendToWindow(&dlg, XKeys::NamedStroke(Qt::Key_Return));
+        ASSERT_EQ(next, size_t(&row - rows + 1)) << "Enter registered and moved on";
+        // (A key on a button would press it: the walk stops at a fault.)
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_EQ(focus, row.Focus) << (focus ? focus->objectName().toStdString() : "no focus");
+        const int before = row.Focus->indexOfTopLevelItem(row.Focus->currentItem());
+        XKeys::SendToWindow(&dlg, XKeys::NamedStroke(Qt::Key_Down));
+        ASSERT_EQ(QApplication::focusWidget(), row.Focus) << "Down stays in the list";
+        if (row.Focus->topLevelItemCount() > before + 1)
+            EXPECT_EQ(row.Focus->indexOfTopLevelItem(row.Focus->currentItem()), before + 1) << "Down moves in it";
+        // Back up, so that the row registered is the one loaded.
+        XKeys::SendToWindow(&dlg, XKeys::NamedStroke(Qt::Key_Up));
+    }
+    // A click on the other tab while its list has the focus: the list of
+    // the tab shown takes it.
+    const clsRoomWall tab1 = entry(0, inner, 1);
+    dlg.LoadRoomWall(&tab1);
+    dlg.lvwUnAirConRoomTempGapList->setFocus();
+    QTest::mouseClick(dlg.tabPageUnAir, Qt::LeftButton, {}, dlg.tabPageUnAir->tabRect(1).center());
+    EXPECT_EQ(dlg.tabPageUnAir->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), dlg.lvwUnAirConRoomTempList);
+    dlg.CancelClick();
 }

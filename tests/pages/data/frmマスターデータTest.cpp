@@ -749,21 +749,80 @@ TEST(frmマスターデータTest, CoefficientsTypedAfterTheGlassKindLandInTheir
     EXPECT_EQ(shown.join('|'), QStringLiteral("0.85|0.50|0.60|0.95|0.81|0.48|0.57|5.80|4.20"));
 }
 
-TEST(frmマスターデータTest, AReadOnlyMasterFileIsSaidOnceAndNothingIsWritten)
+// A read-only master data saves nothing, so the dialog takes no edit: keys
+// typed into a district's site, a glass class or the user's own material,
+// F2, Delete, Ctrl+V, Shift+Insert and Delete on a whole row leave every
+// grid as loaded, the Edit menu offers Copy alone, and 閉じる closes with
+// no question and nothing written (nothing typed was dropped unsaid).
+TEST(frmマスターデータTest, AReadOnlyMasterTakesNoEditAndClosesWithNothingLost)
 {
     MasterDataTestFiles files(true, false);
+    QList<MasterDataTables::Row> own{MasterDataTables::Row{
+        0, false, {U("自分の材料"), QStringLiteral("1.5"), QString(), QStringLiteral("False"), QString()}}};
+    MasterDataTables::SaveUserRows(files.user().rs壁体材料, MasterDataTables::Materials(), own);
     FakeMainWindow main;
     ScriptedMessageBox messages;
     Dialog d;
     EXPECT_EQ(d->windowTitle(), U("マスターデータ [読み取り専用]"));
     d->FirstActivate();
-    EXPECT_EQ(prompts(messages), QStringList{U("マスターデータは読み取り専用になっています。\r\n変更点は保存されません。")});
-    typeGlass(d->fgGlassClass, "一枚目");
+    EXPECT_EQ(prompts(messages), QStringList{U("マスターデータは読み取り専用になっています。\r\n内容は変更できません。")});
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.dialog.get()));
+    EXPECT_EQ(d->fgGlassClass->Rows(), 3 + files.master().rsガラス種別.RecordCount()) << "no blank row";
+    EXPECT_EQ(d->fgMaterial->Rows(), 1 + files.master().rs壁体材料.RecordCount() + 1) << "no blank row";
+    ASSERT_EQ(d->fgMaterial->TextMatrix(lastRow(d->fgMaterial), MasterDataTables::MaterialName), U("自分の材料"));
+
+    const struct {
+        int tab;
+        FlexGrid* grid;
+        int row;
+        int col;
+        const char* what;
+    } cells[] = {
+        {1, d->fgAreaPoint, 1, 1, "a district's site"},
+        {2, d->fgGlassClass, lastRow(d->fgGlassClass), MasterDataTables::GlassName, "the last glass class"},
+        {3, d->fgMaterial, lastRow(d->fgMaterial), MasterDataTables::MaterialName, "the user's material"},
+        {3, d->fgMaterial, lastRow(d->fgMaterial), MasterDataTables::MaterialLambda, "its conductivity"},
+    };
+    const XKeys::Stroke enter = XKeys::NamedStroke(Qt::Key_Return);
+    for (const auto& c : cells) {
+        SCOPED_TRACE(c.what);
+        d->SelectTab(c.tab);
+        FlexGrid* g = c.grid;
+        const int rows = g->Rows();
+        g->setFocus();
+        QApplication::processEvents();
+        g->Select(c.row, c.col);
+        XKeys::TypeToWindow(g, QStringLiteral("123"));
+        XKeys::SendToWindow(g, enter);
+        g->Select(c.row, c.col);
+        QTest::keyClick(g, Qt::Key_F2);
+        XKeys::TypeToWindow(g, QStringLiteral("45"));
+        XKeys::SendToWindow(g, enter);
+        g->Select(c.row, c.col);
+        QTest::keyClick(g, Qt::Key_Delete);
+        QGuiApplication::clipboard()->setText(QStringLiteral("9.5\t8.5\r\n7.5\t6.5\r\n"));
+        QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+        d->RefreshEditMenu();
+        for (QAction* a : {d->mnuEditCut, d->mnuEditPaste, d->mnuEditInsertRow, d->mnuEditClear,
+                           d->mnuEditClearOrDelete, d->mnuEditDelete, d->mnuEditModify})
+            EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+        EXPECT_TRUE(d->mnuEditCopy->isEnabled());
+        selectRows(g, c.row, c.row);
+        QTest::keyClick(g, Qt::Key_Insert, Qt::ShiftModifier);
+        QTest::keyClick(g, Qt::Key_Delete);
+        d->CommandDo(QStringLiteral("Delete"));
+        EXPECT_EQ(g->Rows(), rows);
+        EXPECT_EQ(g->EditWindow(), nullptr);
+        EXPECT_FALSE(d->HasChanges());
+    }
+    EXPECT_EQ(d->fgMaterial->TextMatrix(lastRow(d->fgMaterial), MasterDataTables::MaterialName), U("自分の材料"));
     EXPECT_TRUE(d->CloseClick());
-    EXPECT_EQ(messages.Messages().size(), 1) << "no question";
+    EXPECT_EQ(messages.Messages().size(), 1) << "no question, no refusal";
     EXPECT_TRUE(d->DataChanged());
-    EXPECT_EQ(files.user().rsガラス種別.RecordCount(), 0);
+    EXPECT_EQ(files.user().rs壁体材料.RecordCount(), 1);
     EXPECT_FALSE(files.master().DataAccess().Modified());
+    EXPECT_FALSE(files.user().DataAccess().Modified());
 }
 
 // A master that another program was writing when it was opened: the word
@@ -786,7 +845,7 @@ TEST(frmマスターデータTest, AMasterAnotherProgramWroteIsSaidReadOnlyWithW
     Dialog d;
     d->FirstActivate();
     EXPECT_EQ(prompts(messages),
-              QStringList{U("マスターデータは読み取り専用になっています。\r\n変更点は保存されません。\r\n\r\n起動時に別のプログラムが '")
+              QStringList{U("マスターデータは読み取り専用になっています。\r\n内容は変更できません。\r\n\r\n起動時に別のプログラムが '")
                           + path
                           + U("' に書き込んでいたためです。そのプログラムが書き込みを終えてから Kelvane を起動し直すと、"
                               "書き込める状態で開きます。")});
