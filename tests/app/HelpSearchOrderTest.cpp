@@ -106,6 +106,13 @@ TEST(HelpSearchOrder, TheProgramsHelpListsThePageAboutTheWordFirst)
         // mentions it.
         const QList<int>& keywordPages = c.keywordPages;
         EXPECT_EQ(contextsOf(hits).mid(0, keywordPages.size()), keywordPages) << c.query;
+        // They come first as the keyword's pages, not by their own text: the
+        // index holds the query as a keyword leading to them.
+        QList<int> indexed;
+        for (const HelpIndex::Keyword& k : index.Keywords())
+            if (indexed.isEmpty() && HelpIndex::Fold(k.Text) == HelpIndex::Fold(U(c.query)))
+                indexed = k.Contexts;
+        EXPECT_EQ(indexed, keywordPages) << c.query << ": the keyword's pages in the index";
         bool mentionOnly = false;
         for (const HelpIndex::Hit& hit : hits.mid(keywordPages.size())) {
             const bool inTitle = HelpIndex::Fold(index.PageOf(hit.Context)->Title).contains(HelpIndex::Fold(U(c.query)));
