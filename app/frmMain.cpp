@@ -279,7 +279,7 @@ bool frmMain::QueryUnload()
         DropModel();
         // No place took a copy of the edits this close kept: the working
         // copy holds them, once nothing works on it any more.
-        if (m_closeRequest == CloseRequest::Unattended && !m_documentNotKept.Time.isEmpty())
+        if (m_closeRequest == CloseRequest::Unattended && !m_documentNotKept.isEmpty())
             KeepWorkingCopyInstead();
         clsDataDocument::SetCurrent(nullptr);
     }

@@ -312,9 +312,10 @@ private:
     // took a copy of (a full disk): the working copy, which holds them, is
     // given the kept files' name in its own folder (a rename needs no
     // room) instead of being deleted, and listed as KeepDocumentEdits lists
-    // its files; the record that they were kept nowhere goes. The kept file
-    // carries the record's time, so that a record the full disk kept from
-    // going is known to be kept. One log message names the places that
+    // its files; the records that they were kept nowhere go. The kept file
+    // carries the time of the run's first record of them, which every record
+    // of them holds, so that a record the full disk kept from going is known
+    // to be kept. One log message names the places that
     // refused, then where the edits went. The next start offers it also
     // when no list could be written (OfferKeptDocuments).
     void KeepWorkingCopyInstead();
@@ -338,8 +339,8 @@ private:
     // journal (one left when it was read while another program held it)
     // and its entry once the document is saved or released (its edits
     // saved, given up at the save question, or kept anew by an unattended
-    // close). A record this run made of the document's edits kept nowhere
-    // goes too: they are no longer lost.
+    // close). The records this run made of the document's edits kept
+    // nowhere go too: they are no longer lost.
     void DropKeptDocument();
 
     // frmMainEdit.cpp
@@ -394,9 +395,11 @@ private:
     // away): a keep of it records this as the edits' document ("" for
     // none).
     QString m_documentKeptSource;
-    // The record this run made of the open document's edits kept nowhere
-    // (an empty time for none).
-    modKeptEdits::NotKept m_documentNotKept;
+    // The records this run made of the open document's edits kept nowhere,
+    // the newest last (none when a keep took them): all go once a keep takes
+    // the edits, whatever their times, also one whose removal the settings
+    // refused once.
+    QList<modKeptEdits::NotKept> m_documentNotKept;
     // The close request under way (CloseUnattended, EndRequested), if any.
     enum class CloseRequest { None, Unattended, User };
     CloseRequest m_closeRequest = CloseRequest::None;

@@ -109,6 +109,14 @@ QString whoseEdits(const QString& Source)
     return Source.isEmpty() ? QStringLiteral("新しい文書") : QLatin1Char('\'') + Source + QStringLiteral("' ");
 }
 
+// The time a kept file of the edits a record names carries (the record's
+// first time); now when it names none.
+QDateTime keptTimeOf(const modKeptEdits::NotKept& Record)
+{
+    const QDateTime time = QDateTime::fromString(Record.KeptTime(), QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    return time.isValid() ? time : QDateTime::currentDateTime();
+}
+
 // The name a kept file of the document's edits begins with: its document's
 // (Source, "" for a document never saved).
 QString keptBaseName(const QString& Source, const clsDataAccess& Access)
@@ -517,6 +525,11 @@ bool frmMain::KeepDocumentEdits(QString* Kept)
         folder = QDir::cleanPath(folder);
     folders.removeDuplicates();
     const QDateTime now = QDateTime::currentDateTime();
+    // After a keep of this run that failed, the kept file carries that
+    // keep's time, which each record of these edits holds: a start that
+    // finds one of them still there (the full disk refused its removal)
+    // knows by it that these edits were kept.
+    const QDateTime stamp = m_documentNotKept.isEmpty() ? now : keptTimeOf(m_documentNotKept.first());
     // Why each place tried did not take it, one line a place.
     QStringList why;
     for (const QString& folder : std::as_const(folders)) {
@@ -527,7 +540,7 @@ bool frmMain::KeepDocumentEdits(QString* Kept)
         }
         int error = 0;
         const QString keep = modUserDataFiles::CreateKeepFile(folder, QDir(folder).filePath(base + QStringLiteral(".qvdat")),
-                                                              QStringLiteral("unsaved"), now, &error);
+                                                              QStringLiteral("unsaved"), stamp, &error);
         if (keep.isEmpty()) {
             why << QLatin1Char('\'') + folder + QStringLiteral("' にファイルを作成できません。")
                        + (error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QString());
@@ -550,17 +563,24 @@ bool frmMain::KeepDocumentEdits(QString* Kept)
     }
     // No place took them: the log and a record of the settings (one
     // short value, which fits where no file did, or is absent) say so, so
-    // that the next start names the document and why. A record of an
-    // earlier keep of this run that failed as well gives way to this one.
-    // An unattended close goes on to keep the working copy itself
-    // (KeepWorkingCopyInstead), whose log line then says where they went.
+    // that the next start names the document and why. The records of
+    // earlier keeps of this run that failed as well give way to this one,
+    // which holds the first one's time. An unattended close goes on to keep
+    // the working copy itself (KeepWorkingCopyInstead), whose log line then
+    // says where they went.
     if (m_closeRequest != CloseRequest::Unattended)
         qWarning().noquote() << whose + QStringLiteral("の保存されていない変更を残せませんでした。\n")
                                     + why.join(QLatin1Char('\n'));
-    if (!m_documentNotKept.Time.isEmpty())
-        modKeptEdits::RemoveNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, {m_documentNotKept});
-    m_documentNotKept = {now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")), source, why.join(QLatin1Char('\n'))};
-    modKeptEdits::AddNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, m_documentNotKept);
+    const QString time = now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    modKeptEdits::NotKept record{time, source, why.join(QLatin1Char('\n'))};
+    if (!m_documentNotKept.isEmpty()) {
+        record.First = m_documentNotKept.first().KeptTime();
+        modKeptEdits::RemoveNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, m_documentNotKept);
+    }
+    // A record of the same second is the same record.
+    m_documentNotKept.removeIf([&](const modKeptEdits::NotKept& r) { return r.Identifies(record); });
+    m_documentNotKept << record;
+    modKeptEdits::AddNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, record);
     return false;
 }
 
@@ -571,17 +591,18 @@ void frmMain::KeepWorkingCopyInstead()
         return;
     clsDataAccess& access = doc->DataAccess();
     const QString copy = access.TempFileName();
-    const QString source = m_documentNotKept.Source;
+    const modKeptEdits::NotKept record = m_documentNotKept.value(m_documentNotKept.size() - 1);
+    const QString source = record.Source;
     const QString folder = copy.isEmpty() ? m_registry.TempFolder() : QFileInfo(copy).absolutePath();
     const QString base = QDir(folder).filePath(keptBaseName(source, access) + QStringLiteral(".qvdat"));
-    // The kept file and the mark carry the record's time: a start that
-    // finds the record still there (the full disk refused its removal)
-    // knows by it that these edits were kept.
-    const QDateTime recorded = QDateTime::fromString(m_documentNotKept.Time, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-    const QDateTime when = recorded.isValid() ? recorded : QDateTime::currentDateTime();
+    // The kept file and the mark carry the time of the run's first record of
+    // these edits, which each of their records holds: a start that finds
+    // one still there (the full disk refused its removal) knows by it that
+    // these edits were kept.
+    const QDateTime when = keptTimeOf(record);
     // The places that refused a copy, then where the edits went: one log
     // message.
-    QStringList lines = m_documentNotKept.Why.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringList lines = record.Why.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     QString keep;
     if (copy.isEmpty()) {
         lines << QStringLiteral("作業用コピーがありません。");
@@ -621,9 +642,9 @@ void frmMain::KeepWorkingCopyInstead()
 
 void frmMain::DropKeptDocument()
 {
-    if (!m_documentNotKept.Time.isEmpty()) {
-        modKeptEdits::RemoveNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, {m_documentNotKept});
-        m_documentNotKept = {};
+    if (!m_documentNotKept.isEmpty()) {
+        modKeptEdits::RemoveNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, m_documentNotKept);
+        m_documentNotKept.clear();
     }
     if (m_documentKeptTaken.isEmpty())
         return;
@@ -687,7 +708,7 @@ void frmMain::OfferKeptDocuments()
     for (const modKeptEdits::Entry& entry : std::as_const(offered))
         keptNames << QFileInfo(entry.Kept).fileName();
     const auto keptAtItsTime = [&](const modKeptEdits::NotKept& r) {
-        const QDateTime time = QDateTime::fromString(r.Time, QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+        const QDateTime time = QDateTime::fromString(r.KeptTime(), QStringLiteral("yyyy/MM/dd HH:mm:ss"));
         if (!time.isValid())
             return false;
         const QString stamp = QStringLiteral(".unsaved-") + time.toString(QStringLiteral("yyyyMMdd-HHmmss"));
@@ -717,7 +738,7 @@ void frmMain::OfferKeptDocuments()
         const bool dataFile = base + QStringLiteral(".qvdat") == QLatin1String(modUserDataFiles::MasterFileName)
                               || base + QStringLiteral(".qvdat") == QLatin1String(modUserDataFiles::UserDataFileName);
         if (std::any_of(lost.begin(), lost.end(), [&](const modKeptEdits::NotKept& r) {
-                return r.Time == time
+                return (r.Time == time || r.KeptTime() == time)
                        && (r.Source.isEmpty() ? !dataFile : QFileInfo(r.Source).completeBaseName() == base);
             }))
             continue;

@@ -212,11 +212,15 @@ bool SetDamagedAside(const QString& Kept, const QString& Lead, bool Ask)
 namespace {
 
 // A record of edits kept nowhere as its one value: a JSON array of its time,
-// its source and its reason, so that one write of the settings stores it
-// whole or not at all (a full disk takes no part of it).
+// its source and its reason (and the time of the run's first failed keep of
+// the same edits, when it differs), so that one write of the settings
+// stores it whole or not at all (a full disk takes no part of it).
 QString recordText(const NotKept& r)
 {
-    return QString::fromUtf8(QJsonDocument(QJsonArray{r.Time, r.Source, r.Why}).toJson(QJsonDocument::Compact));
+    QJsonArray a{r.Time, r.Source, r.Why};
+    if (!r.First.isEmpty() && r.First != r.Time)
+        a << r.First;
+    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
 }
 
 // The records as stored: each in its one value; one in the form of earlier
@@ -233,8 +237,8 @@ QList<NotKept> notKeptRows(clsRegistry& registry, const char* name)
         if (text.startsWith(QLatin1Char('['))) {
             // A value cut short (a settings file cut where it was written)
             // is no record.
-            if (a.size() == 3)
-                all << NotKept{a.at(0).toString(), a.at(1).toString(), a.at(2).toString()};
+            if (a.size() == 3 || a.size() == 4)
+                all << NotKept{a.at(0).toString(), a.at(1).toString(), a.at(2).toString(), a.at(3).toString()};
         } else
             all << NotKept{text, read(registry, valueName(name, "Source", n)), read(registry, valueName(name, "Why", n))};
     }

@@ -19,9 +19,11 @@
 // full disk), so each record is one value, Name (+ number), whole or absent:
 // when the keep failed (never empty), the document's path ("" for a
 // document never saved) and the reasons, one line a place tried (a JSON
-// array of the three texts). A record of earlier versions (the time alone
-// in Name, the others in Name + "Source" and Name + "Why") is read as well.
-// A record is removed by what identifies it: its time and its document.
+// array of the three texts), and, for a later failed keep of the same
+// edits in the same run, the time of the run's first failed keep of them
+// (a fourth text). A record of earlier versions (the time alone in Name,
+// the others in Name + "Source" and Name + "Why") is read as well. A
+// record is removed by what identifies it: its time and its document.
 
 #include <QList>
 #include <QStringList>
@@ -55,9 +57,16 @@ struct NotKept
     QString Time; // "yyyy/MM/dd HH:mm:ss"
     QString Source;
     QString Why;
+    // The time of the run's first keep of these edits that failed, when an
+    // earlier one did ("" when this is the first): a kept file that takes
+    // them later in the run carries it in its name, whatever record of
+    // theirs the settings hold.
+    QString First = {};
     bool operator==(const NotKept&) const = default;
     // Whether Other is the record of the same edits (its time and source).
     bool Identifies(const NotKept& Other) const { return Time == Other.Time && Source == Other.Source; }
+    // The time a kept file of these edits carries in its name.
+    QString KeptTime() const { return First.isEmpty() ? Time : First; }
 };
 
 QList<Entry> List(clsRegistry& Registry, const char* Name);

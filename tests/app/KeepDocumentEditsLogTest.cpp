@@ -12,8 +12,10 @@
 #include "pages/data/SeriesDropTreeView.h"
 #include "pages/data/SeriesTreeRules.h"
 #include "pages/data/frm系統登録.h"
+#include "support/FileSizeLimit.h"
 #include "support/TestChild.h"
 
+#include <QDateTime>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -430,6 +432,41 @@ TEST_F(KeepDocumentEditsLogTest, TwoKeepsThatNoPlaceTakesAreNamedOnceAtTheNextSt
     ASSERT_EQ(prompts().size(), 1) << prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(prompts().last().count(S("新しい文書の変更 (")), 1) << prompts().last().toStdString();
     EXPECT_EQ(prompts().last().count(S("の変更 (")), 1) << prompts().last().toStdString();
+}
+
+// A keep that takes the edits after a keep of the same run took them
+// nowhere (a full disk at the session manager's commit request, room again
+// at the session's end, a second later): the kept file carries the time of
+// the record of that failed keep, by which a start knows that record's
+// edits are kept should the settings have refused to remove it. The full
+// disk is the process's file-size limit, which a user who may not mount
+// meets too.
+TEST_F(KeepDocumentEditsLogTest, AKeepAfterAFailedOneCarriesItsRecordsTime)
+{
+    QDir().mkpath(path(QStringLiteral("docs")));
+    frmMain& w = start();
+    saveAs(QStringLiteral("docs/office.qvkel"));
+    TypeAzimuthCorrection(w, QStringLiteral("7"));
+    ASSERT_GT(QFileInfo(document()->DataAccess().TempFileName()).size(), 64 << 10);
+    {
+        FileSizeLimit full(64 << 10);
+        w.CommitSessionData();
+    }
+    const QList<modKeptEdits::NotKept> recorded = notKept();
+    ASSERT_EQ(recorded.size(), 1);
+    const QString format = QStringLiteral("yyyy/MM/dd HH:mm:ss");
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return QDateTime::currentDateTime().toString(format) != recorded.first().Time; }, 5000));
+    w.CloseUnattended();
+    window.reset();
+    const QList<modKeptEdits::Entry> kept = keptDocuments();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(QFileInfo(kept.first().Kept).fileName().toStdString(),
+              (QStringLiteral("office.unsaved-")
+               + QDateTime::fromString(recorded.first().Time, format).toString(QStringLiteral("yyyyMMdd-HHmmss"))
+               + QStringLiteral(".qvdat"))
+                  .toStdString());
+    EXPECT_TRUE(notKept().isEmpty());
 }
 
 // The session's end while the start names edits kept nowhere: the word is

@@ -16,6 +16,7 @@
 
 #include "MainWindowFixture.h"
 #include "MasterDataItem.h"
+#include "OneDisk.h"
 #include "TestMounts.h"
 #include "WholeProgramRole.h"
 
@@ -150,39 +151,14 @@ protected:
         window.reset();
         DropOpenDataFiles();
     }
-    // The default layout on a one-partition machine: one disk (a tmpfs of
-    // 64 MiB at "disk") for home, with the per-user folder and the settings
-    // where the program keeps them (~/.config/Kelvane), and the temporary
-    // folder; "" when it is up, else why not.
+    // The default layout on a one-partition machine (OneDisk) at "disk"; ""
+    // when it is up, else why not.
     QString oneDisk()
     {
-        const QString disk = path(QStringLiteral("disk"));
-        diskMount.emplace(TestMounts::Mount::Tmpfs(disk, 64 << 20));
-        if (const QString why = diskMount->up(); !why.isEmpty())
-            return why;
-        const QString settings = disk + QStringLiteral("/home/.config/Kelvane/registry.ini");
-        for (const QString& folder : {disk + QStringLiteral("/tmp"), QFileInfo(settings).absolutePath()})
-            if (!QDir().mkpath(folder))
-                return QStringLiteral("'%1' cannot be made").arg(folder);
-        qputenv("HOME", QFile::encodeName(disk + QStringLiteral("/home")));
-        qputenv("TMPDIR", QFile::encodeName(disk + QStringLiteral("/tmp")));
-        clsRegistry::SetStorageFile(HKEY_CURRENT_USER, settings);
-        return QString();
+        diskMount.emplace(path(QStringLiteral("disk")));
+        return diskMount->Up();
     }
-    std::optional<TestMounts::Mount> diskMount;
-    // Fills the disk at Disk up to its last byte: the file that fills it,
-    // "" when it cannot be made.
-    static QString fillUp(const QString& Disk)
-    {
-        const QString filler = Disk + QStringLiteral("/filler");
-        QFile f(filler);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return QString();
-        for (const int chunk : {1 << 20, 4096, 1})
-            while (f.write(QByteArray(chunk, 'x')) == chunk) {
-            }
-        return filler;
-    }
+    std::optional<OneDisk> diskMount;
     // The temporary folder TMPDIR names now.
     static QString tempFolderOf() { return qEnvironmentVariable("TMPDIR"); }
     // Forgets every kept document (entry and file).
@@ -568,7 +544,7 @@ TEST_F(KeptEditsOnAShareTest, AFullDiskLeavesTheEditsInTheWorkingCopyForTheNextS
             ASSERT_TRUE(copy.startsWith(temp.path())) << copy.toStdString();
             ASSERT_TRUE(QFile::remove(copy));
         }
-        const QString filler = fillUp(disk);
+        const QString filler = diskMount->FillUp();
         ASSERT_FALSE(filler.isEmpty());
         ::kill(pid_t(run->pid()), SIGTERM);
         EXPECT_TRUE(run->endsWith(0)) << WholeProgramRole::Said(*run);
@@ -660,7 +636,7 @@ TEST_F(KeptEditsOnAShareTest, AWholeFullDiskKeepsTheMastersAndTheDocumentsEditsF
         if (c.copiesTaken)
             for (const char* list : {TempFileRecords::DocumentValueName, TempFileRecords::MasterValueName})
                 ASSERT_TRUE(QFile::remove(workingCopy(list))) << list;
-        const QString filler = fillUp(disk);
+        const QString filler = diskMount->FillUp();
         ASSERT_FALSE(filler.isEmpty());
         ::kill(pid_t(run->pid()), SIGTERM);
         EXPECT_TRUE(run->endsWith(0)) << WholeProgramRole::Said(*run);
@@ -701,6 +677,15 @@ TEST_F(KeptEditsOnAShareTest, AFullDiskWithoutAMountKeepsTheMastersEditsForTheNe
         DropOpenDataFiles();
         const QList<modKeptEdits::Entry> kept = modKeptEdits::List(clsRegistry::Program(), modKeptEdits::MasterValueName);
         ASSERT_EQ(kept.size(), copyTaken ? 0 : 1);
+        // Edits lost are recorded both ways: in the settings, and by an empty
+        // mark in the temporary folder should the settings not take the
+        // record (each names them alone: see the marks' test below).
+        const QList<modKeptEdits::NotKept> lost =
+            modKeptEdits::NotKeptList(clsRegistry::Program(), modKeptEdits::DocumentNotKeptValueName);
+        ASSERT_EQ(lost.size(), copyTaken ? 1 : 0);
+        if (copyTaken)
+            EXPECT_EQ(lost.first().Source, QDir(userFolder).filePath(QStringLiteral("KelMaster.qvdat")));
+        EXPECT_EQ(QDir(tempFolderOf()).entryList({QStringLiteral("KelMaster.notkept-*.qvdat")}).size(), copyTaken ? 1 : 0);
         for (const modKeptEdits::Entry& e : kept)
             modKeptEdits::Remove(clsRegistry::Program(), modKeptEdits::MasterValueName, e.Kept);
         expectTheNextStartHasThem(copyTaken, value, userFolder);
@@ -710,30 +695,36 @@ TEST_F(KeptEditsOnAShareTest, AFullDiskWithoutAMountKeepsTheMastersEditsForTheNe
 }
 
 // A record that edits were kept nowhere which the full disk kept from going
-// once the working copy was kept under the kept files' name, with the
-// record's time: the start offers the edits and names nothing as lost, and
-// the record goes. A record of another time, or of another document, is
-// named.
+// once the working copy was kept under the kept files' name, with the time
+// of the run's first record of those edits (the record's own, or the one a
+// later record of the run holds): the start offers the edits and names
+// nothing as lost, and the record goes. A record of another time, or of
+// another document, is named.
 TEST_F(KeptEditsOnAShareTest, ARecordOfEditsAKeptFileOfItsTimeHoldsIsNotNamed)
 {
     const struct
     {
         const char* what;
         const char* time;
+        const char* first;
         const char* source;
         bool named;
     } cases[] = {
-        {"the kept file's time and document", "2026/12/14 10:00:00", "/docs/office.qvkel", false},
-        {"a new document at the kept file's time", "2026/12/14 10:00:00", "", false},
-        {"another time", "2026/12/14 09:59:59", "/docs/office.qvkel", true},
-        {"another document", "2026/12/14 10:00:00", "/docs/other.qvkel", true},
+        {"the kept file's time and document", "2026/12/14 10:00:00", "", "/docs/office.qvkel", false},
+        {"a new document at the kept file's time", "2026/12/14 10:00:00", "", "", false},
+        {"a later record of the run whose first is the kept file's time", "2026/12/14 10:00:02", "2026/12/14 10:00:00",
+         "/docs/office.qvkel", false},
+        {"another time", "2026/12/14 09:59:59", "", "/docs/office.qvkel", true},
+        {"a later record of a run whose first is another time", "2026/12/14 10:00:00", "2026/12/14 09:59:58",
+         "/docs/office.qvkel", true},
+        {"another document", "2026/12/14 10:00:00", "", "/docs/other.qvkel", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString keptFile = QDir(tempFolder()).filePath(QStringLiteral("office.unsaved-20261214-100000.qvdat"));
         ASSERT_TRUE(QFile::copy(provideProgramFile("KelDocument.qvdat"), keptFile));
         const modKeptEdits::NotKept record{QString::fromLatin1(c.time), QString::fromLatin1(c.source),
-                                           S("'/nowhere' にファイルを作成できません。")};
+                                           S("'/nowhere' にファイルを作成できません。"), QString::fromLatin1(c.first)};
         modKeptEdits::AddNotKept(clsRegistry::Program(), modKeptEdits::DocumentNotKeptValueName, record);
         const qsizetype before = prompts().size();
         start();
@@ -746,6 +737,47 @@ TEST_F(KeptEditsOnAShareTest, ARecordOfEditsAKeptFileOfItsTimeHoldsIsNotNamed)
         window.reset();
         EXPECT_TRUE(modKeptEdits::NotKeptList(clsRegistry::Program(), modKeptEdits::DocumentNotKeptValueName).isEmpty());
         ASSERT_TRUE(QFile::remove(keptFile));
+        if (HasFailure())
+            return;
+    }
+}
+
+// A mark of edits kept nowhere that no record names (the settings took
+// none): the start names whose edits they were, once, a per-user data
+// file's by that file, a document's by its name; the mark goes.
+TEST_F(KeptEditsOnAShareTest, AMarkOfEditsKeptNowhereNamesWhoseTheyWere)
+{
+    const QString userFolder = start().UserDataFolder();
+    ASSERT_TRUE(window->close());
+    window.reset();
+    DropOpenDataFiles();
+    const struct
+    {
+        const char* base;
+        QString whose;
+    } cases[] = {
+        {"KelMaster", QLatin1Char('\'') + QDir(userFolder).filePath(QStringLiteral("KelMaster.qvdat")) + QLatin1Char('\'')},
+        {"KelUserData", QLatin1Char('\'') + QDir(userFolder).filePath(QStringLiteral("KelUserData.qvdat")) + QLatin1Char('\'')},
+        {"office", S("文書 'office'")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.base);
+        const QString mark = QDir(tempFolder()).filePath(QLatin1String(c.base) + QStringLiteral(".notkept-20261214-100000.qvdat"));
+        {
+            QFile f(mark);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        }
+        const qsizetype before = prompts().size();
+        start();
+        const QStringList shown = prompts().mid(before);
+        ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(shown.first().startsWith(S("前回、保存されていなかった次の変更は、残せる場所がなかったため残せませんでした。\n\n")
+                                             + c.whose + S(" の変更 (2026/12/14 10:00:00)")))
+            << shown.first().toStdString();
+        ASSERT_TRUE(window->close());
+        window.reset();
+        DropOpenDataFiles();
+        EXPECT_FALSE(QFileInfo::exists(mark));
         if (HasFailure())
             return;
     }

@@ -13,18 +13,22 @@
 
 #include "DocumentAzimuthEdit.h"
 #include "MainWindowFixture.h"
+#include "OneDisk.h"
 #include "WholeProgramRole.h"
 
 #include "app/IMainWindow.h"
 #include "app/modKeptEdits.h"
+#include "data/TempFileRecords.h"
 #include "support/TestChild.h"
 #include "support/TestDisplay.h"
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 
 #include <X11/ICE/ICElib.h>
@@ -40,6 +44,9 @@
 #include <unistd.h>
 
 namespace {
+
+// The document the role opens ("" for a new one).
+constexpr const char* kDocumentEnv = "KEL_LOGOUT_ROLE_DOCUMENT";
 
 // The session manager of the routine below: one client at a time.
 struct ScriptedManager
@@ -254,16 +261,21 @@ protected:
         MainWindowTest::TearDown();
     }
 
-    // The whole program in the session, on this test's folders, with an
-    // edited document: it has told "ready".
-    void startEditedProgram()
+    // The whole program in the session, on this test's folders (or those of
+    // the folder Folder, with the settings Settings), with an edited
+    // document (the document Document, when given): it has told "ready".
+    void startEditedProgram(const QString& Folder = QString(), const QString& Settings = QString(),
+                            const QString& Document = QString())
     {
         QFile address(path(QStringLiteral("session-manager")));
         ASSERT_TRUE(address.open(QIODevice::ReadOnly));
         QProcessEnvironment env = m_display->Environment();
         env.insert(QStringLiteral("SESSION_MANAGER"), QString::fromLatin1(address.readAll()));
+        env.insert(QString::fromLatin1(kDocumentEnv), Document);
+        if (!Settings.isEmpty())
+            env.insert(QString::fromLatin1(WholeProgramRole::kSettingsEnv), Settings);
         m_program = WholeProgramRole::Launch(QStringLiteral("SessionManagerRole.DISABLED_Run"),
-                                             QStringLiteral("edited"), dir.path(), 0, env);
+                                             QStringLiteral("edited"), Folder.isEmpty() ? dir.path() : Folder, 0, env);
         ASSERT_TRUE(m_program->heard("ready")) << WholeProgramRole::Said(*m_program);
         ASSERT_TRUE(m_manager->heard("registered")) << m_manager->Output().toStdString();
     }
@@ -313,9 +325,68 @@ TEST_F(SessionManagerLogoutTest, ACancelledLogoutLeavesTheProgramRunningWithTheE
     EXPECT_EQ(keptDocuments().size(), 1);
 }
 
+// A logout on a whole disk full (home with the per-user folder and the
+// settings, the temporary folder and the saved document's folder: one
+// tmpfs) with a saved document's edits: at the commit request the disk has
+// room for the settings' record that the edits were kept nowhere, but for
+// no copy of them; by the Die, in a later second, it is full to its last
+// byte, so the settings take no change, the record's removal neither, and
+// the working copy is kept by its rename. The next start offers the edits
+// and says no word of edits lost.
+TEST_F(SessionManagerLogoutTest, ALogoutOnAFullDiskNamesNoEditsLostThatItKept)
+{
+    const QString disk = path(QStringLiteral("disk"));
+    OneDisk oneDisk(disk);
+    if (const QString why = oneDisk.Up(); !why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    ASSERT_TRUE(QDir().mkpath(disk + QStringLiteral("/home/docs")));
+    const QString file = disk + QStringLiteral("/home/docs/office.qvkel");
+    start();
+    saveAs(QStringLiteral("disk/home/docs/office.qvkel"));
+    ASSERT_TRUE(window->close());
+    window.reset();
+    DropOpenDataFiles();
+
+    startEditedProgram(disk, oneDisk.Settings(), file);
+    const QString almost = oneDisk.FillUp(QStringLiteral("filler"), 64 << 10);
+    ASSERT_FALSE(almost.isEmpty());
+    m_manager->tell("logout");
+    ASSERT_TRUE(m_manager->heard("saved1")) << m_manager->Output().toStdString();
+    const QList<modKeptEdits::NotKept> recorded =
+        modKeptEdits::NotKeptList(clsRegistry::Program(), modKeptEdits::DocumentNotKeptValueName);
+    ASSERT_EQ(recorded.size(), 1);
+    // The working copies of the master and the user data, which the end
+    // deletes, stay open in another program (a backup, an indexer), so their
+    // room is not freed.
+    std::vector<std::unique_ptr<QFile>> held;
+    for (const char* list : {TempFileRecords::MasterValueName, TempFileRecords::UserDataValueName}) {
+        held.push_back(std::make_unique<QFile>(clsRegistry::Program().GetFormSetting(
+            nullptr, QString::fromLatin1(list) + QLatin1Char('1'), QString(), true, clsRegistry::MainKeyName())));
+        ASSERT_TRUE(held.back()->open(QIODevice::ReadOnly)) << list;
+    }
+    const QString full = oneDisk.FillUp(QStringLiteral("filler-2"));
+    ASSERT_FALSE(full.isEmpty());
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")) != recorded.first().Time; },
+        5000));
+    m_manager->tell("die");
+    ASSERT_TRUE(m_program->endsWith(0)) << WholeProgramRole::Said(*m_program);
+    held.clear();
+    for (const QString& filler : {almost, full})
+        ASSERT_TRUE(QFile::remove(filler));
+    EXPECT_EQ(modKeptEdits::NotKeptList(clsRegistry::Program(), modKeptEdits::DocumentNotKeptValueName), recorded);
+
+    messages.Answer({MessageBoxService::Yes});
+    start();
+    ASSERT_EQ(prompts().size(), 1) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts().last().contains(QString::fromUtf8("文書 'office' の変更 ("))) << prompts().last().toStdString();
+    ASSERT_TRUE(document());
+    EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
+}
+
 // The role (run only as such, see SessionManagerLogoutTest): the whole
-// program on the test's folders, a document edited once the start is over
-// ("ready"). It tells each message box it shows (WholeProgramRole), and
+// program on the test's folders, a document (the one the test names, else
+// a new one) edited once the start is over ("ready"). It tells each message box it shows (WholeProgramRole), and
 // answers "still" with "running" while its window is shown with the edited
 // document and no modal window; otherwise it ends at once with exit code 3.
 TEST(SessionManagerRole, DISABLED_Run)
@@ -325,7 +396,12 @@ TEST(SessionManagerRole, DISABLED_Run)
     // Met the session manager when the application object was made.
     ASSERT_FALSE(qApp->sessionId().isEmpty()) << "no session manager";
     WholeProgramRole::Steps steps;
+    steps.CommandLine = qEnvironmentVariable(kDocumentEnv);
     steps.Started = [](frmMain& window) {
+        if (!clsDataDocument::Current()) {
+            TestChild::TellStuck(QStringLiteral("the document did not open"));
+            return;
+        }
         TypeAzimuthCorrection(window, QStringLiteral("7"));
         TestChild::Tell("ready");
     };

@@ -14,11 +14,13 @@
 
 #include "DocumentAzimuthEdit.h"
 #include "MainWindowFixture.h"
+#include "TestMounts.h"
 #include "WholeProgramRole.h"
 
 #include "app/SessionEndWatch.h"
 #include "app/SettingsLockPrompt.h"
 #include "app/modKeptEdits.h"
+#include "data/DocumentTestSupport.h"
 #include "data/GeneralDataItems.h"
 #include "data/RegistryListLock.h"
 #include "data/clsDocumentGeneral.h"
@@ -41,6 +43,8 @@
 #include <csignal>
 #include <cstdio>
 #include <functional>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -404,6 +408,52 @@ TEST_F(CloseRequestTest, AKeptDocumentStaysOfferedUntilItsOwnContentFails)
     EXPECT_TRUE(prompts().last().contains(S("壊れている"))) << prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(prompts().last().contains(QLatin1Char('\'') + aside + QLatin1Char('\'')))
         << prompts().join(QLatin1Char('|')).toStdString();
+}
+
+// A damaged kept file that cannot be set aside (its folder refuses the
+// rename: read-only, by a read-only bind mount for root, who writes past
+// every folder's mode, else by its mode): the word says so and that it
+// stays, and it stays offered; once the folder takes the rename, the next
+// start sets it aside.
+TEST_F(CloseRequestTest, ADamagedKeptFileThatCannotBeSetAsideStaysOffered)
+{
+    const QString folder = path(QStringLiteral("kept"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString keptFile = folder + QStringLiteral("/office.unsaved-20261214-100000.qvdat");
+    const QByteArray damaged(8192, 'x');
+    {
+        QFile f(keptFile);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(damaged);
+    }
+    modKeptEdits::Add(clsRegistry::Program(), modKeptEdits::DocumentValueName, {keptFile, QString()});
+    std::optional<TestMounts::Mount> readOnly;
+    if (::geteuid() == 0) {
+        readOnly.emplace(TestMounts::Mount::Bind(folder, folder, true));
+        if (const QString why = readOnly->up(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+    } else {
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    }
+    messages.Answer({MessageBoxService::Yes});
+    start();
+    ASSERT_FALSE(prompts().isEmpty());
+    EXPECT_TRUE(prompts().last().contains(QLatin1Char('\'') + keptFile + S("' を脇に置けませんでした。")))
+        << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts().last().contains(S("そのまま残り、次回の起動時にもう一度お尋ねします。")))
+        << prompts().last().toStdString();
+    ASSERT_TRUE(window->close());
+    window.reset();
+    readOnly.reset();
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    ASSERT_EQ(keptDocuments().size(), 1);
+    EXPECT_EQ(fileBytes(keptFile), damaged);
+
+    messages.Answer({MessageBoxService::Yes});
+    start();
+    EXPECT_TRUE(keptDocuments().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(keptFile));
+    EXPECT_EQ(QDir(folder).entryList({QStringLiteral("office.damaged-*.qvdat")}).size(), 1);
 }
 
 // Instances that keep edits at the same moment: every entry is listed.

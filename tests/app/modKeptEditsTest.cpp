@@ -46,19 +46,23 @@ TEST_F(modKeptEditsTest, ARecordWrittenOnAFullDiskIsWholeOrAbsentAndGoesWithItsE
 {
     const char* list = modKeptEdits::DocumentNotKeptValueName;
     clsRegistry& registry = clsRegistry::Program();
-    // An earlier run's record, which stays.
-    const modKeptEdits::NotKept earlier{QStringLiteral("2026/12/01 09:00:00"), QStringLiteral("/docs/earlier.qvkel"),
-                                        QString::fromUtf8("'/docs' にファイルを作成できません。")};
-    modKeptEdits::AddNotKept(registry, list, earlier);
-    ASSERT_EQ(records(), QList<modKeptEdits::NotKept>{earlier});
-    const QString settings = clsRegistry::StorageFile(HKEY_CURRENT_USER);
-    const qint64 size = QFileInfo(settings).size();
-    ASSERT_GT(size, 0);
     const modKeptEdits::NotKept record{
         QStringLiteral("2026/12/14 10:00:00"), QStringLiteral("/docs/office.qvkel"),
         QString::fromUtf8("'/home/user/.local/share/Pravik/Kel/1.0' にファイルを作成できません。No space left on device\n"
                           "'/home/user' にファイルを作成できません。No space left on device\n"
                           "'/tmp' にファイルを作成できません。No space left on device")};
+    // Records of other edits, which stay: an earlier run's, and another
+    // document's of the same second.
+    const QList<modKeptEdits::NotKept> others{
+        {QStringLiteral("2026/12/01 09:00:00"), QStringLiteral("/docs/earlier.qvkel"),
+         QString::fromUtf8("'/docs' にファイルを作成できません。")},
+        {record.Time, QStringLiteral("/docs/other.qvkel"), QString::fromUtf8("'/docs' にファイルを作成できません。")}};
+    for (const modKeptEdits::NotKept& other : others)
+        modKeptEdits::AddNotKept(registry, list, other);
+    ASSERT_EQ(records(), others);
+    const QString settings = clsRegistry::StorageFile(HKEY_CURRENT_USER);
+    const qint64 size = QFileInfo(settings).size();
+    ASSERT_GT(size, 0);
     // The room the settings file may grow by: none, the time's value alone,
     // less than the whole record, all of it.
     for (const qint64 room : {0, 40, 60, 100, 200, 400, 4000}) {
@@ -68,18 +72,43 @@ TEST_F(modKeptEditsTest, ARecordWrittenOnAFullDiskIsWholeOrAbsentAndGoesWithItsE
             modKeptEdits::AddNotKept(registry, list, record);
         }
         const QList<modKeptEdits::NotKept> written = recordsOnDisk();
-        ASSERT_FALSE(written.isEmpty());
-        EXPECT_EQ(written.first(), earlier);
-        EXPECT_TRUE(written.size() == 1 || written == QList<modKeptEdits::NotKept>({earlier, record}))
+        ASSERT_GE(written.size(), others.size());
+        EXPECT_EQ(written.first(others.size()), others);
+        EXPECT_TRUE(written == others || written == others + QList<modKeptEdits::NotKept>{record})
             << written.last().Time.toStdString() << " / " << written.last().Source.toStdString() << " / "
             << written.last().Why.toStdString();
         // Room freed, the edits saved: the record this run holds goes, and
-        // the earlier run's stays.
+        // the others stay.
         modKeptEdits::RemoveNotKept(registry, list, {record});
-        EXPECT_EQ(recordsOnDisk(), QList<modKeptEdits::NotKept>{earlier});
+        EXPECT_EQ(recordsOnDisk(), others);
         if (HasFailure())
             return;
     }
+}
+
+// A value cut short (a settings file cut where it was written) before a
+// whole record: a new record goes into the first empty value, and the
+// whole one stays; the one the run's first failed keep began (its fourth
+// text, the time its kept file carries) reads back as written.
+TEST_F(modKeptEditsTest, ANewRecordTakesTheFirstEmptyValueAfterAValueCutShort)
+{
+    const char* list = modKeptEdits::DocumentNotKeptValueName;
+    clsRegistry& registry = clsRegistry::Program();
+    const QString cut = QString::fromUtf8(R"(["2026/12/14 09:00:00","/docs/cut.qvkel","'/docs' にファイルを)");
+    registry.SaveFormSetting(nullptr, QString::fromLatin1(list), cut, true, clsRegistry::MainKeyName());
+    const modKeptEdits::NotKept whole{QStringLiteral("2026/12/14 09:30:00"), QStringLiteral("/docs/whole.qvkel"),
+                                      QString::fromUtf8("'/docs' にファイルを作成できません。")};
+    registry.SaveFormSetting(nullptr, QString::fromLatin1(list) + QLatin1Char('2'),
+                             QString::fromUtf8(R"(["2026/12/14 09:30:00","/docs/whole.qvkel","'/docs' にファイルを作成できません。"])"),
+                             true, clsRegistry::MainKeyName());
+    ASSERT_EQ(records(), QList<modKeptEdits::NotKept>{whole});
+    const modKeptEdits::NotKept later{QStringLiteral("2026/12/14 10:00:02"), QStringLiteral("/docs/office.qvkel"),
+                                      QString::fromUtf8("'/tmp' にファイルを作成できません。"),
+                                      QStringLiteral("2026/12/14 10:00:00")};
+    modKeptEdits::AddNotKept(registry, list, later);
+    const QList<modKeptEdits::NotKept> written = recordsOnDisk();
+    EXPECT_EQ(written, QList<modKeptEdits::NotKept>({whole, later}));
+    EXPECT_EQ(written.value(1).KeptTime(), later.First);
 }
 
 } // namespace
