@@ -6,6 +6,9 @@
 // it takes the argument that says so (support/CTestRun.h).
 #include "support/CTestRun.h"
 #include "support/TestChild.h"
+#if !defined(KEL_TEST_WITHOUT_CORE)
+#include "support/TestWaitClock.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,10 @@ int main(int argc, char** argv)
 #endif
     QCoreApplication::setOrganizationName("KelvaneTest");
     QCoreApplication::setApplicationName("KelTest");
+#if !defined(KEL_TEST_WITHOUT_CORE)
+    // A wait on a held file that would never end fails the test instead.
+    HeldFileWait::SetClock(TestWaitClock());
+#endif
     // Started again by a test to run one of its child routines.
     TestChild::RunIfStartedAsChild();
     return RUN_ALL_TESTS();
