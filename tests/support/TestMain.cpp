@@ -1,9 +1,10 @@
 // Test entry point: a Qt application object for the tests' lifetime (the
 // program's own for the tests of the application shell), the
 // Japanese locale, and an isolated settings location so that no test touches
-// the user's own settings. Started again by a test (TestChild), the program
-// runs the child routine it was asked for instead of the tests. Run by CTest,
-// it takes the argument that says so (support/CTestRun.h).
+// the user's own settings; a wait on a held file that would never end fails
+// the test (support/TestWaitClock.h). Started again by a test (TestChild),
+// the program runs the child routine it was asked for instead of the tests.
+// Run by CTest, it takes the argument that says so (support/CTestRun.h).
 #include "support/CTestRun.h"
 #include "support/TestChild.h"
 #if !defined(KEL_TEST_WITHOUT_CORE)
