@@ -401,8 +401,10 @@ bool clsDataAccess::openWithinBudget(const QString& FileName, bool NewFile, bool
     QString dataName;
     bool ok = false;
     // A source whose content is only copied is checked read-only: it stays
-    // as it is.
-    bool sourceReadOnly = readOnly || contentOfWorkFile;
+    // as it is. So is a new file's (the template, read by every instance
+    // that makes a new file): checked writable, the engine would hold it
+    // for itself meanwhile and make every other reader of it wait.
+    bool sourceReadOnly = readOnly || contentOfWorkFile || newFile;
     const QString content = copyFirst ? m_TempFileName : source;
     if (!RunStep([&] { FileCheck(source, plain, sourceReadOnly, version, dataName, ok, content); }, suffix))
         return giveUp();

@@ -6,6 +6,7 @@
 #include "MainWindowFixture.h"
 
 #include "app/modLeftOverScratch.h"
+#include "data/DocumentTestSupport.h"
 #include "data/TempFileRecords.h"
 #include "data/WorkingCopyOwner.h"
 #include "data/modDataAccess.h"
@@ -228,7 +229,10 @@ TEST_F(LeftOverScratchTest, OnlyCopiesNoLiveProcessOwnsAndNoRecordListsGo)
     // Another user's copy: never this user's to remove.
     const QString othersCopy = makeWorkingCopy(tempFolder());
     age(othersCopy);
-    const bool canGiveAway = ::chown(QFile::encodeName(othersCopy).constData(), 65534, 65534) == 0;
+    // (Only the superuser gives a file away; and a test run as that other
+    // user owns the file still.)
+    const bool canGiveAway = ::chown(QFile::encodeName(othersCopy).constData(), kOtherUser, kOtherUser) == 0
+                             && QFileInfo(othersCopy).ownerId() != ::geteuid();
     // A copy the records list (a run that ended without cleaning them):
     // left to the records' clean-up, which then takes it and its record.
     const QString listed = makeWorkingCopy(tempFolder());

@@ -11,6 +11,7 @@
 #include "data/modDataAccess.h"
 #include "platform/DaoWorkspace.h"
 #include "platform/FileShareLock.h"
+#include "platform/HeldFileWait.h"
 #include "platform/ProgressBar.h"
 #include "platform/ScriptedMessageBox.h"
 #include "support/FileSizeLimit.h"
@@ -160,6 +161,27 @@ KEL_TEST_CHILD_ROUTINE(OpenAsAnotherUser)
         shown << m.prompt;
     TestChild::Say(shown.join(QLatin1Char('|')));
     return int(h->LastFailure());
+}
+
+// <temp> <template> <opens>: another instance that opens new documents
+// from the template over and over, once the test has told "go", until the
+// test tells "stop" or after <opens> of them; the number of opens that waited
+// on a file another opener held, or -1 when one failed.
+KEL_TEST_CHILD_ROUTINE(OpenNewDocumentsOverAndOver)
+{
+    DaoWorkspace ws;
+    ScriptedMessageBox box;
+    int waits = 0;
+    HeldFileWait::Waiting = [&](const QString&) { ++waits; };
+    TestChild::Tell("ready");
+    if (!TestChild::Hear("go"))
+        return -1;
+    for (int n = 0; n < Args.value(2).toInt() && !TestChild::Told("stop"); ++n) {
+        auto h = childHandle(ws, Args);
+        if (!h->FileOpen(QStringLiteral("新規"), true, false))
+            return -1;
+    }
+    return waits;
 }
 
 class DataAccessTest : public ::testing::Test
@@ -472,6 +494,29 @@ TEST_F(DataAccessTest, AnInstanceOpeningRightAfterAnotherOnesCheckOnlyReads)
         EXPECT_FALSE(h->ReadOnly());
         EXPECT_EQ(otherOpened, 2);
     }
+}
+
+// Two instances that open new documents from one template at the same
+// time only read it: neither ever waits on the other, whatever moment of
+// its open each meets the other in.
+TEST_F(DataAccessTest, InstancesOpeningNewDocumentsFromOneTemplateNeverWaitOnEachOther)
+{
+    TestChild other(QStringLiteral("OpenNewDocumentsOverAndOver"),
+                    {tempFolder(), templatePath(), QStringLiteral("2000")});
+    other.launch();
+    ASSERT_TRUE(other.heard("ready")) << other.Why().toStdString();
+    QStringList waitedFor;
+    HeldFileWait::Waiting = [&](const QString& path) { waitedFor << path; };
+    other.tell("go");
+    ScriptedMessageBox box;
+    bool opened = true;
+    for (int n = 0; n < 150 && opened && waitedFor.isEmpty(); ++n)
+        opened = handle()->FileOpen(QStringLiteral("新規"), true, false);
+    HeldFileWait::Waiting = nullptr;
+    EXPECT_TRUE(opened) << box.Messages().value(0).prompt.toStdString();
+    other.tell("stop");
+    EXPECT_TRUE(waitedFor.isEmpty()) << "waited on " << waitedFor.join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(other.result(), 0) << "opens of the other instance waited (-1: one failed)";
 }
 
 TEST_F(DataAccessTest, AGivenWorkFileIsAdoptedAsTheWorkingCopy)

@@ -10,13 +10,19 @@
 #include "platform/HalfDoneWrite.h"
 #include "platform/HeldForWriting.h"
 
+#include "platform/FileShareLock.h"
+
+#include <QDeadlineTimer>
 #include <QFileInfo>
 
 #include <sqlite3.h>
 
+#include <thread>
 #include <utility>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Dao;
@@ -113,6 +119,94 @@ QByteArray bytesOf(const QString& File)
     QFile file(File);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+// The table engine's files as SQLite's own files, but for their locks while
+// the test holds them (Holding): a reader's lock is then refused as busy,
+// as another program at its commit refuses it. Made the default while it
+// lives, so the engine's opens go through it.
+class HeldReads
+{
+public:
+    // Whether a reader's lock is refused now.
+    static inline bool Holding = false;
+    // Whether the next end of a read (the lock let go) finds the file held
+    // again: another commit that begins right then.
+    static inline bool HoldAtNextRelease = false;
+
+    HeldReads() : m_real(sqlite3_vfs_find(nullptr))
+    {
+        s_real = m_real;
+        m_vfs = *m_real;
+        m_vfs.zName = "kel-test-held-reads";
+        m_vfs.szOsFile = int(sizeof(File)) + m_real->szOsFile;
+        m_vfs.xOpen = &HeldReads::open;
+        sqlite3_vfs_register(&m_vfs, 1);
+    }
+    ~HeldReads()
+    {
+        sqlite3_vfs_unregister(&m_vfs);
+        sqlite3_vfs_register(m_real, 1);
+        Holding = HoldAtNextRelease = false;
+    }
+    HeldReads(const HeldReads&) = delete;
+    HeldReads& operator=(const HeldReads&) = delete;
+
+private:
+    struct File
+    {
+        sqlite3_file base;
+        sqlite3_file* real;
+    };
+    static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
+
+    static int open(sqlite3_vfs*, const char* name, sqlite3_file* f, int flags, int* outFlags)
+    {
+        auto* file = reinterpret_cast<File*>(f);
+        file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+        const int rc = s_real->xOpen(s_real, name, file->real, flags, outFlags);
+        f->pMethods = rc == SQLITE_OK && file->real->pMethods ? &s_methods : nullptr;
+        return rc;
+    }
+    static int lock(sqlite3_file* f, int level)
+    {
+        if (level == SQLITE_LOCK_SHARED && Holding)
+            return SQLITE_BUSY;
+        return real(f)->pMethods->xLock(real(f), level);
+    }
+    static int unlock(sqlite3_file* f, int level)
+    {
+        const int rc = real(f)->pMethods->xUnlock(real(f), level);
+        if (level == SQLITE_LOCK_NONE && std::exchange(HoldAtNextRelease, false))
+            Holding = true;
+        return rc;
+    }
+
+    static inline sqlite3_vfs* s_real = nullptr;
+    static inline const sqlite3_io_methods s_methods = {
+        1,
+        [](sqlite3_file* f) {
+            const int rc = real(f)->pMethods->xClose(real(f));
+            f->pMethods = nullptr;
+            return rc;
+        },
+        [](sqlite3_file* f, void* b, int n, sqlite3_int64 at) { return real(f)->pMethods->xRead(real(f), b, n, at); },
+        [](sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
+            return real(f)->pMethods->xWrite(real(f), b, n, at);
+        },
+        [](sqlite3_file* f, sqlite3_int64 size) { return real(f)->pMethods->xTruncate(real(f), size); },
+        [](sqlite3_file* f, int flags) { return real(f)->pMethods->xSync(real(f), flags); },
+        [](sqlite3_file* f, sqlite3_int64* size) { return real(f)->pMethods->xFileSize(real(f), size); },
+        &HeldReads::lock,
+        &HeldReads::unlock,
+        [](sqlite3_file* f, int* out) { return real(f)->pMethods->xCheckReservedLock(real(f), out); },
+        [](sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); },
+        [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); },
+        [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); },
+    };
+
+    sqlite3_vfs* m_real;
+    sqlite3_vfs m_vfs;
+};
 
 class DaoHeldFileTest : public ::testing::Test
 {
@@ -225,6 +319,100 @@ TEST_F(DaoHeldFileTest, ACopyWaitsOutACommitUnderItsReadersLockAndIsWhole)
         if (HasFailure())
             return;
     }
+}
+
+// A copy holds its reader's lock until its last byte. The copy is written
+// into a pipe that the test reads; once its first bytes came, another
+// opener tries to commit (the locks of SQLite's writer at its commit, then
+// the other database's bytes over the file): it finds the file held, and
+// the copy is the file as it was. (A copy whose lock went before its end
+// lets the commit in, and the rest of the copy comes from the other file.)
+TEST_F(DaoHeldFileTest, ACopyHoldsItsReadersLockUntilItsLastByte)
+{
+    const QString plain = dir.path(QStringLiteral("plain.db"));
+    const QString after = dir.path(QStringLiteral("after.db"));
+    ASSERT_TRUE(makeRows(plain, 0) && makeRows(after, 1));
+    const QByteArray before = bytesOf(plain);
+    const QByteArray committed = bytesOf(after);
+    const QString pipe = dir.path(QStringLiteral("copy.pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // Open before the copy opens its end, which then does not wait.
+    const int in = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(in, 0);
+    QByteArray copied;
+    bool commitTried = false;
+    bool commitIn = false;
+    std::thread reader([&] {
+        // Every wait bounded: a copy that never comes ends the read.
+        const QDeadlineTimer cap(20000);
+        char buffer[1 << 16];
+        for (;;) {
+            pollfd ready{in, POLLIN, 0};
+            if (::poll(&ready, 1, 100) < 0 && errno != EINTR)
+                break;
+            const ssize_t n = ::read(in, buffer, sizeof buffer);
+            if (n > 0)
+                copied.append(buffer, n);
+            else if ((n == 0 && !copied.isEmpty()) || (n < 0 && errno != EAGAIN && errno != EINTR) || cap.hasExpired())
+                break;
+            if (!copied.isEmpty() && !std::exchange(commitTried, true)) {
+                const int fd = ::open(QFile::encodeName(plain).constData(), O_RDWR | O_CLOEXEC);
+                commitIn = fd >= 0 && FileShareLock::LockRange(fd, F_WRLCK, 0x40000000, 512);
+                if (commitIn)
+                    commitIn = ::pwrite(fd, committed.constData(), size_t(committed.size()), 0) == committed.size();
+                if (fd >= 0)
+                    ::close(fd);
+            }
+        }
+    });
+    try {
+        DaoDatabase::CopyWhole(plain, pipe, DaoDatabase::JournalStep::Settled);
+    } catch (const DaoError& e) {
+        ADD_FAILURE() << "the copy failed: " << e.Description().toStdString();
+    }
+    reader.join();
+    ::close(in);
+    EXPECT_TRUE(commitTried) << "nothing of the copy came";
+    EXPECT_FALSE(commitIn) << "a commit came in while the copy was under way";
+    EXPECT_TRUE(copied == before) << "the copy is not the file as it was: " << copied.size() << " of "
+                                  << before.size() << " bytes";
+}
+
+// A read-only open once its budget is spent: every read of it that meets
+// another program at its commit waits that commit out with a wait of its
+// own. The first read meets a commit that lasts 600 ms of its wait, and
+// the next one, the moment the first lets go, another as long: both are
+// waited out and the file opens. (Two reads sharing one wait of a second
+// would give up on the second commit.)
+TEST_F(DaoHeldFileTest, EveryReadOfAReadOnlyOpenWaitsOutACommitOfItsOwn)
+{
+    const HeldReads reads;
+    const CountedWaits waits;
+    const HeldFileWait open;
+    while (HeldFileWait::Round(file)) {
+    }
+    constexpr int kCommitRounds = 600 / HeldFileWait::CommitRoundMilliseconds;
+    int rounds = 0;
+    int commits = 0;
+    HeldReads::Holding = true;
+    HeldFileWait::SetWhileWaiting([&] {
+        if (HeldReads::Holding && ++rounds == kCommitRounds) {
+            ++commits;
+            rounds = 0;
+            HeldReads::Holding = false;
+            HeldReads::HoldAtNextRelease = commits == 1;
+        }
+        return true;
+    });
+    try {
+        DaoDatabase db = DaoDatabase::Open(file, false, true);
+        EXPECT_EQ(rowsOf(db), kRows);
+        db.Close();
+    } catch (const DaoError& e) {
+        ADD_FAILURE() << "the open failed: " << e.Description().toStdString();
+    }
+    HeldFileWait::SetWhileWaiting({});
+    EXPECT_EQ(commits, 2);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/HeldFileWait.h"
 #include "support/TestChild.h"
+#include "support/TestWaitClock.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -82,22 +84,44 @@ inline ::testing::AssertionResult holdsTheFile(TestChild& Holder, HolderKind Kin
 
 // While it lives, the waits of HeldFileWait pause on a clock of their own
 // that only their pauses move: nothing sleeps, and Waited() is how long
-// they waited in all.
+// they waited in all. Waits that go on past CapMilliseconds of that clock
+// or CapRounds pauses (far above the few seconds and hundreds of rounds
+// the opens of a test wait in all) would never end, their rounds costing
+// no time: the test fails there and the test program ends at once, instead
+// of turning for ever.
 class CountedWaits
 {
 public:
+    static constexpr qint64 CapMilliseconds = 60000;
+    static constexpr int CapRounds = 20000;
+
     CountedWaits()
     {
-        HeldFileWait::SetClock({[this] { return m_waited; }, [this](qint64 milliseconds) { m_waited += milliseconds; }});
+        HeldFileWait::SetClock({[this] { return m_waited; },
+                                [this](qint64 milliseconds) {
+                                    m_waited += milliseconds;
+                                    if (m_waited > CapMilliseconds || ++m_rounds > CapRounds)
+                                        endAtTheCap();
+                                }});
     }
-    ~CountedWaits() { HeldFileWait::SetClock({}); }
+    ~CountedWaits() { HeldFileWait::SetClock(TestWaitClock()); }
     CountedWaits(const CountedWaits&) = delete;
     CountedWaits& operator=(const CountedWaits&) = delete;
 
     qint64 Waited() const { return m_waited; }
 
 private:
+    // Inside the table engine's call of a wait nothing may be thrown.
+    [[noreturn]] static void endAtTheCap()
+    {
+        ADD_FAILURE() << "the waits on a held file went on past " << CapMilliseconds << " ms of their clock or "
+                      << CapRounds << " rounds: a wait without its end";
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+
     qint64 m_waited = 0;
+    int m_rounds = 0;
 };
 
 // For the rest of a role's run, the waits of HeldFileWait last Factor times

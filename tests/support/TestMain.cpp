@@ -1,11 +1,15 @@
 // Test entry point: a Qt application object for the tests' lifetime (the
 // program's own for the tests of the application shell), the
 // Japanese locale, and an isolated settings location so that no test touches
-// the user's own settings. Started again by a test (TestChild), the program
-// runs the child routine it was asked for instead of the tests. Run by CTest,
-// it takes the argument that says so (support/CTestRun.h).
+// the user's own settings; a wait on a held file that would never end fails
+// the test (support/TestWaitClock.h). Started again by a test (TestChild),
+// the program runs the child routine it was asked for instead of the tests.
+// Run by CTest, it takes the argument that says so (support/CTestRun.h).
 #include "support/CTestRun.h"
 #include "support/TestChild.h"
+#if !defined(KEL_TEST_WITHOUT_CORE)
+#include "support/TestWaitClock.h"
+#endif
 
 #include <gtest/gtest.h>
 
@@ -46,6 +50,10 @@ int main(int argc, char** argv)
 #endif
     QCoreApplication::setOrganizationName("KelvaneTest");
     QCoreApplication::setApplicationName("KelTest");
+#if !defined(KEL_TEST_WITHOUT_CORE)
+    // A wait on a held file that would never end fails the test instead.
+    HeldFileWait::SetClock(TestWaitClock());
+#endif
     // Started again by a test to run one of its child routines.
     TestChild::RunIfStartedAsChild();
     return RUN_ALL_TESTS();
