@@ -2,6 +2,7 @@
 
 #include "app/frmMain.h"
 
+#include "app/BlockedWindowClose.h"
 #include "app/DocumentPage.h"
 #include "app/SettingsLockPrompt.h"
 #include "app/StatusProgressBar.h"
@@ -166,9 +167,29 @@ bool frmMain::StartUp()
         QCoreApplication::processEvents();
         return !closeRequested();
     });
+    // A close request is heard before every word and question of the
+    // start too, not only inside its waits: one that has come but is not
+    // delivered yet (the window manager's close in the display's queue, a
+    // signal's note in its pipe) would else reach the window only once the
+    // word waits on the user, and the window manager's close of a window
+    // that a word blocks is dropped. Heard, it answers the word unseen
+    // (CloseUnattended), and the start ends at its next step. A close of
+    // the main window while a word shows ends the start as well.
+    MessageBoxService::SetLookBeforeShow([this] {
+        const InputHeldOff heldOff;
+        QGuiApplication::sync();
+    });
+    const BlockedWindowClose blockedClose(this, [this] {
+        if (m_startRunning)
+            CloseUnattended();
+    });
     struct EndWaitingHere
     {
-        ~EndWaitingHere() { HeldFileWait::SetWhileWaiting(nullptr); }
+        ~EndWaitingHere()
+        {
+            HeldFileWait::SetWhileWaiting(nullptr);
+            MessageBoxService::SetLookBeforeShow(nullptr);
+        }
     } endWaitingHere;
     modLeftOverScratch::RemoveLeftOvers(m_registry, m_loadTime);
     modUtilityForm::SetMousePointer(0);

@@ -148,8 +148,10 @@ public:
     // run that is on has been cancelled and has returned); modal windows are
     // closed; and once every nested loop has returned, the window closes and
     // saves the data files as at every exit. During the start, the start
-    // ends at its next step with no question. The window's own close during
-    // the start (its close button, Alt+F4) is such a request too.
+    // ends at its next step with no question: a request that has come is
+    // heard before each word of the start, not only inside its waits. The
+    // window's own close during the start (its close button, Alt+F4, also
+    // while a word of the start blocks the window) is such a request too.
     void CloseUnattended();
     // The user chose to end the program from a message (Abort on the word
     // about another Kel holding the settings). During the start, the start

@@ -777,6 +777,9 @@ void frmMain::OfferKeptDocuments()
                 modKeptEdits::Remove(m_registry, list, kept);
     }
     for (const modKeptEdits::Entry& entry : offered) {
+        // A close request ends the offers: the kept files stay offered.
+        if (closeRequested())
+            return;
         const bool saved = !entry.Source.isEmpty() && QFileInfo(entry.Source).isFile();
         const QString time =
             QFileInfo(entry.Kept).lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));

@@ -312,6 +312,9 @@ bool RegistryListLock::WriteKept(bool ask)
     const bool held = ask ? acquire(true) : t != Take::Busy;
     if (!ask && t == Take::Taken)
         noteWay(QStringLiteral("taken at once"));
+    else if (!ask && t == Take::Busy)
+        noteWay(QStringLiteral("kept: held by %1, tried once to write the kept changes")
+                    .arg(holderText(RegistryListLock::Holder())));
     if (held)
         s.goingOn = false;
     s.acquiring = false;

@@ -88,8 +88,8 @@ public:
     // call, oldest first (the latest fifty), in words for a log or a test's
     // failure: taken (at once or after a wait), not shared (no lock file
     // could be made), or the change kept: tried once while going on without
-    // the lock, no handler to ask, the handler gave the lock up, or made while
-    // the user is asked.
+    // the lock, no handler to ask, the handler gave the lock up, made while
+    // the user is asked, or held when WriteKept tried once.
     static QStringList Ways();
     // The process that holds the lock as far as it is known (its id, written
     // into the lock file by the holder, naming a live process of this

@@ -17,6 +17,12 @@ public:
 LogMessageBox logService;
 MessageBoxService* current = nullptr;
 
+std::function<void()>& lookBeforeShow()
+{
+    static std::function<void()> look;
+    return look;
+}
+
 } // namespace
 
 MessageBoxService::Result MessageBoxService::SafeAnswer(int style)
@@ -45,7 +51,22 @@ void MessageBoxService::SetCurrent(MessageBoxService* service)
     current = service;
 }
 
+void MessageBoxService::SetLookBeforeShow(std::function<void()> look)
+{
+    lookBeforeShow() = std::move(look);
+}
+
 MessageBoxService::Result MsgBox(const QString& prompt, int style, const QString& title)
 {
+    // A message the look's own work shows is not looked before again.
+    static bool looking = false;
+    if (const std::function<void()> look = lookBeforeShow(); look && !looking) {
+        looking = true;
+        struct Done
+        {
+            ~Done() { looking = false; }
+        } done;
+        look();
+    }
     return MessageBoxService::Current().Show(prompt, style, title);
 }

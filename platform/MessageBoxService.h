@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class MessageBoxService
 {
 public:
@@ -53,8 +55,16 @@ public:
     static MessageBoxService& Current();
     // Installs a service (not owned); nullptr restores the default.
     static void SetCurrent(MessageBoxService* service);
+
+    // What runs before each message (MsgBox) while set (nothing by
+    // default): the start hears there a request to end the program that has
+    // come but not yet been delivered (a window's close in the display's
+    // queue, a signal's note), so that the request, not the user, answers
+    // the message. It runs before the service that shows the message is
+    // chosen (a request heard puts its own in place), and not inside itself.
+    static void SetLookBeforeShow(std::function<void()> look);
 };
 
-// Shorthand for MessageBoxService::Current().Show.
+// MessageBoxService::Current().Show, after the look before it (SetLookBeforeShow).
 MessageBoxService::Result MsgBox(const QString& prompt, int style = MessageBoxService::OKOnly,
                                  const QString& title = QString());

@@ -162,7 +162,9 @@ TEST_F(RegistryListLockTest, EachAnswerTakesTheLockOrKeepsTheChange)
 // Each way an acquisition went is named, so that a failure can say which
 // path a change took: the lock taken, a change kept once the user gave the
 // lock up, later ones tried once while going on without it, one kept with
-// nobody to ask, and a lock file that cannot be made (a folder in its place).
+// nobody to ask, the kept changes' one try while the sibling holds the lock
+// and their lock taken at once after it let go, and a lock file that cannot
+// be made (a folder in its place).
 TEST_F(RegistryListLockTest, EachWayAnAcquisitionWentIsNamed)
 {
     qint64 clock = 0;
@@ -176,7 +178,9 @@ TEST_F(RegistryListLockTest, EachWayAnAcquisitionWentIsNamed)
     EXPECT_FALSE(change());
     RegistryListLock::SetBusyHandler(nullptr);
     EXPECT_FALSE(change());
+    EXPECT_FALSE(RegistryListLock::WriteKept());
     sibling.Close();
+    EXPECT_TRUE(RegistryListLock::WriteKept());
     const QString lockFile = clsRegistry::StorageFile(HKEY_CURRENT_USER) + QStringLiteral(".lists.lock");
     ASSERT_TRUE(QFile::remove(lockFile) && QDir().mkdir(lockFile));
     EXPECT_TRUE(change());
@@ -189,6 +193,8 @@ TEST_F(RegistryListLockTest, EachWayAnAcquisitionWentIsNamed)
                   QStringLiteral("kept: held by an unknown process, tried once since the user chose to go on without "
                                  "the lock (2 times)"),
                   QStringLiteral("kept: held by an unknown process for 1000 ms, and no handler to ask"),
+                  QStringLiteral("kept: held by an unknown process, tried once to write the kept changes"),
+                  QStringLiteral("taken at once"),
                   QStringLiteral("not shared: the lock file '") + lockFile
                       + QStringLiteral("' could not be made (") + QString::fromLocal8Bit(std::strerror(EISDIR))
                       + QStringLiteral("); the changes go on without it"),

@@ -79,9 +79,12 @@ public:
     // Asks the window Window (an X window of a client of this display) to
     // close, as a window manager does for its close button or Alt+F4; false
     // when the display could not be reached.
-    bool CloseWindow(quint32 Window) const
+    bool CloseWindow(quint32 Window) const { return CloseWindowOn(m_name, Window); }
+    // The same on the display named Display (":N"), as a program on it
+    // (its own window, the DISPLAY it runs on) may send it.
+    static bool CloseWindowOn(const QString& Display, quint32 Window)
     {
-        xcb_connection_t* connection = xcb_connect(m_name.toLatin1().constData(), nullptr);
+        xcb_connection_t* connection = xcb_connect(Display.toLatin1().constData(), nullptr);
         if (xcb_connection_has_error(connection)) {
             xcb_disconnect(connection);
             return false;
