@@ -37,6 +37,16 @@ QString DaoDatabase::JournalName(const QString& path)
     return path + QStringLiteral("-journal");
 }
 
+QString DaoDatabase::LogName(const QString& path)
+{
+    return path + QStringLiteral("-wal");
+}
+
+bool DaoDatabase::HasLog(const QString& path)
+{
+    return DaoDatabaseImpl::HasLog(path);
+}
+
 bool DaoDatabase::PlayBackJournal(const QString& path, bool* heldForWriting)
 {
     return DaoDatabaseImpl::SettleJournal(path, heldForWriting) == DaoDatabaseImpl::Journal::None;

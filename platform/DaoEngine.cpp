@@ -1339,6 +1339,137 @@ void playBackIntoCopy(int source, const QString& path, const QString& target)
         throw DaoError(DaoErr::NotADatabase, damagedJournalText(path, fault));
 }
 
+// SQLite's locks of a database in write-ahead-log mode lie in
+// "<file>-shm" from byte 120: eight of the log (its writer, its
+// checkpoint, its recovery, its readers), then the byte on which every
+// connection that has the file open holds a read lock for as long as it
+// is open.
+constexpr off_t kLogLocksFirst = 120;
+constexpr off_t kLogLocksSize = 9;
+
+QString logIndexName(const QString& path)
+{
+    return path + QStringLiteral("-shm");
+}
+
+// Plays the log of path, a database in write-ahead-log mode, into the file
+// and returns the file to a rollback journal, which SQLite does only as the
+// file's one connection; "<path>-wal" and "<path>-shm" go with it. Another
+// connection that has the file open holds the log: it is that program's
+// file being written (HeldForWriting), and its log stays. One that opens it
+// meanwhile makes SQLite refuse (busy): tried again within the open's
+// budget. Raises 3049 when SQLite finds the file no sound database.
+DaoDatabaseImpl::Journal settleLog(const QString& path, bool* heldForWriting)
+{
+    using Journal = DaoDatabaseImpl::Journal;
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    for (;;) {
+        if (DaoDatabaseImpl::LogHeldByAnother(path)) {
+            if (heldForWriting)
+                *heldForWriting = true;
+            return Journal::Held;
+        }
+        if (FileShareLock::IsReadOnlyFile(path) || ::access(folder.constData(), W_OK) != 0)
+            return Journal::NotWritable;
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+        if (rc == SQLITE_OK)
+            return DaoDatabaseImpl::HasLog(path) ? Journal::NotWritable : Journal::None;
+        switch (rc & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            break;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            DaoError::Raise(DaoErr::NotADatabase, path);
+        default:
+            return Journal::NotWritable;
+        }
+        // A program with its own copy of the log in memory (SQLite's
+        // exclusive locking mode) writes the file as long as it has it open.
+        if (heldForWriting && FileShareLock::IsHeldForWriting(path))
+            *heldForWriting = true;
+        if (!HeldFileWait::Round(path))
+            return Journal::Held;
+    }
+}
+
+// Writes into target (created, or emptied when it exists, the owner's
+// only) the database path in write-ahead-log mode as SQLite reads it in one
+// read transaction (its backup): one commit, the log's included, whatever
+// another program commits or plays into the file meanwhile. A read refused
+// for a moment waits as a reader does (HeldFileWait::ReaderRound). The copy
+// is in rollback-journal mode, with no log of its own. Raises 3045 when the
+// file stays held, 3049 when SQLite finds it no sound database, 3051 when
+// it cannot be opened, else like DaoError::RaiseWriteFailure for target.
+void copySnapshot(const QString& path, const QString& target)
+{
+    {
+        Fd out(::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        if (out.fd < 0)
+            DaoError::RaiseWriteFailure(target, errno);
+    }
+    for (const QString& beside : {DaoDatabase::JournalName(target), DaoDatabase::LogName(target), logIndexName(target)})
+        QFile::remove(beside);
+    struct Connections
+    {
+        sqlite3* from = nullptr;
+        sqlite3* to = nullptr;
+        ~Connections()
+        {
+            sqlite3_close_v2(to);
+            sqlite3_close_v2(from);
+        }
+    } c;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &c.from, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr)
+        != SQLITE_OK)
+        DaoError::Raise(DaoErr::CannotOpenFile, path);
+    const auto raiseForTarget = [&](int rc) {
+        int error = 0;
+        if ((rc & 0xFF) == SQLITE_FULL)
+            error = ENOSPC;
+        else if (c.to && sqlite3_file_control(c.to, "main", SQLITE_FCNTL_LAST_ERRNO, &error) != SQLITE_OK)
+            error = 0;
+        DaoError::RaiseWriteFailure(target, error != 0 ? error : EIO);
+    };
+    if (sqlite3_open_v2(QFile::encodeName(target).constData(), &c.to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr)
+        != SQLITE_OK)
+        raiseForTarget(sqlite3_errcode(c.to));
+    sqlite3_exec(c.to, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    sqlite3_backup* backup = sqlite3_backup_init(c.to, "main", c.from, "main");
+    if (!backup)
+        raiseForTarget(sqlite3_errcode(c.to));
+    qint64 readersWait = 0;
+    int rc;
+    while ((rc = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        if (!HeldFileWait::ReaderRound(path, readersWait))
+            break;
+    }
+    sqlite3_backup_finish(backup);
+    switch (rc & 0xFF) {
+    case SQLITE_DONE:
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        DaoError::Raise(DaoErr::FileInUse, path);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        DaoError::Raise(DaoErr::NotADatabase, path);
+    default:
+        raiseForTarget(rc);
+    }
+    // The file's header came with its pages: the copy is made a file of
+    // a rollback journal again.
+    if (sqlite3_exec(c.to, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        raiseForTarget(sqlite3_errcode(c.to));
+}
+
 } // namespace
 
 bool DaoDatabase::IsDatabaseImage(const QByteArray& Head)
@@ -1367,11 +1498,48 @@ bool DaoDatabaseImpl::HasJournal(const QString& path)
     return file.read(&first, 1) == 1 && first != 0;
 }
 
+bool DaoDatabaseImpl::HasLog(const QString& path)
+{
+    QFile file;
+    if (!RegularFile::OpenForRead(file, path))
+        return false;
+    const QByteArray head = file.read(20);
+    if (!DaoDatabase::IsDatabaseImage(head))
+        return false;
+    // The versions of the file's format for writing and reading: 2 is the
+    // log's. SQLite reads a file with a log beside it through the log,
+    // whatever its header says.
+    if (head.size() == 20 && (head[18] == 2 || head[19] == 2))
+        return true;
+    const QFileInfo log(DaoDatabase::LogName(path));
+    return log.exists() || log.isSymLink();
+}
+
+bool DaoDatabaseImpl::LogHeldByAnother(const QString& path)
+{
+    Fd index(openRegular(logIndexName(path), O_RDONLY));
+    if (index.fd < 0)
+        return false;
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kLogLocksFirst;
+    fl.l_len = kLogLocksSize;
+    // A lock that cannot be looked at is taken for held: the file is then
+    // read, never written.
+    if (::fcntl(index.fd, F_OFD_GETLK, &fl) != 0)
+        return true;
+    return fl.l_type != F_UNLCK;
+}
+
 DaoDatabaseImpl::Journal DaoDatabaseImpl::SettleJournal(const QString& path, bool* heldForWriting)
 {
     if (heldForWriting)
         *heldForWriting = false;
     const HeldFileWait budget;
+    // A file in write-ahead-log mode has a log in place of a journal.
+    if (HasLog(path))
+        return settleLog(path, heldForWriting);
     // A file that is no database has no journal of the engine's, whatever
     // lies beside it.
     if (!HasJournal(path) || !DaoDatabase::BeginsAsDatabase(path))
@@ -1446,6 +1614,13 @@ void DaoDatabaseImpl::CopyWhole(const QString& source, const QString& target, bo
     // copied as they stand.
     if (database && !takeEngineLock(file.fd, false, source))
         DaoError::Raise(DaoErr::FileInUse, source);
+    // A file in write-ahead-log mode is read through SQLite, its log with
+    // it: its bytes alone are the file without the log's commits, and the
+    // log may be played into the file under way.
+    if (database && HasLog(source)) {
+        copySnapshot(source, target);
+        return;
+    }
     if (database && settleJournal && HasJournal(source)) {
         playBackIntoCopy(file.fd, source, target);
         return;
@@ -1492,6 +1667,11 @@ std::shared_ptr<DaoDatabaseImpl> DaoDatabaseImpl::OpenFile(const QString& path, 
         case Journal::Held:
             DaoError::Raise(DaoErr::FileInUse, path);
         case Journal::NotWritable:
+            if (HasLog(path))
+                throw DaoError(DaoErr::CannotOpenFile,
+                               QStringLiteral("データベース '%1' を開けません。'%2' にある書き込みをファイルに反映できません "
+                                              "(ファイルかフォルダーに書き込めません)。")
+                                   .arg(path, DaoDatabase::LogName(path)));
             throw DaoError(DaoErr::NotADatabase,
                            unfinishedWriteText(path, QStringLiteral("ファイルかフォルダーに書き込めないか、'%1' を読み取れません")
                                                          .arg(DaoDatabase::JournalName(path))));

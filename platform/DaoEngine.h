@@ -222,6 +222,11 @@ struct DaoDatabaseImpl : std::enable_shared_from_this<DaoDatabaseImpl>
     // given, tells for Held whether a try of the wait found another program
     // writing the file (its journal then that of its write under way).
     static Journal SettleJournal(const QString& path, bool* heldForWriting = nullptr);
+    // Write-ahead-log mode (see DaoDatabase::HasLog): whether the file is in
+    // it; whether another connection has it open in that mode (it holds
+    // SQLite's locks of the log in "<path>-shm" for as long as it is open).
+    static bool HasLog(const QString& path);
+    static bool LogHeldByAnother(const QString& path);
     // Without settleJournal the caller settled the journal for this very
     // open (DaoDatabase::JournalStep::Settled): it is not looked at.
     static void CopyWhole(const QString& source, const QString& target, bool settleJournal);
