@@ -22,6 +22,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -129,16 +130,21 @@ QTreeWidgetItem* selectedItem(const QTreeWidget* List)
     return items.isEmpty() ? nullptr : items.first();
 }
 
+// Every list of the dialog selects through here: the item highlighted is
+// also the list's current item, the one the arrow keys move from and Enter
+// takes. Both are set at once through the selection model, also for a
+// greyed item (the view's own setCurrentItem refuses a disabled item and
+// would leave the keys on the item current before). Nothing selected
+// leaves no current item either.
 void selectItem(QTreeWidget* List, QTreeWidgetItem* Item)
 {
     const QSignalBlocker block(List);
-    List->clearSelection();
-    if (Item) {
-        List->setCurrentItem(Item);
-        Item->setSelected(true);
-    } else {
-        List->setCurrentItem(nullptr);
-    }
+    // Marks the current item as set by the program, so that the focus
+    // coming in does not make the first item current unselected.
+    List->setCurrentItem(nullptr);
+    const int row = Item ? List->indexOfTopLevelItem(Item) : -1;
+    const QModelIndex index = row < 0 ? QModelIndex() : List->model()->index(row, 0);
+    List->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 // Selects the item with Key and scrolls it into view; when the list lacks

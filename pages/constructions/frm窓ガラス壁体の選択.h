@@ -31,7 +31,9 @@
 // When the kind-dependent area shows another list or the other
 // unconditioned-room tab (a click, or the next wall loaded in continuous
 // mode) while the focus is in that area, the list shown takes the focus
-// (else the construction list), never a button. The window keeps its
+// (else the construction list), never a button. In every list the item
+// highlighted is the one the arrow keys move from and Enter takes, also
+// an item that was greyed when it was chosen. The window keeps its
 // placement, pane widths and column widths under the key
 // "窓ガラス壁体の選択", and only when it was shown at least once.
 //

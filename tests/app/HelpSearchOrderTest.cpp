@@ -5,7 +5,9 @@
 // conditions, where most rooms' infiltration is set; shading, written in
 // kanji or as the help writes it, finds the eaves and the glass pages; the
 // about box's page tells of its third-party notices and is found by
-// ライセンス; 削除 leads to the Edit menu's page, which says what it does.
+// ライセンス; 削除 leads to the Edit menu's page, which says what it does
+// and which tables ask before a row is deleted; 土間床 and 地下壁 lead to
+// the pages on building one and putting it on a room.
 
 #include "app/HelpIndex.h"
 #include "app/frmHelp.h"
@@ -96,6 +98,8 @@ TEST(HelpSearchOrder, TheProgramsHelpListsThePageAboutTheWordFirst)
         {"ETD", 29, {29}, "実効温度差ETD"},
         {"材料番号", 38, {38, 42}, "the layer table's column of material numbers"},
         {"削除", 7, {7}, "the Edit menu's page, not the pages of tables whose rows are deleted"},
+        {"土間床", 42, {42, 54, 53, 30}, "how one is built and put on a room, before the ground temperatures"},
+        {"地下壁", 42, {42, 54, 53, 30}, "how one is built and put on a room, before the ground temperatures"},
     };
     for (const auto& c : cases) {
         const QList<HelpIndex::Hit> hits = index.Search(U(c.query));
@@ -106,6 +110,13 @@ TEST(HelpSearchOrder, TheProgramsHelpListsThePageAboutTheWordFirst)
         // mentions it.
         const QList<int>& keywordPages = c.keywordPages;
         EXPECT_EQ(contextsOf(hits).mid(0, keywordPages.size()), keywordPages) << c.query;
+        // They come first as the keyword's pages, not by their own text: the
+        // index holds the query as a keyword leading to them.
+        QList<int> indexed;
+        for (const HelpIndex::Keyword& k : index.Keywords())
+            if (indexed.isEmpty() && HelpIndex::Fold(k.Text) == HelpIndex::Fold(U(c.query)))
+                indexed = k.Contexts;
+        EXPECT_EQ(indexed, keywordPages) << c.query << ": the keyword's pages in the index";
         bool mentionOnly = false;
         for (const HelpIndex::Hit& hit : hits.mid(keywordPages.size())) {
             const bool inTitle = HelpIndex::Fold(index.PageOf(hit.Context)->Title).contains(HelpIndex::Fold(U(c.query)));
@@ -113,11 +124,19 @@ TEST(HelpSearchOrder, TheProgramsHelpListsThePageAboutTheWordFirst)
             mentionOnly = mentionOnly || !inTitle;
         }
     }
-    // The page 削除 leads to says what the command does.
+    // The page 削除 leads to says what the command does, and which tables
+    // ask before their rows are deleted.
     const QString edit = index.PageOf(7)->Text;
     for (const char* said : {"削除：表の左端の見出しをクリックして選んだ行を、行ごと削除します。",
+                             "次の表の行は、削除する前に確認します：窓ガラス・壁体の記号と層、共通室内条件、室と室の壁体・窓、"
+                             "屋内データの人体発生熱・隣室温度差係数・隣室温度・室内発熱スケジュール。",
                              "Delete キー：表のセルを選んでいるときはクリア、行を選んでいるときは削除"})
         EXPECT_TRUE(edit.contains(HelpIndex::Fold(U(said)))) << said;
+    // The pages 土間床 leads to on a room say why its width and height are
+    // locked in the perimeter calculation and where the perimeter goes.
+    for (int page : {53, 54})
+        EXPECT_TRUE(index.PageOf(page)->Text.contains(HelpIndex::Fold(U("「面積[㎡](周長[m])」の欄に周長[m]を入力します"))))
+            << page;
 }
 
 // The keywords of infiltration, in kana and in kanji, lead first to the

@@ -21,6 +21,7 @@
 
 #include <functional>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -577,5 +578,139 @@ TEST_F(RoomWallPicker, TheNextWallsListTakesTheFocusInContinuousMode)
     QTest::mouseClick(dlg.tabPageUnAir, Qt::LeftButton, {}, dlg.tabPageUnAir->tabRect(1).center());
     EXPECT_EQ(dlg.tabPageUnAir->currentIndex(), 1);
     EXPECT_EQ(QApplication::focusWidget(), dlg.lvwUnAirConRoomTempList);
+    dlg.CancelClick();
+}
+
+// In every list of the picker the item highlighted is the one the keys act
+// from: after Enter has registered a wall and loaded the next, Down moves
+// on from the next wall's item and Enter registers the item below it. The
+// rule list is loaded while the inner wall before had "subtract" greyed,
+// as the rooms page greys it for the inner walls.
+TEST_F(RoomWallPicker, TheKeysActFromTheItemHighlightedInEveryList)
+{
+    clsDataDocument& d = world.document();
+    const int gap2 = add(d.rs非空調室条件_隣室温度差係数, {{"Order", 902}, {"Name", T("倉庫")},
+                                                          {"Expression1", T("0.5*(to-tr)")},
+                                                          {"Expression2", T("0.5*(tr-to)")}});
+    const int temp2 = add(d.rs非空調室条件_隣室温度, {{"Order", 902}, {"Name", T("倉庫")}, {"AdjoiningRoomTemp1", T("30")}});
+    DaoRecordset probe = d.rs設計用地中温度.Clone();
+    probe.SetIndex(T("Main"));
+    probe.Seek(T("="), 0);
+    if (probe.NoMatch()) {
+        d.rs設計用地中温度.AddNew();
+        d.rs設計用地中温度.SetValue(T("DataID"), 0);
+        d.rs設計用地中温度.SetValue(T("Value1"), T("16.5"));
+        d.rs設計用地中温度.Update();
+    }
+
+    using Data = clsRoomWall::Data;
+    auto data = [](int dir, const std::shared_ptr<clsWall>& wall, const std::function<void(Data&)>& more = {}) {
+        Data w;
+        w.DirectionID = dir;
+        w.WallID = wall->ID();
+        if (more)
+            more(w);
+        return w;
+    };
+    const int eaveId = eave->ID();
+    auto eaveOf = [](int id) { return [id](Data& w) { w.GlassRoofID = id; }; };
+    auto gapOf = [](int id) { return [id](Data& w) { w.UnAirConRoomID[0] = id; }; };
+    auto tempOf = [](int id) {
+        return [id](Data& w) {
+            w.UnAirConRoomTypeIndex = 1;
+            w.UnAirConRoomID[1] = id;
+        };
+    };
+    auto groundOf = [](int id) { return [id](Data& w) { w.GroundTempID = id; }; };
+    auto ruleOf = [](int id) { return [id](Data& w) { w.OuterWallGlassCalcID = id; }; };
+    using List = QTreeWidget* frm窓ガラス壁体の選択::*;
+    using D = frm窓ガラス壁体の選択;
+    const struct {
+        const char* Why;
+        Data Before; // registered by the first Enter, with the focus in From
+        List From;
+        Data Next; // loaded then; its list has the focus
+        List Focus;
+        Data Want; // registered after Down and Enter
+    } cases[] = {
+        {"directions", data(7, glass), &D::lvwDirList, data(3, outer1, ruleOf(2)), &D::lvwDirList,
+         data(4, outer1, ruleOf(2))},
+        {"constructions", data(7, glass), &D::lvwWallList, data(7, outer1, ruleOf(1)), &D::lvwWallList,
+         data(7, outer2, ruleOf(1))},
+        {"eaves", data(7, glass, eaveOf(eaveId)), &D::lvwGlassRoofList, data(5, glass, eaveOf(0)),
+         &D::lvwGlassRoofList, data(5, glass, eaveOf(eaveId))},
+        {"temperature differences", data(0, inner, gapOf(gap2)), &D::lvwUnAirConRoomTempGapList,
+         data(0, inner, gapOf(gapId)), &D::lvwUnAirConRoomTempGapList, data(0, inner, gapOf(gap2))},
+        {"neighbour temperatures", data(0, ceiling, tempOf(temp2)), &D::lvwUnAirConRoomTempList,
+         data(0, ceiling, tempOf(tempId)), &D::lvwUnAirConRoomTempList, data(0, ceiling, tempOf(temp2))},
+        {"ground depths", data(0, under, groundOf(2)), &D::lvwGroundList, data(0, slab, groundOf(1)),
+         &D::lvwGroundList, data(0, slab, groundOf(2))},
+        {"window-area rules, loaded while greyed", data(0, inner, gapOf(gapId)), &D::lvwUnAirConRoomTempGapList,
+         data(7, outer1, ruleOf(1)), &D::lvwOuterWallGlassCalcList, data(7, outer1, ruleOf(2))},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Why);
+        frm窓ガラス壁体の選択 dlg;
+        std::vector<Data> registered;
+        bool moved = false;
+        clsRoomWall before, next;
+        before.SetData(c.Before);
+        next.SetData(c.Next);
+        dlg.Regist = [&](bool&) {
+            clsRoomWall w;
+            dlg.StoreRoomWall(w);
+            registered.push_back(w.GetData());
+        };
+        dlg.EnabledMoveNext = [](bool& enabled) { enabled = true; };
+        dlg.MoveNext = [&] {
+            if (!std::exchange(moved, true))
+                dlg.LoadRoomWall(&next);
+        };
+        dlg.OuterWallGlassCalcCheck = [&](bool& result) {
+            result = frm窓ガラス壁体の選択::SelectedKey(dlg.lvwDirList) == K(0);
+        };
+        dlg.LoadRoomWall(&before);
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+        (dlg.*c.From)->setFocus();
+        XKeys::SendToWindow(&dlg, XKeys::NamedStroke(Qt::Key_Return));
+        ASSERT_TRUE(moved);
+        QTreeWidget* list = dlg.*c.Focus;
+        ASSERT_EQ(QApplication::focusWidget(), list);
+        ASSERT_EQ(list->selectedItems().size(), 1);
+        EXPECT_EQ(list->currentItem(), list->selectedItems().first()) << "the keys stand on the item highlighted";
+        XKeys::SendToWindow(&dlg, XKeys::NamedStroke(Qt::Key_Down));
+        XKeys::SendToWindow(&dlg, XKeys::NamedStroke(Qt::Key_Return));
+        ASSERT_EQ(registered.size(), 2u);
+        EXPECT_EQ(registered[0], c.Before);
+        EXPECT_EQ(registered[1], c.Want);
+        dlg.CancelClick();
+    }
+}
+
+// An entry naming an eave the list lacks highlights none; the focus coming
+// into that list by Right leaves the keys on no item either, so that Down
+// takes the first item, the one shown highlighted then.
+TEST_F(RoomWallPicker, AListWithNothingHighlightedStartsTheKeysAtItsFirstItem)
+{
+    frm窓ガラス壁体の選択 dlg;
+    clsRoomWall entry;
+    entry.SetDirectionID(5);
+    entry.SetWallID(glass->ID());
+    entry.SetGlassRoofID(4343);
+    dlg.LoadRoomWall(&entry);
+    dlg.SetPageType(2);
+    dlg.show();
+    QApplication::setActiveWindow(&dlg);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+    ASSERT_TRUE(dlg.lvwWallList->hasFocus());
+    XKeys::SendToWindow(&dlg, XKeys::NamedStroke(Qt::Key_Right));
+    ASSERT_TRUE(dlg.lvwGlassRoofList->hasFocus());
+    EXPECT_EQ(dlg.GlassRoofText(), QString());
+    EXPECT_EQ(dlg.lvwGlassRoofList->currentItem(), nullptr);
+    XKeys::SendToWindow(&dlg, XKeys::NamedStroke(Qt::Key_Down));
+    EXPECT_EQ(dlg.GlassRoofText(), T("(なし)"));
+    EXPECT_EQ(dlg.lvwGlassRoofList->currentItem(), dlg.lvwGlassRoofList->topLevelItem(0));
     dlg.CancelClick();
 }
