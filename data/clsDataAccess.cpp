@@ -346,7 +346,10 @@ bool clsDataAccess::openWithinBudget(const QString& FileName, bool NewFile, bool
     // file), the source is read only from a copy in which it was played
     // back; the file itself is then opened read-only, since a save would
     // leave the journal beside the file written. A journal that gives no
-    // sound database leaves the source as it is, called damaged.
+    // sound database leaves the source as it is, called damaged. So it goes
+    // with the log of a file in write-ahead-log mode: played in, unless
+    // another program has the file open (its file being written), which is
+    // then read from a copy of one commit and opened read-only.
     bool journalStays = false;
     bool journalOfAWriter = false;
     if (plain && !RunStep([&] { journalStays = !DaoDatabase::PlayBackJournal(source, &journalOfAWriter); }, suffix))
@@ -356,6 +359,18 @@ bool clsDataAccess::openWithinBudget(const QString& FileName, bool NewFile, bool
         // Another program writing the file all through the wait (the
         // journal is that of its write under way) is the cause, said so.
         m_HeldForWriting = journalOfAWriter;
+    }
+    // The same for the log of the file that saves write when its content
+    // comes from WorkFile: a save would put a file beside that log.
+    if (contentOfWorkFile && !readOnly && DaoDatabase::HasLog(FileName)) {
+        bool logOfAWriter = false;
+        bool logStays = false;
+        if (!RunStep([&] { logStays = !DaoDatabase::PlayBackJournal(FileName, &logOfAWriter); }, suffix))
+            return giveUp();
+        if (logStays) {
+            readOnly = true;
+            m_HeldForWriting = logOfAWriter;
+        }
     }
 
     // Writable or read-only is decided by taking the lock of the one writer
@@ -381,6 +396,15 @@ bool clsDataAccess::openWithinBudget(const QString& FileName, bool NewFile, bool
                 break;
             }
         }
+    }
+    // A program that has opened the file in write-ahead-log mode since its
+    // log was dealt with writes it past that lock: it is that program's
+    // file being written, read from a copy of one commit.
+    if (m_Lock.IsOpen() && DaoDatabase::HasLog(FileName)) {
+        m_Lock.Close();
+        readOnly = true;
+        m_HeldForWriting = true;
+        journalStays = journalStays || source == FileName;
     }
     // A wait above that a close request ended is no read-only open: the
     // next step does not run.

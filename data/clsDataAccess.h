@@ -161,8 +161,9 @@ public:
     bool ReadOnly() const { return m_ReadOnly; }
     // Whether the last FileOpen made the file read-only because another
     // program was writing it (FileShareLock::IsHeldForWriting) all through
-    // the open's wait, rather than for another instance that holds it as
-    // its writer, or the file's permissions.
+    // the open's wait, or had it open in write-ahead-log mode (its log is
+    // that program's: DaoDatabase::PlayBackJournal), rather than for another
+    // instance that holds it as its writer, or the file's permissions.
     bool HeldForWriting() const { return m_HeldForWriting; }
     // Why a per-user data file that the start opened is read-only when
     // HeldForWriting, and that a start once that program is done opens it

@@ -123,6 +123,24 @@ void replaceFile(const QString& fileName, const std::function<int(int)>& fill, F
         ::unlink(scratch.constData());
         throw DaoError(-1, modDataAccess::ReplacedFileText(fileName));
     }
+    // A database in write-ahead-log mode that another program has open is
+    // that program's file being written: a file put in its place would
+    // meet its log (played into the new file, it damages it). A log that
+    // nobody holds is played into the file first, so that none stays
+    // beside the new one.
+    if (error == 0 && exists) {
+        bool logStays = false;
+        try {
+            logStays = DaoDatabase::HasLog(target) && !DaoDatabase::PlayBackJournal(target);
+        } catch (...) {
+            ::unlink(scratch.constData());
+            throw;
+        }
+        if (logStays) {
+            ::unlink(scratch.constData());
+            DaoError::Raise(DaoErr::FileInUse, fileName);
+        }
+    }
     if (error == 0 && ::rename(scratch.constData(), targetName.constData()) != 0)
         error = errno;
     if (error != 0) {

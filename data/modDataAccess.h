@@ -71,7 +71,10 @@ void CopyFileReplacing(const QString& Source, const QString& FileName, FileShare
 // Source before). A journal that gives no sound database raises DaoError
 // 3049 naming Source. A database file written over another also removes
 // the journal of the file it replaces (the next opener would play it back
-// into the new file).
+// into the new file). A file in write-ahead-log mode is replaced only once
+// its log is played into it (DaoDatabase::PlayBackJournal): while another
+// program has it open, whose log would meet the new file, nothing is
+// written and DaoError 3045 is raised.
 //
 // CopyFileInPlace copies Source over Target in place (for the program's own
 // temporary files: no scratch file, nothing forced to disk). A write that

@@ -1,10 +1,13 @@
 #include "platform/DaoDatabase.h"
 
+#include "platform/DaoDatabaseFile.h"
 #include "platform/DaoEngine.h"
 #include "platform/DaoError.h"
 #include "platform/DaoRecordset.h"
+#include "platform/RegularFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <sqlite3.h>
@@ -37,14 +40,35 @@ QString DaoDatabase::JournalName(const QString& path)
     return path + QStringLiteral("-journal");
 }
 
+QString DaoDatabase::LogName(const QString& path)
+{
+    return path + QStringLiteral("-wal");
+}
+
+bool DaoDatabase::HasLog(const QString& path)
+{
+    return DaoDatabaseFile::HasLog(path);
+}
+
+bool DaoDatabase::IsDatabaseImage(const QByteArray& Head)
+{
+    return Head.startsWith(QByteArray("SQLite format 3\0", 16));
+}
+
+bool DaoDatabase::BeginsAsDatabase(const QString& Path)
+{
+    QFile probe;
+    return RegularFile::OpenForRead(probe, Path) && IsDatabaseImage(probe.read(16));
+}
+
 bool DaoDatabase::PlayBackJournal(const QString& path, bool* heldForWriting)
 {
-    return DaoDatabaseImpl::SettleJournal(path, heldForWriting) == DaoDatabaseImpl::Journal::None;
+    return DaoDatabaseFile::SettleJournal(path, heldForWriting) == DaoDatabaseFile::Journal::None;
 }
 
 void DaoDatabase::CopyWhole(const QString& source, const QString& target, JournalStep journal)
 {
-    DaoDatabaseImpl::CopyWhole(source, target, journal == JournalStep::Settle);
+    DaoDatabaseFile::CopyWhole(source, target, journal == JournalStep::Settle);
 }
 
 void DaoDatabase::CompactDatabase(const QString& source, const QString& dest, const QString& locale)

@@ -93,6 +93,19 @@ public:
     // Every Open plays the journal back first (unless Settled); when it
     // stays, Open raises 3045 when another opener holds the file, else 3049
     // (the file as it stands holds the half-done write).
+    //
+    // A file that another program switched to write-ahead-log mode (HasLog)
+    // has its last commits in its log "<path>-wal" instead. While another
+    // connection has the file open in that mode, the log is that program's
+    // and the file its file being written: PlayBackJournal leaves both as
+    // they are and returns false at once, HeldForWriting set, and Open
+    // raises 3045; nothing may be written over the file then (the log
+    // would meet a file it does not belong to). A log nobody holds (its
+    // program ended without closing the file) is played into the file in
+    // place, and the file returned to a rollback journal, which SQLite does
+    // as the file's one connection (one that opens it meanwhile is tried
+    // again within the open's budget); when the file or its folder cannot
+    // be written the log stays (false; Open raises 3051).
     static bool PlayBackJournal(const QString& path, bool* heldForWriting = nullptr);
     // CopyWhole writes into target (created, or emptied when it exists;
     // the owner's only) the content of source as it stands once a half-done
@@ -105,12 +118,22 @@ public:
     // the open's budget of waiting, and once it is spent still waits out a
     // commit (HeldFileWait::ReaderRound): a holder that keeps the file past
     // both gives 3045. A file that is no
-    // database is copied as it stands. Raises 3024
-    // when source cannot be read, 3049 as PlayBackJournal, 3026 when
-    // target's disk is full and -1 with the cause for another failure to
-    // write target (which may then be left incomplete).
+    // database is copied as it stands. A database in write-ahead-log mode
+    // is read through SQLite in one read transaction (never by its bytes
+    // alone, which lack the log's commits and which the log is played into
+    // now and then): one commit, the log's included, copied into a file in
+    // rollback-journal mode; source and its log are left as they are.
+    // Raises 3024 when source cannot be read, 3049 as PlayBackJournal, 3026
+    // when target's disk is full and -1 with the cause for another failure
+    // to write target (which may then be left incomplete).
     static void CopyWhole(const QString& source, const QString& target, JournalStep journal = JournalStep::Settle);
     static QString JournalName(const QString& path);
+    // Whether the database file at path is in write-ahead-log mode: its
+    // header says so, or a log "<path>-wal" (LogName) is beside it, through
+    // which SQLite then reads the file. False for a file that is no
+    // database.
+    static bool HasLog(const QString& path);
+    static QString LogName(const QString& path);
     // Whether bytes (the first 16 of a file, or more) begin as an SQLite
     // database file does; whether the file at path does (false when it
     // cannot be read).

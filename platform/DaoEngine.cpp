@@ -2,9 +2,9 @@
 
 #include "platform/DaoConstants.h"
 #include "platform/DaoDatabase.h"
+#include "platform/DaoDatabaseFile.h"
 #include "platform/DaoError.h"
 #include "platform/DaoNames.h"
-#include "platform/FileShareLock.h"
 #include "platform/HeldFileWait.h"
 #include "platform/RegularFile.h"
 
@@ -21,10 +21,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <fcntl.h>
 #include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace Dao;
@@ -1142,317 +1139,6 @@ void DaoDatabaseImpl::SaveCounters(DaoTableInfo& t)
     }
 }
 
-// ---------------------------------------------------------------------------
-
-namespace {
-
-// SQLite's locks on a database file (those of its Unix file layer): a read
-// lock on the shared range is a reader's; a write lock on the reserved byte
-// a writer's at work in its journal; write locks on the pending byte and
-// the shared range the one that writes the file itself (and plays a
-// journal back). The engine's own locks below are taken on these bytes, so
-// that every SQLite opener, in this and other processes, meets them.
-constexpr off_t kPendingByte = 0x40000000;
-constexpr off_t kReservedByte = kPendingByte + 1;
-constexpr off_t kSharedFirst = kPendingByte + 2;
-constexpr off_t kSharedSize = 510;
-
-// Takes SQLite's shared lock (a reader's: nobody writes the file or plays
-// its journal back meanwhile) or its exclusive lock (nobody else reads or
-// writes it) on the open file, as open-file-description locks, trying again
-// while another opener holds a lock in the way, within the open's one
-// budget of waiting (HeldFileWait); the shared lock, a reader's, also waits
-// out a commit once that budget is spent (HeldFileWait::ReaderRound). False
-// when it could not be taken; nothing is then held. WriterMet, when given,
-// is set when a try found another program writing the file (a write lock
-// on its content: a writer at work in its transaction or at its commit).
-bool takeEngineLock(int fd, bool exclusive, const QString& path, bool* writerMet = nullptr)
-{
-    qint64 readersWait = 0;
-    for (;;) {
-        bool taken;
-        if (exclusive) {
-            taken = FileShareLock::LockRange(fd, F_WRLCK, kPendingByte, 1)
-                    && FileShareLock::LockRange(fd, F_WRLCK, kReservedByte, 1)
-                    && FileShareLock::LockRange(fd, F_WRLCK, kSharedFirst, kSharedSize);
-        } else {
-            // The pending byte first, as SQLite's readers do, so that a
-            // writer about to write the file is not met half way.
-            taken = FileShareLock::LockRange(fd, F_RDLCK, kPendingByte, 1)
-                    && FileShareLock::LockRange(fd, F_RDLCK, kSharedFirst, kSharedSize);
-            FileShareLock::LockRange(fd, F_UNLCK, kPendingByte, 1);
-        }
-        if (taken)
-            return true;
-        FileShareLock::LockRange(fd, F_UNLCK, kPendingByte, kSharedSize + 2);
-        if (writerMet && FileShareLock::IsHeldForWriting(path))
-            *writerMet = true;
-        if (!(exclusive ? HeldFileWait::Round(path) : HeldFileWait::ReaderRound(path, readersWait)))
-            return false;
-    }
-}
-
-// An open file descriptor, closed with the guard (its locks go with it).
-struct Fd
-{
-    int fd = -1;
-    explicit Fd(int value) : fd(value) {}
-    ~Fd()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-};
-
-int openRegular(const QString& path, int flags)
-{
-    int fd;
-    do {
-        fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | O_NONBLOCK);
-    } while (fd < 0 && errno == EINTR);
-    struct stat st;
-    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
-        ::close(fd);
-        errno = EINVAL;
-        return -1;
-    }
-    return fd;
-}
-
-// Copies the bytes of the open file from into to (from the start, to the
-// file's end; at < 0 writes at to's position, else from that offset); 0 or
-// the errno value of the failure.
-int copyBytes(int from, int to, off_t at = -1)
-{
-    char buffer[1 << 16];
-    off_t offset = 0;
-    for (;;) {
-        const ssize_t n = ::pread(from, buffer, sizeof buffer, offset);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return 0;
-        if (!RegularFile::WriteAll(to, buffer, n, at < 0 ? -1 : at + offset))
-            return errno;
-        offset += n;
-    }
-}
-
-// The text of a database file whose half-done write cannot be undone, and
-// of one whose journal undoes it into no sound database.
-QString unfinishedWriteText(const QString& path, const QString& cause)
-{
-    return QStringLiteral("データベース '%1' を開けません。書き込みが途中で終わったままのため、このままでは読み込めません。"
-                          "その書き込みを取り消す '%2' を反映できません (%3)。")
-        .arg(path, DaoDatabase::JournalName(path), cause);
-}
-QString damagedJournalText(const QString& path, const QString& fault)
-{
-    return QStringLiteral("データベース '%1' を開けません。書き込みが途中で終わったままで、その書き込みを取り消す '%2' "
-                          "を反映した結果が正しいデータベースになりません (%3)。'%1' と '%2' はそのまま残しました。")
-        .arg(path, DaoDatabase::JournalName(path), fault);
-}
-
-// Plays the journal "<copy>-journal" back into copy, a private file, and
-// checks the result whole (the engine's integrity check). "" when it is a
-// sound database with no journal left, else what is wrong. The journal
-// beside copy is removed in any case.
-QString playBackInCopy(const QString& copy)
-{
-    const QString journal = DaoDatabase::JournalName(copy);
-    QString fault;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
-        != SQLITE_OK) {
-        fault = QString::fromUtf8(sqlite3_errmsg(db));
-    } else if (sqlite3_exec(db, "PRAGMA synchronous=OFF; BEGIN; SELECT count(*) FROM sqlite_master; COMMIT", nullptr,
-                            nullptr, nullptr)
-               != SQLITE_OK) {
-        fault = QString::fromUtf8(sqlite3_errmsg(db));
-    } else if (DaoDatabaseImpl::HasJournal(copy)) {
-        fault = QStringLiteral("反映されませんでした");
-    } else {
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &stmt, nullptr) == SQLITE_OK
-            && sqlite3_step(stmt) == SQLITE_ROW) {
-            const QString report = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-            if (report != QLatin1String("ok"))
-                fault = report.simplified().remove(QStringLiteral("*** in database main ***")).trimmed();
-        } else {
-            fault = QString::fromUtf8(sqlite3_errmsg(db));
-        }
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close_v2(db);
-    QFile::remove(journal);
-    return fault;
-}
-
-// Writes into target (created, or emptied when it exists, the owner's
-// only) the bytes of the open file source. Raises like
-// DaoError::RaiseWriteFailure.
-void writeCopy(int source, const QString& target)
-{
-    Fd out(::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-    if (out.fd < 0)
-        DaoError::RaiseWriteFailure(target, errno);
-    if (const int error = copyBytes(source, out.fd); error != 0)
-        DaoError::RaiseWriteFailure(target, error);
-    const int rc = ::close(out.fd);
-    out.fd = -1;
-    if (rc != 0)
-        DaoError::RaiseWriteFailure(target, errno);
-}
-
-// Writes into target (as writeCopy) the bytes of the open file source, the
-// database file path, and into "<target>-journal" those of path's journal,
-// and plays it back there. The caller holds a lock of path's that keeps
-// others from writing it. Raises 3049 naming path when the journal cannot
-// be read or its result fails the check, or like
-// DaoError::RaiseWriteFailure.
-void playBackIntoCopy(int source, const QString& path, const QString& target)
-{
-    QFile journalFile;
-    if (!RegularFile::OpenForRead(journalFile, DaoDatabase::JournalName(path)))
-        throw DaoError(DaoErr::NotADatabase, unfinishedWriteText(path, journalFile.errorString()));
-    const QByteArray journal = journalFile.readAll();
-    if (journalFile.error() != QFileDevice::NoError)
-        throw DaoError(DaoErr::NotADatabase, unfinishedWriteText(path, journalFile.errorString()));
-    writeCopy(source, target);
-    const QString copyJournal = DaoDatabase::JournalName(target);
-    {
-        Fd out(::open(QFile::encodeName(copyJournal).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
-        if (out.fd < 0)
-            DaoError::RaiseWriteFailure(copyJournal, errno);
-        if (!RegularFile::WriteAll(out.fd, journal.constData(), journal.size())) {
-            const int error = errno;
-            QFile::remove(copyJournal);
-            DaoError::RaiseWriteFailure(copyJournal, error);
-        }
-    }
-    if (const QString fault = playBackInCopy(target); !fault.isEmpty())
-        throw DaoError(DaoErr::NotADatabase, damagedJournalText(path, fault));
-}
-
-} // namespace
-
-bool DaoDatabase::IsDatabaseImage(const QByteArray& Head)
-{
-    return Head.startsWith(QByteArray("SQLite format 3\0", 16));
-}
-
-bool DaoDatabase::BeginsAsDatabase(const QString& Path)
-{
-    QFile probe;
-    return RegularFile::OpenForRead(probe, Path) && IsDatabaseImage(probe.read(16));
-}
-
-bool DaoDatabaseImpl::HasJournal(const QString& path)
-{
-    // A journal whose header is cleared (or an empty one) holds nothing to
-    // play back; one that cannot be read may.
-    const QString journal = DaoDatabase::JournalName(path);
-    const QFileInfo info(journal);
-    if (!info.exists() && !info.isSymLink())
-        return false;
-    QFile file;
-    if (!RegularFile::OpenForRead(file, journal))
-        return true;
-    char first = 0;
-    return file.read(&first, 1) == 1 && first != 0;
-}
-
-DaoDatabaseImpl::Journal DaoDatabaseImpl::SettleJournal(const QString& path, bool* heldForWriting)
-{
-    if (heldForWriting)
-        *heldForWriting = false;
-    const HeldFileWait budget;
-    // A file that is no database has no journal of the engine's, whatever
-    // lies beside it.
-    if (!HasJournal(path) || !DaoDatabase::BeginsAsDatabase(path))
-        return Journal::None;
-    const QFileInfo info(path);
-    const QByteArray folder = QFile::encodeName(info.absolutePath());
-    // Put back in place means writing the file and removing the journal.
-    if (FileShareLock::IsReadOnlyFile(path) || ::access(folder.constData(), W_OK) != 0)
-        return Journal::NotWritable;
-    Fd file(openRegular(path, O_RDWR));
-    if (file.fd < 0)
-        return Journal::NotWritable;
-    if (!takeEngineLock(file.fd, true, path, heldForWriting))
-        return Journal::Held;
-    if (heldForWriting)
-        *heldForWriting = false;
-    // Another opener may have played it back meanwhile.
-    if (!HasJournal(path))
-        return Journal::None;
-    // Played back into a private copy first, which is checked before it
-    // goes over the file: a journal that gives no sound database leaves the
-    // file and the journal as they are.
-    QByteArray scratch = QFile::encodeName(QDir(QDir::tempPath()).filePath(QStringLiteral("kel-journal-XXXXXX")));
-    const int scratchFd = ::mkostemp(scratch.data(), O_CLOEXEC);
-    if (scratchFd < 0)
-        return Journal::NotWritable; // no room to play it back: as if it could not be written
-    ::close(scratchFd);
-    const QString copy = QFile::decodeName(scratch);
-    struct Remove
-    {
-        const QString& name;
-        ~Remove() { QFile::remove(name); }
-    } removeCopy{copy};
-    try {
-        playBackIntoCopy(file.fd, path, copy);
-    } catch (const DaoError& e) {
-        if (e.Number() == DaoErr::NotADatabase)
-            throw;
-        return Journal::NotWritable;
-    }
-    // The played-back pages go over the file's own, in place (as SQLite
-    // puts them back): until the journal is removed, a failure here leaves
-    // a file that the same journal puts right again.
-    Fd whole(openRegular(copy, O_RDONLY));
-    struct stat st;
-    if (whole.fd < 0 || ::fstat(whole.fd, &st) != 0 || copyBytes(whole.fd, file.fd, 0) != 0
-        || ::ftruncate(file.fd, st.st_size) != 0 || ::fdatasync(file.fd) != 0)
-        return Journal::NotWritable;
-    if (!QFile::remove(DaoDatabase::JournalName(path)))
-        return Journal::NotWritable;
-    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return Journal::None;
-}
-
-void DaoDatabaseImpl::CopyWhole(const QString& source, const QString& target, bool settleJournal)
-{
-    const HeldFileWait budget;
-    Fd file(openRegular(source, O_RDONLY));
-    if (file.fd < 0)
-        DaoError::Raise(DaoErr::FileNotFound, source);
-    const bool database = DaoDatabase::IsDatabaseImage([&] {
-        char head[16] = {};
-        return QByteArray(head, ::pread(file.fd, head, sizeof head, 0) == 16 ? 16 : 0);
-    }());
-    // A database is held as a reader holds it while it is copied: nobody
-    // writes the file (another program at its commit, even once the journal
-    // was settled) or plays the journal back meanwhile. Other files are
-    // copied as they stand.
-    if (database && !takeEngineLock(file.fd, false, source))
-        DaoError::Raise(DaoErr::FileInUse, source);
-    if (database && settleJournal && HasJournal(source)) {
-        playBackIntoCopy(file.fd, source, target);
-        return;
-    }
-    writeCopy(file.fd, target);
-}
-
 std::shared_ptr<DaoDatabaseImpl> DaoDatabaseImpl::OpenFile(const QString& path, bool exclusive, bool readOnly,
                                                            bool create, const QString& localeText, bool settleJournal)
 {
@@ -1486,14 +1172,19 @@ std::shared_ptr<DaoDatabaseImpl> DaoDatabaseImpl::OpenFile(const QString& path, 
         // reads the file (unless the caller did so for this open). A file
         // held by another opener is in use; else the file as it stands
         // holds the half-done write.
-        switch (settleJournal ? SettleJournal(path) : Journal::None) {
-        case Journal::None:
+        switch (settleJournal ? DaoDatabaseFile::SettleJournal(path) : DaoDatabaseFile::Journal::None) {
+        case DaoDatabaseFile::Journal::None:
             break;
-        case Journal::Held:
+        case DaoDatabaseFile::Journal::Held:
             DaoError::Raise(DaoErr::FileInUse, path);
-        case Journal::NotWritable:
+        case DaoDatabaseFile::Journal::NotWritable:
+            if (DaoDatabaseFile::HasLog(path))
+                throw DaoError(DaoErr::CannotOpenFile,
+                               QStringLiteral("データベース '%1' を開けません。'%2' にある書き込みをファイルに反映できません "
+                                              "(ファイルかフォルダーに書き込めません)。")
+                                   .arg(path, DaoDatabase::LogName(path)));
             throw DaoError(DaoErr::NotADatabase,
-                           unfinishedWriteText(path, QStringLiteral("ファイルかフォルダーに書き込めないか、'%1' を読み取れません")
+                           DaoDatabaseFile::UnfinishedWriteText(path, QStringLiteral("ファイルかフォルダーに書き込めないか、'%1' を読み取れません")
                                                          .arg(DaoDatabase::JournalName(path))));
         }
     }

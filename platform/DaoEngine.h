@@ -206,26 +206,6 @@ struct DaoDatabaseImpl : std::enable_shared_from_this<DaoDatabaseImpl>
     void CommitWhenDue(); // after a write or batch
     void CloseConnection(bool commit);
 
-    // The one place of the engine's rollback journals (see DaoDatabase::
-    // PlayBackJournal and CopyWhole): whether "<path>-journal" may hold a
-    // half-done write (it is there and its header is not cleared); how a
-    // file stands once its journal was dealt with in place.
-    static bool HasJournal(const QString& path);
-    enum class Journal
-    {
-        None,        // none stays beside the file (none was, or it was played back)
-        Held,        // another opener held the file all through the wait
-        NotWritable, // the file or its folder cannot be written, or there is no room for the copy
-    };
-    // Raises 3049 when the journal gives no sound database (file and
-    // journal left as they are) or cannot be read. HeldForWriting, when
-    // given, tells for Held whether a try of the wait found another program
-    // writing the file (its journal then that of its write under way).
-    static Journal SettleJournal(const QString& path, bool* heldForWriting = nullptr);
-    // Without settleJournal the caller settled the journal for this very
-    // open (DaoDatabase::JournalStep::Settled): it is not looked at.
-    static void CopyWhole(const QString& source, const QString& target, bool settleJournal);
-
     // Opens an SQLite connection with the engine's settings (see DaoDatabase).
     static std::shared_ptr<DaoDatabaseImpl> OpenFile(const QString& path, bool exclusive, bool readOnly, bool create,
                                                      const QString& localeText, bool settleJournal = true);

@@ -3,54 +3,21 @@
 // waits its one budget on it, then opens the file read-only from a whole
 // copy (the reader's steps wait out a commit they meet once the budget is
 // spent, never ending the start) and says so with why, every time; a start
-// that takes the file between two commits writes it.
+// that takes the file between two commits writes it. One that holds the
+// file open in write-ahead-log mode has it read-only at every start.
 
 #include "MainWindowFixture.h"
+#include "MasterDataItem.h"
+#include "platform/CommitInALoop.h"
 #include "platform/HalfDoneWrite.h"
 #include "platform/HeldForWriting.h"
 
 #include <QSet>
 
-namespace {
+#include <algorithm>
+#include <vector>
 
-// "CommitInALoop" <file> <table> <field>: another program that rewrites
-// <field> of every row of <table> of a data file of the table engine in
-// one transaction after another, back to back, each 20 ms inside: 10 ms at
-// work as the file's writer (readers come in), then 10 ms writing the file
-// itself with its journal beside it (a small cache spills the write: no
-// reader comes in, as during a slow commit), then its commit, which gives
-// every row the number of the transaction (a copy with rows of two commits
-// is torn). Tells "committing" after its first commit and goes on until it
-// is killed; 0 when it could not write.
-int childCommitInALoop(const QStringList& Args)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(Args.value(0)).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        return 0;
-    sqlite3_busy_timeout(db, 60000);
-    const auto [table, column] = engineNames(db, Args.value(1), Args.value(2));
-    if (table.isEmpty())
-        return 0;
-    const QByteArray update = "UPDATE " + table + " SET " + column + " = ";
-    // No waits for the disk: the writer's steps last as long as said.
-    if (sqlite3_exec(db, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=OFF; PRAGMA cache_size=2", nullptr, nullptr,
-                     nullptr)
-        != SQLITE_OK)
-        return 0;
-    for (int round = 1;; ++round) {
-        if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
-            return 0;
-        QThread::msleep(10);
-        if (sqlite3_exec(db, (update + QByteArray::number(round)).constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
-            return 0;
-        QThread::msleep(10);
-        if (sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-            return 0;
-        if (round == 1)
-            TestChild::Tell("committing");
-    }
-}
-const bool childCommitInALoopRegistered = TestChild::Register("CommitInALoop", childCommitInALoop);
+namespace {
 
 // A table of the master large enough that a write reaches the file before
 // its commit, and one of the user data, filled so.
@@ -62,6 +29,33 @@ const QString kUserField = QStringLiteral("Value1");
 // Starts beside one writer: each waits a budget (two seconds), enough that
 // a start that ends, or opens without its word, shows within them.
 constexpr int kStarts = 8;
+
+// Whether File is in write-ahead-log mode: its header says so, or a log
+// is beside it.
+bool inLogMode(const QString& File)
+{
+    QFile file(File);
+    const QByteArray head = file.open(QIODevice::ReadOnly) ? file.read(20) : QByteArray();
+    return (head.size() == 20 && (head[18] == 2 || head[19] == 2)) || QFileInfo::exists(File + QStringLiteral("-wal"));
+}
+
+// SQLite's check of the whole file File (its log included), read-only:
+// "ok" when it is whole.
+QString integrityOf(const QString& File)
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* check = nullptr;
+    QString report;
+    if (sqlite3_open_v2(QFile::encodeName(File).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &check, nullptr) == SQLITE_OK
+        && sqlite3_step(check) == SQLITE_ROW)
+        report = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)));
+    else
+        report = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(check);
+    sqlite3_close_v2(db);
+    return report;
+}
 
 class BusyWriterAtStartTest : public MainWindowTest
 {
@@ -77,36 +71,54 @@ protected:
         rs.Close();
         return texts;
     }
-};
 
-TEST_F(BusyWriterAtStartTest, EveryStartBesideAWriterThatCommitsOverAndOverOpensReadOnlyAndSaysWhy)
-{
-    const QString folder = start().UserDataFolder();
-    ASSERT_TRUE(window->close());
-    window.reset();
-    const QString master = folder + QStringLiteral("/KelMaster.qvdat");
-    const QString userData = folder + QStringLiteral("/KelUserData.qvdat");
-    {
-        DaoDatabase db = DaoDatabase::Open(userData, true, false);
-        fillRows(db, kUserTable, kUserField, 1500);
-        db.Close();
-    }
-    const struct
+    // A per-user file that another program writes, with the table and
+    // field it rewrites and the start's word when it opens the file
+    // read-only.
+    struct WrittenFile
     {
         const char* writing;
         QString file;
         QString table;
         QString field;
         const char* word;
-    } cases[] = {
-        {"the master", master, kMasterTable, kMasterField, "マスターデータは読み取り専用で開きました。"},
-        {"the user data", userData, kUserTable, kUserField, "ユーザーデータは読み取り専用で開きました。"},
+        bool master;
     };
-    for (const auto& c : cases) {
+    // The per-user master and user data, made by a first start (the user
+    // data's table filled), each with what its writer rewrites.
+    std::vector<WrittenFile> perUserFiles()
+    {
+        const QString folder = start().UserDataFolder();
+        EXPECT_TRUE(window->close());
+        window.reset();
+        const QString userData = folder + QStringLiteral("/KelUserData.qvdat");
+        {
+            DaoDatabase db = DaoDatabase::Open(userData, true, false);
+            fillRows(db, kUserTable, kUserField, 1500);
+            db.Close();
+        }
+        return {{"the master", folder + QStringLiteral("/KelMaster.qvdat"), kMasterTable, kMasterField,
+                 "マスターデータは読み取り専用で開きました。", true},
+                {"the user data", userData, kUserTable, kUserField, "ユーザーデータは読み取り専用で開きました。", false}};
+    }
+    // Why a start opened File read-only, as it says it.
+    static QString heldCause(const QString& File)
+    {
+        return QStringLiteral("起動時に別のプログラムが '") + File
+               + QStringLiteral("' に書き込んでいたためです。そのプログラムが書き込みを終えてから Kelvane "
+                                "を起動し直すと、書き込める状態で開きます。");
+    }
+    static clsDataAccess& accessOf(const WrittenFile& File)
+    {
+        return File.master ? clsDataMaster::Current()->DataAccess() : clsDataUser::Current()->DataAccess();
+    }
+};
+
+TEST_F(BusyWriterAtStartTest, EveryStartBesideAWriterThatCommitsOverAndOverOpensReadOnlyAndSaysWhy)
+{
+    for (const WrittenFile& c : perUserFiles()) {
         SCOPED_TRACE(c.writing);
-        const QString cause = QStringLiteral("起動時に別のプログラムが '") + c.file
-                              + QStringLiteral("' に書き込んでいたためです。そのプログラムが書き込みを終えてから Kelvane "
-                                               "を起動し直すと、書き込める状態で開きます。");
+        const QString cause = heldCause(c.file);
         TestChild writer(QStringLiteral("CommitInALoop"), {c.file, c.table, c.field});
         // It never ends by itself: killed however the case ends.
         const struct Kill
@@ -125,8 +137,7 @@ TEST_F(BusyWriterAtStartTest, EveryStartBesideAWriterThatCommitsOverAndOverOpens
             const bool started = window->Activate();
             const QStringList words = prompts().mid(shown);
             ASSERT_TRUE(started) << words.join(QLatin1Char('|')).toStdString();
-            const clsDataAccess& access =
-                c.file == master ? clsDataMaster::Current()->DataAccess() : clsDataUser::Current()->DataAccess();
+            const clsDataAccess& access = accessOf(c);
             // A start may take the file between two commits (its writer
             // then waits for it): writable, with no word.
             if (access.ReadOnly()) {
@@ -149,6 +160,87 @@ TEST_F(BusyWriterAtStartTest, EveryStartBesideAWriterThatCommitsOverAndOverOpens
         // Most starts meet the writer at work (a start that takes the file
         // meets a moment between two commits).
         EXPECT_GT(readOnlyStarts, 0);
+        if (HasFailure())
+            return;
+    }
+}
+
+
+// A per-user file that another program holds open in write-ahead-log mode
+// while it commits over and over: the file is that program's file being
+// written, its last commits in its log. Every start opens it read-only
+// from a copy of one commit (the log's included) and says why; the
+// master-data dialog's save of an edit never puts a file in its place (the
+// log would meet a file it does not belong to), it keeps the edit aside.
+// Once that program is gone the file is whole, and the next start plays
+// the log in and writes the file: the edit kept aside is taken and saved.
+TEST_F(BusyWriterAtStartTest, APerUserFileAnotherProgramWritesInLogModeOpensReadOnlyAndStaysWhole)
+{
+    constexpr int kLogStarts = 3;
+    const QString edit = QStringLiteral("13,14");
+    for (const WrittenFile& c : perUserFiles()) {
+        SCOPED_TRACE(c.writing);
+        TestChild writer(QStringLiteral("CommitInALoop"), {c.file, c.table, c.field, QStringLiteral("WAL")});
+        const struct Kill
+        {
+            TestChild& child;
+            ~Kill() { child.kill(); }
+        } killed{writer};
+        writer.launch();
+        ASSERT_TRUE(writer.heard("committing")) << writer.Why().toStdString();
+        ASSERT_TRUE(inLogMode(c.file));
+        int lastSeen = 0;
+        for (int run = 1; run <= kLogStarts; ++run) {
+            SCOPED_TRACE(QStringLiteral("start %1").arg(run).toStdString());
+            const qsizetype shown = prompts().size();
+            load().show();
+            const bool started = window->Activate();
+            const QStringList words = prompts().mid(shown);
+            ASSERT_TRUE(started) << words.join(QLatin1Char('|')).toStdString();
+            clsDataAccess& access = accessOf(c);
+            EXPECT_TRUE(access.ReadOnly());
+            ASSERT_EQ(words.size(), 1) << words.join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(words.first().startsWith(QString::fromUtf8(c.word))) << words.first().toStdString();
+            EXPECT_TRUE(words.first().endsWith(heldCause(c.file))) << words.first().toStdString();
+            const QSet<QString> texts = textsOf(access.Database(), c.table, c.field);
+            EXPECT_EQ(texts.size(), 1) << "the copy is torn: rows of " << texts.size() << " texts";
+            lastSeen = std::max(lastSeen, texts.values().value(0).toInt());
+            if (c.master && run == kLogStarts) {
+                SetMasterItem(edit);
+                window->SaveDataFiles();
+            }
+            ASSERT_TRUE(window->close());
+            window.reset();
+        }
+        EXPECT_FALSE(writer.ended()) << writer.Why().toStdString();
+        writer.kill();
+        EXPECT_EQ(integrityOf(c.file), QStringLiteral("ok"));
+
+        // The master's offer of the kept edit taken.
+        if (c.master)
+            messages.Answer({MessageBoxService::Yes});
+        const qsizetype shown = prompts().size();
+        start();
+        const QStringList words = prompts().mid(shown);
+        clsDataAccess& access = accessOf(c);
+        EXPECT_FALSE(access.ReadOnly());
+        EXPECT_EQ(words.size(), c.master ? 1 : 0) << words.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(inLogMode(c.file));
+        if (c.master) {
+            EXPECT_EQ(MasterItem(clsDataMaster::Current()->rs一般データ.Clone()), edit);
+        } else {
+            const QSet<QString> texts = textsOf(access.Database(), c.table, c.field);
+            ASSERT_EQ(texts.size(), 1) << "rows of " << texts.size() << " texts";
+            EXPECT_GE(texts.values().first().toInt(), lastSeen);
+        }
+        ASSERT_TRUE(window->close());
+        window.reset();
+        EXPECT_EQ(integrityOf(c.file), QStringLiteral("ok"));
+        if (c.master) {
+            DaoDatabase db = DaoDatabase::Open(c.file, false, true);
+            EXPECT_EQ(MasterItem(db.OpenRecordset(QString::fromUtf8("一般データ"))), edit);
+            db.Close();
+        }
         if (HasFailure())
             return;
     }

@@ -527,12 +527,15 @@ TEST_F(DataFileRepairTest, TheRestoreOfAFileWithItsJournalBesideItEndsInAStarted
         void (*leave)(const QString&);
         std::vector<const char*> journals; // beside the file; the first holds the changes
         // A rollback journal is played back before the file is read: the
-        // write is undone, and no journal is left to keep.
+        // write is undone, and no journal is left to keep. So is a log that
+        // nobody holds played into the file: the file kept holds its
+        // commits (its first table emptied).
         bool playedBack = false;
+        bool logPlayedIn = false;
     };
     const Case cases[] = {
-        {"KelMaster.qvdat", "KelMaster", leaveCommittedJournal, {"-wal", "-shm"}},
-        {"KelUserData.qvdat", "KelUserData", leaveCommittedJournal, {"-wal", "-shm"}},
+        {"KelMaster.qvdat", "KelMaster", leaveCommittedJournal, {"-wal", "-shm"}, true, true},
+        {"KelUserData.qvdat", "KelUserData", leaveCommittedJournal, {"-wal", "-shm"}, true, true},
         // Damaged besides (before the writer began): the start refuses the
         // file itself. A page of the wrong kind fails the check of what the
         // journal gives (played back in a copy first), so the journal stays
@@ -577,7 +580,20 @@ TEST_F(DataFileRepairTest, TheRestoreOfAFileWithItsJournalBesideItEndsInAStarted
         ASSERT_EQ(keptNow.size(), 1) << keptNow.join(QLatin1Char(' ')).toStdString();
         const QString keptFile = folder + QLatin1Char('/') + keptNow.first();
         if (c.playedBack) {
-            EXPECT_FALSE(QFileInfo::exists(keptFile + QLatin1String(c.journals.front())));
+            for (const char* journal : c.journals)
+                EXPECT_FALSE(QFileInfo::exists(keptFile + QLatin1String(journal))) << journal;
+            if (c.logPlayedIn) {
+                sqlite3* db = nullptr;
+                sqlite3_stmt* rows = nullptr;
+                int count = -1;
+                if (sqlite3_open_v2(QFile::encodeName(keptFile).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+                    && sqlite3_prepare_v2(db, "SELECT count(*) FROM t1", -1, &rows, nullptr) == SQLITE_OK
+                    && sqlite3_step(rows) == SQLITE_ROW)
+                    count = sqlite3_column_int(rows, 0);
+                sqlite3_finalize(rows);
+                sqlite3_close_v2(db);
+                EXPECT_EQ(count, 0);
+            }
         } else {
             EXPECT_EQ(fileBytes(keptFile + QLatin1String(c.journals.front())), changes);
             for (const char* journal : c.journals)

@@ -6,13 +6,17 @@
 // its writer is not waited for.
 
 #include "DocumentTestSupport.h"
+#include "platform/CommitInALoop.h"
 #include "platform/HalfDoneWrite.h"
 #include "platform/HeldForWriting.h"
 
 #include "data/clsDataAccess.h"
+#include "data/modDataAccess.h"
 #include "platform/DaoWorkspace.h"
 #include "platform/FileShareLock.h"
 #include "platform/ScriptedMessageBox.h"
+
+#include <QSet>
 
 namespace {
 
@@ -31,6 +35,18 @@ protected:
         DaoDatabase db = DaoDatabase::Open(file, true, false);
         fillRows(db, kTable, kField, 1500);
         db.Close();
+    }
+
+    // The texts of the field of the table in Db: one when its rows are of
+    // one commit.
+    static QSet<QString> textsOf(DaoDatabase Db)
+    {
+        QSet<QString> texts;
+        DaoRecordset rs = Db.OpenRecordset(kTable);
+        for (; !rs.Eof(); rs.MoveNext())
+            texts << rs.Value(kField).ToText();
+        rs.Close();
+        return texts;
     }
 
     QTemporaryDir dir;
@@ -133,6 +149,56 @@ TEST_F(HeldForWritingTest, AnOpenWhoseWaitACloseRequestEndsGivesUpAsEndedWithNoW
                 return;
         }
     }
+}
+
+// Another program that holds the file open in write-ahead-log mode while
+// it commits over and over: it writes the file, whose last commits are in
+// its log. The open is read-only at once, for that program's write, its
+// working copy one commit (the log's included); nothing is written over
+// the file (the log would meet a file it does not belong to): its save is
+// refused as read-only, another file copied over it as in use. Once that
+// program is gone (killed, its log left beside the file), a file copied
+// over it replaces the file and its log.
+TEST_F(HeldForWritingTest, AFileAnotherProgramWritesInLogModeOpensReadOnlyAndIsNeverWrittenOver)
+{
+    const QString other = dir.filePath(QStringLiteral("other.qvdat"));
+    ASSERT_TRUE(QFile::copy(file, other));
+    TestChild writer(QStringLiteral("CommitInALoop"), {file, kTable, kField, QStringLiteral("WAL")});
+    const struct Kill
+    {
+        TestChild& child;
+        ~Kill() { child.kill(); }
+    } killed{writer};
+    writer.launch();
+    ASSERT_TRUE(writer.heard("committing")) << writer.Why().toStdString();
+    {
+        const CountedWaits waits;
+        ScriptedMessageBox box;
+        clsDataAccess h;
+        h.InitClass(&workspace, dir.filePath(QStringLiteral("tmp")), QStringLiteral("PrD"), QString(), kApp, true,
+                    QString());
+        h.SetMessageEnabled(false);
+        ASSERT_TRUE(h.FileOpen(file, false, false));
+        EXPECT_TRUE(h.ReadOnly());
+        EXPECT_TRUE(h.HeldForWriting());
+        // No wait for a program that has the file open for good.
+        EXPECT_LT(waits.Waited(), HeldFileWait::BudgetMilliseconds);
+        const QSet<QString> texts = textsOf(h.Database());
+        EXPECT_EQ(texts.size(), 1) << "the copy is torn: rows of " << texts.size() << " texts";
+        bool written = true;
+        EXPECT_FALSE(h.FileSaveAs(file, written, false, false));
+        EXPECT_FALSE(written);
+    }
+    EXPECT_DAO_ERROR(DaoErr::FileInUse, modDataAccess::CopyFileReplacing(other, file));
+    EXPECT_FALSE(writer.ended()) << writer.Why().toStdString();
+    writer.kill();
+    ASSERT_TRUE(QFileInfo(file + QStringLiteral("-wal")).size() > 0);
+    modDataAccess::CopyFileReplacing(other, file);
+    EXPECT_FALSE(QFileInfo::exists(file + QStringLiteral("-wal")));
+    DaoDatabase db = DaoDatabase::Open(file, true, true);
+    EXPECT_EQ(db.IntegrityFault(), QString());
+    EXPECT_EQ(textsOf(db), textsOf(DaoDatabase::Open(other, false, true)));
+    db.Close();
 }
 
 } // namespace

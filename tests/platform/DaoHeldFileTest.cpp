@@ -6,6 +6,7 @@
 // reader's lock, so that a commit of another process never tears it, and
 // waits that commit out also once the open's budget is spent.
 
+#include "platform/CommitInALoop.h"
 #include "platform/DaoTestSupport.h"
 #include "platform/HalfDoneWrite.h"
 #include "platform/HeldForWriting.h"
@@ -14,9 +15,11 @@
 
 #include <QDeadlineTimer>
 #include <QFileInfo>
+#include <QSet>
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <thread>
 #include <utility>
 
@@ -208,6 +211,14 @@ private:
     sqlite3_vfs m_vfs;
 };
 
+// Whether File is in write-ahead-log mode: its header says so, or a log
+// is beside it.
+bool inLogMode(const QString& File)
+{
+    const QByteArray head = bytesOf(File).left(20);
+    return (head.size() == 20 && (head[18] == 2 || head[19] == 2)) || QFileInfo::exists(File + QStringLiteral("-wal"));
+}
+
 class DaoHeldFileTest : public ::testing::Test
 {
 protected:
@@ -220,6 +231,27 @@ protected:
         db.AppendTableDef(def);
         fillRows(db, kTable, kField, kRows);
         db.Close();
+    }
+
+    // The texts of the field of the table in File, read by SQLite alone
+    // (the log included), read-only: one when its rows are of one commit.
+    static QSet<QString> textsIn(const QString& File)
+    {
+        QSet<QString> texts;
+        sqlite3* db = nullptr;
+        sqlite3_open_v2(QFile::encodeName(File).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+        const auto [table, column] = engineNames(db, kTable, kField);
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = "SELECT DISTINCT " + column + " FROM " + table;
+        if (!table.isEmpty() && sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(st) == SQLITE_ROW)
+                texts << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        } else {
+            texts << QStringLiteral("(%1)").arg(QString::fromUtf8(sqlite3_errmsg(db)));
+        }
+        sqlite3_finalize(st);
+        sqlite3_close_v2(db);
+        return texts;
     }
 
     static int rowsOf(DaoDatabase& Db)
@@ -413,6 +445,110 @@ TEST_F(DaoHeldFileTest, EveryReadOfAReadOnlyOpenWaitsOutACommitOfItsOwn)
     }
     HeldFileWait::SetWhileWaiting({});
     EXPECT_EQ(commits, 2);
+}
+
+// Another program that holds the file open in write-ahead-log mode while
+// it commits over and over (its last commits in its log, which it plays
+// into the file now and then): the file is that program's file being
+// written. The log stays (it is not played in, nor the file opened), said
+// to be another program's write; a copy (a read-only open's working copy)
+// is one commit, the log's included, read through SQLite, a file of its
+// own with no log, whole.
+TEST_F(DaoHeldFileTest, AFileAnotherProgramWritesInLogModeIsCopiedAsOneCommit)
+{
+    TestChild writer(QStringLiteral("CommitInALoop"), {file, kTable, kField, QStringLiteral("WAL")});
+    const struct Kill
+    {
+        TestChild& child;
+        ~Kill() { child.kill(); }
+    } killed{writer};
+    writer.launch();
+    ASSERT_TRUE(writer.heard("committing")) << writer.Why().toStdString();
+    bool writing = false;
+    EXPECT_FALSE(DaoDatabase::PlayBackJournal(file, &writing));
+    EXPECT_TRUE(writing);
+    EXPECT_DAO_ERROR(DaoErr::FileInUse, DaoDatabase::Open(file, true, false));
+    const QString copy = dir.path(QStringLiteral("copy.db"));
+    QSet<QString> seen;
+    for (const auto step : {DaoDatabase::JournalStep::Settle, DaoDatabase::JournalStep::Settled}) {
+        for (int round = 0; round < 5; ++round) {
+            try {
+                DaoDatabase::CopyWhole(file, copy, step);
+            } catch (const DaoError& e) {
+                ADD_FAILURE() << "the copy failed: " << e.Description().toStdString();
+                return;
+            }
+            EXPECT_FALSE(inLogMode(copy));
+            const QSet<QString> texts = textsIn(copy);
+            EXPECT_EQ(texts.size(), 1) << "the copy is torn: rows of " << texts.size() << " texts";
+            seen += texts;
+            DaoDatabase db = DaoDatabase::Open(copy, true, true);
+            EXPECT_EQ(db.IntegrityFault(), QString());
+            EXPECT_EQ(rowsOf(db), kRows);
+            db.Close();
+        }
+    }
+    EXPECT_GT(seen.size(), 1) << "the copies do not follow the commits";
+    EXPECT_FALSE(writer.ended()) << writer.Why().toStdString();
+    EXPECT_TRUE(inLogMode(file));
+}
+
+// A log that a program killed with the file open left beside it: nobody
+// holds it, and it holds that program's last commits. Played back, or
+// before an open reads the file, it goes into the file, which is then in
+// rollback-journal mode with no log; a copy holds its commits and leaves
+// the file and its log as they are.
+TEST_F(DaoHeldFileTest, ALogNobodyHoldsIsPlayedInBeforeTheFileIsRead)
+{
+    const QString copy = dir.path(QStringLiteral("copy.db"));
+    const struct
+    {
+        const char* reading;
+        std::function<QString()> read; // the file's content as read
+        bool mends;
+    } cases[] = {
+        {"played back", [&] { return DaoDatabase::PlayBackJournal(file) ? *textsIn(file).begin() : QString(); }, true},
+        {"opened",
+         [&] {
+             DaoDatabase db = DaoDatabase::Open(file, true, false);
+             DaoRecordset rs = db.OpenRecordset(kTable);
+             const QString text = rs.Value(kField).ToText();
+             rs.Close();
+             db.Close();
+             return text;
+         },
+         true},
+        {"copied",
+         [&] {
+             DaoDatabase::CopyWhole(file, copy);
+             EXPECT_FALSE(inLogMode(copy));
+             const QSet<QString> texts = textsIn(copy);
+             return texts.size() == 1 ? *texts.begin() : QString();
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reading);
+        {
+            TestChild writer(QStringLiteral("CommitInALoop"), {file, kTable, kField, QStringLiteral("WAL")});
+            writer.launch();
+            ASSERT_TRUE(writer.heard("committing")) << writer.Why().toStdString();
+            QThread::msleep(100);
+            writer.kill();
+        }
+        ASSERT_TRUE(QFileInfo(file + QStringLiteral("-wal")).size() > 0);
+        const QSet<QString> committed = textsIn(file);
+        ASSERT_EQ(committed.size(), 1);
+        try {
+            EXPECT_EQ(c.read(), *committed.begin());
+        } catch (const DaoError& e) {
+            ADD_FAILURE() << "the read failed: " << e.Description().toStdString();
+        }
+        EXPECT_EQ(inLogMode(file), !c.mends);
+        EXPECT_EQ(textsIn(file), committed);
+        if (HasFailure())
+            return;
+    }
 }
 
 } // namespace

@@ -1,0 +1,491 @@
+#include "platform/DaoDatabaseFile.h"
+
+#include "platform/DaoDatabase.h"
+#include "platform/DaoError.h"
+#include "platform/FileShareLock.h"
+#include "platform/HeldFileWait.h"
+#include "platform/RegularFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// SQLite's locks on a database file (those of its Unix file layer): a read
+// lock on the shared range is a reader's; a write lock on the reserved byte
+// a writer's at work in its journal; write locks on the pending byte and
+// the shared range the one that writes the file itself (and plays a
+// journal back). The engine's own locks below are taken on these bytes, so
+// that every SQLite opener, in this and other processes, meets them.
+constexpr off_t kPendingByte = 0x40000000;
+constexpr off_t kReservedByte = kPendingByte + 1;
+constexpr off_t kSharedFirst = kPendingByte + 2;
+constexpr off_t kSharedSize = 510;
+
+// Takes SQLite's shared lock (a reader's: nobody writes the file or plays
+// its journal back meanwhile) or its exclusive lock (nobody else reads or
+// writes it) on the open file, as open-file-description locks, trying again
+// while another opener holds a lock in the way, within the open's one
+// budget of waiting (HeldFileWait); the shared lock, a reader's, also waits
+// out a commit once that budget is spent (HeldFileWait::ReaderRound). False
+// when it could not be taken; nothing is then held. WriterMet, when given,
+// is set when a try found another program writing the file (a write lock
+// on its content: a writer at work in its transaction or at its commit).
+bool takeEngineLock(int fd, bool exclusive, const QString& path, bool* writerMet = nullptr)
+{
+    qint64 readersWait = 0;
+    for (;;) {
+        bool taken;
+        if (exclusive) {
+            taken = FileShareLock::LockRange(fd, F_WRLCK, kPendingByte, 1)
+                    && FileShareLock::LockRange(fd, F_WRLCK, kReservedByte, 1)
+                    && FileShareLock::LockRange(fd, F_WRLCK, kSharedFirst, kSharedSize);
+        } else {
+            // The pending byte first, as SQLite's readers do, so that a
+            // writer about to write the file is not met half way.
+            taken = FileShareLock::LockRange(fd, F_RDLCK, kPendingByte, 1)
+                    && FileShareLock::LockRange(fd, F_RDLCK, kSharedFirst, kSharedSize);
+            FileShareLock::LockRange(fd, F_UNLCK, kPendingByte, 1);
+        }
+        if (taken)
+            return true;
+        FileShareLock::LockRange(fd, F_UNLCK, kPendingByte, kSharedSize + 2);
+        if (writerMet && FileShareLock::IsHeldForWriting(path))
+            *writerMet = true;
+        if (!(exclusive ? HeldFileWait::Round(path) : HeldFileWait::ReaderRound(path, readersWait)))
+            return false;
+    }
+}
+
+// An open file descriptor, closed with the guard (its locks go with it).
+struct Fd
+{
+    int fd = -1;
+    explicit Fd(int value) : fd(value) {}
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+};
+
+int openRegular(const QString& path, int flags)
+{
+    int fd;
+    do {
+        fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | O_NONBLOCK);
+    } while (fd < 0 && errno == EINTR);
+    struct stat st;
+    if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        errno = EINVAL;
+        return -1;
+    }
+    return fd;
+}
+
+// Copies the bytes of the open file from into to (from the start, to the
+// file's end; at < 0 writes at to's position, else from that offset); 0 or
+// the errno value of the failure.
+int copyBytes(int from, int to, off_t at = -1)
+{
+    char buffer[1 << 16];
+    off_t offset = 0;
+    for (;;) {
+        const ssize_t n = ::pread(from, buffer, sizeof buffer, offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return 0;
+        if (!RegularFile::WriteAll(to, buffer, n, at < 0 ? -1 : at + offset))
+            return errno;
+        offset += n;
+    }
+}
+
+// The text of a database file whose journal undoes its half-done write
+// into no sound database.
+QString damagedJournalText(const QString& path, const QString& fault)
+{
+    return QStringLiteral("データベース '%1' を開けません。書き込みが途中で終わったままで、その書き込みを取り消す '%2' "
+                          "を反映した結果が正しいデータベースになりません (%3)。'%1' と '%2' はそのまま残しました。")
+        .arg(path, DaoDatabase::JournalName(path), fault);
+}
+
+// Plays the journal "<copy>-journal" back into copy, a private file, and
+// checks the result whole (the engine's integrity check). "" when it is a
+// sound database with no journal left, else what is wrong. The journal
+// beside copy is removed in any case.
+QString playBackInCopy(const QString& copy)
+{
+    const QString journal = DaoDatabase::JournalName(copy);
+    QString fault;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(copy).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK) {
+        fault = QString::fromUtf8(sqlite3_errmsg(db));
+    } else if (sqlite3_exec(db, "PRAGMA synchronous=OFF; BEGIN; SELECT count(*) FROM sqlite_master; COMMIT", nullptr,
+                            nullptr, nullptr)
+               != SQLITE_OK) {
+        fault = QString::fromUtf8(sqlite3_errmsg(db));
+    } else if (DaoDatabaseFile::HasJournal(copy)) {
+        fault = QStringLiteral("反映されませんでした");
+    } else {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check(1)", -1, &stmt, nullptr) == SQLITE_OK
+            && sqlite3_step(stmt) == SQLITE_ROW) {
+            const QString report = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+            if (report != QLatin1String("ok"))
+                fault = report.simplified().remove(QStringLiteral("*** in database main ***")).trimmed();
+        } else {
+            fault = QString::fromUtf8(sqlite3_errmsg(db));
+        }
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close_v2(db);
+    QFile::remove(journal);
+    return fault;
+}
+
+// Writes into target (created, or emptied when it exists, the owner's
+// only) the bytes of the open file source. Raises like
+// DaoError::RaiseWriteFailure.
+void writeCopy(int source, const QString& target)
+{
+    Fd out(::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+    if (out.fd < 0)
+        DaoError::RaiseWriteFailure(target, errno);
+    if (const int error = copyBytes(source, out.fd); error != 0)
+        DaoError::RaiseWriteFailure(target, error);
+    const int rc = ::close(out.fd);
+    out.fd = -1;
+    if (rc != 0)
+        DaoError::RaiseWriteFailure(target, errno);
+}
+
+// Writes into target (as writeCopy) the bytes of the open file source, the
+// database file path, and into "<target>-journal" those of path's journal,
+// and plays it back there. The caller holds a lock of path's that keeps
+// others from writing it. Raises 3049 naming path when the journal cannot
+// be read or its result fails the check, or like
+// DaoError::RaiseWriteFailure.
+void playBackIntoCopy(int source, const QString& path, const QString& target)
+{
+    QFile journalFile;
+    if (!RegularFile::OpenForRead(journalFile, DaoDatabase::JournalName(path)))
+        throw DaoError(DaoErr::NotADatabase, DaoDatabaseFile::UnfinishedWriteText(path, journalFile.errorString()));
+    const QByteArray journal = journalFile.readAll();
+    if (journalFile.error() != QFileDevice::NoError)
+        throw DaoError(DaoErr::NotADatabase, DaoDatabaseFile::UnfinishedWriteText(path, journalFile.errorString()));
+    writeCopy(source, target);
+    const QString copyJournal = DaoDatabase::JournalName(target);
+    {
+        Fd out(::open(QFile::encodeName(copyJournal).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        if (out.fd < 0)
+            DaoError::RaiseWriteFailure(copyJournal, errno);
+        if (!RegularFile::WriteAll(out.fd, journal.constData(), journal.size())) {
+            const int error = errno;
+            QFile::remove(copyJournal);
+            DaoError::RaiseWriteFailure(copyJournal, error);
+        }
+    }
+    if (const QString fault = playBackInCopy(target); !fault.isEmpty())
+        throw DaoError(DaoErr::NotADatabase, damagedJournalText(path, fault));
+}
+
+// SQLite's locks of a database in write-ahead-log mode lie in
+// "<file>-shm" from byte 120: eight of the log (its writer, its
+// checkpoint, its recovery, its readers), then the byte on which every
+// connection that has the file open holds a read lock for as long as it
+// is open.
+constexpr off_t kLogLocksFirst = 120;
+constexpr off_t kLogLocksSize = 9;
+
+QString logIndexName(const QString& path)
+{
+    return path + QStringLiteral("-shm");
+}
+
+// Plays the log of path, a database in write-ahead-log mode, into the file
+// and returns the file to a rollback journal, which SQLite does only as the
+// file's one connection; "<path>-wal" and "<path>-shm" go with it. Another
+// connection that has the file open holds the log: it is that program's
+// file being written (HeldForWriting), and its log stays. One that opens it
+// meanwhile makes SQLite refuse (busy): tried again within the open's
+// budget. Raises 3049 when SQLite finds the file no sound database.
+DaoDatabaseFile::Journal settleLog(const QString& path, bool* heldForWriting)
+{
+    using Journal = DaoDatabaseFile::Journal;
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    for (;;) {
+        if (DaoDatabaseFile::LogHeldByAnother(path)) {
+            if (heldForWriting)
+                *heldForWriting = true;
+            return Journal::Held;
+        }
+        if (FileShareLock::IsReadOnlyFile(path) || ::access(folder.constData(), W_OK) != 0)
+            return Journal::NotWritable;
+        sqlite3* db = nullptr;
+        int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+        if (rc == SQLITE_OK)
+            return DaoDatabaseFile::HasLog(path) ? Journal::NotWritable : Journal::None;
+        switch (rc & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            break;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+            DaoError::Raise(DaoErr::NotADatabase, path);
+        default:
+            return Journal::NotWritable;
+        }
+        // A program with its own copy of the log in memory (SQLite's
+        // exclusive locking mode) writes the file as long as it has it open.
+        if (heldForWriting && FileShareLock::IsHeldForWriting(path))
+            *heldForWriting = true;
+        if (!HeldFileWait::Round(path))
+            return Journal::Held;
+    }
+}
+
+// Writes into target (created, or emptied when it exists, the owner's
+// only) the database path in write-ahead-log mode as SQLite reads it in one
+// read transaction (its backup): one commit, the log's included, whatever
+// another program commits or plays into the file meanwhile. A read refused
+// for a moment waits as a reader does (HeldFileWait::ReaderRound). The copy
+// is in rollback-journal mode, with no log of its own. Raises 3045 when the
+// file stays held, 3049 when SQLite finds it no sound database, 3051 when
+// it cannot be opened, else like DaoError::RaiseWriteFailure for target.
+void copySnapshot(const QString& path, const QString& target)
+{
+    {
+        Fd out(::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
+        if (out.fd < 0)
+            DaoError::RaiseWriteFailure(target, errno);
+    }
+    for (const QString& beside : {DaoDatabase::JournalName(target), DaoDatabase::LogName(target), logIndexName(target)})
+        QFile::remove(beside);
+    struct Connections
+    {
+        sqlite3* from = nullptr;
+        sqlite3* to = nullptr;
+        ~Connections()
+        {
+            sqlite3_close_v2(to);
+            sqlite3_close_v2(from);
+        }
+    } c;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &c.from, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr)
+        != SQLITE_OK)
+        DaoError::Raise(DaoErr::CannotOpenFile, path);
+    const auto raiseForTarget = [&](int rc) {
+        int error = 0;
+        if ((rc & 0xFF) == SQLITE_FULL)
+            error = ENOSPC;
+        else if (c.to && sqlite3_file_control(c.to, "main", SQLITE_FCNTL_LAST_ERRNO, &error) != SQLITE_OK)
+            error = 0;
+        DaoError::RaiseWriteFailure(target, error != 0 ? error : EIO);
+    };
+    if (sqlite3_open_v2(QFile::encodeName(target).constData(), &c.to, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                        nullptr)
+        != SQLITE_OK)
+        raiseForTarget(sqlite3_errcode(c.to));
+    sqlite3_exec(c.to, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+    sqlite3_backup* backup = sqlite3_backup_init(c.to, "main", c.from, "main");
+    if (!backup)
+        raiseForTarget(sqlite3_errcode(c.to));
+    qint64 readersWait = 0;
+    int rc;
+    while ((rc = sqlite3_backup_step(backup, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+        if (!HeldFileWait::ReaderRound(path, readersWait))
+            break;
+    }
+    sqlite3_backup_finish(backup);
+    switch (rc & 0xFF) {
+    case SQLITE_DONE:
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        DaoError::Raise(DaoErr::FileInUse, path);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        DaoError::Raise(DaoErr::NotADatabase, path);
+    default:
+        raiseForTarget(rc);
+    }
+    // The file's header came with its pages: the copy is made a file of
+    // a rollback journal again.
+    if (sqlite3_exec(c.to, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
+        raiseForTarget(sqlite3_errcode(c.to));
+}
+
+} // namespace
+
+QString DaoDatabaseFile::UnfinishedWriteText(const QString& path, const QString& cause)
+{
+    return QStringLiteral("データベース '%1' を開けません。書き込みが途中で終わったままのため、このままでは読み込めません。"
+                          "その書き込みを取り消す '%2' を反映できません (%3)。")
+        .arg(path, DaoDatabase::JournalName(path), cause);
+}
+bool DaoDatabaseFile::HasJournal(const QString& path)
+{
+    // A journal whose header is cleared (or an empty one) holds nothing to
+    // play back; one that cannot be read may.
+    const QString journal = DaoDatabase::JournalName(path);
+    const QFileInfo info(journal);
+    if (!info.exists() && !info.isSymLink())
+        return false;
+    QFile file;
+    if (!RegularFile::OpenForRead(file, journal))
+        return true;
+    char first = 0;
+    return file.read(&first, 1) == 1 && first != 0;
+}
+
+bool DaoDatabaseFile::HasLog(const QString& path)
+{
+    QFile file;
+    if (!RegularFile::OpenForRead(file, path))
+        return false;
+    const QByteArray head = file.read(20);
+    if (!DaoDatabase::IsDatabaseImage(head))
+        return false;
+    // The versions of the file's format for writing and reading: 2 is the
+    // log's. SQLite reads a file with a log beside it through the log,
+    // whatever its header says.
+    if (head.size() == 20 && (head[18] == 2 || head[19] == 2))
+        return true;
+    const QFileInfo log(DaoDatabase::LogName(path));
+    return log.exists() || log.isSymLink();
+}
+
+bool DaoDatabaseFile::LogHeldByAnother(const QString& path)
+{
+    Fd index(openRegular(logIndexName(path), O_RDONLY));
+    if (index.fd < 0)
+        return false;
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = kLogLocksFirst;
+    fl.l_len = kLogLocksSize;
+    // A lock that cannot be looked at is taken for held: the file is then
+    // read, never written.
+    if (::fcntl(index.fd, F_OFD_GETLK, &fl) != 0)
+        return true;
+    return fl.l_type != F_UNLCK;
+}
+
+DaoDatabaseFile::Journal DaoDatabaseFile::SettleJournal(const QString& path, bool* heldForWriting)
+{
+    if (heldForWriting)
+        *heldForWriting = false;
+    const HeldFileWait budget;
+    // A file in write-ahead-log mode has a log in place of a journal.
+    if (HasLog(path))
+        return settleLog(path, heldForWriting);
+    // A file that is no database has no journal of the engine's, whatever
+    // lies beside it.
+    if (!HasJournal(path) || !DaoDatabase::BeginsAsDatabase(path))
+        return Journal::None;
+    const QFileInfo info(path);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    // Put back in place means writing the file and removing the journal.
+    if (FileShareLock::IsReadOnlyFile(path) || ::access(folder.constData(), W_OK) != 0)
+        return Journal::NotWritable;
+    Fd file(openRegular(path, O_RDWR));
+    if (file.fd < 0)
+        return Journal::NotWritable;
+    if (!takeEngineLock(file.fd, true, path, heldForWriting))
+        return Journal::Held;
+    if (heldForWriting)
+        *heldForWriting = false;
+    // Another opener may have played it back meanwhile.
+    if (!HasJournal(path))
+        return Journal::None;
+    // Played back into a private copy first, which is checked before it
+    // goes over the file: a journal that gives no sound database leaves the
+    // file and the journal as they are.
+    QByteArray scratch = QFile::encodeName(QDir(QDir::tempPath()).filePath(QStringLiteral("kel-journal-XXXXXX")));
+    const int scratchFd = ::mkostemp(scratch.data(), O_CLOEXEC);
+    if (scratchFd < 0)
+        return Journal::NotWritable; // no room to play it back: as if it could not be written
+    ::close(scratchFd);
+    const QString copy = QFile::decodeName(scratch);
+    struct Remove
+    {
+        const QString& name;
+        ~Remove() { QFile::remove(name); }
+    } removeCopy{copy};
+    try {
+        playBackIntoCopy(file.fd, path, copy);
+    } catch (const DaoError& e) {
+        if (e.Number() == DaoErr::NotADatabase)
+            throw;
+        return Journal::NotWritable;
+    }
+    // The played-back pages go over the file's own, in place (as SQLite
+    // puts them back): until the journal is removed, a failure here leaves
+    // a file that the same journal puts right again.
+    Fd whole(openRegular(copy, O_RDONLY));
+    struct stat st;
+    if (whole.fd < 0 || ::fstat(whole.fd, &st) != 0 || copyBytes(whole.fd, file.fd, 0) != 0
+        || ::ftruncate(file.fd, st.st_size) != 0 || ::fdatasync(file.fd) != 0)
+        return Journal::NotWritable;
+    if (!QFile::remove(DaoDatabase::JournalName(path)))
+        return Journal::NotWritable;
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return Journal::None;
+}
+
+void DaoDatabaseFile::CopyWhole(const QString& source, const QString& target, bool settleJournal)
+{
+    const HeldFileWait budget;
+    Fd file(openRegular(source, O_RDONLY));
+    if (file.fd < 0)
+        DaoError::Raise(DaoErr::FileNotFound, source);
+    const bool database = DaoDatabase::IsDatabaseImage([&] {
+        char head[16] = {};
+        return QByteArray(head, ::pread(file.fd, head, sizeof head, 0) == 16 ? 16 : 0);
+    }());
+    // A database is held as a reader holds it while it is copied: nobody
+    // writes the file (another program at its commit, even once the journal
+    // was settled) or plays the journal back meanwhile. Other files are
+    // copied as they stand.
+    if (database && !takeEngineLock(file.fd, false, source))
+        DaoError::Raise(DaoErr::FileInUse, source);
+    // A file in write-ahead-log mode is read through SQLite, its log with
+    // it: its bytes alone are the file without the log's commits, and the
+    // log may be played into the file under way.
+    if (database && HasLog(source)) {
+        copySnapshot(source, target);
+        return;
+    }
+    if (database && settleJournal && HasJournal(source)) {
+        playBackIntoCopy(file.fd, source, target);
+        return;
+    }
+    writeCopy(file.fd, target);
+}
