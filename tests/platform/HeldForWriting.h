@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <functional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -82,13 +83,19 @@ inline ::testing::AssertionResult holdsTheFile(TestChild& Holder, HolderKind Kin
 
 // While it lives, the waits of HeldFileWait pause on a clock of their own
 // that only their pauses move: nothing sleeps, and Waited() is how long
-// they waited in all.
+// they waited in all. EachPause (when given) runs at every pause, as what
+// another program does while the open waits.
 class CountedWaits
 {
 public:
-    CountedWaits()
+    explicit CountedWaits(std::function<void()> EachPause = {}) : m_eachPause(std::move(EachPause))
     {
-        HeldFileWait::SetClock({[this] { return m_waited; }, [this](qint64 milliseconds) { m_waited += milliseconds; }});
+        HeldFileWait::SetClock({[this] { return m_waited; },
+                                [this](qint64 milliseconds) {
+                                    m_waited += milliseconds;
+                                    if (m_eachPause)
+                                        m_eachPause();
+                                }});
     }
     ~CountedWaits() { HeldFileWait::SetClock({}); }
     CountedWaits(const CountedWaits&) = delete;
@@ -98,6 +105,7 @@ public:
 
 private:
     qint64 m_waited = 0;
+    std::function<void()> m_eachPause;
 };
 
 // For the rest of a role's run, the waits of HeldFileWait last Factor times
