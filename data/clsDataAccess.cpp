@@ -8,6 +8,7 @@
 #include "platform/DaoError.h"
 #include "platform/DaoRecordset.h"
 #include "platform/DaoWorkspace.h"
+#include "platform/FileChangingError.h"
 #include "platform/HeldFileWait.h"
 #include "platform/MessageBoxService.h"
 #include "platform/RegularFile.h"
@@ -213,6 +214,8 @@ clsDataAccess::Failure clsDataAccess::FailureOf(const std::exception_ptr& Error)
         return Failure::TempFolder;
     } catch (const DataFileDamagedError&) {
         return Failure::Damaged;
+    } catch (const FileChangingError&) {
+        return Failure::InUse; // another program rewrites it: not damage
     } catch (const DaoError& e) {
         switch (e.Number()) {
         case DaoErr::NotADatabase:

@@ -89,7 +89,8 @@ public:
     // - Damaged: the file's own content cannot be used: the engine finds it
     //   no database or damaged, the check of the file refuses it
     //   (DataFileDamagedError), or it is no file of this kind or version;
-    // - InUse: another process holds the file;
+    // - InUse: another process holds the file, or kept rewriting it while
+    //   it was read (FileChangingError);
     // - TempFolder: the working copy cannot be made, written or owned in the
     //   temporary folder (WorkingCopyError): the user's file is not
     //   concerned;

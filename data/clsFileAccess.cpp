@@ -1,5 +1,6 @@
 #include "data/clsFileAccess.h"
 
+#include "data/DataFileDamagedError.h"
 #include "data/DataFileReader.h"
 #include "data/DataFileWriter.h"
 #include "data/modUtilityString.h"
@@ -8,7 +9,9 @@
 #include "platform/DaoDatabase.h"
 #include "platform/DaoError.h"
 #include "platform/DaoRecordset.h"
+#include "platform/FileChangingError.h"
 #include "platform/FileShareLock.h"
+#include "platform/FileSnapshot.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProgressBar.h"
 
@@ -17,6 +20,7 @@
 #include <QFileInfo>
 
 #include <cmath>
+#include <exception>
 
 using namespace Dao;
 
@@ -427,33 +431,6 @@ public:
     QList<qint32> counts;
 };
 
-// A packed file mapped into memory for reading.
-class MappedFile
-{
-public:
-    explicit MappedFile(const QString& fileName) : file_(fileName)
-    {
-        if (!file_.open(QIODevice::ReadOnly)) {
-            if (!QFileInfo::exists(fileName))
-                DaoError::Raise(DaoErr::FileNotFound, fileName);
-            DaoError::Raise(DaoErr::CannotOpenFile, fileName);
-        }
-        if (file_.size() > 0) {
-            data_ = reinterpret_cast<const char*>(file_.map(0, file_.size()));
-            if (!data_) {
-                copy_ = file_.readAll();
-                data_ = copy_.constData();
-            }
-        }
-    }
-    QByteArrayView Bytes() const { return QByteArrayView(data_, data_ ? file_.size() : 0); }
-
-private:
-    QFile file_;
-    const char* data_ = nullptr;
-    QByteArray copy_;
-};
-
 // --- Packing -------------------------------------------------------------
 
 [[noreturn]] void raiseTooLong(const QString& what)
@@ -615,18 +592,30 @@ bool clsFileAccess::ReadHeader(const QString& FileName, QString& AppName, QStrin
             return false;
         if (!FileShareLock::CanOpenForWrite(FileName))
             ReadOnly = true;
-        QFile file(FileName);
-        if (!file.open(QIODevice::ReadOnly))
+        // A header cut short may be a file caught between its truncation
+        // and its new content: looked at again before it counts.
+        QString app;
+        QString version;
+        QString name;
+        const auto whole = [&](const QByteArray& head) {
+            try {
+                DataFileReader r(head.constData(), head.size());
+                app = r.ShortString();
+                version = r.ShortString();
+                name = r.ShortString();
+                return true;
+            } catch (const DataFileDamagedError&) {
+                return false;
+            }
+        };
+        if (!whole(FileSnapshot::Read(FileName, whole, 3 * 256)))
             return false;
-        const QByteArray head = file.read(3 * 256);
-        DataFileReader r(head.constData(), head.size());
-        QString app = r.ShortString();
-        QString version = r.ShortString();
-        QString name = r.ShortString();
         AppName = app;
         Version = version;
         Name = name;
         return true;
+    } catch (const FileChangingError&) {
+        throw;
     } catch (...) {
         AppName.clear();
         Version.clear();
@@ -656,8 +645,21 @@ bool clsFileAccess::Definitions::HasField(const QString& Table, const QString& F
 bool clsFileAccess::FileToDatabase(const QString& FileName, const QString& DatabaseFile, ProgressBar* progressBar,
                                    const Definitions* Known)
 {
-    const MappedFile file(FileName);
-    UnpackToDatabase(file.Bytes(), DatabaseFile, progressBar, Known);
+    // The bytes read are what is checked and unpacked: a file that another
+    // program rewrites meanwhile is read again (FileSnapshot).
+    std::exception_ptr damaged;
+    FileSnapshot::Read(FileName, [&](const QByteArray& bytes) {
+        try {
+            UnpackToDatabase(bytes, DatabaseFile, progressBar, Known);
+            damaged = nullptr;
+            return true;
+        } catch (const DataFileDamagedError&) {
+            damaged = std::current_exception();
+            return false;
+        }
+    });
+    if (damaged)
+        std::rethrow_exception(damaged);
     return true;
 }
 
@@ -678,11 +680,22 @@ qint16 clsFileAccess::ReadTableList(const QString& FileName, QStringList& TableN
 {
     TableNames.clear();
     RecordCounts.clear();
-    const MappedFile file(FileName);
-    const QByteArrayView bytes = file.Bytes();
-    DataFileReader r(bytes.data(), bytes.size());
     ListSink sink;
-    unpack(r, sink);
+    std::exception_ptr damaged;
+    FileSnapshot::Read(FileName, [&](const QByteArray& bytes) {
+        sink = ListSink();
+        try {
+            DataFileReader r(bytes.constData(), bytes.size());
+            unpack(r, sink);
+            damaged = nullptr;
+            return true;
+        } catch (const DataFileDamagedError&) {
+            damaged = std::current_exception();
+            return false;
+        }
+    });
+    if (damaged)
+        std::rethrow_exception(damaged);
     TableNames = sink.names;
     RecordCounts = sink.counts;
     return qint16(TableNames.size());

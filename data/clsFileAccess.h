@@ -11,7 +11,11 @@
 //
 // The reader trusts nothing in a file: every count and length is checked
 // against the bytes that remain, names reach the table engine only as data,
-// and a damaged or truncated file raises a DaoError that says so.
+// and a damaged or truncated file raises a DaoError that says so. A file is
+// read into memory as one still version (FileSnapshot), never mapped, so
+// that another program that rewrites it in place meanwhile (a copy written
+// over it) neither ends the process nor gets it called damaged: a file that
+// keeps changing through the open's wait raises FileChangingError.
 //
 // The writer packs a database in memory and replaces the document file in one
 // step (modDataAccess::WriteFileReplacing): a failed pack leaves the old file
@@ -52,7 +56,7 @@ public:
     // Reads the header of FileName. ReadOnly becomes true when the file
     // cannot be opened for writing (its permissions, or another opener
     // denies write access). False when the file is missing, unreadable or
-    // shorter than its header; never raises.
+    // shorter than its header; raises only FileChangingError.
     bool ReadHeader(const QString& FileName, QString& AppName, QString& Version, QString& Name, bool& ReadOnly);
 
     // Creates the database DatabaseFile (deleting a file of that name first)

@@ -1032,8 +1032,8 @@ bool writePart(const Book& book, const std::vector<BookPage>& pages, const QStri
     }
     // The writer names some glyphs by look-alike characters (radicals for
     // kanji); the file is mended once it is complete.
-    if (!drawn.Mend(path)) {
-        error = QStringLiteral("'%1' に書き込めません。").arg(path);
+    if (QString why; !drawn.Mend(path, &why)) {
+        error = why.isEmpty() ? QStringLiteral("'%1' に書き込めません。").arg(path) : why;
         return false;
     }
     return true;

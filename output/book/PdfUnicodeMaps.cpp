@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -297,15 +298,54 @@ char32_t PdfUnicodeMaps::DrawnCharacter(char32_t CodePoint) const
     return CodePoint;
 }
 
-bool PdfUnicodeMaps::Mend(const QString& Path) const
+namespace {
+
+// What tells one version of an open file from another without its bytes.
+struct FileStamp
+{
+    qint64 size = 0;
+    qint64 modified = 0;
+    qint64 modifiedNs = 0;
+    qint64 changed = 0;
+    qint64 changedNs = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+std::optional<FileStamp> stampOf(const QFile& file)
+{
+    struct stat st;
+    if (::fstat(file.handle(), &st) != 0)
+        return std::nullopt;
+    return FileStamp{qint64(st.st_size), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec),
+                     qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec)};
+}
+
+QString changedText(const QString& path)
+{
+    return QLatin1Char('\'') + path
+           + QStringLiteral("' は、書き込んだ後で別のプログラムが書き換えたため、PDF を仕上げられません。");
+}
+
+} // namespace
+
+bool PdfUnicodeMaps::Mend(const QString& Path, QString* Why) const
 {
     QFile file(Path);
     if (!file.open(QIODevice::ReadWrite))
         return false;
-    // Mapped, not read: the pages before the maps are never copied.
-    uchar* mapped = file.map(0, file.size());
-    const QByteArray data = mapped ? QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), file.size())
-                                   : file.readAll();
+    // Read, never mapped: a page of a map that another program cut off
+    // meanwhile would end the process. The file is mended only as it was
+    // read: one that another program changed meanwhile is left to it, and
+    // said so.
+    const std::optional<FileStamp> read = stampOf(file);
+    if (!read)
+        return false;
+    const QByteArray data = file.readAll();
+    if (data.size() != read->size || stampOf(file) != read) {
+        if (Why)
+            *Why = changedText(Path);
+        return false;
+    }
     const std::optional<Xref> xref = readXref(data);
     if (!xref)
         return true;
@@ -371,8 +411,11 @@ bool PdfUnicodeMaps::Mend(const QString& Path) const
             tail += QByteArray::number(it->second).rightJustified(10, '0') + " 00000 n \n";
     }
     tail += xref->trailer + "startxref\n" + QByteArray::number(table) + "\n%%EOF\n";
-    if (mapped)
-        file.unmap(mapped);
+    if (stampOf(file) != read) {
+        if (Why)
+            *Why = changedText(Path);
+        return false;
+    }
     if (!file.seek(from) || file.write(tail) != tail.size() || !file.resize(from + tail.size()))
         return false;
     return file.flush();

@@ -34,8 +34,11 @@ public:
 
     // Rewrites the ToUnicode maps of the file at Path; false when the file
     // cannot be read or written (it is then unchanged), true otherwise, also
-    // when nothing needed mending.
-    bool Mend(const QString& Path) const;
+    // when nothing needed mending. The file is read into memory, never
+    // mapped; one that another program changes while it is read or mended
+    // is left as that program made it: false, and Why (when given) says so,
+    // naming the file.
+    bool Mend(const QString& Path, QString* Why = nullptr) const;
 
     // The code point that a map entry naming CodePoint should name instead:
     // CodePoint itself when it was drawn or no drawn character shares its

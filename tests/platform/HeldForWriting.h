@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -84,24 +85,27 @@ inline ::testing::AssertionResult holdsTheFile(TestChild& Holder, HolderKind Kin
 
 // While it lives, the waits of HeldFileWait pause on a clock of their own
 // that only their pauses move: nothing sleeps, and Waited() is how long
-// they waited in all. Waits that go on past CapMilliseconds of that clock
-// or CapRounds pauses (far above the few seconds and hundreds of rounds
-// the opens of a test wait in all) would never end, their rounds costing
-// no time: the test fails there and the test program ends at once, instead
-// of turning for ever.
+// they waited in all. EachPause (when given) runs at every pause, as what
+// another program does while the open waits. Waits that go on past
+// CapMilliseconds of that clock or CapRounds pauses (far above the few
+// seconds and hundreds of rounds the opens of a test wait in all) would
+// never end, their rounds costing no time: the test fails there and the
+// test program ends at once, instead of turning for ever.
 class CountedWaits
 {
 public:
     static constexpr qint64 CapMilliseconds = 60000;
     static constexpr int CapRounds = 20000;
 
-    CountedWaits()
+    explicit CountedWaits(std::function<void()> EachPause = {}) : m_eachPause(std::move(EachPause))
     {
         HeldFileWait::SetClock({[this] { return m_waited; },
                                 [this](qint64 milliseconds) {
                                     m_waited += milliseconds;
                                     if (m_waited > CapMilliseconds || ++m_rounds > CapRounds)
                                         endAtTheCap();
+                                    if (m_eachPause)
+                                        m_eachPause();
                                 }});
     }
     ~CountedWaits() { HeldFileWait::SetClock(TestWaitClock()); }
@@ -122,6 +126,7 @@ private:
 
     qint64 m_waited = 0;
     int m_rounds = 0;
+    std::function<void()> m_eachPause;
 };
 
 // For the rest of a role's run, the waits of HeldFileWait last Factor times

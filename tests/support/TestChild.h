@@ -142,6 +142,16 @@ public:
                 return false;
         }
     }
+    // In the child: waits for the next word the test tells and returns it;
+    // empty when the test released the child or ended first. For a child
+    // that takes its orders one after another (not to be mixed with Hear
+    // and Told, which may have read the words before).
+    static QString NextWord()
+    {
+        if (!readWord())
+            return QString();
+        return QString::fromStdString(lastWord());
+    }
     // In the child: whether the test has told Word by now (never waits).
     static bool Told(const char* Word)
     {
@@ -534,8 +544,14 @@ private:
                 break;
             word += c;
         }
+        lastWord() = word;
         heardWords().insert(std::move(word));
         return true;
+    }
+    static std::string& lastWord()
+    {
+        static std::string word;
+        return word;
     }
     static std::set<std::string>& heardWords()
     {

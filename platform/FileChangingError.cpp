@@ -1,0 +1,8 @@
+#include "platform/FileChangingError.h"
+
+FileChangingError::FileChangingError(const QString& Path)
+    : DaoError(-1, QLatin1Char('\'') + Path
+                       + QStringLiteral("' は、別のプログラムがこのファイルを書き換えているため、読み込めません。"
+                                        "そのプログラムが書き換えを終えてから、もう一度開いてください。"))
+{
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The bytes of one version of a file that another program may rewrite in
+// place while the program reads it (a copy written over it, a synchronising
+// tool that truncates and writes). The file is read into memory, never
+// mapped: a mapped page that the other program cut off is a signal that
+// ends the process, not an error.
+//
+// A read counts only when the file stood still all through it: the same
+// size and change times before and after, and as many bytes as it holds.
+// Bytes that the caller's check refuses are looked at again after a round
+// of waiting: a file that moved meanwhile (its stamp or its bytes) is read
+// again, so that a file caught between its truncation and its new content
+// is not taken for a damaged one; a file that stands still with the same
+// bytes is what it is, and the caller says so.
+//
+// The waits are rounds of the open's one budget (HeldFileWait: a snapshot
+// read outside an open has a budget of its own), and then, as a reader's
+// step, a commit's time of its own (HeldFileWait::ReaderRound), so that a
+// writer that holds the file all through the budget is still read between
+// two of its rewrites. A file that keeps moving beyond that raises
+// FileChangingError; a close request that ended the wait raises it too
+// (the open under way gives up with no word).
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class FileSnapshot
+{
+public:
+    // Whether Bytes are a whole file of the caller's kind.
+    using Check = std::function<bool(const QByteArray& Bytes)>;
+
+    // Reads Path (its first Limit bytes; all of them when Limit < 0) as one
+    // version. Returns the bytes that Whole accepted (any still read when
+    // Whole is empty), or the bytes Whole refused of a file that stood
+    // still when it was looked at again: the caller's check then tells what
+    // is wrong with them. Raises DaoError FileNotFound (missing) or
+    // CannotOpenFile (not readable) naming Path, FileChangingError when no
+    // still read, or none that Whole accepted while the file moved, came
+    // within the wait; an error Whole raises goes through unchanged.
+    static QByteArray Read(const QString& Path, const Check& Whole = {}, qint64 Limit = -1);
+};
