@@ -6,6 +6,7 @@
 // in one word with the reason, and the names the grid shows after the paste
 // are those stored, shown again after the window's store, a save and a
 // reopen.
+#include "GridPasteKeys.h"
 #include "NameGridWindows.h"
 
 
@@ -77,12 +78,9 @@ TEST(NameGridPaste, LinesPastedOntoNamesAreStoredOrNamedWithTheirReason)
         QWidget* window = o.window.get();
         // A page takes Ctrl+V from the main window's Edit menu: bound here on
         // the page as the main window binds it.
-        QAction paste;
         clsEditManager* manager = doc.main.EditManager();
         ASSERT_NE(manager, nullptr);
-        paste.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-        QObject::connect(&paste, &QAction::triggered, [manager] { manager->EditPaste(); });
-        window->addAction(&paste);
+        PasteShortcut paste(window, manager);
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));
