@@ -136,7 +136,7 @@ TEST_F(EntryNotice, TheWordGoesWhenTheUserMovesOn)
 TEST_F(EntryNotice, TheSameWordAgainIsShownAsNew)
 {
     LabelTexts given(window->StatusMessageLabel());
-    const QString word = QString::fromUtf8("?");
+    const QString word = QString::fromUtf8("熱抵抗Rはこの行では入力できないため、貼り付けていません。");
     QGuiApplication::clipboard()->setText(QStringLiteral("0.5"));
     grid->setFocus();
     QApplication::processEvents();
