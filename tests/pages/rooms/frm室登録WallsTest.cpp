@@ -453,8 +453,9 @@ TEST_F(RoomWalls, TextPastedOntoACellChosenByItsButtonSaysSo)
     EXPECT_FALSE(modified());
 
     // Rows copied in the grid paste as rows.
+    // (Copied as Ctrl+C copies, through the Edit menu's manager.)
     g->Select(1, 1, 1, g->Cols() - 1);
-    ASSERT_TRUE(grid.Copy(false));
+    ASSERT_TRUE(manager->EditCopy(false, true));
     g->Select(2, 1, 2, g->Cols() - 1);
     EXPECT_TRUE(paste.Action().isEnabled());
     QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
