@@ -153,6 +153,24 @@ TEST_F(EntryNotice, TheSameWordAgainIsShownAsNew)
     EXPECT_EQ(given.Texts.mid(given.Texts.indexOf(word)), (QStringList{word, QString(), word}));
 }
 
+// Ctrl+V with an empty clipboard on a layer's thickness, where the Edit
+// menu's paste is greyed: the key opens no editor, the cell keeps its value
+// and the status bar says nothing.
+TEST_F(EntryNotice, CtrlVWithAnEmptyClipboardLeavesTheCellAsItWas)
+{
+    QGuiApplication::clipboard()->clear();
+    grid->setFocus();
+    grid->Select(row, 3);
+    QApplication::processEvents();
+    const QString before = grid->TextMatrix(row, 3);
+    EXPECT_FALSE(window->Action(QStringLiteral("mnuEditPaste"))->isEnabled());
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->EditWindow(), nullptr);
+    EXPECT_EQ(grid->TextMatrix(row, 3), before);
+    EXPECT_EQ(shown(), QString());
+}
+
 // A word that came with a box: a climate set's blank name, refused as the
 // click on 登録 takes the focus from the name box, is told in the status
 // bar, and 登録 says in front that it registered nothing. The click on the
