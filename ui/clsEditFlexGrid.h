@@ -122,8 +122,11 @@ public:
     // that hold no item afterwards (setPasteItemRule), values beyond the
     // last column or the range, onto a cell that takes no text (read-only,
     // chosen by its button, a picture's), onto a cell the row locks
-    // (「幅はこの行では入力できないため」), or onto a list that has no such
-    // entry (「作業状態「歯科診療」は一覧にないため」). What the grid shows
+    // (「幅はこの行では入力できないため」), onto a list that has no such
+    // entry (「作業状態「歯科診療」は一覧にないため」), or refused by the
+    // cell's own rule or the window's (not a number, too many digits, out of
+    // range, empty where a value is needed: 「「abc」は数値ではないため」);
+    // the head counts what was written. What the grid shows
     // afterwards is what it wrote. Rows copied in the grid are inserted,
     // and those the budget has no room for are named the same way.
     bool Paste();
@@ -153,6 +156,18 @@ public:
     // The cells under the cursor take no text (read-only, a button's or a
     // picture's) though the grid is open: a paste of text there says so.
     bool PasteCellTakesNoText() const;
+    // Why a paste of the clipboard's text onto the cell under the cursor is
+    // not offered (the Edit menu greys it) though the grid is open and the
+    // clipboard holds text: the cell is locked or computed. The word the
+    // paste key shows there instead, naming the column and the reason
+    // (「幅はこの行では入力できないため、貼り付けていません。」); empty
+    // where a paste is offered or for another reason not.
+    QString PasteRefusedNotice() const;
+    // A refusal the window says of the value being written by a paste (its
+    // cell change put the value back): true when a paste is writing a cell
+    // and the words refuse the value (modTextEntry::PasteRefusalReason),
+    // which the paste's word then names with the line and the place.
+    bool TakePasteRefusal(const QString& Message);
 
     // How a window makes the lines pasted onto its new row (the blank last
     // row) rows of their own (PasteOntoNewRows); which rows hold an item is
@@ -471,6 +486,10 @@ private:
     QString m_pasteNamelessReason;
     QString m_pasteRowsFullReason;
     QMap<int, QString> m_colPasteNotes;
+    // The cell a paste is writing, while the window hears of it: a refusal
+    // the window says then (TakePasteRefusal) is kept here for the paste.
+    bool m_pasteWriting = false;
+    modTextEntry::RefusalReason m_pasteWindowRefusal;
     // BeforePasteText is being raised: a Paste from its handler writes.
     bool m_pasteTextOffered = false;
     // A refused edit: the cell's text when the edit started, put back after

@@ -12,6 +12,7 @@
 
 #include <QLocale>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <climits>
@@ -160,6 +161,36 @@ bool clsEditFlexGrid::PasteCellTakesNoText() const
     return IsEditable() && !Editing() && !IsRowSelected(-1) && !PasteValueRefusal(-2, -2).first.isEmpty();
 }
 
+QString clsEditFlexGrid::PasteRefusedNotice() const
+{
+    const ::FlexGrid* g = mfgSheet;
+    if (!g || !IsEditable() || !ClipboardHasText() || Editing() || CopiedRowsOnClipboard() || PasteEnabled())
+        return QString();
+    const int row = g->Row(), col = g->Col();
+    if (row < g->FixedRows() || col < g->FixedCols() || (!CellLocked(row, col) && !CellDisabled(row, col)))
+        return QString();
+    // A row that opens its cells with its item (a list's new row before its
+    // name) says so.
+    if (m_pasteRowIsItem && !m_pasteNamelessReason.isEmpty() && !m_pasteRowIsItem(row)) {
+        const QString caption = withoutUnit(ColCaption(col));
+        return QStringLiteral("%1、%2には貼り付けていません。")
+            .arg(m_pasteNamelessReason, caption.isEmpty() ? QStringLiteral("この列") : caption);
+    }
+    return PasteValueRefusal(row, col, true).first + QStringLiteral("、貼り付けていません。");
+}
+
+bool clsEditFlexGrid::TakePasteRefusal(const QString& Message)
+{
+    if (!m_pasteWriting)
+        return false;
+    const modTextEntry::RefusalReason why = modTextEntry::PasteRefusalReason(Message);
+    if (why.Reason.isEmpty())
+        return false;
+    if (m_pasteWindowRefusal.Reason.isEmpty())
+        m_pasteWindowRefusal = why;
+    return true;
+}
+
 bool clsEditFlexGrid::PasteCells()
 {
     ::FlexGrid* g = mfgSheet;
@@ -246,7 +277,6 @@ bool clsEditFlexGrid::PasteCells()
     const int rowLimit = single ? INT_MAX : r2;
     const int colLimit = single ? INT_MAX : c2;
     int stopRow = r1, stopCol = c1;
-    QString refused;
     QString noted;
     bool accepted = false;
     const bool dataChangedBefore = m_dataChanged;
@@ -254,6 +284,8 @@ bool clsEditFlexGrid::PasteCells()
     // texts before it, so that a row left without its item is put back.
     QMap<int, int> rowLine;
     QMap<int, QList<std::pair<int, QString>>> rowBefore;
+    // The lines that changed a cell.
+    QSet<int> linesWrote;
     // The values each line left out, by their place (from 1) and reason;
     // those onto cells the row locks by their column's caption, so that one
     // reason names them all.
@@ -288,6 +320,9 @@ bool clsEditFlexGrid::PasteCells()
             continue;
         ++rowsInRange;
         QStringList cells = lines.at(j).isEmpty() ? QStringList() : lines.at(j).split(QLatin1Char('\t'));
+        // The values the line gives (an empty line gives the empty value);
+        // the cells past them take empty texts.
+        const qsizetype lineValues = std::max<qsizetype>(1, cells.size());
         while (cells.size() < w)
             cells << QString();
         int k = 0;
@@ -313,7 +348,10 @@ bool clsEditFlexGrid::PasteCells()
                 // so that a name cell is judged by what the rule leaves of
                 // it. A number cell keeps its value when the pasted text is
                 // no number, a required cell when it is empty, a name cell
-                // when it is empty or blanks; the first refusal is reported.
+                // when it is empty or blanks, and the window's rule may put
+                // a value back when the cell changes: each value refused is
+                // named with its rule's reason (a name's line by its row's,
+                // when the row holds no item afterwards).
                 const bool textCell =
                     !rowPaste && CellEditKind(r, c) != EditKindList && CellFormat(r, c).isEmpty();
                 QString text = cells.at(k);
@@ -336,26 +374,43 @@ bool clsEditFlexGrid::PasteCells()
                     emit EntryAccepted();
                 }
                 const QString before = g->TextMatrix(r, c);
+                // A value refused: named when the line gave it (not the
+                // empty text of a cell past the line's values); a name's
+                // refusal does not name its row's reason.
+                auto refuse = [&](const modTextEntry::RefusalReason& Why) {
+                    if (k < lineValues && !Why.Reason.isEmpty())
+                        valueOut(j, k + 1, r, ColIsName(c) ? -1 : c, {{Why.Reason, Why.Joined}, {}});
+                };
+                m_pasteWindowRefusal = {};
                 if (!refusal.isEmpty()) {
-                    if (refused.isEmpty())
-                        refused = refusal;
+                    refuse(modTextEntry::PasteRefusalReason(refusal));
                     if (!rowPaste && ColIsName(c) && !m_pasteNameRefused.contains(r)) {
                         m_pasteNameRefused.insert(r, cells.at(k));
                         m_pasteNameRefusedCol.insert(r, c);
                     }
                 } else if (!rowPaste && CellEditKind(r, c) == EditKindList) {
-                    if (!SetListCellByText(r, c, text) && !text.isEmpty() && text != g->DisplayText(r, c)) {
+                    m_pasteWriting = true;
+                    const bool listed = SetListCellByText(r, c, text);
+                    m_pasteWriting = false;
+                    if (!listed && !text.isEmpty() && text != g->DisplayText(r, c)) {
                         const QString value = withoutUnit(ColCaption(c)) + QStringLiteral("「%1」").arg(text);
                         valueOut(j, k + 1, r, c,
                                  {{value + QStringLiteral("は一覧にないため"), value + QStringLiteral("は一覧になく")}, {}});
                     }
+                    refuse(m_pasteWindowRefusal);
                 } else {
+                    m_pasteWriting = !rowPaste;
                     SetCellText(r, c, text);
-                    if (!noted.contains(notice))
+                    m_pasteWriting = false;
+                    if (m_pasteWindowRefusal.Reason.isEmpty() && !noted.contains(notice))
                         noted += notice;
+                    refuse(m_pasteWindowRefusal);
                 }
-                if (!rowPaste && g->TextMatrix(r, c) != before)
+                m_pasteWindowRefusal = {};
+                if (!rowPaste && g->TextMatrix(r, c) != before) {
                     rowBefore[r] << std::pair<int, QString>{c, before};
+                    linesWrote.insert(j);
+                }
             } else if (!rowPaste && !cells.at(k).trimmed().isEmpty() && cells.at(k) != g->DisplayText(r, c)) {
                 const auto why = PasteValueRefusal(r, c, true);
                 if (CellLocked(r, c) || CellDisabled(r, c)) {
@@ -447,9 +502,12 @@ bool clsEditFlexGrid::PasteCells()
             const int line = it.key() + 1;
             const QMap<int, ValueOut>& out = it.value();
             const QStringList pieces = lines.at(it.key()).split(QLatin1Char('\t'));
+            // The values the line gives: those with a text, and the empty
+            // ones a cell refused (an empty value meant for a cell that
+            // must hold one).
             QList<int> given;
             for (int k = 0; k < pieces.size(); ++k)
-                if (!pieces.at(k).trimmed().isEmpty())
+                if (!pieces.at(k).trimmed().isEmpty() || out.contains(k + 1))
                     given << k + 1;
             const int first = out.firstKey();
             bool suffix = true;
@@ -483,7 +541,9 @@ bool clsEditFlexGrid::PasteCells()
             for (qsizetype i = 0; i < whys.size(); ++i)
                 reasons << (i + 1 < whys.size() ? whys.at(i).second : whys.at(i).first);
             const QString reason = reasons.join(QStringLiteral("、"));
-            bool lineOut = true;
+            // Left out whole when none of its values found a cell and it
+            // changed none (an empty value may have emptied one).
+            bool lineOut = !linesWrote.contains(it.key());
             for (int place : given)
                 if (!out.contains(place))
                     lineOut = false;
@@ -511,9 +571,7 @@ bool clsEditFlexGrid::PasteCells()
     if (rowPaste)
         m_dataChanged = true;
     result = true;
-    if (!refused.isEmpty())
-        emit EntryRefused(r1, c1, refused + noted);
-    else if (!noted.isEmpty())
+    if (!noted.isEmpty())
         emit EntryNoted(r1, c1, noted);
     if (rowPaste) {
         const int count = r2 - r1 + 1;

@@ -42,6 +42,17 @@ namespace {
 const QString BeforeHookName = QStringLiteral("sbcEditManagerBefore");
 const QString AfterHookName = QStringLiteral("sbcEditManagerAfter");
 
+// The word the paste key (Ctrl+V) says on a grid whose cell under the
+// cursor takes no paste for being locked or computed; empty for any other
+// key, grid or cell.
+QString pasteKeyNotice(const clsEditFlexGrid* Grid, QEvent* Event)
+{
+    const auto* key = static_cast<QKeyEvent*>(Event);
+    if (!Grid || key->key() != Qt::Key_V || key->modifiers() != Qt::ControlModifier)
+        return QString();
+    return Grid->PasteRefusedNotice();
+}
+
 // Controls whose inside is no business of the window: the walk over a
 // window's controls does not descend into them.
 bool isLeafControl(const QWidget* w)
@@ -230,6 +241,7 @@ void clsEditManager::InitClass(QWidget* Owner)
     msbcAfter->Watch(QEvent::FocusIn);
     msbcAfter->Watch(QEvent::FocusOut);
     msbcAfter->Watch(QEvent::KeyPress);
+    msbcAfter->Watch(QEvent::ShortcutOverride);
     msbcAfter->Watch(QEvent::ContextMenu);
     msbcAfter->Watch(QEvent::InputMethod);
 }
@@ -481,6 +493,20 @@ bool clsEditManager::msbcAfter_Message(QObject* Window, QEvent* Event)
                 state->ImeEdit = false;
             return OnTextBoxKeyPress(box, Event);
         }
+        // The paste key on a locked or computed cell, where the Edit menu's
+        // paste is greyed (the grid asked for the key): it says why nothing
+        // was pasted.
+        if (QString notice = pasteKeyNotice(m_gridByWindow.value(window), Event); !notice.isEmpty()) {
+            EntryNotice(notice);
+            return true;
+        }
+        return false;
+    case QEvent::ShortcutOverride:
+        // A greyed paste item takes no key, and the key is the grid's.
+        if (!pasteKeyNotice(m_gridByWindow.value(window), Event).isEmpty()) {
+            Event->accept();
+            return true;
+        }
         return false;
     case QEvent::ContextMenu:
         if (QLineEdit* box = TextBoxOf(window)) {
@@ -600,6 +626,10 @@ bool clsEditManager::CheckNumberTextBox(QLineEdit* Box)
 
 void clsEditManager::EntryNotice(const QString& Message)
 {
+    // A value refused while a paste writes it is named by the paste's word.
+    for (clsEditFlexGrid* grid : std::as_const(m_gridByWindow))
+        if (grid->TakePasteRefusal(Message))
+            return;
     m_entryNoticeShown = !Message.isEmpty();
     m_noticeEditor = nullptr;
     emit EntryNoticeChanged(Message);

@@ -4,6 +4,7 @@
 #include "ui/modNumberEntry.h"
 
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -314,6 +315,64 @@ QString PasteLeftOutMessage(int Wanted, const QList<LeftOutLines>& LeftOut)
         text = QStringLiteral("貼り付ける %1 行のうち %2 行と、%3 行の一部だけを貼り付けました。")
                    .arg(numbers.toString(Wanted), numbers.toString(placed - part), numbers.toString(part));
     return text + QStringLiteral("\n\n") + sentences.join(QLatin1Char('\n'));
+}
+
+RefusalReason PasteRefusalReason(const QString& Message)
+{
+    // The words of a refusal end by saying that the field kept its value
+    // (the text rule's by naming what it refused); each form becomes its
+    // clause, any other is named as it was said.
+    struct Form {
+        const char* Pattern;
+        const char* Reason;
+        const char* Joined;
+    };
+    static const Form forms[] = {
+        {"^(「.*」)は数値ではありません。$", "%1は数値ではないため", "%1は数値ではなく"},
+        {"^(「.*」): 負の数値は入力できません。$", "負の数値%1は入力できないため", "負の数値%1は入力できず"},
+        {"^(「.*」)は桁数が多すぎます(（.*）)。$", "%1は桁数が多すぎるため%2", "%1は桁数が多すぎ%2"},
+        {"^(「.*」)は(小数 \\d+ 桁に丸めると 0 にな)ります。(.*)に 0 は入力できません。$",
+         "%1は%2り、%3に 0 は入力できないため", "%1は%2り、%3に 0 は入力できず"},
+        {"^(「.*」): (.*)に 0 は入力できません。$", "%2に 0 は入力できないため（%1）", "%2に 0 は入力できず（%1）"},
+        {"^(「.*」): (.*)には小数は入力できません。$", "%2には小数は入力できないため（%1）",
+         "%2には小数は入力できず（%1）"},
+        {"^(「.*」): その(.*)はありません。$", "その%2はないため（%1）", "その%2はなく（%1）"},
+        {"^(.*)は空にできません。$", "%1は空にできないため", "%1は空にできず"},
+        {"^(.*)は (.*) の範囲です。$", "%1は %2 の範囲のため", "%1は %2 の範囲で"},
+        {"^(.*)に 0 は入力できません。$", "%1に 0 は入力できないため", "%1に 0 は入力できず"},
+    };
+    // A clause with the pieces a form matched in place of %1, %2, %3.
+    auto fill = [](const char* Clause, const QRegularExpressionMatch& M) {
+        const QString clause = QString::fromUtf8(Clause);
+        QString out;
+        for (qsizetype i = 0; i < clause.size(); ++i) {
+            if (clause.at(i) == u'%' && i + 1 < clause.size() && clause.at(i + 1).isDigit()) {
+                out += M.captured(clause.at(i + 1).digitValue());
+                ++i;
+            } else {
+                out += clause.at(i);
+            }
+        }
+        return out;
+    };
+    if (Message == NothingLeftMessage())
+        return {QStringLiteral("改行や制御文字だけのため"), QStringLiteral("改行や制御文字だけで")};
+    static const QRegularExpression unheld(QStringLiteral("^(.*)は保存できない文字のため入力できません。$"));
+    if (const QRegularExpressionMatch m = unheld.match(Message); m.hasMatch())
+        return {fill("%1は保存できない文字のため", m), fill("%1は保存できない文字で", m)};
+    static const QString kept = QStringLiteral("元の値のままです。");
+    if (!Message.endsWith(kept))
+        return {};
+    const QString said = Message.left(Message.size() - kept.size()).trimmed();
+    for (const Form& f : forms) {
+        const QRegularExpression pattern(QString::fromUtf8(f.Pattern));
+        if (const QRegularExpressionMatch m = pattern.match(said); m.hasMatch())
+            return {fill(f.Reason, m), fill(f.Joined, m)};
+    }
+    QString plain = said;
+    if (plain.endsWith(u'。'))
+        plain.chop(1);
+    return {QStringLiteral("入力できない値のため（%1）").arg(plain), QStringLiteral("入力できない値で（%1）").arg(plain)};
 }
 
 QString UnheldReason(const QString& What, const QString& Text)

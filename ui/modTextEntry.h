@@ -109,6 +109,18 @@ struct LeftOutLines {
 // counts the rest (「… 行目ほか 3 行」).
 QString PasteLeftOutMessage(int Wanted, const QList<LeftOutLines>& LeftOut);
 
+// A refusal's word (a number field's, 「「abc」は数値ではありません。元の値の
+// ままです。」, or the text rule's) as the reason a paste names a value it
+// left out by: the clause ending in 「ため」 (「「abc」は数値ではないため」)
+// and the one that joins a further reason (「「abc」は数値ではなく」). Both
+// empty for a word that refuses nothing (a value bounded to its range, a
+// character entered as its twin): the value was written.
+struct RefusalReason {
+    QString Reason;
+    QString Joined;
+};
+RefusalReason PasteRefusalReason(const QString& Message);
+
 // Why a pasted name Text (of the column What) could not make its row: the
 // characters of it the document cannot hold, as a clause ending in 「ため」
 // (「室名に保存できない文字「🏢」（U+1F3E2 絵文字）があるため」); empty when

@@ -1786,8 +1786,15 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
         EditCell();
         return;
     }
-    // The character of the key.
-    const QString text = e->text();
+    // The character of the key. Ctrl (not AltGr's Ctrl+Alt) with a letter
+    // is a command and types nothing: it gives the letter's control
+    // character (Ctrl+V 22), as the keyboard gives it on Windows and X11,
+    // whatever text the event carries (the Command key's on macOS and a
+    // synthesized key carry the letter itself).
+    QString text = e->text();
+    if ((e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) == Qt::ControlModifier
+        && e->key() >= Qt::Key_A && e->key() <= Qt::Key_Z)
+        text = QString(QChar(e->key() - Qt::Key_A + 1));
     int ascii = 0;
     if (vk == VK_RETURN)
         ascii = 13;

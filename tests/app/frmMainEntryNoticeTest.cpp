@@ -129,21 +129,46 @@ TEST_F(EntryNotice, TheWordGoesWhenTheUserMovesOn)
     }
 }
 
-// The same refusal twice, with no move between (the text pasted onto the
-// cell twice): the panel is emptied and shows the word again.
+// The same word twice, with no move between (Ctrl+V twice on the layer's
+// R, which its material's conductivity computes: the Edit menu's paste is
+// greyed there, and the key says why nothing was pasted): the panel is
+// emptied and shows the word again.
 TEST_F(EntryNotice, TheSameWordAgainIsShownAsNew)
 {
     LabelTexts given(window->StatusMessageLabel());
-    QGuiApplication::clipboard()->setText(QStringLiteral("abc"));
+    const QString word = QString::fromUtf8("熱抵抗Rはこの行では入力できないため、貼り付けていません。");
+    QGuiApplication::clipboard()->setText(QStringLiteral("0.5"));
     grid->setFocus();
     QApplication::processEvents();
-    grid->Select(row, 3);
+    grid->Select(row, 5);
+    QApplication::processEvents();
+    const QString before = grid->TextMatrix(row, 5);
+    EXPECT_FALSE(window->Action(QStringLiteral("mnuEditPaste"))->isEnabled());
     for (int i = 0; i < 2; ++i) {
         QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
         QApplication::processEvents();
-        EXPECT_EQ(shown(), refused);
+        EXPECT_EQ(shown(), word);
     }
-    EXPECT_EQ(given.Texts.mid(given.Texts.indexOf(refused)), (QStringList{refused, QString(), refused}));
+    EXPECT_EQ(grid->TextMatrix(row, 5), before) << "nothing pasted";
+    EXPECT_EQ(given.Texts.mid(given.Texts.indexOf(word)), (QStringList{word, QString(), word}));
+}
+
+// Ctrl+V with an empty clipboard on a layer's thickness, where the Edit
+// menu's paste is greyed: the key opens no editor, the cell keeps its value
+// and the status bar says nothing.
+TEST_F(EntryNotice, CtrlVWithAnEmptyClipboardLeavesTheCellAsItWas)
+{
+    QGuiApplication::clipboard()->clear();
+    grid->setFocus();
+    grid->Select(row, 3);
+    QApplication::processEvents();
+    const QString before = grid->TextMatrix(row, 3);
+    EXPECT_FALSE(window->Action(QStringLiteral("mnuEditPaste"))->isEnabled());
+    QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->EditWindow(), nullptr);
+    EXPECT_EQ(grid->TextMatrix(row, 3), before);
+    EXPECT_EQ(shown(), QString());
 }
 
 // A word that came with a box: a climate set's blank name, refused as the

@@ -1,11 +1,13 @@
 #pragma once
 // A user's paste by Ctrl+V onto a cell of a page's grid: the page takes
 // Ctrl+V from the main window's Edit menu, bound here on the page as the
-// main window binds it (PasteShortcut), and the word the paste shows is
-// answered OK and returned (PasteByKeys).
+// main window binds it, its enabled state following the edit manager's
+// (PasteShortcut), and the word the paste shows is answered OK and
+// returned (PasteByKeys).
 
 #include "platform/ScriptedMessageBox.h"
 #include "platform/widgets/FlexGrid.h"
+#include "ui/EditCommandKey.h"
 #include "ui/clsEditManager.h"
 
 #include <QAction>
@@ -14,16 +16,27 @@
 #include <QStringList>
 #include <QTest>
 
-// Ctrl+V on Window runs Manager's Paste while this lives.
+// Ctrl+V on Window runs Manager's Paste while this lives, as the Edit
+// menu's 貼り付け does: only while the item is enabled, which it is while
+// the manager offers a paste (as of its last refresh). A greyed item leaves
+// the key to the control that has the focus.
 class PasteShortcut
 {
 public:
     PasteShortcut(QWidget* Window, clsEditManager* Manager)
     {
         m_action.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-        QObject::connect(&m_action, &QAction::triggered, [Manager] { Manager->EditPaste(); });
+        m_action.setShortcutContext(Qt::WindowShortcut);
+        m_action.setEnabled(false);
+        QObject::connect(&m_action, &QAction::triggered,
+                         [Manager] { EditCommandKey::Run(*Manager, EditCommandKey::Paste); });
+        QObject::connect(Manager, &clsEditManager::ChengeEditMenu, &m_action,
+                         [this, Manager] { m_action.setEnabled(Manager->InsertPasteEnabled() || Manager->PasteEnabled()); });
         Window->addAction(&m_action);
+        Manager->EditMenuRefresh();
     }
+    // The item, to see whether it is greyed.
+    const QAction& Action() const { return m_action; }
 
 private:
     QAction m_action;

@@ -6,6 +6,7 @@
 // in one word with the reason, and the names the grid shows after the paste
 // are those stored, shown again after the window's store, a save and a
 // reopen.
+#include "GridPasteKeys.h"
 #include "NameGridWindows.h"
 
 
@@ -60,7 +61,9 @@ TEST(NameGridPaste, LinesPastedOntoNamesAreStoredOrNamedWithTheirReason)
          {U("条件A"), U("条件1"), U("条件2")}},
         {"common conditions, the list view's last two rows", [] { return Conditions(true, true); }, 99,
          U("条件3\t\r\n条件4\r\n条件5\r\n"),
-         U("貼り付ける 3 行のうち 2 行だけを貼り付けました。\n\nこの表には 100 行までしか入らないため、貼り付ける 3 行目は貼り付けていません。"),
+         U("貼り付ける 3 行のうち 1 行と、1 行の一部だけを貼り付けました。\n\n"
+           "この表には 100 行までしか入らないため、貼り付ける 3 行目は貼り付けていません。\n"
+           "計算開始時刻は空にできないため、貼り付ける 1 行目の 2 番目の値は貼り付けていません。"),
          {U("条件A"), U("条件1"), U("条件2"), U("条件3"), U("条件4")}},
         {"common conditions, two nameless lines onto the list's empty rows", [] { return Conditions(true); }, 10,
          U("\t26\r\n\t27\r\n"),
@@ -77,12 +80,9 @@ TEST(NameGridPaste, LinesPastedOntoNamesAreStoredOrNamedWithTheirReason)
         QWidget* window = o.window.get();
         // A page takes Ctrl+V from the main window's Edit menu: bound here on
         // the page as the main window binds it.
-        QAction paste;
         clsEditManager* manager = doc.main.EditManager();
         ASSERT_NE(manager, nullptr);
-        paste.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-        QObject::connect(&paste, &QAction::triggered, [manager] { manager->EditPaste(); });
-        window->addAction(&paste);
+        PasteShortcut paste(window, manager);
         window->show();
         window->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(window));

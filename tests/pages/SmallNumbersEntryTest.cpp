@@ -95,6 +95,13 @@ void enterIntoCell(clsEditManager* manager, FlexGrid* grid, int row, int col, Ro
     QTest::keyClick(UserEntry::KeyTarget(grid), Qt::Key_Return);
 }
 
+// The word of a paste onto a cell whose one value the cell refused, for
+// the Reason the refusal gives.
+QString pasteLeftOut(const QString& Reason)
+{
+    return S("貼り付ける 1 行は貼り付けていません。\n\n") + Reason + S("、貼り付ける 1 行目は貼り付けていません。");
+}
+
 void showActive(QWidget* page)
 {
     page->resize(1000, 700);
@@ -154,6 +161,7 @@ TEST_F(SmallNumbersInCells, AnEaveDimensionAndAGlassKStoreTheRoundedNumber)
                 ASSERT_TRUE(store());
                 ASSERT_EQ(cell.stored(*wall), S(Before[cell.field]));
                 const auto messages = world.main.StatusMessages.size();
+                const auto boxes = world.messages.Messages().size();
 
                 enterIntoCell(page->EditManager(), grid, cell.row, cell.col, route, S(c.typed));
                 ASSERT_EQ(grid->EditWindow(), nullptr);
@@ -163,10 +171,19 @@ TEST_F(SmallNumbersInCells, AnEaveDimensionAndAGlassKStoreTheRoundedNumber)
                     EXPECT_EQ(grid->TextMatrix(cell.row, cell.col), expected);
                     EXPECT_EQ(cell.stored(*wall), expected);
                     EXPECT_EQ(world.main.StatusMessages.size(), messages) << world.main.StatusMessages.join(S(" | ")).toStdString();
+                    EXPECT_EQ(world.messages.Messages().size(), boxes);
                     continue;
                 }
                 EXPECT_EQ(grid->TextMatrix(cell.row, cell.col), S(Before[cell.field]));
                 EXPECT_EQ(cell.stored(*wall), S(Before[cell.field]));
+                // A paste names the refused value in its word, typing in the
+                // status bar.
+                if (route == Route::Paste) {
+                    ASSERT_EQ(world.messages.Messages().size(), boxes + 1);
+                    EXPECT_EQ(world.messages.Messages().last().prompt,
+                              pasteLeftOut(S("負の数値「%1」は入力できないため").arg(S(c.typed))));
+                    continue;
+                }
                 ASSERT_GT(world.main.StatusMessages.size(), messages);
                 EXPECT_EQ(world.main.StatusMessages.last(), UserEntry::Refusal(expected, S(c.typed)));
             }
@@ -302,15 +319,23 @@ TEST(SmallNumbersWhereZeroIsRefused, GetTheRefusalOfZero)
                 enterIntoCell(page.EditManager(), page.fgList, row, col, Route::Keys, S("8"));
                 ASSERT_EQ(c.AirConditioningTime(item), S("8"));
                 doc.main.StatusMessages.clear();
+                const auto boxes = doc.messages.Messages().size();
                 enterIntoCell(page.EditManager(), page.fgList, row, col, route, S(k.typed));
                 if (k.stored[0] == '!') {
                     EXPECT_EQ(c.AirConditioningTime(item), S("8"));
                     EXPECT_EQ(page.fgList->TextMatrix(row, col), S("8"));
+                    // A paste names the refused value in its word.
+                    if (route == Route::Paste) {
+                        ASSERT_EQ(doc.messages.Messages().size(), boxes + 1);
+                        EXPECT_EQ(doc.messages.Messages().last().prompt, pasteLeftOut(S("計算時刻は 1～24 の範囲のため")));
+                        continue;
+                    }
                     EXPECT_TRUE(doc.main.StatusMessages.contains(refusal))
                         << doc.main.StatusMessages.join(S(" | ")).toStdString();
                 } else {
                     EXPECT_EQ(c.AirConditioningTime(item), S(k.stored));
                     EXPECT_EQ(page.fgList->TextMatrix(row, col), S(k.stored));
+                    EXPECT_EQ(doc.messages.Messages().size(), boxes);
                 }
             }
     page.Unload();

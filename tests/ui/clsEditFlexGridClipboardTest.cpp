@@ -329,15 +329,16 @@ TEST_F(Clipboard, PasteKeepsProtectedCellsAndSkipsHiddenOnes)
 
 // A name column keeps its text when a paste leaves nothing for it (what a
 // spreadsheet copies for an empty cell, a blank line, a lone NEL): refused
-// for that cell with the word of a cell that must hold a value, the column
-// named by its header, while the other cells of the paste are written, an
-// empty piece emptying them as before. An empty name cell takes the paste
-// without a word.
+// for that cell and named in the paste's word with the reason of a cell
+// that must hold a value, the column named by its header, while the other
+// cells of the paste are written, an empty piece emptying them as before.
+// An empty name cell takes the paste without a word.
 TEST_F(Clipboard, APasteNeverEmptiesANameCell)
 {
-    const QString word = QString::fromUtf8("Aは空にできません。元の値のままです。");
+    const QString reason = QString::fromUtf8("Aは空にできないため、貼り付ける 1 行目");
     wrapper.setColIsName(1, true);
     QSignalSpy refused(&wrapper, &clsEditFlexGrid::EntryRefused);
+    ScriptedMessageBox box;
     const struct {
         const char* what;
         QString text;
@@ -357,23 +358,28 @@ TEST_F(Clipboard, APasteNeverEmptiesANameCell)
     for (const auto& c : cases) {
         fill({"name|b|c", "|b|c"});
         refused.clear();
+        const auto boxes = box.Messages().size();
         QGuiApplication::clipboard()->setText(c.text);
         grid->Select(c.target.top(), c.target.left(), c.target.bottom(), c.target.right());
         wrapper.Paste();
         EXPECT_EQ(texts(1, 1, 1, 3), c.after) << c.what;
-        ASSERT_EQ(refused.count(), c.told ? 1 : 0) << c.what;
+        EXPECT_TRUE(refused.isEmpty()) << c.what << ": the word is the paste's";
+        ASSERT_EQ(box.Messages().size(), boxes + (c.told ? 1 : 0)) << c.what;
         if (c.told) {
-            EXPECT_EQ(refused.takeFirst().at(2).toString(), word) << c.what;
+            EXPECT_TRUE(box.Messages().last().prompt.contains(reason)) << c.what << ": "
+                                                                        << box.Messages().last().prompt.toStdString();
         }
     }
     // The empty name cell of row 2 takes an empty line without a word.
     fill({"name|b|c", "|b|c"});
     refused.clear();
+    const auto boxes = box.Messages().size();
     QGuiApplication::clipboard()->setText("\r\n");
     grid->Select(2, 1, 2, 2);
     wrapper.Paste();
     EXPECT_EQ(texts(2, 2, 1, 3), "||c");
     EXPECT_TRUE(refused.isEmpty());
+    EXPECT_EQ(box.Messages().size(), boxes);
     // Without the name rule the column empties like any other.
     wrapper.setColIsName(1, false);
     grid->Select(1, 1);
@@ -428,6 +434,7 @@ TEST_F(Clipboard, ANameIsNeverLeftBlankByAPasteOrItsEditor)
     const QString word = QString::fromUtf8("名前の欄は空にできません。元の値のままです。");
     wrapper.setColIsName(1, true, QString::fromUtf8("名前の欄"));
     QSignalSpy refused(&wrapper, &clsEditFlexGrid::EntryRefused);
+    ScriptedMessageBox box;
     const struct {
         const char* what;
         QString text;
@@ -439,7 +446,19 @@ TEST_F(Clipboard, ANameIsNeverLeftBlankByAPasteOrItsEditor)
         {"a tab alone", "\t", false},
         {"a blank and a control character", QStringLiteral(" \u0001"), true},
     };
+    // The editor's refusal is told in the status bar's word, the paste's
+    // onto a cell in the paste's word, with the same rule's reason.
+    qsizetype seen = 0;
     auto told = [&](const char* what, const char* route) {
+        if (QByteArray(route).startsWith("onto")) {
+            EXPECT_TRUE(refused.isEmpty()) << what << " " << route;
+            ASSERT_EQ(box.Messages().size(), seen + 1) << what << " " << route;
+            seen = box.Messages().size();
+            EXPECT_TRUE(box.Messages().last().prompt.contains(
+                QString::fromUtf8("名前の欄は空にできないため、貼り付ける 1 行目")))
+                << what << " " << route << ": " << box.Messages().last().prompt.toStdString();
+            return;
+        }
         ASSERT_EQ(refused.count(), 1) << what << " " << route;
         EXPECT_EQ(refused.takeFirst().at(2).toString(), word) << what << " " << route;
     };

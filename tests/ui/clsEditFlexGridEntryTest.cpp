@@ -4,6 +4,9 @@
 #include "support/UserEntry.h"
 #include "support/XKeys.h"
 
+#include "platform/ScriptedMessageBox.h"
+#include "ui/modTextEntry.h"
+
 #include <QLineEdit>
 #include <QSignalSpy>
 
@@ -75,13 +78,20 @@ TEST_F(Entry, ARequiredCellIsNeverEmptiedByEditDeleteOrPaste)
     ASSERT_EQ(refused.count(), 1);
     EXPECT_EQ(refused.takeFirst().at(2).toString(), message);
 
+    // A paste names the value in its word, the line counted as pasted in
+    // part: its empty values emptied the cells beside.
     fill({"26.0|5|x"});
     QGuiApplication::clipboard()->setText(QStringLiteral(" \t\t"));
     grid->Select(1, 1, 1, 3);
-    wrapper.Paste();
+    {
+        ScriptedMessageBox box;
+        wrapper.Paste();
+        ASSERT_EQ(box.Messages().size(), 1);
+        EXPECT_EQ(box.Messages().first().prompt,
+                  QString::fromUtf8("夏期 乾球温度は空にできないため、貼り付ける 1 行目の 1 番目の値は貼り付けていません。"));
+    }
     EXPECT_EQ(texts(1, 1, 1, 3), "26.0||");
-    ASSERT_EQ(refused.count(), 1);
-    EXPECT_EQ(refused.takeFirst().at(2).toString(), message);
+    EXPECT_TRUE(refused.isEmpty());
 
     // Without the requirement the column empties like any other.
     wrapper.setColRequired(1, QString());
@@ -137,6 +147,7 @@ TEST_F(Entry, EveryRouteInTakesTheNumberTheWholeTextMeans)
     for (int f = 0; f < 3; ++f)
         wrapper.setColNumberFormat(f + 1, formats[f]);
     QSignalSpy refused(&wrapper, &clsEditFlexGrid::EntryRefused);
+    ScriptedMessageBox box;
 
     // Typed, committed or pasted into the cell's editor (typing and an
     // input method's commit start the edit, a paste goes into the editor
@@ -167,16 +178,29 @@ TEST_F(Entry, EveryRouteInTakesTheNumberTheWholeTextMeans)
                     + (route == 3 ? "paste onto the cell" : UserEntry::RouteName(UserEntry::Routes[route]));
                 wrapper.SetCellText(1, f + 1, before[f]);
                 refused.clear();
+                const auto boxes = box.Messages().size();
                 enter(f + 1, route, typed);
                 ASSERT_EQ(grid->EditWindow(), nullptr) << where;
                 if (!expected.startsWith('!')) {
                     EXPECT_EQ(grid->TextMatrix(1, f + 1), expected) << where;
                     EXPECT_TRUE(refused.isEmpty()) << where;
+                    EXPECT_EQ(box.Messages().size(), boxes) << where;
                     continue;
                 }
                 EXPECT_EQ(grid->TextMatrix(1, f + 1), before[f]) << where;
+                const QString refusal = UserEntry::Refusal(expected, typed, places[f]);
+                if (route == 3) {
+                    // The paste onto the cell names the value in its word.
+                    EXPECT_TRUE(refused.isEmpty()) << where;
+                    ASSERT_EQ(box.Messages().size(), boxes + 1) << where;
+                    EXPECT_EQ(box.Messages().last().prompt,
+                              QString::fromUtf8("貼り付ける 1 行は貼り付けていません。\n\n%1、貼り付ける 1 行目は貼り付けていません。")
+                                  .arg(modTextEntry::PasteRefusalReason(refusal).Reason))
+                        << where;
+                    continue;
+                }
                 ASSERT_EQ(refused.count(), 1) << where;
-                EXPECT_EQ(refused.takeFirst().at(2).toString(), UserEntry::Refusal(expected, typed, places[f])) << where;
+                EXPECT_EQ(refused.takeFirst().at(2).toString(), refusal) << where;
             }
 }
 

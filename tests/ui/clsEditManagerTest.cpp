@@ -5,6 +5,7 @@
 
 #include "platform/widgets/SubClassControl.h"
 #include "support/UserEntry.h"
+#include "platform/ScriptedMessageBox.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -424,11 +425,12 @@ void enterIntoCell(FlexGrid* Grid, clsEditFlexGrid* Cells, std::optional<UserEnt
 // into the open cell editor or onto the cell): a character the document
 // holds as its twin is entered as the twin at once, an entry holding a
 // character the document cannot hold at all is refused whole and the box or
-// cell keeps its text, and the status bar says which characters. Typed key
-// by key, each key is an entry of its own. A box for texts the document
-// never holds takes any.
+// cell keeps its text, and the status bar says which characters (a paste
+// onto the cell in the paste's word). Typed key by key, each key is an
+// entry of its own. A box for texts the document never holds takes any.
 TEST_F(EditManager, CharactersTheDocumentCannotHoldAreTwinnedOrRefusedWithAWord)
 {
+    ScriptedMessageBox box;
     QStringList notices;
     QObject::connect(&manager, &clsEditManager::EntryNoticeChanged, [&](const QString& m) { notices << m; });
     const QString unheld = QStringLiteral("は保存できない文字のため入力できません。");
@@ -482,8 +484,10 @@ TEST_F(EditManager, CharactersTheDocumentCannotHoldAreTwinnedOrRefusedWithAWord)
                 EXPECT_TRUE(told()) << "box, " << where << ": " << notices.join('|').toStdString();
             }
 
-            // A text cell of a grid.
+            // A text cell of a grid. A paste onto it that the cell refuses
+            // names the value in the paste's word.
             notices.clear();
+            const auto boxes = box.Messages().size();
             {
                 SCOPED_TRACE(where);
                 enterIntoCell(fgA, cells, routeOf(route), typed, [&] {
@@ -492,6 +496,16 @@ TEST_F(EditManager, CharactersTheDocumentCannotHoldAreTwinnedOrRefusedWithAWord)
                 });
             }
             EXPECT_EQ(fgA->TextMatrix(1, 1), keys ? kept : c.taken ? kept : QStringLiteral("old")) << "cell, " << where;
+            if (route == OntoTheCell && !c.taken) {
+                ASSERT_EQ(box.Messages().size(), boxes + 1) << where;
+                for (const char* named : c.named)
+                    EXPECT_TRUE(box.Messages().last().prompt.contains(QString::fromUtf8(named))) << where;
+                EXPECT_TRUE(box.Messages().last().prompt.contains(QString::fromUtf8("は保存できない文字のため、貼り付ける 1 行目")))
+                    << where << ": " << box.Messages().last().prompt.toStdString();
+                EXPECT_FALSE(notices.join('|').contains(unheld)) << where;
+                continue;
+            }
+            EXPECT_EQ(box.Messages().size(), boxes) << where;
             // The word stays in the status bar when the edit ends.
             EXPECT_TRUE(told()) << "cell, " << where << ": " << notices.join('|').toStdString();
             if (!c.named.empty()) {

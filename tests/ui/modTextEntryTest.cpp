@@ -1,3 +1,4 @@
+#include "ui/modNumberEntry.h"
 #include "ui/modTextEntry.h"
 
 #include <gtest/gtest.h>
@@ -201,6 +202,50 @@ TEST(modTextEntry, ANameRefusedForItsCharactersIsNamedWithThem)
     EXPECT_EQ(modTextEntry::UnheldReason(S("室名"), S("会議🏢室")),
               S("室名に保存できない文字「🏢」（U+1F3E2 絵文字）があるため"));
     EXPECT_EQ(modTextEntry::UnheldReason(S("室名"), S("会議室〜")), QString()) << "a twin is held";
+}
+
+// The words of a refused entry become the clauses a paste's word names a
+// value by: each form of the number fields', the text rule's and a window's
+// own (「同一室数に 0 …」), any other refusal as it was said; a word that
+// refuses nothing (a value bounded, a twin) gives none.
+TEST(modTextEntry, ARefusalsWordBecomesThePastesReason)
+{
+    const struct {
+        QString message;
+        const char *reason, *joined;
+    } cases[] = {
+        {modNumberEntry::RefusalMessage(S("abc"), S("#0.0")), "「abc」は数値ではないため", "「abc」は数値ではなく"},
+        {modNumberEntry::RefusalMessage(S("-3"), S("#0.0")), "負の数値「-3」は入力できないため",
+         "負の数値「-3」は入力できず"},
+        {modNumberEntry::RefusalMessage(S("9999"), S("#0.0")), "「9999」は桁数が多すぎるため（整数部 2 桁まで）",
+         "「9999」は桁数が多すぎ（整数部 2 桁まで）"},
+        {modNumberEntry::ZeroMessage(S("0"), S("#0.00"), S("熱伝導率λ")), "熱伝導率λに 0 は入力できないため（「0」）",
+         "熱伝導率λに 0 は入力できず（「0」）"},
+        {modNumberEntry::ZeroMessage(S("0.001"), S("#0.00"), S("熱伝導率λ")),
+         "「0.001」は小数 2 桁に丸めると 0 になり、熱伝導率λに 0 は入力できないため",
+         "「0.001」は小数 2 桁に丸めると 0 になり、熱伝導率λに 0 は入力できず"},
+        {modNumberEntry::FractionMessage(S("1.5"), S("材料番号")), "材料番号には小数は入力できないため（「1.5」）",
+         "材料番号には小数は入力できず（「1.5」）"},
+        {modNumberEntry::RequiredMessage(S("夏期 乾球温度")), "夏期 乾球温度は空にできないため", "夏期 乾球温度は空にできず"},
+        {modNumberEntry::OutOfRangeMessage(S("計算時刻"), S("1～24")), "計算時刻は 1～24 の範囲のため",
+         "計算時刻は 1～24 の範囲で"},
+        {S("同一室数に 0 は入力できません。元の値のままです。"), "同一室数に 0 は入力できないため", "同一室数に 0 は入力できず"},
+        {S("「12」: その材料番号の材料はありません。元の値のままです。"), "その材料番号の材料はないため（「12」）",
+         "その材料番号の材料はなく（「12」）"},
+        {modTextEntry::UnheldMessage({0x1F3E2}), "「🏢」（U+1F3E2 絵文字）は保存できない文字のため",
+         "「🏢」（U+1F3E2 絵文字）は保存できない文字で"},
+        {modTextEntry::NothingLeftMessage(), "改行や制御文字だけのため", "改行や制御文字だけで"},
+        {S("値を確かめてください。元の値のままです。"), "入力できない値のため（値を確かめてください）",
+         "入力できない値で（値を確かめてください）"},
+        {modNumberEntry::BoundedMessage(S("乾球温度"), S("-50～50"), S("50")), "", ""},
+        {modTextEntry::TwinMessage({U'〜'}), "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        const modTextEntry::RefusalReason why = modTextEntry::PasteRefusalReason(c.message);
+        EXPECT_EQ(why.Reason, S(c.reason));
+        EXPECT_EQ(why.Joined, S(c.joined));
+    }
 }
 
 } // namespace

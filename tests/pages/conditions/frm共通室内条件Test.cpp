@@ -4,6 +4,7 @@
 // refusals.
 #include "ConditionsTestDocument.h"
 #include "../CellEntry.h"
+#include "../GridPasteKeys.h"
 #include "support/XKeys.h"
 
 #include "calc/AutumnSwitch.h"
@@ -692,6 +693,31 @@ TEST_F(CommonConditionsPage, DropDownCellsHoldTheirLongestEntryBesideTheButton)
     }
     EXPECT_GE(lists, 8);
     EXPECT_TRUE(cut.isEmpty()) << cut.join(QLatin1Char('\n')).toStdString();
+}
+
+// Numbers pasted by Ctrl+V onto the summer dry bulbs of the list's rows:
+// each the cell refuses is named with its reason, the head counts what was
+// written, and the list shows what the templates hold.
+TEST_F(CommonConditionsPage, EveryDryBulbThePasteCannotTakeIsNamed)
+{
+    open();
+    showList();
+    page->setParent(nullptr);
+    page->resize(1200, 800);
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    PasteShortcut paste(page.get(), doc.main.EditManager());
+    doc.ClearModified();
+    const int col = RoomConditionLayout::CommonListColumn(6);
+    const QString before = first().RoomTempDB(1);
+    EXPECT_EQ(PasteByKeys(page->fgList, row(1), col, T("9999\r\n8888\r\n7777\r\n"), doc.messages),
+              QStringList{T("貼り付ける 3 行は貼り付けていません。\n\n"
+                            "共通室内条件名がないため、貼り付ける 2～3 行目は貼り付けていません。\n"
+                            "「9999」は桁数が多すぎるため（整数部 2 桁まで）、貼り付ける 1 行目は貼り付けていません。")});
+    EXPECT_EQ(first().RoomTempDB(1), before);
+    EXPECT_EQ(RoomConditionEntry::Value(page->fgList->TextMatrix(row(1), col)), RoomConditionEntry::Value(before));
+    EXPECT_FALSE(doc.Modified());
 }
 
 TEST_F(CommonConditionsPage, DataUpdateCommitsAPendingEdit)

@@ -6,6 +6,7 @@
 // and opened again, and a new page shown.
 
 #include "ConstructionsTestDocument.h"
+#include "../GridPasteKeys.h"
 
 #include "data/clsDataAccess.h"
 #include "data/clsDataDocument.h"
@@ -37,14 +38,11 @@ protected:
         page->Load();
         clsEditManager* manager = page->EditManager();
         ASSERT_NE(manager, nullptr);
-        paste = std::make_unique<QAction>(page.get());
-        paste->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-        QObject::connect(paste.get(), &QAction::triggered, [manager] { manager->EditPaste(); });
-        page->addAction(paste.get());
         page->show();
         page->activateWindow();
         QApplication::setActiveWindow(page.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+        paste = std::make_unique<PasteShortcut>(page.get(), manager);
     }
     void close()
     {
@@ -89,5 +87,5 @@ protected:
 
     ConstructionsTestDocument world;
     std::unique_ptr<frm窓ガラス壁体> page;
-    std::unique_ptr<QAction> paste;
+    std::unique_ptr<PasteShortcut> paste;
 };

@@ -225,6 +225,46 @@ TEST_F(LayerGridEntry, LinesPastedOntoTheGlassValuesAreStoredOrNamed)
     EXPECT_EQ(page->CurrentWall->K(1), T("4.20"));
 }
 
+// Lines pasted by Ctrl+V onto the summer SC of a new glass: the value no
+// number is named with its reason beside the line the grid has no row
+// for, and the head counts what was written. Ctrl+V on the winter SC,
+// which the row locks, and on the R of a layer of a material, which its
+// conductivity computes, pastes nothing and says why.
+TEST_F(LayerGridEntry, ValuesTheGlassRefusesAreNamedAndLockedCellsSayWhy)
+{
+    page->tabPage->setCurrentIndex(1);
+    page->NewWallClick();
+    ASSERT_TRUE(page->CurrentWall);
+    FlexGrid* g = page->fgGlassValues;
+    const QString summerK = g->TextMatrix(2, 1);
+    EXPECT_EQ(PasteByKeys(g, 1, 1, T("0.45\nabc\n9999\n"), world.messages),
+              QStringList{T("貼り付ける 3 行のうち 1 行だけを貼り付けました。\n\n"
+                            "この表には 2 行しかないため、貼り付ける 3 行目は貼り付けていません。\n"
+                            "「abc」は数値ではないため、貼り付ける 2 行目は貼り付けていません。")});
+    EXPECT_EQ(g->TextMatrix(1, 1), T("0.45"));
+    EXPECT_EQ(g->TextMatrix(2, 1), summerK);
+
+    auto onLocked = [&](FlexGrid* Grid, int Row, int Col, const char* Word) {
+        SCOPED_TRACE(Word);
+        const QString before = Grid->TextMatrix(Row, Col);
+        const auto notices = world.main.StatusMessages.size();
+        EXPECT_EQ(PasteByKeys(Grid, Row, Col, T("0.7\t3"), world.messages), QStringList()) << "no box";
+        EXPECT_FALSE(paste->Action().isEnabled()) << "the Edit menu greys it";
+        ASSERT_GT(world.main.StatusMessages.size(), notices);
+        EXPECT_EQ(world.main.StatusMessages.last(), T(Word));
+        EXPECT_EQ(Grid->TextMatrix(Row, Col), before);
+    };
+    onLocked(g, 1, 3, "冬期はこの行では入力できないため、貼り付けていません。");
+    page->StoreWall();
+    EXPECT_EQ(page->CurrentWall->SC(1), T("0.45"));
+
+    page->tabPage->setCurrentIndex(2);
+    newWall(0);
+    typeNumber(1, QStringLiteral("7"));
+    ASSERT_FALSE(layers()->TextMatrix(layerRow(1), 4).isEmpty());
+    onLocked(layers(), layerRow(1), 5, "熱抵抗Rはこの行では入力できないため、貼り付けていません。");
+}
+
 // Whole layer rows copied in the grid and pasted onto layer 11 by Ctrl+V:
 // two rows are inserted there, and the third copied row, which finds no
 // room, is named.
@@ -281,6 +321,7 @@ TEST_F(LayerGridEntry, AMaterialNumberWithAFractionOrOfNoMaterialIsRefusedWithAW
             typeNumber(1, QString::number(concrete));
             ASSERT_EQ(layers()->TextMatrix(r1, 2), T("コンクリート"));
             const auto words = world.main.StatusMessages.size();
+            const auto boxes = world.messages.Messages().size();
 
             layers()->setFocus();
             QApplication::processEvents();
@@ -294,8 +335,18 @@ TEST_F(LayerGridEntry, AMaterialNumberWithAFractionOrOfNoMaterialIsRefusedWithAW
             EXPECT_EQ(layers()->TextMatrix(r1, 2), m.Name);
             EXPECT_EQ(layers()->TextMatrix(r1, 8), QString::number(m.ID));
             if (c.refused) {
-                ASSERT_GT(world.main.StatusMessages.size(), words);
                 const bool fraction = QString::fromUtf8(c.typed).contains(QRegularExpression(T("[.．]")));
+                if (route == Route::Paste) {
+                    // A paste onto the cell names the value in its word.
+                    ASSERT_EQ(world.messages.Messages().size(), boxes + 1);
+                    EXPECT_EQ(world.messages.Messages().last().prompt,
+                              T("貼り付ける 1 行は貼り付けていません。\n\n%1、貼り付ける 1 行目は貼り付けていません。")
+                                  .arg((fraction ? T("材料番号には小数は入力できないため（「%1」）")
+                                                 : T("その材料番号の材料はないため（「%1」）"))
+                                           .arg(T(c.typed))));
+                    continue;
+                }
+                ASSERT_GT(world.main.StatusMessages.size(), words);
                 EXPECT_EQ(world.main.StatusMessages.last(),
                           (fraction ? T("「%1」: 材料番号には小数は入力できません。元の値のままです。")
                                     : T("「%1」: その材料番号の材料はありません。元の値のままです。"))

@@ -60,22 +60,27 @@ protected:
 
 const QString Kept = QStringLiteral("kept");
 const QString Required = QString::fromUtf8("記号は空にできません。元の値のままです。");
+// The word of a paste onto a cell whose one value the name rule refused.
+const QString RequiredInPaste =
+    QString::fromUtf8("貼り付ける 1 行は貼り付けていません。\n\n記号は空にできないため、貼り付ける 1 行目は貼り付けていません。");
 const QString LineBreaksAlone = QString::fromUtf8("入力されたのが改行や制御文字だけのため、元の文字列のままです。");
 
 // The selected (not editing) symbol cell of 'OW-01 RC外壁': a name pasted
 // renames the construction, shown in the list and the box and stored; a
-// line break, a tab or blanks alone are refused with the name rule's word
-// and the symbol kept; an empty clipboard changes nothing.
+// line break, a tab or blanks alone are refused, named in the paste's word
+// with the name rule's reason, and the symbol kept; an empty clipboard
+// changes nothing.
 TEST_F(NamePaste, OntoTheListsSymbolCell)
 {
     const QString name = T("OW-01 RC外壁");
+    // The word: the paste's box.
     const Pasted pastes[] = {
-        {"CR LF", T("\r\n"), Kept, Required},
-        {"LF", T("\n"), Kept, Required},
-        {"a tab", T("\t"), Kept, Required},
-        {"a blank", T(" "), Kept, Required},
-        {"two blanks", T("  "), Kept, Required},
-        {"U+3000", QString(QChar(0x3000)), Kept, Required},
+        {"CR LF", T("\r\n"), Kept, RequiredInPaste},
+        {"LF", T("\n"), Kept, RequiredInPaste},
+        {"a tab", T("\t"), Kept, RequiredInPaste},
+        {"a blank", T(" "), Kept, RequiredInPaste},
+        {"two blanks", T("  "), Kept, RequiredInPaste},
+        {"U+3000", QString(QChar(0x3000)), Kept, RequiredInPaste},
         {"an empty clipboard", QString(), Kept, QString()},
         {"NEWNAME", T("NEWNAME"), T("NEWNAME"), QString()},
         {"a name with its line break", T("OW-02 ALC\r\n"), T("OW-02 ALC"), QString()},
@@ -89,16 +94,18 @@ TEST_F(NamePaste, OntoTheListsSymbolCell)
         list->setFocus();
         QApplication::processEvents();
         list->Select(listRow(0), 1);
+        const auto boxes = world.messages.Messages().size();
+        world.messages.Answer({MessageBoxService::OK});
         QTest::keyClick(list, Qt::Key_V, Qt::ControlModifier);
+        QStringList words;
+        for (auto i = boxes; i < world.messages.Messages().size(); ++i)
+            words << world.messages.Messages().at(i).prompt;
         const QString after = p.after == Kept ? name : p.after;
         EXPECT_EQ(list->EditWindow(), nullptr);
         EXPECT_EQ(list->TextMatrix(listRow(0), 1), after);
         EXPECT_EQ(page->txtWallName[2]->text(), after);
-        if (p.word.isEmpty()) {
-            EXPECT_FALSE(shown().contains(T("元の"))) << shown().toStdString();
-        } else {
-            EXPECT_TRUE(world.main.StatusMessages.contains(p.word)) << shown().toStdString();
-        }
+        EXPECT_EQ(words, p.word.isEmpty() ? QStringList() : QStringList{p.word});
+        EXPECT_FALSE(shown().contains(T("元の"))) << shown().toStdString();
         EXPECT_EQ(storedName(2), after);
         EXPECT_EQ(world.walls().Count(), 1);
         close();
@@ -155,8 +162,8 @@ TEST_F(NamePaste, OverTheSelectedSymbolBox)
 }
 
 // A paste onto the selected material name of a layer that leaves nothing
-// for the name (a line break or a tab alone) keeps the name, says why and
-// stores the layer so.
+// for the name (a line break or a tab alone) keeps the name, names the
+// value in its word with the reason and stores the layer so.
 TEST_F(NamePaste, OntoALayersMaterialName)
 {
     const int concrete = materialNumber("コンクリート");
@@ -172,7 +179,7 @@ TEST_F(NamePaste, OntoALayersMaterialName)
     QTest::keyClick(UserEntry::KeyTarget(grid), Qt::Key_Return);
     ASSERT_EQ(grid->TextMatrix(r1, 2), T("コンクリート"));
 
-    const QString word = T("材料名は空にできません。元の値のままです。");
+    const QString word = T("貼り付ける 1 行は貼り付けていません。\n\n材料名は空にできないため、貼り付ける 1 行目は貼り付けていません。");
     const struct {
         const char* what;
         QString text;
@@ -189,10 +196,14 @@ TEST_F(NamePaste, OntoALayersMaterialName)
         QGuiApplication::clipboard()->setText(p.text);
         grid->setFocus();
         grid->Select(r1, 2);
+        const auto boxes = world.messages.Messages().size();
+        world.messages.Answer({MessageBoxService::OK});
         QTest::keyClick(grid, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(grid->EditWindow(), nullptr) << p.what;
         EXPECT_EQ(grid->TextMatrix(r1, 2), T("コンクリート")) << p.what;
-        EXPECT_TRUE(world.main.StatusMessages.contains(word)) << p.what << ": " << shown().toStdString();
+        ASSERT_EQ(world.messages.Messages().size(), boxes + 1) << p.what;
+        EXPECT_EQ(world.messages.Messages().last().prompt, word) << p.what;
+        EXPECT_FALSE(shown().contains(T("元の"))) << p.what << ": " << shown().toStdString();
     }
 
     bool cancel = false;

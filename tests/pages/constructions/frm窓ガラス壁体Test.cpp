@@ -1251,29 +1251,32 @@ TEST_F(ConstructionsPage, ATextThatIsNoNumberNeverReplacesAValue)
 
 // A conductivity the layer would store as 0 (at its three places) would take
 // the layer's resistance away: it is refused by every route, with the
-// reason, and the layer keeps its λ and resistance; the smallest number that
-// stays above 0 is taken.
+// reason (a paste's in the paste's word), and the layer keeps its λ and
+// resistance; the smallest number that stays above 0 is taken.
 TEST_F(ConstructionsPage, ALayerConductivityStoredAsZeroIsRefusedWithTheReason)
 {
     using UserEntry::Route;
     const QString zero = T("「%1」: 熱伝導率λに 0 は入力できません。元の値のままです。");
     const QString rounded = T("「%1」は小数 3 桁に丸めると 0 になります。熱伝導率λに 0 は入力できません。元の値のままです。");
+    const QString zeroPasted = T("熱伝導率λに 0 は入力できないため（「%1」）");
+    const QString roundedPasted = T("「%1」は小数 3 桁に丸めると 0 になり、熱伝導率λに 0 は入力できないため");
     const struct Case {
         const char* typed;
         const char* shown; // λ afterwards
         const char* r;     // the layer's resistance afterwards
         QString message;   // "" when taken
+        QString pasted;    // the reason the paste's word gives
     } cases[] = {
-        {"0", "1.400", "0.0714", zero},
-        {"0.000", "1.400", "0.0714", zero},
-        {"0.0004", "1.400", "0.0714", rounded},
-        {"0.00049", "1.400", "0.0714", rounded},
-        {"０．０００４", "1.400", "0.0714", rounded},
-        {"1E-300", "1.400", "0.0714", rounded},
-        {"-0.04", "1.400", "0.0714", UserEntry::Refusal(T("!-"), T("%1"))},
-        {"abc", "1.400", "0.0714", UserEntry::Refusal(T("!N"), T("%1"))},
-        {"0.0005", "0.001", "100.0000", QString()},
-        {"0.04", "0.040", "2.5000", QString()},
+        {"0", "1.400", "0.0714", zero, zeroPasted},
+        {"0.000", "1.400", "0.0714", zero, zeroPasted},
+        {"0.0004", "1.400", "0.0714", rounded, roundedPasted},
+        {"0.00049", "1.400", "0.0714", rounded, roundedPasted},
+        {"０．０００４", "1.400", "0.0714", rounded, roundedPasted},
+        {"1E-300", "1.400", "0.0714", rounded, roundedPasted},
+        {"-0.04", "1.400", "0.0714", UserEntry::Refusal(T("!-"), T("%1")), T("負の数値「%1」は入力できないため")},
+        {"abc", "1.400", "0.0714", UserEntry::Refusal(T("!N"), T("%1")), T("「%1」は数値ではないため")},
+        {"0.0005", "0.001", "100.0000", QString(), QString()},
+        {"0.04", "0.040", "2.5000", QString(), QString()},
     };
     page->tabPage->setCurrentIndex(2);
     page->NewWallClick();
@@ -1301,6 +1304,7 @@ TEST_F(ConstructionsPage, ALayerConductivityStoredAsZeroIsRefusedWithTheReason)
             page->StoreWall();
             ASSERT_EQ(wall->Layer(0).λ, T("1.400"));
             const auto messages = world.main.StatusMessages.size();
+            const auto boxes = world.messages.Messages().size();
 
             enter(route, T(c.typed));
             page->StoreWall();
@@ -1311,6 +1315,12 @@ TEST_F(ConstructionsPage, ALayerConductivityStoredAsZeroIsRefusedWithTheReason)
             EXPECT_EQ(wall->Layer(0).R, T(c.r));
             if (c.message.isEmpty()) {
                 EXPECT_EQ(world.main.StatusMessages.size(), messages);
+                EXPECT_EQ(world.messages.Messages().size(), boxes);
+            } else if (route == Route::Paste) {
+                ASSERT_EQ(world.messages.Messages().size(), boxes + 1);
+                EXPECT_EQ(world.messages.Messages().last().prompt,
+                          T("貼り付ける 1 行は貼り付けていません。\n\n") + c.pasted.arg(T(c.typed).trimmed())
+                              + T("、貼り付ける 1 行目は貼り付けていません。"));
             } else {
                 ASSERT_GT(world.main.StatusMessages.size(), messages);
                 EXPECT_EQ(world.main.StatusMessages.last(), c.message.arg(T(c.typed)));

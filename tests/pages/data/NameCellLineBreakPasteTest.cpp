@@ -3,7 +3,8 @@
 // common indoor conditions (the list and the page view's name), the indoor
 // data (work states, the two unconditioned-room tables, the heat schedules)
 // and the master-data dialog (a user's glass class and material): the name
-// stays as it was and the window says why.
+// stays as it was and the paste's word names the value with its reason.
+#include "../GridPasteKeys.h"
 #include "../NameGridWindows.h"
 
 #include "model/clsRoomCommon.h"
@@ -51,13 +52,11 @@ TEST(NameCellLineBreakPaste, APastedLineBreakLeavesEveryNameAsItWasAndSaysWhy)
         QWidget* window = o.window.get();
         // A page takes Ctrl+V from the main window's Edit menu: bound here on
         // the page as the main window binds it; the dialog has its own.
-        QAction paste(window);
+        std::unique_ptr<PasteShortcut> paste;
         if (!o.words) {
             clsEditManager* manager = doc.main.EditManager();
             ASSERT_NE(manager, nullptr);
-            paste.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-            QObject::connect(&paste, &QAction::triggered, [manager] { manager->EditPaste(); });
-            window->addAction(&paste);
+            paste = std::make_unique<PasteShortcut>(window, manager);
             o.words = [&doc] { return doc.main.StatusMessages; };
         }
         window->show();
@@ -73,7 +72,8 @@ TEST(NameCellLineBreakPaste, APastedLineBreakLeavesEveryNameAsItWasAndSaysWhy)
         ASSERT_LT(r, g->Rows()) << "a name to paste onto";
         const QString name = g->TextMatrix(r, o.col);
         // A line break alone leaves the name empty, which a name refuses.
-        const QString word = QString::fromUtf8(c.what) + U("は空にできません。元の値のままです。");
+        const QString word = U("貼り付ける 1 行は貼り付けていません。\n\n") + QString::fromUtf8(c.what)
+                             + U("は空にできないため、貼り付ける 1 行目は貼り付けていません。");
 
         // Copied elsewhere, then the grid.
         QGuiApplication::clipboard()->setText(QStringLiteral("\r\n"));
@@ -81,10 +81,14 @@ TEST(NameCellLineBreakPaste, APastedLineBreakLeavesEveryNameAsItWasAndSaysWhy)
         QApplication::processEvents();
         g->Select(r, o.col);
         doc.main.StatusMessages.clear();
+        const auto boxes = doc.messages.Messages().size();
+        doc.messages.Answer({MessageBoxService::OK});
         QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(g->EditWindow(), nullptr);
         EXPECT_EQ(g->TextMatrix(r, o.col), name);
-        EXPECT_TRUE(o.words().contains(word)) << o.words().join(U(" | ")).toStdString();
+        ASSERT_EQ(doc.messages.Messages().size(), boxes + 1);
+        EXPECT_EQ(doc.messages.Messages().last().prompt, word);
+        EXPECT_FALSE(o.words().join(U(" | ")).contains(U("元の"))) << o.words().join(U(" | ")).toStdString();
         window->hide();
         o.unload();
     }

@@ -1102,6 +1102,33 @@ TEST(frmマスターデータTest, TheCloseQuestionFollowsTheRealEditsAndCloseWi
     EXPECT_EQ(prompts(messages).size(), asked + 3) << "closes without the save question";
 }
 
+// Ctrl+V on a cell of the new row before its name (the material's λ):
+// the dialog's paste is greyed, nothing is pasted, and the status bar says
+// why, naming the column.
+TEST(frmマスターデータTest, CtrlVOnTheNewRowBeforeItsNameSaysWhy)
+{
+    MasterDataTestFiles files;
+    FakeMainWindow main;
+    ScriptedMessageBox messages;
+    Dialog d;
+    d->SelectTab(3);
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.dialog.get()));
+    FlexGrid* g = d->fgMaterial;
+    const int blank = lastRow(g);
+    const int rows = g->Rows();
+    QGuiApplication::clipboard()->setText(QStringLiteral("0.7\t1\r\n"));
+    g->setFocus();
+    QApplication::processEvents();
+    g->Select(blank, 2);
+    EXPECT_FALSE(d->mnuEditPaste->isEnabled());
+    QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(prompts(messages), QStringList()) << "no box";
+    EXPECT_EQ(d->stb->currentMessage(), U("材料名がないため、熱伝導率λには貼り付けていません。"));
+    EXPECT_EQ(g->TextMatrix(blank, 2), QString());
+    EXPECT_EQ(g->Rows(), rows);
+}
+
 // Lines pasted by Ctrl+V onto a range of the materials or the glass classes
 // that reaches the new row from a row of the user's own: the range bounds
 // the paste; the user's row takes its line, and the nameless line onto the

@@ -318,10 +318,11 @@ TEST_F(DesignPage, TheCalculationGridShowsAndStoresTheConditions)
 }
 
 // Text pasted by Ctrl+V onto a calculation time (a cell chosen by its
-// button) and lines pasted onto the cooling column's locked contribution
-// rates: nothing is written or shown, one word names every line with its
-// reason, the document stays unmodified, and the page opened anew after a
-// store shows the conditions stored.
+// button): nothing is written or shown, one word names the line with its
+// reason. Lines onto the cooling column's locked contribution rate: the
+// Edit menu's paste is greyed there, so the key pastes nothing and the
+// status bar says why. The document stays unmodified, and the page opened
+// anew after a store shows the conditions stored.
 TEST_F(DesignPage, TextPastedOntoCellsThatTakeNoneIsNamedAndNotShown)
 {
     frm設計条件& p = openPage();
@@ -340,17 +341,30 @@ TEST_F(DesignPage, TextPastedOntoCellsThatTakeNoneIsNamedAndNotShown)
     };
     const QStringList before = texts();
     const QString times = item(gdiCoolingCalcTimes);
-    const GridPasteCase cases[] = {
+    const struct {
+        const char* why;
+        int row, col;
+        const char* pasted;
+        const char* word;   // the box's; empty: none
+        const char* notice; // the status bar's when the paste is greyed
+    } cases[] = {
         {"a calculation time", 1, 2, "テキスト",
          "貼り付ける 1 行は貼り付けていません。\n\n計算時刻（冷房）には文字が入らないため（「...」ボタンで選びます）、"
-         "貼り付ける 1 行目は貼り付けていません。"},
-        {"five lines onto the locked cooling rates", 5, 2, "1\n2\n3\n4\n5\n",
-         "貼り付ける 5 行は貼り付けていません。\n\nこの表には 6 行しかないため、貼り付ける 3～5 行目は貼り付けていません。\n"
-         "冷房はこの行では入力できないため、貼り付ける 1～2 行目は貼り付けていません。"},
+         "貼り付ける 1 行目は貼り付けていません。",
+         nullptr},
+        {"five lines onto the locked cooling rates", 5, 2, "1\n2\n3\n4\n5\n", "",
+         "冷房はこの行では入力できないため、貼り付けていません。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        EXPECT_EQ(PasteByKeys(g, c.row, c.col, S(c.pasted), messages), QStringList{S(c.word)});
+        const auto notices = mainWindow.StatusMessages.size();
+        EXPECT_EQ(PasteByKeys(g, c.row, c.col, S(c.pasted), messages),
+                  *c.word ? QStringList{S(c.word)} : QStringList());
+        EXPECT_EQ(paste.Action().isEnabled(), c.notice == nullptr) << "greyed where the key says why";
+        if (c.notice) {
+            ASSERT_GT(mainWindow.StatusMessages.size(), notices);
+            EXPECT_EQ(mainWindow.StatusMessages.last(), S(c.notice));
+        }
         EXPECT_EQ(texts(), before) << "nothing shown that is not stored";
         EXPECT_FALSE(documentModified());
     }

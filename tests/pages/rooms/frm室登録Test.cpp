@@ -4,6 +4,7 @@
 // new room numbers; view state; the delete question.
 #include "RoomsTestDocument.h"
 #include "../CellEntry.h"
+#include "../GridPasteKeys.h"
 #include "support/UserEntry.h"
 
 #include "calc/AutumnSwitch.h"
@@ -120,11 +121,8 @@ protected:
         copyAction = std::make_unique<QAction>(page.get());
         copyAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
         QObject::connect(copyAction.get(), &QAction::triggered, [manager] { manager->EditCopy(false, true); });
-        pasteAction = std::make_unique<QAction>(page.get());
-        pasteAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-        QObject::connect(pasteAction.get(), &QAction::triggered, [manager] { manager->EditPaste(); });
+        pasteAction = std::make_unique<PasteShortcut>(page.get(), manager);
         page->addAction(copyAction.get());
-        page->addAction(pasteAction.get());
     }
     // The page opened and shown on its list, with the Edit menu's copy and
     // paste keys.
@@ -181,7 +179,8 @@ protected:
 
     RoomsTestDocument doc;
     std::unique_ptr<frm室登録> page;
-    std::unique_ptr<QAction> copyAction, pasteAction;
+    std::unique_ptr<QAction> copyAction;
+    std::unique_ptr<PasteShortcut> pasteAction;
     bool savedAutumn = false;
 };
 
@@ -1295,15 +1294,53 @@ TEST_F(RoomsPage, LinesPastedOntoARangeOfRowsAreStoredOrNamed)
     }
 }
 
+// A line pasted by Ctrl+V onto the storey height of the names grid: every
+// value the room's cells refuse is named with its reason, the head counts
+// what was written, and the grid shows what the room holds. Ctrl+V on the
+// floor area, which the formula computes, pastes nothing and says why.
+TEST_F(RoomsPage, ValuesTheNamesGridRefusesAreNamedAndItsComputedAreaSaysWhy)
+{
+    openListWithKeys();
+    auto room = firstRoom();
+    ASSERT_TRUE(room);
+    showPage();
+    ASSERT_EQ(page->CurrentRoom(), room);
+    FlexGrid* g = page->fgRoomNames;
+    const int r = g->FixedRows();
+    const int floorHeight = page->ViewColumn(1, P::ColFloorHeight);
+    const int space = page->ViewColumn(1, P::ColSpace);
+    auto stored = [&] { return QStringList{room->FloorHeight(), room->CeilingHeight(), room->Volume(), room->Space()}; };
+    auto shown = [&] {
+        return QStringList{g->TextMatrix(r, floorHeight), g->TextMatrix(r, page->ViewColumn(1, P::ColCeilingHeight)),
+                           g->TextMatrix(r, page->ViewColumn(1, P::ColVolume)), g->TextMatrix(r, space)};
+    };
+    EXPECT_EQ(PasteByKeys(g, r, floorHeight, T("abc\t9999\t0.5"), doc.messages),
+              QStringList{T("「abc」は数値ではなく、「9999」は桁数が多すぎるため（整数部 2 桁まで）、"
+                            "貼り付ける 1 行目の 1、2 番目の値は貼り付けていません。")});
+    EXPECT_EQ(shown(), stored()) << "shown = stored";
+
+    const QStringList before = stored();
+    const auto notices = doc.main.StatusMessages.size();
+    EXPECT_EQ(PasteByKeys(g, r, space, T("50"), doc.messages), QStringList()) << "no box";
+    EXPECT_FALSE(pasteAction->Action().isEnabled()) << "the Edit menu greys it";
+    ASSERT_GT(doc.main.StatusMessages.size(), notices);
+    EXPECT_EQ(doc.main.StatusMessages.last(), T("床面積はこの行では入力できないため、貼り付けていません。"));
+    EXPECT_EQ(stored(), before);
+    EXPECT_EQ(shown(), stored());
+}
+
 // What a spreadsheet copies for an empty cell (CR LF), a blank line of a
 // text editor, the other line breaks, a tab or blanks alone, pasted by
 // Ctrl+V onto the selected (not editing) number, name or floor cell of a
 // room in the list or in the page's names grid, and into the cell's editor
-// over its whole text: the cell and the room keep their text, and the
-// status bar says why, with the word of the name (「室名は空にできません。」),
-// or inside the editor for line breaks alone the word of the text rule that
-// refuses them there. A paste of nothing (an empty clipboard) changes
-// nothing and says nothing. The room is stored so.
+// over its whole text: the cell and the room keep their text; the paste
+// onto the cell names the value in its word with the name's reason
+// (「室名は空にできないため」; a tab's two empty values each with its
+// cell's), the editor's paste says why in the status bar with the word of
+// the name (「室名は空にできません。」), or for line breaks alone the word of
+// the text rule that refuses them there. A paste of nothing (an empty
+// clipboard) changes nothing and says nothing: Ctrl+V, greyed in the Edit
+// menu then, opens no editor. The room is stored so.
 TEST_F(RoomsPage, ALineBreakOrBlanksPastedOntoOrIntoANameCellLeaveTheNameAsItWas)
 {
     openListWithKeys();
@@ -1313,6 +1350,7 @@ TEST_F(RoomsPage, ALineBreakOrBlanksPastedOntoOrIntoANameCellLeaveTheNameAsItWas
     const QString number = room->Number();
     const QString lineBreaks = T("入力されたのが改行や制御文字だけのため、元の文字列のままです。");
     const QString nameWord = T("*");  // the word of the cell's name
+    const QString nextWord = T("+");  // the names of the cell's and of the next cell's
     const struct {
         const char* what;
         QString text;      // null: an empty clipboard
@@ -1323,24 +1361,36 @@ TEST_F(RoomsPage, ALineBreakOrBlanksPastedOntoOrIntoANameCellLeaveTheNameAsItWas
         {"LF", QStringLiteral("\n"), nameWord, lineBreaks},
         {"CR", QStringLiteral("\r"), nameWord, lineBreaks},
         {"NEL", QString(QChar(0x85)), nameWord, lineBreaks},
-        {"a tab", QStringLiteral("\t"), nameWord, nameWord},
+        {"a tab", QStringLiteral("\t"), nextWord, nameWord},
         {"two blank lines", QStringLiteral("\r\n\r\n"), nameWord, lineBreaks},
         {"a blank", QStringLiteral(" "), nameWord, nameWord},
         {"U+3000", QString(QChar(0x3000)), nameWord, nameWord},
         {"an empty clipboard", QString(), QString(), QString()},
     };
     clsEditManager* manager = doc.main.EditManager();
-    auto check = [&](FlexGrid* g, int r, int c, const QString& kept, const QString& name, const std::string& where) {
+    // Next: the name of the cell after the one pasted onto, which a tab's
+    // second value empties; empty when that cell may be empty.
+    auto check = [&](FlexGrid* g, int r, int c, const QString& kept, const QString& name, const QString& next,
+                     const std::string& where) {
         for (const auto& p : pastes) {
             for (const bool editor : {false, true}) {
                 const std::string what = where + ", " + p.what + (editor ? ", into the editor" : ", onto the cell");
                 doc.main.StatusMessages.clear();
+                const auto boxesBefore = doc.messages.Messages().size();
+                auto prompts = [&] {
+                    QStringList t;
+                    for (auto i = boxesBefore; i < doc.messages.Messages().size(); ++i)
+                        t << doc.messages.Messages().at(i).prompt;
+                    return t;
+                };
                 if (p.text.isNull())
                     QGuiApplication::clipboard()->clear();
                 else
                     QGuiApplication::clipboard()->setText(p.text);
                 g->setFocus();
                 g->Select(r, c);
+                if (p.text.isNull())
+                    EXPECT_FALSE(pasteAction->Action().isEnabled()) << what << ": the Edit menu greys it";
                 if (editor) {
                     manager->EditModify();
                     QWidget* line = g->EditWindow();
@@ -1349,17 +1399,32 @@ TEST_F(RoomsPage, ALineBreakOrBlanksPastedOntoOrIntoANameCellLeaveTheNameAsItWas
                     QTest::keyClick(line, Qt::Key_V, Qt::ControlModifier);
                     QTest::keyClick(line, Qt::Key_Return);
                 } else {
+                    doc.messages.Answer({MessageBoxService::OK});
                     QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
                 }
+                const QStringList boxes = prompts();
                 EXPECT_EQ(g->EditWindow(), nullptr) << what;
                 EXPECT_EQ(g->TextMatrix(r, c), kept) << what;
                 EXPECT_EQ(room->Number(), number) << what;
                 EXPECT_EQ(room->Name(), T("事務室")) << what;
                 EXPECT_EQ(room->FloorName(), T("1F")) << what;
                 QString word = editor ? p.intoEditor : p.ontoCell;
+                const QString shown = doc.main.StatusMessages.join(T(" | "));
+                // The paste onto the cell names the refused values in its
+                // word, the status bar says nothing of them.
+                if (!editor && (word == nameWord || word == nextWord)) {
+                    const QString reason = word == nextWord && !next.isEmpty()
+                                               ? name + T("は空にできず、") + next + T("は空にできないため")
+                                               : name + T("は空にできないため");
+                    ASSERT_EQ(boxes.size(), 1) << what;
+                    EXPECT_TRUE(boxes.first().contains(T("\n") + reason + T("、貼り付ける 1 行目は貼り付けていません。")))
+                        << what << ": " << boxes.first().toStdString();
+                    EXPECT_FALSE(shown.contains(T("元の"))) << what << ": " << shown.toStdString();
+                    continue;
+                }
+                EXPECT_EQ(boxes, QStringList()) << what;
                 if (word == nameWord)
                     word = name + T("は空にできません。元の値のままです。");
-                const QString shown = doc.main.StatusMessages.join(T(" | "));
                 if (word.isEmpty()) {
                     EXPECT_FALSE(shown.contains(T("元の"))) << what << ": " << shown.toStdString();
                 } else {
@@ -1368,15 +1433,15 @@ TEST_F(RoomsPage, ALineBreakOrBlanksPastedOntoOrIntoANameCellLeaveTheNameAsItWas
             }
         }
     };
-    check(page->fgList, row(1), P::ColNumber, number, T("室番号"), "list number");
-    check(page->fgList, row(1), P::ColName, T("事務室"), T("室名"), "list name");
-    check(page->fgList, row(1), P::ColFloor, T("1F"), T("階"), "list floor");
+    check(page->fgList, row(1), P::ColNumber, number, T("室番号"), T("室名"), "list number");
+    check(page->fgList, row(1), P::ColName, T("事務室"), T("室名"), T("階"), "list name");
+    check(page->fgList, row(1), P::ColFloor, T("1F"), T("階"), QString(), "list floor");
     showPage();
     ASSERT_EQ(page->CurrentRoom(), room);
     const int r = page->fgRoomNames->FixedRows();
-    check(page->fgRoomNames, r, 0, number, T("室番号"), "names grid number");
-    check(page->fgRoomNames, r, 1, T("事務室"), T("室名"), "names grid name");
-    check(page->fgRoomNames, r, 2, T("1F"), T("階"), "names grid floor");
+    check(page->fgRoomNames, r, 0, number, T("室番号"), T("室名"), "names grid number");
+    check(page->fgRoomNames, r, 1, T("事務室"), T("室名"), T("階"), "names grid name");
+    check(page->fgRoomNames, r, 2, T("1F"), T("階"), QString(), "names grid floor");
 
     dataUpdate();
     doc.SaveAndReopen();

@@ -416,10 +416,7 @@ TEST_F(RoomWalls, TextPastedOntoACellChosenByItsButtonSaysSo)
     ASSERT_NO_FATAL_FAILURE(showActive());
     clsEditManager* manager = doc.main.EditManager();
     ASSERT_NE(manager, nullptr);
-    QAction paste(page.get());
-    paste.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_V));
-    QObject::connect(&paste, &QAction::triggered, [manager] { manager->EditPaste(); });
-    page->addAction(&paste);
+    PasteShortcut paste(page.get(), manager);
     FlexGrid* g = page->fgWallList;
     clsEditFlexGrid& grid = *page->Wrapper(g);
     doc.Document().DataAccess().SetModified(false);
@@ -456,9 +453,11 @@ TEST_F(RoomWalls, TextPastedOntoACellChosenByItsButtonSaysSo)
     EXPECT_FALSE(modified());
 
     // Rows copied in the grid paste as rows.
+    // (Copied as Ctrl+C copies, through the Edit menu's manager.)
     g->Select(1, 1, 1, g->Cols() - 1);
-    ASSERT_TRUE(grid.Copy(false));
+    ASSERT_TRUE(manager->EditCopy(false, true));
     g->Select(2, 1, 2, g->Cols() - 1);
+    EXPECT_TRUE(paste.Action().isEnabled());
     QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(roomWalls().Count(), 2);
 }
@@ -510,6 +509,72 @@ TEST_F(RoomWalls, ValuesPastedOntoCellsTheRowLocksAreNamed)
                            cell(3, P::WallColHeight), cell(3, P::WallColDirection)}),
               shown)
         << "stored as shown";
+}
+
+// Letters pasted by Ctrl+V onto the widths of three walls: each is named
+// with the reason the width refuses it, the head counts what was written
+// (nothing), and the widths and the document stay as they were.
+TEST_F(RoomWalls, EveryWidthThePasteCannotTakeIsNamed)
+{
+    open();
+    enter(1, 7, outer);
+    enter(2, 5, outer2);
+    enter(3, 7, glass);
+    ASSERT_EQ(roomWalls().Count(), 3);
+    ASSERT_NO_FATAL_FAILURE(showActive());
+    PasteShortcut paste(page.get(), doc.main.EditManager());
+    doc.Document().DataAccess().SetModified(false);
+    const QStringList before{cell(1, P::WallColWidth), cell(2, P::WallColWidth), cell(3, P::WallColWidth)};
+    EXPECT_EQ(PasteByKeys(page->fgWallList, 1, P::WallColWidth, T("abc\r\ndef\r\nghi\r\n"), doc.messages),
+              QStringList{T("貼り付ける 3 行は貼り付けていません。\n\n"
+                            "「abc」は数値ではないため、貼り付ける 1 行目は貼り付けていません。\n"
+                            "「def」は数値ではないため、貼り付ける 2 行目は貼り付けていません。\n"
+                            "「ghi」は数値ではないため、貼り付ける 3 行目は貼り付けていません。")});
+    EXPECT_EQ((QStringList{cell(1, P::WallColWidth), cell(2, P::WallColWidth), cell(3, P::WallColWidth)}), before);
+    EXPECT_FALSE(modified());
+}
+
+// Ctrl+V on the width of a 土間床, which its perimeter computes: the Edit
+// menu's paste is greyed, nothing is pasted, and the status bar says why,
+// also for the values of the line that cells to the right would take. The
+// same line pasted from the cell to the left is taken there and named.
+TEST_F(RoomWalls, CtrlVOnAWidthTheKindComputesSaysWhy)
+{
+    open();
+    enter(1, 0, under, [](Dialog& d) { d.ClickItem(d.lvwGroundList, K(0)); });
+    clsEditFlexGrid& grid = *page->Wrapper(page->fgWallList);
+    ASSERT_TRUE(grid.CellLocked(1, P::WallColWidth));
+    ASSERT_NO_FATAL_FAILURE(showActive());
+    PasteShortcut paste(page.get(), doc.main.EditManager());
+    doc.Document().DataAccess().SetModified(false);
+    FlexGrid* g = page->fgWallList;
+    auto shown = [&] {
+        QStringList t;
+        for (int c = P::WallColDirection; c <= P::WallColTotal; ++c)
+            t << cell(1, c);
+        return t;
+    };
+    const QStringList before = shown();
+    const auto notices = doc.main.StatusMessages.size();
+    EXPECT_EQ(PasteByKeys(g, 1, P::WallColWidth, T("5\t3\t14"), doc.messages), QStringList()) << "no box";
+    EXPECT_FALSE(paste.Action().isEnabled()) << "the Edit menu greys it";
+    ASSERT_GT(doc.main.StatusMessages.size(), notices);
+    EXPECT_EQ(doc.main.StatusMessages.last(), T("幅はこの行では入力できないため、貼り付けていません。"));
+    EXPECT_EQ(shown(), before);
+    EXPECT_FALSE(modified());
+
+    EXPECT_EQ(PasteByKeys(g, 1, P::WallColWidth - 1, T("5\t3\t14"), doc.messages),
+              QStringList{T("貼り付ける 1 行は貼り付けていません。\n\n"
+                            "壁体計算条件の列には文字が入らず（「...」ボタンで選びます）、幅・高さはこの行では入力できないため、"
+                            "貼り付ける 1 行目は貼り付けていません。")});
+    EXPECT_TRUE(paste.Action().isEnabled());
+    const QStringList taken = shown();
+    bool cancel = false;
+    page->DataUpdate(cancel);
+    ASSERT_FALSE(cancel);
+    close();
+    open();
+    EXPECT_EQ(shown(), taken) << "shown as stored";
 }
 
 // The construction cell shows the icon of its kind, the eave cell the eave
