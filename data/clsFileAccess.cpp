@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <exception>
+#include <functional>
 
 using namespace Dao;
 
@@ -642,15 +643,16 @@ bool clsFileAccess::Definitions::HasField(const QString& Table, const QString& F
     return it != Fields.cend() && it->contains(modUtilityString::LCaseAscii(Field));
 }
 
-bool clsFileAccess::FileToDatabase(const QString& FileName, const QString& DatabaseFile, ProgressBar* progressBar,
-                                   const Definitions* Known)
+// Hands the bytes of FileName, read whole into memory, to Use: the bytes
+// read are what is checked and unpacked. Bytes Use finds damaged are read
+// again when another program rewrote the file meanwhile (FileSnapshot), and
+// are called damaged only when they stay so.
+static void useBytesOf(const QString& FileName, const std::function<void(const QByteArray&)>& Use)
 {
-    // The bytes read are what is checked and unpacked: a file that another
-    // program rewrites meanwhile is read again (FileSnapshot).
     std::exception_ptr damaged;
     FileSnapshot::Read(FileName, [&](const QByteArray& bytes) {
         try {
-            UnpackToDatabase(bytes, DatabaseFile, progressBar, Known);
+            Use(bytes);
             damaged = nullptr;
             return true;
         } catch (const DataFileDamagedError&) {
@@ -660,6 +662,12 @@ bool clsFileAccess::FileToDatabase(const QString& FileName, const QString& Datab
     });
     if (damaged)
         std::rethrow_exception(damaged);
+}
+
+bool clsFileAccess::FileToDatabase(const QString& FileName, const QString& DatabaseFile, ProgressBar* progressBar,
+                                   const Definitions* Known)
+{
+    useBytesOf(FileName, [&](const QByteArray& bytes) { UnpackToDatabase(bytes, DatabaseFile, progressBar, Known); });
     return true;
 }
 
@@ -681,21 +689,11 @@ qint16 clsFileAccess::ReadTableList(const QString& FileName, QStringList& TableN
     TableNames.clear();
     RecordCounts.clear();
     ListSink sink;
-    std::exception_ptr damaged;
-    FileSnapshot::Read(FileName, [&](const QByteArray& bytes) {
+    useBytesOf(FileName, [&](const QByteArray& bytes) {
         sink = ListSink();
-        try {
-            DataFileReader r(bytes.constData(), bytes.size());
-            unpack(r, sink);
-            damaged = nullptr;
-            return true;
-        } catch (const DataFileDamagedError&) {
-            damaged = std::current_exception();
-            return false;
-        }
+        DataFileReader r(bytes.constData(), bytes.size());
+        unpack(r, sink);
     });
-    if (damaged)
-        std::rethrow_exception(damaged);
     TableNames = sink.names;
     RecordCounts = sink.counts;
     return qint16(TableNames.size());

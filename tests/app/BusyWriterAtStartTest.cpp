@@ -119,13 +119,7 @@ TEST_F(BusyWriterAtStartTest, EveryStartBesideAWriterThatCommitsOverAndOverOpens
     for (const WrittenFile& c : perUserFiles()) {
         SCOPED_TRACE(c.writing);
         const QString cause = heldCause(c.file);
-        TestChild writer(QStringLiteral("CommitInALoop"), {c.file, c.table, c.field});
-        // It never ends by itself: killed however the case ends.
-        const struct Kill
-        {
-            TestChild& child;
-            ~Kill() { child.kill(); }
-        } killed{writer};
+        CommitInALoopChild writer({c.file, c.table, c.field});
         writer.launch();
         ASSERT_TRUE(writer.heard("committing")) << writer.Why().toStdString();
         QSet<QString> commitsSeen;
@@ -180,12 +174,7 @@ TEST_F(BusyWriterAtStartTest, APerUserFileAnotherProgramWritesInLogModeOpensRead
     const QString edit = QStringLiteral("13,14");
     for (const WrittenFile& c : perUserFiles()) {
         SCOPED_TRACE(c.writing);
-        TestChild writer(QStringLiteral("CommitInALoop"), {c.file, c.table, c.field, QStringLiteral("WAL")});
-        const struct Kill
-        {
-            TestChild& child;
-            ~Kill() { child.kill(); }
-        } killed{writer};
+        CommitInALoopChild writer({c.file, c.table, c.field, QStringLiteral("WAL")});
         writer.launch();
         ASSERT_TRUE(writer.heard("committing")) << writer.Why().toStdString();
         ASSERT_TRUE(inLogMode(c.file));

@@ -163,12 +163,7 @@ TEST_F(HeldForWritingTest, AFileAnotherProgramWritesInLogModeOpensReadOnlyAndIsN
 {
     const QString other = dir.filePath(QStringLiteral("other.qvdat"));
     ASSERT_TRUE(QFile::copy(file, other));
-    TestChild writer(QStringLiteral("CommitInALoop"), {file, kTable, kField, QStringLiteral("WAL")});
-    const struct Kill
-    {
-        TestChild& child;
-        ~Kill() { child.kill(); }
-    } killed{writer};
+    CommitInALoopChild writer({file, kTable, kField, QStringLiteral("WAL")});
     writer.launch();
     ASSERT_TRUE(writer.heard("committing")) << writer.Why().toStdString();
     {

@@ -52,3 +52,12 @@ inline int childCommitInALoop(const QStringList& Args)
     }
 }
 inline const bool childCommitInALoopRegistered = TestChild::Register("CommitInALoop", childCommitInALoop);
+
+// The writer above in a child of the test, killed however the test ends
+// (it never ends by itself).
+class CommitInALoopChild : public TestChild
+{
+public:
+    explicit CommitInALoopChild(const QStringList& Args) : TestChild(QStringLiteral("CommitInALoop"), Args) {}
+    ~CommitInALoopChild() { kill(); }
+};

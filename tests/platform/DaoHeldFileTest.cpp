@@ -456,12 +456,7 @@ TEST_F(DaoHeldFileTest, EveryReadOfAReadOnlyOpenWaitsOutACommitOfItsOwn)
 // own with no log, whole.
 TEST_F(DaoHeldFileTest, AFileAnotherProgramWritesInLogModeIsCopiedAsOneCommit)
 {
-    TestChild writer(QStringLiteral("CommitInALoop"), {file, kTable, kField, QStringLiteral("WAL")});
-    const struct Kill
-    {
-        TestChild& child;
-        ~Kill() { child.kill(); }
-    } killed{writer};
+    CommitInALoopChild writer({file, kTable, kField, QStringLiteral("WAL")});
     writer.launch();
     ASSERT_TRUE(writer.heard("committing")) << writer.Why().toStdString();
     bool writing = false;
@@ -530,7 +525,7 @@ TEST_F(DaoHeldFileTest, ALogNobodyHoldsIsPlayedInBeforeTheFileIsRead)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reading);
         {
-            TestChild writer(QStringLiteral("CommitInALoop"), {file, kTable, kField, QStringLiteral("WAL")});
+            CommitInALoopChild writer({file, kTable, kField, QStringLiteral("WAL")});
             writer.launch();
             ASSERT_TRUE(writer.heard("committing")) << writer.Why().toStdString();
             QThread::msleep(100);
