@@ -328,6 +328,8 @@ QString changedText(const QString& path)
 
 } // namespace
 
+std::function<void(const QString& Path)> PdfUnicodeMaps::AfterRead;
+
 bool PdfUnicodeMaps::Mend(const QString& Path, QString* Why) const
 {
     QFile file(Path);
@@ -346,6 +348,8 @@ bool PdfUnicodeMaps::Mend(const QString& Path, QString* Why) const
             *Why = changedText(Path);
         return false;
     }
+    if (AfterRead)
+        AfterRead(Path);
     const std::optional<Xref> xref = readXref(data);
     if (!xref)
         return true;

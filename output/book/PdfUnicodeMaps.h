@@ -24,6 +24,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class PdfUnicodeMaps
@@ -39,6 +40,11 @@ public:
     // is left as that program made it: false, and Why (when given) says so,
     // naming the file.
     bool Mend(const QString& Path, QString* Why = nullptr) const;
+
+    // Called with the file's path once Mend has read the file, before it
+    // writes the mended maps: what another program does to the file in
+    // that moment (nothing unless a test sets it).
+    static std::function<void(const QString& Path)> AfterRead;
 
     // The code point that a map entry naming CodePoint should name instead:
     // CodePoint itself when it was drawn or no drawn character shares its

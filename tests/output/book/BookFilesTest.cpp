@@ -10,6 +10,7 @@
 #include "output/book/BookTitles.h"
 #include "output/book/BookXlsxWriter.h"
 #include "output/book/PdfJoiner.h"
+#include "output/book/PdfUnicodeMaps.h"
 
 #include <gtest/gtest.h>
 
@@ -578,6 +579,60 @@ TEST(BookFilesTest, PdfTextIsThePrintedText)
     }
     for (const QChar c : raw)
         EXPECT_FALSE(c.unicode() >= 0x2E80 && c.unicode() < 0x2FE0) << "a radical in place of a kanji";
+}
+
+// A PDF's text layer is mended only in the file as it was read: one that
+// another program rewrote meanwhile (cut short and written with its own
+// bytes) is left as that program wrote it, byte for byte, never a crash,
+// and the mending says why; an untouched file is mended as ever.
+TEST(BookFilesTest, PdfRewrittenByAnotherProgramWhileMendedIsLeftToIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("maps.pdf"));
+    const QString text = QStringLiteral("一般 長さ");
+    PdfUnicodeMaps drawn;
+    {
+        QPdfWriter writer(path);
+        QPainter painter(&writer);
+        QFont font(QString::fromLatin1(BookRenderer::TextFamily));
+        font.setPointSize(20);
+        font.setStyleStrategy(QFont::PreferNoShaping);
+        painter.setFont(font);
+        painter.drawText(QPointF(200, 400), text);
+        drawn.AddDrawn(painter.font(), text);
+    }
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray unmended = written.readAll();
+    written.close();
+    ASSERT_NE(bookcheck::pdfText(path, 1), bookcheck::flat(text)) << "the writer named the kanji by radicals";
+    const auto rewrite = [&](const QByteArray& bytes) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    const auto bytesNow = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+
+    QString why;
+    EXPECT_TRUE(drawn.Mend(path, &why));
+    EXPECT_EQ(bookcheck::pdfText(path, 1), bookcheck::flat(text));
+    EXPECT_EQ(bookcheck::pdfPages(path), 1);
+    EXPECT_TRUE(why.isEmpty()) << why.toStdString();
+
+    rewrite(unmended);
+    const QByteArray theirs = "%PDF-1.4\n% another program's file\n";
+    PdfUnicodeMaps::AfterRead = [&](const QString&) { rewrite(theirs); };
+    const bool mended = drawn.Mend(path, &why);
+    PdfUnicodeMaps::AfterRead = nullptr;
+    EXPECT_FALSE(mended);
+    EXPECT_EQ(why.toStdString(),
+              (QLatin1Char('\'') + path +
+               QStringLiteral("' は、書き込んだ後で別のプログラムが書き換えたため、PDF を仕上げられません。"))
+                  .toStdString());
+    EXPECT_EQ(bytesNow().toStdString(), theirs.toStdString());
 }
 
 // What a reader sees of a PDF file: its pages with their paper and turn,
