@@ -25,7 +25,7 @@ BlockedWindowClose::BlockedWindowClose(QWidget* Window, std::function<void()> Cl
     const auto atom = [connection](const char* name) -> std::uint32_t {
         xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
             connection, xcb_intern_atom(connection, true, std::uint16_t(std::strlen(name)), name), nullptr);
-        const std::uint32_t found = reply ? reply->atom : XCB_ATOM_NONE;
+        const std::uint32_t found = reply ? reply->atom : std::uint32_t(XCB_ATOM_NONE);
         std::free(reply);
         return found;
     };

@@ -9,37 +9,9 @@
 #include "pages/design/frm設計条件.h"
 #include "pages/rooms/frm室登録.h"
 
-#include <QLabel>
-#include <QVBoxLayout>
-
-namespace {
-
-// Stands in for a page whose window is not built yet.
-class PlaceholderPage final : public DocumentPage
-{
-public:
-    PlaceholderPage(const QString& Caption, int HelpContext, QWidget* parent)
-        : DocumentPage(parent)
-    {
-        setWindowTitle(Caption);
-        SetHelpContextID(HelpContext);
-        auto* layout = new QVBoxLayout(this);
-        auto* label = new QLabel(QStringLiteral("「%1」の画面はまだありません。").arg(Caption), this);
-        label->setAlignment(Qt::AlignCenter);
-        layout->addWidget(label);
-    }
-};
-
-std::unique_ptr<DocumentPage> placeholder(const char* Caption, int HelpContext, QWidget* parent)
-{
-    return std::make_unique<PlaceholderPage>(QString::fromUtf8(Caption), HelpContext, parent);
-}
-
-} // namespace
-
 std::unique_ptr<DocumentPage> DocumentPageFactory::Create(int PageType, QWidget* parent)
 {
-    // One line per page; each page's window replaces its placeholder here.
+    // One line per page.
     switch (PageType) {
     case 1: case 2: return frm設計条件::Create(PageType, parent);
     case 3: return std::make_unique<frm屋内データ>(parent);

@@ -385,8 +385,9 @@ TEST_F(HalfDoneWriteAtStartTest, DamagedKeptEditsWithAJournalAreSetAsideWhenTheU
             kept = halfDoneKeptDocument();
         ASSERT_FALSE(kept.isEmpty());
         const QString journal = DaoDatabase::JournalName(kept);
-        if (!c.journal)
+        if (!c.journal) {
             ASSERT_TRUE(QFile::remove(journal));
+        }
         if (c.cut)
             ASSERT_TRUE(QFile::resize(kept, QFileInfo(kept).size() / 3));
         else

@@ -363,8 +363,9 @@ TEST_F(HeldForWritingAtStartTest, ACloseRequestDuringTheWaitOnTheTemplateEndsThe
             // takes the folder of the file it was started from as the
             // program folder, whereas a symbolic link leads back to this
             // program's.
-            if (::link(QFile::encodeName(entry.absoluteFilePath()).constData(), QFile::encodeName(own).constData()) != 0)
+            if (::link(QFile::encodeName(entry.absoluteFilePath()).constData(), QFile::encodeName(own).constData()) != 0) {
                 ASSERT_TRUE(QFile::copy(entry.absoluteFilePath(), own));
+            }
         } else {
             ASSERT_TRUE(QFile::link(entry.absoluteFilePath(), own));
         }

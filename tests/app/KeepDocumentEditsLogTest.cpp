@@ -216,8 +216,9 @@ TEST_F(KeepDocumentEditsLogTest, ARefusedRenameOfTheSystemsPageGoesToTheLogWithN
         EXPECT_EQ(prompts().size(), before) << prompts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(keptDocuments().size(), 1);
         EXPECT_TRUE(log.Lines().contains(refusedLine("系統名"))) << log.Text().toStdString();
-        if (!wordOnScreen)
+        if (!wordOnScreen) {
             EXPECT_TRUE(log.Lines().contains(SeriesTreeRules::EmptyNameMessage())) << log.Text().toStdString();
+        }
         EXPECT_EQ(firstSystemName(*page), name);
         EXPECT_TRUE(w.isVisible());
         w.CloseUnattended();

@@ -145,8 +145,9 @@ protected:
         const qsizetype after = prompts().size();
         start();
         EXPECT_EQ(prompts().size(), after) << prompts().join(QLatin1Char('|')).toStdString();
-        if (!CopiesTaken)
+        if (!CopiesTaken) {
             EXPECT_EQ(masterItem(), Master);
+        }
         ASSERT_TRUE(window->close());
         window.reset();
         DropOpenDataFiles();
@@ -215,8 +216,9 @@ TEST_F(KeptEditsOnAShareTest, TheKeepWritesIntoThePerUserFolderWhenTheDocumentIs
         EXPECT_EQ(kept.first().Source, docFile);
         ASSERT_TRUE(QFileInfo(kept.first().Kept).isFile()) << kept.first().Kept.toStdString();
         EXPECT_EQ(QFileInfo(kept.first().Kept).absolutePath(), c.beside ? docs : userFolder);
-        if (!c.beside)
+        if (!c.beside) {
             EXPECT_EQ(entries(docs), left) << entries(docs).join(QLatin1Char('|')).toStdString();
+        }
 
         ASSERT_TRUE(c.back());
         const qsizetype before = prompts().size();
@@ -633,9 +635,10 @@ TEST_F(KeptEditsOnAShareTest, AWholeFullDiskKeepsTheMastersAndTheDocumentsEditsF
         auto run = WholeProgramRole::Launch(QStringLiteral("KeptEditsOnAShareRole.DISABLED_Run"), QStringLiteral("edit"),
                                             disk, 0, env);
         ASSERT_TRUE(run->heard("ready")) << WholeProgramRole::Said(*run);
-        if (c.copiesTaken)
+        if (c.copiesTaken) {
             for (const char* list : {TempFileRecords::DocumentValueName, TempFileRecords::MasterValueName})
                 ASSERT_TRUE(QFile::remove(workingCopy(list))) << list;
+        }
         const QString filler = diskMount->FillUp();
         ASSERT_FALSE(filler.isEmpty());
         ::kill(pid_t(run->pid()), SIGTERM);
@@ -666,8 +669,9 @@ TEST_F(KeptEditsOnAShareTest, AFullDiskWithoutAMountKeepsTheMastersEditsForTheNe
         const QString copy = workingCopy(TempFileRecords::MasterValueName);
         ASSERT_GT(QFileInfo(copy).size(), 64 << 10);
         ASSERT_LT(QFileInfo(clsRegistry::StorageFile(HKEY_CURRENT_USER)).size(), 32 << 10);
-        if (copyTaken)
+        if (copyTaken) {
             ASSERT_TRUE(QFile::remove(copy));
+        }
         {
             FileSizeLimit full(64 << 10);
             w.CloseUnattended();
@@ -683,8 +687,9 @@ TEST_F(KeptEditsOnAShareTest, AFullDiskWithoutAMountKeepsTheMastersEditsForTheNe
         const QList<modKeptEdits::NotKept> lost =
             modKeptEdits::NotKeptList(clsRegistry::Program(), modKeptEdits::DocumentNotKeptValueName);
         ASSERT_EQ(lost.size(), copyTaken ? 1 : 0);
-        if (copyTaken)
+        if (copyTaken) {
             EXPECT_EQ(lost.first().Source, QDir(userFolder).filePath(QStringLiteral("KelMaster.qvdat")));
+        }
         EXPECT_EQ(QDir(tempFolderOf()).entryList({QStringLiteral("KelMaster.notkept-*.qvdat")}).size(), copyTaken ? 1 : 0);
         for (const modKeptEdits::Entry& e : kept)
             modKeptEdits::Remove(clsRegistry::Program(), modKeptEdits::MasterValueName, e.Kept);

@@ -119,8 +119,9 @@ TEST_F(PageTabOrder, TabFromTheSymbolBoxReachesEveryControlOfEachKindsPageAndEac
                 && control->focusPolicy() != Qt::NoFocus)
                 controls << standIn(control);
         ASSERT_TRUE(controls.contains(page->fgList));
-        if (kind >= 3)
+        if (kind >= 3) {
             ASSERT_TRUE(controls.contains(page->optWallOrientation[0])) << "the 図方向 choices";
+        }
         // On the glass page the first Tab goes into the list of glass
         // classes, below the symbol.
         if (kind == 2) {

@@ -270,8 +270,9 @@ TEST(SettingsSiblingRole, DISABLED_Run)
     files.prepend(QStringLiteral("/sibling/") + role + QStringLiteral(".qvkel"));
     registry.SaveFileHistory(files, 9);
     QLockFile store(registryFile + QStringLiteral(".lock"));
-    if (role == QStringLiteral("store"))
+    if (role == QStringLiteral("store")) {
         ASSERT_TRUE(store.lock());
+    }
     TestChild::Tell("held");
     // Never lets go before it is told: an end of its input before the word
     // fails the role instead of letting the settings go unseen.

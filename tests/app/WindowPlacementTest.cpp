@@ -134,8 +134,9 @@ TEST_F(MainWindowTest, EveryWindowReopensWhereItWasClosed)
             w = kind.open(&main);
             w->show();
             EXPECT_EQ(w->frameGeometry().topLeft(), closedAt);
-            if (sizable)
+            if (sizable) {
                 EXPECT_EQ(w->size(), size);
+            }
             w->hide();
             if (kind.close)
                 kind.close(w.get());

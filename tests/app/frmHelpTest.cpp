@@ -189,8 +189,9 @@ TEST(HelpIndex, TheSearchFindsThePagesThatHoldEveryWord)
             const HelpIndex::Page* page = index().PageOf(hits[i].Context);
             for (const QString& word : words)
                 EXPECT_TRUE(page->Text.contains(word)) << query << " " << hits[i].Context;
-            if (i > 0 && rank(hits[i - 1].Context) == rank(hits[i].Context) && !rank(hits[i].Context).second)
+            if (i > 0 && rank(hits[i - 1].Context) == rank(hits[i].Context) && !rank(hits[i].Context).second) {
                 EXPECT_GE(hits[i - 1].Count, hits[i].Count) << query;
+            }
         }
     }
     // Pages holding only one of two words are not found.

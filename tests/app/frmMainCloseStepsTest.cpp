@@ -287,8 +287,9 @@ TEST_F(CloseStepsTest, ARequestDuringTheStartEndsItAtItsNextStep)
             }
             EXPECT_TRUE(w.Unloaded());
             EXPECT_FALSE(w.isVisible());
-            if (!moment.pageLoaded)
+            if (!moment.pageLoaded) {
                 EXPECT_TRUE(pageLog.isEmpty()) << pageLog.join(QLatin1Char('|')).toStdString();
+            }
             window.reset();
             EXPECT_EQ(keptDocuments().size(), 1);
         }

@@ -544,8 +544,9 @@ TEST_F(MainWindowTest, F1ShowsTheHelpOfTheFocusedWindowModalDialogsToo)
         field->setFocus();
         QTest::keyClick(field, Qt::Key_F1);
         shown = dialog.findChild<frmHelp*>();
-        if (shown)
+        if (shown) {
             EXPECT_TRUE(shown->isVisible());
+        }
         dialog.reject();
     });
     dialog.exec();
@@ -693,8 +694,9 @@ TEST_F(MainWindowTest, TheImageListsHoldTheProgramsPicturesUnderTheirKeys)
     QToolBar* pageTools = w.CurrentPage()->findChild<QToolBar*>(QStringLiteral("tlbToolBar"));
     ASSERT_TRUE(pageTools);
     for (QAction* a : pageTools->actions())
-        if (a->isCheckable())
+        if (a->isCheckable()) {
             EXPECT_FALSE(a->icon().isNull()) << a->text().toStdString();
+        }
 }
 
 TEST(HelpPages, EachPageIsAGuideOfItsWindowWithLinksThatResolve)
@@ -749,7 +751,7 @@ QByteArray textOf(const QString& File)
 // carries: the notice file of the source, every licence file it names, the
 // licence texts as published, and, for every library of the program that
 // this test program has loaded (the Qt modules, libxlsxwriter, qpdf,
-// SQLite), the copyright file of the Debian package it came from.
+// SQLite, libxcb), the copyright file of the Debian package it came from.
 TEST(ThirdPartyNotices, TheProgramFolderCarriesTheNoticesOfWhatTheProgramLinks)
 {
     const QDir program(QStringLiteral(KEL_PROGRAM_DIR));
@@ -757,7 +759,7 @@ TEST(ThirdPartyNotices, TheProgramFolderCarriesTheNoticesOfWhatTheProgramLinks)
     ASSERT_FALSE(notice.isEmpty());
     EXPECT_EQ(notice, textOf(QStringLiteral(KEL_SOURCE_DIR "/resources/notices/THIRD-PARTY-NOTICES.txt")));
     const QString text = QString::fromUtf8(notice);
-    for (const char* named : {"Qt Charts", "qt6-svg", "qt6-base", "libxlsxwriter", "qpdf", "SQLite", "GSHHG",
+    for (const char* named : {"Qt Charts", "qt6-svg", "qt6-base", "libxlsxwriter", "qpdf", "SQLite", "libxcb", "GSHHG",
                               "Lesser General Public License version 3"})
         EXPECT_TRUE(text.contains(QString::fromUtf8(named))) << named;
     const QRegularExpression file(QStringLiteral("licenses/([A-Za-z0-9.+-]+[A-Za-z0-9])"));
@@ -782,14 +784,14 @@ TEST(ThirdPartyNotices, TheProgramFolderCarriesTheNoticesOfWhatTheProgramLinks)
     QSet<QByteArray> copyrights;
     for (const QString& name : QDir(program.filePath(QStringLiteral("licenses"))).entryList({QStringLiteral("*.copyright")}))
         copyrights << textOf(program.filePath(QStringLiteral("licenses/") + name));
-    const QRegularExpression library(QStringLiteral("/lib(Qt6(?!Test)\\w+|xlsxwriter|qpdf|sqlite3)\\.so[.0-9]*$"));
+    const QRegularExpression library(QStringLiteral("/lib(Qt6(?!Test)\\w+|xlsxwriter|qpdf|sqlite3|xcb)\\.so[.0-9]*$"));
     QSet<QString> loaded;
     for (const QByteArray& line : textOf(QStringLiteral("/proc/self/maps")).split('\n')) {
         const QString path = QString::fromUtf8(line.mid(line.indexOf('/')));
         if (line.contains('/') && library.match(path).hasMatch())
             loaded << path;
     }
-    for (const char* must : {"Qt6Core", "Qt6Charts", "Qt6Svg", "xlsxwriter", "qpdf", "sqlite3"})
+    for (const char* must : {"Qt6Core", "Qt6Charts", "Qt6Svg", "xlsxwriter", "qpdf", "sqlite3", "xcb"})
         EXPECT_TRUE(std::any_of(loaded.cbegin(), loaded.cend(),
                                 [&](const QString& p) { return p.contains(QLatin1String(must)); }))
             << must;

@@ -195,8 +195,9 @@ TEST_F(DataFilesInstancesTest, InstancesStartedAtOnceHaveOneWriterOfEachFileAndL
         EXPECT_EQ(masterWriters, 1);
         EXPECT_EQ(userWriters, 1);
         // The writer's edit is saved; no file of kept edits or damage.
-        if (masterWriters == 1)
+        if (masterWriters == 1) {
             EXPECT_EQ(savedMasterItem(masterFile), QStringLiteral("instance %1").arg(writer));
+        }
         EXPECT_EQ(QDir(folder).entryList({QStringLiteral("*.unsaved-*"), QStringLiteral("*.damaged-*")}), QStringList());
         EXPECT_EQ(QDir(tempFolder()).entryList({QStringLiteral("*.unsaved-*")}), QStringList());
     }

@@ -144,15 +144,17 @@ TEST_F(EndedRunTest, EditsSavedIntoThePerUserDataSurviveAKillAndASessionEnd)
         QDir().mkpath(home());
         QDir().mkpath(tempFolder());
         const QString shown = runAndEnd(c.role, c.signal);
-        if (c.signal == SIGTERM)
+        if (c.signal == SIGTERM) {
             EXPECT_EQ(shown, QString());
+        }
         if (c.offered)
             messages.Answer({MessageBoxService::No});
         const qsizetype before = prompts().size();
         start();
         ASSERT_EQ(prompts().size(), before + c.offered) << prompts().join(QLatin1Char('|')).toStdString();
-        if (c.offered)
+        if (c.offered) {
             EXPECT_TRUE(prompts().last().contains(S("新しい文書の内容"))) << prompts().last().toStdString();
+        }
         ASSERT_TRUE(clsDataMaster::Current() && clsDataUser::Current());
         EXPECT_EQ(masterItem(), QString::fromLatin1(c.master));
         EXPECT_EQ(userGroundTempSet(S("自社 東京")), c.registered);

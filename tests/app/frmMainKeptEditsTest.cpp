@@ -159,8 +159,9 @@ TEST_F(KeptEditsTest, TheDesignPageStoresAllItCanAndNamesWhatItRefused)
             EXPECT_EQ(DocumentAzimuthCorrection(), typed);
         else
             EXPECT_EQ(DocumentAzimuthCorrection().toDouble(), earlier.toDouble()) << DocumentAzimuthCorrection().toStdString();
-        if (!*c.stored)
+        if (!*c.stored) {
             EXPECT_EQ(page->txtDirAngleRevision->text(), typed);
+        }
         EXPECT_EQ(documentComment(), QStringLiteral("typed"));
         EXPECT_TRUE(document()->DataAccess().Modified());
         // A correction the page takes, and the close.

@@ -257,8 +257,9 @@ TEST_F(LeftOverScratchTest, OnlyCopiesNoLiveProcessOwnsAndNoRecordListsGo)
 
     modLeftOverScratch::RemoveLeftOvers(clsRegistry::Program(), load);
     EXPECT_FALSE(QFileInfo::exists(unowned));
-    if (canGiveAway)
+    if (canGiveAway) {
         EXPECT_TRUE(QFileInfo::exists(othersCopy));
+    }
     EXPECT_TRUE(QFileInfo::exists(listed));
     EXPECT_TRUE(QFileInfo::exists(owned));
     EXPECT_TRUE(QFileInfo::exists(WorkingCopyOwner::CompanionName(owned)));

@@ -377,8 +377,9 @@ TEST(MasterContentClimate, TheSecondStatisticSetKeepsItsCityRows)
             continue;
         ++copies;
         for (const QString& f : second.header)
-            if (f != "AreaPointID")
+            if (f != "AreaPointID") {
                 EXPECT_EQ(second.text(b.at(id), f), second.text(b.at(city), f)) << id << " " << f.toStdString();
+            }
     }
     EXPECT_EQ(copies, 144);
     struct Case {

@@ -111,8 +111,9 @@ TEST_F(UnfinishedWriteTest, EveryOpenOfTheEngineReadsTheFileAsBeforeTheWrite)
     for (const auto& open : opens) {
         SCOPED_TRACE(testing::Message() << "exclusive " << open.exclusive << " read-only " << open.readOnly);
         // Each case meets the write anew.
-        if (!first)
+        if (!first) {
             ASSERT_NO_FATAL_FAILURE(makeHalfDone(file, kRows));
+        }
         first = false;
         DaoDatabase db = DaoDatabase::Open(file, open.exclusive, open.readOnly);
         EXPECT_EQ(halfDoneRows(db), 0);
@@ -202,8 +203,9 @@ TEST_F(UnfinishedWriteTest, AJournalThatCannotBePlayedBackWhereItLiesIsPlayedBac
     giveToOtherUser(tempFolder());
     for (const bool fileIsTheReaders : {false, true}) {
         SCOPED_TRACE(fileIsTheReaders ? "the reader may write the file" : "the reader may write neither");
-        if (fileIsTheReaders)
+        if (fileIsTheReaders) {
             ASSERT_EQ(::chown(QFile::encodeName(file).constData(), kOtherUser, kOtherUser), 0);
+        }
         TestChild reader(QStringLiteral("OpenHalfDoneFileAsReader"),
                          {QString::number(QCoreApplication::applicationPid()), file, tempFolder()});
         EXPECT_EQ(reader.start(), 3);

@@ -642,8 +642,9 @@ TEST_F(PrintDialogTest, AChosenFileIsCheckedBeforeTheOverwriteQuestion)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("the earlier file");
         f.close();
-        if (readOnly)
+        if (readOnly) {
             ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        }
     };
     auto unchanged = [](const QString& path) {
         QFile f(path);

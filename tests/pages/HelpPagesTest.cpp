@@ -509,9 +509,10 @@ TEST(HelpPages, MenusToolbarsAndOpeningWindowsAreThoseOfTheDialogs)
         const QString text = helpText(d.page);
         for (const QString& sentence : text.split(QRegularExpression(QStringLiteral("[。\\n]"))))
             EXPECT_FALSE(menuOrToolbar.match(sentence).hasMatch()) << "no menu bar or toolbar: " << sentence.toStdString();
-        if (d.notOpener)
+        if (d.notOpener) {
             for (const QString& sentence : sentencesWith(text, U(d.notOpener)))
                 EXPECT_TRUE(sentence.contains(U("ません"))) << d.notOpener << " does not open it: " << sentence.toStdString();
+        }
 
         const QString link = QStringLiteral("href=\"%1.html\"").arg(d.page);
         for (const QString& file : files) {
@@ -520,8 +521,9 @@ TEST(HelpPages, MenusToolbarsAndOpeningWindowsAreThoseOfTheDialogs)
                 continue;
             QFile html(QStringLiteral(":/help/") + file);
             ASSERT_TRUE(html.open(QIODevice::ReadOnly));
-            if (QString::fromUtf8(html.readAll()).contains(link))
+            if (QString::fromUtf8(html.readAll()).contains(link)) {
                 EXPECT_TRUE(d.openers.count(page)) << page << " sends the user to " << d.page << ", which its window does not open";
+            }
         }
     }
     // The common conditions' pages say where the method is chosen.

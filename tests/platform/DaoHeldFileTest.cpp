@@ -205,6 +205,8 @@ private:
         [](sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); },
         [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); },
         [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); },
+        // The methods of later versions are not offered (version 1).
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     };
 
     sqlite3_vfs* m_real;

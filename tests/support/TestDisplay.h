@@ -92,7 +92,7 @@ public:
         const auto atom = [connection](const char* name) {
             xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
                 connection, xcb_intern_atom(connection, false, uint16_t(std::strlen(name)), name), nullptr);
-            const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+            const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
             std::free(reply);
             return atom;
         };

@@ -232,8 +232,9 @@ TEST_F(FlexGridTest, EveryPrintableCharacterTypedUnderXIsText)
     }
     for (int r = 1; r < grid->Rows(); ++r)
         for (int col = 1; col < grid->Cols(); ++col)
-            if (QPoint(col, r) != QPoint(2, 3))
+            if (QPoint(col, r) != QPoint(2, 3)) {
                 EXPECT_EQ(grid->TextMatrix(r, col), QString()) << "row " << r << " col " << col;
+            }
 
     // A key the code page has no byte for, or another byte than its own,
     // starts the edit as typed.

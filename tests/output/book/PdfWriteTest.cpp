@@ -153,8 +153,9 @@ TEST(PdfWriteTest, JoinOntoAFullDiskOrAFailingDeviceKeepsTheEarlierFile)
         }
         EXPECT_FALSE(joined);
         EXPECT_TRUE(error.startsWith(QString::fromUtf8(c.reason))) << error.toStdString();
-        if (c.limit == 0)
+        if (c.limit == 0) {
             EXPECT_TRUE(error.contains(QStringLiteral("に書き込めません。"))) << error.toStdString();
+        }
         EXPECT_EQ(contents(target), before);
         EXPECT_EQ(namesIn(out.path()), QStringList{QStringLiteral("book.pdf")});
     }

@@ -159,8 +159,9 @@ TEST_F(LayerGridEntry, EveryPastedLineIsALayerOrNamedWithItsReason)
             const int line = layer - c.firstRow + 1;
             EXPECT_EQ(layers()->TextMatrix(r, 1).toInt(), concrete) << "layer " << layer;
             EXPECT_EQ(layers()->TextMatrix(r, 2), T("層") + QString::number(line)) << "layer " << layer;
-            if (c.cols != 2)
+            if (c.cols != 2) {
                 EXPECT_EQ(layers()->TextMatrix(r, 3).toDouble(), 10.0 * line) << "layer " << layer;
+            }
             // No pasted piece is a picture.
             EXPECT_NE(layers()->TextMatrix(r, 6), T("brick.svg")) << "layer " << layer;
         }

@@ -141,8 +141,9 @@ TEST_F(NamePaste, OverTheSelectedSymbolBox)
         QApplication::processEvents();
         QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-        if (p.text.isNull())
+        if (p.text.isNull()) {
             EXPECT_EQ(box->text(), name);
+        }
         // Leaving the box stores the symbol.
         page->fgList->setFocus();
         QApplication::processEvents();

@@ -525,8 +525,9 @@ TEST_F(ConstructionsPage, AGlassClassChosenByTheArrowKeysIsTheClassStored)
     ASSERT_EQ(list->currentRow(), 3);
     EXPECT_EQ(page->txtGlassClassName->text(), chosen.Name);
     for (int season = 1; season <= 3; ++season) {
-        if (season != 3)
+        if (season != 3) {
             EXPECT_EQ(page->fgGlassValues->TextMatrix(1, season), sc) << season;
+        }
         EXPECT_EQ(page->fgGlassValues->TextMatrix(2, season), k) << season;
     }
 
@@ -708,8 +709,9 @@ TEST_F(ConstructionsPage, EavePicturesShowEachDimensionWithItsSymbolBesideIt)
             const double own = distance(lineOf(ids[n - 1]), centre);
             EXPECT_LT(own, 16.0) << ids[n - 1];
             for (int m = 1; m <= 9; ++m)
-                if (m != n && clsWalls::IsEavesValueUsed(shape, m))
+                if (m != n && clsWalls::IsEavesValueUsed(shape, m)) {
                     EXPECT_LT(own, distance(lineOf(ids[m - 1]), centre)) << ids[n - 1] << " nearer " << ids[m - 1];
+                }
         }
         // Projections are drawn as projections: wo from the wall face to the
         // eave's tip in the section, vo1 and vo2 along the fins in the plan.

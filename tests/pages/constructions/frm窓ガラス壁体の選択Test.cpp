@@ -565,8 +565,9 @@ TEST_F(RoomWallPicker, TheNextWallsListTakesTheFocusInContinuousMode)
         const int before = row.Focus->indexOfTopLevelItem(row.Focus->currentItem());
         XKeys::SendToWindow(&dlg, XKeys::NamedStroke(Qt::Key_Down));
         ASSERT_EQ(QApplication::focusWidget(), row.Focus) << "Down stays in the list";
-        if (row.Focus->topLevelItemCount() > before + 1)
+        if (row.Focus->topLevelItemCount() > before + 1) {
             EXPECT_EQ(row.Focus->indexOfTopLevelItem(row.Focus->currentItem()), before + 1) << "Down moves in it";
+        }
         // Back up, so that the row registered is the one loaded.
         XKeys::SendToWindow(&dlg, XKeys::NamedStroke(Qt::Key_Up));
     }

@@ -171,8 +171,9 @@ TEST(MasterDataTablesTest, DistrictsAndSiteListsAreNamedFromTheMasterData)
     EXPECT_EQ(districts[0].Sites[0], QStringLiteral("1000"));
     EXPECT_EQ(districts[0].Sites[6], QString()) << "no site of a family without data (0) shows empty";
     for (const auto& d : districts)
-        if (d.AreaPointID == 13000)
+        if (d.AreaPointID == 13000) {
             EXPECT_EQ(d.Name, U("東京 (東京都)"));
+        }
 
     const QString list = MasterDataTables::SiteList(m.rs設計用温湿度, points);
     EXPECT_TRUE(list.startsWith(U("#1000;札幌|#1001;(ユーザー設定)|#1002;"))) << qPrintable(list.left(60));

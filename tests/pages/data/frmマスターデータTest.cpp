@@ -1244,7 +1244,7 @@ TEST(frmマスターデータTest, LinesPastedOntoTheNewRowAreAddedOrNamed)
             }
             MasterDataTables::SaveUserRows(userTable, layout, rows);
         }
-        const int valueCol = c.glass ? MasterDataTables::GlassSCBase1 : MasterDataTables::MaterialLambda;
+        const int valueCol = c.glass ? int(MasterDataTables::GlassSCBase1) : int(MasterDataTables::MaterialLambda);
         {
             Dialog d;
             d->SelectTab(c.glass ? 2 : 3);
@@ -1270,13 +1270,15 @@ TEST(frmマスターデータTest, LinesPastedOntoTheNewRowAreAddedOrNamed)
             }
             EXPECT_EQ(names, c.added);
             EXPECT_EQ(values, c.firstValues);
-            if (!c.glass)
+            if (!c.glass) {
                 for (int r = blank; r < g->Rows(); ++r)
                     EXPECT_EQ(g->TextMatrix(r, MasterDataTables::MaterialPicture), QString()) << "no picture shown";
+            }
             const bool full = g->Rows() - g->FixedRows() == MasterDataTables::MaxDataRows;
             EXPECT_EQ(g->Rows(), blank + int(c.added.size()) + (full ? 0 : 1)) << "no row between, one blank row after";
-            if (!full)
+            if (!full) {
                 EXPECT_TRUE(d.w(g)->CellLocked(lastRow(g), 2)) << "the new row takes a name first";
+            }
             EXPECT_EQ(prompts(messages), c.message.isEmpty() ? QStringList() : QStringList{c.message});
 
             // The save question when rows were added; a paste that added
@@ -1289,8 +1291,9 @@ TEST(frmマスターデータTest, LinesPastedOntoTheNewRowAreAddedOrNamed)
         QStringList stored;
         for (const MasterDataTables::Row& row : MasterDataTables::LoadRows(userTable, layout, false)) {
             stored << row.Texts.value(0);
-            if (!c.glass)
+            if (!c.glass) {
                 EXPECT_EQ(row.Texts.value(MasterDataTables::MaterialPicture - 1), QString()) << "no picture stored";
+            }
         }
         EXPECT_EQ(stored, before + c.added);
         Dialog again;

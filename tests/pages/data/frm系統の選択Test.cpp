@@ -95,9 +95,10 @@ TEST_F(SeriesPicker, NothingEmptyStandsBelowTheButtons)
     const int left = picker->lblMessage->geometry().left();
     EXPECT_EQ(below, left) << "the margin below the buttons is the margin on the left";
     for (QWidget* w : picker->findChildren<QWidget*>())
-        if (w->isVisible() && w->parentWidget() == picker.get() && !qobject_cast<QSizeGrip*>(w))
+        if (w->isVisible() && w->parentWidget() == picker.get() && !qobject_cast<QSizeGrip*>(w)) {
             EXPECT_LE(w->geometry().top(), picker->cmdOk->geometry().bottom())
                 << w->metaObject()->className() << " " << w->objectName().toStdString() << " below the buttons";
+        }
     EXPECT_TRUE(picker->isSizeGripEnabled());
 }
 

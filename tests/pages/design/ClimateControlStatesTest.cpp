@@ -76,11 +76,13 @@ TEST(AirTempMethodStates, OnlyTheFamilyOfTheMethodInForceCanBeUsed)
         EXPECT_EQ(m.AirTemp.Button.Save, c.aSave) << c.why;
         EXPECT_EQ(m.AirTemp.Button.Delete, c.aDel) << c.why;
         EXPECT_EQ(m.AirTemp.NameOn, c.aName) << c.why;
-        if (c.aCombo)
+        if (c.aCombo) {
             EXPECT_EQ(m.AirTemp.NameLocked, c.aNameLocked) << c.why;
+        }
         EXPECT_EQ(m.AirTemp.CellsLocked.has_value(), c.aCells >= 0) << c.why;
-        if (c.aCells >= 0 && m.AirTemp.CellsLocked)
+        if (c.aCells >= 0 && m.AirTemp.CellsLocked) {
             EXPECT_EQ(*m.AirTemp.CellsLocked, c.aCells == 1) << c.why;
+        }
         EXPECT_EQ(m.AirTempTime.ComboOn, c.tCombo) << c.why;
         EXPECT_EQ(m.AirTempTime.Button.Edit, c.tEdit) << c.why;
         EXPECT_EQ(m.AirTempTime.Button.Save, c.tSave) << c.why;
@@ -91,8 +93,9 @@ TEST(AirTempMethodStates, OnlyTheFamilyOfTheMethodInForceCanBeUsed)
         EXPECT_EQ(m.DayPatternGridsEnabled, c.dailyGrids) << c.why;
         EXPECT_EQ(m.EawdEnabled, c.eawd) << c.why;
         EXPECT_EQ(m.AirTempFrameShown.has_value(), c.frameAirTemp >= 0) << c.why;
-        if (c.frameAirTemp >= 0 && m.AirTempFrameShown)
+        if (c.frameAirTemp >= 0 && m.AirTempFrameShown) {
             EXPECT_EQ(*m.AirTempFrameShown, c.frameAirTemp == 1) << c.why;
+        }
         EXPECT_EQ(m.SiteNormalsLocked, c.siteLocked) << c.why;
     }
 }

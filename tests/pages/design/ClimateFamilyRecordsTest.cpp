@@ -128,8 +128,9 @@ TEST_F(ClimateFamilyRecordsTest, MasterLocationsAreReadByAreaPointIDOnly)
         EXPECT_GT(filled, 0);
         // A location below the first has no records: the seek lands on the
         // first location and the scan stops at once.
-        if (first > 1)
+        if (first > 1) {
             EXPECT_EQ(R::LoadSet(*layout, first - 1), R::Empty(*layout));
+        }
     }
 }
 

@@ -319,8 +319,9 @@ TEST_F(EawdImportDialog, AFolderWithoutDataSaysSoBelowTheLists)
         ASSERT_EQ(d.cboLocationNames->count(), 0);
         EXPECT_TRUE(d.lblReadMessages->isVisible());
         EXPECT_TRUE(d.lblReadMessages->text().startsWith(word)) << qPrintable(d.lblReadMessages->text());
-        if (c.also)
+        if (c.also) {
             EXPECT_TRUE(d.lblReadMessages->text().contains(S(c.also))) << qPrintable(d.lblReadMessages->text());
+        }
     }
 
     // Chosen with 参照...: the folder shown and the word go together.

@@ -539,8 +539,9 @@ TEST_F(RoomsPage, TheListOpensWithTheRoomLastChosenInView)
         const int y = g->rowViewportPosition(row(c.Room));
         EXPECT_GE(y, 0);
         EXPECT_LE(y + g->rowHeight(row(c.Room)), g->viewport()->height());
-        if (c.Room == 1)
+        if (c.Room == 1) {
             EXPECT_EQ(g->TopRow(), row(1));
+        }
         if (c.View == 1) {
             ASSERT_TRUE(page->CurrentRoom());
             EXPECT_EQ(page->CurrentRoom()->Number(), QString::number(100 + c.Room));
@@ -1389,8 +1390,9 @@ TEST_F(RoomsPage, ALineBreakOrBlanksPastedOntoOrIntoANameCellLeaveTheNameAsItWas
                     QGuiApplication::clipboard()->setText(p.text);
                 g->setFocus();
                 g->Select(r, c);
-                if (p.text.isNull())
+                if (p.text.isNull()) {
                     EXPECT_FALSE(pasteAction->Action().isEnabled()) << what << ": the Edit menu greys it";
+                }
                 if (editor) {
                     manager->EditModify();
                     QWidget* line = g->EditWindow();
