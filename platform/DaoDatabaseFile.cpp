@@ -355,7 +355,7 @@ Snapshot copySnapshot(const QString& path, const QString& target)
         // the caller's, written above).
         if (!isThere(logIndexName(path)))
             return Snapshot::NoLogIndex;
-        raiseForTarget(rc);
+        [[fallthrough]];
     default:
         raiseForTarget(rc);
     }

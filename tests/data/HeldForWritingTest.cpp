@@ -286,7 +286,9 @@ TEST_F(HeldForWritingTest, AFileInLogModeWithoutItsIndexInAFolderThatCannotBeWri
             ASSERT_TRUE(opened) << int(h.LastFailure());
             EXPECT_TRUE(h.ReadOnly());
             EXPECT_FALSE(h.HeldForWriting());
-            EXPECT_EQ(textsOf(h.Database()), QSet<QString>{logged});
+            const QSet<QString> texts = textsOf(h.Database());
+            EXPECT_TRUE(texts == QSet<QString>{logged}) << "rows of " << texts.size() << " texts, "
+                                                        << texts.values().value(0).toStdString();
         }
         readOnly.drop();
         EXPECT_TRUE(bytes(keptFile) == fileBefore);
@@ -341,7 +343,7 @@ TEST_F(HeldForWritingTest, AFileAnotherProgramHasOpenInLogModeIsSaidToBeOpenUnle
             EXPECT_TRUE(box.Messages().isEmpty()) << box.Messages().value(0).prompt.toStdString();
             EXPECT_TRUE(h.ReadOnly());
             EXPECT_TRUE(h.HeldForWriting());
-            EXPECT_EQ(h.HeldForWritingCause(), c.cause);
+            EXPECT_EQ(h.HeldForWritingCause().toStdString(), c.cause.toStdString());
         }
         EXPECT_FALSE(other.ended()) << other.Why().toStdString();
         other.kill();

@@ -330,6 +330,13 @@ protected:
         return texts;
     }
 
+    // The one text of such rows, or how many there are, for a comparison
+    // that names them.
+    static std::string oneText(const QSet<QString>& Texts)
+    {
+        return (Texts.size() == 1 ? *Texts.begin() : QStringLiteral("(rows of %1 texts)").arg(Texts.size())).toStdString();
+    }
+
     static int rowsOf(DaoDatabase& Db)
     {
         DaoRecordset rs = Db.OpenRecordset(kTable);
@@ -638,7 +645,7 @@ TEST_F(DaoHeldFileTest, AFileAnotherProgramWritesInLogModeIsCopiedAsOneCommit)
             HeldReads::AtRead = {};
             EXPECT_EQ(committed, before + c.lastAfter) << "the commit did not come during the copy";
             EXPECT_FALSE(inLogMode(copy));
-            EXPECT_EQ(textsIn(copy), QSet<QString>{QString::number(before)});
+            EXPECT_EQ(oneText(textsIn(copy)), QString::number(before).toStdString());
             DaoDatabase db = DaoDatabase::Open(copy, true, true);
             EXPECT_EQ(db.IntegrityFault(), QString());
             EXPECT_EQ(rowsOf(db), kRows);
@@ -648,7 +655,7 @@ TEST_F(DaoHeldFileTest, AFileAnotherProgramWritesInLogModeIsCopiedAsOneCommit)
         }
     }
     EXPECT_TRUE(inLogMode(file));
-    EXPECT_EQ(textsIn(file), QSet<QString>{QString::number(committed)});
+    EXPECT_EQ(oneText(textsIn(file)), QString::number(committed).toStdString());
 }
 
 // A log that a program killed with the file open left beside it: nobody
@@ -753,13 +760,13 @@ TEST_F(DaoHeldFileTest, AFileIsInLogModeByItsHeaderOrByALogBesideIt)
         try {
             DaoDatabase::CopyWhole(file, copy);
             EXPECT_FALSE(inLogMode(copy));
-            EXPECT_EQ(textsIn(copy), QSet<QString>{logged});
+            EXPECT_EQ(oneText(textsIn(copy)), logged.toStdString());
             EXPECT_TRUE(DaoDatabase::PlayBackJournal(file));
         } catch (const DaoError& e) {
             ADD_FAILURE() << "the file was not read: " << e.Description().toStdString();
         }
         EXPECT_FALSE(inLogMode(file));
-        EXPECT_EQ(textsIn(file), QSet<QString>{logged});
+        EXPECT_EQ(oneText(textsIn(file)), logged.toStdString());
         if (HasFailure())
             return;
     }
@@ -795,7 +802,7 @@ TEST_F(DaoHeldFileTest, ALogWhoseLocksCannotBeLookedAtIsTakenForHeld)
     EXPECT_TRUE(open);
     EXPECT_TRUE(inLogMode(file));
     EXPECT_TRUE(bytesOf(file + QStringLiteral("-wal")) == log);
-    EXPECT_EQ(textsIn(file), QSet<QString>{QStringLiteral("1")});
+    EXPECT_EQ(oneText(textsIn(file)), "1");
     // Once they can be looked at, the log is played in.
     EXPECT_TRUE(DaoDatabase::PlayBackJournal(file));
     EXPECT_FALSE(inLogMode(file));
