@@ -149,7 +149,7 @@ void clsDataAccess::CopyIntoWorkingCopy(const QString& Source, const QString& Ta
         DaoDatabase::CopyWhole(Source, Target, Journal);
     } catch (const DaoError& e) {
         if (e.Number() == DaoErr::FileNotFound || e.Number() == DaoErr::NotADatabase
-            || e.Number() == DaoErr::FileInUse)
+            || e.Number() == DaoErr::FileInUse || e.Number() == DaoErr::CannotOpenFile)
             throw; // the source cannot be read, or not as a whole, or not now
         throw WorkingCopyError(QDir::cleanPath(TempFolder.isEmpty() ? modDataAccess::SystemTempFolder() : TempFolder),
                                e.Number() == DaoErr::DiskFull ? WorkingCopyError::Cause::NoSpace
@@ -277,6 +277,10 @@ QString clsDataAccess::HeldForWritingCause() const
 {
     if (!m_ReadOnly || !m_HeldForWriting)
         return QString();
+    if (m_LogHeldOpen)
+        return QStringLiteral("起動時に別のプログラムが '") + m_FileName
+               + QStringLiteral("' を開いていたためです。そのプログラムがファイルを閉じてから ") + kAppTitle
+               + QStringLiteral(" を起動し直すと、書き込める状態で開きます。");
     return QStringLiteral("起動時に別のプログラムが '") + m_FileName
            + QStringLiteral("' に書き込んでいたためです。そのプログラムが書き込みを終えてから ") + kAppTitle
            + QStringLiteral(" を起動し直すと、書き込める状態で開きます。");
@@ -312,6 +316,7 @@ bool clsDataAccess::openWithinBudget(const QString& FileName, bool NewFile, bool
 {
     m_LastFailure = Failure::None;
     m_HeldForWriting = false;
+    m_LogHeldOpen = false;
     QString fileName = FileName;
     bool newFile = NewFile;
     bool readOnly = ReadOnly;
@@ -355,24 +360,31 @@ bool clsDataAccess::openWithinBudget(const QString& FileName, bool NewFile, bool
     // then read from a copy of one commit and opened read-only.
     bool journalStays = false;
     bool journalOfAWriter = false;
-    if (plain && !RunStep([&] { journalStays = !DaoDatabase::PlayBackJournal(source, &journalOfAWriter); }, suffix))
+    bool logHeldOpen = false;
+    if (plain
+        && !RunStep([&] { journalStays = !DaoDatabase::PlayBackJournal(source, &journalOfAWriter, &logHeldOpen); },
+                    suffix))
         return giveUp();
     if (journalStays && source == FileName) {
         readOnly = true;
         // Another program writing the file all through the wait (the
-        // journal is that of its write under way) is the cause, said so.
-        m_HeldForWriting = journalOfAWriter;
+        // journal is that of its write under way), or having it open in
+        // write-ahead-log mode, is the cause, said so.
+        m_HeldForWriting = journalOfAWriter || logHeldOpen;
+        m_LogHeldOpen = logHeldOpen;
     }
     // The same for the log of the file that saves write when its content
     // comes from WorkFile: a save would put a file beside that log.
     if (contentOfWorkFile && !readOnly && DaoDatabase::HasLog(FileName)) {
         bool logOfAWriter = false;
         bool logStays = false;
-        if (!RunStep([&] { logStays = !DaoDatabase::PlayBackJournal(FileName, &logOfAWriter); }, suffix))
+        if (!RunStep([&] { logStays = !DaoDatabase::PlayBackJournal(FileName, &logOfAWriter, &logHeldOpen); },
+                     suffix))
             return giveUp();
         if (logStays) {
             readOnly = true;
-            m_HeldForWriting = logOfAWriter;
+            m_HeldForWriting = logOfAWriter || logHeldOpen;
+            m_LogHeldOpen = logHeldOpen;
         }
     }
 
@@ -407,6 +419,7 @@ bool clsDataAccess::openWithinBudget(const QString& FileName, bool NewFile, bool
         m_Lock.Close();
         readOnly = true;
         m_HeldForWriting = true;
+        m_LogHeldOpen = !DaoDatabase::LogWrittenByAnother(FileName);
         journalStays = journalStays || source == FileName;
     }
     // A wait above that a close request ended is no read-only open: the

@@ -137,8 +137,9 @@ public:
     // whatever Source's permissions; a journal beside Source is played back
     // in the copy (DaoDatabase::CopyWhole), unless Journal says the caller
     // dealt with it. A Source that cannot be read raises DaoError 3024
-    // naming it; a Target that cannot be written is the temporary folder's
-    // failure (WorkingCopyError).
+    // naming it (3051 when it is there but cannot be opened, 3045 held,
+    // 3049 damaged); a Target that cannot be written is the temporary
+    // folder's failure (WorkingCopyError).
     static void CopyIntoWorkingCopy(const QString& Source, const QString& Target, const QString& TempFolder,
                                     DaoDatabase::JournalStep Journal = DaoDatabase::JournalStep::Settle);
 
@@ -170,7 +171,10 @@ public:
     // HeldForWriting, and that a start once that program is done opens it
     // for writing again, to follow a word that it is read-only ("" when not
     // read-only for that cause: another instance, the file's permissions):
-    // "起動時に別のプログラムが '<file>' に書き込んでいたためです。...".
+    // "起動時に別のプログラムが '<file>' に書き込んでいたためです。...",
+    // or, when that program has it open in write-ahead-log mode but was not
+    // seen writing it (a browser that only reads it), "起動時に別のプログラム
+    // が '<file>' を開いていたためです。...".
     QString HeldForWritingCause() const;
     bool NewFile() const { return m_NewFile; }
     QString FileName() const { return m_FileName; }
@@ -295,6 +299,9 @@ private:
     QString m_TempFileName;
     bool m_ReadOnly = false;
     bool m_HeldForWriting = false;
+    // HeldForWriting by a program that has the file open in write-ahead-log
+    // mode, not seen writing it.
+    bool m_LogHeldOpen = false;
     bool m_NewFile = false;
     bool m_Modified = false;
     bool m_ModifiedEnabled = true;

@@ -50,6 +50,11 @@ bool DaoDatabase::HasLog(const QString& path)
     return DaoDatabaseFile::HasLog(path);
 }
 
+bool DaoDatabase::LogWrittenByAnother(const QString& path)
+{
+    return DaoDatabaseFile::LogHeldByAnother(path) == DaoDatabaseFile::LogHolder::Writing;
+}
+
 bool DaoDatabase::IsDatabaseImage(const QByteArray& Head)
 {
     return Head.startsWith(QByteArray("SQLite format 3\0", 16));
@@ -61,9 +66,9 @@ bool DaoDatabase::BeginsAsDatabase(const QString& Path)
     return RegularFile::OpenForRead(probe, Path) && IsDatabaseImage(probe.read(16));
 }
 
-bool DaoDatabase::PlayBackJournal(const QString& path, bool* heldForWriting)
+bool DaoDatabase::PlayBackJournal(const QString& path, bool* heldForWriting, bool* heldOpen)
 {
-    return DaoDatabaseFile::SettleJournal(path, heldForWriting) == DaoDatabaseFile::Journal::None;
+    return DaoDatabaseFile::SettleJournal(path, heldForWriting, heldOpen) == DaoDatabaseFile::Journal::None;
 }
 
 void DaoDatabase::CopyWhole(const QString& source, const QString& target, JournalStep journal)

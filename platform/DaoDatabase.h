@@ -98,15 +98,17 @@ public:
     // has its last commits in its log "<path>-wal" instead. While another
     // connection has the file open in that mode, the log is that program's
     // and the file its file being written: PlayBackJournal leaves both as
-    // they are and returns false at once, HeldForWriting set, and Open
-    // raises 3045; nothing may be written over the file then (the log
+    // they are and returns false at once, HeldForWriting set when that
+    // program was seen writing (the log's write or checkpoint lock held at
+    // one of a few looks), else HeldOpen (it has the file open, a browser
+    // that only reads it say), and Open raises 3045; nothing may be written over the file then (the log
     // would meet a file it does not belong to). A log nobody holds (its
     // program ended without closing the file) is played into the file in
     // place, and the file returned to a rollback journal, which SQLite does
     // as the file's one connection (one that opens it meanwhile is tried
     // again within the open's budget); when the file or its folder cannot
     // be written the log stays (false; Open raises 3051).
-    static bool PlayBackJournal(const QString& path, bool* heldForWriting = nullptr);
+    static bool PlayBackJournal(const QString& path, bool* heldForWriting = nullptr, bool* heldOpen = nullptr);
     // CopyWhole writes into target (created, or emptied when it exists;
     // the owner's only) the content of source as it stands once a half-done
     // write is undone: the journal beside source is played back in the copy
@@ -133,6 +135,9 @@ public:
     // which SQLite then reads the file. False for a file that is no
     // database.
     static bool HasLog(const QString& path);
+    // Whether another program that has the file open in write-ahead-log
+    // mode is seen writing it (see PlayBackJournal's HeldForWriting).
+    static bool LogWrittenByAnother(const QString& path);
     static QString LogName(const QString& path);
     // Whether bytes (the first 16 of a file, or more) begin as an SQLite
     // database file does; whether the file at path does (false when it

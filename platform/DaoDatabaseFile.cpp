@@ -13,6 +13,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -213,6 +214,8 @@ void playBackIntoCopy(int source, const QString& path, const QString& target)
 // is open.
 constexpr off_t kLogLocksFirst = 120;
 constexpr off_t kLogLocksSize = 9;
+// The first two: the log's writer, its checkpoint (exclusive locks).
+constexpr off_t kLogWriteLock = kLogLocksFirst;
 
 QString logIndexName(const QString& path)
 {
@@ -226,14 +229,15 @@ QString logIndexName(const QString& path)
 // file being written (HeldForWriting), and its log stays. One that opens it
 // meanwhile makes SQLite refuse (busy): tried again within the open's
 // budget. Raises 3049 when SQLite finds the file no sound database.
-DaoDatabaseFile::Journal settleLog(const QString& path, bool* heldForWriting)
+DaoDatabaseFile::Journal settleLog(const QString& path, bool* heldForWriting, bool* heldOpen)
 {
     using Journal = DaoDatabaseFile::Journal;
     const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
     for (;;) {
-        if (DaoDatabaseFile::LogHeldByAnother(path)) {
-            if (heldForWriting)
-                *heldForWriting = true;
+        if (const auto holder = DaoDatabaseFile::LogHeldByAnother(path); holder != DaoDatabaseFile::LogHolder::None) {
+            bool* held = holder == DaoDatabaseFile::LogHolder::Writing ? heldForWriting : heldOpen;
+            if (held)
+                *held = true;
             return Journal::Held;
         }
         if (FileShareLock::IsReadOnlyFile(path) || ::access(folder.constData(), W_OK) != 0)
@@ -265,6 +269,23 @@ DaoDatabaseFile::Journal settleLog(const QString& path, bool* heldForWriting)
     }
 }
 
+// Whether a file or a link of that name is there.
+bool isThere(const QString& path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+// How copySnapshot ended when it did not raise.
+enum class Snapshot
+{
+    Copied,
+    // The file's log index "<path>-shm" is missing and SQLite cannot make
+    // it (the folder cannot be written): SQLite reads no file in that
+    // mode there. Nothing was copied.
+    NoLogIndex,
+};
+
 // Writes into target (created, or emptied when it exists, the owner's
 // only) the database path in write-ahead-log mode as SQLite reads it in one
 // read transaction (its backup): one commit, the log's included, whatever
@@ -273,7 +294,7 @@ DaoDatabaseFile::Journal settleLog(const QString& path, bool* heldForWriting)
 // is in rollback-journal mode, with no log of its own. Raises 3045 when the
 // file stays held, 3049 when SQLite finds it no sound database, 3051 when
 // it cannot be opened, else like DaoError::RaiseWriteFailure for target.
-void copySnapshot(const QString& path, const QString& target)
+Snapshot copySnapshot(const QString& path, const QString& target)
 {
     {
         Fd out(::open(QFile::encodeName(target).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
@@ -328,6 +349,13 @@ void copySnapshot(const QString& path, const QString& target)
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         DaoError::Raise(DaoErr::NotADatabase, path);
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+        // The source's log index could not be made (the target's folder is
+        // the caller's, written above).
+        if (!isThere(logIndexName(path)))
+            return Snapshot::NoLogIndex;
+        [[fallthrough]];
     default:
         raiseForTarget(rc);
     }
@@ -335,6 +363,77 @@ void copySnapshot(const QString& path, const QString& target)
     // a rollback journal again.
     if (sqlite3_exec(c.to, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK)
         raiseForTarget(sqlite3_errcode(c.to));
+    return Snapshot::Copied;
+}
+
+// The stamp of a file that tells that it stayed as it was: none when it is
+// missing.
+struct LogStamp
+{
+    bool there = false;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    timespec changed{};
+    static LogStamp Of(const QString& path)
+    {
+        LogStamp stamp;
+        struct stat st;
+        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+            return stamp;
+        stamp = {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
+        return stamp;
+    }
+    bool operator==(const LogStamp& o) const
+    {
+        return there == o.there && device == o.device && inode == o.inode && size == o.size
+               && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
+               && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
+    }
+};
+
+// copySnapshot for a file in write-ahead-log mode without its log index in
+// a folder that cannot take one (copySnapshot's NoLogIndex): the file, open
+// as source under the caller's reader's lock, and its log are copied side
+// by side into a folder of their own beside target, where SQLite reads them
+// as one (making its index there). Every connection in that mode holds the
+// index, and its writers write the log through it; a reader's lock on the
+// file keeps out one that holds the log in memory instead (SQLite's
+// exclusive locking mode): with no index, nobody writes the file or its
+// log. One that comes meanwhile (it could make the index) shows by the
+// index or by the log changed, once the copy is made: the copy is then
+// made again, within the open's budget (3045 when it is spent). Raises as
+// copySnapshot; failures of the folder beside target as writes of target.
+void copySnapshotAside(int source, const QString& path, const QString& target)
+{
+    const QString log = DaoDatabase::LogName(path);
+    for (;;) {
+        const LogStamp before = LogStamp::Of(log);
+        QByteArray folder = QFile::encodeName(target + QStringLiteral(".log-XXXXXX"));
+        if (!::mkdtemp(folder.data()))
+            DaoError::RaiseWriteFailure(target, errno);
+        const QString aside = QFile::decodeName(folder);
+        struct RemoveFolder
+        {
+            const QString& folder;
+            ~RemoveFolder() { QDir(folder).removeRecursively(); }
+        } removeAside{aside};
+        const QString copy = QDir(aside).filePath(QFileInfo(path).fileName());
+        writeCopy(source, copy);
+        if (before.there) {
+            Fd logFd(openRegular(log, O_RDONLY));
+            if (logFd.fd >= 0)
+                writeCopy(logFd.fd, DaoDatabase::LogName(copy));
+        }
+        if (!isThere(logIndexName(path)) && LogStamp::Of(log) == before) {
+            if (copySnapshot(copy, target) != Snapshot::Copied)
+                DaoError::Raise(DaoErr::CannotOpenFile, path);
+            return;
+        }
+        if (!HeldFileWait::Round(path))
+            DaoError::Raise(DaoErr::FileInUse, path);
+    }
 }
 
 } // namespace
@@ -377,31 +476,53 @@ bool DaoDatabaseFile::HasLog(const QString& path)
     return log.exists() || log.isSymLink();
 }
 
-bool DaoDatabaseFile::LogHeldByAnother(const QString& path)
+DaoDatabaseFile::LogHolder DaoDatabaseFile::LogHeldByAnother(const QString& path)
 {
     Fd index(openRegular(logIndexName(path), O_RDONLY));
     if (index.fd < 0)
-        return false;
-    struct flock fl = {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = kLogLocksFirst;
-    fl.l_len = kLogLocksSize;
-    // A lock that cannot be looked at is taken for held: the file is then
-    // read, never written.
-    if (::fcntl(index.fd, F_OFD_GETLK, &fl) != 0)
-        return true;
-    return fl.l_type != F_UNLCK;
+        return LogHolder::None;
+    // Whether another holds a lock on those of the log's locks that Type
+    // meets; nullopt when it cannot be looked at.
+    const auto held = [&](short type, off_t first, off_t size) -> std::optional<bool> {
+        struct flock fl = {};
+        fl.l_type = type;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = first;
+        fl.l_len = size;
+        if (::fcntl(index.fd, F_OFD_GETLK, &fl) != 0)
+            return std::nullopt;
+        return fl.l_type != F_UNLCK;
+    };
+    // Any lock at all: a connection has the file open.
+    const std::optional<bool> open = held(F_WRLCK, kLogLocksFirst, kLogLocksSize);
+    if (!open)
+        return LogHolder::Open;
+    if (!*open)
+        return LogHolder::None;
+    // A writer at work holds the write lock (or, playing its log into the
+    // file, the checkpoint lock) for the length of its transaction; one
+    // that commits over and over lets go between two for a moment only,
+    // which a few looks apart do not all meet.
+    constexpr int kLooks = 5;
+    for (int look = 0; look < kLooks; ++look) {
+        if (look > 0)
+            ::usleep(2000);
+        if (held(F_RDLCK, kLogWriteLock, 2).value_or(false))
+            return LogHolder::Writing;
+    }
+    return LogHolder::Open;
 }
 
-DaoDatabaseFile::Journal DaoDatabaseFile::SettleJournal(const QString& path, bool* heldForWriting)
+DaoDatabaseFile::Journal DaoDatabaseFile::SettleJournal(const QString& path, bool* heldForWriting, bool* heldOpen)
 {
     if (heldForWriting)
         *heldForWriting = false;
+    if (heldOpen)
+        *heldOpen = false;
     const HeldFileWait budget;
     // A file in write-ahead-log mode has a log in place of a journal.
     if (HasLog(path))
-        return settleLog(path, heldForWriting);
+        return settleLog(path, heldForWriting, heldOpen);
     // A file that is no database has no journal of the engine's, whatever
     // lies beside it.
     if (!HasJournal(path) || !DaoDatabase::BeginsAsDatabase(path))
@@ -480,7 +601,8 @@ void DaoDatabaseFile::CopyWhole(const QString& source, const QString& target, bo
     // it: its bytes alone are the file without the log's commits, and the
     // log may be played into the file under way.
     if (database && HasLog(source)) {
-        copySnapshot(source, target);
+        if (copySnapshot(source, target) == Snapshot::NoLogIndex)
+            copySnapshotAside(file.fd, source, target);
         return;
     }
     if (database && settleJournal && HasJournal(source)) {

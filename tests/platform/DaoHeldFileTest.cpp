@@ -23,12 +23,65 @@
 #include <thread>
 #include <utility>
 
+#include <cstdarg>
+#include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Dao;
+
+namespace {
+
+// Whether a look at a lock of a log index ("<file>-shm": F_OFD_GETLK) fails,
+// as on a file system that cannot tell; and how many did.
+bool s_lockLooksFail = false;
+int s_lockLooksFailed = 0;
+
+// Whether the open file Fd's name ends in "-shm".
+bool isLogIndex(int Fd)
+{
+    char name[4096];
+    const ssize_t n = ::readlink(QByteArray("/proc/self/fd/" + QByteArray::number(Fd)).constData(), name, sizeof name);
+    return n > 4 && QByteArray(name, n).endsWith("-shm");
+}
+
+// fcntl as the C library's, but for the failing looks above.
+int lookingFcntl(const char* Name, int Fd, int Cmd, void* Arg)
+{
+    using Real = int (*)(int, int, ...);
+    static Real fcntlOf = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "fcntl"));
+    static Real fcntl64Of = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "fcntl64"));
+    if (s_lockLooksFail && Cmd == F_OFD_GETLK && isLogIndex(Fd)) {
+        ++s_lockLooksFailed;
+        errno = EINVAL;
+        return -1;
+    }
+    return (std::strcmp(Name, "fcntl64") == 0 ? fcntl64Of : fcntlOf)(Fd, Cmd, Arg);
+}
+
+} // namespace
+
+// This program's fcntl (the C library's otherwise), so that the table
+// engine's looks at the locks of a log index fail when a test says so.
+extern "C" int fcntl(int Fd, int Cmd, ...)
+{
+    va_list args;
+    va_start(args, Cmd);
+    void* arg = va_arg(args, void*);
+    va_end(args);
+    return lookingFcntl("fcntl", Fd, Cmd, arg);
+}
+extern "C" int fcntl64(int Fd, int Cmd, ...)
+{
+    va_list args;
+    va_start(args, Cmd);
+    void* arg = va_arg(args, void*);
+    va_end(args);
+    return lookingFcntl("fcntl64", Fd, Cmd, arg);
+}
 
 namespace {
 
@@ -125,7 +178,8 @@ QByteArray bytesOf(const QString& File)
 
 // The table engine's files as SQLite's own files, but for their locks while
 // the test holds them (Holding): a reader's lock is then refused as busy,
-// as another program at its commit refuses it. Made the default while it
+// as another program at its commit refuses it; and each read calls AtRead
+// first when set. Made the default while it
 // lives, so the engine's opens go through it.
 class HeldReads
 {
@@ -135,6 +189,9 @@ public:
     // Whether the next end of a read (the lock let go) finds the file held
     // again: another commit that begins right then.
     static inline bool HoldAtNextRelease = false;
+    // Called with the file's name before each read of a file (a seam
+    // between the pages of a read, where another program may commit).
+    static inline std::function<void(const char* Name)> AtRead;
 
     HeldReads() : m_real(sqlite3_vfs_find(nullptr))
     {
@@ -150,6 +207,7 @@ public:
         sqlite3_vfs_unregister(&m_vfs);
         sqlite3_vfs_register(m_real, 1);
         Holding = HoldAtNextRelease = false;
+        AtRead = {};
     }
     HeldReads(const HeldReads&) = delete;
     HeldReads& operator=(const HeldReads&) = delete;
@@ -159,6 +217,7 @@ private:
     {
         sqlite3_file base;
         sqlite3_file* real;
+        const char* name;
     };
     static sqlite3_file* real(sqlite3_file* f) { return reinterpret_cast<File*>(f)->real; }
 
@@ -166,6 +225,7 @@ private:
     {
         auto* file = reinterpret_cast<File*>(f);
         file->real = reinterpret_cast<sqlite3_file*>(file + 1);
+        file->name = name ? name : "";
         const int rc = s_real->xOpen(s_real, name, file->real, flags, outFlags);
         f->pMethods = rc == SQLITE_OK && file->real->pMethods ? &s_methods : nullptr;
         return rc;
@@ -185,14 +245,20 @@ private:
     }
 
     static inline sqlite3_vfs* s_real = nullptr;
+    // Of the second version: a file in write-ahead-log mode has its log
+    // index through them.
     static inline const sqlite3_io_methods s_methods = {
-        1,
+        2,
         [](sqlite3_file* f) {
             const int rc = real(f)->pMethods->xClose(real(f));
             f->pMethods = nullptr;
             return rc;
         },
-        [](sqlite3_file* f, void* b, int n, sqlite3_int64 at) { return real(f)->pMethods->xRead(real(f), b, n, at); },
+        [](sqlite3_file* f, void* b, int n, sqlite3_int64 at) {
+            if (AtRead)
+                AtRead(reinterpret_cast<File*>(f)->name);
+            return real(f)->pMethods->xRead(real(f), b, n, at);
+        },
         [](sqlite3_file* f, const void* b, int n, sqlite3_int64 at) {
             return real(f)->pMethods->xWrite(real(f), b, n, at);
         },
@@ -205,8 +271,16 @@ private:
         [](sqlite3_file* f, int op, void* arg) { return real(f)->pMethods->xFileControl(real(f), op, arg); },
         [](sqlite3_file* f) { return real(f)->pMethods->xSectorSize(real(f)); },
         [](sqlite3_file* f) { return real(f)->pMethods->xDeviceCharacteristics(real(f)); },
-        // The methods of later versions are not offered (version 1).
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        [](sqlite3_file* f, int page, int size, int extend, void volatile** out) {
+            return real(f)->pMethods->xShmMap(real(f), page, size, extend, out);
+        },
+        [](sqlite3_file* f, int offset, int n, int flags) {
+            return real(f)->pMethods->xShmLock(real(f), offset, n, flags);
+        },
+        [](sqlite3_file* f) { real(f)->pMethods->xShmBarrier(real(f)); },
+        [](sqlite3_file* f, int deleteFlag) { return real(f)->pMethods->xShmUnmap(real(f), deleteFlag); },
+        nullptr,
+        nullptr,
     };
 
     sqlite3_vfs* m_real;
@@ -254,6 +328,13 @@ protected:
         sqlite3_finalize(st);
         sqlite3_close_v2(db);
         return texts;
+    }
+
+    // The one text of such rows, or how many there are, for a comparison
+    // that names them.
+    static std::string oneText(const QSet<QString>& Texts)
+    {
+        return (Texts.size() == 1 ? *Texts.begin() : QStringLiteral("(rows of %1 texts)").arg(Texts.size())).toStdString();
     }
 
     static int rowsOf(DaoDatabase& Db)
@@ -449,45 +530,132 @@ TEST_F(DaoHeldFileTest, EveryReadOfAReadOnlyOpenWaitsOutACommitOfItsOwn)
     EXPECT_EQ(commits, 2);
 }
 
-// Another program that holds the file open in write-ahead-log mode while
-// it commits over and over (its last commits in its log, which it plays
-// into the file now and then): the file is that program's file being
-// written. The log stays (it is not played in, nor the file opened), said
-// to be another program's write; a copy (a read-only open's working copy)
-// is one commit, the log's included, read through SQLite, a file of its
-// own with no log, whole.
+// "CommitsWhenTold" <file> <table> <field>: another program that holds the
+// file open in write-ahead-log mode (it switches the file to it first) and
+// writes it only when the test tells it, each step told back: "commit"
+// rewrites <field> of every row of <table> with the next number N (1, 2,
+// ...) in one transaction and tells "committed<N>"; "begin" makes that
+// rewrite without its commit (a small cache spills it into the log, where
+// no reader takes it) and tells "written<N>", "end" commits it and tells
+// "committed<N>". Tells "open" once in that mode; 0 when it could not write.
+int childCommitsWhenTold(const QStringList& Args)
+{
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(Args.value(0)).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return 0;
+    sqlite3_busy_timeout(db, 60000);
+    const auto [table, column] = engineNames(db, Args.value(1), Args.value(2));
+    if (table.isEmpty()
+        || sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF; PRAGMA cache_size=2", nullptr, nullptr,
+                        nullptr)
+               != SQLITE_OK)
+        return 0;
+    TestChild::Tell("open");
+    const QByteArray update = "UPDATE " + table + " SET " + column + " = ";
+    const auto exec = [&](const QByteArray& Sql) { return sqlite3_exec(db, Sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK; };
+    for (int number = 1;; ++number) {
+        const QString order = TestChild::NextWord();
+        if (order.isEmpty())
+            return 1;
+        const bool begin = order == QLatin1String("begin");
+        if (!exec("BEGIN IMMEDIATE") || !exec(update + QByteArray::number(number)))
+            return 0;
+        if (begin) {
+            TestChild::Tell(("written" + QByteArray::number(number)).constData());
+            if (TestChild::NextWord() != QLatin1String("end"))
+                return 0;
+        }
+        if (!exec("COMMIT"))
+            return 0;
+        TestChild::Tell(("committed" + QByteArray::number(number)).constData());
+    }
+}
+const bool childCommitsWhenToldRegistered = TestChild::Register("CommitsWhenTold", childCommitsWhenTold);
+
+// Another program that holds the file open in write-ahead-log mode and
+// commits while it is copied (its last commits in its log): the file is
+// that program's file being written. The log stays (it is not played in,
+// nor the file opened), said to be held by a program that has it open, or
+// writes it while it is in a write; a copy (a
+// read-only open's working copy) is read through SQLite, a file of its own
+// with no log, whole, and holds one commit: the last one before it, the
+// log's included, not a write under way in the log, and not a commit made
+// between two of the copy's reads (the test lets the other program commit
+// at the copy's tenth read of the file or its log).
 TEST_F(DaoHeldFileTest, AFileAnotherProgramWritesInLogModeIsCopiedAsOneCommit)
 {
-    CommitInALoopChild writer({file, kTable, kField, QStringLiteral("WAL")});
+    TestChild writer(QStringLiteral("CommitsWhenTold"), {file, kTable, kField});
     writer.launch();
-    ASSERT_TRUE(writer.heard("committing")) << writer.Why().toStdString();
-    bool writing = false;
-    EXPECT_FALSE(DaoDatabase::PlayBackJournal(file, &writing));
-    EXPECT_TRUE(writing);
+    ASSERT_TRUE(writer.heard("open")) << writer.Why().toStdString();
+    int committed = 0;
+    const auto commit = [&](const char* Order = "commit") {
+        writer.tell(Order);
+        ++committed;
+        EXPECT_TRUE(writer.heard(("committed" + QByteArray::number(committed)).constData()))
+            << writer.Why().toStdString();
+    };
+    commit();
+    // Held as a file another program has open (it is between two writes),
+    // or, in a write, as one it writes.
+    const auto held = [&](bool Writing) {
+        bool writing = !Writing;
+        bool open = Writing;
+        EXPECT_FALSE(DaoDatabase::PlayBackJournal(file, &writing, &open));
+        EXPECT_EQ(writing, Writing);
+        EXPECT_EQ(open, !Writing);
+    };
+    held(false);
     EXPECT_DAO_ERROR(DaoErr::FileInUse, DaoDatabase::Open(file, true, false));
     const QString copy = dir.path(QStringLiteral("copy.db"));
-    QSet<QString> seen;
+    const HeldReads seam;
+    const QByteArray source = QFileInfo(file).absoluteFilePath().toUtf8();
     for (const auto step : {DaoDatabase::JournalStep::Settle, DaoDatabase::JournalStep::Settled}) {
-        for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(step == DaoDatabase::JournalStep::Settle ? "journal settled by the copy" : "journal settled before");
+        const struct
+        {
+            const char* meanwhile;
+            std::function<void()> before; // what the other program does before the copy
+            bool commitsDuringTheCopy;
+            int lastAfter; // the commits the file has once the copy is done, less those it had before
+        } cases[] = {
+            {"a commit before", [&] { commit(); }, false, 0},
+            {"a write under way", [&] {
+                 writer.tell("begin");
+                 EXPECT_TRUE(writer.heard(("written" + QByteArray::number(committed + 1)).constData()))
+                     << writer.Why().toStdString();
+                 held(true);
+             }, false, 0},
+            {"the write under way committed", [&] { commit("end"); }, false, 0},
+            {"a commit between two of the copy's reads", [] {}, true, 1},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.meanwhile);
+            c.before();
+            const int before = committed;
+            int reads = 0;
+            HeldReads::AtRead = [&](const char* Name) {
+                if (c.commitsDuringTheCopy && QByteArray(Name).startsWith(source) && ++reads == 10)
+                    commit();
+            };
             try {
                 DaoDatabase::CopyWhole(file, copy, step);
             } catch (const DaoError& e) {
                 ADD_FAILURE() << "the copy failed: " << e.Description().toStdString();
-                return;
             }
+            HeldReads::AtRead = {};
+            EXPECT_EQ(committed, before + c.lastAfter) << "the commit did not come during the copy";
             EXPECT_FALSE(inLogMode(copy));
-            const QSet<QString> texts = textsIn(copy);
-            EXPECT_EQ(texts.size(), 1) << "the copy is torn: rows of " << texts.size() << " texts";
-            seen += texts;
+            EXPECT_EQ(oneText(textsIn(copy)), QString::number(before).toStdString());
             DaoDatabase db = DaoDatabase::Open(copy, true, true);
             EXPECT_EQ(db.IntegrityFault(), QString());
             EXPECT_EQ(rowsOf(db), kRows);
             db.Close();
+            if (HasFailure())
+                return;
         }
     }
-    EXPECT_GT(seen.size(), 1) << "the copies do not follow the commits";
-    EXPECT_FALSE(writer.ended()) << writer.Why().toStdString();
     EXPECT_TRUE(inLogMode(file));
+    EXPECT_EQ(oneText(textsIn(file)), QString::number(committed).toStdString());
 }
 
 // A log that a program killed with the file open left beside it: nobody
@@ -546,6 +714,98 @@ TEST_F(DaoHeldFileTest, ALogNobodyHoldsIsPlayedInBeforeTheFileIsRead)
         if (HasFailure())
             return;
     }
+}
+
+// A file in write-ahead-log mode is told by either sign: its header (a
+// log that went with its last connection), or a log beside it (SQLite
+// reads the file through it whatever the header says; here the header was
+// put back to a rollback journal's). Either way its last commit is read
+// through SQLite: a copy holds it in a file of its own with no log, and a
+// play-back puts it into the file, which is then in rollback-journal mode
+// with no log.
+TEST_F(DaoHeldFileTest, AFileIsInLogModeByItsHeaderOrByALogBesideIt)
+{
+    const QString copy = dir.path(QStringLiteral("copy.db"));
+    const QString logged = QStringLiteral("logged");
+    for (const bool headerSays : {true, false}) {
+        SCOPED_TRACE(headerSays ? "its header alone" : "a log beside it alone");
+        QFile::remove(file);
+        QFile::remove(file + QStringLiteral("-wal"));
+        SetUp();
+        {
+            sqlite3* db = nullptr;
+            ASSERT_EQ(sqlite3_open(QFile::encodeName(file).constData(), &db), SQLITE_OK);
+            const auto [table, column] = engineNames(db, kTable, kField);
+            const QByteArray sql = "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; UPDATE " + table + " SET "
+                                   + column + " = '" + logged.toUtf8() + "'";
+            ASSERT_EQ(sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+            if (!headerSays) {
+                // The file and its log as the connection holds them, the
+                // header's two bytes of the mode those of a rollback journal.
+                const QString kept = dir.path(QStringLiteral("kept.db"));
+                QFile::remove(kept);
+                QFile::remove(kept + QStringLiteral("-wal"));
+                ASSERT_TRUE(QFile::copy(file, kept) && QFile::copy(file + QStringLiteral("-wal"), kept + QStringLiteral("-wal")));
+                sqlite3_close(db);
+                db = nullptr;
+                QFile::remove(file);
+                ASSERT_TRUE(QFile::rename(kept, file) && QFile::rename(kept + QStringLiteral("-wal"), file + QStringLiteral("-wal")));
+                QFile f(file);
+                ASSERT_TRUE(f.open(QIODevice::ReadWrite) && f.seek(18) && f.write("\x01\x01", 2) == 2);
+            }
+            sqlite3_close(db);
+        }
+        ASSERT_EQ(QFileInfo::exists(file + QStringLiteral("-wal")), !headerSays);
+        ASSERT_EQ(bytesOf(file).mid(18, 2) == QByteArray("\x02\x02", 2), headerSays);
+        try {
+            DaoDatabase::CopyWhole(file, copy);
+            EXPECT_FALSE(inLogMode(copy));
+            EXPECT_EQ(oneText(textsIn(copy)), logged.toStdString());
+            EXPECT_TRUE(DaoDatabase::PlayBackJournal(file));
+        } catch (const DaoError& e) {
+            ADD_FAILURE() << "the file was not read: " << e.Description().toStdString();
+        }
+        EXPECT_FALSE(inLogMode(file));
+        EXPECT_EQ(oneText(textsIn(file)), logged.toStdString());
+        if (HasFailure())
+            return;
+    }
+}
+
+// A log nobody holds, left with its index ("-shm") by a program killed
+// with the file open, whose index's locks cannot be looked at (a file
+// system that cannot tell): it is taken for held by another program, as
+// it may be, never for free. The log stays as it is, not played into the
+// file, said to be held; a copy still reads the file with its log.
+TEST_F(DaoHeldFileTest, ALogWhoseLocksCannotBeLookedAtIsTakenForHeld)
+{
+    {
+        TestChild writer(QStringLiteral("CommitsWhenTold"), {file, kTable, kField});
+        writer.launch();
+        ASSERT_TRUE(writer.heard("open")) << writer.Why().toStdString();
+        writer.tell("commit");
+        ASSERT_TRUE(writer.heard("committed1")) << writer.Why().toStdString();
+        writer.kill();
+    }
+    ASSERT_TRUE(QFileInfo(file + QStringLiteral("-wal")).size() > 0);
+    ASSERT_TRUE(QFileInfo::exists(file + QStringLiteral("-shm")));
+    const QByteArray log = bytesOf(file + QStringLiteral("-wal"));
+    s_lockLooksFailed = 0;
+    s_lockLooksFail = true;
+    bool writing = true;
+    bool open = false;
+    const bool playedBack = DaoDatabase::PlayBackJournal(file, &writing, &open);
+    s_lockLooksFail = false;
+    EXPECT_GT(s_lockLooksFailed, 0) << "no look at the index's locks";
+    EXPECT_FALSE(playedBack);
+    EXPECT_FALSE(writing);
+    EXPECT_TRUE(open);
+    EXPECT_TRUE(inLogMode(file));
+    EXPECT_TRUE(bytesOf(file + QStringLiteral("-wal")) == log);
+    EXPECT_EQ(oneText(textsIn(file)), "1");
+    // Once they can be looked at, the log is played in.
+    EXPECT_TRUE(DaoDatabase::PlayBackJournal(file));
+    EXPECT_FALSE(inLogMode(file));
 }
 
 } // namespace
