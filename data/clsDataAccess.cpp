@@ -393,7 +393,10 @@ bool clsDataAccess::openWithinBudget(const QString& FileName, bool NewFile, bool
             if (!writing && !std::exchange(lookedAgain, true))
                 continue;
             lookedAgain = false;
-            if (!writing || !HeldFileWait::Round(FileName)) {
+            // A file that the open found and that is gone now is being
+            // replaced by another program: waited for as one held.
+            const bool replaced = !writing && !RegularFile::Exists(FileName) && HeldFileWait::WasFound(FileName);
+            if (!(writing || replaced) || !HeldFileWait::Round(FileName)) {
                 readOnly = true;
                 m_HeldForWriting = writing;
                 break;
