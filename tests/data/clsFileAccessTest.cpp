@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 
 #include <random>
+#include <stdexcept>
 
 namespace {
 
@@ -389,6 +390,8 @@ TEST_F(FileAccessTest, AFileLargerThanAnyDocumentIsRefusedByItsSizeBeforeItIsRea
                                         "このプログラムが書くファイルは 2147483647 バイトまでです）。");
     QStringList tables;
     QList<qint32> counts;
+    // Read, the file would take its gigabytes of memory and its time.
+    const FileReadSeam seam([](FileReadSeam::Moment, const QString&) { throw std::runtime_error("the file is read"); });
     for (const bool list : {false, true}) {
         SCOPED_TRACE(list ? "the table list" : "the unpacking");
         try {
