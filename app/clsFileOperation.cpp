@@ -119,7 +119,9 @@ bool clsFileOperation::FileOpen(const QString& FileName, const QString& WorkFile
     // file found here that is gone when the open reads it is being replaced
     // by another program and is waited for; one missing here is not there.
     std::optional<HeldFileWait> budget(std::in_place);
-    if (!QFileInfo(FileName).isFile()) {
+    // A file missing at the first look is looked at once more after a
+    // round: one deleted and written anew shows again within moments.
+    if (!QFileInfo(FileName).isFile() && !(HeldFileWait::Round(FileName) && QFileInfo(FileName).isFile())) {
         budget.reset();
         m_lastOpenFailure = clsDataAccess::Failure::NotFound;
         MsgBox(QLatin1Char('\'') + FileName + QStringLiteral("' が見つかりません。"), MessageBoxService::Critical);

@@ -617,7 +617,13 @@ void clsDataAccess::DatabaseOpen(bool AfterSave)
         return;
     if (!m_NewFile && !m_ReadOnly && !m_Lock.HoldsFile(m_FileName)) {
         FileShareLock lock;
-        if (lock.OpenSoleWriter(m_FileName)) {
+        bool taken = lock.OpenSoleWriter(m_FileName);
+        // In an open, a file that the open found and that is gone for a
+        // moment (another program replacing it) is waited for.
+        while (!taken && !AfterSave && !RegularFile::Exists(m_FileName) && HeldFileWait::WasFound(m_FileName)
+               && HeldFileWait::Round(m_FileName))
+            taken = lock.OpenSoleWriter(m_FileName);
+        if (taken) {
             m_Lock = std::move(lock);
         } else if (!AfterSave) {
             if (!QFileInfo::exists(m_FileName))
