@@ -7,6 +7,7 @@
 #include "data/clsDataDocument.h"
 #include "data/clsRegistry.h"
 #include "platform/FileShareLock.h"
+#include "platform/HeldFileWait.h"
 #include "platform/MessageBoxService.h"
 #include "ui/modUtilityFormWidgets.h"
 
@@ -16,6 +17,7 @@
 #include <QWidget>
 
 #include <cstdlib>
+#include <optional>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -113,11 +115,19 @@ void clsFileOperation::raiseRelease()
 
 bool clsFileOperation::FileOpen(const QString& FileName, const QString& WorkFile)
 {
-    if (!QFileInfo(FileName).isFile()) {
+    // The open's one budget of waiting begins with its look at the file: a
+    // file found here that is gone when the open reads it is being replaced
+    // by another program and is waited for; one missing here is not there.
+    std::optional<HeldFileWait> budget(std::in_place);
+    // A file missing at the first look is looked at once more after a
+    // round: one deleted and written anew shows again within moments.
+    if (!QFileInfo(FileName).isFile() && !(HeldFileWait::Round(FileName) && QFileInfo(FileName).isFile())) {
+        budget.reset();
         m_lastOpenFailure = clsDataAccess::Failure::NotFound;
         MsgBox(QLatin1Char('\'') + FileName + QStringLiteral("' が見つかりません。"), MessageBoxService::Critical);
         return false;
     }
+    HeldFileWait::Found(FileName);
     m_lastOpenFailure = clsDataAccess::Failure::None;
     bool opened = false;
     {
@@ -139,6 +149,7 @@ bool clsFileOperation::FileOpen(const QString& FileName, const QString& WorkFile
         }
 
         opened = document->DataAccess().FileOpen(FileName, false, false, WorkFile);
+        budget.reset();
         if (!opened)
             m_lastOpenFailure = document->DataAccess().LastFailure();
         document->DataAccess().SetProgressBar(nullptr);

@@ -12,4 +12,15 @@ public:
     // Where names the place the damage was noticed ("テーブル '室'、120
     // バイト目").
     explicit DataFileDamagedError(const QString& Where);
+
+    // A file of Size bytes, larger than Largest, the most the program
+    // writes: refused by its size before it is read.
+    static DataFileDamagedError TooLarge(qint64 Size, qint64 Largest);
+
+private:
+    struct Text
+    {
+        QString text;
+    };
+    explicit DataFileDamagedError(const Text& Whole);
 };

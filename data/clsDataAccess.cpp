@@ -405,7 +405,10 @@ bool clsDataAccess::openWithinBudget(const QString& FileName, bool NewFile, bool
             if (!writing && !std::exchange(lookedAgain, true))
                 continue;
             lookedAgain = false;
-            if (!writing || !HeldFileWait::Round(FileName)) {
+            // A file that the open found and that is gone now is being
+            // replaced by another program: waited for as one held.
+            const bool replaced = !writing && !RegularFile::Exists(FileName) && HeldFileWait::WasFound(FileName);
+            if (!(writing || replaced) || !HeldFileWait::Round(FileName)) {
                 readOnly = true;
                 m_HeldForWriting = writing;
                 break;
@@ -627,7 +630,13 @@ void clsDataAccess::DatabaseOpen(bool AfterSave)
         return;
     if (!m_NewFile && !m_ReadOnly && !m_Lock.HoldsFile(m_FileName)) {
         FileShareLock lock;
-        if (lock.OpenSoleWriter(m_FileName)) {
+        bool taken = lock.OpenSoleWriter(m_FileName);
+        // In an open, a file that the open found and that is gone for a
+        // moment (another program replacing it) is waited for.
+        while (!taken && !AfterSave && !RegularFile::Exists(m_FileName) && HeldFileWait::WasFound(m_FileName)
+               && HeldFileWait::Round(m_FileName))
+            taken = lock.OpenSoleWriter(m_FileName);
+        if (taken) {
             m_Lock = std::move(lock);
         } else if (!AfterSave) {
             if (!QFileInfo::exists(m_FileName))

@@ -14,6 +14,7 @@
 #include "platform/FileSnapshot.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProgressBar.h"
+#include "platform/RegularFile.h"
 
 #include <QDate>
 #include <QFile>
@@ -589,10 +590,11 @@ bool clsFileAccess::ReadHeader(const QString& FileName, QString& AppName, QStrin
     Name.clear();
     ReadOnly = false;
     try {
-        if (FileName.isEmpty() || !QFileInfo(FileName).isFile() || !FileShareLock::CanOpenForRead(FileName))
+        // A folder, a pipe or a device is no document. A missing file is
+        // the snapshot's to tell: gone for a moment while another program
+        // replaces it, or not there.
+        if (FileName.isEmpty() || RegularFile::IsOtherThanRegular(FileName))
             return false;
-        if (!FileShareLock::CanOpenForWrite(FileName))
-            ReadOnly = true;
         // A header cut short may be a file caught between its truncation
         // and its new content: looked at again before it counts.
         QString app;
@@ -611,18 +613,23 @@ bool clsFileAccess::ReadHeader(const QString& FileName, QString& AppName, QStrin
         };
         if (!whole(FileSnapshot::Read(FileName, whole, 3 * 256)))
             return false;
+        ReadOnly = !FileShareLock::CanOpenForWrite(FileName);
         AppName = app;
         Version = version;
         Name = name;
         return true;
     } catch (const FileChangingError&) {
         throw;
+    } catch (const DaoError& e) {
+        if (e.Number() == DaoErr::FileNotFound)
+            throw;
     } catch (...) {
-        AppName.clear();
-        Version.clear();
-        Name.clear();
-        return false;
     }
+    AppName.clear();
+    Version.clear();
+    Name.clear();
+    ReadOnly = false;
+    return false;
 }
 
 void clsFileAccess::Definitions::AddTable(const QString& Table, const QStringList& FieldNames)
@@ -649,8 +656,21 @@ bool clsFileAccess::Definitions::HasField(const QString& Table, const QString& F
 // are called damaged only when they stay so.
 static void useBytesOf(const QString& FileName, const std::function<void(const QByteArray&)>& Use)
 {
+    // A file larger than any the program writes is refused by its size at
+    // once, not read whole first (a tail of gigabytes appended to it); the
+    // read takes no more than one byte past the largest either, should it
+    // grow meanwhile.
+    const auto tooLarge = [](qint64 size) {
+        return DataFileDamagedError::TooLarge(size, clsFileAccess::MaxFileBytes);
+    };
+    if (const auto stamp = FileSnapshot::Stamp::Of(FileName); stamp && stamp->size > clsFileAccess::MaxFileBytes)
+        throw tooLarge(stamp->size);
     std::exception_ptr damaged;
     FileSnapshot::Read(FileName, [&](const QByteArray& bytes) {
+        if (bytes.size() > clsFileAccess::MaxFileBytes) {
+            damaged = std::make_exception_ptr(tooLarge(bytes.size()));
+            return true;
+        }
         try {
             Use(bytes);
             damaged = nullptr;
@@ -659,7 +679,7 @@ static void useBytesOf(const QString& FileName, const std::function<void(const Q
             damaged = std::current_exception();
             return false;
         }
-    });
+    }, clsFileAccess::MaxFileBytes + 1);
     if (damaged)
         std::rethrow_exception(damaged);
 }
@@ -799,6 +819,10 @@ bool clsFileAccess::DatabaseToFile(const QString& DatabaseFile, const QString& F
     }
     db.Close();
 
+    if (w.Bytes().size() > MaxFileBytes)
+        throw DaoError(DaoErr::Overflow, QStringLiteral("文書が大きすぎるため、保存できません（%1 バイト。保存できるのは %2 バイトまでです）。")
+                                             .arg(w.Bytes().size())
+                                             .arg(MaxFileBytes));
     modDataAccess::WriteFileReplacing(FileName, w.Bytes(), KeepLock);
     return true;
 }

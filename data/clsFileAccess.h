@@ -36,6 +36,11 @@ class ProgressBar;
 class clsFileAccess
 {
 public:
+    // The largest document file the program writes (the save of a larger
+    // one is refused) and so the largest it reads: a larger file is none
+    // that it wrote, and is refused by its size before it is read.
+    static constexpr qint64 MaxFileBytes = 2147483647;
+
     // The tables and fields that a packed file of one kind may hold: those
     // of the kind's empty file. Names compare with ASCII letters folded, as
     // the table engine compares them. A table name outside them is damage
@@ -55,8 +60,10 @@ public:
 
     // Reads the header of FileName. ReadOnly becomes true when the file
     // cannot be opened for writing (its permissions, or another opener
-    // denies write access). False when the file is missing, unreadable or
-    // shorter than its header; raises only FileChangingError.
+    // denies write access). False when the file is unreadable, no regular
+    // file or shorter than its header; raises FileChangingError (another
+    // program kept changing it) and DaoError FileNotFound (missing, as
+    // FileSnapshot tells) only.
     bool ReadHeader(const QString& FileName, QString& AppName, QString& Version, QString& Name, bool& ReadOnly);
 
     // Creates the database DatabaseFile (deleting a file of that name first)

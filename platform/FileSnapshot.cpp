@@ -2,11 +2,11 @@
 
 #include "platform/DaoError.h"
 #include "platform/FileChangingError.h"
+#include "platform/FileReadSeam.h"
 #include "platform/HeldFileWait.h"
 #include "platform/RegularFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,50 +15,58 @@
 
 namespace {
 
-// What tells one version of a file from another without its bytes.
-struct Stamp
+FileSnapshot::Stamp stampOf(const struct stat& st)
 {
-    dev_t device = 0;
-    ino_t inode = 0;
-    qint64 size = -1;
-    qint64 modified = 0;
-    qint64 modifiedNs = 0;
-    qint64 changed = 0;
-    qint64 changedNs = 0;
+    FileSnapshot::Stamp s;
+    s.device = quint64(st.st_dev);
+    s.inode = quint64(st.st_ino);
+    s.size = qint64(st.st_size);
+    s.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
+    s.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + qint64(st.st_ctim.tv_nsec);
+    return s;
+}
 
-    explicit Stamp(const struct stat& st)
-        : device(st.st_dev), inode(st.st_ino), size(qint64(st.st_size)), modified(qint64(st.st_mtim.tv_sec)),
-          modifiedNs(qint64(st.st_mtim.tv_nsec)), changed(qint64(st.st_ctim.tv_sec)),
-          changedNs(qint64(st.st_ctim.tv_nsec))
-    {
-    }
-    Stamp() = default;
-    bool operator==(const Stamp&) const = default;
-};
-
-// One read of the file.
+// One look at the file: a read of it, or the file missing.
 struct Version
 {
     QByteArray bytes;
-    Stamp stamp;
+    FileSnapshot::Stamp stamp;
+    bool missing = false;
     // The file stood still all through the read.
     bool still = false;
+
+    bool sameAs(const Version& other) const
+    {
+        return missing == other.missing && stamp == other.stamp && bytes == other.bytes;
+    }
 };
+
+// The file's stamp as the snapshot judges it: of the open file, or of what
+// the path names now (none when it names nothing).
+std::optional<FileSnapshot::Stamp> shown(const QString& path, std::optional<FileSnapshot::Stamp> stamp)
+{
+    if (stamp)
+        FileReadSeam::Show(path, *stamp);
+    return stamp;
+}
 
 Version readOnce(const QString& path, qint64 limit)
 {
     QFile file;
+    Version v;
     if (!RegularFile::OpenForRead(file, path)) {
-        if (!QFileInfo::exists(path))
-            DaoError::Raise(DaoErr::FileNotFound, path);
-        DaoError::Raise(DaoErr::CannotOpenFile, path);
+        if (RegularFile::Exists(path))
+            DaoError::Raise(DaoErr::CannotOpenFile, path);
+        v.missing = true;
+        return v;
     }
     const int fd = file.handle();
-    Version v;
-    struct stat before;
-    if (::fstat(fd, &before) != 0)
+    const std::optional<FileSnapshot::Stamp> stamp = FileSnapshot::Stamp::Of(fd);
+    if (!stamp)
         DaoError::Raise(DaoErr::CannotOpenFile, path);
-    const qint64 size = qint64(before.st_size);
+    const std::optional<FileSnapshot::Stamp> before = shown(path, stamp);
+    FileReadSeam::Reach(FileReadSeam::Moment::BeforeBytes, path);
+    const qint64 size = stamp->size;
     const qint64 wanted = limit < 0 ? size : std::min(size, limit);
     // One byte more than the file holds shows a file that grew meanwhile.
     v.bytes.resize(wanted + (limit < 0 || size < limit ? 1 : 0));
@@ -73,18 +81,36 @@ Version readOnce(const QString& path, qint64 limit)
             break;
         got += n;
     }
-    struct stat after;
-    if (::fstat(fd, &after) != 0)
-        DaoError::Raise(DaoErr::CannotOpenFile, path);
-    v.stamp = Stamp(before);
-    v.still = got == wanted && Stamp(after) == v.stamp;
+    FileReadSeam::Reach(FileReadSeam::Moment::AfterBytes, path);
+    const std::optional<FileSnapshot::Stamp> after = shown(path, FileSnapshot::Stamp::Of(fd));
+    // The path still names the file read: not replaced meanwhile.
+    const std::optional<FileSnapshot::Stamp> named = shown(path, FileSnapshot::Stamp::Of(path));
+    v.stamp = *before;
+    v.still = got == wanted && after == before && named == before;
     v.bytes.resize(std::min(got, wanted));
     return v;
 }
 
 } // namespace
 
-QByteArray FileSnapshot::Read(const QString& Path, const Check& Whole, qint64 Limit)
+std::optional<FileSnapshot::Stamp> FileSnapshot::Stamp::Of(int Fd)
+{
+    struct stat st;
+    if (::fstat(Fd, &st) != 0)
+        return std::nullopt;
+    return stampOf(st);
+}
+
+std::optional<FileSnapshot::Stamp> FileSnapshot::Stamp::Of(const QString& Path)
+{
+    const QByteArray name = QFile::encodeName(Path);
+    struct stat st;
+    if (name.isEmpty() || ::stat(name.constData(), &st) != 0)
+        return std::nullopt;
+    return stampOf(st);
+}
+
+QByteArray FileSnapshot::Read(const QString& Path, const Check& Whole, qint64 Limit, Stamp* Taken)
 {
     // The budget of the open under way, or one of its own.
     const HeldFileWait budget;
@@ -92,10 +118,18 @@ QByteArray FileSnapshot::Read(const QString& Path, const Check& Whole, qint64 Li
     const auto waitRound = [&] { return HeldFileWait::ReaderRound(Path, readersWait); };
     // Whether the file was seen to change during this read.
     bool moving = false;
-    // A still read, read again while the file moves.
-    const auto stillRead = [&] {
+    // A still read, read again while the file moves, or the file missing
+    // after the open found it.
+    const auto look = [&] {
         for (;;) {
             Version v = readOnce(Path, Limit);
+            if (v.missing) {
+                // Missing at the open's first look: not there.
+                if (!HeldFileWait::WasFound(Path))
+                    DaoError::Raise(DaoErr::FileNotFound, Path);
+                return v;
+            }
+            HeldFileWait::Found(Path);
             if (v.still)
                 return v;
             moving = true;
@@ -104,20 +138,51 @@ QByteArray FileSnapshot::Read(const QString& Path, const Check& Whole, qint64 Li
         }
     };
 
-    Version v = stillRead();
-    while (Whole && !Whole(v.bytes)) {
-        // Refused: the file may have been caught between its truncation and
-        // its new content. It is looked at again after a round (at once
-        // when no round is left).
+    const auto take = [&](const Version& version) {
+        if (Taken)
+            *Taken = version.stamp;
+        return version.bytes;
+    };
+    const auto accepted = [&](const Version& version) {
+        return !version.missing && (!Whole || Whole(version.bytes));
+    };
+
+    // An empty or missing file: one caught between its truncation and its
+    // new content, or between its deletion and the file written anew.
+    const auto gap = [](const Version& version) { return version.missing || version.bytes.isEmpty(); };
+
+    Version v = look();
+    if (accepted(v))
+        return take(v);
+    for (;;) {
+        // Refused, or gone: the file may be in a gap, or cut short while
+        // it is written. It is looked at again after a round (at once when
+        // no round is left).
         const bool waited = waitRound();
-        Version again = stillRead();
-        const bool moved = again.bytes != v.bytes || !(again.stamp == v.stamp);
-        moving = moving || moved;
+        Version again = look();
+        if (!again.sameAs(v)) {
+            moving = true;
+            if (accepted(again))
+                return take(again);
+            // The wait spent on a file that moved: another program's at work.
+            if (!waited)
+                throw FileChangingError(Path);
+            v = std::move(again);
+            continue;
+        }
+        // It stood as it was through the round. An empty or missing file
+        // is waited out while the wait lasts, and what moved before is
+        // past: one that stays so through the rest of the wait is so.
+        // Bytes refused are what the file holds, said so by the caller,
+        // unless the wait was spent on a file that moved.
+        if (gap(v) && waited) {
+            moving = false;
+            continue;
+        }
         if (!waited && moving)
             throw FileChangingError(Path);
-        if (!moved)
-            return v.bytes; // still and the same: what it holds
-        v = std::move(again);
+        if (v.missing)
+            DaoError::Raise(DaoErr::FileNotFound, Path);
+        return take(v);
     }
-    return v.bytes;
 }

@@ -99,6 +99,17 @@ bool HeldFileWait::Ended()
     return t_budget && t_budget->m_ended;
 }
 
+void HeldFileWait::Found(const QString& Path)
+{
+    if (t_budget && !t_budget->m_found.contains(Path))
+        t_budget->m_found.append(Path);
+}
+
+bool HeldFileWait::WasFound(const QString& Path)
+{
+    return t_budget && t_budget->m_found.contains(Path);
+}
+
 void HeldFileWait::SetClock(Clock Clock)
 {
     waitClock() = std::move(Clock);

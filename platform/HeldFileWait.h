@@ -36,6 +36,7 @@
 // the process's.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -78,6 +79,14 @@ public:
     // under way then gives up with no word of its own (the program ends).
     static bool Ended();
 
+    // Notes that the open under way found the file Path in its place
+    // (nothing outside a budget), and whether it did. A file that the open
+    // found and that is gone when a later step of it reads it is being
+    // replaced by another program, and is waited for; one it never found
+    // is not there.
+    static void Found(const QString& Path);
+    static bool WasFound(const QString& Path);
+
     // The clock the waits are measured by: Now, milliseconds on a clock that
     // never goes back, and Pause, a pause of so many milliseconds. Without
     // one the real clock and a sleep; a test puts its own to count how long
@@ -101,4 +110,5 @@ private:
     qint64 m_waited = 0;
     int m_rounds = 0;
     bool m_ended = false;
+    QStringList m_found;
 };

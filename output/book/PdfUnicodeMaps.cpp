@@ -1,14 +1,15 @@
 #include "output/book/PdfUnicodeMaps.h"
 
+#include "platform/FileReadSeam.h"
+#include "platform/FileSnapshot.h"
+
 #include <QFile>
 #include <QRawFont>
 
 #include <algorithm>
 #include <cctype>
-#include <functional>
 #include <map>
 #include <optional>
-#include <sys/stat.h>
 
 namespace {
 
@@ -300,26 +301,6 @@ char32_t PdfUnicodeMaps::DrawnCharacter(char32_t CodePoint) const
 
 namespace {
 
-// What tells one version of an open file from another without its bytes.
-struct FileStamp
-{
-    qint64 size = 0;
-    qint64 modified = 0;
-    qint64 modifiedNs = 0;
-    qint64 changed = 0;
-    qint64 changedNs = 0;
-    bool operator==(const FileStamp&) const = default;
-};
-
-std::optional<FileStamp> stampOf(const QFile& file)
-{
-    struct stat st;
-    if (::fstat(file.handle(), &st) != 0)
-        return std::nullopt;
-    return FileStamp{qint64(st.st_size), qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec),
-                     qint64(st.st_ctim.tv_sec), qint64(st.st_ctim.tv_nsec)};
-}
-
 QString changedText(const QString& path)
 {
     return QLatin1Char('\'') + path
@@ -327,8 +308,6 @@ QString changedText(const QString& path)
 }
 
 } // namespace
-
-std::function<void(const QString& Path)> PdfUnicodeMaps::AfterRead;
 
 bool PdfUnicodeMaps::Mend(const QString& Path, QString* Why) const
 {
@@ -339,17 +318,16 @@ bool PdfUnicodeMaps::Mend(const QString& Path, QString* Why) const
     // meanwhile would end the process. The file is mended only as it was
     // read: one that another program changed meanwhile is left to it, and
     // said so.
-    const std::optional<FileStamp> read = stampOf(file);
+    const std::optional<FileSnapshot::Stamp> read = FileSnapshot::Stamp::Of(file.handle());
     if (!read)
         return false;
     const QByteArray data = file.readAll();
-    if (data.size() != read->size || stampOf(file) != read) {
+    if (data.size() != read->size || FileSnapshot::Stamp::Of(file.handle()) != read) {
         if (Why)
             *Why = changedText(Path);
         return false;
     }
-    if (AfterRead)
-        AfterRead(Path);
+    FileReadSeam::Reach(FileReadSeam::Moment::AfterBytes, Path);
     const std::optional<Xref> xref = readXref(data);
     if (!xref)
         return true;
@@ -415,7 +393,7 @@ bool PdfUnicodeMaps::Mend(const QString& Path, QString* Why) const
             tail += QByteArray::number(it->second).rightJustified(10, '0') + " 00000 n \n";
     }
     tail += xref->trailer + "startxref\n" + QByteArray::number(table) + "\n%%EOF\n";
-    if (stampOf(file) != read) {
+    if (FileSnapshot::Stamp::Of(file.handle()) != read) {
         if (Why)
             *Why = changedText(Path);
         return false;

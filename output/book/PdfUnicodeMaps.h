@@ -17,6 +17,8 @@
 // without compression, after the pages) are replaced, the objects after the
 // first replaced one move, and the cross-reference table is written anew.
 // Files of any other writer, or without such maps, are left as they are.
+// A test plays another program that rewrites the file between the read and
+// the write at FileReadSeam's moment AfterBytes.
 
 #include <QFont>
 #include <QHash>
@@ -24,7 +26,6 @@
 #include <QSet>
 #include <QString>
 
-#include <functional>
 #include <vector>
 
 class PdfUnicodeMaps
@@ -40,11 +41,6 @@ public:
     // is left as that program made it: false, and Why (when given) says so,
     // naming the file.
     bool Mend(const QString& Path, QString* Why = nullptr) const;
-
-    // Called with the file's path once Mend has read the file, before it
-    // writes the mended maps: what another program does to the file in
-    // that moment (nothing unless a test sets it).
-    static std::function<void(const QString& Path)> AfterRead;
 
     // The code point that a map entry naming CodePoint should name instead:
     // CodePoint itself when it was drawn or no drawn character shares its

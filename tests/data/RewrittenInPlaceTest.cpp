@@ -1,9 +1,10 @@
 // A document that another program rewrites in place (truncates and writes,
-// as a copy over it or a synchronising tool does) while it is opened: the
-// open unpacks the bytes it read of one whole version, waits while the file
-// is caught cut short, and says that another program is changing the file
-// when it never stands still within the open's wait; never a crash, never
-// "damaged" for a file that is whole.
+// as a copy over it or a synchronising tool does) or replaces (deletes and
+// writes anew) while it is opened: the open unpacks the bytes it read of
+// one whole version, waits while the file is caught cut short, empty or
+// gone, and says that another program is changing the file when it never
+// stands still within the open's wait; never a crash, never "damaged" or
+// "not found" for a file that is whole.
 
 #include "DocumentTestSupport.h"
 #include "platform/HeldForWriting.h"
@@ -11,6 +12,7 @@
 #include "data/clsDataAccess.h"
 #include "data/clsFileAccess.h"
 #include "platform/DaoWorkspace.h"
+#include "platform/FileReadSeam.h"
 #include "platform/ProgressBar.h"
 #include "platform/RegularFile.h"
 #include "platform/ScriptedMessageBox.h"
@@ -22,11 +24,12 @@ namespace {
 
 const QString kDocumentApp = QStringLiteral("Kel 4 Document File");
 
-// <file> <version 0> <version 1> ...: another program that rewrites <file>
-// in place at the test's orders, one after another: "cut" truncates it,
-// "copy:<v>" writes version <v> over it as a copy does (truncated first),
-// "copy:<v>:<n>" only its first <n> bytes. Tells "ready", then "done<k>"
-// after its k-th order; 0 when an order fails.
+// <file> <version 0> <version 1> ...: another program that rewrites or
+// replaces <file> at the test's orders, one after another: "cut" truncates
+// it, "copy:<v>" writes version <v> over it as a copy does (truncated
+// first), "copy:<v>:<n>" only its first <n> bytes; "delete" deletes it,
+// "create:<v>" writes version <v> as a new file. Tells "ready", then
+// "done<k>" after its k-th order; 0 when an order fails.
 KEL_TEST_CHILD_ROUTINE(RewriteInPlace)
 {
     const QByteArray file = QFile::encodeName(Args.value(0));
@@ -38,10 +41,17 @@ KEL_TEST_CHILD_ROUTINE(RewriteInPlace)
         const QStringList order = TestChild::NextWord().split(QLatin1Char(':'));
         if (order.first().isEmpty())
             return 0;
-        const int fd = ::open(file.constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (order.first() == QLatin1String("delete")) {
+            if (::unlink(file.constData()) != 0)
+                return 0;
+            TestChild::Tell(QByteArray("done" + QByteArray::number(k)).constData());
+            continue;
+        }
+        const bool create = order.first() == QLatin1String("create");
+        const int fd = ::open(file.constData(), O_WRONLY | O_CLOEXEC | (create ? O_CREAT | O_EXCL : O_TRUNC), 0644);
         if (fd < 0)
             return 0;
-        if (order.first() == QLatin1String("copy")) {
+        if (order.first() == QLatin1String("copy") || create) {
             QByteArray bytes = versions.value(order.value(1).toInt());
             if (order.size() > 2)
                 bytes.truncate(order.value(2).toInt());
@@ -100,27 +110,44 @@ protected:
     DaoWorkspace workspace;
 };
 
-// The moments are the test's: once the header was checked, at the pauses
-// of the open's wait, and while the bytes read are unpacked.
+// The moments are the test's: during the n-th read of the file (the
+// first is the header check's, the later ones the unpacking's), once the
+// header was checked, at the pauses of the open's wait, and while the
+// bytes read are unpacked.
 TEST_F(RewrittenInPlaceTest, AnOpenUnpacksOneWholeVersionOrSaysAnotherProgramIsChangingTheFile)
 {
     const QString doc = dir.filePath(QStringLiteral("doc.qvkel"));
+    const auto at = [](int n, const char* order) {
+        return [n, order](int k) { return k == n ? QString::fromLatin1(order) : QString(); };
+    };
     const struct
     {
         const char* rewrite;
+        // The order during the n-th read of the file (none: "").
+        std::function<QString(int n)> atRead;
         const char* atCheck; // the order once the header was checked
         // The order at the n-th pause of the wait (none: "").
         std::function<QString(int n)> atPause;
         const char* atUnpack; // the order when the unpacking begins its second table
         const char* opens;    // the name of the version opened; none: another program is changing it
     } cases[] = {
-        {"cut after the check, the other version written during the wait", "cut",
-         [](int n) { return n == 1 ? QStringLiteral("copy:1") : QString(); }, nullptr, "物件B"},
-        {"cut after the check and cut short anew at every pause of the wait", "cut",
+        {"cut during the header check's read, empty until the other version is written at the third pause",
+         at(1, "cut"), nullptr, at(3, "copy:1"), nullptr, "物件B"},
+        {"deleted during the header check's read, the other version written anew at the third pause",
+         at(1, "delete"), nullptr, at(3, "create:1"), nullptr, "物件B"},
+        {"cut during the unpacking's read, empty until the other version is written at the third pause",
+         at(2, "cut"), nullptr, at(3, "copy:1"), nullptr, "物件B"},
+        {"deleted during the unpacking's read, the other version written anew at the third pause",
+         at(2, "delete"), nullptr, at(3, "create:1"), nullptr, "物件B"},
+        {"one version and the other written over it during every read",
+         [](int n) { return QStringLiteral("copy:%1").arg(n % 2); }, nullptr, {}, nullptr, nullptr},
+        {"cut after the check, the other version written during the wait", {}, "cut", at(1, "copy:1"), nullptr,
+         "物件B"},
+        {"cut after the check and cut short anew at every pause of the wait", {}, "cut",
          [](int n) { return QStringLiteral("copy:0:%1").arg(n % 2 ? 40 : 80); }, nullptr, nullptr},
         // Last: a map of the file cut off under the unpacking ended the
         // process.
-        {"the other version copied over it while its bytes are unpacked", nullptr, {}, "copy:1", "物件A"},
+        {"the other version copied over it while its bytes are unpacked", {}, nullptr, {}, "copy:1", "物件A"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.rewrite);
@@ -137,6 +164,11 @@ TEST_F(RewrittenInPlaceTest, AnOpenUnpacksOneWholeVersionOrSaysAnotherProgramIsC
             EXPECT_TRUE(rewriter.heard(QByteArray("done" + QByteArray::number(++orders)).constData()))
                 << rewriter.Why().toStdString();
         };
+        int reads = 0;
+        const FileReadSeam seam([&](FileReadSeam::Moment When, const QString&) {
+            if (When == FileReadSeam::Moment::AfterBytes && c.atRead)
+                order(c.atRead(++reads));
+        });
         int pauses = 0;
         const CountedWaits waits([&] {
             if (c.atPause)
@@ -168,7 +200,7 @@ TEST_F(RewrittenInPlaceTest, AnOpenUnpacksOneWholeVersionOrSaysAnotherProgramIsC
                 ASSERT_EQ(box.Messages().size(), 1);
                 EXPECT_TRUE(box.Messages()[0].prompt.startsWith(
                     QLatin1Char('\'') + doc
-                    + QStringLiteral("' は、別のプログラムがこのファイルを書き換えているため、読み込めません。")))
+                    + QStringLiteral("' は、別のプログラムがこのファイルを書き換えているか置き換えているため、読み込めません。")))
                     << box.Messages()[0].prompt.toStdString();
                 // Within the open's one wait, and a reader's wait for a
                 // moment the file stands still.

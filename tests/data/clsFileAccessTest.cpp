@@ -4,8 +4,12 @@
 
 #include "DocumentTestSupport.h"
 
+#include "data/DataFileDamagedError.h"
 #include "data/clsFileAccess.h"
 #include "platform/DaoConstants.h"
+#include "platform/FileChangingError.h"
+#include "platform/FileReadSeam.h"
+#include "platform/HeldForWriting.h"
 #include "platform/MessageBoxService.h"
 #include "platform/ProgressBar.h"
 #include "platform/ScriptedMessageBox.h"
@@ -15,6 +19,7 @@
 #include <QStandardPaths>
 
 #include <random>
+#include <stdexcept>
 
 namespace {
 
@@ -311,13 +316,93 @@ TEST_F(FileAccessTest, HeaderReadsBackAndTellsReadOnlyFiles)
     ASSERT_TRUE(access.ReadHeader(file, app, version, name, readOnly));
     EXPECT_TRUE(readOnly);
 
-    // Missing, empty and cut-off files give false and empty texts.
+    // Empty and cut-off files and folders give false and empty texts (an
+    // empty file once the wait for its content is spent); a missing file
+    // is not found.
+    const CountedWaits waits;
     writeBytes(path(QStringLiteral("cut.qvkel")), fileBytes(file).left(10));
     writeBytes(path(QStringLiteral("empty.qvkel")), QByteArray());
-    for (const QString& bad : {path(QStringLiteral("missing.qvkel")), path(QStringLiteral("cut.qvkel")),
-                               path(QStringLiteral("empty.qvkel")), dir.path()}) {
+    for (const QString& bad : {path(QStringLiteral("cut.qvkel")), path(QStringLiteral("empty.qvkel")), dir.path()}) {
         EXPECT_FALSE(access.ReadHeader(bad, app, version, name, readOnly)) << bad.toStdString();
         EXPECT_TRUE(app.isEmpty() && version.isEmpty() && name.isEmpty());
+    }
+    try {
+        access.ReadHeader(path(QStringLiteral("missing.qvkel")), app, version, name, readOnly);
+        ADD_FAILURE() << "a missing file read";
+    } catch (const DaoError& e) {
+        EXPECT_EQ(e.Number(), DaoErr::FileNotFound);
+    }
+}
+
+// The header and the table list are read from one still version: a file
+// caught cut short or empty while another program writes it is looked at
+// again, and one that changes during every read is said to be changing,
+// not taken for a file of another kind.
+TEST_F(FileAccessTest, HeaderAndTableListAreReadAgainWhileAnotherProgramWritesTheFile)
+{
+    pack(kInformation);
+    const QString file = path(QStringLiteral("t.qvkel"));
+    const QByteArray whole = fileBytes(file);
+    QString app, version, name;
+    bool readOnly = false;
+    QStringList tables;
+    QList<qint32> counts;
+    for (const int cut : {10, 0}) {
+        SCOPED_TRACE(cut);
+        for (const bool header : {true, false}) {
+            SCOPED_TRACE(header ? "the header" : "the table list");
+            writeBytes(file, whole.left(cut));
+            int pauses = 0;
+            // Bytes cut short are looked at again once; an empty file all
+            // through the wait.
+            const CountedWaits waits([&] {
+                if (++pauses == (cut ? 1 : 3))
+                    writeBytes(file, whole);
+            });
+            if (header) {
+                ASSERT_TRUE(access.ReadHeader(file, app, version, name, readOnly));
+                EXPECT_EQ(name, QStringLiteral("物件A"));
+            } else {
+                ASSERT_NO_THROW(access.ReadTableList(file, tables, counts));
+                EXPECT_EQ(tables, QStringList{QStringLiteral("Information")});
+            }
+        }
+    }
+
+    int reads = 0;
+    const FileReadSeam seam([&](FileReadSeam::Moment When, const QString&) {
+        if (When == FileReadSeam::Moment::AfterBytes)
+            writeBytes(file, ++reads % 2 ? whole.left(10) : whole);
+    });
+    const CountedWaits waits;
+    EXPECT_THROW(access.ReadHeader(file, app, version, name, readOnly), FileChangingError);
+    EXPECT_THROW(access.ReadTableList(file, tables, counts), FileChangingError);
+}
+
+// A file far larger than any document (a tail of gigabytes, sparse) is
+// refused by its size, with its word, before it is read.
+TEST_F(FileAccessTest, AFileLargerThanAnyDocumentIsRefusedByItsSizeBeforeItIsRead)
+{
+    pack(kInformation);
+    const QString file = path(QStringLiteral("t.qvkel"));
+    ASSERT_TRUE(QFile::resize(file, 4LL * 1024 * 1024 * 1024));
+    const QString word = QStringLiteral("ファイルが大きすぎるため、読み込めません（4294967296 バイト。"
+                                        "このプログラムが書くファイルは 2147483647 バイトまでです）。");
+    QStringList tables;
+    QList<qint32> counts;
+    // Read, the file would take its gigabytes of memory and its time.
+    const FileReadSeam seam([](FileReadSeam::Moment, const QString&) { throw std::runtime_error("the file is read"); });
+    for (const bool list : {false, true}) {
+        SCOPED_TRACE(list ? "the table list" : "the unpacking");
+        try {
+            if (list)
+                access.ReadTableList(file, tables, counts);
+            else
+                access.FileToDatabase(file, path(QStringLiteral("big.db")), nullptr);
+            ADD_FAILURE() << "read";
+        } catch (const DataFileDamagedError& e) {
+            EXPECT_EQ(e.Description().toStdString(), word.toStdString());
+        }
     }
 }
 

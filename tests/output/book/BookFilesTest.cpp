@@ -11,6 +11,7 @@
 #include "output/book/BookXlsxWriter.h"
 #include "output/book/PdfJoiner.h"
 #include "output/book/PdfUnicodeMaps.h"
+#include "platform/FileReadSeam.h"
 
 #include <gtest/gtest.h>
 
@@ -624,9 +625,14 @@ TEST(BookFilesTest, PdfRewrittenByAnotherProgramWhileMendedIsLeftToIt)
 
     rewrite(unmended);
     const QByteArray theirs = "%PDF-1.4\n% another program's file\n";
-    PdfUnicodeMaps::AfterRead = [&](const QString&) { rewrite(theirs); };
-    const bool mended = drawn.Mend(path, &why);
-    PdfUnicodeMaps::AfterRead = nullptr;
+    bool mended = true;
+    {
+        const FileReadSeam seam([&](FileReadSeam::Moment When, const QString&) {
+            if (When == FileReadSeam::Moment::AfterBytes)
+                rewrite(theirs);
+        });
+        mended = drawn.Mend(path, &why);
+    }
     EXPECT_FALSE(mended);
     EXPECT_EQ(why.toStdString(),
               (QLatin1Char('\'') + path +

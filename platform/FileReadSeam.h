@@ -1,0 +1,47 @@
+#pragma once
+// The moments of a read of a file at which a test plays another program
+// that changes the file meanwhile: the snapshot's reads (FileSnapshot) and
+// the PDF's mending (PdfUnicodeMaps), which read a file that another
+// program may rewrite. Also how the file system shows a file's stamp to
+// the snapshot, so that a test can play one that keeps less of it (coarse
+// times, none at all). Nothing happens at these moments unless a test made
+// a FileReadSeam.
+
+#include "platform/FileSnapshot.h"
+
+#include <QString>
+
+#include <functional>
+
+class FileReadSeam
+{
+public:
+    enum class Moment
+    {
+        // A read took the file's stamp and is about to read its bytes.
+        BeforeBytes,
+        // A read has its bytes: the snapshot next takes the stamp it judges
+        // them by, the PDF's mending next writes what it mended.
+        AfterBytes,
+    };
+    using Hook = std::function<void(Moment, const QString& Path)>;
+    // Changes a stamp of the file Path as a file system that keeps less
+    // would show it (a field it does not keep set to 0).
+    using Shown = std::function<void(const QString& Path, FileSnapshot::Stamp& Stamp)>;
+
+    // While it lives, At runs at every moment of every read (on the thread
+    // that reads), and the stamps that the snapshot takes pass through
+    // Show (when given).
+    explicit FileReadSeam(Hook At, Shown Show = {});
+    ~FileReadSeam();
+    FileReadSeam(const FileReadSeam&) = delete;
+    FileReadSeam& operator=(const FileReadSeam&) = delete;
+
+    // What the readers call at their moments, and on their stamps.
+    static void Reach(Moment When, const QString& Path);
+    static void Show(const QString& Path, FileSnapshot::Stamp& Stamp);
+
+private:
+    Hook m_at;
+    Shown m_show;
+};
