@@ -320,9 +320,14 @@ bool clsEditFlexGrid::PasteCells()
             continue;
         ++rowsInRange;
         QStringList cells = lines.at(j).isEmpty() ? QStringList() : lines.at(j).split(QLatin1Char('\t'));
-        // The values the line gives (an empty line gives the empty value);
-        // the cells past them take empty texts.
+        // The values the line gives (an empty line gives the empty value).
+        // The cells past them keep what they hold: a line shorter than the
+        // block gives them no value, and an empty text written there would
+        // run the page's rule for an emptied cell (an emptied wall area
+        // empties the wall's width and height). An empty line empties its
+        // row's cells.
         const qsizetype lineValues = std::max<qsizetype>(1, cells.size());
+        const bool emptyLine = lines.at(j).isEmpty();
         while (cells.size() < w)
             cells << QString();
         int k = 0;
@@ -340,6 +345,10 @@ bool clsEditFlexGrid::PasteCells()
             if (g->ColHidden(c))
                 continue;
             ++colsHere;
+            if (!rowPaste && k >= lineValues && !emptyLine) {
+                ++k;
+                continue;
+            }
             // A picture-only column shows a picture chosen by its button,
             // and a cell chosen by its button what it chose: a pasted piece
             // of text goes into neither.

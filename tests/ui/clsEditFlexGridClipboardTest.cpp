@@ -77,6 +77,43 @@ TEST_F(Clipboard, PasteFillsTilesAndCutsAtTheSelection)
     }
 }
 
+// A line shorter than the block gives no value to the cells past its own:
+// they keep their texts and the window hears of no change there (its rule
+// for an emptied cell does not run), from one cell and tiled alike. An
+// empty value the line gives empties its cell, and an empty line its row.
+TEST_F(Clipboard, ALineShorterThanTheBlockLeavesTheCellsPastItsValues)
+{
+    const struct {
+        const char* name;
+        QString text;
+        QRect target; // columns x rows of the selection
+        QString after;
+    } cases[] = {
+        {"from one cell", "1\t2\r\n\t\t3\r\n", QRect(QPoint(1, 1), QPoint(1, 1)), "1|2|c|d/||3|h/i|j|k|l"},
+        {"tiled over a larger selection", "1\t2\t3\r\n4\r\n", QRect(QPoint(1, 1), QPoint(4, 3)),
+         "1|2|3|1/4|f|g|4/1|2|3|1"},
+        {"an empty value at a line's end", "1\t2\t\r\n4\r\n", QRect(QPoint(2, 1), QPoint(2, 1)), "a|1|2|/e|4|g|h/i|j|k|l"},
+        {"an empty line", "1\t2\r\n\r\n3\r\n", QRect(QPoint(1, 1), QPoint(1, 1)), "1|2|c|d/||g|h/3|j|k|l"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fill({"a|b|c|d", "e|f|g|h", "i|j|k|l"});
+        const QString before = texts(1, 3);
+        QSignalSpy changed(grid, &FlexGrid::CellChanged);
+        setClip(c.text);
+        grid->Select(c.target.top(), c.target.left(), c.target.bottom(), c.target.right());
+        EXPECT_TRUE(wrapper.Paste());
+        EXPECT_EQ(texts(1, 3), c.after);
+        // The window heard of every cell changed, and of none kept.
+        const QStringList was = before.split('/'), now = c.after.split('/');
+        for (const QList<QVariant>& signal : changed) {
+            const int row = signal.at(0).toInt(), col = signal.at(1).toInt();
+            EXPECT_NE(was.at(row - 1).split('|').at(col - 1), now.at(row - 1).split('|').at(col - 1))
+                << "told of a change at " << row << ", " << col;
+        }
+    }
+}
+
 // Every line or value of a paste that finds no cell is named in one word
 // with its reason: lines past the last row (the grid's rows, its budget, or
 // the window's own reason for it), beyond the selected rows, values beyond

@@ -71,19 +71,11 @@ protected:
         ASSERT_TRUE(doc.masterOpened);
         ASSERT_TRUE(doc.documentOpened);
         attachCatalogue();
-        auto add = [](int kind, const char* name) {
-            clsWalls& walls = *ProjectModel::Current().Walls;
-            auto w = walls.NewItem();
-            w->SetWallTypeID(kind);
-            w->SetName(T(name));
-            walls.Update(w);
-            return w->ID();
-        };
-        eave = add(1, "庇1");
-        glass = add(2, "G-1");
-        outer = add(3, "OW-1");
-        outer2 = add(3, "OW-2");
-        under = add(8, "UW-1");
+        eave = addWall(1, "庇1");
+        glass = addWall(2, "G-1");
+        outer = addWall(3, "OW-1");
+        outer2 = addWall(3, "OW-2");
+        under = addWall(8, "UW-1");
         // A ground-temperature row, so that depths can be chosen.
         DaoRecordset& ground = doc.Document().rs設計用地中温度;
         DaoRecordset probe = ground.Clone();
@@ -110,6 +102,16 @@ protected:
         ProjectModel::Current().Walls.reset();
     }
 
+    // A construction of the kind added to the catalogue: its ID.
+    static int addWall(int kind, const char* name)
+    {
+        clsWalls& walls = *ProjectModel::Current().Walls;
+        auto w = walls.NewItem();
+        w->SetWallTypeID(kind);
+        w->SetName(T(name));
+        walls.Update(w);
+        return w->ID();
+    }
     static void attachCatalogue()
     {
         ProjectModel& m = ProjectModel::Current();
@@ -509,6 +511,137 @@ TEST_F(RoomWalls, ValuesPastedOntoCellsTheRowLocksAreNamed)
                            cell(3, P::WallColHeight), cell(3, P::WallColDirection)}),
               shown)
         << "stored as shown";
+}
+
+// Two lines pasted by Ctrl+V onto a wall's 幅, the first giving 幅 and 高さ
+// and the second an area for the row below (「10⇥2」 / 「⇥⇥18」), over every
+// pair of kinds the page treats apart: outer kinds, windows, inner walls,
+// underground walls and 土間床 by depth and by perimeter. The values given
+// are written; the area of the upper wall follows its new 幅 × 高さ (the
+// first line gave it no area, so it keeps its dimensions); every other cell,
+// and every cell whose value was refused, shows what it showed before. The
+// grid then shows what is stored, after a save and a reopen.
+TEST_F(RoomWalls, TwoLinesPastedOverTwoWallsEmptyNoCellTheyGiveNoValue)
+{
+    const int roof = addWall(WallTypeRoof, "R-1"), piloti = addWall(WallTypePilotiFloor, "PF-1"),
+              inner = addWall(WallTypeInnerWall, "IW-1"), ceiling = addWall(WallTypeCeilingFloor, "CF-1"),
+              slab = addWall(WallTypeSlabOnGrade, "SF-1");
+    // A wall: direction, construction, ground (-1 none; 0 by perimeter) and
+    // the 幅, 高さ or area typed.
+    struct Wall {
+        int dir, id, ground;
+        const char *width, *height, *area;
+    };
+    const Wall outerWall{7, outer, -1, "6", "4.2", ""}, slabByPerimeter{0, slab, 0, "", "", "30"};
+    // The cells expected after the paste: 幅, 高さ, 面積, and the total.
+    struct Cells {
+        const char *width, *height, *area, *total;
+    };
+    const Cells upperTaken{"10.00", "2.00", "20.0", "20.0 ㎡"}, perimeter18{"", "", "18.0", "18.0 ｍ"};
+    const struct Case {
+        const char* why;
+        Wall upper, lower;
+        const char* pasted;
+        Cells upperAfter, lowerAfter;
+        const char* named; // a piece of the paste's word, or none
+    } cases[] = {
+        {"an outer wall over a 土間床 by perimeter", outerWall, slabByPerimeter, "10\t2\r\n\t\t18\r\n", upperTaken,
+         perimeter18, nullptr},
+        {"a roof over a 土間床 by perimeter", {2, roof, -1, "18", "12", ""}, slabByPerimeter, "17\t12\r\n\t\t31\r\n",
+         {"17.00", "12.00", "204.0", "204.0 ㎡"}, {"", "", "31.0", "31.0 ｍ"}, nullptr},
+        {"a piloti floor over an underground wall by perimeter", {1, piloti, -1, "5", "4", ""},
+         {0, under, 0, "", "", "24"}, "10\t2\r\n\t\t18\r\n", upperTaken, perimeter18, nullptr},
+        {"a window over a 土間床 by perimeter", {9, glass, -1, "1.5", "2", ""}, slabByPerimeter,
+         "10\t2\r\n\t\t18\r\n", upperTaken, perimeter18, nullptr},
+        {"an inner wall over a 土間床 by perimeter", {0, inner, -1, "3", "2.7", ""}, slabByPerimeter,
+         "10\t2\r\n\t\t18\r\n", upperTaken, perimeter18, nullptr},
+        {"a ceiling over an underground wall by perimeter", {0, ceiling, -1, "8", "6", ""},
+         {0, under, 0, "", "", "24"}, "10\t2\r\n\t\t18\r\n", upperTaken, perimeter18, nullptr},
+        {"an underground wall by depth over a 土間床 by perimeter", {0, under, 1, "10", "3", ""}, slabByPerimeter,
+         "10\t2\r\n\t\t18\r\n", upperTaken, perimeter18, nullptr},
+        {"a 土間床 by depth over an outer wall: the empty values given are written", {0, slab, 1, "8", "6", ""},
+         outerWall, "10\t2\r\n\t\t18\r\n", upperTaken, {"", "", "18.0", "18.0 ㎡"}, nullptr},
+        {"the perimeter's locked 幅 and 高さ refused", outerWall, slabByPerimeter, "10\t2\r\n5\t3\t18\r\n", upperTaken,
+         perimeter18, "幅・高さはこの行では入力できない"},
+        {"a 高さ that is no number refused", outerWall, slabByPerimeter, "10\tx\r\n\t\t18\r\n",
+         {"10.00", "4.20", "42.0", "42.0 ㎡"}, perimeter18, "「x」"},
+    };
+    // Each case on rows of its own, below a wall the paste does not reach
+    // (an outer wall of another direction).
+    auto upperRow = [](int i) { return 3 * i + 2; };
+    open();
+    auto make = [&](int row, const Wall& w) {
+        enter(row, w.dir, w.id, [&](Dialog& d) {
+            if (w.ground >= 0)
+                d.ClickItem(d.lvwGroundList, K(w.ground));
+            // Outer kinds keep their windows: several face one direction.
+            if (w.id == outer || w.id == outer2 || w.id == roof || w.id == piloti)
+                d.ClickItem(d.lvwOuterWallGlassCalcList, K(2));
+        });
+        ASSERT_EQ(modUtilityMath::ValLongClamped(cell(row, P::WallColWallID)), w.id) << "row " << row;
+        if (*w.area)
+            type(row, P::WallColArea, w.area);
+        if (*w.width)
+            type(row, P::WallColWidth, w.width);
+        if (*w.height)
+            type(row, P::WallColHeight, w.height);
+    };
+    const int n = int(std::size(cases));
+    for (int i = 0; i < n; ++i) {
+        ASSERT_NO_FATAL_FAILURE(make(upperRow(i) - 1, {5, outer2, -1, "6", "4.2", ""}));
+        ASSERT_NO_FATAL_FAILURE(make(upperRow(i), cases[i].upper));
+        ASSERT_NO_FATAL_FAILURE(make(upperRow(i) + 1, cases[i].lower));
+    }
+    const int rows = upperRow(n - 1) + 1;
+    ASSERT_EQ(roomWalls().Count(), rows);
+    // Every cell a user sees, and the IDs the row holds.
+    auto shown = [&] {
+        std::vector<QStringList> t(size_t(rows + 1));
+        for (int r = 1; r <= rows; ++r)
+            for (int c = P::WallColDirection; c < P::WallColSpace; ++c)
+                t[size_t(r)] << cell(r, c);
+        return t;
+    };
+    auto expected = shown();
+    for (int i = 0; i < n; ++i) {
+        const Case& c = cases[i];
+        for (const auto& [row, after] : {std::pair{upperRow(i), c.upperAfter}, std::pair{upperRow(i) + 1, c.lowerAfter}}) {
+            QStringList& t = expected[size_t(row)];
+            t[P::WallColWidth - 1] = T(after.width);
+            t[P::WallColHeight - 1] = T(after.height);
+            t[P::WallColArea - 1] = T(after.area);
+            t[P::WallColTotal - 1] = T(after.total);
+        }
+    }
+
+    ASSERT_NO_FATAL_FAILURE(showActive());
+    PasteShortcut paste(page.get(), doc.main.EditManager());
+    for (int i = 0; i < n; ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.why);
+        const QStringList words = PasteByKeys(page->fgWallList, upperRow(i), P::WallColWidth, T(c.pasted), doc.messages);
+        if (c.named) {
+            ASSERT_EQ(words.size(), 1);
+            EXPECT_TRUE(words.first().contains(T(c.named))) << words.first().toStdString();
+        } else {
+            EXPECT_EQ(words, QStringList());
+        }
+    }
+    const auto after = shown();
+    for (int r = 1; r <= rows; ++r)
+        EXPECT_EQ(after[size_t(r)], expected[size_t(r)]) << "row " << r;
+
+    bool cancel = true;
+    page->DataUpdate(cancel);
+    ASSERT_FALSE(cancel);
+    close();
+    ProjectModel::Current().Walls->Save();
+    doc.SaveAndReopen();
+    attachCatalogue();
+    open();
+    const auto reopened = shown();
+    for (int r = 1; r <= rows; ++r)
+        EXPECT_EQ(reopened[size_t(r)], after[size_t(r)]) << "row " << r << " stored as shown";
 }
 
 // Letters pasted by Ctrl+V onto the widths of three walls: each is named
