@@ -700,7 +700,7 @@ qint16 clsFileAccess::ReadTableList(const QString& FileName, QStringList& TableN
 }
 
 bool clsFileAccess::DatabaseToFile(const QString& DatabaseFile, const QString& FileName, ProgressBar* progressBar,
-                                   FileShareLock* KeepLock)
+                                   FileShareLock* KeepLock, std::optional<FileSnapshot::Stamp>* Version)
 {
     DaoDatabase db = DaoDatabase::Open(DatabaseFile, true, true);
     DatabaseCloser closer(db);
@@ -799,6 +799,6 @@ bool clsFileAccess::DatabaseToFile(const QString& DatabaseFile, const QString& F
     }
     db.Close();
 
-    modDataAccess::WriteFileReplacing(FileName, w.Bytes(), KeepLock);
+    modDataAccess::WriteFileReplacing(FileName, w.Bytes(), KeepLock, Version);
     return true;
 }

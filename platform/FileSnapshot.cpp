@@ -15,26 +15,14 @@
 
 namespace {
 
-// What tells one version of a file from another without its bytes.
-struct Stamp
-{
-    dev_t device = 0;
-    ino_t inode = 0;
-    qint64 size = -1;
-    qint64 modified = 0;
-    qint64 modifiedNs = 0;
-    qint64 changed = 0;
-    qint64 changedNs = 0;
+using Stamp = FileSnapshot::Stamp;
 
-    explicit Stamp(const struct stat& st)
-        : device(st.st_dev), inode(st.st_ino), size(qint64(st.st_size)), modified(qint64(st.st_mtim.tv_sec)),
-          modifiedNs(qint64(st.st_mtim.tv_nsec)), changed(qint64(st.st_ctim.tv_sec)),
-          changedNs(qint64(st.st_ctim.tv_nsec))
-    {
-    }
-    Stamp() = default;
-    bool operator==(const Stamp&) const = default;
-};
+Stamp stampOf(const struct stat& st)
+{
+    return Stamp{quint64(st.st_dev),        quint64(st.st_ino),         qint64(st.st_size),
+                 qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec), qint64(st.st_ctim.tv_sec),
+                 qint64(st.st_ctim.tv_nsec)};
+}
 
 // One read of the file.
 struct Version
@@ -76,13 +64,21 @@ Version readOnce(const QString& path, qint64 limit)
     struct stat after;
     if (::fstat(fd, &after) != 0)
         DaoError::Raise(DaoErr::CannotOpenFile, path);
-    v.stamp = Stamp(before);
-    v.still = got == wanted && Stamp(after) == v.stamp;
+    v.stamp = stampOf(before);
+    v.still = got == wanted && stampOf(after) == v.stamp;
     v.bytes.resize(std::min(got, wanted));
     return v;
 }
 
 } // namespace
+
+std::optional<FileSnapshot::Stamp> FileSnapshot::StampOf(const QString& Path)
+{
+    struct stat st;
+    if (Path.isEmpty() || ::stat(QFile::encodeName(Path).constData(), &st) != 0)
+        return std::nullopt;
+    return stampOf(st);
+}
 
 QByteArray FileSnapshot::Read(const QString& Path, const Check& Whole, qint64 Limit)
 {

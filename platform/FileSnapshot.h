@@ -25,10 +25,33 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class FileSnapshot
 {
 public:
+    // What tells one version of a file from another without its bytes: the
+    // file itself (device and inode: a file renamed over it is another
+    // one), its size and its modification and change times to the
+    // nanosecond (a copy written over it in place moves them; a tool that
+    // sets the modification time back still moves the change time).
+    struct Stamp
+    {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = -1;
+        qint64 modified = 0;
+        qint64 modifiedNs = 0;
+        qint64 changed = 0;
+        qint64 changedNs = 0;
+        bool operator==(const Stamp&) const = default;
+        // Whether both name the same file (whatever its content).
+        bool SameFile(const Stamp& Other) const { return device == Other.device && inode == Other.inode; }
+    };
+    // The stamp of the file Path names now (a symbolic link followed);
+    // none when it cannot be looked at (missing, say).
+    static std::optional<Stamp> StampOf(const QString& Path);
+
     // Whether Bytes are a whole file of the caller's kind.
     using Check = std::function<bool(const QByteArray& Bytes)>;
 
