@@ -68,8 +68,9 @@ TEST_F(MainWindowTest, ADocumentWhoseFolderVanishedKeepsItsEditsAndSavesElsewher
 TEST_F(MainWindowTest, ASaveOverADocumentAnotherProgramCopiedOverSaysSoAndWritesNothing)
 {
     start();
-    setGeneralText(gdiAreaPointName, QStringLiteral("品川区"));
     const QString theirs = saveAs(QStringLiteral("theirs.qvkel"));
+    setGeneralText(gdiAreaPointName, QStringLiteral("品川区"));
+    window->CommandDo(QStringLiteral("Save"));
     setGeneralText(gdiAreaPointName, QStringLiteral("港区"));
     const QString file = saveAs(QStringLiteral("office.qvkel"));
     ASSERT_TRUE(window->close());
