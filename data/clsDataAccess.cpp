@@ -428,6 +428,13 @@ bool clsDataAccess::openWithinBudget(const QString& FileName, bool NewFile, bool
     // A wait above that a close request ended is no read-only open: the
     // next step does not run.
 
+    // The version of the file that saves write, taken before anything of
+    // its content is read: a later save writes over it only while it is
+    // still this one, so that a change by another program (during the open
+    // as well) is never written over unsaid.
+    const std::optional<FileSnapshot::Stamp> fileVersion =
+        newFile ? std::nullopt : FileSnapshot::Stamp::Of(FileName);
+
     // The working copy, made from the source.
     const auto makeCopy = [&] {
         if (!RunStep([&] { m_TempFileName = WorkingCopyOwner::MakeOwnedCopy(m_Prefix, m_TempFolder); }, suffix))
@@ -529,6 +536,7 @@ bool clsDataAccess::openWithinBudget(const QString& FileName, bool NewFile, bool
     m_DisplayFileName.clear();
     m_NewFile = newFile;
     m_ReadOnly = newFile ? false : readOnly;
+    m_FileVersion = fileVersion;
     RecordTime();
     if (!RunStep([&] { DatabaseOpen(); }, suffix))
         return giveUp();
@@ -764,6 +772,15 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
 {
     Written = false;
     int code = 0;
+    // The version of the target this handle knows: that of the open file
+    // (also when it is missing now: a file another program puts there
+    // meanwhile is not written over), none of any other file.
+    const bool toOpenFile =
+        !m_NewFile && !m_FileName.isEmpty()
+        && (sameFile(FileName, m_FileName)
+            || QFileInfo(FileName).absoluteFilePath() == QFileInfo(m_FileName).absoluteFilePath());
+    std::optional<FileSnapshot::Stamp> version = toOpenFile ? m_FileVersion : std::nullopt;
+    QString changed;
     if (RegularFile::IsOtherThanRegular(FileName)) {
         code = 4;
     } else if (QFileInfo::exists(FileName)) {
@@ -777,8 +794,8 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
             code = 1;
         else if (FileShareLock::IsReadOnlyFile(FileName))
             code = 1;
-        else if (isOpenFile && m_Lock.IsOpen() && !m_Lock.HoldsFile(FileName))
-            code = 5; // another program put a file in place of the one this handle holds
+        else if (!(changed = modDataAccess::ChangedSinceText(FileName, version)).isEmpty())
+            code = 5; // another program put a file in place of the one this handle read, or wrote it
         else if (!(isOpenFile && m_Lock.IsOpen()) && !FileShareLock::CanOpenForWrite(FileName))
             code = 2; // held by another opener
     }
@@ -800,7 +817,7 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
                     MessageBoxService::OKOnly | MessageBoxService::Critical);
         return false;
     case 5:
-        ShowMessage(modDataAccess::ReplacedFileText(FileName), MessageBoxService::OKOnly | MessageBoxService::Critical);
+        ShowMessage(changed, MessageBoxService::OKOnly | MessageBoxService::Critical);
         return false;
     default:
         break;
@@ -842,10 +859,10 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
         [&] {
             RestoreClosedCopy(keeper);
             if (m_PlainFile) {
-                modDataAccess::CopyFileReplacing(m_TempFileName, FileName, &m_Lock);
+                modDataAccess::CopyFileReplacing(m_TempFileName, FileName, &m_Lock, &version);
                 written = true;
             } else {
-                written = m_FileAccess->DatabaseToFile(m_TempFileName, FileName, m_ProgressBar, &m_Lock);
+                written = m_FileAccess->DatabaseToFile(m_TempFileName, FileName, m_ProgressBar, &m_Lock, &version);
             }
         },
         QString());
@@ -863,6 +880,7 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
         m_NewFile = false;
         m_ReadOnly = false;
         m_Modified = false;
+        m_FileVersion = version;
         RecordTime();
         Written = true;
     }

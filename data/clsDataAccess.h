@@ -45,6 +45,7 @@
 
 #include "platform/DaoDatabase.h"
 #include "platform/FileShareLock.h"
+#include "platform/FileSnapshot.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -53,6 +54,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class clsFileAccess;
 class DaoRecordset;
@@ -106,9 +108,13 @@ public:
     // Writes the working copy to FileName (copied or packed). Refuses a
     // read-only target ("' は読み取り専用です。保存できません。"), one that
     // another opener denies writing ("' は使用中です。保存できません。"), and
-    // the open file itself when the path no longer names the file this handle
-    // holds (another program put a file in its place:
-    // modDataAccess::ReplacedFileText). A target that is not
+    // the open file itself when it is no longer the version this handle read
+    // at the open or wrote at its last save: the path names another file
+    // (another program put a file in its place:
+    // modDataAccess::ReplacedFileText), or the file changed (another program
+    // wrote it in place: modDataAccess::ChangedFileText). A file changed
+    // while the save is under way is refused the same way, just before it
+    // would be replaced. A target that is not
     // a regular file is refused with "' は通常のファイルではないため、保存
     // できません。". The lock on the open file is kept while it is replaced,
     // and afterwards holds the file written: no other instance can open it
@@ -309,5 +315,10 @@ private:
     bool m_MessageEnabled = true;
     Failure m_LastFailure = Failure::None;
     FileStamp m_RecordedTime;
+    // The version of FileName this handle read at the open (taken before
+    // its content is read, so that a change during the open counts) or
+    // wrote at its last save: a save writes over FileName only while it is
+    // still that version. None for a new file.
+    std::optional<FileSnapshot::Stamp> m_FileVersion;
     ProgressBar* m_ProgressBar = nullptr;
 };

@@ -720,7 +720,7 @@ qint16 clsFileAccess::ReadTableList(const QString& FileName, QStringList& TableN
 }
 
 bool clsFileAccess::DatabaseToFile(const QString& DatabaseFile, const QString& FileName, ProgressBar* progressBar,
-                                   FileShareLock* KeepLock)
+                                   FileShareLock* KeepLock, std::optional<FileSnapshot::Stamp>* Version)
 {
     DaoDatabase db = DaoDatabase::Open(DatabaseFile, true, true);
     DatabaseCloser closer(db);
@@ -823,6 +823,6 @@ bool clsFileAccess::DatabaseToFile(const QString& DatabaseFile, const QString& F
         throw DaoError(DaoErr::Overflow, QStringLiteral("文書が大きすぎるため、保存できません（%1 バイト。保存できるのは %2 バイトまでです）。")
                                              .arg(w.Bytes().size())
                                              .arg(MaxFileBytes));
-    modDataAccess::WriteFileReplacing(FileName, w.Bytes(), KeepLock);
+    modDataAccess::WriteFileReplacing(FileName, w.Bytes(), KeepLock, Version);
     return true;
 }

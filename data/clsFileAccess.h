@@ -23,12 +23,16 @@
 //
 // No state is kept between calls.
 
+#include "platform/FileSnapshot.h"
+
 #include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <optional>
 
 class FileShareLock;
 class ProgressBar;
@@ -84,9 +88,10 @@ public:
     // untouched: among them a Text value, name or header string longer than
     // 255 bytes, reported with its table and field. KeepLock: the lock of
     // the instance that has FileName open, kept on the file across the
-    // replacement (modDataAccess::WriteFileReplacing).
+    // replacement, and Version, the version of FileName it knows
+    // (modDataAccess::WriteFileReplacing).
     bool DatabaseToFile(const QString& DatabaseFile, const QString& FileName, ProgressBar* progressBar,
-                        FileShareLock* KeepLock = nullptr);
+                        FileShareLock* KeepLock = nullptr, std::optional<FileSnapshot::Stamp>* Version = nullptr);
 
     // The number of tables of a packed file, with their names and record
     // counts (index 0 upward). Raises like FileToDatabase for a damaged file.

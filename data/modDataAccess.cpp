@@ -70,7 +70,7 @@ namespace {
 // it replaces as well: left beside the new file, the next opener would play
 // it back into it.
 void replaceFile(const QString& fileName, const std::function<int(int)>& fill, FileShareLock* keepLock,
-                 bool database)
+                 bool database, std::optional<FileSnapshot::Stamp>* version)
 {
     // Follow a symbolic link so that the link itself stays.
     QString target = QFileInfo(fileName).absoluteFilePath();
@@ -123,6 +123,14 @@ void replaceFile(const QString& fileName, const std::function<int(int)>& fill, F
         ::unlink(scratch.constData());
         throw DaoError(-1, modDataAccess::ReplacedFileText(fileName));
     }
+    // Nor is a file another program wrote since the caller read it.
+    if (error == 0 && exists && version) {
+        const QString changed = modDataAccess::ChangedSinceText(fileName, *version);
+        if (!changed.isEmpty()) {
+            ::unlink(scratch.constData());
+            throw DaoError(-1, changed);
+        }
+    }
     // A database in write-ahead-log mode that another program has open is
     // that program's file being written: a file put in its place would
     // meet its log (played into the new file, it damages it). A log that
@@ -147,6 +155,8 @@ void replaceFile(const QString& fileName, const std::function<int(int)>& fill, F
         ::unlink(scratch.constData());
         DaoError::RaiseWriteFailure(fileName, error);
     }
+    if (version)
+        *version = FileSnapshot::Stamp::Of(target);
     if (database)
         QFile::remove(DaoDatabase::JournalName(target));
     if (keepLock) {
@@ -172,6 +182,22 @@ QString ReplacedFileText(const QString& FileName)
 {
     return QLatin1Char('\'') + FileName
            + QStringLiteral("' は、開いた後でほかのプログラムによって置き換えられたため、保存できません。");
+}
+
+QString ChangedFileText(const QString& FileName)
+{
+    return QLatin1Char('\'') + FileName
+           + QStringLiteral("' は、開いた後でほかのプログラムによって書き換えられたため、保存できません。");
+}
+
+QString ChangedSinceText(const QString& FileName, const std::optional<FileSnapshot::Stamp>& Known)
+{
+    if (!Known)
+        return QString();
+    const std::optional<FileSnapshot::Stamp> now = FileSnapshot::Stamp::Of(FileName);
+    if (!now || *now == *Known)
+        return QString();
+    return now->SameFile(*Known) ? ChangedFileText(FileName) : ReplacedFileText(FileName);
 }
 
 QString ReadOnlyFileText(const QString& FileName)
@@ -231,11 +257,12 @@ QString MakeTempFileName(const QString& Prefix, const QString& Folder, const QSt
     return QString();
 }
 
-void WriteFileReplacing(const QString& FileName, const QByteArray& Contents, FileShareLock* KeepLock)
+void WriteFileReplacing(const QString& FileName, const QByteArray& Contents, FileShareLock* KeepLock,
+                        std::optional<FileSnapshot::Stamp>* Version)
 {
     replaceFile(
         FileName, [&](int fd) { return RegularFile::WriteAll(fd, Contents.constData(), Contents.size()) ? 0 : errno; }, KeepLock,
-        DaoDatabase::IsDatabaseImage(Contents.left(16)));
+        DaoDatabase::IsDatabaseImage(Contents.left(16)), Version);
 }
 
 void CopyFileInPlace(const QString& Source, const QString& Target)
@@ -262,7 +289,8 @@ bool WriteNewFile(const QString& FileName, const QByteArray& Contents)
     return true;
 }
 
-void CopyFileReplacing(const QString& Source, const QString& FileName, FileShareLock* KeepLock)
+void CopyFileReplacing(const QString& Source, const QString& FileName, FileShareLock* KeepLock,
+                       std::optional<FileSnapshot::Stamp>* Version)
 {
     const bool database = DaoDatabase::BeginsAsDatabase(Source);
     if (database && !DaoDatabase::PlayBackJournal(Source)) {
@@ -271,7 +299,7 @@ void CopyFileReplacing(const QString& Source, const QString& FileName, FileShare
         const QString whole = MakeTempFileName(QStringLiteral("Jnl"), QString(), QString());
         try {
             CopyFileInPlace(Source, whole);
-            CopyFileReplacing(whole, FileName, KeepLock);
+            CopyFileReplacing(whole, FileName, KeepLock, Version);
         } catch (...) {
             QFile::remove(whole);
             throw;
@@ -293,7 +321,7 @@ void CopyFileReplacing(const QString& Source, const QString& FileName, FileShare
             if (!RegularFile::WriteAll(fd, buffer, n))
                 return errno;
         }
-    }, KeepLock, database);
+    }, KeepLock, database, Version);
 }
 
 } // namespace modDataAccess

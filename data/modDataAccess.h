@@ -6,8 +6,12 @@
 // Paths use "/" as the folder separator; a folder given with or without a
 // trailing "/" is accepted.
 
+#include "platform/FileSnapshot.h"
+
 #include <QByteArray>
 #include <QString>
+
+#include <optional>
 
 class FileShareLock;
 
@@ -53,13 +57,33 @@ QString SystemTempFolder();
 // 保存できません。": the file an instance holds open was replaced under its
 // name, and the instance does not overwrite a file it did not open.
 QString ReplacedFileText(const QString& FileName);
+// "'<FileName>' は、開いた後でほかのプログラムによって書き換えられたため、
+// 保存できません。": another program wrote the file in place (a copy over
+// it) since the instance read it, and the instance does not overwrite that
+// program's content.
+QString ChangedFileText(const QString& FileName);
+// Why FileName may not be written over by one that knows it as Known (the
+// version it read or last wrote): ReplacedFileText when the path names
+// another file now, ChangedFileText when the same file changed; "" when it
+// is still that version, when it is missing (nothing to write over) and
+// when no version is known.
+QString ChangedSinceText(const QString& FileName, const std::optional<FileSnapshot::Stamp>& Known);
 // "'<FileName>' は読み取り専用です。保存できません。": the file to be written
 // is read-only (FileShareLock::IsReadOnlyFile), and nothing replaces it.
 QString ReadOnlyFileText(const QString& FileName);
 
-void WriteFileReplacing(const QString& FileName, const QByteArray& Contents, FileShareLock* KeepLock = nullptr);
+//
+// With Version, the version of FileName its caller read or last wrote, the
+// file is written over only while it is still that version (checked at
+// the last moment, just before the rename): otherwise nothing is written
+// and a DaoError (-1) with ChangedSinceText is raised. No version known
+// (none in Version) checks nothing. After the write Version holds the
+// stamp of the file written.
+void WriteFileReplacing(const QString& FileName, const QByteArray& Contents, FileShareLock* KeepLock = nullptr,
+                        std::optional<FileSnapshot::Stamp>* Version = nullptr);
 // The same with the contents of the file Source (copied, not moved).
-void CopyFileReplacing(const QString& Source, const QString& FileName, FileShareLock* KeepLock = nullptr);
+void CopyFileReplacing(const QString& Source, const QString& FileName, FileShareLock* KeepLock = nullptr,
+                       std::optional<FileSnapshot::Stamp>* Version = nullptr);
 
 // A database file whose write ended before its commit is never copied half
 // written (see DaoDatabase::PlayBackJournal, the one place of the journal):

@@ -43,7 +43,11 @@
 class FileSnapshot
 {
 public:
-    // What tells one version of a file from another without its bytes.
+    // What tells one version of a file from another without its bytes: the
+    // file itself (device and inode: a file renamed over it is another
+    // one), its size and its modification and change times to the
+    // nanosecond (a copy written over it in place moves them; a tool that
+    // sets the modification time back still moves the change time).
     struct Stamp
     {
         quint64 device = 0;
@@ -52,6 +56,8 @@ public:
         qint64 modifiedNs = 0; // nanoseconds since the epoch
         qint64 changedNs = 0;
         bool operator==(const Stamp&) const = default;
+        // Whether both name the same file (whatever its content).
+        bool SameFile(const Stamp& Other) const { return device == Other.device && inode == Other.inode; }
 
         // The stamp of the open file Fd, or of the file Path names
         // (symbolic links followed); none when it cannot be looked at (a

@@ -8,7 +8,10 @@
 #include "data/GeneralDataItems.h"
 #include "data/clsDocumentGeneral.h"
 #include "platform/DaoRecordset.h"
+#include "support/ClockPastLastChange.h"
 #include "support/FileSizeLimit.h"
+
+#include <QProcess>
 
 namespace {
 
@@ -55,6 +58,64 @@ TEST_F(MainWindowTest, ADocumentWhoseFolderVanishedKeepsItsEditsAndSavesElsewher
     window.reset();
     start(elsewhere);
     EXPECT_EQ(generalText(gdiAreaPointName), QStringLiteral("港区"));
+}
+
+// A document opened, edited and saved while another program (`cp`) copies
+// another version over it in place: each save says that the file was
+// written since it was opened and leaves that program's bytes; the edits
+// stay open and save under another name. Saves one after another of the
+// program's own never meet that word.
+TEST_F(MainWindowTest, ASaveOverADocumentAnotherProgramCopiedOverSaysSoAndWritesNothing)
+{
+    start();
+    const QString theirs = saveAs(QStringLiteral("theirs.qvkel"));
+    setGeneralText(gdiAreaPointName, QStringLiteral("品川区"));
+    window->CommandDo(QStringLiteral("Save"));
+    setGeneralText(gdiAreaPointName, QStringLiteral("港区"));
+    const QString file = saveAs(QStringLiteral("office.qvkel"));
+    ASSERT_TRUE(window->close());
+    window.reset();
+
+    frmMain& w = start(file);
+    ASSERT_EQ(generalText(gdiAreaPointName), QStringLiteral("港区"));
+    for (const char* place : {"目黒区", "渋谷区"}) {
+        setGeneralText(gdiAreaPointName, QString::fromUtf8(place));
+        w.CommandDo(QStringLiteral("Save"));
+        EXPECT_FALSE(document()->DataAccess().Modified());
+    }
+    EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+
+    setGeneralText(gdiAreaPointName, QStringLiteral("世田谷区"));
+    WaitForTheClockPastLastChange(file);
+    QProcess cp;
+    cp.start(QStringLiteral("cp"), {theirs, file});
+    ASSERT_TRUE(cp.waitForFinished(60000));
+    ASSERT_EQ(cp.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(cp.exitCode(), 0) << cp.readAllStandardError().toStdString();
+    const QByteArray copied = fileBytes(file);
+    ASSERT_EQ(copied, fileBytes(theirs));
+
+    const QString word = QLatin1Char('\'') + file
+                         + QStringLiteral("' は、開いた後でほかのプログラムによって書き換えられたため、保存できません。");
+    for (int save = 1; save <= 5; ++save) {
+        w.CommandDo(QStringLiteral("Save"));
+        ASSERT_EQ(prompts().size(), save) << prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(prompts().last(), word);
+        EXPECT_EQ(fileBytes(file), copied);
+        EXPECT_TRUE(document()->DataAccess().Modified());
+    }
+    const QString elsewhere = saveAs(QStringLiteral("office 2.qvkel"));
+    EXPECT_EQ(document()->DataAccess().FileName(), elsewhere);
+    EXPECT_FALSE(document()->DataAccess().Modified());
+    EXPECT_EQ(prompts().size(), 5) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(w.close());
+    window.reset();
+    start(file);
+    EXPECT_EQ(generalText(gdiAreaPointName), QStringLiteral("品川区"));
+    EXPECT_TRUE(window->close());
+    window.reset();
+    start(elsewhere);
+    EXPECT_EQ(generalText(gdiAreaPointName), QStringLiteral("世田谷区"));
 }
 
 TEST_F(MainWindowTest, ADocumentWhoseWorkingCopyWasRemovedSavesAndGoesOn)

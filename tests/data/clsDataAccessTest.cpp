@@ -14,9 +14,13 @@
 #include "platform/HeldFileWait.h"
 #include "platform/ProgressBar.h"
 #include "platform/ScriptedMessageBox.h"
+#include "support/ClockPastLastChange.h"
 #include "support/FileSizeLimit.h"
 
+#include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -37,6 +41,15 @@ ID,Name,Note,Amount
 2,Two,"",
   end
 )"));
+}
+
+// The prompts of the messages Box showed, in order.
+QStringList PromptsOf(const ScriptedMessageBox& Box)
+{
+    QStringList shown;
+    for (const auto& m : Box.Messages())
+        shown << m.prompt;
+    return shown;
 }
 
 // Child routines: another instance's document handle on the test's
@@ -885,6 +898,188 @@ TEST_F(DataAccessTest, ASaveOverAFileThatWasPutInPlaceOfTheOpenOneIsRefused)
     // Under another name the document still saves.
     EXPECT_TRUE(h->FileSaveAs(path(QStringLiteral("mine.qvkel")), written, false, true));
     EXPECT_TRUE(written);
+}
+
+// Another program changes the open file after it was read, each way its
+// stamp tells (the file renamed over it, its size, its modification time,
+// only its change time): every save over it says so, as often as it is
+// tried, and leaves that program's bytes; the edits stay open and save
+// under another name. Packed documents and plain data files alike.
+TEST_F(DataAccessTest, ASaveOverAFileAnotherProgramChangedSinceItWasReadIsRefused)
+{
+    const auto writeInPlace = [](const QString& file, const QByteArray& bytes) {
+        WaitForTheClockPastLastChange(file);
+        writeBytes(file, bytes); // as `cp` does: the same file, truncated and written
+    };
+    struct Case
+    {
+        const char* name;
+        // What the other program does to the file, given another version of it.
+        std::function<void(const QString& file, const QByteArray& theirs)> change;
+        bool replaced;
+    };
+    const QList<Case> cases = {
+        {"another version copied over it", writeInPlace, false},
+        {"the same size written over it",
+         [&](const QString& file, const QByteArray&) {
+             QByteArray bytes = fileBytes(file);
+             bytes[bytes.size() - 1] = char(bytes.back() ^ 0x5a);
+             writeInPlace(file, bytes);
+         },
+         false},
+        {"its modification time set back",
+         [&](const QString& file, const QByteArray&) {
+             struct stat before;
+             ASSERT_EQ(0, ::stat(QFile::encodeName(file).constData(), &before));
+             QByteArray bytes = fileBytes(file);
+             bytes[bytes.size() - 1] = char(bytes.back() ^ 0x5a);
+             writeInPlace(file, bytes);
+             const timespec times[2] = {before.st_atim, before.st_mtim};
+             ASSERT_EQ(0, ::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0));
+         },
+         false},
+        {"another file renamed over it",
+         [&](const QString& file, const QByteArray& theirs) {
+             writeBytes(file + QStringLiteral(".new"), theirs);
+             ASSERT_EQ(0, ::rename(QFile::encodeName(file + QStringLiteral(".new")).constData(),
+                                   QFile::encodeName(file).constData()));
+         },
+         true},
+    };
+    for (const bool plain : {false, true}) {
+        const QString app = plain ? QStringLiteral("Kel 4 Master File") : kDocumentApp;
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(plain ? "plain: " : "packed: ") + c.name);
+            const QString file = path(QStringLiteral("%1 %2.data").arg(plain ? "plain" : "packed", c.name));
+            const QString theirsFile = file + QStringLiteral(".theirs");
+            if (plain) {
+                buildDatabase(file, smallSchema(app));
+            } else {
+                ASSERT_TRUE(QFile::copy(savedDocument(QStringLiteral("saved.qvkel")), file));
+            }
+            // Another version of the file: one more record.
+            {
+                ASSERT_TRUE(QFile::copy(file, theirsFile));
+                auto other = handle(plain, app);
+                ASSERT_TRUE(other->FileOpen(theirsFile, false, false));
+                table.AddNew();
+                table.SetValue(QStringLiteral("ID"), 77);
+                table.SetValue(QStringLiteral("Name"), QStringLiteral("theirs"));
+                other->RecordUpdate(table);
+                bool written = false;
+                ASSERT_TRUE(other->FileSaveAs(theirsFile, written, false, false));
+            }
+            auto h = handle(plain, app);
+            ASSERT_TRUE(h->FileOpen(file, false, false));
+            table.AddNew();
+            table.SetValue(QStringLiteral("ID"), 5);
+            table.SetValue(QStringLiteral("Name"), QStringLiteral("mine"));
+            h->RecordUpdate(table);
+
+            c.change(file, fileBytes(theirsFile));
+            if (::testing::Test::HasFatalFailure())
+                return;
+            const QByteArray theirs = fileBytes(file);
+            const QString word = QLatin1Char('\'') + file
+                                 + (c.replaced ? QStringLiteral("' は、開いた後でほかのプログラムによって置き換えられたため、保存できません。")
+                                               : QStringLiteral("' は、開いた後でほかのプログラムによって書き換えられたため、保存できません。"));
+            for (int save = 1; save <= 5; ++save) {
+                SCOPED_TRACE(save);
+                ScriptedMessageBox box;
+                bool written = true;
+                EXPECT_FALSE(h->FileSaveAs(file, written, false, true));
+                EXPECT_FALSE(written);
+                EXPECT_EQ(PromptsOf(box), QStringList{word});
+                EXPECT_EQ(theirs, fileBytes(file));
+                EXPECT_TRUE(h->Modified());
+                EXPECT_TRUE(h->Database().IsOpen());
+            }
+            // Under another name the edits save.
+            const QString mine = file + QStringLiteral(".mine");
+            bool written = false;
+            EXPECT_TRUE(h->FileSaveAs(mine, written, false, true));
+            EXPECT_TRUE(written);
+            EXPECT_EQ(h->FileName(), mine);
+        }
+    }
+}
+
+// The version a save writes over is the one the handle last wrote: saves
+// one after another, and saves after a save under another name, go through;
+// another program's copy over the file then saved is still said.
+TEST_F(DataAccessTest, ASaveWritesOverTheVersionItWroteItselfAndNoOther)
+{
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "plain" : "packed");
+        const QString app = plain ? QStringLiteral("Kel 4 Master File") : kDocumentApp;
+        const QString file = path(plain ? QStringLiteral("own.db") : QStringLiteral("own.qvkel"));
+        if (plain)
+            buildDatabase(file, smallSchema(app));
+        else
+            ASSERT_TRUE(QFile::copy(savedDocument(QStringLiteral("saved.qvkel")), file));
+        auto h = handle(plain, app);
+        ASSERT_TRUE(h->FileOpen(file, false, false));
+        ScriptedMessageBox box;
+        const auto editAndSave = [&](const QString& target, int id) {
+            table.AddNew();
+            table.SetValue(QStringLiteral("ID"), id);
+            h->RecordUpdate(table);
+            bool written = false;
+            return h->FileSaveAs(target, written, false, true) && written;
+        };
+        const QString other = file + QStringLiteral(".as");
+        EXPECT_TRUE(editAndSave(file, 10));
+        EXPECT_TRUE(editAndSave(file, 11));
+        EXPECT_TRUE(editAndSave(other, 12));
+        EXPECT_TRUE(editAndSave(other, 13));
+        EXPECT_TRUE(PromptsOf(box).isEmpty()) << PromptsOf(box).join(QLatin1Char('|')).toStdString();
+
+        // The file saved under another name is the one known now.
+        const QByteArray theirs = fileBytes(file);
+        WaitForTheClockPastLastChange(other);
+        writeBytes(other, theirs);
+        EXPECT_FALSE(editAndSave(other, 14));
+        EXPECT_EQ(PromptsOf(box),
+                  QStringList{QLatin1Char('\'') + other
+                              + QStringLiteral("' は、開いた後でほかのプログラムによって書き換えられたため、保存できません。")});
+        EXPECT_EQ(theirs, fileBytes(other));
+    }
+}
+
+// Another program copies over the document while a save packs it, after
+// the save's first look: the file is not replaced, and the word says why.
+TEST_F(DataAccessTest, AFileAnotherProgramWritesWhileASaveIsUnderWayIsNotWrittenOver)
+{
+    const QString file = savedDocument(QStringLiteral("during.qvkel"));
+    const QByteArray theirs = fileBytes(savedDocument(QStringLiteral("theirs.qvkel"))) + QByteArray("theirs");
+    auto h = handle();
+    ASSERT_TRUE(h->FileOpen(file, false, false));
+    bool copied = false;
+    ProbingProgressBar probe([&] {
+        if (!std::exchange(copied, true)) {
+            WaitForTheClockPastLastChange(file);
+            writeBytes(file, theirs);
+        }
+    });
+    h->SetProgressBar(&probe);
+    ScriptedMessageBox box;
+    box.Answer({MessageBoxService::Cancel});
+    bool written = true;
+    h->SetModified(true);
+    EXPECT_FALSE(h->FileSaveAs(file, written, false, true));
+    h->SetProgressBar(nullptr);
+    EXPECT_TRUE(copied);
+    EXPECT_FALSE(written);
+    ASSERT_EQ(1, box.Messages().size());
+    EXPECT_EQ(QLatin1Char('\'') + file + QStringLiteral("' は、開いた後でほかのプログラムによって書き換えられたため、保存できません。"),
+              box.Messages()[0].prompt);
+    EXPECT_EQ(theirs, fileBytes(file));
+    EXPECT_TRUE(h->Modified());
+    EXPECT_TRUE(h->Database().IsOpen());
+    // The next save is refused at once, before it packs.
+    EXPECT_FALSE(h->FileSaveAs(file, written, false, true));
+    EXPECT_EQ(2, box.Messages().size());
+    EXPECT_EQ(theirs, fileBytes(file));
 }
 
 TEST_F(DataAccessTest, AFailedReopenAfterAFailedSaveIsReportedAndTheStateStaysUsable)
