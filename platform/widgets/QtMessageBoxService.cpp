@@ -2,10 +2,18 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -38,6 +46,78 @@ QMessageBox::Icon iconOf(int icon)
     case MessageBoxService::Exclamation: return QMessageBox::Warning;
     case MessageBoxService::Information: return QMessageBox::Information;
     default: return QMessageBox::NoIcon;
+    }
+}
+
+// The size Box takes for its prompt, laid out as it shows but not shown.
+QSize laidOutSize(QMessageBox& Box)
+{
+    Box.setAttribute(Qt::WA_DontShowOnScreen, true);
+    Box.show();
+    const QSize size = Box.size();
+    Box.hide();
+    Box.setAttribute(Qt::WA_DontShowOnScreen, false);
+    return size;
+}
+
+// A prompt too long for the screen (a paste's word naming forty lines)
+// would put the box's last lines and its buttons below the screen's edge:
+// its text then scrolls in a pane as wide as it was, the box as high as the
+// screen's free area leaves room for with the window's frame, and its
+// buttons stay on the screen. A prompt that fits leaves the box as it is.
+void fitToScreen(QMessageBox& Box, const QString& Prompt)
+{
+    QScreen* screen = Box.screen();
+    auto* label = Box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(Box.layout());
+    if (!screen || !label || !grid || grid->indexOf(label) < 0)
+        return;
+    const QStyle* style = Box.style();
+    const int frame = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &Box)
+                    + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &Box);
+    const int room = screen->availableGeometry().height() - frame;
+    // Wrapped at a narrow box's width with the height of its buttons, the
+    // prompt fits at any width the box takes: nothing to measure.
+    const QFontMetrics metrics(label->font());
+    const int narrow = std::max(120, std::min(screen->availableGeometry().width() / 2, 500) - 200);
+    const int buttons = 4 * metrics.height() + 80;
+    if (metrics.boundingRect(QRect(0, 0, narrow, 1 << 24), Qt::TextWordWrap | Qt::TextExpandTabs, Prompt).height() + buttons
+        <= room)
+        return;
+    QSize size = laidOutSize(Box);
+    if (size.height() <= room)
+        return;
+    int row = 0, col = 0, rowSpan = 1, colSpan = 1;
+    grid->getItemPosition(grid->indexOf(label), &row, &col, &rowSpan, &colSpan);
+    const int labelWidth = label->width();
+    const int rest = size.height() - label->height();
+    auto* pane = new QScrollArea(&Box);
+    pane->setObjectName(QStringLiteral("promptPane"));
+    pane->setFrameShape(QFrame::NoFrame);
+    pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    pane->setWidgetResizable(true);
+    pane->viewport()->setAutoFillBackground(false);
+    grid->removeWidget(label);
+    pane->setWidget(label);
+    label->setAutoFillBackground(false);
+    grid->addWidget(pane, row, col, rowSpan, colSpan);
+    // The pane as wide as the text was beside its scroll bar, unless the
+    // box has no room for the bar: the text then wraps a little narrower.
+    const int bar = pane->verticalScrollBar()->sizeHint().width();
+    int width = labelWidth + bar;
+    int height = std::max(room - rest, 3 * metrics.height());
+    for (int tries = 0; tries < 3; ++tries) {
+        pane->setFixedSize(width, height);
+        size = laidOutSize(Box);
+        const int over = size.height() - room;
+        const bool squeezed = grid->totalMinimumSize().width() > size.width();
+        if (over <= 0 && !squeezed)
+            break;
+        if (squeezed)
+            width = std::max(labelWidth - bar, bar * 4);
+        if (over > 0)
+            height = std::max(height - over, 3 * metrics.height());
     }
 }
 
@@ -81,6 +161,7 @@ MessageBoxService::Result QtMessageBoxService::Show(const QString& prompt, int s
         escape = buttons.front().button;
     if (escape != QMessageBox::NoButton)
         box.setEscapeButton(escape);
+    fitToScreen(box, prompt);
 
     // The normal pointer while the user reads the box.
     QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));
