@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
@@ -48,6 +49,37 @@ QMessageBox::Icon iconOf(int icon)
     default: return QMessageBox::NoIcon;
     }
 }
+
+// Keeps a box wholly inside a screen's free area as it takes its size.
+class KeepInside : public QObject
+{
+public:
+    KeepInside(QWidget* Box, const QRect& Free, int Frame) : QObject(Box), m_box(Box), m_free(Free), m_frame(Frame) {}
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Watched == m_box && (Event->type() == QEvent::Resize || Event->type() == QEvent::Show)) {
+            // The frame's size once the window system gave it one, else
+            // the box's with room for a title bar.
+            QRect place = m_box->frameGeometry();
+            const int title = place.height() > m_box->height() ? 0 : m_frame;
+            const QWidget* owner = m_box->parentWidget() ? m_box->parentWidget()->window() : nullptr;
+            place.moveCenter(owner ? owner->frameGeometry().center() : m_free.center());
+            place.moveLeft(std::clamp(place.left(), m_free.left(), std::max(m_free.left(), m_free.right() + 1 - place.width())));
+            place.moveTop(std::clamp(place.top(), m_free.top(),
+                                     std::max(m_free.top(), m_free.bottom() + 1 - title - place.height())));
+            if (place.topLeft() != m_box->pos())
+                m_box->move(place.topLeft());
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_box;
+    QRect m_free;
+    int m_frame;
+};
 
 // The size Box takes for its prompt, laid out as it shows but not shown.
 QSize laidOutSize(QMessageBox& Box)
@@ -102,23 +134,21 @@ void fitToScreen(QMessageBox& Box, const QString& Prompt)
     pane->setWidget(label);
     label->setAutoFillBackground(false);
     grid->addWidget(pane, row, col, rowSpan, colSpan);
-    // The pane as wide as the text was beside its scroll bar, unless the
-    // box has no room for the bar: the text then wraps a little narrower.
-    const int bar = pane->verticalScrollBar()->sizeHint().width();
-    int width = labelWidth + bar;
+    // The pane as wide as the text was beside its scroll bar, as high as the
+    // screen leaves room for.
+    pane->setFixedWidth(labelWidth + pane->verticalScrollBar()->sizeHint().width());
     int height = std::max(room - rest, 3 * metrics.height());
     for (int tries = 0; tries < 3; ++tries) {
-        pane->setFixedSize(width, height);
+        pane->setFixedHeight(height);
         size = laidOutSize(Box);
-        const int over = size.height() - room;
-        const bool squeezed = grid->totalMinimumSize().width() > size.width();
-        if (over <= 0 && !squeezed)
+        if (size.height() <= room)
             break;
-        if (squeezed)
-            width = std::max(labelWidth - bar, bar * 4);
-        if (over > 0)
-            height = std::max(height - over, 3 * metrics.height());
+        height = std::max(height - (size.height() - room), 3 * metrics.height());
     }
+    // Placed as the box places itself, over its window, but wholly inside
+    // the screen's free area, frame included, at the size it takes as it
+    // shows.
+    Box.installEventFilter(new KeepInside(&Box, screen->availableGeometry(), frame));
 }
 
 } // namespace
