@@ -763,9 +763,9 @@ TEST_F(EditManager, AWindowsRuleOnPastedValuesIsToldAsTheValuesFared)
     EXPECT_TRUE(notices.contains(bound) || word.contains(QStringLiteral("150"))) << said.toStdString();
 }
 
-// Ctrl+V on a locked cell, where the Edit menu greys 貼り付け (whose key
-// the greyed item would otherwise take): the grid gets the key, pastes
-// nothing and the status bar says why. On whole rows selected from a locked
+// Ctrl+V on a locked cell, where the Edit menu greys 貼り付け: the grid
+// gets the key, pastes nothing and the status bar says why, also while the
+// item is not yet greyed. On whole rows selected from a locked
 // cell the Edit menu's paste is offered: Ctrl+V pastes there, the locked
 // cell keeping its text, with no word of the lock.
 TEST_F(EditManager, CtrlVOnALockedCellSaysWhyAndOnSelectedRowsPastes)
@@ -790,6 +790,17 @@ TEST_F(EditManager, CtrlVOnALockedCellSaysWhyAndOnSelectedRowsPastes)
     manager.EditMenuRefresh();
     ASSERT_FALSE(paste.Action().isEnabled());
     box.Answer({MessageBoxService::OK});
+    QTest::keyClick(fgA, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(notices.contains(word)) << notices.join(u'|').toStdString();
+    EXPECT_EQ(fgA->TextMatrix(1, 2), QStringLiteral("old"));
+    EXPECT_EQ(box.Messages().size(), 0);
+    // The same where the item, not refreshed since the cursor came from a
+    // cell that takes the paste, still offers it: the key is the grid's.
+    notices.clear();
+    fgA->Select(1, 2);
+    manager.EditMenuRefresh();
+    ASSERT_TRUE(paste.Action().isEnabled());
+    fgA->Select(1, 1);
     QTest::keyClick(fgA, Qt::Key_V, Qt::ControlModifier);
     EXPECT_TRUE(notices.contains(word)) << notices.join(u'|').toStdString();
     EXPECT_EQ(fgA->TextMatrix(1, 2), QStringLiteral("old"));
