@@ -230,7 +230,8 @@ struct EntryCase {
 };
 
 // The entry rules run through both views reach the template's own values,
-// flag it for recalculation and mark the document modified.
+// flag it for recalculation and mark the document modified (not for a
+// value refused and put back).
 TEST_F(CommonConditionsPage, EntryRulesReachTheTemplateFromBothViews)
 {
     const EntryCase cases[] = {
@@ -262,7 +263,8 @@ TEST_F(CommonConditionsPage, EntryRulesReachTheTemplateFromBothViews)
                                       ? RoomConditionEntry::ItemID(first(), k.item)
                                       : RoomConditionEntry::Value(RoomConditionEntry::ItemText(first(), k.item));
             EXPECT_DOUBLE_EQ(stored, k.value) << why.toStdString();
-            EXPECT_TRUE(doc.Modified()) << why.toStdString();
+            // An hour put back stores nothing: the document is unchanged.
+            EXPECT_EQ(doc.Modified(), k.item != 1) << why.toStdString();
             if (k.item != 1) {
                 EXPECT_TRUE(first().LoadCalcNeedFlag()) << why.toStdString();
             }
