@@ -5,6 +5,7 @@
 #include "data/clsDataAccess.h"
 #include "data/clsDataDocument.h"
 #include "data/clsDocumentGeneral.h"
+#include "model/clsRoomCondition.h"
 #include "pages/conditions/ConditionPageToolBar.h"
 #include "pages/conditions/GridHeaderFit.h"
 #include "pages/conditions/RoomConditionEntry.h"
@@ -453,6 +454,23 @@ void ConditionPageFrame::SetModified()
 {
     if (clsDataDocument* document = clsDataDocument::Current())
         document->DataAccess().SetModified(true);
+}
+
+void ConditionPageFrame::SetModifiedByEntry()
+{
+    if (!std::exchange(m_entryKept, false))
+        SetModified();
+}
+
+QStringList ConditionPageFrame::StoredItems(const clsRoomCondition& Condition)
+{
+    QStringList stored;
+    for (std::int32_t item = 1; item <= 53; ++item)
+        if (item != rciDraftOtherValue)
+            stored << (Condition.IsInherited(item)            ? QStringLiteral("*")
+                   : RoomConditionEntry::IsChoiceItem(item) ? QString::number(RoomConditionEntry::ItemID(Condition, item))
+                                                            : RoomConditionEntry::ItemText(Condition, item));
+    return stored;
 }
 
 int ConditionPageFrame::ViewColumn(int ViewKind, int ListColumn) const

@@ -33,6 +33,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 #include <array>
@@ -41,6 +42,7 @@
 #include <vector>
 
 class FlexGrid;
+class clsRoomCondition;
 class QAction;
 class QComboBox;
 class QLabel;
@@ -196,6 +198,15 @@ protected:
     // Ends a pending edit of every grid of the page; false refuses.
     bool CommitActiveEdit();
     void SetModified();
+    // The document changed by the entry the page has just answered, unless
+    // the page's rule refused its value and stored nothing (m_entryKept,
+    // cleared here): the document is changed exactly when a stored value
+    // changed, pasted or typed.
+    void SetModifiedByEntry();
+    // What a condition stores of its items 1-53 (each item's value, or that
+    // it is its template's; not the door and window rows' infiltration,
+    // which they compute), to tell whether an entry changed any.
+    static QStringList StoredItems(const clsRoomCondition& Condition);
     // A message in the main window's status bar: why an entry was refused
     // or bounded.
     void StatusNotice(const QString& Message);
@@ -212,6 +223,9 @@ protected:
     // The page-grid column of each list column.
     std::vector<int> m_columnMap;
     bool m_loaded = false;
+    // The page's rule refused the value of the entry being answered: the
+    // value was put back and nothing stored (SetModifiedByEntry).
+    bool m_entryKept = false;
     int m_viewMode = 0;
     clsEditManager* mclsEditManager = nullptr;
     clsPopupMenu* mPopupMenu = nullptr;

@@ -80,7 +80,7 @@ void frm共通室内条件::ListCellChanged(int Row, int Col)
     } else if (const std::int32_t item = ItemOfCell(fgList, Col); item != 0 && t) {
         ApplyItem(fgList, Row, item, *t);
     }
-    SetModified();
+    SetModifiedByEntry();
 }
 
 void frm共通室内条件::PageCellChanged(FlexGrid* Grid, int Row, int Col)
@@ -101,7 +101,7 @@ void frm共通室内条件::PageCellChanged(FlexGrid* Grid, int Row, int Col)
     } else if (const std::int32_t item = ItemOfCell(Grid, Col); item != 0 && m_current) {
         ApplyItem(Grid, Row, item, *m_current);
     }
-    SetModified();
+    SetModifiedByEntry();
     if (m_current)
         ShowRoomCommonRow(fgList->Row(), m_current);
 }
@@ -111,6 +111,7 @@ void frm共通室内条件::ApplyItem(FlexGrid* Grid, int Row, std::int32_t Item
     clsRoomCondition& c = *RoomCommon.RoomCondition();
     clsEditFlexGrid* w = Wrapper(Grid);
     const int col = CellColumnOfItem(Grid, Item);
+    const QStringList stored = StoredItems(c);
     RoomConditionEntry::Result r;
     if (RoomConditionEntry::IsChoiceItem(Item))
         r = RoomConditionEntry::ApplyChoice(c, Item, w->CellItemData(Row, col));
@@ -136,6 +137,8 @@ void frm共通室内条件::ApplyItem(FlexGrid* Grid, int Row, std::int32_t Item
         RefreshGroup(RoomConditionLayout::GroupLight, Grid, Row, RoomCommon);
     if (r.RefreshFreshAir || r.RefreshHeatExchange)
         RefreshGroup(RoomConditionLayout::GroupFreshAir, Grid, Row, RoomCommon);
+    // Judged last: the value written back raises the cell's change again.
+    m_entryKept = StoredItems(c) == stored;
 }
 
 // A choice of the infiltration method, work state or heat exchanger takes

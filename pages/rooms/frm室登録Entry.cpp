@@ -95,6 +95,7 @@ bool frm室登録::ApplyHeaderColumn(FlexGrid* Grid, int Row, int ListColumn, cl
             w->SetCellText(Row, col, Room.IdenticalRooms());
             w->EventUnlock();
             StatusNotice(U("同一室数に 0 は入力できません。元の値のままです。"));
+            m_entryKept = true;
         }
         return true;
     default: return false;
@@ -171,7 +172,8 @@ void frm室登録::ListCellChanged(int Row, int Col)
         RefreshPerimeterReferences(room->ID(), false);
     // A number waiting in the new row for its name is no room yet.
     if (room)
-        SetModified();
+        SetModifiedByEntry();
+    m_entryKept = false;
 }
 
 // In the page view the list beside the page shows only number, name and
@@ -224,7 +226,7 @@ void frm室登録::NamesCellChanged(int Row, int Col)
         RefreshPerimeterReferences(m_current->ID(), false);
     if (m_current)
         ShowRoomRow(fgList->Row(), m_current);
-    SetModified();
+    SetModifiedByEntry();
 }
 
 void frm室登録::ConditionCellChanged(FlexGrid* Grid, int Row, int Col)
@@ -234,7 +236,7 @@ void frm室登録::ConditionCellChanged(FlexGrid* Grid, int Row, int Col)
         return;
     if (const std::int32_t item = ItemOfCell(Grid, Col); item != 0)
         ApplyItem(Grid, Row, item, *m_current);
-    SetModified();
+    SetModifiedByEntry();
     ShowRoomRow(fgList->Row(), m_current);
 }
 
@@ -265,6 +267,7 @@ void frm室登録::ApplyItem(FlexGrid* Grid, int Row, std::int32_t Item, clsRoom
     clsRoomCondition& c = *Room.RoomCondition();
     clsEditFlexGrid* w = Wrapper(Grid);
     const int col = ViewColumn(Grid == fgList ? 2 : 1, ItemColumn(Item));
+    const QStringList stored = StoredItems(c);
     RoomConditionEntry::Result r;
     if (RoomConditionEntry::IsChoiceItem(Item))
         r = RoomConditionEntry::ApplyChoice(c, Item, w->CellItemData(Row, col));
@@ -290,6 +293,7 @@ void frm室登録::ApplyItem(FlexGrid* Grid, int Row, std::int32_t Item, clsRoom
         RefreshListRowReferenceColors(Row, Room);
     else
         RefreshPageReferenceColors(Room);
+    m_entryKept = StoredItems(c) == stored;
 }
 
 void frm室登録::RefreshGroup(int Group, FlexGrid* Grid, int Row, const clsRoom& Room)

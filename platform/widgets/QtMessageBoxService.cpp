@@ -2,10 +2,19 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -39,6 +48,107 @@ QMessageBox::Icon iconOf(int icon)
     case MessageBoxService::Information: return QMessageBox::Information;
     default: return QMessageBox::NoIcon;
     }
+}
+
+// Keeps a box wholly inside a screen's free area as it takes its size.
+class KeepInside : public QObject
+{
+public:
+    KeepInside(QWidget* Box, const QRect& Free, int Frame) : QObject(Box), m_box(Box), m_free(Free), m_frame(Frame) {}
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Watched == m_box && (Event->type() == QEvent::Resize || Event->type() == QEvent::Show)) {
+            // The frame's size once the window system gave it one, else
+            // the box's with room for a title bar.
+            QRect place = m_box->frameGeometry();
+            const int title = place.height() > m_box->height() ? 0 : m_frame;
+            const QWidget* owner = m_box->parentWidget() ? m_box->parentWidget()->window() : nullptr;
+            place.moveCenter(owner ? owner->frameGeometry().center() : m_free.center());
+            place.moveLeft(std::clamp(place.left(), m_free.left(), std::max(m_free.left(), m_free.right() + 1 - place.width())));
+            place.moveTop(std::clamp(place.top(), m_free.top(),
+                                     std::max(m_free.top(), m_free.bottom() + 1 - title - place.height())));
+            if (place.topLeft() != m_box->pos())
+                m_box->move(place.topLeft());
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_box;
+    QRect m_free;
+    int m_frame;
+};
+
+// The size Box takes for its prompt, laid out as it shows but not shown.
+QSize laidOutSize(QMessageBox& Box)
+{
+    Box.setAttribute(Qt::WA_DontShowOnScreen, true);
+    Box.show();
+    const QSize size = Box.size();
+    Box.hide();
+    Box.setAttribute(Qt::WA_DontShowOnScreen, false);
+    return size;
+}
+
+// A prompt too long for the screen (a paste's word naming forty lines)
+// would put the box's last lines and its buttons below the screen's edge:
+// its text then scrolls in a pane as wide as it was, the box as high as the
+// screen's free area leaves room for with the window's frame, and its
+// buttons stay on the screen. A prompt that fits leaves the box as it is.
+void fitToScreen(QMessageBox& Box, const QString& Prompt)
+{
+    QScreen* screen = Box.screen();
+    auto* label = Box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(Box.layout());
+    if (!screen || !label || !grid || grid->indexOf(label) < 0)
+        return;
+    const QStyle* style = Box.style();
+    const int frame = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &Box)
+                    + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &Box);
+    const int room = screen->availableGeometry().height() - frame;
+    // Wrapped at a narrow box's width with the height of its buttons, the
+    // prompt fits at any width the box takes: nothing to measure.
+    const QFontMetrics metrics(label->font());
+    const int narrow = std::max(120, std::min(screen->availableGeometry().width() / 2, 500) - 200);
+    const int buttons = 4 * metrics.height() + 80;
+    if (metrics.boundingRect(QRect(0, 0, narrow, 1 << 24), Qt::TextWordWrap | Qt::TextExpandTabs, Prompt).height() + buttons
+        <= room)
+        return;
+    QSize size = laidOutSize(Box);
+    if (size.height() <= room)
+        return;
+    int row = 0, col = 0, rowSpan = 1, colSpan = 1;
+    grid->getItemPosition(grid->indexOf(label), &row, &col, &rowSpan, &colSpan);
+    const int labelWidth = label->width();
+    const int rest = size.height() - label->height();
+    auto* pane = new QScrollArea(&Box);
+    pane->setObjectName(QStringLiteral("promptPane"));
+    pane->setFrameShape(QFrame::NoFrame);
+    pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    pane->setWidgetResizable(true);
+    pane->viewport()->setAutoFillBackground(false);
+    grid->removeWidget(label);
+    pane->setWidget(label);
+    label->setAutoFillBackground(false);
+    grid->addWidget(pane, row, col, rowSpan, colSpan);
+    // The pane as wide as the text was beside its scroll bar, as high as the
+    // screen leaves room for.
+    pane->setFixedWidth(labelWidth + pane->verticalScrollBar()->sizeHint().width());
+    int height = std::max(room - rest, 3 * metrics.height());
+    for (int tries = 0; tries < 3; ++tries) {
+        pane->setFixedHeight(height);
+        size = laidOutSize(Box);
+        if (size.height() <= room)
+            break;
+        height = std::max(height - (size.height() - room), 3 * metrics.height());
+    }
+    // Placed as the box places itself, over its window, but wholly inside
+    // the screen's free area, frame included, at the size it takes as it
+    // shows.
+    Box.installEventFilter(new KeepInside(&Box, screen->availableGeometry(), frame));
 }
 
 } // namespace
@@ -81,6 +191,7 @@ MessageBoxService::Result QtMessageBoxService::Show(const QString& prompt, int s
         escape = buttons.front().button;
     if (escape != QMessageBox::NoButton)
         box.setEscapeButton(escape);
+    fitToScreen(box, prompt);
 
     // The normal pointer while the user reads the box.
     QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));

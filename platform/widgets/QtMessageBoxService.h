@@ -12,7 +12,9 @@
 // arrow pointer, whatever a long step had set; the previous pointer comes
 // back with the answer. The box is owned by the active window of the
 // program, so it stays in front of it. The prompt is shown as plain text,
-// whatever markup the names in it hold.
+// whatever markup the names in it hold. A box never grows past the screen's
+// free area: a prompt too long for it scrolls in the box, whose buttons stay
+// on the screen.
 
 #include "platform/MessageBoxService.h"
 

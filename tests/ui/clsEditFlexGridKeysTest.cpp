@@ -661,6 +661,42 @@ TEST_F(Keys, ControlCharactersNeverReachACell)
     EXPECT_EQ(grid->TextMatrix(1, 1), "xy");
 }
 
+// Ctrl with a letter is a command and types nothing, whatever text its
+// event carries (the letter itself, as the Command key's on macOS). Ctrl+Alt
+// with a letter is AltGr on Windows and types the character it gives
+// (AltGr+E gives €, AltGr+Q @ on a German keyboard): the cell's editor opens
+// with it.
+TEST_F(Keys, CtrlWithALetterTypesNothingAndAltGrTypesItsCharacter)
+{
+    const struct {
+        const char* what;
+        Qt::Key key;
+        const char* text;
+        Qt::KeyboardModifiers modifiers;
+        const char* typed; // nullptr: no editor opens
+    } keys[] = {
+        {"Ctrl+E with its letter", Qt::Key_E, "e", Qt::ControlModifier, nullptr},
+        {"Ctrl+Q with its letter", Qt::Key_Q, "q", Qt::ControlModifier, nullptr},
+        {"AltGr+E", Qt::Key_E, "\u20ac", Qt::ControlModifier | Qt::AltModifier, "\u20ac"},
+        {"AltGr+Q", Qt::Key_Q, "@", Qt::ControlModifier | Qt::AltModifier, "@"},
+    };
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.what);
+        fill({"old"});
+        grid->Select(1, 1);
+        QTest::sendKeyEvent(QTest::Click, grid, k.key, QString::fromUtf8(k.text), k.modifiers);
+        if (!k.typed) {
+            EXPECT_EQ(grid->EditWindow(), nullptr);
+            EXPECT_EQ(grid->TextMatrix(1, 1), "old");
+            continue;
+        }
+        ASSERT_NE(grid->EditWindow(), nullptr);
+        EXPECT_EQ(grid->EditText(), QString::fromUtf8(k.typed));
+        key(Qt::Key_Return);
+        EXPECT_EQ(grid->TextMatrix(1, 1), QString::fromUtf8(k.typed));
+    }
+}
+
 TEST_F(Keys, EditCommandFlags)
 {
     struct Flags {

@@ -3,9 +3,11 @@
 
 #include "EditManagerFixture.h"
 
+#include "pages/GridPasteKeys.h"
 #include "platform/widgets/SubClassControl.h"
 #include "support/UserEntry.h"
 #include "platform/ScriptedMessageBox.h"
+#include "ui/modNumberEntry.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -694,6 +696,124 @@ TEST_F(EditManager, TheWordAfterTypedTwinsNamesThemAll)
     EXPECT_EQ(fgA->TextMatrix(1, 1), QStringLiteral("8～18時 －5"));
     ASSERT_FALSE(notices.isEmpty());
     EXPECT_EQ(notices.last(), word);
+}
+
+// A window's rule meets each value a paste by Ctrl+V writes onto its grid
+// as it meets a typed one (its cell change puts a refused value back and
+// says why). A value it refuses, in a list cell as in a text cell, is named
+// with its reason in the paste's word, not in the status bar; what the
+// text rule said of a value the window then refused (a character entered
+// as its twin) is not said, for nothing was entered; a word that refuses
+// nothing (a value bounded to its range) is said, the value written.
+TEST_F(EditManager, AWindowsRuleOnPastedValuesIsToldAsTheValuesFared)
+{
+    ScriptedMessageBox box;
+    QStringList notices;
+    QObject::connect(&manager, &clsEditManager::EntryNoticeChanged, [&](const QString& m) { notices << m; });
+    PasteShortcut paste(&form, &manager);
+    clsEditFlexGrid* cells = manager.GetEditFlexGrid(fgA);
+    fgA->setColComboList(1, QStringLiteral("a|b|c"));
+    cells->setColNumberFormat(3, QStringLiteral("#,##0"));
+    const QString bound = modNumberEntry::BoundedMessage(QStringLiteral("上限"), QStringLiteral("0～100"), QStringLiteral("100"));
+    QObject::connect(fgA, &FlexGrid::CellChanged, [&](int r, int c) {
+        if (!cells->EventEnabled())
+            return;
+        const QString text = fgA->TextMatrix(r, c);
+        QString back, word;
+        if (c == 1 && text == QStringLiteral("b")) {
+            back = QStringLiteral("a");
+            word = QStringLiteral("「b」: その区分はありません。元の値のままです。");
+        } else if (c == 2 && text.contains(u'～')) {
+            back = QStringLiteral("old");
+            word = QStringLiteral("「%1」: その名前はありません。元の値のままです。").arg(text);
+        } else if (c == 3 && text.toInt() > 100) {
+            back = QStringLiteral("100");
+            word = bound;
+        } else {
+            return;
+        }
+        cells->EventLock();
+        fgA->setTextMatrix(r, c, back);
+        cells->EventUnlock();
+        manager.EntryNotice(word);
+    });
+    cells->EventLock();
+    fgA->setTextMatrix(1, 1, QStringLiteral("a"));
+    fgA->setTextMatrix(1, 2, QStringLiteral("old"));
+    fgA->setTextMatrix(1, 3, QStringLiteral("5"));
+    cells->EventUnlock();
+    setClipboard(QStringLiteral("b\tx〜\t150"));
+    focusBy(fgA, Qt::OtherFocusReason);
+    fgA->Select(1, 1);
+    manager.EditMenuRefresh();
+    notices.clear();
+    box.Answer({MessageBoxService::OK});
+    QTest::keyClick(fgA, Qt::Key_V, Qt::ControlModifier);
+
+    EXPECT_EQ((QStringList{fgA->TextMatrix(1, 1), fgA->TextMatrix(1, 2), fgA->TextMatrix(1, 3)}),
+              (QStringList{QStringLiteral("a"), QStringLiteral("old"), QStringLiteral("100")}));
+    ASSERT_EQ(box.Messages().size(), 1);
+    const QString word = box.Messages().first().prompt;
+    for (const QString& named : {QStringLiteral("その区分はなく（「b」）"), QStringLiteral("その名前はないため（「x～」）"),
+                                 QStringLiteral("貼り付ける 1 行目の 1、2 番目の値は貼り付けていません。")})
+        EXPECT_TRUE(word.contains(named)) << named.toStdString() << " in: " << word.toStdString();
+    const QString said = notices.join(QLatin1Char('|'));
+    EXPECT_FALSE(said.contains(QStringLiteral("元の値のまま"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("置き換えて入力しました"))) << said.toStdString();
+    EXPECT_TRUE(notices.contains(bound) || word.contains(QStringLiteral("150"))) << said.toStdString();
+}
+
+// Ctrl+V on a locked cell, where the Edit menu greys 貼り付け: the grid
+// gets the key, pastes nothing and the status bar says why, also while the
+// item is not yet greyed. On whole rows selected from a locked
+// cell the Edit menu's paste is offered: Ctrl+V pastes there, the locked
+// cell keeping its text, with no word of the lock.
+TEST_F(EditManager, CtrlVOnALockedCellSaysWhyAndOnSelectedRowsPastes)
+{
+    ScriptedMessageBox box;
+    QStringList notices;
+    QObject::connect(&manager, &clsEditManager::EntryNoticeChanged, [&](const QString& m) { notices << m; });
+    PasteShortcut paste(&form, &manager);
+    clsEditFlexGrid* cells = manager.GetEditFlexGrid(fgA);
+    cells->setHeaderClickSelect(2);
+    fgA->setTextMatrix(0, 1, QStringLiteral("幅"));
+    cells->EventLock();
+    for (int c = 1; c <= 3; ++c)
+        fgA->setTextMatrix(1, c, QStringLiteral("old"));
+    cells->EventUnlock();
+    cells->setCellLocked(1, 1, true);
+    setClipboard(QStringLiteral("x\ty\tz"));
+    focusBy(fgA, Qt::OtherFocusReason);
+    const QString word = QStringLiteral("幅はこの行では入力できないため、貼り付けていません。");
+
+    fgA->Select(1, 1);
+    manager.EditMenuRefresh();
+    ASSERT_FALSE(paste.Action().isEnabled());
+    box.Answer({MessageBoxService::OK});
+    QTest::keyClick(fgA, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(notices.contains(word)) << notices.join(u'|').toStdString();
+    EXPECT_EQ(fgA->TextMatrix(1, 2), QStringLiteral("old"));
+    EXPECT_EQ(box.Messages().size(), 0);
+    // The same where the item, not refreshed since the cursor came from a
+    // cell that takes the paste, still offers it: the key is the grid's.
+    notices.clear();
+    fgA->Select(1, 2);
+    manager.EditMenuRefresh();
+    ASSERT_TRUE(paste.Action().isEnabled());
+    fgA->Select(1, 1);
+    QTest::keyClick(fgA, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(notices.contains(word)) << notices.join(u'|').toStdString();
+    EXPECT_EQ(fgA->TextMatrix(1, 2), QStringLiteral("old"));
+    EXPECT_EQ(box.Messages().size(), 0);
+
+    notices.clear();
+    fgA->Select(1, 1, 1, fgA->Cols() - 1);
+    manager.EditMenuRefresh();
+    ASSERT_TRUE(paste.Action().isEnabled());
+    QTest::keyClick(fgA, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_FALSE(notices.contains(word)) << notices.join(u'|').toStdString();
+    EXPECT_EQ((QStringList{fgA->TextMatrix(1, 1), fgA->TextMatrix(1, 2), fgA->TextMatrix(1, 3)}),
+              (QStringList{QStringLiteral("old"), QStringLiteral("y"), QStringLiteral("z")}));
 }
 
 // An input method that composes over a selected text takes the selection

@@ -1,7 +1,10 @@
 // The message box on the screen shows its prompt as written: a name that
-// holds markup is neither drawn as markup nor offers its link.
+// holds markup is neither drawn as markup nor offers its link. A box never
+// reaches past the screen's free area, however long its prompt.
 
 #include "platform/widgets/QtMessageBoxService.h"
+#include "support/BoxOnScreen.h"
+#include "support/ModalCap.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +65,46 @@ TEST(QtMessageBoxService, AnHtmlNameIsShownAsWrittenAndItsLinkNeverRuns)
     EXPECT_EQ(shown, prompt);
     EXPECT_TRUE(plain);
     EXPECT_TRUE(recorder.opened.isEmpty()) << recorder.opened.value(0).toString().toStdString();
+}
+
+// Prompts of a hundred short lines, of a few long ones and of one line
+// longer than the screen is high when wrapped: the box and its OK button
+// lie inside the screen's free area, its text is whole and every line can
+// be scrolled into sight. A short prompt's box does not scroll.
+TEST(QtMessageBoxService, ALongPromptScrollsInABoxThatFitsTheScreen)
+{
+    QString lines, longLines;
+    for (int i = 1; i <= 100; ++i)
+        lines += QString::fromUtf8("「abc%1」は数値ではないため、貼り付ける %1 行目は貼り付けていません。\n").arg(i);
+    for (int i = 1; i <= 4; ++i)
+        longLines += QString::fromUtf8("長い行").repeated(120) + QLatin1Char('\n');
+    const struct {
+        const char* what;
+        QString prompt;
+        bool scrolls;
+    } cases[] = {
+        {"a hundred lines", lines, true},
+        {"four long lines", longLines, false},
+        {"one line past the screen's height", QString::fromUtf8("折り返す文").repeated(2500), true},
+        {"a short prompt", QString::fromUtf8("貼り付ける 1 行は貼り付けていません。"), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        BoxOnScreen box;
+        ModalCap cap;
+        QtMessageBoxService service;
+        EXPECT_EQ(service.Show(c.prompt, MessageBoxService::Exclamation, QString()), MessageBoxService::OK);
+        cap.Stop();
+        EXPECT_FALSE(cap.Capped());
+        EXPECT_EQ(box.Misfit(), std::string());
+        EXPECT_EQ(box.Text(), c.prompt);
+        EXPECT_TRUE(box.TextReachable());
+        if (c.scrolls) {
+            EXPECT_TRUE(box.Scrolls());
+        } else if (c.prompt.size() < 100) {
+            EXPECT_FALSE(box.Scrolls());
+        }
+    }
 }
 
 } // namespace

@@ -111,6 +111,15 @@ protected:
         const int col = inList ? RoomConditionLayout::CommonListColumn(item) : RoomConditionLayout::Item(item).PageColumn;
         return page->Wrapper(g)->CellLocked(r, col);
     }
+    // The page as a window of its own, active, so that the focus moves.
+    void showActive()
+    {
+        page->setParent(nullptr);
+        page->resize(1200, 800);
+        page->show();
+        page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    }
     void showList()
     {
         page->tbListView->setChecked(true);
@@ -221,7 +230,8 @@ struct EntryCase {
 };
 
 // The entry rules run through both views reach the template's own values,
-// flag it for recalculation and mark the document modified.
+// flag it for recalculation and mark the document modified (not for a
+// value refused and put back).
 TEST_F(CommonConditionsPage, EntryRulesReachTheTemplateFromBothViews)
 {
     const EntryCase cases[] = {
@@ -253,7 +263,8 @@ TEST_F(CommonConditionsPage, EntryRulesReachTheTemplateFromBothViews)
                                       ? RoomConditionEntry::ItemID(first(), k.item)
                                       : RoomConditionEntry::Value(RoomConditionEntry::ItemText(first(), k.item));
             EXPECT_DOUBLE_EQ(stored, k.value) << why.toStdString();
-            EXPECT_TRUE(doc.Modified()) << why.toStdString();
+            // An hour put back stores nothing: the document is unchanged.
+            EXPECT_EQ(doc.Modified(), k.item != 1) << why.toStdString();
             if (k.item != 1) {
                 EXPECT_TRUE(first().LoadCalcNeedFlag()) << why.toStdString();
             }
@@ -452,11 +463,7 @@ TEST_F(CommonConditionsPage, APageViewWithoutATemplateLocksTheConditionGrids)
 TEST_F(CommonConditionsPage, EnterAndArrowKeysMoveBetweenThePageGrids)
 {
     open();
-    page->setParent(nullptr);
-    page->resize(1200, 800);
-    page->show();
-    page->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ASSERT_NO_FATAL_FAILURE(showActive());
     FlexGrid* air = page->ConditionGrids[0];
     FlexGrid* temp = page->ConditionGrids[1];
     FlexGrid* fresh = page->ConditionGrids[6];
@@ -531,11 +538,7 @@ TEST_F(CommonConditionsPage, EnterInTheOpenListOfTheColumnGroupComboChoosesAndGo
 TEST_F(CommonConditionsPage, AChoiceFromAPageGridListReachesTheTemplate)
 {
     open();
-    page->setParent(nullptr);
-    page->resize(1200, 800);
-    page->show();
-    page->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ASSERT_NO_FATAL_FAILURE(showActive());
     for (int item : {4, 15}) {
         FlexGrid* g = page->PageGridOfItem(item);
         const int col = RoomConditionLayout::Item(item).PageColumn;
@@ -560,11 +563,7 @@ TEST_F(CommonConditionsPage, AChoiceFromAPageGridListReachesTheTemplate)
 TEST_F(CommonConditionsPage, ANumberTypedIntoALightingListCellIsStoredWhole)
 {
     open();
-    page->setParent(nullptr);
-    page->resize(1200, 800);
-    page->show();
-    page->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ASSERT_NO_FATAL_FAILURE(showActive());
     const struct {
         int item;
         const char* typed;
@@ -597,11 +596,7 @@ TEST_F(CommonConditionsPage, ANumberTypedIntoALightingListCellIsStoredWhole)
 TEST_F(CommonConditionsPage, EnterOpensAChoiceListAndMovesOnFromALightingList)
 {
     open();
-    page->setParent(nullptr);
-    page->resize(1200, 800);
-    page->show();
-    page->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ASSERT_NO_FATAL_FAILURE(showActive());
     const XKeys::Stroke enter = XKeys::NamedStroke(Qt::Key_Return);
     for (const int item : {4, 23}) {
         FlexGrid* g = page->PageGridOfItem(item);
@@ -718,6 +713,46 @@ TEST_F(CommonConditionsPage, EveryDryBulbThePasteCannotTakeIsNamed)
     EXPECT_EQ(first().RoomTempDB(1), before);
     EXPECT_EQ(RoomConditionEntry::Value(page->fgList->TextMatrix(row(1), col)), RoomConditionEntry::Value(before));
     EXPECT_FALSE(doc.Modified());
+}
+
+// An hour outside 1-24 pasted by Ctrl+V or typed with Enter onto the first
+// template's cooling hour, in the list and in the page view: the page puts
+// the hour back, stores nothing and leaves the document unchanged; an hour
+// it takes changes it.
+TEST_F(CommonConditionsPage, AnHourThePageRefusesLeavesTheDocumentUnchanged)
+{
+    open();
+    ASSERT_NO_FATAL_FAILURE(showActive());
+    PasteShortcut paste(page.get(), doc.main.EditManager());
+    const int item = 1;
+    for (const bool inList : {true, false}) {
+        if (inList) {
+            showList();
+        } else {
+            page->tbPageView->setChecked(true);
+            page->ToolButtonClick(1);
+        }
+        FlexGrid* g = inList ? page->fgList : page->PageGridOfItem(item);
+        const int r = inList ? row(1) : g->FixedRows();
+        const int col = inList ? RoomConditionLayout::CommonListColumn(item) : RoomConditionLayout::Item(item).PageColumn;
+        for (const bool pasted : {true, false}) {
+            SCOPED_TRACE(std::string(inList ? "list, " : "page, ") + (pasted ? "pasted" : "typed"));
+            const QString hour = first().AirConditioningTime(item);
+            const QString before = shown(inList, item);
+            doc.ClearModified();
+            if (pasted) {
+                PasteByKeys(g, r, col, QStringLiteral("30"), doc.messages);
+            } else {
+                TypeKeysIntoCell(g, r, col, QStringLiteral("30"));
+            }
+            EXPECT_EQ(first().AirConditioningTime(item), hour);
+            EXPECT_EQ(shown(inList, item), before);
+            EXPECT_FALSE(doc.Modified());
+        }
+        PasteByKeys(g, r, col, inList ? QStringLiteral("7") : QStringLiteral("9"), doc.messages);
+        EXPECT_EQ(first().AirConditioningTime(item), inList ? QStringLiteral("7") : QStringLiteral("9"));
+        EXPECT_TRUE(doc.Modified()) << "an hour taken changes the document";
+    }
 }
 
 TEST_F(CommonConditionsPage, DataUpdateCommitsAPendingEdit)

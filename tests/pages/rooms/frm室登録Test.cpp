@@ -19,6 +19,9 @@
 #include "pages/rooms/RoomDimensions.h"
 #include "pages/rooms/frm室登録.h"
 #include "platform/widgets/FlexGrid.h"
+#include "platform/widgets/QtMessageBoxService.h"
+#include "support/BoxOnScreen.h"
+#include "support/ModalCap.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/modEditFlexGrid.h"
@@ -1328,6 +1331,129 @@ TEST_F(RoomsPage, ValuesTheNamesGridRefusesAreNamedAndItsComputedAreaSaysWhy)
     EXPECT_EQ(doc.main.StatusMessages.last(), T("床面積はこの行では入力できないため、貼り付けていません。"));
     EXPECT_EQ(stored(), before);
     EXPECT_EQ(shown(), stored());
+}
+
+// Lines pasted by Ctrl+V onto the list: the word names what each line gave
+// that a cell refused, and counts a line by what it changed. An empty value
+// that empties a storey height makes its line pasted in part, though its
+// other value is refused; a line shorter than the block gives no value to
+// the cells past its end, so the name it leaves empty there is no value
+// refused.
+TEST_F(RoomsPage, APastesWordCountsEachLineByWhatItChanged)
+{
+    const struct {
+        const char* why;
+        int col;
+        const char* pasted;
+        const char* word; // empty: no box
+        const char* after; // rooms 1 and 2: number|name|storey height|ceiling height
+    } cases[] = {
+        {"an empty value then one no number", P::ColFloorHeight, "\tabc",
+         "「abc」は数値ではないため、貼り付ける 1 行目の 2 番目の値は貼り付けていません。", "1|室1||2.50/2|室2|3.00|2.50"},
+        {"a second line without a name", P::ColNumber, "201\t会議室\r\n202\r\n", "",
+         "201|会議室|3.00|2.50/202|室2|3.00|2.50"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        close();
+        doc.Rooms().Clear();
+        for (int i = 1; i <= 2; ++i) {
+            auto room = doc.Rooms().NewItem();
+            room->SetNumber(QString::number(i));
+            room->SetName(T("室%1").arg(i));
+            room->SetFloorName(T("1F"));
+            room->SetFloorHeight(QStringLiteral("3.00"));
+            room->SetCeilingHeight(QStringLiteral("2.50"));
+            room->SetConditionClassID(1);
+            doc.Rooms().Update(room);
+        }
+        doc.SaveAndReopen();
+        openListWithKeys();
+        const QStringList words = PasteByKeys(page->fgList, row(1), c.col, T(c.pasted), doc.messages);
+        EXPECT_EQ(words, *c.word ? QStringList{T(c.word)} : QStringList());
+        QStringList after;
+        for (int n = 1; n <= 2; ++n) {
+            const auto room = doc.Rooms().ItemByIndex(n);
+            after << QStringList{room->Number(), room->Name(), room->FloorHeight(), room->CeilingHeight()}.join(u'|');
+        }
+        EXPECT_EQ(after.join(u'/'), T(c.after));
+    }
+}
+
+// 0 rooms alike pasted by Ctrl+V or typed with Enter onto a room's 同一室数,
+// in the list and in the page's names grid: the page puts the number back,
+// stores nothing and leaves the document unchanged; a number it takes
+// changes it.
+TEST_F(RoomsPage, ANumberOfRoomsThePageRefusesLeavesTheDocumentUnchanged)
+{
+    makeRooms(1);
+    openListWithKeys();
+    auto room = page->GetRowRoom(row(1));
+    ASSERT_TRUE(room);
+    for (const bool inList : {true, false}) {
+        if (!inList) {
+            showPage();
+            ASSERT_EQ(page->CurrentRoom(), room);
+        }
+        FlexGrid* g = inList ? page->fgList : page->fgRoomNames;
+        const int r = inList ? row(1) : g->FixedRows();
+        const int col = inList ? int(P::ColIdenticalRooms) : page->ViewColumn(1, P::ColIdenticalRooms);
+        for (const bool pasted : {true, false}) {
+            SCOPED_TRACE(std::string(inList ? "list, " : "names grid, ") + (pasted ? "pasted" : "typed"));
+            const QString stored = room->IdenticalRooms();
+            const QString before = g->TextMatrix(r, col);
+            doc.ClearModified();
+            if (pasted) {
+                PasteByKeys(g, r, col, QStringLiteral("0"), doc.messages);
+            } else {
+                TypeKeysIntoCell(g, r, col, QStringLiteral("0"));
+            }
+            EXPECT_EQ(room->IdenticalRooms(), stored);
+            EXPECT_EQ(g->TextMatrix(r, col), before);
+            EXPECT_FALSE(doc.Modified());
+        }
+        const QString taken = inList ? QStringLiteral("2") : QStringLiteral("3");
+        PasteByKeys(g, r, col, taken, doc.messages);
+        EXPECT_EQ(room->IdenticalRooms(), taken);
+        EXPECT_TRUE(doc.Modified()) << "a number taken changes the document";
+    }
+}
+
+// Forty values no number pasted by Ctrl+V down the storey heights of forty
+// rooms: the paste's word, on the screen, names every line and lies inside
+// the screen's free area with its OK button; its text scrolls. No height
+// changes.
+TEST_F(RoomsPage, ThePastesWordForFortyRefusedValuesFitsTheScreen)
+{
+    makeRooms(40);
+    openListWithKeys();
+    QStringList heights, block;
+    for (int n = 1; n <= 40; ++n) {
+        heights << cell(n, P::ColFloorHeight);
+        block << QStringLiteral("x%1").arg(n);
+    }
+    QGuiApplication::clipboard()->setText(block.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    FlexGrid* g = page->fgList;
+    g->setFocus();
+    QApplication::processEvents();
+    g->Select(row(1), P::ColFloorHeight);
+    QtMessageBoxService screen;
+    MessageBoxService::SetCurrent(&screen);
+    BoxOnScreen box;
+    ModalCap cap;
+    QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+    cap.Stop();
+    MessageBoxService::SetCurrent(&doc.messages);
+    EXPECT_FALSE(cap.Capped());
+    EXPECT_EQ(box.Misfit(), std::string());
+    EXPECT_TRUE(box.TextReachable());
+    EXPECT_TRUE(box.Text().startsWith(T("貼り付ける 40 行は貼り付けていません。"))) << box.Text().toStdString();
+    for (int n = 1; n <= 40; ++n)
+        EXPECT_TRUE(box.Text().contains(T("「x%1」は数値ではないため、貼り付ける %1 行目").arg(n))) << n;
+    QStringList after;
+    for (int n = 1; n <= 40; ++n)
+        after << cell(n, P::ColFloorHeight);
+    EXPECT_EQ(after, heights);
 }
 
 // What a spreadsheet copies for an empty cell (CR LF), a blank line of a
