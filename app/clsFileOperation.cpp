@@ -119,9 +119,14 @@ bool clsFileOperation::FileOpen(const QString& FileName, const QString& WorkFile
     // file found here that is gone when the open reads it is being replaced
     // by another program and is waited for; one missing here is not there.
     std::optional<HeldFileWait> budget(std::in_place);
-    // A file missing at the first look is looked at once more after a
-    // round: one deleted and written anew shows again within moments.
-    if (!QFileInfo(FileName).isFile() && !(HeldFileWait::Round(FileName) && QFileInfo(FileName).isFile())) {
+    // A file missing at the first look is looked at again for a few rounds
+    // of the budget: one that another program deletes and writes anew shows
+    // again within moments, even on a busy machine; one that is not there
+    // is said to be missing after those rounds alone.
+    bool there = QFileInfo(FileName).isFile();
+    for (int round = 0; !there && round < MissingFileRounds && HeldFileWait::Round(FileName); ++round)
+        there = QFileInfo(FileName).isFile();
+    if (!there) {
         budget.reset();
         m_lastOpenFailure = clsDataAccess::Failure::NotFound;
         MsgBox(QLatin1Char('\'') + FileName + QStringLiteral("' が見つかりません。"), MessageBoxService::Critical);

@@ -57,6 +57,11 @@ class clsRegistry;
 class clsFileOperation
 {
 public:
+    // The rounds of the open's budget (HeldFileWait) for which a file
+    // missing at the open's first look is looked at again before it is said
+    // to be missing: half a second and more.
+    static constexpr int MissingFileRounds = 25;
+
     // Owner: the parent of the file dialogs. Registry: the settings (the
     // folder option "DocumentFolder" of the key Option).
     clsFileOperation(QWidget* Owner, clsRegistry& Registry);

@@ -17,9 +17,16 @@
 #include "model/clsRooms.h"
 #include "output/PrintSettings.h"
 #include "support/FixtureBuilding.h"
+#include "support/TestWaitClock.h"
+#include "app/clsFileOperation.h"
+#include "platform/HeldFileWait.h"
 
 #include <QMdiArea>
+#include <QElapsedTimer>
 #include <QProgressBar>
+#include <QThread>
+
+#include <algorithm>
 
 namespace {
 
@@ -245,6 +252,49 @@ TEST_F(MainWindowTest, OpeningAMissingFileKeepsTheOpenDocument)
     EXPECT_EQ(document(), before);
     EXPECT_EQ(prompts().last(), QStringLiteral("'") + path(QStringLiteral("gone.qvkel")) + QStringLiteral("' が見つかりません。"));
     EXPECT_EQ(w.DocumentPageType(), 1);
+}
+
+// A document another program deletes and writes anew is missing for a
+// moment: an open that looks then waits a few rounds for it, and says it is
+// missing only when it stays away.
+TEST_F(MainWindowTest, AnOpenWaitsOutADocumentAnotherProgramDeletesAndWritesAnew)
+{
+    frmMain& w = start();
+    const QString file = saveAs(QStringLiteral("replaced.qvkel"));
+    w.mnuFileNew_Click();
+    ASSERT_TRUE(document());
+    ASSERT_TRUE(document()->DataAccess().NewFile());
+    const QString aside = path(QStringLiteral("replaced.aside"));
+    ASSERT_TRUE(QFile::rename(file, aside));
+    // The other program writes the file anew at the open's third pause.
+    int pauses = 0;
+    HeldFileWait::SetClock({[] {
+                                static QElapsedTimer clock;
+                                if (!clock.isValid())
+                                    clock.start();
+                                return clock.elapsed();
+                            },
+                            [&](qint64 Milliseconds) {
+                                if (++pauses == 3)
+                                    QFile::rename(aside, file);
+                                QThread::msleep(static_cast<unsigned long>(std::max<qint64>(Milliseconds, 1)));
+                            }});
+    const qsizetype said = prompts().size();
+    w.FileOperation()->Open(file);
+    HeldFileWait::SetClock(TestWaitClock());
+    EXPECT_EQ(prompts().size(), said) << prompts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(document());
+    EXPECT_EQ(document()->DataAccess().FileName(), file);
+    EXPECT_FALSE(document()->DataAccess().NewFile());
+
+    // A file that stays away is said to be missing after those rounds.
+    pauses = 0;
+    HeldFileWait::SetClock({[] { return qint64(0); }, [&](qint64) { ++pauses; }});
+    w.FileOperation()->Open(path(QStringLiteral("never.qvkel")));
+    HeldFileWait::SetClock(TestWaitClock());
+    EXPECT_EQ(prompts().last(), QStringLiteral("'") + path(QStringLiteral("never.qvkel")) + QStringLiteral("' が見つかりません。"));
+    EXPECT_EQ(pauses, clsFileOperation::MissingFileRounds);
+    EXPECT_EQ(document()->DataAccess().FileName(), file);
 }
 
 TEST_F(MainWindowTest, ANewDocumentThatCannotBeFilledIsDiscarded)
