@@ -1,9 +1,12 @@
 #include "app/SessionEndWatch.h"
 
+#include "platform/MessageBoxService.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <iterator>
@@ -31,7 +34,7 @@ extern "C" void onTerminate(int)
 
 } // namespace
 
-SessionEndWatch::SessionEndWatch(std::function<bool()> Request, std::function<void()> Commit, QObject* Parent)
+SessionEndWatch::SessionEndWatch(std::function<bool()> Request, std::function<QString()> Commit, QObject* Parent)
     : QObject(Parent), m_request(std::move(Request)), m_commit(std::move(Commit))
 {
     if (g_pipe[0] < 0 && ::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
@@ -51,7 +54,8 @@ SessionEndWatch::SessionEndWatch(std::function<bool()> Request, std::function<vo
         app->installEventFilter(this);
 #ifndef QT_NO_SESSIONMANAGER
     if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager&) { CommitData(); });
+        connect(app, &QGuiApplication::commitDataRequest, this,
+                [this](QSessionManager& Manager) { commitRequested(Manager); });
     }
 #endif
 }
@@ -63,10 +67,26 @@ SessionEndWatch::~SessionEndWatch()
             ::sigaction(kSignals[i], &g_previous[i], nullptr);
 }
 
-void SessionEndWatch::CommitData()
+QString SessionEndWatch::CommitData()
 {
-    if (m_commit)
-        m_commit();
+    return m_commit ? m_commit() : QString();
+}
+
+void SessionEndWatch::commitRequested([[maybe_unused]] QSessionManager& Manager)
+{
+    const QString word = CommitData();
+    if (word.isEmpty())
+        return;
+#ifndef QT_NO_SESSIONMANAGER
+    // Asked before the answer: the session manager lets the program speak
+    // to the user (the request waits for its leave), and then has the
+    // cancel of a logout with the end of that leave. The answer goes as the
+    // request returns (the save done, unsuccessful); the word comes after.
+    const bool speak = Manager.allowsErrorInteraction();
+    Manager.cancel();
+    if (speak)
+        QTimer::singleShot(0, this, [word] { MsgBox(word, MessageBoxService::Exclamation); });
+#endif
 }
 
 bool SessionEndWatch::eventFilter(QObject* Watched, QEvent* Event)

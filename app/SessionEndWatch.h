@@ -22,6 +22,13 @@
 // logout begins, which the user may still cancel, and when the session is
 // saved) runs Commit: the program keeps what it would lose and goes on; it
 // is not a request to end it (the session's end follows as Die or SIGTERM).
+// Commit answers with a word when what it would lose is in no file the next
+// start finds (a full disk, say), empty otherwise: the session manager is
+// then told that the save failed, and a logout under way is cancelled, so
+// that a session that ends what is left can hold or warn instead; where the
+// session lets the program speak to the user, the word is shown once the
+// session manager has its answer (a session that ends the program soon
+// after its request has the answer first).
 //
 // Requested() tells whether a request has come, so that one made before
 // the window that answers it exists can be made on it once it does.
@@ -30,23 +37,25 @@
 // before when it goes.
 
 #include <QObject>
+#include <QString>
 
 #include <functional>
 #include <memory>
 
+class QSessionManager;
 class QSocketNotifier;
 
 class SessionEndWatch final : public QObject
 {
 public:
-    SessionEndWatch(std::function<bool()> Request, std::function<void()> Commit, QObject* Parent = nullptr);
+    SessionEndWatch(std::function<bool()> Request, std::function<QString()> Commit, QObject* Parent = nullptr);
     ~SessionEndWatch() override;
     SessionEndWatch(const SessionEndWatch&) = delete;
     SessionEndWatch& operator=(const SessionEndWatch&) = delete;
 
     // What the session manager's commit request runs (the request itself
-    // cannot be made outside a session).
-    void CommitData();
+    // cannot be made outside a session): Commit's word.
+    QString CommitData();
     // Whether a request to end the program has come.
     bool Requested() const { return m_requested; }
 
@@ -55,10 +64,11 @@ protected:
 
 private:
     void signalled();
+    void commitRequested(QSessionManager& Manager);
     bool request();
 
     std::function<bool()> m_request;
-    std::function<void()> m_commit;
+    std::function<QString()> m_commit;
     std::unique_ptr<QSocketNotifier> m_notifier;
     bool m_requested = false;
 };

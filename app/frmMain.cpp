@@ -430,16 +430,40 @@ void frmMain::closeRequestStep()
     }
 }
 
-void frmMain::CommitSessionData()
+QString frmMain::CommitSessionData()
 {
     if (mUnloaded || mStarting || closeRequested() || mBusy)
-        return;
+        return QString();
     QString kept;
-    if (KeepDocumentEdits(&kept) && !kept.isEmpty()) {
+    QStringList notStored;
+    const bool keptAll = KeepDocumentEdits(&kept, &notStored);
+    if (keptAll && !kept.isEmpty()) {
         // The new file holds all the edits the one taken before held.
         DropKeptDocument();
         m_documentKeptTaken = kept;
     }
+    if (keptAll && notStored.isEmpty())
+        return QString();
+    // Some edits are in no file the next start finds: the word names the
+    // document and why, as the log does.
+    const clsDataDocument* doc = clsDataDocument::Current();
+    const QString source = !keptAll ? m_documentNotKept.last().Source
+                           : doc && !doc->DataAccess().NewFile() ? doc->DataAccess().FileName()
+                                                                  : m_documentKeptSource;
+    QStringList why = keptAll ? notStored : notStored + m_documentNotKept.last().Why.split(QLatin1Char('\n'));
+    if (keptAll)
+        why << QStringLiteral("残したファイル '") + kept + QStringLiteral("' には、これらの変更は含まれていません。");
+    return SessionKeepFailedText(source, why.join(QLatin1Char('\n')));
+}
+
+QString frmMain::SessionKeepFailedText(const QString& Source, const QString& Why)
+{
+    const QString whose =
+        Source.isEmpty() ? QStringLiteral("新しい文書") : QStringLiteral("文書 '") + Source + QStringLiteral("' ");
+    return QStringLiteral("ログアウトなどセッションの終了に備えて、") + whose
+           + QStringLiteral("の保存されていない変更を残そうとしましたが、残せませんでした。\n\n") + Why
+           + QStringLiteral("\n\nセッションマネージャーには変更を残せなかったことを伝え、ログアウトの途中であれば取り消すよう求めました。"
+                            "文書を保存してから、もう一度ログアウトしてください。");
 }
 
 void frmMain::closeEvent(QCloseEvent* Event)

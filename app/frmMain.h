@@ -162,8 +162,16 @@ public:
     // may still be cancelled, or to save the session: the open document's
     // edits are kept where the next start offers them (replacing those this
     // run kept before), and the program goes on, the document still
-    // modified. A save or a release of the document drops them.
-    void CommitSessionData();
+    // modified. A save or a release of the document drops them. Empty when
+    // the edits are where the next start finds them (or there are none);
+    // else the word that tells the user that they are not, and why
+    // (SessionKeepFailedText).
+    QString CommitSessionData();
+    // The word of a commit request whose keep failed: the edits of the
+    // document Source ("" for a new one) are in no file the next start
+    // finds, for the reasons Why (lines), the session manager was told so,
+    // and a logout under way asked to be cancelled.
+    static QString SessionKeepFailedText(const QString& Source, const QString& Why);
     // The status bar's word when the user's close stopped because the open
     // page refused an entry (its own word says which).
     static QString CloseRefusedText();
@@ -309,7 +317,10 @@ private:
     // settings (modKeptEdits::DocumentNotKeptValueName) that the next start
     // names. False when it could not be kept. Kept: the file made ("" when
     // nothing was modified or on failure).
-    bool KeepDocumentEdits(QString* Kept = nullptr);
+    // NotStored: why edits of the page or the model could not go into the
+    // working copy (empty when all did), so that a file kept holds all
+    // but them.
+    bool KeepDocumentEdits(QString* Kept = nullptr, QStringList* NotStored = nullptr);
     // The unattended close's release of a document whose edits no place
     // took a copy of (a full disk): the working copy, which holds them, is
     // given the kept files' name in its own folder (a rename needs no

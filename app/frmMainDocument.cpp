@@ -461,10 +461,12 @@ void frmMain::mnuFileNew_Click()
         NewDocumentLoad();
 }
 
-bool frmMain::KeepDocumentEdits(QString* Kept)
+bool frmMain::KeepDocumentEdits(QString* Kept, QStringList* NotStored)
 {
     if (Kept)
         Kept->clear();
+    if (NotStored)
+        NotStored->clear();
     clsDataDocument* doc = clsDataDocument::Current();
     if (!doc)
         return true;
@@ -484,16 +486,22 @@ bool frmMain::KeepDocumentEdits(QString* Kept)
                 }
             }
         } catch (...) {
-            qWarning().noquote() << QStringLiteral("ページの入力を保存できませんでした。")
-                                 << modErrorText::ErrorText(std::current_exception());
+            const QString line = QStringLiteral("ページの入力を保存できませんでした。")
+                                 + modErrorText::ErrorText(std::current_exception());
+            qWarning().noquote() << line;
+            if (NotStored)
+                *NotStored << line;
             refused = true;
         }
     }
     try {
         StoreModel();
     } catch (...) {
-        qWarning().noquote() << QStringLiteral("文書の内容を保存できませんでした。")
-                             << modErrorText::ErrorText(std::current_exception());
+        const QString line =
+            QStringLiteral("文書の内容を保存できませんでした。") + modErrorText::ErrorText(std::current_exception());
+        qWarning().noquote() << line;
+        if (NotStored)
+            *NotStored << line;
     }
     clsDataAccess& access = doc->DataAccess();
     // A page that held back an entry held edits: what the working copy

@@ -57,8 +57,8 @@ SessionEndWatch* WatchSessionEnd(QObject* Owner)
             return !w->Unloaded();
         },
         [window] {
-            if (frmMain* w = window())
-                w->CommitSessionData();
+            frmMain* w = window();
+            return w ? w->CommitSessionData() : QString();
         },
         Owner);
 }

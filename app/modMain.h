@@ -43,7 +43,8 @@ QTranslator* InstallQtTranslations();
 // Makes the end of the session (SIGTERM, SIGHUP, SIGINT, the session
 // manager's Die) close the current main window without a question
 // (frmMain::CloseUnattended), and the session manager's commit request keep
-// the document's edits (frmMain::CommitSessionData). A request that comes
+// the document's edits (frmMain::CommitSessionData; a keep that failed is the
+// session manager's failed save, with the word to the user). A request that comes
 // before the window exists is left to its maker (SessionEndWatch::Requested).
 // The watch belongs to Owner (none: to the caller).
 SessionEndWatch* WatchSessionEnd(QObject* Owner);

@@ -56,7 +56,7 @@ void MessageBoxService::SetLookBeforeShow(std::function<void()> look)
     lookBeforeShow() = std::move(look);
 }
 
-MessageBoxService::Result MsgBox(const QString& prompt, int style, const QString& title)
+void MessageBoxService::LookBeforeShow()
 {
     // A message the look's own work shows is not looked before again.
     static bool looking = false;
@@ -68,5 +68,10 @@ MessageBoxService::Result MsgBox(const QString& prompt, int style, const QString
         } done;
         look();
     }
+}
+
+MessageBoxService::Result MsgBox(const QString& prompt, int style, const QString& title)
+{
+    MessageBoxService::LookBeforeShow();
     return MessageBoxService::Current().Show(prompt, style, title);
 }

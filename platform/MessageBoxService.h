@@ -63,6 +63,12 @@ public:
     // the message. It runs before the service that shows the message is
     // chosen (a request heard puts its own in place), and not inside itself.
     static void SetLookBeforeShow(std::function<void()> look);
+    // Runs that look (when set, and not inside itself). MsgBox runs it
+    // before it chooses the service; a service that takes a while to make
+    // its message ready for the screen runs it again as the message is
+    // about to show, and lets the service then current answer when a
+    // request heard there put another in its place.
+    static void LookBeforeShow();
 };
 
 // MessageBoxService::Current().Show, after the look before it (SetLookBeforeShow).

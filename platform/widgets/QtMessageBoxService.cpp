@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
@@ -192,6 +193,18 @@ MessageBoxService::Result QtMessageBoxService::Show(const QString& prompt, int s
     if (escape != QMessageBox::NoButton)
         box.setEscapeButton(escape);
     fitToScreen(box, prompt);
+
+    // Made ready for the screen first (its text laid out, which loads the
+    // fonts of a first box: a while on a busy machine), then the look for
+    // a request to end the program runs again: one that came while the box
+    // was made answers it unseen instead of the user.
+    box.ensurePolished();
+    if (QLayout* layout = box.layout())
+        layout->activate();
+    MessageBoxService* const before = &MessageBoxService::Current();
+    MessageBoxService::LookBeforeShow();
+    if (MessageBoxService* const now = &MessageBoxService::Current(); now != before)
+        return now->Show(prompt, style, title);
 
     // The normal pointer while the user reads the box.
     QApplication::setOverrideCursor(QCursor(Qt::ArrowCursor));

@@ -14,6 +14,7 @@
 #include "MainWindowFixture.h"
 #include "WholeProgramRole.h"
 #include "app/modKeptEdits.h"
+#include "platform/CommitInALoop.h"
 #include "platform/HeldForWriting.h"
 #include "support/TestChild.h"
 #include "support/TestDisplay.h"
@@ -137,10 +138,44 @@ TEST_F(CloseAtAWordOfTheStartTest, ACloseBetweenAWaitsEndAndItsWordEndsTheStart)
                         "installs it)";
 }
 
+// The per-user master, which another program holds in write-ahead-log mode
+// while it commits over and over: the start opens it read-only at once
+// (there is no wait to end) and says so. The window manager's close of the
+// main window as that word is made (the box built, not yet on screen: a
+// moment a close from outside meets on a busy machine, where a first box
+// takes a while to lay out its text): the word is not shown, and the
+// program ends by itself (exit 1). Six times.
+TEST_F(CloseAtAWordOfTheStartTest, ACloseAsTheReadOnlyWordIsMadeEndsTheStartWithNoWord)
+{
+    if (!TestDisplay::Installed())
+        GTEST_SKIP() << "Xvfb is not installed (scripts/install-deps.sh installs it)";
+    const QString master = start().UserDataFolder() + QStringLiteral("/KelMaster.qvdat");
+    ASSERT_TRUE(window->close());
+    window.reset();
+    DropOpenDataFiles();
+    CommitInALoopChild writer(
+        {master, QString::fromUtf8("ガラス窓標準日射熱取得"), QStringLiteral("Value5"), QStringLiteral("WAL")});
+    writer.launch();
+    ASSERT_TRUE(writer.heard("committing")) << writer.Why().toStdString();
+    for (int round = 1; round <= 6; ++round) {
+        SCOPED_TRACE(round);
+        TestDisplay display;
+        ASSERT_TRUE(display.start()) << display.Why().toStdString();
+        auto run = WholeProgramRole::Launch(QStringLiteral("CloseAtAWordOfTheStartRole.DISABLED_Run"),
+                                            QStringLiteral("close-as-box-made"), dir.path(), 0, display.Environment());
+        ASSERT_TRUE(run->heard("requested")) << WholeProgramRole::Said(*run);
+        EXPECT_TRUE(run->endsWith(1)) << WholeProgramRole::Said(*run);
+        EXPECT_TRUE(run->Shown().isEmpty()) << run->Shown().join(QLatin1Char('|')).toStdString();
+    }
+    EXPECT_FALSE(writer.ended()) << writer.Why().toStdString();
+}
+
 // The role: the whole program, which asks to end itself as its main window
 // shows ("close-at-show": the window manager's close of the main window on
 // the display it runs on; "term-at-show": SIGTERM) or as the first message
-// box shows ("close-at-question": the window manager's close), or with the
+// box shows ("close-at-question": the window manager's close) or as the
+// first message box is made, before it shows ("close-as-box-made": the
+// window manager's close as the box is polished), or with the
 // document <path> on its command line, just after the last round of the
 // start's wait on it ("close-after-wait:<path>", "term-after-wait:<path>";
 // its waits pause on a clock that only their pauses move, so that the last
@@ -183,6 +218,27 @@ TEST(CloseAtAWordOfTheStartRole, DISABLED_Run)
             ::raise(SIGTERM);
             TestChild::Tell("requested");
         }));
+    } else if (role == QStringLiteral("close-as-box-made")) {
+        class AsTheBoxIsMade final : public QObject
+        {
+        public:
+            explicit AsTheBoxIsMade(std::function<void(QWidget&)> Request) : m_request(std::move(Request)) {}
+            bool eventFilter(QObject* Watched, QEvent* Event) override
+            {
+                if (!m_done && Event->type() == QEvent::Polish && qobject_cast<QMessageBox*>(Watched)) {
+                    if (auto* main = dynamic_cast<frmMain*>(IMainWindow::Current())) {
+                        m_done = true;
+                        m_request(*main);
+                    }
+                }
+                return false;
+            }
+
+        private:
+            std::function<void(QWidget&)> m_request;
+            bool m_done = false;
+        };
+        qApp->installEventFilter(new AsTheBoxIsMade(closeMainWindow));
     } else if (role == QStringLiteral("close-at-question")) {
         steps.Box = [closeMainWindow](QMessageBox&) {
             if (auto* main = dynamic_cast<frmMain*>(IMainWindow::Current()))

@@ -38,6 +38,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 #include <poll.h>
@@ -83,6 +84,13 @@ void interactRequest(SmsConn Conn, SmPointer, int)
     SmsInteract(Conn);
 }
 
+// The end of the client's leave to speak to the user (an interaction),
+// asking the shutdown to be cancelled or not.
+void interactDone(SmsConn, SmPointer, Bool CancelShutdown)
+{
+    TestChild::Tell(CancelShutdown ? "cancel-asked" : "interacted");
+}
+
 void saveYourselfDone(SmsConn, SmPointer, Bool Success)
 {
     const std::string word = (Success ? "saved" : "save-failed") + std::to_string(++g_manager.saves);
@@ -122,7 +130,7 @@ Status newClient(SmsConn, SmPointer, unsigned long* Mask, SmsCallbacks* Callback
     std::memset(Callbacks, 0, sizeof *Callbacks);
     Callbacks->register_client.callback = registerClient;
     Callbacks->interact_request.callback = interactRequest;
-    Callbacks->interact_done.callback = [](SmsConn, SmPointer, Bool) {};
+    Callbacks->interact_done.callback = interactDone;
     Callbacks->save_yourself_request.callback = [](SmsConn, SmPointer, int, Bool, int, Bool, Bool) {};
     Callbacks->save_yourself_phase2_request.callback = [](SmsConn Conn, SmPointer) { SmsSaveYourselfPhase2(Conn); };
     Callbacks->save_yourself_done.callback = saveYourselfDone;
@@ -147,9 +155,13 @@ Bool anyHost(char*)
 // into the file Args[0] and tells "listening"; then it registers the client
 // ("registered") and does what the test tells: "logout" (save yourself,
 // both kinds of data, the session shutting down, the user may be asked),
-// "checkpoint" (save yourself, the session going on), "cancel" (the
-// shutdown cancelled, then "cancelled"), "die". Each save the client has
-// done is told "savedN" (the Nth); its end "gone". Ends when released.
+// "logout-unattended" (the same, the user may not be asked), "checkpoint"
+// (save yourself, the session going on), "cancel" (the shutdown cancelled,
+// then "cancelled"), "die". It lets the client speak to the user as soon as
+// asked, and tells the end of that leave ("cancel-asked" when the client
+// asks the shutdown to be cancelled, else "interacted"). Each save the
+// client has done is told "savedN" (the Nth), or "save-failedN" when it
+// says the save failed; its end "gone". Ends when released.
 KEL_TEST_CHILD_ROUTINE(PlaySessionManager)
 {
     IceSetIOErrorHandler([](IceConn) {});
@@ -196,6 +208,8 @@ KEL_TEST_CHILD_ROUTINE(PlaySessionManager)
                     continue;
                 if (word == "logout")
                     SmsSaveYourself(g_manager.client, SmSaveBoth, True, SmInteractStyleAny, False);
+                else if (word == "logout-unattended")
+                    SmsSaveYourself(g_manager.client, SmSaveBoth, True, SmInteractStyleNone, False);
                 else if (word == "checkpoint")
                     SmsSaveYourself(g_manager.client, SmSaveBoth, False, SmInteractStyleAny, False);
                 else if (word == "die")
@@ -264,8 +278,9 @@ protected:
     // The whole program in the session, on this test's folders (or those of
     // the folder Folder, with the settings Settings), with an edited
     // document (the document Document, when given): it has told "ready".
+    // It may show Boxes message boxes.
     void startEditedProgram(const QString& Folder = QString(), const QString& Settings = QString(),
-                            const QString& Document = QString())
+                            const QString& Document = QString(), int Boxes = 0)
     {
         QFile address(path(QStringLiteral("session-manager")));
         ASSERT_TRUE(address.open(QIODevice::ReadOnly));
@@ -275,7 +290,8 @@ protected:
         if (!Settings.isEmpty())
             env.insert(QString::fromLatin1(WholeProgramRole::kSettingsEnv), Settings);
         m_program = WholeProgramRole::Launch(QStringLiteral("SessionManagerRole.DISABLED_Run"),
-                                             QStringLiteral("edited"), Folder.isEmpty() ? dir.path() : Folder, 0, env);
+                                             QStringLiteral("edited"), Folder.isEmpty() ? dir.path() : Folder, Boxes,
+                                             env);
         ASSERT_TRUE(m_program->heard("ready")) << WholeProgramRole::Said(*m_program);
         ASSERT_TRUE(m_manager->heard("registered")) << m_manager->Output().toStdString();
     }
@@ -325,14 +341,74 @@ TEST_F(SessionManagerLogoutTest, ACancelledLogoutLeavesTheProgramRunningWithTheE
     EXPECT_EQ(keptDocuments().size(), 1);
 }
 
+// The word of a commit request whose keep failed.
+bool saysNotKept(const QString& Word)
+{
+    return Word.contains(QString::fromUtf8("の保存されていない変更を残そうとしましたが、残せませんでした。"))
+           && Word.contains(QString::fromUtf8("セッションマネージャーには変更を残せなかったことを伝え"));
+}
+
+// A logout on a whole disk full (home with the per-user folder and the
+// settings, the temporary folder: one tmpfs) with a new document's edits:
+// no place takes a copy of them, nor the settings their record. The
+// session manager's save is answered as failed, so that a session that
+// kills what is left (SIGKILL) has been told: where the session lets the
+// program speak to the user, the logout's cancel is asked and the user is
+// told that the edits were not kept; where it does not, nothing is shown.
+TEST_F(SessionManagerLogoutTest, ASaveWhoseKeepFailsIsAnsweredAsAFailure)
+{
+    struct Case
+    {
+        const char* how;
+        const char* logout;
+        bool userAsked;
+    };
+    const Case cases[] = {{"the user may be asked", "logout", true},
+                          {"the user may not be asked", "logout-unattended", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        const QString disk = path(QStringLiteral("disk-") + QString::fromLatin1(c.logout));
+        OneDisk oneDisk(disk);
+        if (const QString why = oneDisk.Up(); !why.isEmpty())
+            GTEST_SKIP() << why.toStdString();
+        startEditedProgram(disk, oneDisk.Settings(), QString(), c.userAsked ? 1 : 0);
+        ASSERT_FALSE(oneDisk.FillUp().isEmpty());
+        m_manager->tell(c.logout);
+        ASSERT_TRUE(m_manager->heard("save-failed1")) << m_manager->Output().toStdString();
+        if (c.userAsked) {
+            EXPECT_TRUE(m_manager->heard("cancel-asked")) << m_manager->Output().toStdString();
+            // Told once the session manager has its answer.
+            ASSERT_TRUE(m_program->heard("box")) << WholeProgramRole::Said(*m_program);
+            ASSERT_EQ(m_program->Shown().size(), 1);
+            EXPECT_TRUE(saysNotKept(m_program->Shown().first())) << m_program->Shown().first().toStdString();
+        } else {
+            // The program says nothing and goes on.
+            m_program->tell("still");
+            EXPECT_TRUE(m_program->heard("running")) << WholeProgramRole::Said(*m_program);
+            EXPECT_FALSE(m_manager->Output().contains(QStringLiteral("cancel-asked")));
+        }
+        m_program->kill();
+        m_program.reset();
+        ASSERT_TRUE(m_manager->heard("gone")) << m_manager->Output().toStdString();
+        m_manager.reset();
+        if (&c != &cases[std::size(cases) - 1]) {
+            m_manager = std::make_unique<TestChild>(QStringLiteral("PlaySessionManager"),
+                                                    QStringList{path(QStringLiteral("session-manager"))});
+            m_manager->launch();
+            ASSERT_TRUE(m_manager->heard("listening")) << m_manager->Output().toStdString();
+        }
+    }
+}
+
 // A logout on a whole disk full (home with the per-user folder and the
 // settings, the temporary folder and the saved document's folder: one
 // tmpfs) with a saved document's edits: at the commit request the disk has
 // room for the settings' record that the edits were kept nowhere, but for
-// no copy of them; by the Die, in a later second, it is full to its last
-// byte, so the settings take no change, the record's removal neither, and
-// the working copy is kept by its rename. The next start offers the edits
-// and says no word of edits lost.
+// no copy of them, and the session manager's save is answered as failed,
+// with the word to the user; by the Die, in a later second, it is full to
+// its last byte, so the settings take no change, the record's removal
+// neither, and the working copy is kept by its rename. The next start
+// offers the edits and says no word of edits lost.
 TEST_F(SessionManagerLogoutTest, ALogoutOnAFullDiskNamesNoEditsLostThatItKept)
 {
     const QString disk = path(QStringLiteral("disk"));
@@ -347,11 +423,13 @@ TEST_F(SessionManagerLogoutTest, ALogoutOnAFullDiskNamesNoEditsLostThatItKept)
     window.reset();
     DropOpenDataFiles();
 
-    startEditedProgram(disk, oneDisk.Settings(), file);
+    startEditedProgram(disk, oneDisk.Settings(), file, 1);
     const QString almost = oneDisk.FillUp(QStringLiteral("filler"), 64 << 10);
     ASSERT_FALSE(almost.isEmpty());
     m_manager->tell("logout");
-    ASSERT_TRUE(m_manager->heard("saved1")) << m_manager->Output().toStdString();
+    ASSERT_TRUE(m_manager->heard("save-failed1")) << m_manager->Output().toStdString();
+    ASSERT_TRUE(m_program->heard("box")) << WholeProgramRole::Said(*m_program);
+    EXPECT_TRUE(saysNotKept(m_program->Shown().value(0))) << m_program->Shown().value(0).toStdString();
     const QList<modKeptEdits::NotKept> recorded =
         modKeptEdits::NotKeptList(clsRegistry::Program(), modKeptEdits::DocumentNotKeptValueName);
     ASSERT_EQ(recorded.size(), 1);
@@ -386,7 +464,8 @@ TEST_F(SessionManagerLogoutTest, ALogoutOnAFullDiskNamesNoEditsLostThatItKept)
 
 // The role (run only as such, see SessionManagerLogoutTest): the whole
 // program on the test's folders, a document (the one the test names, else
-// a new one) edited once the start is over ("ready"). It tells each message box it shows (WholeProgramRole), and
+// a new one) edited once the start is over ("ready"). It tells each message
+// box it shows (WholeProgramRole), and "box" once it shows, and
 // answers "still" with "running" while its window is shown with the edited
 // document and no modal window; otherwise it ends at once with exit code 3.
 TEST(SessionManagerRole, DISABLED_Run)
@@ -397,6 +476,7 @@ TEST(SessionManagerRole, DISABLED_Run)
     ASSERT_FALSE(qApp->sessionId().isEmpty()) << "no session manager";
     WholeProgramRole::Steps steps;
     steps.CommandLine = qEnvironmentVariable(kDocumentEnv);
+    steps.Box = [](QMessageBox&) { TestChild::Tell("box"); };
     steps.Started = [](frmMain& window) {
         if (!clsDataDocument::Current()) {
             TestChild::TellStuck(QStringLiteral("the document did not open"));
