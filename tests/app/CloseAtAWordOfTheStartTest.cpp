@@ -79,8 +79,10 @@ TEST_F(CloseAtAWordOfTheStartTest, ACloseBeforeOrDuringTheKeptEditsQuestionEndsT
             ASSERT_TRUE(run->heard("requested")) << WholeProgramRole::Said(*run);
             const QStringList shown = run->Shown();
             // Far above the moment the start takes to end once the request
-            // came: a start that misses it waits on its word instead.
-            run->setCap(5000);
+            // came, also on a loaded machine (where the end of the start, its
+            // keep and its exit took more than 5 s): a start that misses it
+            // waits on its word instead, and fails at the cap.
+            run->setCap(30000);
             EXPECT_TRUE(run->endsWith(1)) << WholeProgramRole::Said(*run);
             EXPECT_EQ(run->Shown(), shown) << run->Shown().join(QLatin1Char('|')).toStdString();
             ASSERT_EQ(keptDocuments().size(), 1);
@@ -129,7 +131,7 @@ TEST_F(CloseAtAWordOfTheStartTest, ACloseBetweenAWaitsEndAndItsWordEndsTheStart)
         auto run = WholeProgramRole::Launch(QStringLiteral("CloseAtAWordOfTheStartRole.DISABLED_Run"), role, dir.path(),
                                             0, env);
         ASSERT_TRUE(run->heard("requested")) << WholeProgramRole::Said(*run);
-        run->setCap(5000);
+        run->setCap(30000);
         EXPECT_TRUE(run->endsWith(1)) << WholeProgramRole::Said(*run);
         EXPECT_TRUE(run->Shown().isEmpty()) << run->Shown().join(QLatin1Char('|')).toStdString();
     }

@@ -262,8 +262,9 @@ TEST_F(HeldForWritingTest, AFileInLogModeWithoutItsIndexInAFolderThatCannotBeWri
                 ASSERT_TRUE(QFile::copy(file + QStringLiteral("-wal"), keptFile + QStringLiteral("-wal")));
             }
             sqlite3_close(db);
-            if (!withLog)
+            if (!withLog) {
                 ASSERT_TRUE(QFile::copy(file, keptFile));
+            }
         }
         ASSERT_EQ(QFileInfo::exists(keptFile + QStringLiteral("-wal")), withLog);
         TestMounts::Mount readOnly = TestMounts::Mount::Bind(kept, view, true);

@@ -274,10 +274,11 @@ TEST_F(FileSnapshotTest, AFileCaughtEmptyOrGoneIsWaitedOut)
             EXPECT_THROW(FileSnapshot::Read(path(), whole), FileChangingError);
             break;
         }
-        if (c.waitsAll)
+        if (c.waitsAll) {
             EXPECT_EQ(waits.Waited(), HeldFileWait::BudgetMilliseconds + HeldFileWait::CommitMilliseconds);
-        else if (!c.atPause)
+        } else if (!c.atPause) {
             EXPECT_EQ(waits.Waited(), 0);
+        }
     }
 }
 
