@@ -121,7 +121,8 @@ Dec roundedHalfAway(Dec d, int places)
     if (d.scale <= places || d.digits.empty())
         return d;
     const int cut = d.scale - places;
-    std::string half = "5" + std::string(std::size_t(cut - 1), '0');
+    std::string half(std::size_t(cut), '0');
+    half.front() = '5';
     std::string sum = plus(d.digits, half);
     sum = sum.size() > std::size_t(cut) ? sum.substr(0, sum.size() - std::size_t(cut)) : std::string();
     d.digits = sum + (places < 0 ? std::string(std::size_t(-places), '0') : std::string());
