@@ -138,6 +138,19 @@ protected:
             page.reset();
         }
     }
+    // The page's edits stored, the document saved and opened again, and the
+    // page opened on it.
+    void storeSaveAndReopen()
+    {
+        bool cancel = true;
+        page->DataUpdate(cancel);
+        ASSERT_FALSE(cancel);
+        close();
+        ProjectModel::Current().Walls->Save();
+        doc.SaveAndReopen();
+        attachCatalogue();
+        open();
+    }
     bool modified() const { return doc.Document().DataAccess().Modified(); }
     // The page as a window of its own, active, so that it takes the keys.
     void showActive()
@@ -498,14 +511,7 @@ TEST_F(RoomWalls, ValuesPastedOntoCellsTheRowLocksAreNamed)
     EXPECT_EQ(shown, (QStringList{T("5.00"), QString(), QString(), QString(), QString()}));
     EXPECT_EQ(roomWalls().Count(), 2);
 
-    bool cancel = true;
-    page->DataUpdate(cancel);
-    ASSERT_FALSE(cancel);
-    close();
-    ProjectModel::Current().Walls->Save();
-    doc.SaveAndReopen();
-    attachCatalogue();
-    open();
+    ASSERT_NO_FATAL_FAILURE(storeSaveAndReopen());
     EXPECT_EQ(roomWalls().Count(), 2);
     EXPECT_EQ((QStringList{cell(1, P::WallColWidth), cell(2, P::WallColWidth), cell(3, P::WallColWidth),
                            cell(3, P::WallColHeight), cell(3, P::WallColDirection)}),
@@ -631,14 +637,7 @@ TEST_F(RoomWalls, TwoLinesPastedOverTwoWallsEmptyNoCellTheyGiveNoValue)
     for (int r = 1; r <= rows; ++r)
         EXPECT_EQ(after[size_t(r)], expected[size_t(r)]) << "row " << r;
 
-    bool cancel = true;
-    page->DataUpdate(cancel);
-    ASSERT_FALSE(cancel);
-    close();
-    ProjectModel::Current().Walls->Save();
-    doc.SaveAndReopen();
-    attachCatalogue();
-    open();
+    ASSERT_NO_FATAL_FAILURE(storeSaveAndReopen());
     const auto reopened = shown();
     for (int r = 1; r <= rows; ++r)
         EXPECT_EQ(reopened[size_t(r)], after[size_t(r)]) << "row " << r << " stored as shown";
