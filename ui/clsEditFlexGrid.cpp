@@ -706,35 +706,35 @@ void clsEditFlexGrid::mfgSheet_ValidateEdit(int Row, int Col, bool&)
                 emit EntryAccepted();
                 return;
             }
-    const QString refusal = EntryRefusal(Row, Col, cleaned);
-    if (refusal.isEmpty()) {
+    const EntryRuling refusal = EntryRefusal(Row, Col, cleaned);
+    if (refusal.IsNone()) {
         emit EntryAccepted();
         return;
     }
     mfgSheet->setEditText(mfgSheet->TextMatrix(Row, Col));
     m_restoreAfterEdit = true;
-    emit EntryRefused(Row, Col, refusal);
+    emit EntryRefused(Row, Col, refusal.Message());
 }
 
-QString clsEditFlexGrid::EntryRefusal(int Row, int Col, const QString& Text) const
+EntryRuling clsEditFlexGrid::EntryRefusal(int Row, int Col, const QString& Text) const
 {
     if (ColIsName(Col))
-        if (QString refusal = modTextEntry::NameRefusal(Text, mfgSheet->TextMatrix(Row, Col), NameCaption(Col));
-            !refusal.isEmpty())
+        if (EntryRuling refusal = modTextEntry::NameRefusal(Text, mfgSheet->TextMatrix(Row, Col), NameCaption(Col));
+            !refusal.IsNone())
             return refusal;
     if (const QString name = ColRequired(Col); !name.isEmpty() && Text.trimmed().isEmpty())
-        return modNumberEntry::RequiredMessage(name);
+        return EntryRuling::Required(name);
     const QString format = CellFormat(Row, Col);
     if (format.isEmpty())
-        return QString();
-    if (QString refusal = modNumberEntry::RefusalMessage(Text, format); !refusal.isEmpty())
+        return {};
+    if (EntryRuling refusal = modNumberEntry::Refusal(Text, format); !refusal.IsNone())
         return refusal;
     if (const QString name = ColWholeNumber(Col); !name.isEmpty())
-        if (QString refusal = modNumberEntry::FractionMessage(Text, name); !refusal.isEmpty())
+        if (EntryRuling refusal = modNumberEntry::FractionRefusal(Text, name); !refusal.IsNone())
             return refusal;
     if (const QString name = ColAboveZero(Col); !name.isEmpty())
-        return modNumberEntry::ZeroMessage(Text, format, name);
-    return QString();
+        return modNumberEntry::ZeroRefusal(Text, format, name);
+    return {};
 }
 
 void clsEditFlexGrid::setColRequired(int Col, const QString& Name)
@@ -787,6 +787,10 @@ void clsEditFlexGrid::setColWholeNumber(int Col, const QString& Name)
 
 void clsEditFlexGrid::mfgSheet_AfterEdit(int Row, int Col)
 {
+    // A paste ends each cell's entry as a commit does, for the window's
+    // rules; no editor was open.
+    if (m_pasteWriting)
+        return;
     ::FlexGrid* g = mfgSheet;
     emit EditMode(false, g->EditWindow(), m_editSubWindow);
     m_editSubWindow = nullptr;
@@ -975,7 +979,7 @@ void clsEditFlexGrid::Delete(bool IsCutMode)
             }
             if (ColIsName(c)) {
                 if (refused.isEmpty())
-                    refused = modTextEntry::NameRefusal(QString(), g->TextMatrix(r, c), NameCaption(c));
+                    refused = modTextEntry::NameRefusal(QString(), g->TextMatrix(r, c), NameCaption(c)).Message();
                 continue;
             }
             if (!cleared) {

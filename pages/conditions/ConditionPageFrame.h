@@ -40,6 +40,7 @@
 #include <utility>
 #include <vector>
 
+class EntryRuling;
 class FlexGrid;
 class QAction;
 class QComboBox;
@@ -197,8 +198,10 @@ protected:
     bool CommitActiveEdit();
     void SetModified();
     // A message in the main window's status bar: why an entry was refused
-    // or bounded.
+    // or bounded (a ruling on a value a paste writes goes to the paste's
+    // word instead).
     void StatusNotice(const QString& Message);
+    void StatusNotice(const EntryRuling& Ruling);
     void SetColors();
     void FlexGridAdvance(FlexGrid* fg, int KeyCode);
     void ScrollGridIntoView(FlexGrid* Grid);

@@ -720,6 +720,47 @@ TEST_F(CommonConditionsPage, EveryDryBulbThePasteCannotTakeIsNamed)
     EXPECT_FALSE(doc.Modified());
 }
 
+// Values pasted by Ctrl+V onto the first template meet the rules the same
+// values typed and committed with Enter meet, and the template stores the
+// same: 「150」 onto 相対湿度 is held to 100 and named with what it became,
+// an hour out of 1～24 is refused and named with the hour and the value.
+TEST_F(CommonConditionsPage, PastedValuesMeetTheRulesOfTypedOnesAndAreNamed)
+{
+    open();
+    showList();
+    page->setParent(nullptr);
+    page->resize(1200, 800);
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    PasteShortcut paste(page.get(), doc.main.EditManager());
+    const struct {
+        int item;
+        const char *start, *value, *word;
+    } cases[] = {
+        {7, "50", "150", "相対湿度は 0～100 の範囲のため、貼り付ける 1 行目の値「150」は 100 にしました。"},
+        {6, "26", "60", "乾球温度は -50～50 の範囲のため、貼り付ける 1 行目の値「60」は 50 にしました。"},
+        {1, "8", "25",
+         "貼り付ける 1 行は貼り付けていません。\n\n"
+         "計算開始時刻は 1～24 の範囲のため（「25」）、貼り付ける 1 行目は貼り付けていません。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        const int col = RoomConditionLayout::CommonListColumn(c.item);
+        TypeByKeys(page->fgList, row(1), col, T(c.start));
+        const QString before = RoomConditionEntry::ItemText(first(), c.item);
+        TypeByKeys(page->fgList, row(1), col, T(c.value));
+        const QString typed = RoomConditionEntry::ItemText(first(), c.item);
+        const QString typedShown = page->fgList->TextMatrix(row(1), col);
+        TypeByKeys(page->fgList, row(1), col, T(c.start));
+        ASSERT_EQ(RoomConditionEntry::ItemText(first(), c.item), before);
+        EXPECT_EQ(PasteByKeys(page->fgList, row(1), col, T(c.value), doc.messages), QStringList{T(c.word)});
+        EXPECT_EQ(RoomConditionEntry::ItemText(first(), c.item), typed);
+        EXPECT_EQ(page->fgList->TextMatrix(row(1), col), typedShown);
+    }
+    EXPECT_EQ(first().RoomTempRH(1), T("100"));
+}
+
 TEST_F(CommonConditionsPage, DataUpdateCommitsAPendingEdit)
 {
     open();
