@@ -123,6 +123,14 @@ EntryRuling EntryRuling::Formula(const QString& Name, const QString& Value, Form
     return r;
 }
 
+EntryRuling EntryRuling::GivenAs(const QString& Value) const
+{
+    EntryRuling r = *this;
+    if (!m_value.isEmpty())
+        r.m_value = Value.trimmed();
+    return r;
+}
+
 QString EntryRuling::Message() const
 {
     static const QString kept = QStringLiteral("元の値のままです。");
@@ -212,7 +220,7 @@ QString EntryRuling::Joined() const
     case Kind::NothingLeft: return QStringLiteral("改行や制御文字だけで");
     case Kind::Unheld: {
         QString reason = Reason();
-        reason.chop(2); // 「ため」
+        reason.chop(3); // 「のため」
         return reason + QStringLiteral("で");
     }
     case Kind::Bounded: return QStringLiteral("%1は %2 の範囲で").arg(m_name, m_range);

@@ -67,6 +67,10 @@ public:
     bool Changed() const { return m_kind == Kind::Bounded || m_kind == Kind::Formula; }
     // The value as given, trimmed (empty for an empty value).
     QString Value() const { return m_value; }
+    // The same ruling of Value as given by the user (a rule that read the
+    // value from a cell saw it as the cell shows it: 「150.0」 for 「150」);
+    // a ruling that names no value is kept as it is.
+    EntryRuling GivenAs(const QString& Value) const;
 
     // The status line's word (「「abc」は数値ではありません。元の値のままです。」).
     QString Message() const;

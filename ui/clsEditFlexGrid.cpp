@@ -788,9 +788,13 @@ void clsEditFlexGrid::setColWholeNumber(int Col, const QString& Name)
 void clsEditFlexGrid::mfgSheet_AfterEdit(int Row, int Col)
 {
     // A paste ends each cell's entry as a commit does, for the window's
-    // rules; no editor was open.
-    if (m_pasteWriting)
+    // rules: the text cell is written again as an edit's end writes it; no
+    // editor was open.
+    if (m_pasteWriting) {
+        if (mfgSheet->ColFormat(Col).isEmpty())
+            SetCellText(Row, Col, mfgSheet->TextMatrix(Row, Col));
         return;
+    }
     ::FlexGrid* g = mfgSheet;
     emit EditMode(false, g->EditWindow(), m_editSubWindow);
     m_editSubWindow = nullptr;

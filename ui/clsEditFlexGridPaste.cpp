@@ -419,7 +419,7 @@ bool clsEditFlexGrid::PasteCells()
                         valueOut(j, k + 1, r, c,
                                  {{value + QStringLiteral("は一覧にないため"), value + QStringLiteral("は一覧になく")}, {}});
                     }
-                    refuse(m_pasteWindowRuling);
+                    refuse(m_pasteWindowRuling.GivenAs(cells.at(k)));
                 } else {
                     m_pasteWriting = !rowPaste;
                     SetCellText(r, c, text);
@@ -427,7 +427,7 @@ bool clsEditFlexGrid::PasteCells()
                     m_pasteWriting = false;
                     if (m_pasteWindowRuling.IsNone() && !noted.contains(notice))
                         noted += notice;
-                    refuse(m_pasteWindowRuling);
+                    refuse(m_pasteWindowRuling.GivenAs(cells.at(k)));
                 }
                 m_pasteWindowRuling = {};
                 if (!rowPaste && g->TextMatrix(r, c) != before) {

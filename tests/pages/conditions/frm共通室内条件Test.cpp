@@ -748,17 +748,18 @@ TEST_F(CommonConditionsPage, PastedValuesMeetTheRulesOfTypedOnesAndAreNamed)
         SCOPED_TRACE(c.item);
         const int col = RoomConditionLayout::CommonListColumn(c.item);
         TypeByKeys(page->fgList, row(1), col, T(c.start));
-        const QString before = RoomConditionEntry::ItemText(first(), c.item);
+        auto stored = [&] { return RoomConditionEntry::Value(RoomConditionEntry::ItemText(first(), c.item)); };
+        const double before = stored();
         TypeByKeys(page->fgList, row(1), col, T(c.value));
-        const QString typed = RoomConditionEntry::ItemText(first(), c.item);
+        const double typed = stored();
         const QString typedShown = page->fgList->TextMatrix(row(1), col);
         TypeByKeys(page->fgList, row(1), col, T(c.start));
-        ASSERT_EQ(RoomConditionEntry::ItemText(first(), c.item), before);
+        ASSERT_EQ(stored(), before);
         EXPECT_EQ(PasteByKeys(page->fgList, row(1), col, T(c.value), doc.messages), QStringList{T(c.word)});
-        EXPECT_EQ(RoomConditionEntry::ItemText(first(), c.item), typed);
+        EXPECT_EQ(stored(), typed);
         EXPECT_EQ(page->fgList->TextMatrix(row(1), col), typedShown);
     }
-    EXPECT_EQ(first().RoomTempRH(1), T("100"));
+    EXPECT_EQ(RoomConditionEntry::Value(first().RoomTempRH(1)), 100.0);
 }
 
 TEST_F(CommonConditionsPage, DataUpdateCommitsAPendingEdit)
