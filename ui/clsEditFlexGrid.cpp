@@ -22,6 +22,8 @@
 #include <QCursor>
 #include <QLocale>
 #include <QMimeData>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -703,17 +705,46 @@ void clsEditFlexGrid::mfgSheet_ValidateEdit(int Row, int Col, bool&)
     if (const QString list = mfgSheet->ComboList(); !list.isEmpty())
         for (const ComboListItem& item : ParseComboList(list).Items)
             if (item.Text == cleaned && !cleaned.isEmpty()) {
-                emit EntryAccepted();
+                AcceptEntry(cleaned);
                 return;
             }
     const EntryRuling refusal = EntryRefusal(Row, Col, cleaned);
     if (refusal.IsNone()) {
-        emit EntryAccepted();
+        AcceptEntry(cleaned);
         return;
     }
     mfgSheet->setEditText(mfgSheet->TextMatrix(Row, Col));
     m_restoreAfterEdit = true;
     emit EntryRefused(Row, Col, refusal.Message());
+}
+
+namespace {
+// The grid whose typed entry ended last: one entry ends at a time, and
+// another grid's entry that ended before it is no longer the one the
+// window's rules speak of.
+QPointer<clsEditFlexGrid> g_lastEntryGrid;
+} // namespace
+
+void clsEditFlexGrid::AcceptEntry(const QString& Given)
+{
+    // The window's rules act on the entry's end (the grid's AfterEdit) before
+    // the event loop turns again; what they say of it quotes Given.
+    g_lastEntryGrid = this;
+    m_entryEnding = true;
+    m_entryGiven = Given;
+    QTimer::singleShot(0, this, [this] {
+        m_entryEnding = false;
+        m_entryGiven.clear();
+    });
+    emit EntryAccepted();
+}
+
+bool clsEditFlexGrid::EndingEntryText(QString* Given) const
+{
+    if (!m_entryEnding || g_lastEntryGrid != this)
+        return false;
+    *Given = m_entryGiven;
+    return true;
 }
 
 EntryRuling clsEditFlexGrid::EntryRefusal(int Row, int Col, const QString& Text) const

@@ -175,6 +175,11 @@ public:
     // first ruling said of the cell); false otherwise, when a typed entry's
     // word is the window's to say.
     bool TakePasteRuling(const EntryRuling& Ruling);
+    // The text a typed entry was committed with (before the cell formats
+    // it: 「0.004」 where the cell shows 「0」), while the window's rules act
+    // on its end, so that their word quotes what the user gave; false when
+    // no typed entry is ending.
+    bool EndingEntryText(QString* Given) const;
     // A refusal of the window's own of the value entered into Row, Col (a
     // material number no material has): the paste under way names it, else
     // EntryRefused says it.
@@ -461,6 +466,9 @@ private:
     // Why Text may not replace the text of the cell (number checks,
     // required columns, the name rule of name columns); empty when it may.
     EntryRuling EntryRefusal(int Row, int Col, const QString& Text) const;
+    // An entry passed the grid's checks: EntryAccepted, and Given is the
+    // ending entry's text (EndingEntryText).
+    void AcceptEntry(const QString& Given);
     const CellAttributes* Record(int Row, int Col) const;
     CellAttributes* Record(int Row, int Col);
     void SetFlag(int Row1, int Col1, int Row2, int Col2, bool CellAttributes::*Field, bool Value);
@@ -509,6 +517,10 @@ private:
     // the edit ends.
     bool m_restoreAfterEdit = false;
     QString m_editStartText;
+    // The committed text of the typed entry ending (EndingEntryText), held
+    // until the event loop next turns.
+    bool m_entryEnding = false;
+    QString m_entryGiven;
     // Required columns and what they hold (setColRequired).
     QMap<int, QString> m_requiredCols;
     // Columns that must hold more than 0 and what they hold (setColAboveZero).

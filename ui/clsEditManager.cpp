@@ -630,6 +630,14 @@ void clsEditManager::EntryNotice(const EntryRuling& Ruling)
     for (clsEditFlexGrid* grid : std::as_const(m_gridByWindow))
         if (grid->TakePasteRuling(Ruling))
             return;
+    // A typed entry's word quotes what the user gave, not the cell's
+    // formatted text the rule read (「0.004」, not 「0」).
+    QString given;
+    for (clsEditFlexGrid* grid : std::as_const(m_gridByWindow))
+        if (grid->EndingEntryText(&given)) {
+            EntryNotice(Ruling.GivenAs(given).Message());
+            return;
+        }
     EntryNotice(Ruling.Message());
 }
 
