@@ -752,11 +752,13 @@ TEST_F(CommonConditionsPage, PastedValuesMeetTheRulesOfTypedOnesAndAreNamed)
         const double before = stored();
         TypeByKeys(page->fgList, row(1), col, T(c.value));
         const double typed = stored();
+        const QString typedText = RoomConditionEntry::ItemText(first(), c.item);
         const QString typedShown = page->fgList->TextMatrix(row(1), col);
         TypeByKeys(page->fgList, row(1), col, T(c.start));
         ASSERT_EQ(stored(), before);
         EXPECT_EQ(PasteByKeys(page->fgList, row(1), col, T(c.value), doc.messages), QStringList{T(c.word)});
         EXPECT_EQ(stored(), typed);
+        EXPECT_EQ(RoomConditionEntry::ItemText(first(), c.item), typedText);
         EXPECT_EQ(page->fgList->TextMatrix(row(1), col), typedShown);
     }
     EXPECT_EQ(RoomConditionEntry::Value(first().RoomTempRH(1)), 100.0);
