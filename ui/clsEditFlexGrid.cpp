@@ -22,6 +22,8 @@
 #include <QCursor>
 #include <QLocale>
 #include <QMimeData>
+#include <QPointer>
+#include <QTimer>
 
 #include <algorithm>
 #include <climits>
@@ -703,38 +705,67 @@ void clsEditFlexGrid::mfgSheet_ValidateEdit(int Row, int Col, bool&)
     if (const QString list = mfgSheet->ComboList(); !list.isEmpty())
         for (const ComboListItem& item : ParseComboList(list).Items)
             if (item.Text == cleaned && !cleaned.isEmpty()) {
-                emit EntryAccepted();
+                AcceptEntry(cleaned);
                 return;
             }
-    const QString refusal = EntryRefusal(Row, Col, cleaned);
-    if (refusal.isEmpty()) {
-        emit EntryAccepted();
+    const EntryRuling refusal = EntryRefusal(Row, Col, cleaned);
+    if (refusal.IsNone()) {
+        AcceptEntry(cleaned);
         return;
     }
     mfgSheet->setEditText(mfgSheet->TextMatrix(Row, Col));
     m_restoreAfterEdit = true;
-    emit EntryRefused(Row, Col, refusal);
+    emit EntryRefused(Row, Col, refusal.Message());
 }
 
-QString clsEditFlexGrid::EntryRefusal(int Row, int Col, const QString& Text) const
+namespace {
+// The grid whose typed entry ended last: one entry ends at a time, and
+// another grid's entry that ended before it is no longer the one the
+// window's rules speak of.
+QPointer<clsEditFlexGrid> g_lastEntryGrid;
+} // namespace
+
+void clsEditFlexGrid::AcceptEntry(const QString& Given)
+{
+    // The window's rules act on the entry's end (the grid's AfterEdit) before
+    // the event loop turns again; what they say of it quotes Given.
+    g_lastEntryGrid = this;
+    m_entryEnding = true;
+    m_entryGiven = Given;
+    QTimer::singleShot(0, this, [this] {
+        m_entryEnding = false;
+        m_entryGiven.clear();
+    });
+    emit EntryAccepted();
+}
+
+bool clsEditFlexGrid::EndingEntryText(QString* Given) const
+{
+    if (!m_entryEnding || g_lastEntryGrid != this)
+        return false;
+    *Given = m_entryGiven;
+    return true;
+}
+
+EntryRuling clsEditFlexGrid::EntryRefusal(int Row, int Col, const QString& Text) const
 {
     if (ColIsName(Col))
-        if (QString refusal = modTextEntry::NameRefusal(Text, mfgSheet->TextMatrix(Row, Col), NameCaption(Col));
-            !refusal.isEmpty())
+        if (EntryRuling refusal = modTextEntry::NameRefusal(Text, mfgSheet->TextMatrix(Row, Col), NameCaption(Col));
+            !refusal.IsNone())
             return refusal;
     if (const QString name = ColRequired(Col); !name.isEmpty() && Text.trimmed().isEmpty())
-        return modNumberEntry::RequiredMessage(name);
+        return EntryRuling::Required(name);
     const QString format = CellFormat(Row, Col);
     if (format.isEmpty())
-        return QString();
-    if (QString refusal = modNumberEntry::RefusalMessage(Text, format); !refusal.isEmpty())
+        return {};
+    if (EntryRuling refusal = modNumberEntry::Refusal(Text, format); !refusal.IsNone())
         return refusal;
     if (const QString name = ColWholeNumber(Col); !name.isEmpty())
-        if (QString refusal = modNumberEntry::FractionMessage(Text, name); !refusal.isEmpty())
+        if (EntryRuling refusal = modNumberEntry::FractionRefusal(Text, name); !refusal.IsNone())
             return refusal;
     if (const QString name = ColAboveZero(Col); !name.isEmpty())
-        return modNumberEntry::ZeroMessage(Text, format, name);
-    return QString();
+        return modNumberEntry::ZeroRefusal(Text, format, name);
+    return {};
 }
 
 void clsEditFlexGrid::setColRequired(int Col, const QString& Name)
@@ -787,6 +818,14 @@ void clsEditFlexGrid::setColWholeNumber(int Col, const QString& Name)
 
 void clsEditFlexGrid::mfgSheet_AfterEdit(int Row, int Col)
 {
+    // A paste ends each cell's entry as a commit does, for the window's
+    // rules: the text cell is written again as an edit's end writes it; no
+    // editor was open.
+    if (m_pasteWriting) {
+        if (mfgSheet->ColFormat(Col).isEmpty())
+            SetCellText(Row, Col, mfgSheet->TextMatrix(Row, Col));
+        return;
+    }
     ::FlexGrid* g = mfgSheet;
     emit EditMode(false, g->EditWindow(), m_editSubWindow);
     m_editSubWindow = nullptr;
@@ -975,7 +1014,7 @@ void clsEditFlexGrid::Delete(bool IsCutMode)
             }
             if (ColIsName(c)) {
                 if (refused.isEmpty())
-                    refused = modTextEntry::NameRefusal(QString(), g->TextMatrix(r, c), NameCaption(c));
+                    refused = modTextEntry::NameRefusal(QString(), g->TextMatrix(r, c), NameCaption(c)).Message();
                 continue;
             }
             if (!cleared) {

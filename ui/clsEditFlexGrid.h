@@ -125,8 +125,13 @@ public:
     // (「幅はこの行では入力できないため」), onto a list that has no such
     // entry (「作業状態「歯科診療」は一覧にないため」), or refused by the
     // cell's own rule or the window's (not a number, too many digits, out of
-    // range, empty where a value is needed: 「「abc」は数値ではないため」);
-    // the head counts what was written. What the grid shows
+    // range, empty where a value is needed: 「「abc」は数値ではないため」).
+    // Each value goes the road a value typed there and committed goes: the
+    // grid's checks, the window's cell change and the end of the entry
+    // (the grid's AfterEdit) with their rules, which may refuse, bound or
+    // take it changed; a value the window's rule wrote not as given is named
+    // with what it became (「「150」は 100 にしました」).
+    // The head counts what was written. What the grid shows
     // afterwards is what it wrote. Rows copied in the grid are inserted,
     // and those the budget has no room for are named the same way.
     bool Paste();
@@ -163,11 +168,22 @@ public:
     // (「幅はこの行では入力できないため、貼り付けていません。」); empty
     // where a paste is offered or for another reason not.
     QString PasteRefusedNotice() const;
-    // A refusal the window says of the value being written by a paste (its
-    // cell change put the value back): true when a paste is writing a cell
-    // and the words refuse the value (modTextEntry::PasteRefusalReason),
-    // which the paste's word then names with the line and the place.
-    bool TakePasteRefusal(const QString& Message);
+    // What the window's rule did with the value a paste is writing (its
+    // cell change or the end of the entry put the value back, bounded it,
+    // or took a formula it could not compute): true when a paste is writing
+    // a cell, whose word then names the value with its line and place (the
+    // first ruling said of the cell); false otherwise, when a typed entry's
+    // word is the window's to say.
+    bool TakePasteRuling(const EntryRuling& Ruling);
+    // The text a typed entry was committed with (before the cell formats
+    // it: 「0.004」 where the cell shows 「0」), while the window's rules act
+    // on its end, so that their word quotes what the user gave; false when
+    // no typed entry is ending.
+    bool EndingEntryText(QString* Given) const;
+    // A refusal of the window's own of the value entered into Row, Col (a
+    // material number no material has): the paste under way names it, else
+    // EntryRefused says it.
+    void RefuseEntry(int Row, int Col, const EntryRuling& Ruling);
 
     // How a window makes the lines pasted onto its new row (the blank last
     // row) rows of their own (PasteOntoNewRows); which rows hold an item is
@@ -449,7 +465,10 @@ private:
     QString CellFormat(int Row, int Col) const;
     // Why Text may not replace the text of the cell (number checks,
     // required columns, the name rule of name columns); empty when it may.
-    QString EntryRefusal(int Row, int Col, const QString& Text) const;
+    EntryRuling EntryRefusal(int Row, int Col, const QString& Text) const;
+    // An entry passed the grid's checks: EntryAccepted, and Given is the
+    // ending entry's text (EndingEntryText).
+    void AcceptEntry(const QString& Given);
     const CellAttributes* Record(int Row, int Col) const;
     CellAttributes* Record(int Row, int Col);
     void SetFlag(int Row1, int Col1, int Row2, int Col2, bool CellAttributes::*Field, bool Value);
@@ -474,7 +493,9 @@ private:
     QString PastedRowReason(int Row) const;
     // Lines (from 1) or values of them left out by the paste under way,
     // told when Paste ends.
-    void PasteLeftOutAdd(const QString& Reason, const QList<int>& Lines, const QString& Values = QString());
+    // Outcome: the values were written, but not as given (LeftOutLines).
+    void PasteLeftOutAdd(const QString& Reason, const QList<int>& Lines, const QString& Values = QString(),
+                         const QString& Outcome = QString());
     int m_pasteWanted = 0;
     QList<modTextEntry::LeftOutLines> m_pasteLeftOut;
     // The rows of the paste under way and the name texts refused on them.
@@ -486,16 +507,20 @@ private:
     QString m_pasteNamelessReason;
     QString m_pasteRowsFullReason;
     QMap<int, QString> m_colPasteNotes;
-    // The cell a paste is writing, while the window hears of it: a refusal
-    // the window says then (TakePasteRefusal) is kept here for the paste.
+    // The cell a paste is writing, while the window hears of it: what the
+    // window's rule says then (TakePasteRuling) is kept here for the paste.
     bool m_pasteWriting = false;
-    modTextEntry::RefusalReason m_pasteWindowRefusal;
+    EntryRuling m_pasteWindowRuling;
     // BeforePasteText is being raised: a Paste from its handler writes.
     bool m_pasteTextOffered = false;
     // A refused edit: the cell's text when the edit started, put back after
     // the edit ends.
     bool m_restoreAfterEdit = false;
     QString m_editStartText;
+    // The committed text of the typed entry ending (EndingEntryText), held
+    // until the event loop next turns.
+    bool m_entryEnding = false;
+    QString m_entryGiven;
     // Required columns and what they hold (setColRequired).
     QMap<int, QString> m_requiredCols;
     // Columns that must hold more than 0 and what they hold (setColAboveZero).

@@ -59,12 +59,13 @@ void clsEditFlexGrid::setPasteItemRule(std::function<bool(int Row)> RowIsItem, c
     m_pasteNamelessReason = NamelessReason;
 }
 
-void clsEditFlexGrid::PasteLeftOutAdd(const QString& Reason, const QList<int>& Lines, const QString& Values)
+void clsEditFlexGrid::PasteLeftOutAdd(const QString& Reason, const QList<int>& Lines, const QString& Values,
+                                      const QString& Outcome)
 {
     if (Lines.isEmpty())
         return;
     for (modTextEntry::LeftOutLines& out : m_pasteLeftOut)
-        if (out.Reason == Reason && out.Values == Values) {
+        if (out.Reason == Reason && out.Values == Values && out.Outcome == Outcome) {
             for (int line : Lines)
                 if (!out.Lines.contains(line))
                     out.Lines << line;
@@ -73,7 +74,7 @@ void clsEditFlexGrid::PasteLeftOutAdd(const QString& Reason, const QList<int>& L
         }
     QList<int> lines = Lines;
     std::sort(lines.begin(), lines.end());
-    m_pasteLeftOut << modTextEntry::LeftOutLines{Reason, lines, Values};
+    m_pasteLeftOut << modTextEntry::LeftOutLines{Reason, lines, Values, Outcome};
 }
 
 QString clsEditFlexGrid::PasteRowsFullReason() const
@@ -179,16 +180,19 @@ QString clsEditFlexGrid::PasteRefusedNotice() const
     return PasteValueRefusal(row, col, true).first + QStringLiteral("、貼り付けていません。");
 }
 
-bool clsEditFlexGrid::TakePasteRefusal(const QString& Message)
+bool clsEditFlexGrid::TakePasteRuling(const EntryRuling& Ruling)
 {
-    if (!m_pasteWriting)
+    if (!m_pasteWriting || Ruling.IsNone())
         return false;
-    const modTextEntry::RefusalReason why = modTextEntry::PasteRefusalReason(Message);
-    if (why.Reason.isEmpty())
-        return false;
-    if (m_pasteWindowRefusal.Reason.isEmpty())
-        m_pasteWindowRefusal = why;
+    if (m_pasteWindowRuling.IsNone())
+        m_pasteWindowRuling = Ruling;
     return true;
+}
+
+void clsEditFlexGrid::RefuseEntry(int Row, int Col, const EntryRuling& Ruling)
+{
+    if (!TakePasteRuling(Ruling))
+        emit EntryRefused(Row, Col, Ruling.Message());
 }
 
 bool clsEditFlexGrid::PasteCells()
@@ -294,6 +298,9 @@ bool clsEditFlexGrid::PasteCells()
         QString LockedColumn;
     };
     QMap<int, QMap<int, ValueOut>> valuesOut;
+    // The values each line wrote, but not as given (bounded to a range),
+    // by their place.
+    QMap<int, QMap<int, EntryRuling>> valuesChanged;
     // A value left out, and the row's name left out with it when the value
     // was the name's (the row holds no item for that reason, not for want
     // of a name); a name cell the row locks is one it opens with its item.
@@ -364,7 +371,7 @@ bool clsEditFlexGrid::PasteCells()
                 const bool textCell =
                     !rowPaste && CellEditKind(r, c) != EditKindList && CellFormat(r, c).isEmpty();
                 QString text = cells.at(k);
-                QString refusal;
+                EntryRuling refusal;
                 QString notice;
                 if (textCell) {
                     // A piece the rule leaves with nothing (a lone NEL) is,
@@ -372,27 +379,40 @@ bool clsEditFlexGrid::PasteCells()
                     // name's rule.
                     const modTextEntry::Taken taken = TakeCellText(r, c, QString(), text);
                     if (taken.Refused && !(taken.NothingLeft && ColIsName(c)))
-                        refusal = taken.Notice;
+                        refusal = taken.Ruling;
                     text = taken.Refused ? QString() : taken.Text;
                     notice = taken.Refused ? QString() : taken.Notice;
                 }
-                if (refusal.isEmpty() && !rowPaste)
+                if (refusal.IsNone() && !rowPaste)
                     refusal = EntryRefusal(r, c, text);
-                if (refusal.isEmpty() && !accepted) {
+                if (refusal.IsNone() && !accepted) {
                     accepted = true;
                     emit EntryAccepted();
                 }
                 const QString before = g->TextMatrix(r, c);
-                // A value refused: named when the line gave it (not the
-                // empty text of a cell past the line's values); a name's
-                // refusal does not name its row's reason.
-                auto refuse = [&](const modTextEntry::RefusalReason& Why) {
-                    if (k < lineValues && !Why.Reason.isEmpty())
-                        valueOut(j, k + 1, r, ColIsName(c) ? -1 : c, {{Why.Reason, Why.Joined}, {}});
+                // What a rule did with a value the line gave (not the empty
+                // text of a cell past the line's values): a value refused
+                // is left out (a name's refusal does not name its row's
+                // reason), a value taken changed is named with what it
+                // became.
+                auto refuse = [&](const EntryRuling& Why) {
+                    if (k >= lineValues || Why.IsNone())
+                        return;
+                    if (Why.Changed())
+                        valuesChanged[j].insert(k + 1, Why);
+                    else
+                        valueOut(j, k + 1, r, ColIsName(c) ? -1 : c, {{Why.Reason(), Why.Joined()}, {}});
                 };
-                m_pasteWindowRefusal = {};
-                if (!refusal.isEmpty()) {
-                    refuse(modTextEntry::PasteRefusalReason(refusal));
+                // A value written ends its entry as a commit of the same
+                // value typed there does: the window's rules that act when
+                // an entry ends act on it too.
+                auto endEntry = [&] {
+                    if (!rowPaste && g)
+                        emit g->AfterEdit(r, c);
+                };
+                m_pasteWindowRuling = {};
+                if (!refusal.IsNone()) {
+                    refuse(refusal);
                     if (!rowPaste && ColIsName(c) && !m_pasteNameRefused.contains(r)) {
                         m_pasteNameRefused.insert(r, cells.at(k));
                         m_pasteNameRefusedCol.insert(r, c);
@@ -400,22 +420,25 @@ bool clsEditFlexGrid::PasteCells()
                 } else if (!rowPaste && CellEditKind(r, c) == EditKindList) {
                     m_pasteWriting = true;
                     const bool listed = SetListCellByText(r, c, text);
+                    if (listed)
+                        endEntry();
                     m_pasteWriting = false;
                     if (!listed && !text.isEmpty() && text != g->DisplayText(r, c)) {
                         const QString value = withoutUnit(ColCaption(c)) + QStringLiteral("「%1」").arg(text);
                         valueOut(j, k + 1, r, c,
                                  {{value + QStringLiteral("は一覧にないため"), value + QStringLiteral("は一覧になく")}, {}});
                     }
-                    refuse(m_pasteWindowRefusal);
+                    refuse(m_pasteWindowRuling.GivenAs(cells.at(k)));
                 } else {
                     m_pasteWriting = !rowPaste;
                     SetCellText(r, c, text);
+                    endEntry();
                     m_pasteWriting = false;
-                    if (m_pasteWindowRefusal.Reason.isEmpty() && !noted.contains(notice))
+                    if (m_pasteWindowRuling.IsNone() && !noted.contains(notice))
                         noted += notice;
-                    refuse(m_pasteWindowRefusal);
+                    refuse(m_pasteWindowRuling.GivenAs(cells.at(k)));
                 }
-                m_pasteWindowRefusal = {};
+                m_pasteWindowRuling = {};
                 if (!rowPaste && g->TextMatrix(r, c) != before) {
                     rowBefore[r] << std::pair<int, QString>{c, before};
                     linesWrote.insert(j);
@@ -570,6 +593,14 @@ bool clsEditFlexGrid::PasteCells()
                 values = places.join(QStringLiteral("、")) + QStringLiteral(" 番目");
             }
             PasteLeftOutAdd(reason, {line}, values);
+        }
+        // The values written not as given, each with what it became; a
+        // line of several values names the value's place.
+        for (auto it = valuesChanged.begin(); it != valuesChanged.end(); ++it) {
+            const bool several = lines.at(it.key()).contains(QLatin1Char('\t'));
+            for (auto v = it.value().begin(); v != it.value().end(); ++v)
+                PasteLeftOutAdd(v.value().Reason(), {it.key() + 1},
+                                several ? QStringLiteral("%1 番目").arg(v.key()) : QString(), v.value().Outcome());
         }
     }
     RowNumberRefresh(-1, 0);

@@ -390,7 +390,7 @@ bool clsEditManager::CheckNameBox(QLineEdit* Box)
     const auto state = m_textBoxes.value(Box);
     if (name == m_nameBoxes.constEnd() || !state)
         return true;
-    const QString refusal = modTextEntry::NameRefusal(Box->text(), state->FocusText, name.value());
+    const QString refusal = modTextEntry::NameRefusal(Box->text(), state->FocusText, name.value()).Message();
     if (refusal.isEmpty()) {
         state->FocusText = Box->text();
         return true;
@@ -624,12 +624,25 @@ bool clsEditManager::CheckNumberTextBox(QLineEdit* Box)
     return true;
 }
 
+void clsEditManager::EntryNotice(const EntryRuling& Ruling)
+{
+    // A value a paste is writing is named by the paste's word.
+    for (clsEditFlexGrid* grid : std::as_const(m_gridByWindow))
+        if (grid->TakePasteRuling(Ruling))
+            return;
+    // A typed entry's word quotes what the user gave, not the cell's
+    // formatted text the rule read (「0.004」, not 「0」).
+    QString given;
+    for (clsEditFlexGrid* grid : std::as_const(m_gridByWindow))
+        if (grid->EndingEntryText(&given)) {
+            EntryNotice(Ruling.GivenAs(given).Message());
+            return;
+        }
+    EntryNotice(Ruling.Message());
+}
+
 void clsEditManager::EntryNotice(const QString& Message)
 {
-    // A value refused while a paste writes it is named by the paste's word.
-    for (clsEditFlexGrid* grid : std::as_const(m_gridByWindow))
-        if (grid->TakePasteRefusal(Message))
-            return;
     m_entryNoticeShown = !Message.isEmpty();
     m_noticeEditor = nullptr;
     emit EntryNoticeChanged(Message);

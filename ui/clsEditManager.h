@@ -29,6 +29,8 @@
 // Events are signals; by-reference arguments are read back when the signal
 // returns, so handlers must be connected directly.
 
+#include "ui/EntryRuling.h"
+
 #include <QEvent>
 #include <QHash>
 #include <QList>
@@ -266,6 +268,10 @@ public:
     // number text box clears it (EntryNoticeChanged with the empty text),
     // though not the end of the open cell edit that the notice is about.
     void EntryNotice(const QString& Message);
+    // A page's rule on an entry into a grid's cell (a value bounded or
+    // refused): named by the word of a paste writing the cell
+    // (clsEditFlexGrid::TakePasteRuling), else told as above.
+    void EntryNotice(const EntryRuling& Ruling);
     // The check a number text box (one whose tag holds a number format)
     // gets when it loses the focus, for a page that stores the box while it
     // still has the focus: a refused text is replaced by the box's text from

@@ -17,6 +17,8 @@
 // of the number, not the characters or bytes typed, and a point, a sign or a
 // group comma takes no place. The messages quote the whole text as typed.
 
+#include "ui/EntryRuling.h"
+
 #include <QString>
 
 namespace modNumberEntry {
@@ -41,12 +43,12 @@ QString FractionMessage(const QString& Text, const QString& Name);
 // ("夏期 乾球温度").
 QString RequiredMessage(const QString& Name);
 
-// The message that an entry was bounded to a limit of its field: Name is
-// what the field holds ("乾球温度"), Range its range as written
-// ("-50～50"), Shown the value the field now holds.
-QString BoundedMessage(const QString& Name, const QString& Range, const QString& Shown);
-// The message that an entry outside its field's range was refused and the
-// field kept its value.
-QString OutOfRangeMessage(const QString& Name, const QString& Range);
+// The same checks as rulings, from which the messages above are written
+// (EntryRuling::Message) and a paste names the value it left out: none
+// (IsNone) when the text passes.
+EntryRuling NotANumber(const QString& Text);
+EntryRuling Refusal(const QString& Text, const QString& Format);
+EntryRuling ZeroRefusal(const QString& Text, const QString& Format, const QString& Name);
+EntryRuling FractionRefusal(const QString& Text, const QString& Name);
 
 } // namespace modNumberEntry

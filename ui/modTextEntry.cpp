@@ -1,10 +1,8 @@
 #include "ui/modTextEntry.h"
 
 #include "platform/Cp932Codec.h"
-#include "ui/modNumberEntry.h"
 
 #include <QLocale>
-#include <QRegularExpression>
 #include <QStringList>
 
 #include <algorithm>
@@ -262,7 +260,7 @@ QString PasteLeftOutMessage(int Wanted, const QList<LeftOutLines>& LeftOut)
     QList<int> whole;
     QList<LeftOutLines> lines, values;
     for (const LeftOutLines& out : LeftOut) {
-        if (!out.Values.isEmpty())
+        if (!out.Values.isEmpty() || !out.Outcome.isEmpty())
             continue;
         LeftOutLines named{out.Reason, {}, {}};
         for (int line : out.Lines)
@@ -274,7 +272,7 @@ QString PasteLeftOutMessage(int Wanted, const QList<LeftOutLines>& LeftOut)
             lines << named;
     }
     for (const LeftOutLines& out : LeftOut) {
-        if (out.Values.isEmpty())
+        if (out.Values.isEmpty() || !out.Outcome.isEmpty())
             continue;
         LeftOutLines named{out.Reason, {}, out.Values};
         for (int line : out.Lines)
@@ -292,6 +290,14 @@ QString PasteLeftOutMessage(int Wanted, const QList<LeftOutLines>& LeftOut)
     for (const LeftOutLines& out : values)
         sentences << QStringLiteral("%1、貼り付ける %2の %3の値は貼り付けていません。")
                          .arg(out.Reason, PastedLineNumbers(out.Lines), out.Values);
+    // The values written, but not as given.
+    for (const LeftOutLines& out : LeftOut) {
+        if (out.Outcome.isEmpty() || out.Lines.isEmpty())
+            continue;
+        const QString place = out.Values.isEmpty() ? QString() : QStringLiteral(" %1の").arg(out.Values);
+        sentences << QStringLiteral("%1、貼り付ける %2の%3値%4。")
+                         .arg(out.Reason, PastedLineNumbers(out.Lines), place, out.Outcome);
+    }
     if (whole.isEmpty())
         return sentences.join(QLatin1Char('\n'));
     // The lines pasted in part: those with values left out.
@@ -317,64 +323,6 @@ QString PasteLeftOutMessage(int Wanted, const QList<LeftOutLines>& LeftOut)
     return text + QStringLiteral("\n\n") + sentences.join(QLatin1Char('\n'));
 }
 
-RefusalReason PasteRefusalReason(const QString& Message)
-{
-    // The words of a refusal end by saying that the field kept its value
-    // (the text rule's by naming what it refused); each form becomes its
-    // clause, any other is named as it was said.
-    struct Form {
-        const char* Pattern;
-        const char* Reason;
-        const char* Joined;
-    };
-    static const Form forms[] = {
-        {"^(「.*」)は数値ではありません。$", "%1は数値ではないため", "%1は数値ではなく"},
-        {"^(「.*」): 負の数値は入力できません。$", "負の数値%1は入力できないため", "負の数値%1は入力できず"},
-        {"^(「.*」)は桁数が多すぎます(（.*）)。$", "%1は桁数が多すぎるため%2", "%1は桁数が多すぎ%2"},
-        {"^(「.*」)は(小数 \\d+ 桁に丸めると 0 にな)ります。(.*)に 0 は入力できません。$",
-         "%1は%2り、%3に 0 は入力できないため", "%1は%2り、%3に 0 は入力できず"},
-        {"^(「.*」): (.*)に 0 は入力できません。$", "%2に 0 は入力できないため（%1）", "%2に 0 は入力できず（%1）"},
-        {"^(「.*」): (.*)には小数は入力できません。$", "%2には小数は入力できないため（%1）",
-         "%2には小数は入力できず（%1）"},
-        {"^(「.*」): その(.*)はありません。$", "その%2はないため（%1）", "その%2はなく（%1）"},
-        {"^(.*)は空にできません。$", "%1は空にできないため", "%1は空にできず"},
-        {"^(.*)は (.*) の範囲です。$", "%1は %2 の範囲のため", "%1は %2 の範囲で"},
-        {"^(.*)に 0 は入力できません。$", "%1に 0 は入力できないため", "%1に 0 は入力できず"},
-    };
-    // A clause with the pieces a form matched in place of %1, %2, %3.
-    auto fill = [](const char* Clause, const QRegularExpressionMatch& M) {
-        const QString clause = QString::fromUtf8(Clause);
-        QString out;
-        for (qsizetype i = 0; i < clause.size(); ++i) {
-            if (clause.at(i) == u'%' && i + 1 < clause.size() && clause.at(i + 1).isDigit()) {
-                out += M.captured(clause.at(i + 1).digitValue());
-                ++i;
-            } else {
-                out += clause.at(i);
-            }
-        }
-        return out;
-    };
-    if (Message == NothingLeftMessage())
-        return {QStringLiteral("改行や制御文字だけのため"), QStringLiteral("改行や制御文字だけで")};
-    static const QRegularExpression unheld(QStringLiteral("^(.*)は保存できない文字のため入力できません。$"));
-    if (const QRegularExpressionMatch m = unheld.match(Message); m.hasMatch())
-        return {fill("%1は保存できない文字のため", m), fill("%1は保存できない文字で", m)};
-    static const QString kept = QStringLiteral("元の値のままです。");
-    if (!Message.endsWith(kept))
-        return {};
-    const QString said = Message.left(Message.size() - kept.size()).trimmed();
-    for (const Form& f : forms) {
-        const QRegularExpression pattern(QString::fromUtf8(f.Pattern));
-        if (const QRegularExpressionMatch m = pattern.match(said); m.hasMatch())
-            return {fill(f.Reason, m), fill(f.Joined, m)};
-    }
-    QString plain = said;
-    if (plain.endsWith(u'。'))
-        plain.chop(1);
-    return {QStringLiteral("入力できない値のため（%1）").arg(plain), QStringLiteral("入力できない値で（%1）").arg(plain)};
-}
-
 QString UnheldReason(const QString& What, const QString& Text)
 {
     QList<char32_t> dropped;
@@ -387,13 +335,13 @@ QString UnheldReason(const QString& What, const QString& Text)
     return QStringLiteral("%1に保存できない文字%2があるため").arg(What, named.join(QStringLiteral("、")));
 }
 
-QString NameRefusal(const QString& Text, const QString& Before, const QString& What)
+EntryRuling NameRefusal(const QString& Text, const QString& Before, const QString& What)
 {
     // The blanks are those of a cell that must hold a value: QString's
     // white space, which holds the ideographic blank and the tab.
     if (!Text.trimmed().isEmpty() || Text == Before)
-        return QString();
-    return modNumberEntry::RequiredMessage(What);
+        return {};
+    return EntryRuling::Required(What);
 }
 
 Taken TakeEdit(const QString& Before, const QString& After, qsizetype MaxBytes, bool HeldOnly,
@@ -404,11 +352,12 @@ Taken TakeEdit(const QString& Before, const QString& After, qsizetype MaxBytes, 
     Taken taken;
     // A refused entry leaves the text before it, with what it was to
     // replace selected again.
-    auto refuse = [&](const QString& Notice) {
+    auto refuse = [&](const EntryRuling& Ruling) {
         taken.Text = Before;
         taken.Caret = Before.size() - suffix;
         taken.Selected = Before.size() - suffix - prefix;
-        taken.Notice = Notice;
+        taken.Notice = Ruling.Message();
+        taken.Ruling = Ruling;
         taken.Refused = true;
         return taken;
     };
@@ -416,7 +365,7 @@ Taken TakeEdit(const QString& Before, const QString& After, qsizetype MaxBytes, 
     const OneLine line = oneLine(inserted, prefix == 0, suffix == 0);
     if (!inserted.isEmpty() && line.Text.isEmpty()) {
         taken.NothingLeft = true;
-        return refuse(NothingLeftMessage());
+        return refuse(EntryRuling::NothingLeft());
     }
     inserted = line.Text;
     QStringList replaced;
@@ -434,7 +383,7 @@ Taken TakeEdit(const QString& Before, const QString& After, qsizetype MaxBytes, 
         QList<char32_t> dropped, twinned;
         const QString held = Cp932Codec::heldPart(inserted, &dropped, &twinned);
         if (!dropped.isEmpty())
-            return refuse(UnheldMessage(dropped));
+            return refuse(EntryRuling::Unheld(dropped));
         if (!twinned.isEmpty()) {
             inserted = held;
             if (TwinsSoFar) {

@@ -29,6 +29,8 @@
 // one way (PastedLines), and a paste that leaves lines out names them in
 // one word (PasteLeftOutMessage).
 
+#include "ui/EntryRuling.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -46,6 +48,8 @@ struct Taken {
     bool Refused = false;  // refused whole: Text is the text before the edit
     // Refused for leaving nothing (line breaks or control characters alone).
     bool NothingLeft = false;
+    // The refusal, of which Notice is the word.
+    EntryRuling Ruling;
 };
 
 // The edit that turned Before into After. MaxBytes is the field's limit in
@@ -67,10 +71,10 @@ QString NothingLeftMessage();
 QString CutMessage(qsizetype MaxBytes);
 
 // Why the name What (the field's caption: 記号, 室名) may not become Text,
-// the text the rule above leaves of an entry, when it is Before; empty when
+// the text the rule above leaves of an entry, when it is Before; none when
 // it may. A text that is empty or blanks alone is refused unless it leaves
 // the name as it was (an empty cell left empty).
-QString NameRefusal(const QString& Text, const QString& Before, const QString& What);
+EntryRuling NameRefusal(const QString& Text, const QString& Before, const QString& What);
 
 // The lines of a pasted text as a grid's paste reads them: CR LF, LF and CR
 // end a line, and a line break at the end adds no line ("A\r\nB\r\n" gives
@@ -87,10 +91,14 @@ QString PastedLineNumbers(const QList<int>& Lines);
 // lines (from 1, ascending) in the pasted text. Values, when given, says
 // which values of those lines (the pieces between tabs) were left out,
 // the rest of each line being pasted: 「6 番目から後」, 「3、5 番目」.
+// Outcome, when given, says that the values were written, but not as given
+// (「「150」は 100 にしました」, EntryRuling::Outcome): the line counts as
+// pasted.
 struct LeftOutLines {
     QString Reason;
     QList<int> Lines;
     QString Values = QString();
+    QString Outcome = QString();
 };
 
 // The word after a paste of Wanted lines that left the lines of LeftOut
@@ -106,20 +114,11 @@ struct LeftOutLines {
 // り付けました。」). A line is named once: the first reason given for it as a
 // whole line, and its values only when the line was not left out whole.
 // Runs of numbers are written 「3～5」; a long list names the first ten and
-// counts the rest (「… 行目ほか 3 行」).
+// counts the rest (「… 行目ほか 3 行」). The values written not as given
+// close the word, one sentence each: 「相対湿度は 0～100 の範囲のため、貼り付
+// ける 1 行目の 2 番目の値「150」は 100 にしました。」 (「1 行目の値…」 for a
+// line of one value).
 QString PasteLeftOutMessage(int Wanted, const QList<LeftOutLines>& LeftOut);
-
-// A refusal's word (a number field's, 「「abc」は数値ではありません。元の値の
-// ままです。」, or the text rule's) as the reason a paste names a value it
-// left out by: the clause ending in 「ため」 (「「abc」は数値ではないため」)
-// and the one that joins a further reason (「「abc」は数値ではなく」). Both
-// empty for a word that refuses nothing (a value bounded to its range, a
-// character entered as its twin): the value was written.
-struct RefusalReason {
-    QString Reason;
-    QString Joined;
-};
-RefusalReason PasteRefusalReason(const QString& Message);
 
 // Why a pasted name Text (of the column What) could not make its row: the
 // characters of it the document cannot hold, as a clause ending in 「ため」

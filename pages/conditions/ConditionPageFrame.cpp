@@ -342,6 +342,12 @@ void ConditionPageFrame::StatusNotice(const QString& Message)
         mclsEditManager->EntryNotice(Message);
 }
 
+void ConditionPageFrame::StatusNotice(const EntryRuling& Ruling)
+{
+    if (mclsEditManager)
+        mclsEditManager->EntryNotice(Ruling);
+}
+
 bool ConditionPageFrame::eventFilter(QObject* Watched, QEvent* Event)
 {
     if (Event->type() != QEvent::KeyPress)

@@ -41,6 +41,7 @@
 #include <utility>
 #include <vector>
 
+class EntryRuling;
 class FlexGrid;
 class clsRoomCondition;
 class QAction;
@@ -208,8 +209,10 @@ protected:
     // which they compute), to tell whether an entry changed any.
     static QStringList StoredItems(const clsRoomCondition& Condition);
     // A message in the main window's status bar: why an entry was refused
-    // or bounded.
+    // or bounded (a ruling on a value a paste writes goes to the paste's
+    // word instead).
     void StatusNotice(const QString& Message);
+    void StatusNotice(const EntryRuling& Ruling);
     void SetColors();
     void FlexGridAdvance(FlexGrid* fg, int KeyCode);
     void ScrollGridIntoView(FlexGrid* Grid);

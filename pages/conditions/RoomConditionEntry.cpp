@@ -18,14 +18,14 @@ void tempOf(std::int32_t item, int& season, int& kind)
     kind = (item - 6) % 3;
 }
 
-// The text within low .. high; a bounded entry leaves its notice.
+// The text within low .. high; a bounded entry leaves its ruling.
 QString bounded(const QString& plain, double low, const QString& lowText, double high, const QString& highText,
-                const char* name, QString& notice)
+                const char* name, EntryRuling& ruling)
 {
     const double v = RoomConditionEntry::Value(plain);
     const QString text = v > high ? highText : v < low ? lowText : plain;
     if (text != plain)
-        notice = modNumberEntry::BoundedMessage(QString::fromUtf8(name), lowText + QStringLiteral("～") + highText, text);
+        ruling = EntryRuling::Bounded(QString::fromUtf8(name), lowText + QStringLiteral("～") + highText, plain, text);
     return text;
 }
 
@@ -175,13 +175,13 @@ RoomConditionEntry::Result RoomConditionEntry::ApplyText(clsRoomCondition& c, st
         throw std::out_of_range("not a text item");
     // A text that is no number keeps the item's value, and so does an empty
     // text of an item the calculation cannot do without.
-    QString refusal = modNumberEntry::NotANumberMessage(plain);
-    if (const QString name = RequiredName(Item); refusal.isEmpty() && !name.isEmpty() && plain.trimmed().isEmpty())
-        refusal = modNumberEntry::RequiredMessage(name);
-    if (!refusal.isEmpty()) {
+    EntryRuling refusal = modNumberEntry::NotANumber(plain);
+    if (const QString name = RequiredName(Item); refusal.IsNone() && !name.isEmpty() && plain.trimmed().isEmpty())
+        refusal = EntryRuling::Required(name);
+    if (!refusal.IsNone()) {
         r.WriteBack = true;
         r.Text = ItemText(c, Item);
-        r.Notice = refusal;
+        r.Ruling = refusal;
         r.Refused = true;
         return r;
     }
@@ -193,7 +193,7 @@ RoomConditionEntry::Result RoomConditionEntry::ApplyText(clsRoomCondition& c, st
         } else {
             r.WriteBack = true;
             r.Text = c.AirConditioningTime(Item);
-            r.Notice = modNumberEntry::OutOfRangeMessage(QString::fromUtf8("計算時刻"), QStringLiteral("1～24"));
+            r.Ruling = EntryRuling::OutOfRange(RequiredName(Item), QStringLiteral("1～24"), Text);
         }
         return r;
     }
@@ -210,7 +210,7 @@ RoomConditionEntry::Result RoomConditionEntry::ApplyText(clsRoomCondition& c, st
         r.RefreshFreshAir = true;
         return r;
     case 40: case 42: case 44: case 46: case 50: case 51: case 52: case 53:
-        SetItemText(c, Item, bounded(plain, 0, zero, 100, hundred, Item <= 46 ? "負荷率" : "熱交換効率", r.Notice));
+        SetItemText(c, Item, bounded(plain, 0, zero, 100, hundred, Item <= 46 ? "負荷率" : "熱交換効率", r.Ruling));
         r.WriteBack = true;
         r.Text = ItemText(c, Item);
         return r;
@@ -221,12 +221,12 @@ RoomConditionEntry::Result RoomConditionEntry::ApplyText(clsRoomCondition& c, st
         tempOf(Item, season, kind);
         if (kind == 0) {
             c.SetRoomTempDB(season,
-                            bounded(plain, -50, QStringLiteral("-50"), 50, QStringLiteral("50"), "乾球温度", r.Notice));
+                            bounded(plain, -50, QStringLiteral("-50"), 50, QStringLiteral("50"), "乾球温度", r.Ruling));
             r.RefreshHuman = true;
         } else if (kind == 1) {
-            c.SetRoomTempRH(season, bounded(plain, 0, zero, 100, hundred, "相対湿度", r.Notice));
+            c.SetRoomTempRH(season, bounded(plain, 0, zero, 100, hundred, "相対湿度", r.Ruling));
         } else {
-            c.SetRoomTempX(season, bounded(plain, 0, zero, 0.1, QStringLiteral("0.1"), "絶対湿度", r.Notice));
+            c.SetRoomTempX(season, bounded(plain, 0, zero, 0.1, QStringLiteral("0.1"), "絶対湿度", r.Ruling));
         }
         r.WriteBack = true;
         r.Text = ItemText(c, Item);

@@ -25,6 +25,8 @@
 // value) means none and is taken. Every bound and refusal comes with its
 // notice for the status bar; nothing here shows a message.
 
+#include "ui/EntryRuling.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -48,9 +50,9 @@ public:
         bool RefreshHuman = false;
         bool RefreshFreshAir = false;
         bool RefreshHeatExchange = false;
-        // Why the entry was bounded or refused, for the status bar; empty
-        // when it was taken as typed.
-        QString Notice;
+        // Why the entry was bounded or refused (the status bar's word, or a
+        // paste's); none when it was taken as typed.
+        EntryRuling Ruling;
         // The text was no number: the item kept its value.
         bool Refused = false;
     };

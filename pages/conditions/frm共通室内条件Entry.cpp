@@ -121,8 +121,8 @@ void frm共通室内条件::ApplyItem(FlexGrid* Grid, int Row, std::int32_t Item
         FlexGrid* g = Grid == fgList ? fgList : ConditionGrids[RoomConditionLayout::GroupHuman];
         RefreshGroup(RoomConditionLayout::GroupHuman, g, Grid == fgList ? Row : g->FixedRows(), RoomCommon);
     }
-    if (!r.Notice.isEmpty())
-        StatusNotice(r.Notice);
+    if (!r.Ruling.IsNone())
+        StatusNotice(r.Ruling);
     if (r.WriteBack)
         Grid->setTextMatrix(Row, col, r.Text);
     if (r.DerivedItem != 0) {

@@ -420,8 +420,8 @@ bool frm窓ガラス壁体::ApplyWallName(int Row, const QString& Text)
         wall = CreateWall(Row, CurrentWallTypeID, Text);
         RefreshTabImage(CurrentWallTypeID);
         made = true;
-    } else if (const QString refusal = modTextEntry::NameRefusal(Text, wall->Name(), SymbolCaption());
-               !refusal.isEmpty()) {
+    } else if (const EntryRuling refusal = modTextEntry::NameRefusal(Text, wall->Name(), SymbolCaption());
+               !refusal.IsNone()) {
         StatusNotice(refusal);
     } else if (wall->Name() != Text) {
         wall->SetName(Text);
@@ -443,6 +443,12 @@ void frm窓ガラス壁体::StatusNotice(const QString& Message)
 {
     if (mclsEditManager)
         mclsEditManager->EntryNotice(Message);
+}
+
+void frm窓ガラス壁体::StatusNotice(const EntryRuling& Ruling)
+{
+    if (mclsEditManager)
+        mclsEditManager->EntryNotice(Ruling);
 }
 
 // --- Committing ---

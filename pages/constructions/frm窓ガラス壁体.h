@@ -41,6 +41,7 @@
 #include <memory>
 #include <vector>
 
+class EntryRuling;
 class FlexGrid;
 class QComboBox;
 class QDialog;
@@ -269,6 +270,7 @@ private:
     // A message in the main window's status bar: why an entry was refused
     // or bounded.
     void StatusNotice(const QString& Message);
+    void StatusNotice(const EntryRuling& Ruling);
     bool EavesHeightsFit() const;
     int MaterialNameWidth() const;
     void RefuseEavesHeights();

@@ -14,9 +14,9 @@
 #include "pages/constructions/modConstructionValues.h"
 #include "platform/ImageList.h"
 #include "platform/widgets/FlexGrid.h"
+#include "ui/EntryRuling.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
-#include "ui/modNumberEntry.h"
 #include "ui/modUtilityFormWidgets.h"
 
 #include <QLabel>
@@ -128,8 +128,7 @@ void frm窓ガラス壁体::LayerCellEdited(int Row, int Col)
                 w->EventLock();
                 w->SetCellText(Row, 1, earlier);
                 w->EventUnlock();
-                emit w->EntryRefused(Row, Col,
-                                     QStringLiteral("「%1」: その材料番号の材料はありません。元の値のままです。").arg(typed));
+                w->RefuseEntry(Row, Col, EntryRuling::NoSuchItem(typed, QStringLiteral("材料番号の材料")));
                 return;
             }
             layer = WallLayerData{};
@@ -457,11 +456,11 @@ void frm窓ガラス壁体::GlassValuesEdited(int Row, int Col)
     clsEditFlexGrid* w = Wrapper(fgGlassValues);
     if (!w || !w->EventEnabled() || Row != 1)
         return;
-    if (NumberValue(fgGlassValues->TextMatrix(Row, Col)) > 1) {
+    if (const QString given = fgGlassValues->TextMatrix(Row, Col); NumberValue(given) > 1) {
         w->EventLock();
         w->SetCellText(Row, Col, QStringLiteral("1"));
         w->EventUnlock();
-        StatusNotice(modNumberEntry::BoundedMessage(QStringLiteral("遮へい係数SC"), QStringLiteral("0～1"),
-                                                    fgGlassValues->TextMatrix(Row, Col)));
+        StatusNotice(EntryRuling::Bounded(QStringLiteral("遮へい係数SC"), QStringLiteral("0～1"), given,
+                                          fgGlassValues->TextMatrix(Row, Col)));
     }
 }

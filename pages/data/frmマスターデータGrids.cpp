@@ -23,11 +23,11 @@
 #include "platform/modUtilityForm.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/SystemColors.h"
+#include "ui/EntryRuling.h"
 #include "ui/EditCommandKey.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/GridColumnFit.h"
 #include "ui/clsEditManager.h"
-#include "ui/modNumberEntry.h"
 #include "ui/modProjectModuleWidgets.h"
 
 #include <QAbstractItemModel>
@@ -425,8 +425,8 @@ void frmマスターデータ::CellChanged(FlexGrid* Grid, int Row, int Col)
                 w->EventLock();
                 Grid->setTextMatrix(Row, Col, clamped);
                 w->EventUnlock();
-                mclsEditManager->EntryNotice(modNumberEntry::BoundedMessage(
-                    U("遮へい係数SC"), U("0～1"), Grid->DisplayText(Row, Col)));
+                mclsEditManager->EntryNotice(
+                    EntryRuling::Bounded(U("遮へい係数SC"), U("0～1"), text, Grid->DisplayText(Row, Col)));
             }
             if (Col == MasterDataTables::GlassSCReference)
                 for (int c = MasterDataTables::GlassSCBase1; c < MasterDataTables::GlassSCReference; ++c)

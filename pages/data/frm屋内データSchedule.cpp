@@ -23,6 +23,7 @@
 #include "model/clsWalls.h"
 #include "platform/MessageBoxService.h"
 #include "platform/widgets/FlexGrid.h"
+#include "ui/EntryRuling.h"
 #include "ui/clsEditFlexGrid.h"
 
 #include <QChart>
@@ -187,7 +188,8 @@ void frm屋内データ::RateCellEdited(int Row, int Col)
     auto s = ScheduleOfRow(fgIndoorHeatScheduleList->Row());
     if (!s)
         return;
-    QString text = fgIndoorHeatScheduleData->TextMatrix(Row, Col);
+    const QString given = fgIndoorHeatScheduleData->TextMatrix(Row, Col);
+    QString text = given;
     if (modUtilityMath::ValDouble(text) > 1)
         text = QStringLiteral("1");
     s->SetActiveTimeIndex(Col - 1);
@@ -200,6 +202,11 @@ void frm屋内データ::RateCellEdited(int Row, int Col)
     Wrapper(fgIndoorHeatScheduleData)->EventLock();
     fgIndoorHeatScheduleData->setTextMatrix(Row, Col, text);
     Wrapper(fgIndoorHeatScheduleData)->EventUnlock();
+    // A rate above the range is taken as 1; a paste writing it names it.
+    if (text != given)
+        Wrapper(fgIndoorHeatScheduleData)
+            ->TakePasteRuling(EntryRuling::Bounded(QStringLiteral("使用率"), QStringLiteral("0.00～1.00"), given,
+                                                   fgIndoorHeatScheduleData->DisplayText(Row, Col)));
     DrawScheduleChart(s, -1);
 }
 

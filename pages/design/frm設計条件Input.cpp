@@ -11,6 +11,7 @@
 #include "pages/design/modDesignConditions.h"
 #include "platform/MessageBoxService.h"
 #include "platform/widgets/FlexGrid.h"
+#include "ui/EntryRuling.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/clsGraphic.h"
@@ -245,12 +246,16 @@ void frm設計条件::ClimateGrid_AfterEdit(FlexGrid* Grid, int Row, int Col)
     if (!w || !w->EventEnabled())
         return;
     // The value pulled into its range; a bound is written as its plain
-    // number.
-    auto clamp = [Grid, Row, Col](double Lo, double Hi) {
+    // number, and a paste writing the value names it.
+    auto clamp = [w, Grid, Row, Col](double Lo, double Hi) {
         const QString text = Grid->TextMatrix(Row, Col);
         const QString clamped = modDesignConditions::ClampToRange(text, Lo, Hi);
-        if (clamped != text)
-            Grid->setTextMatrix(Row, Col, clamped);
+        if (clamped == text)
+            return;
+        Grid->setTextMatrix(Row, Col, clamped);
+        const QString range = QString::number(Lo) + QStringLiteral("～") + QString::number(Hi);
+        w->TakePasteRuling(EntryRuling::Bounded(Hi < 1 ? QStringLiteral("絶対湿度") : QStringLiteral("温度"), range,
+                                                text, Grid->TextMatrix(Row, Col)));
     };
     const int firstHour = Grid->FixedCols();
     if (Grid == fgDayPatternBase1) {
@@ -418,7 +423,12 @@ void frm設計条件::fgCalcCondition_AfterEdit(int Row, int Col)
     if (Row >= 4 && Row <= 6) {
         const QString text = fgCalcCondition->TextMatrix(Row, Col);
         const QString clamped = modDesignConditions::ClampHeatingContribution(text);
-        if (clamped != text)
+        if (clamped != text) {
             fgCalcCondition->setTextMatrix(Row, Col, clamped);
+            // A paste writing the value names it.
+            w->TakePasteRuling(EntryRuling::Bounded(
+                QStringLiteral("%1の室内発生熱寄与率").arg(fgCalcCondition->TextMatrix(Row, 1)),
+                QStringLiteral("0～100"), text, fgCalcCondition->TextMatrix(Row, Col)));
+        }
     }
 }

@@ -55,20 +55,17 @@ QString RoomDimensions::FormulaNumbers(const QString& Text)
     return out;
 }
 
-QString RoomDimensions::SpaceRefusal(const SpaceResult& Result)
+EntryRuling RoomDimensions::SpaceRefusal(const SpaceResult& Result, const QString& Text)
 {
     if (Result.Acceptable)
-        return QString();
-    switch (Result.ErrorCode) {
-    case clsExpressionCalc::CodeEvaluated:
-        return QStringLiteral("床面積は 0～9,999.9 ㎡ の範囲です。床面積式を確かめてください。");
-    case clsExpressionCalc::CodeOverflow:
-        return QStringLiteral("床面積式の計算で値が大きくなりすぎました。床面積式を確かめてください。");
-    case clsExpressionCalc::CodeDivisionByZero:
-        return QStringLiteral("床面積式に 0 での割り算があります。床面積式を確かめてください。");
-    default:
-        return QStringLiteral("床面積式を計算できません。数値と + - * / ^ ( ) で入力してください。");
-    }
+        return {};
+    using Fault = EntryRuling::FormulaFault;
+    const Fault fault = Result.ErrorCode == clsExpressionCalc::CodeEvaluated        ? Fault::OutOfRange
+                        : Result.ErrorCode == clsExpressionCalc::CodeOverflow       ? Fault::Overflow
+                        : Result.ErrorCode == clsExpressionCalc::CodeDivisionByZero ? Fault::DivisionByZero
+                                                                                    : Fault::Syntax;
+    return EntryRuling::Formula(QStringLiteral("床面積式"), Text, fault, QStringLiteral("床面積"),
+                                QStringLiteral("0～9,999.9 ㎡"));
 }
 
 RoomDimensions::SpaceResult RoomDimensions::ApplySpaceExpression(clsRoom& Room, clsExpressionCalc& Calc, const QString& Text)
@@ -79,15 +76,20 @@ RoomDimensions::SpaceResult RoomDimensions::ApplySpaceExpression(clsRoom& Room, 
     return r;
 }
 
-bool RoomDimensions::ApplyIdenticalRooms(clsRoom& Room, const QString& Text)
+EntryRuling RoomDimensions::ApplyIdenticalRooms(clsRoom& Room, const QString& Text)
 {
     const QString plain = PlainNumber(Text);
     if (plain == Room.IdenticalRooms())
-        return true;
+        return {};
+    static const QString name = QStringLiteral("同一室数");
+    if (plain.isEmpty())
+        return EntryRuling::Required(name);
+    if (!modNumberConversion::ParseNumber(plain))
+        return EntryRuling::NotANumber(Text);
     if (RoomConditionEntry::Value(plain) == 0.0)
-        return false;
+        return EntryRuling::Zero(Text, name);
     Room.SetIdenticalRooms(plain);
-    return true;
+    return {};
 }
 
 void RoomDimensions::ApplyFloorHeight(clsRoom& Room, const QString& Text)

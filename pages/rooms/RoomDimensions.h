@@ -15,6 +15,8 @@
 //   or "001", made unique among the rooms.
 // Nothing here shows a message.
 
+#include "ui/EntryRuling.h"
+
 #include <QString>
 
 class clsExpressionCalc;
@@ -38,13 +40,15 @@ public:
     // digit-group commas; every other run stays as typed, so that "2,5" is
     // still refused by the evaluator.
     static QString FormulaNumbers(const QString& Text);
-    // Why a formula was not acceptable, for the status bar; empty for an
-    // acceptable one.
-    static QString SpaceRefusal(const SpaceResult& Result);
+    // Why the formula Text was not acceptable, for the status bar or a
+    // paste's word: the formula is stored and the floor area left empty;
+    // none for an acceptable one.
+    static EntryRuling SpaceRefusal(const SpaceResult& Result, const QString& Text);
     // Stores formula and area into the room; returns the evaluation.
     static SpaceResult ApplySpaceExpression(clsRoom& Room, clsExpressionCalc& Calc, const QString& Text);
-    // True when the text was taken.
-    static bool ApplyIdenticalRooms(clsRoom& Room, const QString& Text);
+    // None when the text was taken; else why it was refused (an empty
+    // text, no number, 0), the room keeping its count.
+    static EntryRuling ApplyIdenticalRooms(clsRoom& Room, const QString& Text);
     // Storey height, ceiling height and volume as plain numbers.
     static void ApplyFloorHeight(clsRoom& Room, const QString& Text);
     static void ApplyCeilingHeight(clsRoom& Room, const QString& Text);

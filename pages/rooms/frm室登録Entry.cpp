@@ -70,7 +70,7 @@ bool frm室登録::ApplyHeaderColumn(FlexGrid* Grid, int Row, int ListColumn, cl
             return true;
         const auto r = RoomDimensions::ApplySpaceExpression(Room, *calc, text);
         if (!r.Acceptable)
-            StatusNotice(RoomDimensions::SpaceRefusal(r));
+            StatusNotice(RoomDimensions::SpaceRefusal(r, text));
         clsEditFlexGrid* w = Wrapper(Grid);
         w->EventLock();
         ShowSpaceExpression(Grid, Row, col, Room.SpaceExpression(), !r.Acceptable);
@@ -89,12 +89,12 @@ bool frm室登録::ApplyHeaderColumn(FlexGrid* Grid, int Row, int ListColumn, cl
         ShowRoomVolume(Grid, Row, Room);
         return true;
     case ColIdenticalRooms:
-        if (!RoomDimensions::ApplyIdenticalRooms(Room, text)) {
+        if (const EntryRuling refusal = RoomDimensions::ApplyIdenticalRooms(Room, text); !refusal.IsNone()) {
             clsEditFlexGrid* w = Wrapper(Grid);
             w->EventLock();
             w->SetCellText(Row, col, Room.IdenticalRooms());
             w->EventUnlock();
-            StatusNotice(U("同一室数に 0 は入力できません。元の値のままです。"));
+            StatusNotice(refusal);
             m_entryKept = true;
         }
         return true;
@@ -273,8 +273,8 @@ void frm室登録::ApplyItem(FlexGrid* Grid, int Row, std::int32_t Item, clsRoom
         r = RoomConditionEntry::ApplyChoice(c, Item, w->CellItemData(Row, col));
     else
         r = RoomConditionReference::ApplyText(c, Item, Grid->TextMatrix(Row, col));
-    if (!r.Notice.isEmpty())
-        StatusNotice(r.Notice);
+    if (!r.Ruling.IsNone())
+        StatusNotice(r.Ruling);
     if (r.RefreshHuman)
         RefreshGroup(RoomConditionLayout::GroupHuman, Grid, Row, Room);
     w->EventLock();

@@ -6,6 +6,7 @@
 // returned (PasteByKeys).
 
 #include "platform/ScriptedMessageBox.h"
+#include "support/UserEntry.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui/EditCommandKey.h"
 #include "ui/clsEditManager.h"
@@ -66,4 +67,16 @@ inline QStringList PasteByKeys(FlexGrid* Grid, int Row, int Col, const QString& 
     for (qsizetype i = boxes; i < Messages.Messages().size(); ++i)
         words << Messages.Messages().at(i).prompt;
     return words;
+}
+
+// Text typed key by key onto Row, Col of Grid (the first key opens the
+// cell's editor) and committed with Enter: the road a pasted value is held
+// against.
+inline void TypeByKeys(FlexGrid* Grid, int Row, int Col, const QString& Text)
+{
+    Grid->setFocus();
+    QApplication::processEvents();
+    Grid->Select(Row, Col);
+    UserEntry::TypeKeys(Grid, Text);
+    QTest::keyClick(UserEntry::KeyTarget(Grid), Qt::Key_Return);
 }

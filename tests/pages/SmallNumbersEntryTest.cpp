@@ -302,7 +302,6 @@ TEST(SmallNumbersWhereZeroIsRefused, GetTheRefusalOfZero)
     page.ToolButtonClick(2);
     showActive(&page);
     const int row = page.fgList->FixedRows();
-    const QString refusal = S("計算時刻は 1～24 の範囲です。元の値のままです。");
     const struct {
         const char* typed;
         const char* stored; // "!" refused with the range
@@ -316,6 +315,9 @@ TEST(SmallNumbersWhereZeroIsRefused, GetTheRefusalOfZero)
                 SCOPED_TRACE(std::string(k.typed) + " as item " + std::to_string(item) + " by " +
                              UserEntry::RouteName(route));
                 const int col = RoomConditionLayout::CommonListColumn(item);
+                // The word names the hour (start or end) and the value given.
+                const QString hour = S(item == 1 ? "計算開始時刻" : "計算終了時刻");
+                const QString refusal = S("「%1」: %2は 1～24 の範囲です。元の値のままです。").arg(S(k.typed), hour);
                 enterIntoCell(page.EditManager(), page.fgList, row, col, Route::Keys, S("8"));
                 ASSERT_EQ(c.AirConditioningTime(item), S("8"));
                 doc.main.StatusMessages.clear();
@@ -327,7 +329,7 @@ TEST(SmallNumbersWhereZeroIsRefused, GetTheRefusalOfZero)
                     // A paste names the refused value in its word.
                     if (route == Route::Paste) {
                         ASSERT_EQ(doc.messages.Messages().size(), boxes + 1);
-                        EXPECT_EQ(doc.messages.Messages().last().prompt, pasteLeftOut(S("計算時刻は 1～24 の範囲のため")));
+                        EXPECT_EQ(doc.messages.Messages().last().prompt, pasteLeftOut(S("%1は 1～24 の範囲のため（「%2」）").arg(hour, S(k.typed))));
                         continue;
                     }
                     EXPECT_TRUE(doc.main.StatusMessages.contains(refusal))

@@ -94,4 +94,15 @@ inline QString Refusal(const QString& Code, const QString& Typed, int Places = 0
     return QString::fromUtf8("「%1」は桁数が多すぎます（整数部 %2 桁まで）。元の値のままです。").arg(quoted).arg(Places);
 }
 
+// The same refusal as a paste's word names it, the clause ending in 「ため」.
+inline QString PasteReason(const QString& Code, const QString& Typed, int Places = 0)
+{
+    const QString quoted = Typed.trimmed();
+    if (Code == QLatin1String("!N"))
+        return QString::fromUtf8("「%1」は数値ではないため").arg(quoted);
+    if (Code == QLatin1String("!-"))
+        return QString::fromUtf8("負の数値「%1」は入力できないため").arg(quoted);
+    return QString::fromUtf8("「%1」は桁数が多すぎるため（整数部 %2 桁まで）").arg(quoted).arg(Places);
+}
+
 } // namespace UserEntry

@@ -195,7 +195,7 @@ TEST_F(Entry, EveryRouteInTakesTheNumberTheWholeTextMeans)
                     ASSERT_EQ(box.Messages().size(), boxes + 1) << where;
                     EXPECT_EQ(box.Messages().last().prompt,
                               QString::fromUtf8("貼り付ける 1 行は貼り付けていません。\n\n%1、貼り付ける 1 行目は貼り付けていません。")
-                                  .arg(modTextEntry::PasteRefusalReason(refusal).Reason))
+                                  .arg(UserEntry::PasteReason(expected, typed, places[f])))
                         << where;
                     continue;
                 }

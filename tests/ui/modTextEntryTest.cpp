@@ -129,7 +129,7 @@ TEST(modTextEntry, ANameIsRefusedEmptyOrBlanksAlone)
         {"a name", S("会議室"), "事務室", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(modTextEntry::NameRefusal(c.text, S(c.before), S("室名")), c.refused ? word : QString()) << c.why;
+        EXPECT_EQ(modTextEntry::NameRefusal(c.text, S(c.before), S("室名")).Message(), c.refused ? word : QString()) << c.why;
 }
 
 // A pasted text's lines: CR LF, LF and CR each end a line, an empty line
@@ -204,48 +204,86 @@ TEST(modTextEntry, ANameRefusedForItsCharactersIsNamedWithThem)
     EXPECT_EQ(modTextEntry::UnheldReason(S("室名"), S("会議室〜")), QString()) << "a twin is held";
 }
 
-// The words of a refused entry become the clauses a paste's word names a
-// value by: each form of the number fields', the text rule's and a window's
-// own (「同一室数に 0 …」), any other refusal as it was said; a word that
-// refuses nothing (a value bounded, a twin) gives none.
-TEST(modTextEntry, ARefusalsWordBecomesThePastesReason)
+// Each ruling writes the status line's word and the paste's clauses from
+// its own value, wherever it was made: a number field's, the text rule's, a
+// window's own (a count refused for a 0 or for an empty value, an hour out
+// of its range, a material number no material has). A value taken changed
+// (bounded, a formula not computed) is no refusal: the paste names what it
+// became.
+TEST(modTextEntry, ARulingWritesTheStatusLineAndThePastesWord)
 {
     const struct {
-        QString message;
-        const char *reason, *joined;
+        EntryRuling ruling;
+        const char *message, *reason, *joined, *outcome;
     } cases[] = {
-        {modNumberEntry::RefusalMessage(S("abc"), S("#0.0")), "「abc」は数値ではないため", "「abc」は数値ではなく"},
-        {modNumberEntry::RefusalMessage(S("-3"), S("#0.0")), "負の数値「-3」は入力できないため",
-         "負の数値「-3」は入力できず"},
-        {modNumberEntry::RefusalMessage(S("9999"), S("#0.0")), "「9999」は桁数が多すぎるため（整数部 2 桁まで）",
-         "「9999」は桁数が多すぎ（整数部 2 桁まで）"},
-        {modNumberEntry::ZeroMessage(S("0"), S("#0.00"), S("熱伝導率λ")), "熱伝導率λに 0 は入力できないため（「0」）",
-         "熱伝導率λに 0 は入力できず（「0」）"},
-        {modNumberEntry::ZeroMessage(S("0.001"), S("#0.00"), S("熱伝導率λ")),
+        {modNumberEntry::Refusal(S(" abc "), S("#0.0")), "「abc」は数値ではありません。元の値のままです。",
+         "「abc」は数値ではないため", "「abc」は数値ではなく", ""},
+        {modNumberEntry::Refusal(S("-3"), S("#0.0")), "「-3」: 負の数値は入力できません。元の値のままです。",
+         "負の数値「-3」は入力できないため", "負の数値「-3」は入力できず", ""},
+        {modNumberEntry::Refusal(S("9999"), S("#0.0")),
+         "「9999」は桁数が多すぎます（整数部 2 桁まで）。元の値のままです。",
+         "「9999」は桁数が多すぎるため（整数部 2 桁まで）", "「9999」は桁数が多すぎ（整数部 2 桁まで）", ""},
+        {modNumberEntry::ZeroRefusal(S("0"), S("#0.00"), S("熱伝導率λ")),
+         "「0」: 熱伝導率λに 0 は入力できません。元の値のままです。", "熱伝導率λに 0 は入力できないため（「0」）",
+         "熱伝導率λに 0 は入力できず（「0」）", ""},
+        {modNumberEntry::ZeroRefusal(S("0.001"), S("#0.00"), S("熱伝導率λ")),
+         "「0.001」は小数 2 桁に丸めると 0 になります。熱伝導率λに 0 は入力できません。元の値のままです。",
          "「0.001」は小数 2 桁に丸めると 0 になり、熱伝導率λに 0 は入力できないため",
-         "「0.001」は小数 2 桁に丸めると 0 になり、熱伝導率λに 0 は入力できず"},
-        {modNumberEntry::FractionMessage(S("1.5"), S("材料番号")), "材料番号には小数は入力できないため（「1.5」）",
-         "材料番号には小数は入力できず（「1.5」）"},
-        {modNumberEntry::RequiredMessage(S("夏期 乾球温度")), "夏期 乾球温度は空にできないため", "夏期 乾球温度は空にできず"},
-        {modNumberEntry::OutOfRangeMessage(S("計算時刻"), S("1～24")), "計算時刻は 1～24 の範囲のため",
-         "計算時刻は 1～24 の範囲で"},
-        {S("同一室数に 0 は入力できません。元の値のままです。"), "同一室数に 0 は入力できないため", "同一室数に 0 は入力できず"},
-        {S("「12」: その材料番号の材料はありません。元の値のままです。"), "その材料番号の材料はないため（「12」）",
-         "その材料番号の材料はなく（「12」）"},
-        {modTextEntry::UnheldMessage({0x1F3E2}), "「🏢」（U+1F3E2 絵文字）は保存できない文字のため",
-         "「🏢」（U+1F3E2 絵文字）は保存できない文字で"},
-        {modTextEntry::NothingLeftMessage(), "改行や制御文字だけのため", "改行や制御文字だけで"},
-        {S("値を確かめてください。元の値のままです。"), "入力できない値のため（値を確かめてください）",
-         "入力できない値で（値を確かめてください）"},
-        {modNumberEntry::BoundedMessage(S("乾球温度"), S("-50～50"), S("50")), "", ""},
-        {modTextEntry::TwinMessage({U'〜'}), "", ""},
+         "「0.001」は小数 2 桁に丸めると 0 になり、熱伝導率λに 0 は入力できず", ""},
+        {modNumberEntry::FractionRefusal(S("1.5"), S("材料番号")),
+         "「1.5」: 材料番号には小数は入力できません。元の値のままです。", "材料番号には小数は入力できないため（「1.5」）",
+         "材料番号には小数は入力できず（「1.5」）", ""},
+        {EntryRuling::Required(S("同一室数")), "同一室数は空にできません。元の値のままです。",
+         "同一室数は空にできないため", "同一室数は空にできず", ""},
+        {EntryRuling::Zero(S("0"), S("同一室数")), "「0」: 同一室数に 0 は入力できません。元の値のままです。",
+         "同一室数に 0 は入力できないため（「0」）", "同一室数に 0 は入力できず（「0」）", ""},
+        {EntryRuling::OutOfRange(S("計算開始時刻"), S("1～24"), S("25")),
+         "「25」: 計算開始時刻は 1～24 の範囲です。元の値のままです。", "計算開始時刻は 1～24 の範囲のため（「25」）",
+         "計算開始時刻は 1～24 の範囲で（「25」）", ""},
+        {EntryRuling::NoSuchItem(S("12"), S("材料番号の材料")), "「12」: その材料番号の材料はありません。元の値のままです。",
+         "その材料番号の材料はないため（「12」）", "その材料番号の材料はなく（「12」）", ""},
+        {modTextEntry::TakeEdit(S("A"), S("A🏢"), 0, true).Ruling,
+         "「🏢」（U+1F3E2 絵文字）は保存できない文字のため入力できません。",
+         "「🏢」（U+1F3E2 絵文字）は保存できない文字のため", "「🏢」（U+1F3E2 絵文字）は保存できない文字で", ""},
+        {modTextEntry::TakeEdit(S("A"), S("A\n"), 0, true).Ruling,
+         "入力されたのが改行や制御文字だけのため、元の文字列のままです。", "改行や制御文字だけのため",
+         "改行や制御文字だけで", ""},
+        {EntryRuling::Bounded(S("相対湿度"), S("0～100"), S("150"), S("100")), "相対湿度は 0～100 の範囲です。100 にしました。",
+         "相対湿度は 0～100 の範囲のため", "相対湿度は 0～100 の範囲で", "「150」は 100 にしました"},
+        {EntryRuling::Formula(S("床面積式"), S("abc"), EntryRuling::FormulaFault::Syntax, S("床面積")),
+         "床面積式を計算できません。数値と + - * / ^ ( ) で入力してください。", "床面積式として計算できないため",
+         "床面積式として計算できず", "「abc」は床面積式に入れ、床面積を空にしました"},
+        {EntryRuling::Formula(S("床面積式"), S("1/0"), EntryRuling::FormulaFault::DivisionByZero, S("床面積")),
+         "床面積式に 0 での割り算があります。床面積式を確かめてください。", "床面積式に 0 での割り算があるため",
+         "床面積式に 0 での割り算があり", "「1/0」は床面積式に入れ、床面積を空にしました"},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.message.toStdString());
-        const modTextEntry::RefusalReason why = modTextEntry::PasteRefusalReason(c.message);
-        EXPECT_EQ(why.Reason, S(c.reason));
-        EXPECT_EQ(why.Joined, S(c.joined));
+        SCOPED_TRACE(c.message);
+        EXPECT_EQ(c.ruling.Message(), S(c.message));
+        EXPECT_EQ(c.ruling.Reason(), S(c.reason));
+        EXPECT_EQ(c.ruling.Joined(), S(c.joined));
+        EXPECT_EQ(c.ruling.Outcome(), S(c.outcome));
+        EXPECT_EQ(c.ruling.Refused(), c.ruling.Outcome().isEmpty());
     }
+    // What passes is no ruling at all.
+    EXPECT_TRUE(modNumberEntry::Refusal(S("12.5"), S("#0.0")).IsNone());
+    EXPECT_TRUE(modTextEntry::TakeEdit(S("A"), S("A〜"), 0, true).Ruling.IsNone()) << "a twin is entered";
+}
+
+// A value written not as given is named after the values left out, with
+// what it became; its line counts as pasted.
+TEST(modTextEntry, AValueWrittenNotAsGivenIsNamedWithWhatItBecame)
+{
+    const QList<modTextEntry::LeftOutLines> out = {
+        {S("負の数値「-5」は入力できないため"), {2}},
+        {S("照明の室内発生熱寄与率は 0～100 の範囲のため"), {1}, QString(), S("「150」は 100 にしました")},
+        {S("相対湿度は 0～100 の範囲のため"), {3}, S("2 番目"), S("「150」は 100 にしました")},
+    };
+    EXPECT_EQ(modTextEntry::PasteLeftOutMessage(3, out),
+              S("貼り付ける 3 行のうち 2 行だけを貼り付けました。\n\n"
+                "負の数値「-5」は入力できないため、貼り付ける 2 行目は貼り付けていません。\n"
+                "照明の室内発生熱寄与率は 0～100 の範囲のため、貼り付ける 1 行目の値「150」は 100 にしました。\n"
+                "相対湿度は 0～100 の範囲のため、貼り付ける 3 行目の 2 番目の値「150」は 100 にしました。"));
 }
 
 } // namespace

@@ -90,7 +90,7 @@ TEST_F(RoomConditionEntryTest, AnEmptiedRequiredItemIsRefusedAndAnOtherOneTaken)
         EXPECT_EQ(RoomConditionEntry::ItemText(*c, k.item), QString::fromUtf8(k.kept)) << k.item;
         EXPECT_TRUE(r.Refused) << k.item;
         EXPECT_TRUE(r.WriteBack) << k.item;
-        EXPECT_EQ(r.Notice, QString::fromUtf8(k.notice)) << k.item;
+        EXPECT_EQ(r.Ruling.Message(), QString::fromUtf8(k.notice)) << k.item;
     }
     const auto r = RoomConditionEntry::ApplyText(*c, 21, QString());
     EXPECT_EQ(c->LightDensity(1), QString());

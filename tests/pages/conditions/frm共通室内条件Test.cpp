@@ -755,6 +755,50 @@ TEST_F(CommonConditionsPage, AnHourThePageRefusesLeavesTheDocumentUnchanged)
     }
 }
 
+// Values pasted by Ctrl+V onto the first template meet the rules the same
+// values typed and committed with Enter meet, and the template stores the
+// same: 「150」 onto 相対湿度 is held to 100 and named with what it became,
+// an hour out of 1～24 is refused and named with the hour and the value.
+TEST_F(CommonConditionsPage, PastedValuesMeetTheRulesOfTypedOnesAndAreNamed)
+{
+    open();
+    showList();
+    page->setParent(nullptr);
+    page->resize(1200, 800);
+    page->show();
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    PasteShortcut paste(page.get(), doc.main.EditManager());
+    const struct {
+        int item;
+        const char *start, *value, *word;
+    } cases[] = {
+        {7, "50", "150", "相対湿度は 0～100 の範囲のため、貼り付ける 1 行目の値「150」は 100 にしました。"},
+        {6, "26", "60", "乾球温度は -50～50 の範囲のため、貼り付ける 1 行目の値「60」は 50 にしました。"},
+        {1, "8", "25",
+         "貼り付ける 1 行は貼り付けていません。\n\n"
+         "計算開始時刻は 1～24 の範囲のため（「25」）、貼り付ける 1 行目は貼り付けていません。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.item);
+        const int col = RoomConditionLayout::CommonListColumn(c.item);
+        TypeByKeys(page->fgList, row(1), col, T(c.start));
+        auto stored = [&] { return RoomConditionEntry::Value(RoomConditionEntry::ItemText(first(), c.item)); };
+        const double before = stored();
+        TypeByKeys(page->fgList, row(1), col, T(c.value));
+        const double typed = stored();
+        const QString typedText = RoomConditionEntry::ItemText(first(), c.item);
+        const QString typedShown = page->fgList->TextMatrix(row(1), col);
+        TypeByKeys(page->fgList, row(1), col, T(c.start));
+        ASSERT_EQ(stored(), before);
+        EXPECT_EQ(PasteByKeys(page->fgList, row(1), col, T(c.value), doc.messages), QStringList{T(c.word)});
+        EXPECT_EQ(stored(), typed);
+        EXPECT_EQ(RoomConditionEntry::ItemText(first(), c.item), typedText);
+        EXPECT_EQ(page->fgList->TextMatrix(row(1), col), typedShown);
+    }
+    EXPECT_EQ(RoomConditionEntry::Value(first().RoomTempRH(1)), 100.0);
+}
+
 TEST_F(CommonConditionsPage, DataUpdateCommitsAPendingEdit)
 {
     open();

@@ -226,6 +226,31 @@ TEST_F(LayerGridEntry, LinesPastedOntoTheGlassValuesAreStoredOrNamed)
     EXPECT_EQ(page->CurrentWall->K(1), T("4.20"));
 }
 
+// An SC above 1 pasted by Ctrl+V onto a new glass meets the bound a typed
+// one meets: the glass stores 1 either way, and the paste's word names the
+// value with what it became (the status bar says it of the typed one).
+TEST_F(LayerGridEntry, AnSCPastedAboveOneIsBoundedAsATypedOneAndNamed)
+{
+    page->tabPage->setCurrentIndex(1);
+    page->NewWallClick();
+    ASSERT_TRUE(page->CurrentWall);
+    FlexGrid* g = page->fgGlassValues;
+    TypeByKeys(g, 1, 1, T("1.5"));
+    page->StoreWall();
+    const QString typed = page->CurrentWall->SC(1);
+    const QString typedShown = g->TextMatrix(1, 1);
+    EXPECT_EQ(typedShown, T("1.00"));
+    ASSERT_FALSE(world.main.StatusMessages.isEmpty());
+    EXPECT_EQ(world.main.StatusMessages.last(), T("遮へい係数SCは 0～1 の範囲です。1.00 にしました。"));
+
+    TypeByKeys(g, 1, 1, T("0.5"));
+    EXPECT_EQ(PasteByKeys(g, 1, 1, T("1.5"), world.messages),
+              QStringList{T("遮へい係数SCは 0～1 の範囲のため、貼り付ける 1 行目の値「1.5」は 1.00 にしました。")});
+    page->StoreWall();
+    EXPECT_EQ(page->CurrentWall->SC(1), typed);
+    EXPECT_EQ(g->TextMatrix(1, 1), typedShown);
+}
+
 // Lines pasted by Ctrl+V onto the summer SC of a new glass: the value no
 // number is named with its reason beside the line the grid has no row
 // for, and the head counts what was written. Ctrl+V on the winter SC,

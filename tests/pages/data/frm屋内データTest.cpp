@@ -18,6 +18,7 @@
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 
+#include "../GridPasteKeys.h"
 #include "support/UserEntry.h"
 #include "support/XKeys.h"
 
@@ -584,6 +585,39 @@ TEST(frm屋内データTest, ShowingSchedulesLeavesTheDocumentUnchangedAndATyped
     ASSERT_DOUBLE_EQ(modUtilityMath::ValDouble(shown->HumanRateText()), 0.4);
     ASSERT_TRUE(page.update());
     EXPECT_TRUE(doc.document().DataAccess().Modified()) << "a typed rate";
+}
+
+// Rates above the range the header shows (使用率 0.00～1.00) pasted by
+// Ctrl+V onto a schedule meet the rule a typed rate meets: each is stored
+// as 1, and the paste's word names each with what it became.
+TEST(frm屋内データTest, RatesPastedAboveTheRangeAreStoredAsTypedOnesAndNamed)
+{
+    IndoorTestDocument doc;
+    Page page(doc);
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.page.get()));
+    page->SelectTab(3);
+    QApplication::processEvents();
+    PasteShortcut paste(page.page.get(), page->EditManager());
+    FlexGrid* rates = page->fgIndoorHeatScheduleData;
+    const auto schedule = page->ScheduleOfRow(page->fgIndoorHeatScheduleList->Row());
+    ASSERT_TRUE(schedule);
+    auto lighting = [&](int Hour) {
+        schedule->SetActiveTimeIndex(Hour - 1);
+        return schedule->LightRateText();
+    };
+    TypeByKeys(rates, 2, 1, QStringLiteral("1.5"));
+    TypeByKeys(rates, 2, 2, QStringLiteral("2"));
+    const QStringList typed = {lighting(1), lighting(2)};
+    const QStringList typedShown = {rates->TextMatrix(2, 1), rates->TextMatrix(2, 2)};
+    EXPECT_EQ(modUtilityMath::ValDouble(typed.at(0)), 1.0);
+    EXPECT_EQ(doc.messages.Messages().size(), 0) << "typed: no box";
+    EXPECT_EQ(PasteByKeys(rates, 2, 3, QStringLiteral("1.5\t2"), doc.messages),
+              QStringList{QString::fromUtf8(
+                  "使用率は 0.00～1.00 の範囲のため、貼り付ける 1 行目の 1 番目の値「1.5」は 1.00 にしました。\n"
+                  "使用率は 0.00～1.00 の範囲のため、貼り付ける 1 行目の 2 番目の値「2」は 1.00 にしました。")});
+    EXPECT_EQ((QStringList{lighting(3), lighting(4)}), typed) << "pasted stores what typed stores";
+    EXPECT_EQ((QStringList{rates->TextMatrix(2, 3), rates->TextMatrix(2, 4)}), typedShown);
 }
 
 // The note box only shows the note of the schedule on display: nothing typed,

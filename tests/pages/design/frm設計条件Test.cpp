@@ -376,6 +376,47 @@ TEST_F(DesignPage, TextPastedOntoCellsThatTakeNoneIsNamedAndNotShown)
     EXPECT_EQ(shown->TextMatrix(1, 2), before.first().section(QLatin1Char('|'), 0, 0)) << "shown again as stored";
 }
 
+// 「150」「-5」「50」 pasted by Ctrl+V down the heating contributions (照明,
+// 在室者, 機器) meet the rules the same values typed there and committed
+// with Enter meet: 150 is held to 100, -5 is refused, 50 is taken; the
+// paste's word names 150 with what it became and -5 with its reason, and
+// the page stores what the typed values store.
+TEST_F(DesignPage, ContributionsPastedMeetTheRulesOfTypedOnes)
+{
+    frm設計条件& p = openPage();
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    PasteShortcut paste(&p, mainWindow.EditManager());
+    FlexGrid* g = p.fgCalcCondition;
+    auto shown = [g] { return QStringList{g->TextMatrix(4, 3), g->TextMatrix(5, 3), g->TextMatrix(6, 3)}; };
+    auto stored = [this] {
+        return QStringList{item(gdiHeatingLightRate), item(gdiHeatingHumanRate), item(gdiHeatingApplianceRate)};
+    };
+    auto start = [&] {
+        for (int r = 4; r <= 6; ++r)
+            TypeByKeys(g, r, 3, S("30"));
+        ASSERT_EQ(shown(), (QStringList{S("30"), S("30"), S("30")}));
+    };
+    start();
+    const QStringList values = {S("150"), S("-5"), S("50")};
+    for (int i = 0; i < 3; ++i)
+        TypeByKeys(g, 4 + i, 3, values.at(i));
+    const QStringList typed = shown();
+    EXPECT_EQ(typed, (QStringList{S("100"), S("30"), S("50")}));
+    ASSERT_TRUE(commit());
+    const QStringList typedStored = stored();
+
+    start();
+    EXPECT_EQ(PasteByKeys(g, 4, 3, values.join(QLatin1Char('\n')), messages),
+              QStringList{S("貼り付ける 3 行のうち 2 行だけを貼り付けました。\n\n"
+                            "負の数値「-5」は入力できないため、貼り付ける 2 行目は貼り付けていません。\n"
+                            "照明の室内発生熱寄与率は 0～100 の範囲のため、貼り付ける 1 行目の値「150」は 100 にしました。")});
+    EXPECT_EQ(shown(), typed);
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(stored(), typedStored);
+    EXPECT_EQ(item(gdiHeatingLightRate), S("100")) << "照明 never stored as 150";
+}
+
 TEST_F(DesignPage, TheHourPickerStaysInsideTheWorkArea)
 {
     frm設計条件& p = openPage();

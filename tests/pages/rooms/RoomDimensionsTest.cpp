@@ -66,13 +66,22 @@ TEST(RoomDimensionsTest, VolumeFollowsAreaAndCeilingUntilTypedAndReadsSeparatedN
 TEST(RoomDimensionsTest, IdenticalRoomsRefuseZeroAndNonNumbers)
 {
     clsRoom room;
-    EXPECT_TRUE(RoomDimensions::ApplyIdenticalRooms(room, QStringLiteral("3")));
+    EXPECT_TRUE(RoomDimensions::ApplyIdenticalRooms(room, QStringLiteral("3")).IsNone());
     EXPECT_EQ(room.IdenticalRooms(), QStringLiteral("3"));
-    for (const char* text : {"0", "abc", ""}) {
-        EXPECT_FALSE(RoomDimensions::ApplyIdenticalRooms(room, QString::fromUtf8(text))) << text;
-        EXPECT_EQ(room.IdenticalRooms(), QStringLiteral("3")) << text;
+    // Each refusal says what was given: an empty value is not called a 0.
+    const struct {
+        const char* text;
+        EntryRuling::Kind kind;
+    } refused[] = {
+        {"0", EntryRuling::Kind::Zero},
+        {"abc", EntryRuling::Kind::NotANumber},
+        {"", EntryRuling::Kind::Required},
+    };
+    for (const auto& c : refused) {
+        EXPECT_EQ(RoomDimensions::ApplyIdenticalRooms(room, QString::fromUtf8(c.text)).kind(), c.kind) << c.text;
+        EXPECT_EQ(room.IdenticalRooms(), QStringLiteral("3")) << c.text;
     }
-    EXPECT_TRUE(RoomDimensions::ApplyIdenticalRooms(room, QStringLiteral("1,200")));
+    EXPECT_TRUE(RoomDimensions::ApplyIdenticalRooms(room, QStringLiteral("1,200")).IsNone());
     EXPECT_EQ(room.IdenticalRooms(), QStringLiteral("1200"));
 }
 

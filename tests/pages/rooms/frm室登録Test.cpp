@@ -605,7 +605,7 @@ TEST_F(RoomsPage, ATextThatIsNoNumberNeverReplacesAValue)
     TypeIntoCell(page->fgList, row(1), P::ColIdenticalRooms, T("0"));
     EXPECT_EQ(room->IdenticalRooms(), T("1"));
     ASSERT_FALSE(doc.main.StatusMessages.isEmpty());
-    EXPECT_EQ(doc.main.StatusMessages.last(), T("同一室数に 0 は入力できません。元の値のままです。"));
+    EXPECT_EQ(doc.main.StatusMessages.last(), T("「0」: 同一室数に 0 は入力できません。元の値のままです。"));
     TypeIntoCell(page->fgList, row(1), P::ItemColumn(6), T("99"));
     EXPECT_EQ(RoomConditionEntry::Value(RoomConditionEntry::ItemText(*room->RoomCondition(), 6)), 50.0);
     EXPECT_TRUE(doc.main.StatusMessages.contains(T("乾球温度は -50～50 の範囲です。50 にしました。")));
@@ -1454,6 +1454,82 @@ TEST_F(RoomsPage, ThePastesWordForFortyRefusedValuesFitsTheScreen)
     for (int n = 1; n <= 40; ++n)
         after << cell(n, P::ColFloorHeight);
     EXPECT_EQ(after, heights);
+}
+
+// Values pasted by Ctrl+V onto a room in the list meet the rules the same
+// values typed and committed with Enter meet, and the room stores and the
+// list shows the same: humidities and dry bulbs bounded to their ranges, a
+// count of 0 refused, a formula that cannot be computed kept with the floor
+// area left empty. A typed value says so in the status bar, a pasted one in
+// the paste's one word, with what became of it.
+TEST_F(RoomsPage, PastedValuesMeetTheRulesOfTypedOnesAndAreNamed)
+{
+    openListWithKeys();
+    auto room = firstRoom();
+    ASSERT_TRUE(room);
+    FlexGrid* g = page->fgList;
+    const int r = row(1);
+    // A condition's value as a number (a typed value is stored as its cell
+    // shows it, 「100.0」).
+    auto condition = [&](int item) {
+        return QString::number(RoomConditionEntry::Value(RoomConditionEntry::ItemText(*room->RoomCondition(), item)));
+    };
+    const struct Case {
+        const char* why;
+        int col;
+        const char *start, *value;
+        std::function<QString()> stored;
+        const char* word;
+    } cases[] = {
+        {"a relative humidity above 100", P::ItemColumn(7), "50", "150", [&] { return condition(7); },
+         "相対湿度は 0～100 の範囲のため、貼り付ける 1 行目の値「150」は 100 にしました。"},
+        {"an absolute humidity above 0.1", P::ItemColumn(8), "0.01", "0.5", [&] { return condition(8); },
+         "絶対湿度は 0～0.1 の範囲のため、貼り付ける 1 行目の値「0.5」は 0.1 にしました。"},
+        {"a dry bulb below -50", P::ItemColumn(6), "26", "-99", [&] { return condition(6); },
+         "乾球温度は -50～50 の範囲のため、貼り付ける 1 行目の値「-99」は -50 にしました。"},
+        {"a count of 0", P::ColIdenticalRooms, "2", "0", [&] { return room->IdenticalRooms(); },
+         "貼り付ける 1 行は貼り付けていません。\n\n"
+         "同一室数に 0 は入力できないため（「0」）、貼り付ける 1 行目は貼り付けていません。"},
+        {"a formula of letters", P::ColSpaceExpression, "10*5", "abc",
+         [&] { return room->Space() + QLatin1Char('|') + room->SpaceExpression(); },
+         "床面積式として計算できないため、貼り付ける 1 行目の値「abc」は床面積式に入れ、床面積を空にしました。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        TypeByKeys(g, r, c.col, T(c.start));
+        const QString before = c.stored();
+        const auto boxes = doc.messages.Messages().size();
+        const auto notices = doc.main.StatusMessages.size();
+        TypeByKeys(g, r, c.col, T(c.value));
+        const QString typed = c.stored();
+        const QString typedShown = g->TextMatrix(r, c.col);
+        EXPECT_EQ(doc.messages.Messages().size(), boxes) << "typed: no box";
+        EXPECT_GT(doc.main.StatusMessages.size(), notices) << "typed: the status bar says it";
+
+        TypeByKeys(g, r, c.col, T(c.start));
+        ASSERT_EQ(c.stored(), before);
+        EXPECT_EQ(PasteByKeys(g, r, c.col, T(c.value), doc.messages), QStringList{T(c.word)});
+        EXPECT_EQ(c.stored(), typed) << "pasted stores what typed stores";
+        EXPECT_EQ(g->TextMatrix(r, c.col), typedShown);
+    }
+
+    // One line across the summer dry bulb and humidities: each value bounded
+    // is named with its place.
+    EXPECT_EQ(PasteByKeys(g, r, P::ItemColumn(6), T("26\t150\t0.5"), doc.messages),
+              QStringList{T("相対湿度は 0～100 の範囲のため、貼り付ける 1 行目の 2 番目の値「150」は 100 にしました。\n"
+                            "絶対湿度は 0～0.1 の範囲のため、貼り付ける 1 行目の 3 番目の値「0.5」は 0.1 にしました。")});
+    EXPECT_EQ((QStringList{condition(6), condition(7), condition(8)}), (QStringList{T("26"), T("100"), T("0.1")}));
+
+    // Two formulas down two rooms, neither computed: both named, both rooms
+    // without a floor area.
+    type(2, P::ColName, T("会議室"));
+    auto second = page->GetRowRoom(row(2));
+    ASSERT_TRUE(second);
+    EXPECT_EQ(PasteByKeys(g, r, P::ColSpaceExpression, T("abc\r\n1/0\r\n"), doc.messages),
+              QStringList{T("床面積式として計算できないため、貼り付ける 1 行目の値「abc」は床面積式に入れ、床面積を空にしました。\n"
+                            "床面積式に 0 での割り算があるため、貼り付ける 2 行目の値「1/0」は床面積式に入れ、床面積を空にしました。")});
+    EXPECT_EQ(room->Space(), QString());
+    EXPECT_EQ(second->Space(), QString());
 }
 
 // What a spreadsheet copies for an empty cell (CR LF), a blank line of a
