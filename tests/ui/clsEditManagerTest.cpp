@@ -7,7 +7,7 @@
 #include "platform/widgets/SubClassControl.h"
 #include "support/UserEntry.h"
 #include "platform/ScriptedMessageBox.h"
-#include "ui/modNumberEntry.h"
+#include "ui/EntryRuling.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -701,7 +701,8 @@ TEST_F(EditManager, TheWordAfterTypedTwinsNamesThemAll)
 // A window's rule meets each value a paste by Ctrl+V writes onto its grid
 // as it meets a typed one (its cell change puts a refused value back and
 // says why). A value it refuses, in a list cell as in a text cell, is named
-// with its reason in the paste's word, not in the status bar; what the
+// with its reason in the paste's word as the paste gave it (「x〜」, not
+// the twin its cell took), not in the status bar; what the
 // text rule said of a value the window then refused (a character entered
 // as its twin) is not said, for nothing was entered; a word that refuses
 // nothing (a value bounded to its range) is said, the value written.
@@ -714,18 +715,20 @@ TEST_F(EditManager, AWindowsRuleOnPastedValuesIsToldAsTheValuesFared)
     clsEditFlexGrid* cells = manager.GetEditFlexGrid(fgA);
     fgA->setColComboList(1, QStringLiteral("a|b|c"));
     cells->setColNumberFormat(3, QStringLiteral("#,##0"));
-    const QString bound = modNumberEntry::BoundedMessage(QStringLiteral("上限"), QStringLiteral("0～100"), QStringLiteral("100"));
+    const EntryRuling bound =
+        EntryRuling::Bounded(QStringLiteral("上限"), QStringLiteral("0～100"), QStringLiteral("150"), QStringLiteral("100"));
     QObject::connect(fgA, &FlexGrid::CellChanged, [&](int r, int c) {
         if (!cells->EventEnabled())
             return;
         const QString text = fgA->TextMatrix(r, c);
-        QString back, word;
+        QString back;
+        EntryRuling word;
         if (c == 1 && text == QStringLiteral("b")) {
             back = QStringLiteral("a");
-            word = QStringLiteral("「b」: その区分はありません。元の値のままです。");
+            word = EntryRuling::NoSuchItem(text, QStringLiteral("区分"));
         } else if (c == 2 && text.contains(u'～')) {
             back = QStringLiteral("old");
-            word = QStringLiteral("「%1」: その名前はありません。元の値のままです。").arg(text);
+            word = EntryRuling::NoSuchItem(text, QStringLiteral("名前"));
         } else if (c == 3 && text.toInt() > 100) {
             back = QStringLiteral("100");
             word = bound;
@@ -754,13 +757,13 @@ TEST_F(EditManager, AWindowsRuleOnPastedValuesIsToldAsTheValuesFared)
               (QStringList{QStringLiteral("a"), QStringLiteral("old"), QStringLiteral("100")}));
     ASSERT_EQ(box.Messages().size(), 1);
     const QString word = box.Messages().first().prompt;
-    for (const QString& named : {QStringLiteral("その区分はなく（「b」）"), QStringLiteral("その名前はないため（「x～」）"),
+    for (const QString& named : {QStringLiteral("その区分はなく（「b」）"), QStringLiteral("その名前はないため（「x〜」）"),
                                  QStringLiteral("貼り付ける 1 行目の 1、2 番目の値は貼り付けていません。")})
         EXPECT_TRUE(word.contains(named)) << named.toStdString() << " in: " << word.toStdString();
     const QString said = notices.join(QLatin1Char('|'));
     EXPECT_FALSE(said.contains(QStringLiteral("元の値のまま"))) << said.toStdString();
     EXPECT_FALSE(said.contains(QStringLiteral("置き換えて入力しました"))) << said.toStdString();
-    EXPECT_TRUE(notices.contains(bound) || word.contains(QStringLiteral("150"))) << said.toStdString();
+    EXPECT_TRUE(notices.contains(bound.Message()) || word.contains(QStringLiteral("150"))) << said.toStdString();
 }
 
 // Ctrl+V on a locked cell, where the Edit menu greys 貼り付け: the grid
