@@ -510,11 +510,7 @@ TEST_F(CommonConditionsPage, EnterInTheOpenListOfTheColumnGroupComboChoosesAndGo
 {
     open();
     showList();
-    page->setParent(nullptr);
-    page->resize(1200, 800);
-    page->show();
-    page->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ASSERT_NO_FATAL_FAILURE(showActive());
     QComboBox* titles = page->cboDrawListTitles;
     titles->setCurrentIndex(0);
     titles->setFocus();
@@ -697,11 +693,7 @@ TEST_F(CommonConditionsPage, EveryDryBulbThePasteCannotTakeIsNamed)
 {
     open();
     showList();
-    page->setParent(nullptr);
-    page->resize(1200, 800);
-    page->show();
-    page->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ASSERT_NO_FATAL_FAILURE(showActive());
     PasteShortcut paste(page.get(), doc.main.EditManager());
     doc.ClearModified();
     const int col = RoomConditionLayout::CommonListColumn(6);
@@ -763,11 +755,7 @@ TEST_F(CommonConditionsPage, PastedValuesMeetTheRulesOfTypedOnesAndAreNamed)
 {
     open();
     showList();
-    page->setParent(nullptr);
-    page->resize(1200, 800);
-    page->show();
-    page->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ASSERT_NO_FATAL_FAILURE(showActive());
     PasteShortcut paste(page.get(), doc.main.EditManager());
     const struct {
         int item;
