@@ -278,8 +278,14 @@ void frm室登録::ApplyItem(FlexGrid* Grid, int Row, std::int32_t Item, clsRoom
     if (r.RefreshHuman)
         RefreshGroup(RoomConditionLayout::GroupHuman, Grid, Row, Room);
     w->EventLock();
-    if (r.WriteBack)
+    if (r.WriteBack) {
         w->SetCellText(Row, col, r.Text);
+        // The cell shows a bound in its own format (「100.0」): the room
+        // stores what the cell shows, whichever road the value came by.
+        if (const QString shown = RoomConditionEntry::PlainNumberText(Grid->TextMatrix(Row, col));
+            !r.Refused && shown != r.Text && RoomConditionEntry::Value(shown) == RoomConditionEntry::Value(r.Text))
+            RoomConditionEntry::SetItemText(c, Item, shown);
+    }
     if (r.DerivedItem != 0)
         w->SetCellText(Row, ViewColumn(Grid == fgList ? 2 : 1, ItemColumn(r.DerivedItem)), r.DerivedText);
     w->EventUnlock();

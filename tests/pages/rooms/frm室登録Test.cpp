@@ -1469,11 +1469,9 @@ TEST_F(RoomsPage, PastedValuesMeetTheRulesOfTypedOnesAndAreNamed)
     ASSERT_TRUE(room);
     FlexGrid* g = page->fgList;
     const int r = row(1);
-    // A condition's value as a number (a typed value is stored as its cell
-    // shows it, 「100.0」).
-    auto condition = [&](int item) {
-        return QString::number(RoomConditionEntry::Value(RoomConditionEntry::ItemText(*room->RoomCondition(), item)));
-    };
+    // A condition's value as the room stores it: as its cell shows it
+    // (「100.0」), typed or pasted.
+    auto condition = [&](int item) { return RoomConditionEntry::ItemText(*room->RoomCondition(), item); };
     const struct Case {
         const char* why;
         int col;
@@ -1518,7 +1516,7 @@ TEST_F(RoomsPage, PastedValuesMeetTheRulesOfTypedOnesAndAreNamed)
     EXPECT_EQ(PasteByKeys(g, r, P::ItemColumn(6), T("26\t150\t0.5"), doc.messages),
               QStringList{T("相対湿度は 0～100 の範囲のため、貼り付ける 1 行目の 2 番目の値「150」は 100 にしました。\n"
                             "絶対湿度は 0～0.1 の範囲のため、貼り付ける 1 行目の 3 番目の値「0.5」は 0.1 にしました。")});
-    EXPECT_EQ((QStringList{condition(6), condition(7), condition(8)}), (QStringList{T("26"), T("100"), T("0.1")}));
+    EXPECT_EQ((QStringList{condition(6), condition(7), condition(8)}), (QStringList{T("26.0"), T("100.0"), T("0.1000")}));
 
     // Two formulas down two rooms, neither computed: both named, both rooms
     // without a floor area.
