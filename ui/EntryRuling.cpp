@@ -123,6 +123,16 @@ EntryRuling EntryRuling::Formula(const QString& Name, const QString& Value, Form
     return r;
 }
 
+EntryRuling EntryRuling::Overwritten(const QString& Value, const QString& By, const QString& Shown)
+{
+    EntryRuling r;
+    r.m_kind = Kind::Overwritten;
+    r.m_value = Value.trimmed();
+    r.m_name = By;
+    r.m_shown = Shown;
+    return r;
+}
+
 EntryRuling EntryRuling::GivenAs(const QString& Value) const
 {
     EntryRuling r = *this;
@@ -153,6 +163,9 @@ QString EntryRuling::Message() const
     case Kind::NothingLeft: return modTextEntry::NothingLeftMessage();
     case Kind::Unheld: return modTextEntry::UnheldMessage(m_characters);
     case Kind::Bounded: return QStringLiteral("%1は %2 の範囲です。%3 にしました。").arg(m_name, m_range, m_shown);
+    case Kind::Overwritten:
+        return m_shown.isEmpty() ? QStringLiteral("%1を入れたため、%2は空にしました。").arg(m_name, value)
+                                 : QStringLiteral("%1を入れたため、%2は %3 にしました。").arg(m_name, value, m_shown);
     case Kind::Formula:
         switch (m_fault) {
         case FormulaFault::OutOfRange:
@@ -191,6 +204,7 @@ QString EntryRuling::Reason() const
         return QStringLiteral("%1は保存できない文字のため").arg(named.join(QStringLiteral("、")));
     }
     case Kind::Bounded: return QStringLiteral("%1は %2 の範囲のため").arg(m_name, m_range);
+    case Kind::Overwritten: return QStringLiteral("%1を入れたため").arg(m_name);
     case Kind::Formula:
         switch (m_fault) {
         case FormulaFault::OutOfRange: return QStringLiteral("%1は %2 の範囲のため").arg(m_shown, m_range);
@@ -224,6 +238,7 @@ QString EntryRuling::Joined() const
         return reason + QStringLiteral("で");
     }
     case Kind::Bounded: return QStringLiteral("%1は %2 の範囲で").arg(m_name, m_range);
+    case Kind::Overwritten: return QStringLiteral("%1を入れ").arg(m_name);
     case Kind::Formula:
         switch (m_fault) {
         case FormulaFault::OutOfRange: return QStringLiteral("%1は %2 の範囲で").arg(m_shown, m_range);
@@ -242,5 +257,8 @@ QString EntryRuling::Outcome() const
         return value + QStringLiteral("は %1 にしました").arg(m_shown);
     if (m_kind == Kind::Formula)
         return value + QStringLiteral("は%1に入れ、%2を空にしました").arg(m_name, m_shown);
+    if (m_kind == Kind::Overwritten)
+        return m_shown.isEmpty() ? value + QStringLiteral("は空にしました")
+                                 : value + QStringLiteral("は %1 にしました").arg(m_shown);
     return QString();
 }

@@ -29,6 +29,7 @@ public:
         Unheld,        // characters the document cannot hold
         Bounded,       // a value outside the field's range, taken as its bound
         Formula,       // a formula taken whose result could not be computed
+        Overwritten,   // a value taken, then changed by a later value of the same entry
     };
     // Why a formula's result could not be computed.
     enum class FormulaFault { Syntax, OutOfRange, Overflow, DivisionByZero };
@@ -59,12 +60,19 @@ public:
     static EntryRuling Formula(const QString& Name, const QString& Value, FormulaFault Fault, const QString& Result,
                                const QString& Range = QString());
 
+    // By: the later value that changed it, with its field (「面積「30」」);
+    // Shown: what the field shows now (empty: emptied).
+    static EntryRuling Overwritten(const QString& Value, const QString& By, const QString& Shown);
+
     Kind kind() const { return m_kind; }
     bool IsNone() const { return m_kind == Kind::None; }
     // The value was refused: the field kept what it held.
     bool Refused() const { return m_kind != Kind::None && !Changed(); }
     // The value was taken, but not as given.
-    bool Changed() const { return m_kind == Kind::Bounded || m_kind == Kind::Formula; }
+    bool Changed() const
+    {
+        return m_kind == Kind::Bounded || m_kind == Kind::Formula || m_kind == Kind::Overwritten;
+    }
     // The value as given, trimmed (empty for an empty value).
     QString Value() const { return m_value; }
     // The same ruling of Value as given by the user (a rule that read the
@@ -88,7 +96,7 @@ public:
 private:
     Kind m_kind = Kind::None;
     QString m_value;
-    QString m_name;   // the field's name, or the item a number looks up
+    QString m_name;   // the field's name, the item a number looks up, or the later value
     QString m_range;  // the range as written
     QString m_shown;  // the bound taken, or the result left empty
     int m_places = 0;

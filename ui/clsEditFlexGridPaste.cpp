@@ -29,6 +29,16 @@ QString withoutUnit(const QString& Caption)
     return name.isEmpty() ? Caption : name;
 }
 
+// A column's caption as the name of a value that changed another: its words
+// before any unit or alternative in brackets (「面積[㎡](周長[m])」 is named
+// 「面積」).
+QString fieldName(const QString& Caption)
+{
+    static const QRegularExpression bracket(QStringLiteral("[\\[［(（]"));
+    const QString name = Caption.left(Caption.indexOf(bracket)).trimmed();
+    return name.isEmpty() ? withoutUnit(Caption) : name;
+}
+
 } // namespace
 
 bool clsEditFlexGrid::Paste()
@@ -340,6 +350,17 @@ bool clsEditFlexGrid::PasteCells()
         int k = 0;
         int c = c1;
         int colsHere = 0;
+        // The cells this line's values were written into, by the value's
+        // place, and what each showed once written: a later value of the
+        // line may change it by the window's rule (an area written after 幅
+        // and 高さ empties them), and the value is then named with what
+        // became of it.
+        struct Written {
+            int Col;
+            int Place;
+            QString Shown;
+        };
+        QList<Written> written;
         for (; c <= colLimit; ++c) {
             if (c >= g->Cols())
                 break;
@@ -439,6 +460,20 @@ bool clsEditFlexGrid::PasteCells()
                     refuse(m_pasteWindowRuling.GivenAs(cells.at(k)));
                 }
                 m_pasteWindowRuling = {};
+                if (!rowPaste && k < lineValues) {
+                    for (Written& e : written) {
+                        if (g->TextMatrix(r, e.Col) == e.Shown)
+                            continue;
+                        e.Shown = g->TextMatrix(r, e.Col);
+                        if (!valuesChanged.value(j).contains(e.Place) && !valuesOut.value(j).contains(e.Place))
+                            valuesChanged[j].insert(
+                                e.Place, EntryRuling::Overwritten(cells.at(e.Place - 1),
+                                                                  fieldName(ColCaption(c)) + QStringLiteral("「%1」").arg(cells.at(k).trimmed()),
+                                                                  g->DisplayText(r, e.Col)));
+                    }
+                    if (refusal.IsNone())
+                        written << Written{c, k + 1, g->TextMatrix(r, c)};
+                }
                 if (!rowPaste && g->TextMatrix(r, c) != before) {
                     rowBefore[r] << std::pair<int, QString>{c, before};
                     linesWrote.insert(j);

@@ -643,6 +643,49 @@ TEST_F(RoomWalls, TwoLinesPastedOverTwoWallsEmptyNoCellTheyGiveNoValue)
         EXPECT_EQ(reopened[size_t(r)], after[size_t(r)]) << "row " << r << " stored as shown";
 }
 
+// A line pasted by Ctrl+V across a wall's 幅, 高さ and 面積: the area, written
+// last, empties the 幅 and 高さ the line gave, as it does when typed in that
+// order, and the paste's word names both values with what became of them.
+// An area the cell already shows (their product) changes nothing; a line
+// without an area keeps them.
+// The grid shows what is stored, after a save and a reopen.
+TEST_F(RoomWalls, AnAreaPastedAfterItsWidthAndHeightNamesThemEmptied)
+{
+    open();
+    enter(1, 7, outer);
+    type(1, P::WallColWidth, "6");
+    type(1, P::WallColHeight, "4.2");
+    ASSERT_NO_FATAL_FAILURE(showActive());
+    PasteShortcut paste(page.get(), doc.main.EditManager());
+    FlexGrid* g = page->fgWallList;
+    const struct {
+        const char *pasted, *word;
+        const char* cells[4]; // 幅, 高さ, 面積, total
+    } cases[] = {
+        {"10\t2\t30", "面積「30」を入れたため、貼り付ける 1 行目の 1 番目の値「10」は空にしました。\n"
+                      "面積「30」を入れたため、貼り付ける 1 行目の 2 番目の値「2」は空にしました。",
+         {"", "", "30.0", "30.0 ㎡"}},
+        {"10.00\t2.00\t20.0", nullptr, {"10.00", "2.00", "20.0", "20.0 ㎡"}},
+        {"5\t4", nullptr, {"5.00", "4.00", "20.0", "20.0 ㎡"}},
+    };
+    auto shown = [&] {
+        return QStringList{cell(1, P::WallColWidth), cell(1, P::WallColHeight), cell(1, P::WallColArea),
+                           cell(1, P::WallColTotal)};
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pasted);
+        EXPECT_EQ(PasteByKeys(g, 1, P::WallColWidth, T(c.pasted), doc.messages),
+                  c.word ? QStringList{T(c.word)} : QStringList());
+        QStringList expected;
+        for (const char* e : c.cells)
+            expected << T(e);
+        EXPECT_EQ(shown(), expected);
+    }
+    const QStringList after = shown();
+    ASSERT_NO_FATAL_FAILURE(storeSaveAndReopen());
+    EXPECT_EQ(shown(), after) << "stored as shown";
+}
+
 // Letters pasted by Ctrl+V onto the widths of three walls: each is named
 // with the reason the width refuses it, the head counts what was written
 // (nothing), and the widths and the document stay as they were.
