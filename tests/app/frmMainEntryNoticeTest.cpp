@@ -7,6 +7,7 @@
 
 #include "MainWindowFixture.h"
 
+#include "model/clsWall.h"
 #include "pages/constructions/frm窓ガラス壁体.h"
 #include "pages/design/frm設計条件.h"
 #include "platform/widgets/FlexGrid.h"
@@ -48,11 +49,10 @@ private:
     QLabel* m_label;
 };
 
-class EntryNotice : public MainWindowTest
+// The started main window showing the constructions page, active.
+class ConstructionsPageShown : public MainWindowTest
 {
 protected:
-    // The constructions page with a new outer wall whose first layer holds
-    // a material.
     void SetUp() override
     {
         MainWindowTest::SetUp();
@@ -61,6 +61,21 @@ protected:
         page = dynamic_cast<frm窓ガラス壁体*>(w.CurrentPage());
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    }
+
+    frm窓ガラス壁体* page = nullptr;
+};
+
+class EntryNotice : public ConstructionsPageShown
+{
+protected:
+    // The constructions page with a new outer wall whose first layer holds
+    // a material.
+    void SetUp() override
+    {
+        ConstructionsPageShown::SetUp();
+        if (HasFatalFailure())
+            return;
         page->tabPage->setCurrentIndex(2);
         page->NewWallClick();
         grid = page->fgWallMaterials;
@@ -84,7 +99,6 @@ protected:
     }
 
     const QString refused = QString::fromUtf8("「abc」は数値ではありません。元の値のままです。");
-    frm窓ガラス壁体* page = nullptr;
     FlexGrid* grid = nullptr;
     int row = 0;
 };
@@ -243,6 +257,37 @@ TEST_F(EntryNoticeWithABox, TheClickThatAnswersTheBoxLeavesTheWord)
     QTest::keyClick(focus, Qt::Key_Tab);
     QApplication::processEvents();
     EXPECT_EQ(window->StatusMessageLabel()->text(), QString());
+}
+
+// Ctrl+V on the glass's winter SC, which its row locks, in the main window
+// whose Edit menu greys 貼り付け there: the key comes through the window as
+// the display hands it, so the window's shortcuts see it first; the status
+// bar says why nothing was pasted, no editor opens, and neither the cell
+// nor the stored glass takes the clipboard's value.
+TEST_F(ConstructionsPageShown, CtrlVThroughTheWindowOnALockedCellSaysWhyAndStoresNothing)
+{
+    page->tabPage->setCurrentIndex(1);
+    page->NewWallClick();
+    ASSERT_TRUE(page->CurrentWall);
+    FlexGrid* grid = page->fgGlassValues;
+    const QString stored = page->CurrentWall->SC(3);
+    const QString before = grid->TextMatrix(1, 3);
+    QGuiApplication::clipboard()->setText(QStringLiteral("0.7"));
+    grid->setFocus();
+    QApplication::processEvents();
+    grid->Select(1, 3);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_FALSE(action("mnuEditPaste")->isEnabled());
+
+    QTest::keyClick(window->windowHandle(), Qt::Key_V, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(window->StatusMessageLabel()->text(),
+              QString::fromUtf8("冬期はこの行では入力できないため、貼り付けていません。"));
+    EXPECT_EQ(grid->EditWindow(), nullptr);
+    EXPECT_EQ(grid->TextMatrix(1, 3), before);
+    page->StoreWall();
+    EXPECT_EQ(page->CurrentWall->SC(3), stored);
 }
 
 } // namespace
