@@ -14,6 +14,8 @@
 #include "model/clsRooms.h"
 #include "model/clsWalls.h"
 #include "data/GeneralDataItems.h"
+#include "pages/design/AirTempRecord.h"
+#include "pages/design/ClimateFamilyRecords.h"
 #include "pages/design/JapanMapView.h"
 #include "pages/design/frm計算時刻の選択.h"
 #include "pages/design/frm設計条件.h"
@@ -35,6 +37,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScreen>
@@ -415,6 +418,138 @@ TEST_F(DesignPage, ContributionsPastedMeetTheRulesOfTypedOnes)
     ASSERT_TRUE(commit());
     EXPECT_EQ(stored(), typedStored);
     EXPECT_EQ(item(gdiHeatingLightRate), S("100")) << "照明 never stored as 150";
+}
+
+// A value pasted by Ctrl+V onto a cell of a climate grid with a range (the
+// daily and the hourly design temperatures and humidities, the monthly
+// normal, the normals of the ETD correction, the ground temperatures) meets
+// the rule the same value typed there and committed with Enter meets: the
+// document stores the same climate data and the cell shows the same text. A
+// value beyond the range is named by the paste with what it became, one
+// the cell refuses with its reason; one inside the range is taken without a
+// word. The cells are opened as a user opens them: the method of the design
+// temperatures chosen, the set made editable by its 編集 button, the ETD
+// correction switched on.
+TEST_F(DesignPage, ClimateValuesPastedMeetTheRangesOfTypedOnes)
+{
+    using F = frm設計条件;
+    // The autumn rows shown, as a document calculating autumn shows them.
+    struct AutumnOn {
+        bool saved = AutumnSwitch;
+        AutumnOn() { AutumnSwitch = true; }
+        ~AutumnOn() { AutumnSwitch = saved; }
+    } autumn;
+    // Everything the page stores of the climate grids with a range.
+    auto stored = [this] {
+        QStringList s;
+        const AirTempRecord r = AirTempRecord::Load(document->rs設計用温湿度, 0);
+        s << r.MinDB1 << r.MaxDB1 << r.X1 << r.X2 << r.MinDB3 << r.MaxDB3 << r.X3 << r.MonthMaxDB8
+          << r.MonthMaxDB10 << r.MonthAvgDB8 << r.MonthAvgDB10;
+        for (const int f : {F::FamilyAirTempTime, F::FamilyGroundTemp})
+            for (const QStringList& row : ClimateFamilyRecords::LoadSet(*F::FamilyLayout(f), 0))
+                s << row;
+        for (const std::int32_t id : {gdiSiteAugustTemp, gdiSiteOctoberTemp, gdiETDCityAugustTemp, gdiETDCityOctoberTemp})
+            s << item(id);
+        return s;
+    };
+    auto bounded = [](const char* rule, const char* value, const char* became) {
+        return S(rule) + S(" の範囲のため、貼り付ける 1 行目の値「%1」は %2 にしました。").arg(S(value), S(became));
+    };
+    const char* const temperature = "温度は -50～50";
+    const char* const humidity = "絶対湿度は 0～0.1";
+    const QString negative =
+        S("貼り付ける 1 行は貼り付けていません。\n\n負の数値「%1」は入力できないため、貼り付ける 1 行目は貼り付けていません。");
+    // fgDayPatternBase1: summer, autumn, winter from row 2; the lowest, the
+    // highest, the pattern and the humidity from column 2. fgAirTempTime:
+    // summer, autumn, winter from row 2, the temperature row over the
+    // humidity row, hours from column 3. ETD correction: the site on row 2,
+    // the ETD city on row 3, August and October from column 2. A paste that
+    // shows no word leaves its OK to the next box: the cases that ask (a
+    // change of method, a set made editable) come before those.
+    const struct {
+        const char* why;
+        FlexGrid* F::*grid;
+        int tab;    // of the weather-data page
+        int method; // of the design temperatures; 0: any
+        int family; // the set made editable
+        int row, col;
+        const char* value;
+        const char* shown; // by the cell the value was typed into; none: it refused the value
+        QString word;      // the paste's; empty: none
+    } cases[] = {
+        {"daily highest above the top", &F::fgDayPatternBase1, 0, 1, F::FamilyAirTemp, 2, 3, "70", "50.0",
+         bounded(temperature, "70", "50.0")},
+        {"daily lowest below the bottom", &F::fgDayPatternBase1, 0, 1, F::FamilyAirTemp, 4, 2, "-60", "-50.0",
+         bounded(temperature, "-60", "-50.0")},
+        {"daily humidity above the top", &F::fgDayPatternBase1, 0, 1, F::FamilyAirTemp, 4, 5, "0.2", "0.1000",
+         bounded(humidity, "0.2", "0.1000")},
+        {"daily humidity below the bottom", &F::fgDayPatternBase1, 0, 1, F::FamilyAirTemp, 3, 5, "-0.5", nullptr,
+         negative.arg(S("-0.5"))},
+        {"monthly normal above the top", &F::fgDayPatternBase2, 0, 1, F::FamilyAirTemp, 1, 1, "51", "50.0",
+         bounded(temperature, "51", "50.0")},
+        {"ETD city's normal below the bottom", &F::fgETDAreaRevise, 3, 0, F::FamilyETD, 3, 3, "-51", "-50.0",
+         bounded(temperature, "-51", "-50.0")},
+        {"site's normal above the top", &F::fgETDAreaRevise, 3, 1, F::FamilyAirTemp, 2, 2, "80", "50.0",
+         bounded(temperature, "80", "50.0")},
+        {"ground temperature below the bottom", &F::fgGroundTemp, 4, 0, F::FamilyGroundTemp, 2, 1, "-99", "-50.0",
+         bounded(temperature, "-99", "-50.0")},
+        {"hourly temperature above the top", &F::fgAirTempTime, 0, 2, F::FamilyAirTempTime, 2, 6, "60", "50.0",
+         bounded(temperature, "60", "50.0")},
+        {"hourly temperature below the bottom", &F::fgAirTempTime, 0, 2, F::FamilyAirTempTime, 6, 3, "-55", "-50.0",
+         bounded(temperature, "-55", "-50.0")},
+        {"hourly temperature inside", &F::fgAirTempTime, 0, 2, F::FamilyAirTempTime, 6, 4, "-12.5", "-12.5", {}},
+        {"hourly humidity above the top", &F::fgAirTempTime, 0, 2, F::FamilyAirTempTime, 3, 3, "0.15", "0.1000",
+         bounded(humidity, "0.15", "0.1000")},
+        {"hourly humidity below the bottom", &F::fgAirTempTime, 0, 2, F::FamilyAirTempTime, 5, 3, "-0.01", nullptr,
+         negative.arg(S("-0.01"))},
+        {"hourly humidity inside", &F::fgAirTempTime, 0, 2, F::FamilyAirTempTime, 7, 5, "0.0021", "0.0021", {}},
+        {"ground temperature inside", &F::fgGroundTemp, 4, 0, F::FamilyGroundTemp, 3, 1, "17.5", "17.5", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        frm設計条件& p = openPage(2);
+        p.tabPageAreaData->setCurrentIndex(c.tab);
+        p.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+        PasteShortcut paste(&p, mainWindow.EditManager());
+        if (c.method != 0 && p.AirTempCalcType() != c.method) {
+            // Leaving a set of design temperatures under editing asks first.
+            if (p.DesignTempEditID >= 1)
+                messages.Answer({MessageBoxService::Yes});
+            p.optAirTempCalcType[c.method - 1]->click();
+            ASSERT_EQ(p.AirTempCalcType(), c.method);
+        }
+        // A set of the list is made editable; the document's own (an
+        // earlier case stored it) is so already.
+        if (p.cmdFamilyEdit[c.family]->isEnabled()) {
+            messages.Answer({MessageBoxService::Yes});
+            p.cmdFamilyEdit[c.family]->click();
+        }
+        FlexGrid* g = p.*c.grid;
+        if (g == p.fgETDAreaRevise && !p.chkETDAreaRevise->isChecked())
+            p.chkETDAreaRevise->click();
+        ASSERT_TRUE(g->isVisible());
+        ASSERT_TRUE(g->isEnabled());
+        ASSERT_FALSE(p.Wrapper(g)->CellLocked(c.row, c.col));
+        // The value the cell starts from, typed as it shows it (a computed
+        // value shows more places than the cell's format gives).
+        TypeByKeys(g, c.row, c.col, g->TextMatrix(c.row, c.col));
+        const QString start = g->TextMatrix(c.row, c.col);
+        ASSERT_FALSE(start.isEmpty());
+
+        TypeByKeys(g, c.row, c.col, S(c.value));
+        const QString typedShown = g->TextMatrix(c.row, c.col);
+        EXPECT_EQ(typedShown, c.shown ? S(c.shown) : start);
+        ASSERT_TRUE(commit());
+        const QStringList typedStored = stored();
+
+        TypeByKeys(g, c.row, c.col, start);
+        ASSERT_EQ(g->TextMatrix(c.row, c.col), start);
+        EXPECT_EQ(PasteByKeys(g, c.row, c.col, S(c.value), messages).join(u'|').toStdString(), c.word.toStdString());
+        EXPECT_EQ(g->TextMatrix(c.row, c.col), typedShown);
+        ASSERT_TRUE(commit());
+        EXPECT_EQ(stored(), typedStored);
+    }
 }
 
 TEST_F(DesignPage, TheHourPickerStaysInsideTheWorkArea)
