@@ -452,13 +452,20 @@ TEST_F(DesignPage, ClimateValuesPastedMeetTheRangesOfTypedOnes)
             s << item(id);
         return s;
     };
-    auto bounded = [](const char* rule, const char* value, const char* became) {
-        return S(rule) + S(" の範囲のため、貼り付ける 1 行目の値「%1」は %2 にしました。").arg(S(value), S(became));
-    };
+    // The rules the paste names a value by: a range it was bounded to, with
+    // what it became; the cell's refusal of a negative number.
     const char* const temperature = "温度は -50～50";
     const char* const humidity = "絶対湿度は 0～0.1";
-    const QString negative =
-        S("貼り付ける 1 行は貼り付けていません。\n\n負の数値「%1」は入力できないため、貼り付ける 1 行目は貼り付けていません。");
+    const char* const refused = "負の数値";
+    auto word = [=](const char* rule, const char* value, const char* became) {
+        if (!rule)
+            return QString();
+        if (rule == refused)
+            return S("貼り付ける 1 行は貼り付けていません。\n\n負の数値「%1」は入力できないため、貼り付ける 1 行目は"
+                     "貼り付けていません。")
+                .arg(S(value));
+        return S(rule) + S(" の範囲のため、貼り付ける 1 行目の値「%1」は %2 にしました。").arg(S(value), S(became));
+    };
     // fgDayPatternBase1: summer, autumn, winter from row 2; the lowest, the
     // highest, the pattern and the humidity from column 2. fgAirTempTime:
     // summer, autumn, winter from row 2, the temperature row over the
@@ -475,35 +482,23 @@ TEST_F(DesignPage, ClimateValuesPastedMeetTheRangesOfTypedOnes)
         int row, col;
         const char* value;
         const char* shown; // by the cell the value was typed into; none: it refused the value
-        QString word;      // the paste's; empty: none
+        const char* rule;  // the paste names the value by; none: taken as given
     } cases[] = {
-        {"daily highest above the top", &F::fgDayPatternBase1, 0, 1, F::FamilyAirTemp, 2, 3, "70", "50.0",
-         bounded(temperature, "70", "50.0")},
-        {"daily lowest below the bottom", &F::fgDayPatternBase1, 0, 1, F::FamilyAirTemp, 4, 2, "-60", "-50.0",
-         bounded(temperature, "-60", "-50.0")},
-        {"daily humidity above the top", &F::fgDayPatternBase1, 0, 1, F::FamilyAirTemp, 4, 5, "0.2", "0.1000",
-         bounded(humidity, "0.2", "0.1000")},
-        {"daily humidity below the bottom", &F::fgDayPatternBase1, 0, 1, F::FamilyAirTemp, 3, 5, "-0.5", nullptr,
-         negative.arg(S("-0.5"))},
-        {"monthly normal above the top", &F::fgDayPatternBase2, 0, 1, F::FamilyAirTemp, 1, 1, "51", "50.0",
-         bounded(temperature, "51", "50.0")},
-        {"ETD city's normal below the bottom", &F::fgETDAreaRevise, 3, 0, F::FamilyETD, 3, 3, "-51", "-50.0",
-         bounded(temperature, "-51", "-50.0")},
-        {"site's normal above the top", &F::fgETDAreaRevise, 3, 1, F::FamilyAirTemp, 2, 2, "80", "50.0",
-         bounded(temperature, "80", "50.0")},
-        {"ground temperature below the bottom", &F::fgGroundTemp, 4, 0, F::FamilyGroundTemp, 2, 1, "-99", "-50.0",
-         bounded(temperature, "-99", "-50.0")},
-        {"hourly temperature above the top", &F::fgAirTempTime, 0, 2, F::FamilyAirTempTime, 2, 6, "60", "50.0",
-         bounded(temperature, "60", "50.0")},
-        {"hourly temperature below the bottom", &F::fgAirTempTime, 0, 2, F::FamilyAirTempTime, 6, 3, "-55", "-50.0",
-         bounded(temperature, "-55", "-50.0")},
-        {"hourly temperature inside", &F::fgAirTempTime, 0, 2, F::FamilyAirTempTime, 6, 4, "-12.5", "-12.5", {}},
-        {"hourly humidity above the top", &F::fgAirTempTime, 0, 2, F::FamilyAirTempTime, 3, 3, "0.15", "0.1000",
-         bounded(humidity, "0.15", "0.1000")},
-        {"hourly humidity below the bottom", &F::fgAirTempTime, 0, 2, F::FamilyAirTempTime, 5, 3, "-0.01", nullptr,
-         negative.arg(S("-0.01"))},
-        {"hourly humidity inside", &F::fgAirTempTime, 0, 2, F::FamilyAirTempTime, 7, 5, "0.0021", "0.0021", {}},
-        {"ground temperature inside", &F::fgGroundTemp, 4, 0, F::FamilyGroundTemp, 3, 1, "17.5", "17.5", {}},
+        {"daily highest above the top", &F::fgDayPatternBase1, 0, 1, F::FamilyAirTemp, 2, 3, "70", "50.0", temperature},
+        {"daily lowest below the bottom", &F::fgDayPatternBase1, 0, 1, F::FamilyAirTemp, 4, 2, "-60", "-50.0", temperature},
+        {"daily humidity above the top", &F::fgDayPatternBase1, 0, 1, F::FamilyAirTemp, 4, 5, "0.2", "0.1000", humidity},
+        {"daily humidity below the bottom", &F::fgDayPatternBase1, 0, 1, F::FamilyAirTemp, 3, 5, "-0.5", nullptr, refused},
+        {"monthly normal above the top", &F::fgDayPatternBase2, 0, 1, F::FamilyAirTemp, 1, 1, "51", "50.0", temperature},
+        {"ETD city's normal below the bottom", &F::fgETDAreaRevise, 3, 0, F::FamilyETD, 3, 3, "-51", "-50.0", temperature},
+        {"site's normal above the top", &F::fgETDAreaRevise, 3, 1, F::FamilyAirTemp, 2, 2, "80", "50.0", temperature},
+        {"ground temperature below the bottom", &F::fgGroundTemp, 4, 0, F::FamilyGroundTemp, 2, 1, "-99", "-50.0", temperature},
+        {"hourly temperature above the top", &F::fgAirTempTime, 0, 2, F::FamilyAirTempTime, 2, 6, "60", "50.0", temperature},
+        {"hourly temperature below the bottom", &F::fgAirTempTime, 0, 2, F::FamilyAirTempTime, 6, 3, "-55", "-50.0", temperature},
+        {"hourly temperature inside", &F::fgAirTempTime, 0, 2, F::FamilyAirTempTime, 6, 4, "-12.5", "-12.5", nullptr},
+        {"hourly humidity above the top", &F::fgAirTempTime, 0, 2, F::FamilyAirTempTime, 3, 3, "0.15", "0.1000", humidity},
+        {"hourly humidity below the bottom", &F::fgAirTempTime, 0, 2, F::FamilyAirTempTime, 5, 3, "-0.01", nullptr, refused},
+        {"hourly humidity inside", &F::fgAirTempTime, 0, 2, F::FamilyAirTempTime, 7, 5, "0.0021", "0.0021", nullptr},
+        {"ground temperature inside", &F::fgGroundTemp, 4, 0, F::FamilyGroundTemp, 3, 1, "17.5", "17.5", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -545,7 +540,7 @@ TEST_F(DesignPage, ClimateValuesPastedMeetTheRangesOfTypedOnes)
 
         TypeByKeys(g, c.row, c.col, start);
         ASSERT_EQ(g->TextMatrix(c.row, c.col), start);
-        EXPECT_EQ(PasteByKeys(g, c.row, c.col, S(c.value), messages).join(u'|').toStdString(), c.word.toStdString());
+        EXPECT_EQ(PasteByKeys(g, c.row, c.col, S(c.value), messages).join(u'|').toStdString(), word(c.rule, c.value, c.shown).toStdString());
         EXPECT_EQ(g->TextMatrix(c.row, c.col), typedShown);
         ASSERT_TRUE(commit());
         EXPECT_EQ(stored(), typedStored);
