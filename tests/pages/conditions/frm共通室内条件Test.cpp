@@ -787,6 +787,87 @@ TEST_F(CommonConditionsPage, PastedValuesMeetTheRulesOfTypedOnesAndAreNamed)
     EXPECT_EQ(RoomConditionEntry::Value(first().RoomTempRH(1)), 100.0);
 }
 
+// A value pasted by Ctrl+V onto a lighting list cell (the load lag factor,
+// the heat removal rate of extract troffers) of the first template, in the
+// list and in the page view, meets the rule the same value entered there by
+// keys meets: an entry chosen from the cell's open list (F4, the arrow keys,
+// Enter) stands for its factor, a number typed and committed with Enter is
+// taken as a number, and a name from the list (no number) is refused. The
+// template stores the same text and the cell shows the same; the paste names
+// only the refused name.
+TEST_F(CommonConditionsPage, LightingFactorsPastedMeetTheRulesOfEnteredOnes)
+{
+    open();
+    ASSERT_NO_FATAL_FAILURE(showActive());
+    PasteShortcut paste(page.get(), doc.main.EditManager());
+    // Value chosen from the open list of Row, Col and the cell committed.
+    auto choose = [](FlexGrid* g, int r, int col, const QString& value) {
+        const ComboListSpec list = ParseComboList(g->ColComboList(col));
+        int index = 0;
+        while (index < list.Items.size() && list.Items.at(index).Text != value)
+            ++index;
+        ASSERT_LT(index, list.Items.size()) << value.toStdString();
+        g->setFocus();
+        QApplication::processEvents();
+        g->Select(r, col);
+        QTest::keyClick(g, Qt::Key_F4);
+        // The list drops down once the editor stands.
+        ASSERT_TRUE(QTest::qWaitFor([g] { return g->ComboDroppedDown(); }, 5000));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Home);
+        for (int i = 0; i < index; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(QTest::qWaitFor([g] { return !g->ComboDroppedDown(); }, 5000));
+        QTest::keyClick(UserEntry::KeyTarget(g), Qt::Key_Return);
+        ASSERT_EQ(g->EditWindow(), nullptr);
+    };
+    const struct {
+        bool inList;
+        int item;
+        const char *start, *value;
+        bool chosen; // from the open list; else typed
+        const char* word;
+    } cases[] = {
+        {true, 23, "1.00", "0.85", true, nullptr},
+        {true, 24, "0.00", "0.15", true, nullptr},
+        {true, 27, "1.00", "0.9", false, nullptr},
+        {true, 28, "0.00", "1", false, nullptr},
+        {false, 23, "1.00", "0.75", true, nullptr},
+        {false, 24, "0.25", "露出型", false,
+         "貼り付ける 1 行は貼り付けていません。\n\n「露出型」は数値ではないため、貼り付ける 1 行目は貼り付けていません。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.inList ? "list, item " : "page, item ") + std::to_string(c.item));
+        if (c.inList) {
+            showList();
+        } else {
+            page->tbPageView->setChecked(true);
+            page->ToolButtonClick(1);
+        }
+        FlexGrid* g = c.inList ? page->fgList : page->PageGridOfItem(c.item);
+        const int r = c.inList ? row(1) : g->FixedRows();
+        const int col =
+            c.inList ? RoomConditionLayout::CommonListColumn(c.item) : RoomConditionLayout::Item(c.item).PageColumn;
+        auto stored = [&] { return RoomConditionEntry::ItemText(first(), c.item); };
+        TypeByKeys(g, r, col, T(c.start));
+        const QString before = stored();
+        const QString startShown = g->TextMatrix(r, col);
+        if (c.chosen)
+            ASSERT_NO_FATAL_FAILURE(choose(g, r, col, T(c.value)));
+        else
+            TypeByKeys(g, r, col, T(c.value));
+        const QString typed = stored();
+        const QString typedShown = g->TextMatrix(r, col);
+        EXPECT_EQ(typed != before, c.word == nullptr) << "taken unless named";
+        TypeByKeys(g, r, col, T(c.start));
+        ASSERT_EQ(stored(), before);
+        ASSERT_EQ(g->TextMatrix(r, col), startShown);
+        EXPECT_EQ(PasteByKeys(g, r, col, T(c.value), doc.messages), c.word ? QStringList{T(c.word)} : QStringList());
+        EXPECT_EQ(stored(), typed);
+        EXPECT_EQ(g->TextMatrix(r, col), typedShown);
+    }
+}
+
 TEST_F(CommonConditionsPage, DataUpdateCommitsAPendingEdit)
 {
     open();

@@ -14,6 +14,8 @@
 #include "model/clsRooms.h"
 #include "model/clsWalls.h"
 #include "data/GeneralDataItems.h"
+#include "pages/design/AirTempRecord.h"
+#include "pages/design/ClimateFamilyRecords.h"
 #include "pages/design/JapanMapView.h"
 #include "pages/design/frm計算時刻の選択.h"
 #include "pages/design/frm設計条件.h"
@@ -35,6 +37,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QListWidget>
 #include <QRadioButton>
 #include <QScreen>
@@ -415,6 +418,133 @@ TEST_F(DesignPage, ContributionsPastedMeetTheRulesOfTypedOnes)
     ASSERT_TRUE(commit());
     EXPECT_EQ(stored(), typedStored);
     EXPECT_EQ(item(gdiHeatingLightRate), S("100")) << "照明 never stored as 150";
+}
+
+// A value pasted by Ctrl+V onto a cell of a climate grid with a range (the
+// daily and the hourly design temperatures and humidities, the monthly
+// normal, the normals of the ETD correction, the ground temperatures) meets
+// the rule the same value typed there and committed with Enter meets: the
+// document stores the same climate data and the cell shows the same text. A
+// value beyond the range is named by the paste with what it became, one
+// the cell refuses with its reason; one inside the range is taken without a
+// word. The cells are opened as a user opens them: the method of the design
+// temperatures chosen, the set made editable by its 編集 button, the ETD
+// correction switched on.
+TEST_F(DesignPage, ClimateValuesPastedMeetTheRangesOfTypedOnes)
+{
+    using F = frm設計条件;
+    // The autumn rows shown, as a document calculating autumn shows them.
+    struct AutumnOn {
+        bool saved = AutumnSwitch;
+        AutumnOn() { AutumnSwitch = true; }
+        ~AutumnOn() { AutumnSwitch = saved; }
+    } autumn;
+    // Everything the page stores of the climate grids with a range.
+    auto stored = [this] {
+        QStringList s;
+        const AirTempRecord r = AirTempRecord::Load(document->rs設計用温湿度, 0);
+        s << r.MinDB1 << r.MaxDB1 << r.X1 << r.X2 << r.MinDB3 << r.MaxDB3 << r.X3 << r.MonthMaxDB8
+          << r.MonthMaxDB10 << r.MonthAvgDB8 << r.MonthAvgDB10;
+        for (const int f : {F::FamilyAirTempTime, F::FamilyGroundTemp})
+            for (const QStringList& row : ClimateFamilyRecords::LoadSet(*F::FamilyLayout(f), 0))
+                s << row;
+        for (const std::int32_t id : {gdiSiteAugustTemp, gdiSiteOctoberTemp, gdiETDCityAugustTemp, gdiETDCityOctoberTemp})
+            s << item(id);
+        return s;
+    };
+    // The rules the paste names a value by: a range it was bounded to, with
+    // what it became; the cell's refusal of a negative number.
+    const char* const temperature = "温度は -50～50";
+    const char* const humidity = "絶対湿度は 0～0.1";
+    const char* const refused = "負の数値";
+    auto word = [=](const char* rule, const char* value, const char* became) {
+        if (!rule)
+            return QString();
+        if (rule == refused)
+            return S("貼り付ける 1 行は貼り付けていません。\n\n負の数値「%1」は入力できないため、貼り付ける 1 行目は"
+                     "貼り付けていません。")
+                .arg(S(value));
+        return S(rule) + S(" の範囲のため、貼り付ける 1 行目の値「%1」は %2 にしました。").arg(S(value), S(became));
+    };
+    // fgDayPatternBase1: summer, autumn, winter from row 2; the lowest, the
+    // highest, the pattern and the humidity from column 2. fgAirTempTime:
+    // summer, autumn, winter from row 2, the temperature row over the
+    // humidity row, hours from column 3. ETD correction: the site on row 2,
+    // the ETD city on row 3, August and October from column 2. A paste that
+    // shows no word leaves its OK to the next box: the cases that ask (a
+    // change of method, a set made editable) come before those.
+    const struct {
+        const char* why;
+        FlexGrid* F::*grid;
+        int tab;    // of the weather-data page
+        int method; // of the design temperatures; 0: any
+        int family; // the set made editable
+        int row, col;
+        const char* value;
+        const char* shown; // by the cell the value was typed into; none: it refused the value
+        const char* rule;  // the paste names the value by; none: taken as given
+    } cases[] = {
+        {"daily highest above the top", &F::fgDayPatternBase1, 0, 1, F::FamilyAirTemp, 2, 3, "70", "50.0", temperature},
+        {"daily lowest below the bottom", &F::fgDayPatternBase1, 0, 1, F::FamilyAirTemp, 4, 2, "-60", "-50.0", temperature},
+        {"daily humidity above the top", &F::fgDayPatternBase1, 0, 1, F::FamilyAirTemp, 4, 5, "0.2", "0.1000", humidity},
+        {"daily humidity below the bottom", &F::fgDayPatternBase1, 0, 1, F::FamilyAirTemp, 3, 5, "-0.5", nullptr, refused},
+        {"monthly normal above the top", &F::fgDayPatternBase2, 0, 1, F::FamilyAirTemp, 1, 1, "51", "50.0", temperature},
+        {"ETD city's normal below the bottom", &F::fgETDAreaRevise, 3, 0, F::FamilyETD, 3, 3, "-51", "-50.0", temperature},
+        {"site's normal above the top", &F::fgETDAreaRevise, 3, 1, F::FamilyAirTemp, 2, 2, "80", "50.0", temperature},
+        {"ground temperature below the bottom", &F::fgGroundTemp, 4, 0, F::FamilyGroundTemp, 2, 1, "-99", "-50.0", temperature},
+        {"hourly temperature above the top", &F::fgAirTempTime, 0, 2, F::FamilyAirTempTime, 2, 6, "60", "50.0", temperature},
+        {"hourly temperature below the bottom", &F::fgAirTempTime, 0, 2, F::FamilyAirTempTime, 6, 3, "-55", "-50.0", temperature},
+        {"hourly temperature inside", &F::fgAirTempTime, 0, 2, F::FamilyAirTempTime, 6, 4, "-12.5", "-12.5", nullptr},
+        {"hourly humidity above the top", &F::fgAirTempTime, 0, 2, F::FamilyAirTempTime, 3, 3, "0.15", "0.1000", humidity},
+        {"hourly humidity below the bottom", &F::fgAirTempTime, 0, 2, F::FamilyAirTempTime, 5, 3, "-0.01", nullptr, refused},
+        {"hourly humidity inside", &F::fgAirTempTime, 0, 2, F::FamilyAirTempTime, 7, 5, "0.0021", "0.0021", nullptr},
+        {"ground temperature inside", &F::fgGroundTemp, 4, 0, F::FamilyGroundTemp, 3, 1, "17.5", "17.5", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        frm設計条件& p = openPage(2);
+        p.tabPageAreaData->setCurrentIndex(c.tab);
+        p.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+        PasteShortcut paste(&p, mainWindow.EditManager());
+        if (c.method != 0 && p.AirTempCalcType() != c.method) {
+            // Leaving a set of design temperatures under editing asks first.
+            if (p.DesignTempEditID >= 1)
+                messages.Answer({MessageBoxService::Yes});
+            p.optAirTempCalcType[c.method - 1]->click();
+            ASSERT_EQ(p.AirTempCalcType(), c.method);
+        }
+        // A set of the list is made editable; the document's own (an
+        // earlier case stored it) is so already.
+        if (p.cmdFamilyEdit[c.family]->isEnabled()) {
+            messages.Answer({MessageBoxService::Yes});
+            p.cmdFamilyEdit[c.family]->click();
+        }
+        FlexGrid* g = p.*c.grid;
+        if (g == p.fgETDAreaRevise && !p.chkETDAreaRevise->isChecked())
+            p.chkETDAreaRevise->click();
+        ASSERT_TRUE(g->isVisible());
+        ASSERT_TRUE(g->isEnabled());
+        ASSERT_FALSE(p.Wrapper(g)->CellLocked(c.row, c.col));
+        // The value the cell starts from, typed as it shows it (a computed
+        // value shows more places than the cell's format gives).
+        TypeByKeys(g, c.row, c.col, g->TextMatrix(c.row, c.col));
+        const QString start = g->TextMatrix(c.row, c.col);
+        ASSERT_FALSE(start.isEmpty());
+
+        TypeByKeys(g, c.row, c.col, S(c.value));
+        const QString typedShown = g->TextMatrix(c.row, c.col);
+        EXPECT_EQ(typedShown, c.shown ? S(c.shown) : start);
+        ASSERT_TRUE(commit());
+        const QStringList typedStored = stored();
+
+        TypeByKeys(g, c.row, c.col, start);
+        ASSERT_EQ(g->TextMatrix(c.row, c.col), start);
+        EXPECT_EQ(PasteByKeys(g, c.row, c.col, S(c.value), messages).join(u'|').toStdString(), word(c.rule, c.value, c.shown).toStdString());
+        EXPECT_EQ(g->TextMatrix(c.row, c.col), typedShown);
+        ASSERT_TRUE(commit());
+        EXPECT_EQ(stored(), typedStored);
+    }
 }
 
 TEST_F(DesignPage, TheHourPickerStaysInsideTheWorkArea)
