@@ -17,6 +17,12 @@ void ScriptedMessageBox::Answer(std::initializer_list<Result> answers)
         script.append(r);
 }
 
+void ScriptedMessageBox::TakeBackLastAnswer()
+{
+    if (!script.isEmpty())
+        script.removeLast();
+}
+
 MessageBoxService::Result ScriptedMessageBox::Show(const QString& prompt, int style, const QString& title)
 {
     messages.append({prompt, style, title});

@@ -23,6 +23,10 @@ public:
     // answer is the default service's (the safe one).
     void Answer(std::initializer_list<Result> answers);
 
+    // Takes back the answer queued last while no message has used it (an
+    // answer a step queued for a message that did not come).
+    void TakeBackLastAnswer();
+
     Result Show(const QString& prompt, int style, const QString& title) override;
 
     const QList<Shown>& Messages() const { return messages; }

@@ -66,10 +66,12 @@ void frm設計条件::EnterEditMode(int Family)
     }
     if (Family == FamilyAirTemp)
         SetAirTempDataTypeEnabled(optAirTempCalcType[0]->isChecked());
-    if (Family == FamilyAirTemp || Family == FamilyAirTempTime) {
-        ApplyETDAreaReviseCheck();
+    if (Family == FamilyAirTemp || Family == FamilyAirTempTime)
         SetBoxLocked(txtMonthAvgMinDB, false);
-    }
+    // The normals of the ETD correction open with the set they belong to:
+    // the site's with the design temperatures, the ETD city's with the ETD.
+    if (Family == FamilyAirTemp || Family == FamilyAirTempTime || Family == FamilyETD)
+        ApplyETDAreaReviseCheck();
     for (FlexGrid* g : {FamilyGrid(Family), fgDayPatternBase2, fgETDAreaRevise})
         if (clsEditFlexGrid* w = Wrapper(g))
             w->RefreshColors();

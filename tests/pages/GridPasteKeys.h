@@ -63,6 +63,10 @@ inline QStringList PasteByKeys(FlexGrid* Grid, int Row, int Col, const QString& 
     const qsizetype boxes = Messages.Messages().size();
     Messages.Answer({MessageBoxService::OK});
     QTest::keyClick(Grid, Qt::Key_V, Qt::ControlModifier);
+    // A paste that showed no word leaves no answer behind for a later
+    // question.
+    if (Messages.Messages().size() == boxes)
+        Messages.TakeBackLastAnswer();
     QStringList words;
     for (qsizetype i = boxes; i < Messages.Messages().size(); ++i)
         words << Messages.Messages().at(i).prompt;

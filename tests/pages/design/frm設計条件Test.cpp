@@ -547,6 +547,31 @@ TEST_F(DesignPage, ClimateValuesPastedMeetTheRangesOfTypedOnes)
     }
 }
 
+// The ETD correction switched on while the ETD set is one of the list: the
+// ETD city's normals are locked. Made editable by its 編集 button, the set
+// opens them, and a normal typed there is the document's.
+TEST_F(DesignPage, TheETDCitysNormalsOpenWhenTheETDSetIsMadeEditableWithTheCorrectionOn)
+{
+    frm設計条件& p = openPage(2);
+    p.tabPageAreaData->setCurrentIndex(3);
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    if (!p.chkETDAreaRevise->isChecked())
+        p.chkETDAreaRevise->click();
+    FlexGrid* g = p.fgETDAreaRevise;
+    clsEditFlexGrid* w = p.Wrapper(g);
+    ASSERT_TRUE(w->CellLocked(3, 2));
+    ASSERT_TRUE(p.cmdFamilyEdit[frm設計条件::FamilyETD]->isEnabled());
+    messages.Answer({MessageBoxService::Yes});
+    p.cmdFamilyEdit[frm設計条件::FamilyETD]->click();
+    EXPECT_FALSE(w->CellLocked(3, 2));
+    EXPECT_FALSE(w->CellLocked(3, 3));
+    TypeByKeys(g, 3, 2, S("27.5"));
+    EXPECT_EQ(g->TextMatrix(3, 2), S("27.5"));
+    ASSERT_TRUE(commit());
+    EXPECT_EQ(item(gdiETDCityAugustTemp).toDouble(), 27.5);
+}
+
 TEST_F(DesignPage, TheHourPickerStaysInsideTheWorkArea)
 {
     frm設計条件& p = openPage();
