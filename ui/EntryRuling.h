@@ -98,7 +98,7 @@ private:
     QString m_value;
     QString m_name;   // the field's name, the item a number looks up, or the later value
     QString m_range;  // the range as written
-    QString m_shown;  // the bound taken, or the result left empty
+    QString m_shown;  // the bound taken, the result left empty, or what the field shows now
     int m_places = 0;
     FormulaFault m_fault = FormulaFault::Syntax;
     QList<char32_t> m_characters;
