@@ -2,6 +2,7 @@
 // entry rules through the list and through the page grids, the dependent
 // cells, new templates from typed names and the row commands with their
 // refusals.
+#include "../PageWindow.h"
 #include "ConditionsTestDocument.h"
 #include "../CellEntry.h"
 #include "../GridPasteKeys.h"
@@ -112,14 +113,7 @@ protected:
         return page->Wrapper(g)->CellLocked(r, col);
     }
     // The page as a window of its own, active, so that the focus moves.
-    void showActive()
-    {
-        page->setParent(nullptr);
-        page->resize(1200, 800);
-        page->show();
-        page->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
-    }
+    void showActive() { ShowPageActive(page.get()); }
     void showList()
     {
         page->tbListView->setChecked(true);

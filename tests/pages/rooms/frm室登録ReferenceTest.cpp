@@ -2,6 +2,7 @@
 // condition cells, the template choice, the reference command from the
 // condition grids, the list and the Edit menu, clearing list cells back to
 // the template, and the door-and-window infiltration dialog.
+#include "../PageWindow.h"
 #include "RoomsPageHarness.h"
 
 #include "model/DraftDoorData.h"
@@ -171,11 +172,7 @@ TEST_F(RoomReference, TheListResetsSelectedRowsAndFollowsTheSelectionInTheEditMe
     auto a = addRoom(QStringLiteral("101"), T("事務室"));
     auto b = addRoom(QStringLiteral("102"), T("会議室"));
     open();
-    page->setParent(nullptr);
-    page->resize(1200, 800);
-    page->show();
-    page->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ASSERT_NO_FATAL_FAILURE(ShowPageActive(page.get()));
     showList();
     for (int n : {1, 2})
         page->fgList->setTextMatrix(row(n), P::ItemColumn(7), QStringLiteral("55"));
@@ -224,11 +221,7 @@ TEST_F(RoomReference, TheConditionGridsPopupMenuEndsWithTheReferenceCommand)
 {
     auto room = addRoom(QStringLiteral("101"), T("事務室"));
     open();
-    page->setParent(nullptr);
-    page->resize(1200, 800);
-    page->show();
-    page->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ASSERT_NO_FATAL_FAILURE(ShowPageActive(page.get()));
     showPage();
     go(1);
     typePage(40, QStringLiteral("80"));
@@ -304,11 +297,7 @@ TEST_F(RoomReference, AnInfiltrationMethodChosenInTheOpenListAppliesAtOnce)
 {
     auto room = addRoom(QStringLiteral("101"), T("事務室"));
     open();
-    page->setParent(nullptr);
-    page->resize(1200, 800);
-    page->show();
-    page->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ASSERT_NO_FATAL_FAILURE(ShowPageActive(page.get()));
     showPage();
     go(1);
     FlexGrid* draft = grid(15);

@@ -2,6 +2,7 @@
 // grid with their dimensions and condition exceptions, stored through
 // DataUpdate and reopened equal to the same rooms built through the model;
 // new room numbers; view state; the delete question.
+#include "../PageWindow.h"
 #include "RoomsTestDocument.h"
 #include "../CellEntry.h"
 #include "../GridPasteKeys.h"
@@ -100,14 +101,7 @@ protected:
         page->ToolButtonClick(1);
     }
     // The page as a window of its own, active, so that the focus moves.
-    void showWindow(int Width = 1200, int Height = 800)
-    {
-        page->setParent(nullptr);
-        page->resize(Width, Height);
-        page->show();
-        page->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
-    }
+    void showWindow(int Width = 1200, int Height = 800) { ShowPageActive(page.get(), QSize(Width, Height)); }
     // The first room of a new document, made through the list.
     std::shared_ptr<clsRoom> firstRoom()
     {
@@ -239,11 +233,7 @@ TEST_F(RoomsPage, ACellStillInEditWhenThePageClosesGoesIntoTheRoom)
     showList();
     type(1, P::ColName, T("事務室"));
     ASSERT_EQ(doc.Rooms().Count(), 1);
-    page->setParent(nullptr);
-    page->resize(1200, 800);
-    page->show();
-    page->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ASSERT_NO_FATAL_FAILURE(ShowPageActive(page.get()));
     page->fgList->setFocus();
     page->fgList->Select(row(1), P::ColName);
     page->fgList->EditCell();

@@ -4,6 +4,7 @@
 // the "set and next" entry of several rows, rooms that are only looked at
 // staying unchanged, rooms with more than 100 walls, and numbers shown with
 // thousands separators read back whole.
+#include "../PageWindow.h"
 #include "RoomsTestDocument.h"
 #include "../CellEntry.h"
 #include "../GridPasteKeys.h"
@@ -153,14 +154,7 @@ protected:
     }
     bool modified() const { return doc.Document().DataAccess().Modified(); }
     // The page as a window of its own, active, so that it takes the keys.
-    void showActive()
-    {
-        page->setParent(nullptr);
-        page->resize(1200, 800);
-        page->show();
-        page->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
-    }
+    void showActive() { ShowPageActive(page.get()); }
 
     // Opens the picker on a row and runs the script in it.
     void pick(int row, int col, const std::function<void(Dialog&)>& script)

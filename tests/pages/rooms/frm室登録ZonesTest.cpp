@@ -1,6 +1,7 @@
 // Zones, depths and perimeter rooms on the rooms page: the depth an interior
 // room takes from its perimeter room, the questions before a zone change
 // breaks links (answered by script), and the perimeter-room picker.
+#include "../PageWindow.h"
 #include "RoomsPageHarness.h"
 
 #include "data/modDataConstants.h"
@@ -255,11 +256,7 @@ TEST_F(RoomZones, AZoneChosenInTheOpenListAsksAtOnce)
 {
     threeRooms();
     open();
-    page->setParent(nullptr);
-    page->resize(1200, 800);
-    page->show();
-    page->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    ASSERT_NO_FATAL_FAILURE(ShowPageActive(page.get()));
     showPage();
     go(1);
     FlexGrid* g = page->fgRoomDirHeatStore;
