@@ -37,11 +37,7 @@ const QString kField = QStringLiteral("Name");
 // "open" then and stays so until it is killed; 0 when it could not.
 int childOpenInLogMode(const QStringList& Args)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(Args.value(0)).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        return 0;
-    sqlite3_busy_timeout(db, 60000);
-    const auto [table, column] = engineNames(db, Args.value(1), Args.value(2));
+    const auto [db, table, column] = openForChild(Args.value(0), Args.value(1), Args.value(2));
     const QString how = Args.value(3);
     QByteArray sql = "PRAGMA journal_mode=WAL; ";
     if (how == QLatin1String("read"))

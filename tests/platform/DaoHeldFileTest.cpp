@@ -540,11 +540,7 @@ TEST_F(DaoHeldFileTest, EveryReadOfAReadOnlyOpenWaitsOutACommitOfItsOwn)
 // "committed<N>". Tells "open" once in that mode; 0 when it could not write.
 int childCommitsWhenTold(const QStringList& Args)
 {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(Args.value(0)).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-        return 0;
-    sqlite3_busy_timeout(db, 60000);
-    const auto [table, column] = engineNames(db, Args.value(1), Args.value(2));
+    const auto [db, table, column] = openForChild(Args.value(0), Args.value(1), Args.value(2));
     if (table.isEmpty()
         || sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=OFF; PRAGMA cache_size=2", nullptr, nullptr,
                         nullptr)

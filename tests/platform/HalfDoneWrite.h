@@ -15,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include <tuple>
 #include <utility>
 
 #include <fcntl.h>
@@ -43,6 +44,24 @@ inline std::pair<QByteArray, QByteArray> engineNames(sqlite3* Db, const QString&
                  "c" + QByteArray::number(sqlite3_column_int64(find, 1))};
     sqlite3_finalize(find);
     return names;
+}
+
+// A child program's own connection to the database file Path, waiting up to
+// a minute on another program's lock, and the names SQLite knows Table and
+// its field Field by: Table empty when the file could not be opened or has
+// no such table or field.
+struct ChildConnection {
+    sqlite3* Db = nullptr;
+    QByteArray Table, Column;
+};
+inline ChildConnection openForChild(const QString& Path, const QString& Table, const QString& Field)
+{
+    ChildConnection c;
+    if (sqlite3_open_v2(QFile::encodeName(Path).constData(), &c.Db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+        return c;
+    sqlite3_busy_timeout(c.Db, 60000);
+    std::tie(c.Table, c.Column) = engineNames(c.Db, Table, Field);
+    return c;
 }
 
 // "HalfDoneWrite" <file> <table> <field>: begins the write of <field> of
