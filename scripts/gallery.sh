@@ -18,5 +18,8 @@ mkdir -p "$out"
 # A whole run replaces the pictures of the last one; a run of some views
 # (--only) keeps the others.
 if [ $# -eq 0 ]; then rm -f "$out"/*.png; fi
-export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 QT_QPA_PLATFORM=xcb
-xvfb-run -a -s "-screen 0 1920x1200x24" "$build/tools/gallery" --out "$out" "$@"
+# The locale goes to the commands alone: this shell read the system's locales
+# when it started, before the install step may have made ja_JP.UTF-8, and
+# setting LC_ALL in it would only warn that it cannot change to it.
+LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 QT_QPA_PLATFORM=xcb \
+  xvfb-run -a -s "-screen 0 1920x1200x24" "$build/tools/gallery" --out "$out" "$@"

@@ -9,7 +9,6 @@ bash "$here/scripts/build.sh"
 build="${KEL_BUILD_DIR:-$here/build}"
 bash "$here/scripts/check-deps.sh" "$build"
 bash "$here/scripts/check-layers.sh" "$here"
-export LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 QT_QPA_PLATFORM=offscreen
 cd "$build"
 # CTest counts a skipped test (GTEST_SKIP: one that needs root or a second
 # user, say) among the passed ones, and lists it by name with "(Skipped)"
@@ -19,7 +18,11 @@ cd "$build"
 summary="$build/Testing/Temporary/LastTestSummary.log"
 mkdir -p "$(dirname "$summary")"
 status=0
-ctest --output-on-failure -j "$(nproc)" --timeout 600 | tee "$summary" || status=$?
+# The locale goes to the commands alone: this shell read the system's locales
+# when it started, before the install step may have made ja_JP.UTF-8, and
+# setting LC_ALL in it would only warn that it cannot change to it.
+LANG=ja_JP.UTF-8 LC_ALL=ja_JP.UTF-8 QT_QPA_PLATFORM=offscreen \
+  ctest --output-on-failure -j "$(nproc)" --timeout 600 | tee "$summary" || status=$?
 skipped="$(grep -c ' (Skipped)$' "$summary" || true)"
 if [ "$skipped" -gt 0 ]; then
   echo
