@@ -224,7 +224,7 @@ void clsFileOperation::Save()
     }
     if (!Refresh())
         return;
-    FileSave(doc->DataAccess().FileName());
+    FileSave(doc->DataAccess().FileName(), clsDataAccess::OtherVersion::Ask);
 }
 
 QString clsFileOperation::ProposedFileName(const QString& ProjectName, const QString& DisplayName)
@@ -262,7 +262,9 @@ void clsFileOperation::SaveAs()
     const FileDialogService::Result answer = FileDialogService::Current().GetSaveFileName(m_owner, r);
     if (!answer.Accepted || answer.FileName.isEmpty())
         return;
-    FileSave(answer.FileName);
+    // The dialog asked whether to replace a file there: the file chosen is
+    // written, also the document's own that another program changed.
+    FileSave(answer.FileName, clsDataAccess::OtherVersion::WriteOver);
 }
 
 qint64 clsFileOperation::OtherInstanceHolding(const QString& FileName)
@@ -337,7 +339,7 @@ QString clsFileOperation::ReadOnlySaveText(const QString& FileName)
                             "変更を残すには、[ファイル] メニューの [名前を付けて保存] で別の名前を付けて保存してください。");
 }
 
-bool clsFileOperation::FileSave(const QString& FileName)
+bool clsFileOperation::FileSave(const QString& FileName, clsDataAccess::OtherVersion Other)
 {
     clsDataDocument* doc = current();
     if (!doc)
@@ -366,7 +368,7 @@ bool clsFileOperation::FileSave(const QString& FileName)
         } else {
             raiseCloseBefore(FileName);
             bool flag = false;
-            written = doc->DataAccess().FileSaveAs(FileName, flag, false, true);
+            written = doc->DataAccess().FileSaveAs(FileName, flag, false, true, Other);
         }
         doc->DataAccess().SetProgressBar(nullptr);
         if (written) {

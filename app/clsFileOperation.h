@@ -37,7 +37,12 @@
 // save question "'<name>' の内容が変更されています。\n\n変更を保存しますか?"
 // (Yes/No/Cancel, warning icon, Yes default); a save of a document opened
 // read-only over its own file is refused before anything is stored or
-// closed, with ReadOnlySaveText (error icon). A document that opened
+// closed, with ReadOnlySaveText (error icon). A save over the document's
+// file that another program changed since it was opened or last saved asks
+// whether to write over that program's version
+// (clsDataAccess::OverOtherVersionText, No the default; No writes
+// nothing and keeps the edits); Save As onto it writes, the file dialog
+// having asked whether to replace it. A document that opened
 // read-only because another program was writing it
 // (clsDataAccess::HeldForWriting) is said so once it is loaded
 // ("'<path>' は、別のプログラムがこのファイルに書き込んでいるため、読み取り
@@ -120,7 +125,9 @@ public:
     std::function<void(int, ProgressBar*&)> ProgressBerHide;
 
 private:
-    bool FileSave(const QString& FileName);
+    // Other: what the save does with the document's file that another
+    // program changed since it was opened or last saved.
+    bool FileSave(const QString& FileName, clsDataAccess::OtherVersion Other);
     QString DocumentFolder() const;
     void raiseCloseBefore(const QString& FileName);
     void raiseRelease();

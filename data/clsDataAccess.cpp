@@ -1,6 +1,7 @@
 #include "data/clsDataAccess.h"
 
 #include "data/DataFileDamagedError.h"
+#include "data/OtherVersionError.h"
 #include "data/WorkingCopyError.h"
 #include "data/WorkingCopyOwner.h"
 #include "data/clsFileAccess.h"
@@ -428,12 +429,25 @@ bool clsDataAccess::openWithinBudget(const QString& FileName, bool NewFile, bool
     // A wait above that a close request ended is no read-only open: the
     // next step does not run.
 
-    // The version of the file that saves write, taken before anything of
-    // its content is read: a later save writes over it only while it is
-    // still this one, so that a change by another program (during the open
-    // as well) is never written over unsaid.
-    const std::optional<FileSnapshot::Stamp> fileVersion =
-        newFile ? std::nullopt : FileSnapshot::Stamp::Of(FileName);
+    // The version of the file that saves write: a later save writes over
+    // it only while it holds the bytes this open read, so that a change by
+    // another program (during the open as well) is never written over
+    // unsaid. Its stamp is taken before anything of its content is read;
+    // its digest is that of the bytes read (the packed document's read, the
+    // plain file's copy), or, when the content comes from WorkFile, of the
+    // file as it stands.
+    std::optional<FileVersion> fileVersion = newFile ? std::nullopt : FileVersion::Of(FileName);
+    if (fileVersion && contentOfWorkFile)
+        fileVersion = FileVersion::Take(FileName);
+    // The plain file's copy holds its bytes as they stood, unless a journal
+    // or a log was played into it (the file is then opened read-only).
+    const auto copiedVersion = [&] {
+        if (!fileVersion || contentOfWorkFile)
+            return;
+        const std::optional<FileVersion> copied = FileVersion::Take(m_TempFileName);
+        fileVersion->size = copied ? copied->size : -1;
+        fileVersion->digest = copied ? copied->digest : QByteArray();
+    };
 
     // The working copy, made from the source.
     const auto makeCopy = [&] {
@@ -441,7 +455,10 @@ bool clsDataAccess::openWithinBudget(const QString& FileName, bool NewFile, bool
             return false;
         const DaoDatabase::JournalStep journal =
             journalStays ? DaoDatabase::JournalStep::Settle : DaoDatabase::JournalStep::Settled;
-        return RunStep([&] { CopyIntoWorkingCopy(source, m_TempFileName, m_TempFolder, journal); }, suffix);
+        if (!RunStep([&] { CopyIntoWorkingCopy(source, m_TempFileName, m_TempFolder, journal); }, suffix))
+            return false;
+        copiedVersion();
+        return true;
     };
     const bool copyFirst = journalStays && (WorkFile.isEmpty() || contentOfWorkFile);
     if (copyFirst && !makeCopy())
@@ -483,7 +500,11 @@ bool clsDataAccess::openWithinBudget(const QString& FileName, bool NewFile, bool
             if (!RunStep(
                     [&] {
                         inTempFolder(TempFolderName(), [&] {
-                            unpacked = m_FileAccess->FileToDatabase(source, m_TempFileName, m_ProgressBar, &known);
+                            FileVersion read;
+                            unpacked = m_FileAccess->FileToDatabase(source, m_TempFileName, m_ProgressBar, &known,
+                                                                    &read);
+                            if (fileVersion && !contentOfWorkFile)
+                                fileVersion = read;
                         });
                     },
                     suffix))
@@ -753,14 +774,12 @@ void clsDataAccess::CompactFile(const QString& Path)
 
 // --- Saving -----------------------------------------------------------------
 
-clsDataAccess::FileStamp clsDataAccess::WorkingCopyTime() const
+std::optional<FileVersion> clsDataAccess::WorkingCopyTime() const
 {
-    // Nanoseconds and the size, so that a change right after the recording
-    // is not easily mistaken for none.
-    struct stat st;
-    if (m_TempFileName.isEmpty() || ::stat(QFile::encodeName(m_TempFileName).constData(), &st) != 0)
-        return FileStamp();
-    return FileStamp{true, qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec), qint64(st.st_size)};
+    // Every field of the stamp (times to the nanosecond, size, the file),
+    // so that a change right after the recording is not easily mistaken
+    // for none.
+    return m_TempFileName.isEmpty() ? std::nullopt : FileVersion::Of(m_TempFileName);
 }
 
 void clsDataAccess::RecordTime()
@@ -768,18 +787,38 @@ void clsDataAccess::RecordTime()
     m_RecordedTime = WorkingCopyTime();
 }
 
-bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool OnlyIfChanged, bool Reopen)
+QString clsDataAccess::OverOtherVersionText(const QString& FileName)
+{
+    return QLatin1Char('\'') + FileName
+           + QStringLiteral("' は、開いた後でほかのプログラムによって変更されています。\n\n"
+                            "上書き保存すると、ほかのプログラムが保存した内容は、この文書の内容で置き換えられます。"
+                            "両方を残すには、[いいえ] を選んでから [ファイル] メニューの [名前を付けて保存] で"
+                            "別の名前を付けて保存してください。\n\n"
+                            "上書き保存しますか?");
+}
+
+bool clsDataAccess::askOverOtherVersion(const QString& FileName)
+{
+    return ShowMessage(OverOtherVersionText(FileName),
+                       MessageBoxService::YesNo | MessageBoxService::Exclamation | MessageBoxService::DefaultButton2)
+           == MessageBoxService::Yes;
+}
+
+bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool OnlyIfChanged, bool Reopen,
+                               OtherVersion Other)
 {
     Written = false;
     int code = 0;
     // The version of the target this handle knows: that of the open file
     // (also when it is missing now: a file another program puts there
-    // meanwhile is not written over), none of any other file.
+    // meanwhile is not written over), none of any other file, nor of the
+    // open file that the user chose to write over whatever it holds.
     const bool toOpenFile =
         !m_NewFile && !m_FileName.isEmpty()
         && (sameFile(FileName, m_FileName)
             || QFileInfo(FileName).absoluteFilePath() == QFileInfo(m_FileName).absoluteFilePath());
-    std::optional<FileSnapshot::Stamp> version = toOpenFile ? m_FileVersion : std::nullopt;
+    std::optional<FileVersion> version =
+        toOpenFile && Other != OtherVersion::WriteOver ? m_FileVersion : std::nullopt;
     QString changed;
     if (RegularFile::IsOtherThanRegular(FileName)) {
         code = 4;
@@ -817,8 +856,15 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
                     MessageBoxService::OKOnly | MessageBoxService::Critical);
         return false;
     case 5:
-        ShowMessage(changed, MessageBoxService::OKOnly | MessageBoxService::Critical);
-        return false;
+        if (Other != OtherVersion::Ask) {
+            ShowMessage(changed, MessageBoxService::OKOnly | MessageBoxService::Critical);
+            return false;
+        }
+        if (!askOverOtherVersion(FileName))
+            return false;
+        // The version the user chose to write over is the one known now.
+        version = FileVersion::Take(FileName);
+        break;
     default:
         break;
     }
@@ -858,11 +904,25 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
     const bool done = RunStep(
         [&] {
             RestoreClosedCopy(keeper);
-            if (m_PlainFile) {
-                modDataAccess::CopyFileReplacing(m_TempFileName, FileName, &m_Lock, &version);
-                written = true;
-            } else {
-                written = m_FileAccess->DatabaseToFile(m_TempFileName, FileName, m_ProgressBar, &m_Lock, &version);
+            for (;;) {
+                try {
+                    if (m_PlainFile) {
+                        modDataAccess::CopyFileReplacing(m_TempFileName, FileName, &m_Lock, &version);
+                        written = true;
+                    } else {
+                        written =
+                            m_FileAccess->DatabaseToFile(m_TempFileName, FileName, m_ProgressBar, &m_Lock, &version);
+                    }
+                    return;
+                } catch (const OtherVersionError&) {
+                    // Another program wrote the file while the save was
+                    // under way: asked as at the save's first look.
+                    if (Other != OtherVersion::Ask)
+                        throw;
+                    if (!askOverOtherVersion(FileName))
+                        return;
+                    version = FileVersion::Take(FileName);
+                }
             }
         },
         QString());

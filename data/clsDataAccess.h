@@ -45,7 +45,7 @@
 
 #include "platform/DaoDatabase.h"
 #include "platform/FileShareLock.h"
-#include "platform/FileSnapshot.h"
+#include "platform/FileVersion.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -105,16 +105,33 @@ public:
     // The kind of an error raised while a file is opened.
     static Failure FailureOf(const std::exception_ptr& Error);
 
+    // What a save does with the open file when another program wrote other
+    // bytes there since this handle read it at the open or wrote it at its
+    // last save (in place, or a file put in its place); a file that holds
+    // the bytes known is written whatever its times, rights, links or
+    // attributes say:
+    // - Refuse: nothing is written, and the word says why
+    //   (modDataAccess::ChangedSinceText);
+    // - Ask: OverOtherVersionText asks (Yes/No, No the default, which a
+    //   message no one sees gets): Yes writes over it, No writes nothing;
+    // - WriteOver: it is written over, unasked (the user chose the file and
+    //   was asked by the file dialog whether to replace it).
+    // Nothing sticks: the next save looks at the file again.
+    enum class OtherVersion { Refuse, Ask, WriteOver };
+    // "'<FileName>' は、開いた後でほかのプログラムによって変更されています。
+    // ..." : the question of OtherVersion::Ask.
+    static QString OverOtherVersionText(const QString& FileName);
+
     // Writes the working copy to FileName (copied or packed). Refuses a
     // read-only target ("' は読み取り専用です。保存できません。"), one that
     // another opener denies writing ("' は使用中です。保存できません。"), and
-    // the open file itself when it is no longer the version this handle read
-    // at the open or wrote at its last save: the path names another file
-    // (another program put a file in its place:
+    // goes as Other says with the open file when it no longer holds the
+    // bytes this handle read at the open or wrote at its last save: the
+    // path names another file (another program put a file in its place:
     // modDataAccess::ReplacedFileText), or the file changed (another program
-    // wrote it in place: modDataAccess::ChangedFileText). A file changed
-    // while the save is under way is refused the same way, just before it
-    // would be replaced. A target that is not
+    // wrote it in place: modDataAccess::ChangedFileText). The file is
+    // compared again just before it would be replaced, so that a change
+    // while the save is under way goes the same way. A target that is not
     // a regular file is refused with "' は通常のファイルではないため、保存
     // できません。". The lock on the open file is kept while it is replaced,
     // and afterwards holds the file written: no other instance can open it
@@ -136,7 +153,8 @@ public:
     // copy itself cannot be opened it is reported (Retry/Cancel) and on Cancel
     // the database stays closed without a lock, the working copy kept: the
     // owner finds Database() closed, and a later save can still write it.
-    bool FileSaveAs(const QString& FileName, bool& Written, bool OnlyIfChanged, bool Reopen);
+    bool FileSaveAs(const QString& FileName, bool& Written, bool OnlyIfChanged, bool Reopen,
+                    OtherVersion Other = OtherVersion::Refuse);
 
     // Copies the plain database file Source into Target, a new working copy
     // in TempFolder (as InitClass takes it), which the user may then write
@@ -279,17 +297,12 @@ private:
     // The temporary folder of the working copies, as the messages name it.
     QString TempFolderName() const;
     QString ErrorText(const std::exception_ptr& error) const;
-    // The last-write time (and size) of the working copy.
-    struct FileStamp
-    {
-        bool valid = false;
-        qint64 seconds = 0;
-        qint64 nanoseconds = 0;
-        qint64 size = 0;
-        friend bool operator==(const FileStamp&, const FileStamp&) = default;
-    };
+    // The stamp of the working copy (none when it is missing): a save with
+    // OnlyIfChanged writes only when it moved since the open or last save.
     void RecordTime();
-    FileStamp WorkingCopyTime() const;
+    std::optional<FileVersion> WorkingCopyTime() const;
+    // Asks OverOtherVersionText about FileName: true for Yes.
+    bool askOverOtherVersion(const QString& FileName);
 
     std::unique_ptr<clsFileAccess> m_FileAccess;
     DaoWorkspace* m_Workspace = nullptr;
@@ -314,11 +327,11 @@ private:
     FileShareLock m_Lock;
     bool m_MessageEnabled = true;
     Failure m_LastFailure = Failure::None;
-    FileStamp m_RecordedTime;
-    // The version of FileName this handle read at the open (taken before
-    // its content is read, so that a change during the open counts) or
-    // wrote at its last save: a save writes over FileName only while it is
-    // still that version. None for a new file.
-    std::optional<FileSnapshot::Stamp> m_FileVersion;
+    std::optional<FileVersion> m_RecordedTime;
+    // The version of FileName this handle read at the open (the digest of
+    // the bytes the open read, whichever version that was) or wrote at its
+    // last save: a save writes over FileName only while it holds those
+    // bytes (or as FileSaveAs's Other says). None for a new file.
+    std::optional<FileVersion> m_FileVersion;
     ProgressBar* m_ProgressBar = nullptr;
 };

@@ -639,6 +639,22 @@ void clsFileAccess::Definitions::AddTable(const QString& Table, const QStringLis
         fields.insert(modUtilityString::LCaseAscii(name));
 }
 
+namespace {
+
+qint64 s_maxFileBytes = clsFileAccess::LargestFileBytes;
+
+} // namespace
+
+qint64 clsFileAccess::MaxFileBytes()
+{
+    return s_maxFileBytes;
+}
+
+void clsFileAccess::SetMaxFileBytes(qint64 Bytes)
+{
+    s_maxFileBytes = Bytes > 0 && Bytes < LargestFileBytes ? Bytes : LargestFileBytes;
+}
+
 bool clsFileAccess::Definitions::HasTable(const QString& Table) const
 {
     return Fields.contains(modUtilityString::LCaseAscii(Table));
@@ -654,20 +670,21 @@ bool clsFileAccess::Definitions::HasField(const QString& Table, const QString& F
 // read are what is checked and unpacked. Bytes Use finds damaged are read
 // again when another program rewrote the file meanwhile (FileSnapshot), and
 // are called damaged only when they stay so.
-static void useBytesOf(const QString& FileName, const std::function<void(const QByteArray&)>& Use)
+static void useBytesOf(const QString& FileName, const std::function<void(const QByteArray&)>& Use,
+                       FileVersion* Read = nullptr)
 {
     // A file larger than any the program writes is refused by its size at
     // once, not read whole first (a tail of gigabytes appended to it); the
     // read takes no more than one byte past the largest either, should it
     // grow meanwhile.
     const auto tooLarge = [](qint64 size) {
-        return DataFileDamagedError::TooLarge(size, clsFileAccess::MaxFileBytes);
+        return DataFileDamagedError::TooLarge(size, clsFileAccess::MaxFileBytes());
     };
-    if (const auto stamp = FileSnapshot::Stamp::Of(FileName); stamp && stamp->size > clsFileAccess::MaxFileBytes)
+    if (const auto stamp = FileVersion::Of(FileName); stamp && stamp->size > clsFileAccess::MaxFileBytes())
         throw tooLarge(stamp->size);
     std::exception_ptr damaged;
     FileSnapshot::Read(FileName, [&](const QByteArray& bytes) {
-        if (bytes.size() > clsFileAccess::MaxFileBytes) {
+        if (bytes.size() > clsFileAccess::MaxFileBytes()) {
             damaged = std::make_exception_ptr(tooLarge(bytes.size()));
             return true;
         }
@@ -679,15 +696,16 @@ static void useBytesOf(const QString& FileName, const std::function<void(const Q
             damaged = std::current_exception();
             return false;
         }
-    }, clsFileAccess::MaxFileBytes + 1);
+    }, clsFileAccess::MaxFileBytes() + 1, Read);
     if (damaged)
         std::rethrow_exception(damaged);
 }
 
 bool clsFileAccess::FileToDatabase(const QString& FileName, const QString& DatabaseFile, ProgressBar* progressBar,
-                                   const Definitions* Known)
+                                   const Definitions* Known, FileVersion* Read)
 {
-    useBytesOf(FileName, [&](const QByteArray& bytes) { UnpackToDatabase(bytes, DatabaseFile, progressBar, Known); });
+    useBytesOf(
+        FileName, [&](const QByteArray& bytes) { UnpackToDatabase(bytes, DatabaseFile, progressBar, Known); }, Read);
     return true;
 }
 
@@ -720,7 +738,7 @@ qint16 clsFileAccess::ReadTableList(const QString& FileName, QStringList& TableN
 }
 
 bool clsFileAccess::DatabaseToFile(const QString& DatabaseFile, const QString& FileName, ProgressBar* progressBar,
-                                   FileShareLock* KeepLock, std::optional<FileSnapshot::Stamp>* Version)
+                                   FileShareLock* KeepLock, std::optional<FileVersion>* Version)
 {
     DaoDatabase db = DaoDatabase::Open(DatabaseFile, true, true);
     DatabaseCloser closer(db);
@@ -819,10 +837,10 @@ bool clsFileAccess::DatabaseToFile(const QString& DatabaseFile, const QString& F
     }
     db.Close();
 
-    if (w.Bytes().size() > MaxFileBytes)
+    if (w.Bytes().size() > MaxFileBytes())
         throw DaoError(DaoErr::Overflow, QStringLiteral("文書が大きすぎるため、保存できません（%1 バイト。保存できるのは %2 バイトまでです）。")
                                              .arg(w.Bytes().size())
-                                             .arg(MaxFileBytes));
+                                             .arg(MaxFileBytes()));
     modDataAccess::WriteFileReplacing(FileName, w.Bytes(), KeepLock, Version);
     return true;
 }

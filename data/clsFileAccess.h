@@ -23,7 +23,7 @@
 //
 // No state is kept between calls.
 
-#include "platform/FileSnapshot.h"
+#include "platform/FileVersion.h"
 
 #include <QByteArrayView>
 #include <QHash>
@@ -43,7 +43,11 @@ public:
     // The largest document file the program writes (the save of a larger
     // one is refused) and so the largest it reads: a larger file is none
     // that it wrote, and is refused by its size before it is read.
-    static constexpr qint64 MaxFileBytes = 2147483647;
+    static constexpr qint64 LargestFileBytes = 2147483647;
+    // The bound in force: LargestFileBytes, unless a test set a smaller one
+    // (SetMaxFileBytes; 0 or less puts LargestFileBytes back).
+    static qint64 MaxFileBytes();
+    static void SetMaxFileBytes(qint64 Bytes);
 
     // The tables and fields that a packed file of one kind may hold: those
     // of the kind's empty file. Names compare with ASCII letters folded, as
@@ -75,8 +79,10 @@ public:
     // file, a definition or value the engine refuses, a name that Known does
     // not hold) raises after the file and the database are closed; the
     // half-built database stays on disk.
+    // Read (when given) receives the version of FileName unpacked: its stamp
+    // and the digest of the bytes read.
     bool FileToDatabase(const QString& FileName, const QString& DatabaseFile, ProgressBar* progressBar,
-                        const Definitions* Known = nullptr);
+                        const Definitions* Known = nullptr, FileVersion* Read = nullptr);
     // The same from packed bytes in memory.
     void UnpackToDatabase(QByteArrayView bytes, const QString& DatabaseFile, ProgressBar* progressBar,
                           const Definitions* Known = nullptr);
@@ -91,7 +97,7 @@ public:
     // replacement, and Version, the version of FileName it knows
     // (modDataAccess::WriteFileReplacing).
     bool DatabaseToFile(const QString& DatabaseFile, const QString& FileName, ProgressBar* progressBar,
-                        FileShareLock* KeepLock = nullptr, std::optional<FileSnapshot::Stamp>* Version = nullptr);
+                        FileShareLock* KeepLock = nullptr, std::optional<FileVersion>* Version = nullptr);
 
     // The number of tables of a packed file, with their names and record
     // counts (index 0 upward). Raises like FileToDatabase for a damaged file.

@@ -1,5 +1,6 @@
 #include "data/modDataAccess.h"
 
+#include "data/OtherVersionError.h"
 #include "data/modUtilityString.h"
 #include "platform/DaoDatabase.h"
 #include "platform/DaoError.h"
@@ -64,13 +65,41 @@ void removeStaleScratchFiles(const QString& folder, const QString& prefix)
 
 namespace {
 
+// Whether target (fileName's file, its links followed) may be written over
+// by one that knows it as version: raises OtherVersionError when another
+// program wrote other bytes there. A file that another file replaced under
+// the lock of the instance that holds it open (keepLock) is written only
+// when its bytes are the ones known, or the caller chose to write over any
+// (version given, none in it), and this instance can hold it as its one
+// writer (probe): another instance may have opened it as its own.
+void requireKnownVersion(const QString& fileName, const QString& target, const FileShareLock* keepLock,
+                         const std::optional<FileVersion>* version, FileShareLock& probe)
+{
+    if (version && *version) {
+        const QString changed = modDataAccess::ChangedSinceText(fileName, *version);
+        if (!changed.isEmpty())
+            throw OtherVersionError(changed);
+    }
+    const bool replacedUnderLock = keepLock && keepLock->IsOpen()
+                                   && QFileInfo(keepLock->Path()).absoluteFilePath()
+                                          == QFileInfo(fileName).absoluteFilePath()
+                                   && RegularFile::Exists(target) && !keepLock->HoldsFile(target);
+    if (!replacedUnderLock)
+        return;
+    if (!version)
+        throw DaoError(-1, modDataAccess::ReplacedFileText(fileName));
+    if (!probe.OpenSoleWriter(target))
+        DaoError::Raise(DaoErr::FileInUse, fileName);
+}
+
 // Writes a file through a scratch file beside it; fill writes the contents
-// into the scratch file's descriptor and returns 0 or an errno value.
+// into the scratch file's descriptor, and into the digest of the bytes
+// written, and returns 0 or an errno value.
 // A database written this way (database) replaces the journal of the file
 // it replaces as well: left beside the new file, the next opener would play
 // it back into it.
-void replaceFile(const QString& fileName, const std::function<int(int)>& fill, FileShareLock* keepLock,
-                 bool database, std::optional<FileSnapshot::Stamp>* version)
+void replaceFile(const QString& fileName, const std::function<int(int, FileVersion::Digester&)>& fill,
+                 FileShareLock* keepLock, bool database, std::optional<FileVersion>* version)
 {
     // Follow a symbolic link so that the link itself stays.
     QString target = QFileInfo(fileName).absoluteFilePath();
@@ -101,8 +130,9 @@ void replaceFile(const QString& fileName, const std::function<int(int)>& fill, F
     FileShareLock scratchLock;
     const QString scratchName = QFile::decodeName(scratch);
     int error = (keepLock ? scratchLock.OpenSoleWriter(scratchName) : scratchLock.OpenReadDenyWrite(scratchName)) ? 0 : EBUSY;
+    FileVersion::Digester written;
     if (error == 0)
-        error = fill(fd);
+        error = fill(fd, written);
     if (error == 0) {
         const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~currentUmask());
         if (exists && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
@@ -115,20 +145,16 @@ void replaceFile(const QString& fileName, const std::function<int(int)>& fill, F
     }
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    // The file this instance holds must still be the one at the path: a
-    // file another instance put there is not overwritten.
-    const bool replacesHeld = keepLock && keepLock->IsOpen() && exists
-                              && QFileInfo(keepLock->Path()).absoluteFilePath() == QFileInfo(fileName).absoluteFilePath();
-    if (error == 0 && replacesHeld && !keepLock->HoldsFile(target)) {
-        ::unlink(scratch.constData());
-        throw DaoError(-1, modDataAccess::ReplacedFileText(fileName));
-    }
-    // Nor is a file another program wrote since the caller read it.
-    if (error == 0 && exists && version) {
-        const QString changed = modDataAccess::ChangedSinceText(fileName, *version);
-        if (!changed.isEmpty()) {
+    // The file at the path must still be the version known, at the last
+    // moment: neither another program's bytes, nor a file put in place of
+    // the one this instance holds that another instance holds now.
+    FileShareLock probe;
+    if (error == 0 && exists) {
+        try {
+            requireKnownVersion(fileName, target, keepLock, version, probe);
+        } catch (...) {
             ::unlink(scratch.constData());
-            throw DaoError(-1, changed);
+            throw;
         }
     }
     // A database in write-ahead-log mode that another program has open is
@@ -155,8 +181,11 @@ void replaceFile(const QString& fileName, const std::function<int(int)>& fill, F
         ::unlink(scratch.constData());
         DaoError::RaiseWriteFailure(fileName, error);
     }
-    if (version)
-        *version = FileSnapshot::Stamp::Of(target);
+    if (version) {
+        *version = FileVersion::Of(target);
+        if (*version)
+            (*version)->digest = written.Result();
+    }
     if (database)
         QFile::remove(DaoDatabase::JournalName(target));
     if (keepLock) {
@@ -190,12 +219,12 @@ QString ChangedFileText(const QString& FileName)
            + QStringLiteral("' は、開いた後でほかのプログラムによって書き換えられたため、保存できません。");
 }
 
-QString ChangedSinceText(const QString& FileName, const std::optional<FileSnapshot::Stamp>& Known)
+QString ChangedSinceText(const QString& FileName, const std::optional<FileVersion>& Known)
 {
     if (!Known)
         return QString();
-    const std::optional<FileSnapshot::Stamp> now = FileSnapshot::Stamp::Of(FileName);
-    if (!now || *now == *Known)
+    std::optional<FileVersion> now;
+    if (Known->LookAt(FileName, &now) != FileVersion::Look::Changed)
         return QString();
     return now->SameFile(*Known) ? ChangedFileText(FileName) : ReplacedFileText(FileName);
 }
@@ -258,10 +287,15 @@ QString MakeTempFileName(const QString& Prefix, const QString& Folder, const QSt
 }
 
 void WriteFileReplacing(const QString& FileName, const QByteArray& Contents, FileShareLock* KeepLock,
-                        std::optional<FileSnapshot::Stamp>* Version)
+                        std::optional<FileVersion>* Version)
 {
     replaceFile(
-        FileName, [&](int fd) { return RegularFile::WriteAll(fd, Contents.constData(), Contents.size()) ? 0 : errno; }, KeepLock,
+        FileName,
+        [&](int fd, FileVersion::Digester& written) {
+            written.Add(Contents);
+            return RegularFile::WriteAll(fd, Contents.constData(), Contents.size()) ? 0 : errno;
+        },
+        KeepLock,
         DaoDatabase::IsDatabaseImage(Contents.left(16)), Version);
 }
 
@@ -290,7 +324,7 @@ bool WriteNewFile(const QString& FileName, const QByteArray& Contents)
 }
 
 void CopyFileReplacing(const QString& Source, const QString& FileName, FileShareLock* KeepLock,
-                       std::optional<FileSnapshot::Stamp>* Version)
+                       std::optional<FileVersion>* Version)
 {
     const bool database = DaoDatabase::BeginsAsDatabase(Source);
     if (database && !DaoDatabase::PlayBackJournal(Source)) {
@@ -310,7 +344,7 @@ void CopyFileReplacing(const QString& Source, const QString& FileName, FileShare
     QFile source(Source);
     if (!RegularFile::OpenForRead(source, Source))
         throw DaoError::Standard(DaoErr::FileNotFound, Source);
-    replaceFile(FileName, [&](int fd) {
+    replaceFile(FileName, [&](int fd, FileVersion::Digester& written) {
         char buffer[1 << 16];
         for (;;) {
             const qint64 n = source.read(buffer, sizeof buffer);
@@ -320,6 +354,7 @@ void CopyFileReplacing(const QString& Source, const QString& FileName, FileShare
                 return 0;
             if (!RegularFile::WriteAll(fd, buffer, n))
                 return errno;
+            written.Add(QByteArrayView(buffer, n));
         }
     }, KeepLock, database, Version);
 }

@@ -6,7 +6,7 @@
 // Paths use "/" as the folder separator; a folder given with or without a
 // trailing "/" is accepted.
 
-#include "platform/FileSnapshot.h"
+#include "platform/FileVersion.h"
 
 #include <QByteArray>
 #include <QString>
@@ -51,11 +51,15 @@ QString SystemTempFolder();
 // open), the file is never without the lock: the scratch file is locked
 // from its creation, and after the rename KeepLock holds the new file (its
 // old lock is released). When KeepLock holds FileName but the path names
-// another file by then (another program replaced it), nothing is written
-// and a DaoError (-1) with ReplacedFileText is raised.
+// another file by then (another program replaced it), that file is
+// written over only as Version allows (below) and when this instance can
+// take it as its one writer (else DaoError 3045, nothing written); with no
+// Version at all nothing is written and a DaoError (-1) with
+// ReplacedFileText is raised.
 // "'<FileName>' は、開いた後でほかのプログラムによって置き換えられたため、
 // 保存できません。": the file an instance holds open was replaced under its
-// name, and the instance does not overwrite a file it did not open.
+// name by other bytes, and the instance does not overwrite a file it did
+// not open.
 QString ReplacedFileText(const QString& FileName);
 // "'<FileName>' は、開いた後でほかのプログラムによって書き換えられたため、
 // 保存できません。": another program wrote the file in place (a copy over
@@ -63,27 +67,30 @@ QString ReplacedFileText(const QString& FileName);
 // program's content.
 QString ChangedFileText(const QString& FileName);
 // Why FileName may not be written over by one that knows it as Known (the
-// version it read or last wrote): ReplacedFileText when the path names
-// another file now, ChangedFileText when the same file changed; "" when it
-// is still that version, when it is missing (nothing to write over) and
-// when no version is known.
-QString ChangedSinceText(const QString& FileName, const std::optional<FileSnapshot::Stamp>& Known);
+// version it read or last wrote), told by the file's bytes
+// (FileVersion::LookAt), never by its stamp alone: ReplacedFileText when
+// the path names another file with other bytes now, ChangedFileText when
+// the same file holds other bytes; "" when it holds the bytes known
+// (whatever its times, rights, links or attributes say), when it is
+// missing (nothing to write over) and when no version is known.
+QString ChangedSinceText(const QString& FileName, const std::optional<FileVersion>& Known);
 // "'<FileName>' は読み取り専用です。保存できません。": the file to be written
 // is read-only (FileShareLock::IsReadOnlyFile), and nothing replaces it.
 QString ReadOnlyFileText(const QString& FileName);
 
 //
 // With Version, the version of FileName its caller read or last wrote, the
-// file is written over only while it is still that version (checked at
-// the last moment, just before the rename): otherwise nothing is written
-// and a DaoError (-1) with ChangedSinceText is raised. No version known
-// (none in Version) checks nothing. After the write Version holds the
-// stamp of the file written.
+// file is written over only while it holds that version's bytes, compared
+// at the last moment, just before the rename (its caller compares before
+// it writes): otherwise nothing is written and an OtherVersionError with
+// ChangedSinceText is raised. None in Version checks no bytes (the caller
+// writes over whatever is there). After the write Version holds the stamp
+// of the file written and the digest of the bytes written.
 void WriteFileReplacing(const QString& FileName, const QByteArray& Contents, FileShareLock* KeepLock = nullptr,
-                        std::optional<FileSnapshot::Stamp>* Version = nullptr);
+                        std::optional<FileVersion>* Version = nullptr);
 // The same with the contents of the file Source (copied, not moved).
 void CopyFileReplacing(const QString& Source, const QString& FileName, FileShareLock* KeepLock = nullptr,
-                       std::optional<FileSnapshot::Stamp>* Version = nullptr);
+                       std::optional<FileVersion>* Version = nullptr);
 
 // A database file whose write ended before its commit is never copied half
 // written (see DaoDatabase::PlayBackJournal, the one place of the journal):

@@ -3,6 +3,7 @@
 #include "platform/DaoDatabase.h"
 #include "platform/DaoError.h"
 #include "platform/FileShareLock.h"
+#include "platform/FileVersion.h"
 #include "platform/HeldFileWait.h"
 #include "platform/RegularFile.h"
 
@@ -366,33 +367,6 @@ Snapshot copySnapshot(const QString& path, const QString& target)
     return Snapshot::Copied;
 }
 
-// The stamp of a file that tells that it stayed as it was: none when it is
-// missing.
-struct LogStamp
-{
-    bool there = false;
-    dev_t device = 0;
-    ino_t inode = 0;
-    off_t size = 0;
-    timespec modified{};
-    timespec changed{};
-    static LogStamp Of(const QString& path)
-    {
-        LogStamp stamp;
-        struct stat st;
-        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-            return stamp;
-        stamp = {true, st.st_dev, st.st_ino, st.st_size, st.st_mtim, st.st_ctim};
-        return stamp;
-    }
-    bool operator==(const LogStamp& o) const
-    {
-        return there == o.there && device == o.device && inode == o.inode && size == o.size
-               && modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec
-               && changed.tv_sec == o.changed.tv_sec && changed.tv_nsec == o.changed.tv_nsec;
-    }
-};
-
 // copySnapshot for a file in write-ahead-log mode without its log index in
 // a folder that cannot take one (copySnapshot's NoLogIndex): the file, open
 // as source under the caller's reader's lock, and its log are copied side
@@ -409,7 +383,8 @@ void copySnapshotAside(int source, const QString& path, const QString& target)
 {
     const QString log = DaoDatabase::LogName(path);
     for (;;) {
-        const LogStamp before = LogStamp::Of(log);
+        // The log's stamp tells that it stayed as it was (none: missing).
+        const std::optional<FileVersion> before = FileVersion::Of(log);
         QByteArray folder = QFile::encodeName(target + QStringLiteral(".log-XXXXXX"));
         if (!::mkdtemp(folder.data()))
             DaoError::RaiseWriteFailure(target, errno);
@@ -421,12 +396,12 @@ void copySnapshotAside(int source, const QString& path, const QString& target)
         } removeAside{aside};
         const QString copy = QDir(aside).filePath(QFileInfo(path).fileName());
         writeCopy(source, copy);
-        if (before.there) {
+        if (before) {
             Fd logFd(openRegular(log, O_RDONLY));
             if (logFd.fd >= 0)
                 writeCopy(logFd.fd, DaoDatabase::LogName(copy));
         }
-        if (!isThere(logIndexName(path)) && LogStamp::Of(log) == before) {
+        if (!isThere(logIndexName(path)) && FileVersion::Of(log) == before) {
             if (copySnapshot(copy, target) != Snapshot::Copied)
                 DaoError::Raise(DaoErr::CannotOpenFile, path);
             return;

@@ -25,7 +25,7 @@ void FileReadSeam::Reach(Moment When, const QString& Path)
         seam->m_at(When, Path);
 }
 
-void FileReadSeam::Show(const QString& Path, FileSnapshot::Stamp& Stamp)
+void FileReadSeam::Show(const QString& Path, FileVersion& Stamp)
 {
     if (const FileReadSeam* seam = s_seam.load(); seam && seam->m_show)
         seam->m_show(Path, Stamp);

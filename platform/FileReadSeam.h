@@ -1,13 +1,14 @@
 #pragma once
 // The moments of a read of a file at which a test plays another program
-// that changes the file meanwhile: the snapshot's reads (FileSnapshot) and
-// the PDF's mending (PdfUnicodeMaps), which read a file that another
-// program may rewrite. Also how the file system shows a file's stamp to
+// that changes the file meanwhile: the snapshot's reads (FileSnapshot), the
+// reads of a file's digest (FileVersion::Take: BeforeBytes only) and the
+// PDF's mending (PdfUnicodeMaps), which read a file that another program
+// may rewrite. Also how the file system shows a file's stamp to
 // the snapshot, so that a test can play one that keeps less of it (coarse
 // times, none at all). Nothing happens at these moments unless a test made
 // a FileReadSeam.
 
-#include "platform/FileSnapshot.h"
+#include "platform/FileVersion.h"
 
 #include <QString>
 
@@ -27,11 +28,11 @@ public:
     using Hook = std::function<void(Moment, const QString& Path)>;
     // Changes a stamp of the file Path as a file system that keeps less
     // would show it (a field it does not keep set to 0).
-    using Shown = std::function<void(const QString& Path, FileSnapshot::Stamp& Stamp)>;
+    using Shown = std::function<void(const QString& Path, FileVersion& Stamp)>;
 
     // While it lives, At runs at every moment of every read (on the thread
-    // that reads), and the stamps that the snapshot takes pass through
-    // Show (when given).
+    // that reads), and the stamps that the snapshot takes, and those that
+    // FileVersion::LookAt compares, pass through Show (when given).
     explicit FileReadSeam(Hook At, Shown Show = {});
     ~FileReadSeam();
     FileReadSeam(const FileReadSeam&) = delete;
@@ -39,7 +40,7 @@ public:
 
     // What the readers call at their moments, and on their stamps.
     static void Reach(Moment When, const QString& Path);
-    static void Show(const QString& Path, FileSnapshot::Stamp& Stamp);
+    static void Show(const QString& Path, FileVersion& Stamp);
 
 private:
     Hook m_at;

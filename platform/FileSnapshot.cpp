@@ -10,27 +10,15 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-FileSnapshot::Stamp stampOf(const struct stat& st)
-{
-    FileSnapshot::Stamp s;
-    s.device = quint64(st.st_dev);
-    s.inode = quint64(st.st_ino);
-    s.size = qint64(st.st_size);
-    s.modifiedNs = qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
-    s.changedNs = qint64(st.st_ctim.tv_sec) * 1000000000 + qint64(st.st_ctim.tv_nsec);
-    return s;
-}
 
 // One look at the file: a read of it, or the file missing.
 struct Version
 {
     QByteArray bytes;
-    FileSnapshot::Stamp stamp;
+    FileVersion stamp;
     bool missing = false;
     // The file stood still all through the read.
     bool still = false;
@@ -43,7 +31,7 @@ struct Version
 
 // The file's stamp as the snapshot judges it: of the open file, or of what
 // the path names now (none when it names nothing).
-std::optional<FileSnapshot::Stamp> shown(const QString& path, std::optional<FileSnapshot::Stamp> stamp)
+std::optional<FileVersion> shown(const QString& path, std::optional<FileVersion> stamp)
 {
     if (stamp)
         FileReadSeam::Show(path, *stamp);
@@ -61,10 +49,10 @@ Version readOnce(const QString& path, qint64 limit)
         return v;
     }
     const int fd = file.handle();
-    const std::optional<FileSnapshot::Stamp> stamp = FileSnapshot::Stamp::Of(fd);
+    const std::optional<FileVersion> stamp = FileVersion::Of(fd);
     if (!stamp)
         DaoError::Raise(DaoErr::CannotOpenFile, path);
-    const std::optional<FileSnapshot::Stamp> before = shown(path, stamp);
+    const std::optional<FileVersion> before = shown(path, stamp);
     FileReadSeam::Reach(FileReadSeam::Moment::BeforeBytes, path);
     const qint64 size = stamp->size;
     const qint64 wanted = limit < 0 ? size : std::min(size, limit);
@@ -82,9 +70,9 @@ Version readOnce(const QString& path, qint64 limit)
         got += n;
     }
     FileReadSeam::Reach(FileReadSeam::Moment::AfterBytes, path);
-    const std::optional<FileSnapshot::Stamp> after = shown(path, FileSnapshot::Stamp::Of(fd));
+    const std::optional<FileVersion> after = shown(path, FileVersion::Of(fd));
     // The path still names the file read: not replaced meanwhile.
-    const std::optional<FileSnapshot::Stamp> named = shown(path, FileSnapshot::Stamp::Of(path));
+    const std::optional<FileVersion> named = shown(path, FileVersion::Of(path));
     v.stamp = *before;
     v.still = got == wanted && after == before && named == before;
     v.bytes.resize(std::min(got, wanted));
@@ -93,24 +81,7 @@ Version readOnce(const QString& path, qint64 limit)
 
 } // namespace
 
-std::optional<FileSnapshot::Stamp> FileSnapshot::Stamp::Of(int Fd)
-{
-    struct stat st;
-    if (::fstat(Fd, &st) != 0)
-        return std::nullopt;
-    return stampOf(st);
-}
-
-std::optional<FileSnapshot::Stamp> FileSnapshot::Stamp::Of(const QString& Path)
-{
-    const QByteArray name = QFile::encodeName(Path);
-    struct stat st;
-    if (name.isEmpty() || ::stat(name.constData(), &st) != 0)
-        return std::nullopt;
-    return stampOf(st);
-}
-
-QByteArray FileSnapshot::Read(const QString& Path, const Check& Whole, qint64 Limit, Stamp* Taken)
+QByteArray FileSnapshot::Read(const QString& Path, const Check& Whole, qint64 Limit, FileVersion* Taken)
 {
     // The budget of the open under way, or one of its own.
     const HeldFileWait budget;
@@ -139,8 +110,10 @@ QByteArray FileSnapshot::Read(const QString& Path, const Check& Whole, qint64 Li
     };
 
     const auto take = [&](const Version& version) {
-        if (Taken)
+        if (Taken) {
             *Taken = version.stamp;
+            Taken->digest = FileVersion::DigestOf(version.bytes);
+        }
         return version.bytes;
     };
     const auto accepted = [&](const Version& version) {

@@ -34,6 +34,8 @@
 // A test plays another program at the moments of a read through
 // FileReadSeam.
 
+#include "platform/FileVersion.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -43,29 +45,6 @@
 class FileSnapshot
 {
 public:
-    // What tells one version of a file from another without its bytes: the
-    // file itself (device and inode: a file renamed over it is another
-    // one), its size and its modification and change times to the
-    // nanosecond (a copy written over it in place moves them; a tool that
-    // sets the modification time back still moves the change time).
-    struct Stamp
-    {
-        quint64 device = 0;
-        quint64 inode = 0;
-        qint64 size = -1;
-        qint64 modifiedNs = 0; // nanoseconds since the epoch
-        qint64 changedNs = 0;
-        bool operator==(const Stamp&) const = default;
-        // Whether both name the same file (whatever its content).
-        bool SameFile(const Stamp& Other) const { return device == Other.device && inode == Other.inode; }
-
-        // The stamp of the open file Fd, or of the file Path names
-        // (symbolic links followed); none when it cannot be looked at (a
-        // missing file).
-        static std::optional<Stamp> Of(int Fd);
-        static std::optional<Stamp> Of(const QString& Path);
-    };
-
     // Whether Bytes are a whole file of the caller's kind.
     using Check = std::function<bool(const QByteArray& Bytes)>;
 
@@ -73,10 +52,10 @@ public:
     // version. Returns the bytes that Whole accepted (any still read when
     // Whole is empty), or the bytes Whole refused of a file that stood
     // still when it was looked at again: the caller's check then tells what
-    // is wrong with them. Taken (when given) receives the stamp of the
-    // version returned. Raises DaoError FileNotFound (missing, as above) or
+    // is wrong with them. Taken (when given) receives the version returned:
+    // its stamp and the digest of the bytes returned. Raises DaoError FileNotFound (missing, as above) or
     // CannotOpenFile (not readable) naming Path, FileChangingError when no
     // still read, or none that Whole accepted while the file moved, came
     // within the wait; an error Whole raises goes through unchanged.
-    static QByteArray Read(const QString& Path, const Check& Whole = {}, qint64 Limit = -1, Stamp* Taken = nullptr);
+    static QByteArray Read(const QString& Path, const Check& Whole = {}, qint64 Limit = -1, FileVersion* Taken = nullptr);
 };

@@ -318,11 +318,11 @@ bool PdfUnicodeMaps::Mend(const QString& Path, QString* Why) const
     // meanwhile would end the process. The file is mended only as it was
     // read: one that another program changed meanwhile is left to it, and
     // said so.
-    const std::optional<FileSnapshot::Stamp> read = FileSnapshot::Stamp::Of(file.handle());
+    const std::optional<FileVersion> read = FileVersion::Of(file.handle());
     if (!read)
         return false;
     const QByteArray data = file.readAll();
-    if (data.size() != read->size || FileSnapshot::Stamp::Of(file.handle()) != read) {
+    if (data.size() != read->size || FileVersion::Of(file.handle()) != read) {
         if (Why)
             *Why = changedText(Path);
         return false;
@@ -393,7 +393,7 @@ bool PdfUnicodeMaps::Mend(const QString& Path, QString* Why) const
             tail += QByteArray::number(it->second).rightJustified(10, '0') + " 00000 n \n";
     }
     tail += xref->trailer + "startxref\n" + QByteArray::number(table) + "\n%%EOF\n";
-    if (FileSnapshot::Stamp::Of(file.handle()) != read) {
+    if (FileVersion::Of(file.handle()) != read) {
         if (Why)
             *Why = changedText(Path);
         return false;

@@ -11,15 +11,21 @@
 
 #include "MainWindowFixture.h"
 #include "MasterDataItem.h"
+#include "support/ClockPastLastChange.h"
 #include "support/TestChild.h"
 #include "support/TouchFile.h"
 
 #include "app/modUserDataFiles.h"
 #include "data/DataFileDamage.h"
+#include "data/modDataAccess.h"
 
 #include "platform/DaoRecordset.h"
 #include "platform/FileShareLock.h"
 #include "platform/HeldFileWait.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 
 namespace {
@@ -281,6 +287,54 @@ TEST_F(DataFilesInstancesTest, KeptEditsNeverReplaceAnotherKeptFileAndTheirOffer
     }
     EXPECT_EQ(savedMasterItem(masterFile), QStringLiteral("13,14"));
     EXPECT_FALSE(QFileInfo::exists(keptFile));
+}
+
+// The master data saved at exit after other programs only moved its
+// file's stamp (a chmod to its mode, its times set back as they were, a
+// hard link beside it): written, with no word and no edits kept aside.
+// After another program wrote other bytes there: that program's bytes
+// stay, and the edits are kept aside with the word.
+TEST_F(DataFilesInstancesTest, TheMasterDataSavesOverAFileWhoseBytesAreKnownAndKeepsItsEditsFromAnotherVersion)
+{
+    for (const bool otherBytes : {false, true}) {
+        SCOPED_TRACE(otherBytes ? "other bytes" : "the stamp alone");
+        frmMain& w = start();
+        const QString folder = w.UserDataFolder();
+        const QString masterFile = clsDataMaster::Current()->DataAccess().FileName();
+        const QByteArray name = QFile::encodeName(masterFile);
+        SetMasterItem(otherBytes ? QStringLiteral("15,16") : QStringLiteral("13,14"));
+        WaitForTheClockPastLastChange(masterFile);
+        struct stat st;
+        ASSERT_EQ(0, ::stat(name.constData(), &st));
+        QByteArray theirs = fileBytes(masterFile);
+        if (otherBytes) {
+            theirs[theirs.size() - 1] = char(theirs.back() ^ 0x5a);
+            writeBytes(masterFile, theirs);
+        } else {
+            ASSERT_EQ(0, ::chmod(name.constData(), st.st_mode & 07777));
+            const timespec times[2] = {st.st_atim, st.st_mtim};
+            ASSERT_EQ(0, ::utimensat(AT_FDCWD, name.constData(), times, 0));
+            ASSERT_EQ(0, ::link(name.constData(), QFile::encodeName(masterFile + QStringLiteral(".link")).constData()));
+        }
+        const qsizetype before = prompts().size();
+        ASSERT_TRUE(w.close());
+        window.reset();
+        const QStringList kept = QDir(folder).entryList({QStringLiteral("KelMaster.unsaved-*.qvdat")});
+        if (!otherBytes) {
+            EXPECT_EQ(prompts().size(), before) << prompts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(kept, QStringList());
+            EXPECT_EQ(savedMasterItem(masterFile), QStringLiteral("13,14"));
+            continue;
+        }
+        EXPECT_EQ(fileBytes(masterFile), theirs);
+        ASSERT_EQ(kept.size(), 1) << kept.join(QLatin1Char('|')).toStdString();
+        const QString keptFile = QDir(folder).filePath(kept.first());
+        EXPECT_EQ(savedMasterItem(keptFile), QStringLiteral("15,16"));
+        const QStringList words = prompts().mid(before);
+        ASSERT_EQ(words.size(), 2) << words.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(words[0], modDataAccess::ChangedFileText(masterFile));
+        EXPECT_TRUE(words[1].contains(QLatin1Char('\'') + keptFile + QLatin1Char('\''))) << words[1].toStdString();
+    }
 }
 
 // A per-user file that another program holds while this one starts is

@@ -12,6 +12,9 @@
 #include "support/FileSizeLimit.h"
 
 #include <QProcess>
+#include <QStandardPaths>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -60,12 +63,42 @@ TEST_F(MainWindowTest, ADocumentWhoseFolderVanishedKeepsItsEditsAndSavesElsewher
     EXPECT_EQ(generalText(gdiAreaPointName), QStringLiteral("港区"));
 }
 
+// Another program (`cp`) copies another version over a document in place.
+void copyOver(const QString& from, const QString& file)
+{
+    WaitForTheClockPastLastChange(file);
+    QProcess cp;
+    cp.start(QStringLiteral("cp"), {from, file});
+    ASSERT_TRUE(cp.waitForFinished(60000));
+    ASSERT_EQ(cp.exitStatus(), QProcess::NormalExit);
+    ASSERT_EQ(cp.exitCode(), 0) << cp.readAllStandardError().toStdString();
+    ASSERT_EQ(fileBytes(from), fileBytes(file));
+}
+
+class OtherVersionTest : public MainWindowTest
+{
+protected:
+    // A document saved with 品川区, edited to 世田谷区 and open, over which
+    // another program copied another version; Copied: that version's bytes.
+    QString editedDocumentCopiedOver(QByteArray& Copied)
+    {
+        start();
+        const QString theirs = saveAs(QStringLiteral("theirs.qvkel"));
+        setGeneralText(gdiAreaPointName, QStringLiteral("品川区"));
+        const QString file = saveAs(QStringLiteral("office.qvkel"));
+        setGeneralText(gdiAreaPointName, QStringLiteral("世田谷区"));
+        copyOver(theirs, file);
+        Copied = fileBytes(file);
+        return file;
+    }
+};
+
 // A document opened, edited and saved while another program (`cp`) copies
-// another version over it in place: each save says that the file was
-// written since it was opened and leaves that program's bytes; the edits
-// stay open and save under another name. Saves one after another of the
-// program's own never meet that word.
-TEST_F(MainWindowTest, ASaveOverADocumentAnotherProgramCopiedOverSaysSoAndWritesNothing)
+// another version over it in place: each save asks whether to write over
+// that program's version; No (the default) leaves that program's bytes and
+// the edits open, as often as it is asked; Yes writes. Saves one after
+// another of the program's own never ask.
+TEST_F(MainWindowTest, ASaveOverADocumentAnotherProgramCopiedOverAsksAndWritesOnlyOnYes)
 {
     start();
     const QString theirs = saveAs(QStringLiteral("theirs.qvkel"));
@@ -86,36 +119,132 @@ TEST_F(MainWindowTest, ASaveOverADocumentAnotherProgramCopiedOverSaysSoAndWrites
     EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
 
     setGeneralText(gdiAreaPointName, QStringLiteral("世田谷区"));
-    WaitForTheClockPastLastChange(file);
-    QProcess cp;
-    cp.start(QStringLiteral("cp"), {theirs, file});
-    ASSERT_TRUE(cp.waitForFinished(60000));
-    ASSERT_EQ(cp.exitStatus(), QProcess::NormalExit);
-    ASSERT_EQ(cp.exitCode(), 0) << cp.readAllStandardError().toStdString();
+    copyOver(theirs, file);
     const QByteArray copied = fileBytes(file);
-    ASSERT_EQ(copied, fileBytes(theirs));
 
-    const QString word = QLatin1Char('\'') + file
-                         + QStringLiteral("' は、開いた後でほかのプログラムによって書き換えられたため、保存できません。");
-    for (int save = 1; save <= 5; ++save) {
+    const QString question = clsDataAccess::OverOtherVersionText(file);
+    for (int save = 1; save <= 3; ++save) {
+        // The last one unanswered: the default.
+        if (save < 3)
+            messages.Answer({MessageBoxService::No});
         w.CommandDo(QStringLiteral("Save"));
         ASSERT_EQ(prompts().size(), save) << prompts().join(QLatin1Char('|')).toStdString();
-        EXPECT_EQ(prompts().last(), word);
+        EXPECT_EQ(prompts().last(), question);
         EXPECT_EQ(fileBytes(file), copied);
         EXPECT_TRUE(document()->DataAccess().Modified());
     }
-    const QString elsewhere = saveAs(QStringLiteral("office 2.qvkel"));
-    EXPECT_EQ(document()->DataAccess().FileName(), elsewhere);
+    EXPECT_EQ(generalText(gdiAreaPointName), QStringLiteral("世田谷区"));
+    messages.Answer({MessageBoxService::Yes});
+    w.CommandDo(QStringLiteral("Save"));
+    EXPECT_EQ(prompts().size(), 4) << prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_FALSE(document()->DataAccess().Modified());
-    EXPECT_EQ(prompts().size(), 5) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_NE(fileBytes(file), copied);
     EXPECT_TRUE(w.close());
     window.reset();
     start(file);
-    EXPECT_EQ(generalText(gdiAreaPointName), QStringLiteral("品川区"));
+    EXPECT_EQ(generalText(gdiAreaPointName), QStringLiteral("世田谷区"));
+}
+
+// The close's save question meets the same question: No there leaves the
+// program open with its edits. Save As onto the document's own file (the
+// file dialog asked to replace it) writes over that program's version.
+TEST_F(OtherVersionTest, TheClosesSaveOverAnotherProgramsVersionAsksAndSaveAsOntoItWrites)
+{
+    QByteArray copied;
+    const QString file = editedDocumentCopiedOver(copied);
+    ASSERT_FALSE(copied.isEmpty());
+
+    // Save the edits? Yes; write over the other version? No.
+    messages.Answer({MessageBoxService::Yes, MessageBoxService::No});
+    EXPECT_FALSE(window->close());
+    ASSERT_EQ(prompts().size(), 2) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prompts().last(), clsDataAccess::OverOtherVersionText(file));
+    ASSERT_TRUE(document());
+    EXPECT_TRUE(document()->DataAccess().Modified());
+    EXPECT_EQ(fileBytes(file), copied);
+    EXPECT_EQ(generalText(gdiAreaPointName), QStringLiteral("世田谷区"));
+
+    EXPECT_EQ(saveAs(QStringLiteral("office.qvkel")), file);
+    EXPECT_EQ(prompts().size(), 2) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(document()->DataAccess().Modified());
+    EXPECT_NE(fileBytes(file), copied);
     EXPECT_TRUE(window->close());
     window.reset();
-    start(elsewhere);
+    start(file);
     EXPECT_EQ(generalText(gdiAreaPointName), QStringLiteral("世田谷区"));
+}
+
+// Other programs that change no byte of the document (a backup that puts
+// the access times back, a hard link, chmod to its mode, touch), each
+// between an edit and a save, twice: every save writes, with no word.
+TEST_F(MainWindowTest, SavesAfterOtherProgramsMovedOnlyTheDocumentsStampWriteWithNoWord)
+{
+    start();
+    const QString file = saveAs(QStringLiteral("office.qvkel"));
+    const QString name = QFileInfo(file).fileName();
+    const QString folder = QFileInfo(file).absolutePath();
+    const struct
+    {
+        const char* program;
+        QStringList args;
+    } acts[] = {
+        {"tar", {QStringLiteral("--atime-preserve=replace"), QStringLiteral("-cf"), path(QStringLiteral("backup.tar")),
+                 QStringLiteral("-C"), folder, name}},
+        {"ln", {file, path(QStringLiteral("office link.qvkel"))}},
+        {"chmod", {QStringLiteral("<its mode>"), file}},
+        {"touch", {file}},
+    };
+    struct stat st;
+    ASSERT_EQ(0, ::stat(QFile::encodeName(file).constData(), &st));
+    const QString mode = QString::number(st.st_mode & 07777, 8);
+    int round = 0;
+    for (const auto& act : acts) {
+        SCOPED_TRACE(act.program);
+        for (int save = 1; save <= 2; ++save) {
+            SCOPED_TRACE(save);
+            ++round;
+            setGeneralText(gdiAreaPointName, QStringLiteral("港区%1").arg(round));
+            WaitForTheClockPastLastChange(file);
+            QStringList args = act.args;
+            if (QLatin1String(act.program) == QLatin1String("chmod"))
+                args[0] = mode;
+            if (QLatin1String(act.program) == QLatin1String("ln"))
+                args[1] += QString::number(round);
+            if (QStandardPaths::findExecutable(QString::fromLatin1(act.program)).isEmpty())
+                GTEST_SKIP() << act.program << " is not installed here";
+            QProcess p;
+            p.start(QString::fromLatin1(act.program), args);
+            ASSERT_TRUE(p.waitForFinished(60000));
+            ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+            const QByteArray before = fileBytes(file);
+            window->CommandDo(QStringLiteral("Save"));
+            EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
+            EXPECT_FALSE(document()->DataAccess().Modified());
+            EXPECT_NE(fileBytes(file), before);
+        }
+    }
+    EXPECT_TRUE(window->close());
+    window.reset();
+    start(file);
+    EXPECT_EQ(generalText(gdiAreaPointName), QStringLiteral("港区%1").arg(round));
+}
+
+// A logout (no one to ask) never writes over another program's version:
+// the edits are kept aside, that program's bytes stay.
+TEST_F(OtherVersionTest, ALogoutKeepsTheEditsOfADocumentAnotherProgramCopiedOver)
+{
+    QByteArray copied;
+    const QString file = editedDocumentCopiedOver(copied);
+    ASSERT_FALSE(copied.isEmpty());
+    frmMain& w = *window;
+    w.CloseUnattended();
+    EXPECT_FALSE(w.isVisible());
+    window.reset();
+    EXPECT_EQ(fileBytes(file), copied);
+    const QList<modKeptEdits::Entry> kept = keptDocuments();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(kept[0].Source, file);
+    EXPECT_TRUE(QFileInfo::exists(kept[0].Kept));
 }
 
 TEST_F(MainWindowTest, ADocumentWhoseWorkingCopyWasRemovedSavesAndGoesOn)

@@ -10,16 +10,23 @@
 #include "data/clsRegistry.h"
 #include "data/modDataAccess.h"
 #include "platform/DaoWorkspace.h"
+#include "platform/FileReadSeam.h"
 #include "platform/FileShareLock.h"
+#include "platform/FileVersion.h"
 #include "platform/HeldFileWait.h"
 #include "platform/ProgressBar.h"
 #include "platform/ScriptedMessageBox.h"
 #include "support/ClockPastLastChange.h"
 #include "support/FileSizeLimit.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <cerrno>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <utility>
 
 namespace {
@@ -240,6 +247,29 @@ protected:
         bool written = false;
         EXPECT_TRUE(h->FileSaveAs(path(name), written, false, false));
         EXPECT_TRUE(written);
+        return path(name);
+    }
+
+    // A handle that opened File for writing and added the record Id.
+    std::unique_ptr<clsDataAccess> openEdited(const QString& file, bool plain = false,
+                                              const QString& app = kDocumentApp, int id = 5)
+    {
+        auto h = handle(plain, app);
+        EXPECT_TRUE(h->FileOpen(file, false, false));
+        table.AddNew();
+        table.SetValue(QStringLiteral("ID"), id);
+        h->RecordUpdate(table);
+        return h;
+    }
+
+    // A data file Name of the small template: a plain data file of App, or
+    // a packed document.
+    QString dataFile(bool plain, const QString& app, const QString& name)
+    {
+        if (plain)
+            buildDatabase(path(name), smallSchema(app));
+        else
+            EXPECT_TRUE(QFile::copy(savedDocument(QStringLiteral("from ") + name), path(name)));
         return path(name);
     }
 
@@ -879,7 +909,7 @@ TEST_F(DataAccessTest, ASaveOverAFileThatWasPutInPlaceOfTheOpenOneIsRefused)
     ASSERT_TRUE(h->FileOpen(file, false, false));
 
     // Another program writes its own file and renames it over the document.
-    const QByteArray theirs = fileBytes(savedDocument(QStringLiteral("theirs.qvkel")));
+    const QByteArray theirs = fileBytes(savedDocument(QStringLiteral("theirs.qvkel"))) + "theirs";
     writeBytes(path(QStringLiteral("theirs.new")), theirs);
     ASSERT_TRUE(QFile::rename(path(QStringLiteral("theirs.new")), path(QStringLiteral("moved.tmp"))));
     ASSERT_EQ(0, ::rename(QFile::encodeName(path(QStringLiteral("moved.tmp"))).constData(),
@@ -1044,6 +1074,399 @@ TEST_F(DataAccessTest, ASaveWritesOverTheVersionItWroteItselfAndNoOther)
                               + QStringLiteral("' は、開いた後でほかのプログラムによって書き換えられたため、保存できません。")});
         EXPECT_EQ(theirs, fileBytes(other));
     }
+}
+
+// An act of another program that changes no byte of the open file, then
+// an edit and a save, twice over (the file known by the open's read, then
+// by the save's write): every save writes, with no word. Packed documents
+// (asked as the document's save asks) and plain data files (refused as the
+// per-user data's saves are) alike. False when the act could not be done
+// here (Skip says why).
+class MetadataActs
+{
+public:
+    using Act = std::function<bool(const QString& File, int Round, QString& Skip)>;
+
+    static bool ChmodToItsMode(const QString& File, int, QString&)
+    {
+        struct stat st;
+        return ::stat(QFile::encodeName(File).constData(), &st) == 0
+               && ::chmod(QFile::encodeName(File).constData(), st.st_mode & 07777) == 0;
+    }
+    static bool TouchBackToItsTime(const QString& File, int, QString&)
+    {
+        struct stat st;
+        if (::stat(QFile::encodeName(File).constData(), &st) != 0)
+            return false;
+        const timespec times[2] = {st.st_atim, st.st_mtim};
+        return ::utimensat(AT_FDCWD, QFile::encodeName(File).constData(), times, 0) == 0;
+    }
+    static bool HardLink(const QString& File, int Round, QString&)
+    {
+        return ::link(QFile::encodeName(File).constData(),
+                      QFile::encodeName(File + QStringLiteral(".link%1").arg(Round)).constData())
+               == 0;
+    }
+    // GNU tar backing the folder up, putting back the access times it read.
+    static bool ReadingBackup(const QString& File, int Round, QString&)
+    {
+        const QString tar = QStandardPaths::findExecutable(QStringLiteral("tar"));
+        if (tar.isEmpty()) {
+            // Read as a backup reads, the access time put back as it does.
+            struct stat st;
+            if (::stat(QFile::encodeName(File).constData(), &st) != 0)
+                return false;
+            fileBytes(File);
+            const timespec times[2] = {st.st_atim, {0, UTIME_OMIT}};
+            return ::utimensat(AT_FDCWD, QFile::encodeName(File).constData(), times, 0) == 0;
+        }
+        QProcess p;
+        p.start(tar, {QStringLiteral("--atime-preserve=replace"), QStringLiteral("-cf"),
+                      File + QStringLiteral(".backup%1.tar").arg(Round), QStringLiteral("-C"),
+                      QFileInfo(File).absolutePath(), QFileInfo(File).fileName()});
+        return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    }
+    // A synchronising client's extended attribute, where the file system
+    // takes one.
+    static bool ExtendedAttribute(const QString& File, int Round, QString& Skip)
+    {
+        const QByteArray value = QByteArray::number(Round);
+        if (::setxattr(QFile::encodeName(File).constData(), "user.kel.sync", value.constData(), size_t(value.size()), 0)
+            == 0)
+            return true;
+        if (errno == ENOTSUP || errno == EPERM)
+            Skip = QStringLiteral("the file system of the test's folder takes no extended attribute of the user: ")
+                   + QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    // A copy of the same bytes put in its place (a synchronising tool that
+    // writes a file aside and renames it over).
+    static bool SameBytesRenamedOver(const QString& File, int, QString&)
+    {
+        writeBytes(File + QStringLiteral(".new"), fileBytes(File));
+        return ::rename(QFile::encodeName(File + QStringLiteral(".new")).constData(), QFile::encodeName(File).constData())
+               == 0;
+    }
+};
+
+class DataAccessMetadataTest : public DataAccessTest
+{
+protected:
+    // Act, then an edit and a save, twice; the saves write with no word.
+    // Skip: why the act cannot be done here ("" when it was done).
+    void saveAfter(const MetadataActs::Act& act, QString& Skip)
+    {
+        for (const bool plain : {false, true}) {
+            SCOPED_TRACE(plain ? "plain" : "packed");
+            const QString app = plain ? QStringLiteral("Kel 4 Master File") : kDocumentApp;
+            const QString file = dataFile(plain, app, QStringLiteral("metadata%1.%2").arg(++files).arg(plain ? "db" : "qvkel"));
+            auto h = handle(plain, app);
+            ASSERT_TRUE(h->FileOpen(file, false, false));
+            ScriptedMessageBox box;
+            for (int round = 1; round <= 2; ++round) {
+                SCOPED_TRACE(round);
+                table.AddNew();
+                table.SetValue(QStringLiteral("ID"), 100 + round);
+                h->RecordUpdate(table);
+                // The act moves the change time (not within the tick of the
+                // last change).
+                WaitForTheClockPastLastChange(file);
+                const std::optional<FileVersion> before = FileVersion::Of(file);
+                if (!act(file, round, Skip))
+                    return;
+                ASSERT_TRUE(before);
+                ASSERT_NE(FileVersion::Of(file), before) << "the act moved nothing of the file's stamp";
+                const QByteArray old = fileBytes(file);
+                bool written = false;
+                EXPECT_TRUE(h->FileSaveAs(file, written, false, true,
+                                          plain ? clsDataAccess::OtherVersion::Refuse : clsDataAccess::OtherVersion::Ask));
+                EXPECT_TRUE(written);
+                EXPECT_EQ(PromptsOf(box), QStringList());
+                EXPECT_NE(old, fileBytes(file));
+                EXPECT_FALSE(h->Modified());
+            }
+            h.reset();
+            // The file holds the edits of both saves.
+            auto again = handle(plain, app);
+            ASSERT_TRUE(again->FileOpen(file, false, true));
+            table.SetIndex(QStringLiteral("Main"));
+            table.Seek(QStringLiteral("="), 102);
+            EXPECT_FALSE(table.NoMatch());
+        }
+    }
+
+    int files = 0;
+};
+
+TEST_F(DataAccessMetadataTest, ASaveWritesOverAFileWhoseBytesAreTheOnesKnownWhateverItsStampSays)
+{
+    const struct
+    {
+        const char* name;
+        MetadataActs::Act act;
+    } cases[] = {
+        {"chmod to the mode it has", &MetadataActs::ChmodToItsMode},
+        {"touched back to its time", &MetadataActs::TouchBackToItsTime},
+        {"a hard link made beside it", &MetadataActs::HardLink},
+        {"a backup that puts the access time back", &MetadataActs::ReadingBackup},
+        {"a copy of the same bytes renamed over it", &MetadataActs::SameBytesRenamedOver},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString skip;
+        saveAfter(c.act, skip);
+        EXPECT_EQ(skip.toStdString(), "");
+    }
+}
+
+TEST_F(DataAccessMetadataTest, ASaveWritesOverAFileThatOnlyGotAnExtendedAttribute)
+{
+    QString skip;
+    saveAfter(&MetadataActs::ExtendedAttribute, skip);
+    if (!skip.isEmpty())
+        GTEST_SKIP() << skip.toStdString();
+}
+
+// A copy of the same bytes put in the document's place, which another
+// instance then took as its one writer: that instance's file is not
+// written over (in use); once it lets go, the save writes.
+TEST_F(DataAccessTest, AFileOfTheSameBytesPutInPlaceIsNotWrittenWhileAnotherInstanceWritesIt)
+{
+    const QString file = savedDocument(QStringLiteral("taken.qvkel"));
+    auto h = openEdited(file);
+    ASSERT_TRUE(h->Database().IsOpen());
+    const QByteArray same = fileBytes(file);
+    writeBytes(file + QStringLiteral(".new"), same);
+    ASSERT_EQ(0, ::rename(QFile::encodeName(file + QStringLiteral(".new")).constData(), QFile::encodeName(file).constData()));
+    {
+        TestChild other(QStringLiteral("HoldLock"), {QStringLiteral("sole-writer"), file});
+        ASSERT_EQ(other.start(), 1);
+        ScriptedMessageBox box;
+        box.Answer({MessageBoxService::Cancel});
+        bool written = true;
+        EXPECT_FALSE(h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask));
+        EXPECT_FALSE(written);
+        ASSERT_EQ(1, box.Messages().size());
+        EXPECT_TRUE(box.Messages()[0].prompt.startsWith(DaoError::Standard(DaoErr::FileInUse, file).Description()))
+            << box.Messages()[0].prompt.toStdString();
+        EXPECT_EQ(same, fileBytes(file));
+        EXPECT_TRUE(h->Modified());
+        other.release();
+    }
+    ScriptedMessageBox box;
+    bool written = false;
+    EXPECT_TRUE(h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask));
+    EXPECT_TRUE(written);
+    EXPECT_EQ(PromptsOf(box), QStringList());
+    EXPECT_NE(same, fileBytes(file));
+}
+
+// A file system whose times have whole seconds (or none) shows a copy of
+// the same size written within the second by no field of its stamp (played
+// here: every stamp shown as it was): the bytes tell it, and it is not
+// written over unsaid.
+TEST_F(DataAccessTest, ACopyOfTheSameSizeIsCaughtWhenEveryFieldOfTheStampIsAlike)
+{
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "plain" : "packed");
+        const QString app = plain ? QStringLiteral("Kel 4 Master File") : kDocumentApp;
+        const QString file = dataFile(plain, app, plain ? QStringLiteral("coarse.db") : QStringLiteral("coarse.qvkel"));
+        auto h = openEdited(file, plain, app);
+        ASSERT_TRUE(h->Database().IsOpen());
+        const std::optional<FileVersion> known = FileVersion::Of(file);
+        ASSERT_TRUE(known);
+        const FileReadSeam seam({}, [&](const QString& Path, FileVersion& Stamp) {
+            if (QFileInfo(Path).fileName() == QFileInfo(file).fileName()) {
+                const QByteArray digest = Stamp.digest;
+                Stamp = *known;
+                Stamp.digest = digest;
+            }
+        });
+        QByteArray theirs = fileBytes(file);
+        theirs[theirs.size() - 1] = char(theirs.back() ^ 0x5a);
+        writeBytes(file, theirs);
+        for (int save = 1; save <= 2; ++save) {
+            SCOPED_TRACE(save);
+            ScriptedMessageBox box;
+            bool written = true;
+            EXPECT_FALSE(h->FileSaveAs(file, written, false, true));
+            EXPECT_FALSE(written);
+            EXPECT_EQ(PromptsOf(box),
+                      QStringList{QLatin1Char('\'') + file
+                                  + QStringLiteral("' は、開いた後でほかのプログラムによって書き換えられたため、保存できません。")});
+            EXPECT_EQ(theirs, fileBytes(file));
+            EXPECT_TRUE(h->Modified());
+        }
+    }
+}
+
+// The document's save over a file another program wrote other bytes to,
+// in place or by a file put in its place: asked, No (the default, which a
+// message no one sees gets) before anything is packed, the file as that
+// program left it and the edits open; nothing sticks, and Yes writes.
+TEST_F(DataAccessTest, TheDocumentsSaveOverAnotherProgramsVersionAsksAndWritesOnlyOnYes)
+{
+    const struct
+    {
+        const char* name;
+        bool renamed;
+    } cases[] = {{"copied over in place", false}, {"put in its place", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = savedDocument(QStringLiteral("asked %1.qvkel").arg(c.name));
+        auto h = openEdited(file);
+        ASSERT_TRUE(h->Database().IsOpen());
+        const QByteArray theirs = fileBytes(savedDocument(QStringLiteral("theirs %1.qvkel").arg(c.name))) + "theirs";
+        if (c.renamed) {
+            writeBytes(file + QStringLiteral(".new"), theirs);
+            ASSERT_EQ(0, ::rename(QFile::encodeName(file + QStringLiteral(".new")).constData(),
+                                  QFile::encodeName(file).constData()));
+        } else {
+            writeBytes(file, theirs);
+        }
+        int packed = 0;
+        ProbingProgressBar probe([&] { ++packed; });
+        h->SetProgressBar(&probe);
+        const QString question = clsDataAccess::OverOtherVersionText(file);
+        for (const bool unseen : {false, true}) {
+            SCOPED_TRACE(unseen ? "no one answers" : "No");
+            ScriptedMessageBox box;
+            if (!unseen)
+                box.Answer({MessageBoxService::No});
+            bool written = true;
+            EXPECT_FALSE(h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask));
+            EXPECT_FALSE(written);
+            ASSERT_EQ(PromptsOf(box), QStringList{question});
+            EXPECT_EQ(box.Messages()[0].style,
+                      MessageBoxService::YesNo | MessageBoxService::Exclamation | MessageBoxService::DefaultButton2);
+            EXPECT_EQ(0, packed);
+            EXPECT_EQ(theirs, fileBytes(file));
+            EXPECT_TRUE(h->Modified());
+            EXPECT_TRUE(h->Database().IsOpen());
+        }
+        ScriptedMessageBox box;
+        box.Answer({MessageBoxService::Yes});
+        bool written = false;
+        EXPECT_TRUE(h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask));
+        EXPECT_TRUE(written);
+        EXPECT_EQ(PromptsOf(box), QStringList{question});
+        EXPECT_NE(theirs, fileBytes(file));
+        // The version written is the one known now: the next save asks nothing.
+        table.AddNew();
+        table.SetValue(QStringLiteral("ID"), 6);
+        h->RecordUpdate(table);
+        EXPECT_TRUE(h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask));
+        EXPECT_EQ(PromptsOf(box), QStringList{question});
+        h->SetProgressBar(nullptr);
+        h.reset();
+        auto again = handle();
+        ASSERT_TRUE(again->FileOpen(file, false, true));
+        table.SetIndex(QStringLiteral("Main"));
+        for (const int id : {5, 6}) {
+            table.Seek(QStringLiteral("="), id);
+            EXPECT_FALSE(table.NoMatch()) << id;
+        }
+    }
+}
+
+// Save As onto the document's own file, which the file dialog asked to
+// replace: written over whatever another program left there, with no word.
+TEST_F(DataAccessTest, SaveAsOntoTheDocumentsOwnFileWritesOverAnotherProgramsVersion)
+{
+    for (const bool renamed : {false, true}) {
+        SCOPED_TRACE(renamed ? "put in its place" : "copied over in place");
+        const QString file = savedDocument(QStringLiteral("own%1.qvkel").arg(renamed));
+        auto h = openEdited(file);
+        ASSERT_TRUE(h->Database().IsOpen());
+        const QByteArray theirs = fileBytes(file) + "theirs";
+        writeBytes(file + QStringLiteral(".new"), theirs);
+        ASSERT_EQ(0, ::rename(QFile::encodeName(file + QStringLiteral(".new")).constData(),
+                              QFile::encodeName(renamed ? file : file + QStringLiteral(".aside")).constData()));
+        if (!renamed)
+            writeBytes(file, theirs);
+        ScriptedMessageBox box;
+        bool written = false;
+        EXPECT_TRUE(h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::WriteOver));
+        EXPECT_TRUE(written);
+        EXPECT_EQ(PromptsOf(box), QStringList());
+        EXPECT_NE(theirs, fileBytes(file));
+        // It holds the one writer's lock of the file written.
+        EXPECT_EQ(0, TestChild::run(QStringLiteral("CanOpenForWrite"), {file}));
+    }
+}
+
+// Another program writes the document while the save packs it, after the
+// save's first look: asked just before the file would be replaced; No
+// leaves that program's bytes, Yes writes.
+TEST_F(DataAccessTest, AFileAnotherProgramWritesWhileTheDocumentsSaveIsUnderWayIsAskedAbout)
+{
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        const QString file = savedDocument(QStringLiteral("during%1.qvkel").arg(yes));
+        const QByteArray theirs = fileBytes(file) + QByteArray("theirs");
+        auto h = handle();
+        ASSERT_TRUE(h->FileOpen(file, false, false));
+        bool copied = false;
+        ProbingProgressBar probe([&] {
+            if (!std::exchange(copied, true))
+                writeBytes(file, theirs);
+        });
+        h->SetProgressBar(&probe);
+        ScriptedMessageBox box;
+        box.Answer({yes ? MessageBoxService::Yes : MessageBoxService::No});
+        bool written = !yes;
+        h->SetModified(true);
+        EXPECT_EQ(yes, h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask));
+        h->SetProgressBar(nullptr);
+        EXPECT_TRUE(copied);
+        EXPECT_EQ(yes, written);
+        EXPECT_EQ(PromptsOf(box), QStringList{clsDataAccess::OverOtherVersionText(file)});
+        EXPECT_EQ(!yes, theirs == fileBytes(file));
+        EXPECT_EQ(!yes, h->Modified());
+        EXPECT_TRUE(h->Database().IsOpen());
+    }
+}
+
+// A file at the path far larger than any document is another version by
+// its size alone: said so, its bytes never read. The bound on a save
+// refuses a document larger than it, the file untouched.
+TEST_F(DataAccessTest, TheBoundOfADocumentHoldsForTheFileLookedAtAndTheFileWritten)
+{
+    const QString file = savedDocument(QStringLiteral("bound.qvkel"));
+    auto h = openEdited(file);
+    ASSERT_TRUE(h->Database().IsOpen());
+    const QByteArray before = fileBytes(file);
+    {
+        ASSERT_TRUE(QFile::resize(file, 4LL * 1024 * 1024 * 1024));
+        const FileReadSeam seam([&](FileReadSeam::Moment, const QString& Path) {
+            if (Path == file)
+                throw std::runtime_error("the file is read");
+        });
+        ScriptedMessageBox box;
+        bool written = true;
+        EXPECT_FALSE(h->FileSaveAs(file, written, false, true));
+        EXPECT_EQ(PromptsOf(box),
+                  QStringList{QLatin1Char('\'') + file
+                              + QStringLiteral("' は、開いた後でほかのプログラムによって書き換えられたため、保存できません。")});
+        EXPECT_EQ(4LL * 1024 * 1024 * 1024, QFileInfo(file).size());
+    }
+    writeBytes(file, before);
+    struct Bound
+    {
+        explicit Bound(qint64 bytes) { clsFileAccess::SetMaxFileBytes(bytes); }
+        ~Bound() { clsFileAccess::SetMaxFileBytes(0); }
+    } bound(before.size() - 1);
+    ScriptedMessageBox box;
+    box.Answer({MessageBoxService::Cancel});
+    bool written = true;
+    EXPECT_FALSE(h->FileSaveAs(file, written, false, true));
+    EXPECT_FALSE(written);
+    ASSERT_EQ(1, box.Messages().size());
+    EXPECT_TRUE(box.Messages()[0].prompt.startsWith(QStringLiteral("文書が大きすぎるため、保存できません（")))
+        << box.Messages()[0].prompt.toStdString();
+    EXPECT_TRUE(box.Messages()[0].prompt.contains(QStringLiteral("保存できるのは %1 バイトまでです").arg(before.size() - 1)));
+    EXPECT_EQ(before, fileBytes(file));
+    EXPECT_TRUE(h->Modified());
 }
 
 // Another program copies over the document while a save packs it, after

@@ -33,9 +33,9 @@ void setModified(const QString& Path, qint64 Ns)
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(Path).constData(), times, 0), 0);
 }
 
-FileSnapshot::Stamp stampNow(const QString& Path)
+FileVersion stampNow(const QString& Path)
 {
-    return FileSnapshot::Stamp::Of(Path).value_or(FileSnapshot::Stamp());
+    return FileVersion::Of(Path).value_or(FileVersion());
 }
 
 class FileSnapshotTest : public ::testing::Test
@@ -72,27 +72,27 @@ TEST_F(FileSnapshotTest, EachPartOfTheStillnessCheckAloneTellsAFileChangedDuring
         // What the other program does during the first read: before its
         // bytes (true) or after them.
         bool beforeBytes;
-        std::function<void(const FileSnapshotTest&, const FileSnapshot::Stamp& Before)> during;
+        std::function<void(const FileSnapshotTest&, const FileVersion& Before)> during;
         // What it writes at the first pause of the wait (none: nothing).
         QByteArray atPause;
         QByteArray reads;
     } cases[] = {
         {"a longer version written over it, seen by its size", Size, false,
-         [](const FileSnapshotTest& t, const FileSnapshot::Stamp&) { writeFile(t.path(), t.longer); }, {}, longer},
+         [](const FileSnapshotTest& t, const FileVersion&) { writeFile(t.path(), t.longer); }, {}, longer},
         {"another version of the same size, seen by its modification time", Modified, false,
-         [](const FileSnapshotTest& t, const FileSnapshot::Stamp& before) {
+         [](const FileSnapshotTest& t, const FileVersion& before) {
              writeFile(t.path(), t.b);
              setModified(t.path(), before.modifiedNs + 1000000000);
          },
          {}, b},
         {"another version of the same size with its old modification time, seen by its change time", Changed, false,
-         [](const FileSnapshotTest& t, const FileSnapshot::Stamp& before) {
+         [](const FileSnapshotTest& t, const FileVersion& before) {
              writeFile(t.path(), t.b);
              setModified(t.path(), before.modifiedNs);
          },
          {}, b},
         {"replaced by rename with another version of the same size and time, seen by its inode", Inode, false,
-         [](const FileSnapshotTest& t, const FileSnapshot::Stamp& before) {
+         [](const FileSnapshotTest& t, const FileVersion& before) {
              const QString other = t.path() + QStringLiteral(".new");
              writeFile(other, t.b);
              setModified(other, before.modifiedNs);
@@ -100,16 +100,16 @@ TEST_F(FileSnapshotTest, EachPartOfTheStillnessCheckAloneTellsAFileChangedDuring
          },
          {}, b},
         {"cut short as the read begins, seen by a short read", 0, true,
-         [](const FileSnapshotTest& t, const FileSnapshot::Stamp&) { writeFile(t.path(), t.a.left(20)); }, b, b},
+         [](const FileSnapshotTest& t, const FileVersion&) { writeFile(t.path(), t.a.left(20)); }, b, b},
         {"grown as the read begins, seen by a long read", 0, true,
-         [](const FileSnapshotTest& t, const FileSnapshot::Stamp&) { writeFile(t.path(), t.a + "more"); }, b, b},
+         [](const FileSnapshotTest& t, const FileVersion&) { writeFile(t.path(), t.a + "more"); }, b, b},
         {"another version written over it, on a file system that keeps it all", Everything, false,
-         [](const FileSnapshotTest& t, const FileSnapshot::Stamp&) { writeFile(t.path(), t.b); }, {}, b},
+         [](const FileSnapshotTest& t, const FileVersion&) { writeFile(t.path(), t.b); }, {}, b},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
         writeFile(path(), a);
-        const FileSnapshot::Stamp before = stampNow(path());
+        const FileVersion before = stampNow(path());
         int reads = 0;
         const FileReadSeam seam(
             [&](FileReadSeam::Moment When, const QString&) {
@@ -118,8 +118,8 @@ TEST_F(FileSnapshotTest, EachPartOfTheStillnessCheckAloneTellsAFileChangedDuring
                 if (itsMoment && ++reads == 1)
                     c.during(*this, before);
             },
-            [&](const QString&, FileSnapshot::Stamp& Stamp) {
-                FileSnapshot::Stamp shown;
+            [&](const QString&, FileVersion& Stamp) {
+                FileVersion shown;
                 if (c.kept & Size)
                     shown.size = Stamp.size;
                 if (c.kept & Modified)
@@ -148,7 +148,7 @@ TEST_F(FileSnapshotTest, EachPartOfTheStillnessCheckAloneTellsAFileChangedDuring
 TEST_F(FileSnapshotTest, RefusedBytesReadAgainAreComparedByTheirBytesAsWellAsTheirStamp)
 {
     writeFile(path(), QByteArray(a.size(), 'x'));
-    const FileReadSeam seam({}, [](const QString&, FileSnapshot::Stamp& Stamp) { Stamp = FileSnapshot::Stamp(); });
+    const FileReadSeam seam({}, [](const QString&, FileVersion& Stamp) { Stamp = FileVersion(); });
     int pauses = 0;
     const CountedWaits waits([&] {
         if (++pauses == 1)
@@ -283,3 +283,39 @@ TEST_F(FileSnapshotTest, AFileCaughtEmptyOrGoneIsWaitedOut)
 }
 
 } // namespace
+
+// The version a read takes holds the digest of the bytes it returned; a
+// file compared with it is told by its bytes, never by its stamp: the
+// same bytes with every field of the stamp moved are the same, other bytes
+// of the same size with every field alike (a file system that keeps less)
+// are changed, and a file of another size is changed without a byte read.
+TEST_F(FileSnapshotTest, AVersionIsToldByItsBytesNotItsStamp)
+{
+    writeFile(path(), a);
+    FileVersion read;
+    ASSERT_EQ(FileSnapshot::Read(path(), {}, -1, &read), a);
+    EXPECT_EQ(read.digest, FileVersion::DigestOf(a));
+    EXPECT_EQ(FileVersion::Take(path())->digest, read.digest);
+
+    // Every field moved, the bytes the same: another file in its place.
+    writeFile(path() + QStringLiteral(".new"), a);
+    ASSERT_EQ(::rename(QFile::encodeName(path() + QStringLiteral(".new")).constData(), QFile::encodeName(path()).constData()), 0);
+    setModified(path(), 1000000000);
+    std::optional<FileVersion> now;
+    EXPECT_EQ(read.LookAt(path(), &now), FileVersion::Look::Same);
+    ASSERT_TRUE(now);
+    EXPECT_FALSE(now->SameStamp(read));
+
+    // Other bytes of the same size, every field shown alike.
+    const FileReadSeam alike({}, [&](const QString&, FileVersion& Stamp) { Stamp = read; });
+    writeFile(path(), b);
+    EXPECT_EQ(read.LookAt(path()), FileVersion::Look::Changed);
+
+    // Another size: no byte read.
+    writeFile(path(), longer);
+    const FileReadSeam unread([](FileReadSeam::Moment, const QString&) { throw std::runtime_error("the file is read"); });
+    EXPECT_EQ(read.LookAt(path()), FileVersion::Look::Changed);
+
+    ASSERT_TRUE(QFile::remove(path()));
+    EXPECT_EQ(read.LookAt(path()), FileVersion::Look::Missing);
+}

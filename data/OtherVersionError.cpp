@@ -1,0 +1,3 @@
+#include "data/OtherVersionError.h"
+
+OtherVersionError::OtherVersionError(const QString& Text) : DaoError(-1, Text) {}
