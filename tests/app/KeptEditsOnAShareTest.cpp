@@ -121,7 +121,7 @@ protected:
         } else {
             ASSERT_EQ(shown.size(), Document.isEmpty() ? 1 : 2) << all.toStdString();
             EXPECT_FALSE(all.contains(S("残せませんでした"))) << all.toStdString();
-            EXPECT_TRUE(shown.first().startsWith(S("前回の終了時に保存できなかった '") + masterFile + S("' の変更 (")))
+            EXPECT_TRUE(shown.first().startsWith(S("前回の終了時に保存されていなかった '") + masterFile + S("' の変更 (")))
                 << all.toStdString();
             EXPECT_TRUE(shown.first().contains(QDir(tempFolderOf()).filePath(S("KelMaster.unsaved-"))))
                 << all.toStdString();
