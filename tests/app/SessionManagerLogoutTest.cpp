@@ -385,8 +385,7 @@ TEST_F(SessionManagerLogoutTest, ASaveWhoseKeepFailsIsAnsweredAsAFailure)
         SCOPED_TRACE(c.how);
         const QString disk = path(QStringLiteral("disk-") + QString::fromLatin1(c.logout));
         OneDisk oneDisk(disk);
-        if (const QString why = oneDisk.Up(); !why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
+        KEL_TEST_MOUNT_UP(oneDisk.Up());
         startEditedProgram(disk, oneDisk.Settings(), QString(), c.userAsked ? 1 : 0);
         ASSERT_FALSE(oneDisk.FillUp().isEmpty());
         m_manager->tell(c.logout);
@@ -430,8 +429,7 @@ TEST_F(SessionManagerLogoutTest, ALogoutOnAFullDiskNamesNoEditsLostThatItKept)
 {
     const QString disk = path(QStringLiteral("disk"));
     OneDisk oneDisk(disk);
-    if (const QString why = oneDisk.Up(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
+    KEL_TEST_MOUNT_UP(oneDisk.Up());
     ASSERT_TRUE(QDir().mkpath(disk + QStringLiteral("/home/docs")));
     const QString file = disk + QStringLiteral("/home/docs/office.qvkel");
     start();
