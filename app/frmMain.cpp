@@ -405,6 +405,12 @@ void frmMain::closeRequestStep()
                 DropKeptDocument();
             m_closeKeptFor = doc;
         }
+        // The master-data dialog's edits too, before its question about
+        // them is answered No as it closes.
+        if (!m_closeKeptDialog) {
+            m_closeKeptDialog = true;
+            KeepMasterDataDialogEdits(&m_closeDialogNotKept);
+        }
     }
     // Inside the start, a run, a modal window or any other nested event
     // loop, closing would pull the data from under the code that waits: the
@@ -432,38 +438,77 @@ void frmMain::closeRequestStep()
 
 QString frmMain::CommitSessionData()
 {
-    if (mUnloaded || mStarting || closeRequested() || mBusy)
+    // Closed: the edits were saved, kept or given up at the close. During
+    // the start the user has made no edit yet: what is open modified is a
+    // kept file's content that the start took, which stays where it is and
+    // listed until saved.
+    if (mUnloaded || mStarting)
         return QString();
-    QString kept;
-    QStringList notStored;
-    const bool keptAll = KeepDocumentEdits(&kept, &notStored);
-    if (keptAll && !kept.isEmpty()) {
-        // The new file holds all the edits the one taken before held.
-        DropKeptDocument();
-        m_documentKeptTaken = kept;
-    }
-    if (keptAll && notStored.isEmpty())
-        return QString();
-    // Some edits are in no file the next start finds: the word names the
-    // document and why, as the log does.
-    const clsDataDocument* doc = clsDataDocument::Current();
-    const QString source = !keptAll ? m_documentNotKept.last().Source
-                           : doc && !doc->DataAccess().NewFile() ? doc->DataAccess().FileName()
+    QStringList words;
+    clsDataDocument* doc = clsDataDocument::Current();
+    const bool keptByTheClose = m_closeRequest == CloseRequest::Unattended && doc && m_closeKeptFor == doc;
+    if (keptByTheClose) {
+        // The close has kept them once: where its keep failed, the working
+        // copy is kept at its end, which a kill before it loses.
+        if (!m_documentNotKept.isEmpty())
+            words << SessionKeepFailedText(DocumentWhose(m_documentNotKept.last().Source), m_documentNotKept.last().Why,
+                                           DocumentThen());
+    } else if (doc && mBusy) {
+        // A run (a calculation, an output) works on the document and its
+        // model: they cannot be stored into a file until it has returned.
+        if (doc->DataAccess().Modified()) {
+            const QString source = !doc->DataAccess().NewFile() ? doc->DataAccess().FileName() : m_documentKeptSource;
+            words << SessionKeepFailedText(
+                DocumentWhose(source),
+                QStringLiteral("計算や出力の実行中は、文書の変更をファイルに残せません。"), DocumentThen());
+        }
+    } else if (doc) {
+        QString kept;
+        QStringList notStored;
+        const bool keptAll = KeepDocumentEdits(&kept, &notStored);
+        if (keptAll && !kept.isEmpty()) {
+            // The new file holds all the edits the one taken before held.
+            DropKeptDocument();
+            m_documentKeptTaken = kept;
+        }
+        if (!keptAll || !notStored.isEmpty()) {
+            // Some edits are in no file the next start finds: the word names
+            // the document and why, as the log does.
+            const QString source = !keptAll ? m_documentNotKept.last().Source
+                                   : !doc->DataAccess().NewFile() ? doc->DataAccess().FileName()
                                                                   : m_documentKeptSource;
-    QStringList why = keptAll ? notStored : notStored + m_documentNotKept.last().Why.split(QLatin1Char('\n'));
-    if (keptAll)
-        why << QStringLiteral("残したファイル '") + kept + QStringLiteral("' には、これらの変更は含まれていません。");
-    return SessionKeepFailedText(source, why.join(QLatin1Char('\n')));
+            QStringList why = keptAll ? notStored : notStored + m_documentNotKept.last().Why.split(QLatin1Char('\n'));
+            if (keptAll)
+                why << QStringLiteral("残したファイル '") + kept + QStringLiteral("' には、これらの変更は含まれていません。");
+            words << SessionKeepFailedText(DocumentWhose(source), why.join(QLatin1Char('\n')), DocumentThen());
+        }
+    }
+    // The master-data dialog's edits, kept by the close already or now.
+    QStringList dialogWhy = m_closeDialogNotKept;
+    if (!m_closeKeptDialog)
+        KeepMasterDataDialogEdits(&dialogWhy);
+    if (!dialogWhy.isEmpty())
+        words << SessionKeepFailedText(QStringLiteral("マスターデータの設定"), dialogWhy.join(QLatin1Char('\n')),
+                                       QStringLiteral("マスターデータの設定で変更を保存してから、もう一度ログアウトしてください。"));
+    return words.join(QStringLiteral("\n\n"));
 }
 
-QString frmMain::SessionKeepFailedText(const QString& Source, const QString& Why)
+QString frmMain::DocumentWhose(const QString& Source)
 {
-    const QString whose =
-        Source.isEmpty() ? QStringLiteral("新しい文書") : QStringLiteral("文書 '") + Source + QStringLiteral("' ");
-    return QStringLiteral("ログアウトなどセッションの終了に備えて、") + whose
+    return Source.isEmpty() ? QStringLiteral("新しい文書") : QStringLiteral("文書 '") + Source + QStringLiteral("' ");
+}
+
+QString frmMain::DocumentThen()
+{
+    return QStringLiteral("文書を保存してから、もう一度ログアウトしてください。");
+}
+
+QString frmMain::SessionKeepFailedText(const QString& Whose, const QString& Why, const QString& Then)
+{
+    return QStringLiteral("ログアウトなどセッションの終了に備えて、") + Whose
            + QStringLiteral("の保存されていない変更を残そうとしましたが、残せませんでした。\n\n") + Why
-           + QStringLiteral("\n\nセッションマネージャーには変更を残せなかったことを伝え、ログアウトの途中であれば取り消すよう求めました。"
-                            "文書を保存してから、もう一度ログアウトしてください。");
+           + QStringLiteral("\n\nセッションマネージャーには変更を残せなかったことを伝え、ログアウトの途中であれば取り消すよう求めました。")
+           + Then;
 }
 
 void frmMain::closeEvent(QCloseEvent* Event)

@@ -145,7 +145,8 @@ public:
     // dialog's question about its own unsaved edits is answered No: they
     // were never called saved); the open document's edits are kept first,
     // where the next start offers them, before any window closes (after a
-    // run that is on has been cancelled and has returned); modal windows are
+    // run that is on has been cancelled and has returned), and so are the
+    // master-data dialog's (KeepMasterDataDialogEdits); modal windows are
     // closed; and once every nested loop has returned, the window closes and
     // saves the data files as at every exit. During the start, the start
     // ends at its next step with no question: a request that has come is
@@ -161,17 +162,29 @@ public:
     // The session manager asks for the program's data before a logout that
     // may still be cancelled, or to save the session: the open document's
     // edits are kept where the next start offers them (replacing those this
-    // run kept before), and the program goes on, the document still
-    // modified. A save or a release of the document drops them. Empty when
-    // the edits are where the next start finds them (or there are none);
-    // else the word that tells the user that they are not, and why
-    // (SessionKeepFailedText).
+    // run kept before), and so are those of the master-data dialog when it
+    // is open (KeepMasterDataDialogEdits), and the program goes on, the
+    // document still modified, the dialog open. A save or a release of the
+    // document drops its kept file, the dialog's close (its edits saved or
+    // given up) the dialog's. Whatever the program is doing: during the
+    // start the user has made no edit yet (what is open modified is the
+    // content of a kept file it took, which stays listed until saved); a
+    // run (a calculation, an output) works on the document and its model,
+    // so a modified document's edits cannot be stored then and the keep
+    // fails; once an unattended close has kept the edits, its keep's
+    // outcome answers. Empty when the edits are where the next start finds
+    // them (or there are none); else the word that tells the user that they
+    // are not, and why (SessionKeepFailedText).
     QString CommitSessionData();
-    // The word of a commit request whose keep failed: the edits of the
-    // document Source ("" for a new one) are in no file the next start
-    // finds, for the reasons Why (lines), the session manager was told so,
-    // and a logout under way asked to be cancelled.
-    static QString SessionKeepFailedText(const QString& Source, const QString& Why);
+    // The word of a commit request whose keep failed: the edits of Whose
+    // (the document, "文書 'name' " or "新しい文書", or the master-data
+    // dialog) are in no file the next start finds, for the reasons Why
+    // (lines), the session manager was told so, and a logout under way
+    // asked to be cancelled; Then says what to do before the next logout.
+    static QString SessionKeepFailedText(const QString& Whose, const QString& Why, const QString& Then);
+    // Whose of the document Source ("" for a new one) and Then for it.
+    static QString DocumentWhose(const QString& Source);
+    static QString DocumentThen();
     // The status bar's word when the user's close stopped because the open
     // page refused an entry (its own word says which).
     static QString CloseRefusedText();
@@ -283,6 +296,23 @@ private:
 
     // frmMainDataFiles.cpp
     bool OpenDataFiles();
+    // The master-data dialog's edits not saved yet (the dialog that
+    // modMasterDataDialog runs now; an editor open on a cell ends first):
+    // each data file they concern is copied with them, written as the
+    // dialog's save would write them, into a file of kept edits beside it
+    // (or, when that folder cannot take it, in the temporary folder) and
+    // listed as the kept edits of a failed save are, so that the next start
+    // offers it; the open files and the dialog stay as they are. The file
+    // this run kept before for the dialog of the same data file goes once
+    // the new one holds its edits. A row the dialog's save would refuse
+    // keeps its file's edits from being kept (its word says which). True
+    // when every edit is in such a file (or there is none); else Why has
+    // the lines that say which were not kept and why, and the log too (an
+    // unattended close records them for the next start, as a document's).
+    bool KeepMasterDataDialogEdits(QStringList* Why = nullptr);
+    // The dialog has closed, its edits saved or given up: the files of them
+    // this run kept go, with their entries.
+    void DropMasterDataDialogKept();
     void CloseDataFiles();
     // Saves the master (Master) or the user data when modified; Closing at
     // exit.
@@ -413,6 +443,13 @@ private:
     // the edits, whatever their times, also one whose removal the settings
     // refused once.
     QList<modKeptEdits::NotKept> m_documentNotKept;
+    // The files of the master-data dialog's edits this run kept (the list
+    // of kept edits each is in, and the file).
+    QList<std::pair<const char*, QString>> m_dialogKept;
+    // An unattended close has kept the dialog's edits, and why those it
+    // could not keep were not (empty when it kept them all).
+    bool m_closeKeptDialog = false;
+    QStringList m_closeDialogNotKept;
     // The close request under way (CloseUnattended, EndRequested), if any.
     enum class CloseRequest { None, Unattended, User };
     CloseRequest m_closeRequest = CloseRequest::None;

@@ -5,6 +5,7 @@
 #include "app/UnseenMessages.h"
 #include "app/frmMain.h"
 #include "app/modKeptEdits.h"
+#include "app/modMasterDataDialog.h"
 #include "app/modUserDataFiles.h"
 #include "data/RegistryListLock.h"
 #include "data/TempFileRecords.h"
@@ -12,6 +13,7 @@
 #include "data/clsDataMaster.h"
 #include "data/clsDataUser.h"
 #include "data/clsRegistry.h"
+#include "pages/data/frmマスターデータ.h"
 #include "platform/DaoDatabase.h"
 #include "platform/DaoError.h"
 #include "platform/FileShareLock.h"
@@ -21,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -85,6 +88,58 @@ QString errorText(const std::exception_ptr& error)
     }
 }
 
+// Makes a file that keeps edits of the data file of Access: beside the file
+// when that folder takes it, else in the temporary folder that holds its
+// working copy; Write fills the file made (InTemp: the one in the temporary
+// folder) and raises when it cannot. The file, or "" when no place took it;
+// Why then has a line for each place that refused, Failure the last error
+// raised.
+QString keepInFileOfItsOwn(clsDataAccess& access, const QDateTime& now,
+                           const std::function<void(const QString& Keep, bool InTemp)>& Write, QStringList& why,
+                           std::exception_ptr& failure)
+{
+    const QFileInfo target(access.FileName());
+    const QString label = QStringLiteral("unsaved");
+    QStringList folders{target.absolutePath()};
+    if (!access.TempFileName().isEmpty())
+        folders << QFileInfo(access.TempFileName()).absolutePath();
+    for (const QString& folder : folders) {
+        int error = 0;
+        const QString keep = modUserDataFiles::CreateKeepFile(folder, target.filePath(), label, now, &error);
+        if (keep.isEmpty()) {
+            why << QLatin1Char('\'') + folder + QStringLiteral("' にファイルを作成できません。")
+                       + (error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QString());
+            continue;
+        }
+        try {
+            Write(keep, folder != folders.first());
+            return keep;
+        } catch (...) {
+            failure = std::current_exception();
+            why << errorText(failure);
+            QFile::remove(keep);
+        }
+    }
+    return QString();
+}
+
+// Edits of the data file of Access that no place took at an unattended
+// close (Why: a line a place, or the cause), recorded as a document's are,
+// so that the next start names them once: a record of the settings, and an
+// empty "<name>.notkept-<date>-<time>.<extension>" in the temporary folder
+// should the settings not take it.
+void recordNotKept(const clsDataAccess& access, clsRegistry& registry, const QDateTime& now, QStringList why)
+{
+    why.removeAll(QString());
+    modKeptEdits::AddNotKept(registry, modKeptEdits::DocumentNotKeptValueName,
+                             {now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")), access.FileName(),
+                              why.join(QLatin1Char('\n'))});
+    const QString tempFolder =
+        access.TempFileName().isEmpty() ? registry.TempFolder() : QFileInfo(access.TempFileName()).absolutePath();
+    modUserDataFiles::CreateKeepFile(tempFolder, access.FileName(), QString::fromLatin1(modKeptEdits::NotKeptMarkLabel),
+                                     now);
+}
+
 // Saves one modified data file back to its own file: at each save of the
 // user's edits during the run (Closing false; the file stays open) and at
 // exit (Closing true). When the save fails (the handle has offered Retry
@@ -100,10 +155,7 @@ QString errorText(const std::exception_ptr& error)
 // entry, so that a run that ends before offers it again. The entries of
 // other kept files (one the user declined at the start) stay as they are.
 // Unseen: the close's words go to the log only (an unattended close); edits
-// kept nowhere are then recorded as a document's are, so that the next
-// start names them once: a record of the settings, and an empty
-// "<name>.notkept-<date>-<time>.<extension>" in the temporary folder should
-// the settings not take it.
+// kept nowhere are then recorded (recordNotKept).
 void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedValue, QString& taken, bool closing,
               bool unseen)
 {
@@ -127,53 +179,19 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
     // The kept file is created under a name no other file has (another
     // instance may keep edits of the same file in the same second), and the
     // message names the file actually written.
-    const QFileInfo target(access.FileName());
     const QDateTime now = QDateTime::currentDateTime();
-    const QString label = QStringLiteral("unsaved");
     std::exception_ptr failure;
     // Why each place did not take them, one line a place.
     QStringList why;
-    const auto refused = [&](const QString& folder, int error) {
-        why << QLatin1Char('\'') + folder + QStringLiteral("' にファイルを作成できません。")
-                   + (error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QString());
-    };
-    int error = 0;
-    QString keep = modUserDataFiles::CreateKeepFile(target.absolutePath(), target.filePath(), label, now, &error);
-    bool kept = false;
-    if (keep.isEmpty())
-        refused(target.absolutePath(), error);
-    else {
-        try {
-            access.WriteCopy(keep);
-            kept = true;
-        } catch (...) {
-            failure = std::current_exception();
-            why << errorText(failure);
-            QFile::remove(keep);
-        }
-    }
-    const QString tempFolder =
-        access.TempFileName().isEmpty() ? registry.TempFolder() : QFileInfo(access.TempFileName()).absolutePath();
-    if (!kept && !access.TempFileName().isEmpty()) {
-        keep = modUserDataFiles::CreateKeepFile(tempFolder, target.filePath(), label, now, &error);
-        if (keep.isEmpty())
-            refused(tempFolder, error);
-        else {
-            try {
-                if (closing)
-                    access.KeepWorkingCopy(keep);
-                else
-                    access.WriteCopy(keep);
-                kept = true;
-            } catch (...) {
-                failure = std::current_exception();
-                why << errorText(failure);
-                QFile::remove(keep);
-            }
-        }
-    }
-    if (!kept)
-        keep.clear();
+    QString keep = keepInFileOfItsOwn(
+        access, now,
+        [&](const QString& Keep, bool InTemp) {
+            if (closing && InTemp)
+                access.KeepWorkingCopy(Keep);
+            else
+                access.WriteCopy(Keep);
+        },
+        why, failure);
     if (!keep.isEmpty()) {
         if (keep != taken)
             dropTaken();
@@ -192,19 +210,14 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
         MsgBox(QLatin1Char('\'') + access.FileName()
                    + QStringLiteral("' を保存できませんでした。\n\n変更した内容を残すこともできませんでした。") + reason,
                MessageBoxService::Critical);
-        if (unseen) {
-            why.removeAll(QString());
-            modKeptEdits::AddNotKept(registry, modKeptEdits::DocumentNotKeptValueName,
-                                     {now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")), access.FileName(),
-                                      why.join(QLatin1Char('\n'))});
-            modUserDataFiles::CreateKeepFile(tempFolder, target.filePath(), QString::fromLatin1(modKeptEdits::NotKeptMarkLabel),
-                                             now);
-        }
+        if (unseen)
+            recordNotKept(access, registry, now, why);
     }
 }
 
 // Opens a per-user data file. When earlier runs kept edits of it that
-// they could not save, the user chooses for each, the newest first, whether
+// were not saved (a save that failed, the master-data dialog's edits at the
+// end of the session), the user chooses for each, the newest first, whether
 // to go on with it; the offer says when they were kept and, when the file
 // was saved after that, that those later changes are replaced:
 // - Yes: the kept file's content opens in place of the file's and counts as
@@ -261,7 +274,7 @@ bool openDataFile(clsDataAccess& access, const QString& path, clsRegistry& regis
             replaced = QStringLiteral("保存すると、保存されている内容を置き換えます。この変更を残した後 (")
                        + timeText(savedTime) + QStringLiteral(") に保存された変更は失われます。");
         const auto answer = MsgBox(
-            QStringLiteral("前回の終了時に保存できなかった '") + path + QStringLiteral("' の変更 (") + timeText(keptTime)
+            QStringLiteral("前回の終了時に保存されていなかった '") + path + QStringLiteral("' の変更 (") + timeText(keptTime)
                 + QStringLiteral(") が '") + kept + QStringLiteral("' に残っています。\n\nこの内容で開きますか?\n(はい: ")
                 + replaced
                 + QStringLiteral(
@@ -568,6 +581,96 @@ void frmMain::SaveDataFiles()
         return;
     SaveDataFile(true, false);
     SaveDataFile(false, false);
+}
+
+bool frmMain::KeepMasterDataDialogEdits(QStringList* Why)
+{
+    frmマスターデータ* dialog = modMasterDataDialog::Shown();
+    if (!dialog)
+        return true;
+    dialog->EndCellEdit();
+    if (!dialog->HasChanges())
+        return true;
+    clsDataMaster* master = clsDataMaster::Current();
+    clsDataUser* user = clsDataUser::Current();
+    struct Part
+    {
+        clsDataAccess* Access;
+        const char* List;
+        bool Districts;
+    };
+    QList<Part> parts;
+    if (master && !master->DataAccess().ReadOnly() && dialog->DistrictsChanged())
+        parts << Part{&master->DataAccess(), kMasterUnsaved, true};
+    if (user && !user->DataAccess().ReadOnly() && dialog->UserRowsChanged())
+        parts << Part{&user->DataAccess(), kUserDataUnsaved, false};
+    const QDateTime now = QDateTime::currentDateTime();
+    const bool unattended = m_closeRequest == CloseRequest::Unattended;
+    bool all = true;
+    QStringList lines;
+    for (const Part& part : parts) {
+        clsDataAccess& access = *part.Access;
+        const QString whose = QStringLiteral("マスターデータの設定で '") + access.FileName() + QStringLiteral("' に");
+        QStringList why;
+        QString keep;
+        // A row that the dialog's save would refuse is not written into a
+        // file that the next start takes as the user's data.
+        if (const QString fault = dialog->FirstFaultText(part.Districts, !part.Districts); !fault.isEmpty()) {
+            why << QStringLiteral("保存できない入力があります。") + fault;
+        } else {
+            std::exception_ptr failure;
+            keep = keepInFileOfItsOwn(
+                access, now,
+                [&](const QString& Keep, bool) {
+                    access.WriteCopy(Keep);
+                    DaoDatabase copy = DaoDatabase::Open(Keep);
+                    try {
+                        dialog->WriteEditsInto(part.Districts ? copy : DaoDatabase(),
+                                               part.Districts ? DaoDatabase() : copy);
+                        copy.Close();
+                    } catch (...) {
+                        copy.Discard();
+                        throw;
+                    }
+                },
+                why, failure);
+        }
+        if (keep.isEmpty()) {
+            all = false;
+            const QStringList failed = QStringList{whose + QStringLiteral("加えた保存されていない変更を残せませんでした。")} + why;
+            lines << failed;
+            qWarning().noquote() << failed.join(QLatin1Char('\n'));
+            // An unattended close names them at the next start.
+            if (unattended)
+                recordNotKept(access, m_registry, now, why);
+            continue;
+        }
+        modKeptEdits::Add(m_registry, part.List, {keep, access.FileName()});
+        qWarning().noquote() << whose + QStringLiteral("加えた保存されていない変更を '") + keep
+                                    + QStringLiteral("' に残しました。");
+        // The file kept before for the dialog of the same data file goes:
+        // this one holds its edits and any made since.
+        for (qsizetype i = m_dialogKept.size() - 1; i >= 0; --i) {
+            if (std::strcmp(m_dialogKept[i].first, part.List) != 0)
+                continue;
+            QFile::remove(m_dialogKept[i].second);
+            modKeptEdits::Remove(m_registry, part.List, m_dialogKept[i].second);
+            m_dialogKept.removeAt(i);
+        }
+        m_dialogKept.append({part.List, keep});
+    }
+    if (Why)
+        *Why = lines;
+    return all;
+}
+
+void frmMain::DropMasterDataDialogKept()
+{
+    for (const auto& [list, kept] : std::as_const(m_dialogKept)) {
+        QFile::remove(kept);
+        modKeptEdits::Remove(m_registry, list, kept);
+    }
+    m_dialogKept.clear();
 }
 
 void frmMain::CloseDataFiles()

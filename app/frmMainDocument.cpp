@@ -758,7 +758,7 @@ void frmMain::OfferKeptDocuments()
                          + QStringLiteral(")\n残せる場所も、その記録を書き込む場所もありませんでした。");
     }
     if (!lostLines.isEmpty()) {
-        MsgBox(QStringLiteral("前回、保存されていなかった次の変更は、残せる場所がなかったため残せませんでした。\n\n")
+        MsgBox(QStringLiteral("前回、保存されていなかった次の変更は、残せませんでした。\n\n")
                    + lostLines.join(QStringLiteral("\n\n")),
                MessageBoxService::Exclamation);
     }

@@ -77,7 +77,12 @@ void frmMain::mnuToolMasterData_Click()
         return;
     modUtilityForm::SetBusyPointer(true);
     modUtilityForm::SetBusyPointer(false);
-    if (m_services.MasterDataDialog(this))
+    const bool changed = m_services.MasterDataDialog(this);
+    // Its edits are saved or given up now; what the session's end kept of
+    // them goes, unless it is the close that keeps them for the next start.
+    if (m_closeRequest != CloseRequest::Unattended)
+        DropMasterDataDialogKept();
+    if (changed)
         RaiseMasterDataChanged();
 }
 

@@ -7,6 +7,8 @@
 #include "pages/data/frmマスターデータ.h"
 #include "ui/modUtilityFormWidgets.h"
 
+#include <QPointer>
+
 #include <memory>
 
 namespace modMasterDataDialog {
@@ -41,7 +43,18 @@ private:
     bool m_ok = false;
 };
 
+QPointer<frmマスターデータ>& shown()
+{
+    static QPointer<frmマスターデータ> dialog;
+    return dialog;
+}
+
 } // namespace
+
+frmマスターデータ* Shown()
+{
+    return shown().data();
+}
 
 bool Run(QWidget* Owner)
 {
@@ -50,7 +63,9 @@ bool Run(QWidget* Owner)
     dialog.setPickerFactory([](QWidget* PickerOwner) { return std::make_unique<PicturePicker>(PickerOwner); });
     dialog.Load();
     modUtilityForm::SetBusyPointer(false);
+    shown() = &dialog;
     dialog.exec();
+    shown() = nullptr;
     const bool changed = dialog.DataChanged();
     dialog.Unload();
     // The dialog's save is a save: the per-user files are written now.

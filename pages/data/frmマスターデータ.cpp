@@ -365,24 +365,39 @@ bool frmマスターデータ::CloseClick()
     return true;
 }
 
-QStringList frmマスターデータ::GridTexts() const
+QStringList frmマスターデータ::GridTexts(const FlexGrid* Grid)
 {
-    QStringList texts;
-    for (const FlexGrid* g : {fgAreaPoint, fgGlassClass, fgMaterial}) {
-        texts << QString::number(g->Rows());
-        for (int r = g->FixedRows(); r < g->Rows(); ++r) {
-            QStringList row{g->RowData(r).toString()};
-            for (int c = 0; c < g->Cols(); ++c)
-                row << g->TextMatrix(r, c);
-            texts << row.join(QLatin1Char('\t'));
-        }
+    QStringList texts{QString::number(Grid->Rows())};
+    for (int r = Grid->FixedRows(); r < Grid->Rows(); ++r) {
+        QStringList row{Grid->RowData(r).toString()};
+        for (int c = 0; c < Grid->Cols(); ++c)
+            row << Grid->TextMatrix(r, c);
+        texts << row.join(QLatin1Char('\t'));
     }
     return texts;
+}
+
+QStringList frmマスターデータ::GridTexts() const
+{
+    return GridTexts(fgAreaPoint) + GridTexts(fgGlassClass) + GridTexts(fgMaterial);
 }
 
 bool frmマスターデータ::HasChanges() const
 {
     return m_loaded && GridTexts() != m_storedTexts;
+}
+
+bool frmマスターデータ::DistrictsChanged() const
+{
+    // The districts' rows lead the stored texts.
+    const QStringList districts = GridTexts(fgAreaPoint);
+    return m_loaded && m_storedTexts.mid(0, districts.size()) != districts;
+}
+
+bool frmマスターデータ::UserRowsChanged() const
+{
+    const qsizetype districts = m_storedTexts.value(0).toInt() - fgAreaPoint->FixedRows() + 1;
+    return m_loaded && m_storedTexts.mid(districts) != GridTexts(fgGlassClass) + GridTexts(fgMaterial);
 }
 
 void frmマスターデータ::closeEvent(QCloseEvent* Event)

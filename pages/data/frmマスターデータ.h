@@ -49,9 +49,18 @@
 // districts are written. An error of a data file is reported and the dialog
 // stays open with its edits.
 //
+// Edits kept for a later start: at the end of the session (a logout) the
+// edits not saved yet are neither saved nor given up unsaid; the program
+// writes them, as a save would, into copies of the data files that the
+// next start offers (WriteEditsInto), while the dialog, its grids and the
+// open files stay as they are.
+//
 // The shared formula evaluator: Load sets the sample variables "to" = 32
 // and "tr" = 26 on it and Unload gives it back its variables as they were at
 // Load, so that an open indoor-data page keeps evaluating with its own.
+
+#include "pages/data/MasterDataTables.h"
+#include "platform/DaoDatabase.h"
 
 #include <QDialog>
 #include <QHash>
@@ -132,6 +141,22 @@ public:
     // The grids' rows (IDs and cell texts) differ from those of the load or
     // the last save.
     bool HasChanges() const;
+    // An editor open on a cell ends as a move to another cell ends it, so
+    // that its text counts among the rows.
+    void EndCellEdit();
+    // Which files the edits not saved concern: the districts (the master
+    // data), the glass classes and materials (the user data).
+    bool DistrictsChanged() const;
+    bool UserRowsChanged() const;
+    // The save's word on the first faulty cell of the rows it would write,
+    // of the districts and of the user's rows ("" when there is none).
+    QString FirstFaultText(bool Districts, bool UserRows) const;
+    // Writes the rows as the save would, into Master (the districts) and
+    // User (the user's glass classes and materials), each a handle to
+    // nothing when not to be written: copies of the data files, not the
+    // open ones. The grids and the open files stay as they are. Raises what
+    // the table engine raises.
+    void WriteEditsInto(DaoDatabase Master, DaoDatabase User) const;
     // Asks, checks and saves (see above); false when the dialog must stay open.
     bool SaveData();
     // The first activation (also run by the window's activation).
@@ -163,9 +188,30 @@ private:
     void PopupMenuShow();
     void ApplyEditMenu();
     void MenuItemClick(const QString& Key);
-    // The rows of the three grids: the row count of each grid, then per row
-    // its ID and cell texts.
+    // The rows of a grid: its row count, then per row its ID and cell
+    // texts; GridTexts those of the three grids.
+    static QStringList GridTexts(const FlexGrid* Grid);
     QStringList GridTexts() const;
+    // The rows as a save writes them.
+    struct Rows
+    {
+        QList<MasterDataTables::DistrictRow> Districts;
+        QList<MasterDataTables::Row> Glass;
+        QList<MasterDataTables::Row> Materials;
+    };
+    Rows RowsToWrite() const;
+    // The first faulty cell of the rows a save writes (of the districts, of
+    // the user's rows).
+    struct RowFault
+    {
+        FlexGrid* Grid = nullptr;
+        int Tab = 0;
+        int Row = 0;
+        int Col = 0;
+        QString Reason;
+    };
+    std::optional<RowFault> FirstFault(bool Districts, bool UserRows) const;
+    QString FaultText(const RowFault& Fault) const;
 
     // frmマスターデータGrids.cpp
     void InitGrids();

@@ -666,43 +666,66 @@ void frmマスターデータ::ShowMaterialPictureSelect(int Row, int Col)
 
 // ==================================================================== save
 
-bool frmマスターデータ::CheckRows()
+std::optional<frmマスターデータ::RowFault> frmマスターデータ::FirstFault(bool Districts, bool UserRows) const
 {
-    auto report = [this](FlexGrid* g, int tab, int row, int col, const QString& reason) {
-        const MasterDataTables::Column& c = LayoutOf(g, *this).Columns.value(col);
-        const QString caption = c.Group.isEmpty() ? c.Caption : c.Group + QLatin1Char(' ') + c.Caption;
-        MsgBox(MasterDataCheck::FaultMessage(tabPage->tabText(tab - 1), row - g->FixedRows() + 1, caption, reason),
-               MessageBoxService::Exclamation);
-        SelectTab(tab);
-        g->Select(row, col);
-        g->ShowCell(row, col);
-        g->setFocus();
-        return false;
-    };
     auto texts = [](FlexGrid* g, int row) {
         QStringList t;
         for (int c = g->FixedCols() == 0 ? 1 : g->FixedCols(); c < g->Cols(); ++c)
             t << g->TextMatrix(row, c);
         return t;
     };
-    for (int r = fgAreaPoint->FixedRows(); r < fgAreaPoint->Rows(); ++r)
+    for (int r = fgAreaPoint->FixedRows(); Districts && r < fgAreaPoint->Rows(); ++r)
         if (auto f = MasterDataCheck::CheckDistrictRow(texts(fgAreaPoint, r)))
-            return report(fgAreaPoint, 1, r, f->Column, f->Reason);
-    if (!UserDataWritable())
-        return true;
+            return RowFault{fgAreaPoint, 1, r, f->Column, f->Reason};
+    if (!UserRows || !UserDataWritable())
+        return std::nullopt;
     for (int r = fgGlassClass->FixedRows(); r < fgGlassClass->Rows(); ++r) {
         if (IsSuppliedRow(fgGlassClass, r) || !Wrapper(fgGlassClass)->RowHasData(r))
             continue;
         if (auto f = MasterDataCheck::CheckGlassRow(texts(fgGlassClass, r)))
-            return report(fgGlassClass, 2, r, f->Column, f->Reason);
+            return RowFault{fgGlassClass, 2, r, f->Column, f->Reason};
     }
     for (int r = fgMaterial->FixedRows(); r < fgMaterial->Rows(); ++r) {
         if (IsSuppliedRow(fgMaterial, r) || !Wrapper(fgMaterial)->RowHasData(r))
             continue;
         if (auto f = MasterDataCheck::CheckMaterialRow(texts(fgMaterial, r)))
-            return report(fgMaterial, 3, r, f->Column, f->Reason);
+            return RowFault{fgMaterial, 3, r, f->Column, f->Reason};
     }
-    return true;
+    return std::nullopt;
+}
+
+QString frmマスターデータ::FaultText(const RowFault& Fault) const
+{
+    const MasterDataTables::Column& c = LayoutOf(Fault.Grid, *this).Columns.value(Fault.Col);
+    const QString caption = c.Group.isEmpty() ? c.Caption : c.Group + QLatin1Char(' ') + c.Caption;
+    return MasterDataCheck::FaultMessage(tabPage->tabText(Fault.Tab - 1), Fault.Row - Fault.Grid->FixedRows() + 1,
+                                         caption, Fault.Reason);
+}
+
+QString frmマスターデータ::FirstFaultText(bool Districts, bool UserRows) const
+{
+    const std::optional<RowFault> fault = FirstFault(Districts, UserRows);
+    return fault ? FaultText(*fault) : QString();
+}
+
+bool frmマスターデータ::CheckRows()
+{
+    const std::optional<RowFault> fault = FirstFault(true, true);
+    if (!fault)
+        return true;
+    MsgBox(FaultText(*fault), MessageBoxService::Exclamation);
+    SelectTab(fault->Tab);
+    fault->Grid->Select(fault->Row, fault->Col);
+    fault->Grid->ShowCell(fault->Row, fault->Col);
+    fault->Grid->setFocus();
+    return false;
+}
+
+void frmマスターデータ::EndCellEdit()
+{
+    for (FlexGrid* g : {fgAreaPoint, fgGlassClass, fgMaterial})
+        if (g->EditWindow() != nullptr)
+            g->setCol(g->Col());
 }
 
 bool frmマスターデータ::SaveData()
@@ -710,9 +733,7 @@ bool frmマスターデータ::SaveData()
     clsDataMaster* master = clsDataMaster::Current();
     if (!master || master->DataAccess().ReadOnly())
         return true;
-    for (FlexGrid* g : {fgAreaPoint, fgGlassClass, fgMaterial})
-        if (g->EditWindow() != nullptr)
-            g->setCol(g->Col());
+    EndCellEdit();
     // Changed means the tables differ from what was loaded or last saved:
     // a deletion answered No, or a row typed and deleted again, is none.
     if (!HasChanges())
@@ -741,10 +762,8 @@ bool frmマスターデータ::SaveData()
     return true;
 }
 
-void frmマスターデータ::WriteData()
+frmマスターデータ::Rows frmマスターデータ::RowsToWrite() const
 {
-    clsDataMaster* master = clsDataMaster::Current();
-    clsDataUser* user = UserDataWritable() ? clsDataUser::Current() : nullptr;
     auto rowsOf = [this](FlexGrid* g) {
         QList<MasterDataTables::Row> rows;
         for (int r = g->FixedRows(); r < g->Rows(); ++r) {
@@ -757,16 +776,47 @@ void frmマスターデータ::WriteData()
         }
         return rows;
     };
-    QList<MasterDataTables::DistrictRow> districts;
+    Rows rows;
     for (int r = fgAreaPoint->FixedRows(); r < fgAreaPoint->Rows(); ++r) {
         MasterDataTables::DistrictRow d;
         d.AreaPointID = fgAreaPoint->RowData(r).toInt();
         for (int c = 1; c < fgAreaPoint->Cols(); ++c)
             d.Sites << fgAreaPoint->TextMatrix(r, c);
-        districts << d;
+        rows.Districts << d;
     }
-    QList<MasterDataTables::Row> glass = rowsOf(fgGlassClass);
-    QList<MasterDataTables::Row> materials = rowsOf(fgMaterial);
+    rows.Glass = rowsOf(fgGlassClass);
+    rows.Materials = rowsOf(fgMaterial);
+    return rows;
+}
+
+void frmマスターデータ::WriteEditsInto(DaoDatabase Master, DaoDatabase User) const
+{
+    Rows rows = RowsToWrite();
+    if (Master) {
+        Batch batch(Master);
+        DaoRecordset districts = Master.OpenRecordset(QStringLiteral("気象地区"));
+        MasterDataTables::SaveDistricts(districts, rows.Districts);
+        districts.Close();
+    }
+    if (User) {
+        Batch batch(User);
+        DaoRecordset glass = User.OpenRecordset(QStringLiteral("ガラス種別"));
+        MasterDataTables::SaveUserRows(glass, MasterDataTables::GlassClasses(), rows.Glass);
+        glass.Close();
+        DaoRecordset materials = User.OpenRecordset(QStringLiteral("壁体材料"));
+        MasterDataTables::SaveUserRows(materials, MasterDataTables::Materials(), rows.Materials);
+        materials.Close();
+    }
+}
+
+void frmマスターデータ::WriteData()
+{
+    clsDataMaster* master = clsDataMaster::Current();
+    clsDataUser* user = UserDataWritable() ? clsDataUser::Current() : nullptr;
+    Rows rows = RowsToWrite();
+    const QList<MasterDataTables::DistrictRow>& districts = rows.Districts;
+    QList<MasterDataTables::Row>& glass = rows.Glass;
+    QList<MasterDataTables::Row>& materials = rows.Materials;
 
     // What the tables hold now, to be put back when a write fails: a save
     // changes both files or neither.

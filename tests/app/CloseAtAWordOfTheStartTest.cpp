@@ -88,6 +88,10 @@ TEST_F(CloseAtAWordOfTheStartTest, ACloseBeforeOrDuringTheKeptEditsQuestionEndsT
             ASSERT_EQ(keptDocuments().size(), 1);
             EXPECT_EQ(keptDocuments().first().Kept, keptFile);
             EXPECT_TRUE(QFileInfo::exists(keptFile));
+            // A round that failed names the fault: the others would only
+            // repeat it.
+            if (HasFailure())
+                return;
         }
     }
     messages.Answer({MessageBoxService::No});
@@ -134,6 +138,8 @@ TEST_F(CloseAtAWordOfTheStartTest, ACloseBetweenAWaitsEndAndItsWordEndsTheStart)
         run->setCap(30000);
         EXPECT_TRUE(run->endsWith(1)) << WholeProgramRole::Said(*run);
         EXPECT_TRUE(run->Shown().isEmpty()) << run->Shown().join(QLatin1Char('|')).toStdString();
+        if (HasFailure())
+            return;
     }
     if (withoutDisplay)
         GTEST_SKIP() << "the window manager's close was not tried: Xvfb is not installed (scripts/install-deps.sh "
@@ -168,6 +174,8 @@ TEST_F(CloseAtAWordOfTheStartTest, ACloseAsTheReadOnlyWordIsMadeEndsTheStartWith
         ASSERT_TRUE(run->heard("requested")) << WholeProgramRole::Said(*run);
         EXPECT_TRUE(run->endsWith(1)) << WholeProgramRole::Said(*run);
         EXPECT_TRUE(run->Shown().isEmpty()) << run->Shown().join(QLatin1Char('|')).toStdString();
+        if (HasFailure())
+            return;
     }
     EXPECT_FALSE(writer.ended()) << writer.Why().toStdString();
 }

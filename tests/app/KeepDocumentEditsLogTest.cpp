@@ -303,7 +303,7 @@ TEST_F(KeepDocumentEditsLogTest, EditsNoPlaceTakesAreNamedInTheLogAndAtTheNextSt
         start();
         ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
         const QString word = prompts().last();
-        EXPECT_TRUE(word.startsWith(S("前回、保存されていなかった次の変更は、残せる場所がなかったため残せませんでした。\n\n'")
+        EXPECT_TRUE(word.startsWith(S("前回、保存されていなかった次の変更は、残せませんでした。\n\n'")
                                     + file + S("' の変更 (")))
             << word.toStdString();
         EXPECT_GE(word.count(c.why), c.readOnly ? 2 : 3) << word.toStdString();
@@ -543,7 +543,7 @@ TEST(KeepDocumentEditsLogRole, DISABLED_Run)
         GTEST_SKIP();
     WholeProgramRole::Steps steps;
     steps.Box = [](QMessageBox& box) {
-        if (box.text().contains(QString::fromUtf8("残せる場所がなかったため残せませんでした")))
+        if (box.text().contains(QString::fromUtf8("前回、保存されていなかった次の変更は、残せませんでした。")))
             TestChild::Tell("word");
     };
     WholeProgramRole::Run(steps);

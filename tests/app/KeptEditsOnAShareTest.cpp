@@ -112,7 +112,7 @@ protected:
         const QString masterFile = QDir(UserFolder).filePath(QStringLiteral("KelMaster.qvdat"));
         if (CopiesTaken) {
             ASSERT_EQ(shown.size(), 1) << all.toStdString();
-            EXPECT_TRUE(shown.first().startsWith(S("前回、保存されていなかった次の変更は、残せる場所がなかったため残せませんでした。")))
+            EXPECT_TRUE(shown.first().startsWith(S("前回、保存されていなかった次の変更は、残せませんでした。")))
                 << all.toStdString();
             EXPECT_EQ(shown.first().count(QLatin1Char('\'') + masterFile + S("' の変更 (")), 1) << all.toStdString();
             EXPECT_EQ(shown.first().count(S("文書 'office' の変更 (")), Document.isEmpty() ? 0 : 1) << all.toStdString();
@@ -121,7 +121,7 @@ protected:
         } else {
             ASSERT_EQ(shown.size(), Document.isEmpty() ? 1 : 2) << all.toStdString();
             EXPECT_FALSE(all.contains(S("残せませんでした"))) << all.toStdString();
-            EXPECT_TRUE(shown.first().startsWith(S("前回の終了時に保存できなかった '") + masterFile + S("' の変更 (")))
+            EXPECT_TRUE(shown.first().startsWith(S("前回の終了時に保存されていなかった '") + masterFile + S("' の変更 (")))
                 << all.toStdString();
             EXPECT_TRUE(shown.first().contains(QDir(tempFolderOf()).filePath(S("KelMaster.unsaved-"))))
                 << all.toStdString();
@@ -567,7 +567,7 @@ TEST_F(KeptEditsOnAShareTest, AFullDiskLeavesTheEditsInTheWorkingCopyForTheNextS
         ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
         const QString word = prompts().last();
         if (copyGone) {
-            EXPECT_TRUE(word.startsWith(S("前回、保存されていなかった次の変更は、残せる場所がなかったため残せませんでした。"
+            EXPECT_TRUE(word.startsWith(S("前回、保存されていなかった次の変更は、残せませんでした。"
                                           "\n\n文書 'office' の変更 (")))
                 << word.toStdString();
             EXPECT_EQ(word.count(S("の変更 (")), 1) << word.toStdString();
@@ -734,7 +734,7 @@ TEST_F(KeptEditsOnAShareTest, ARecordOfEditsAKeptFileOfItsTimeHoldsIsNotNamed)
         const qsizetype before = prompts().size();
         start();
         const QStringList shown = prompts().mid(before);
-        EXPECT_EQ(shown.filter(S("残せる場所がなかったため残せませんでした")).size(), c.named ? 1 : 0)
+        EXPECT_EQ(shown.filter(S("前回、保存されていなかった次の変更は、残せませんでした。")).size(), c.named ? 1 : 0)
             << shown.join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(shown.filter(QLatin1Char('\'') + keptFile + S("' に残っています。")).size(), 1)
             << shown.join(QLatin1Char('|')).toStdString();
@@ -776,7 +776,7 @@ TEST_F(KeptEditsOnAShareTest, AMarkOfEditsKeptNowhereNamesWhoseTheyWere)
         start();
         const QStringList shown = prompts().mid(before);
         ASSERT_EQ(shown.size(), 1) << shown.join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(shown.first().startsWith(S("前回、保存されていなかった次の変更は、残せる場所がなかったため残せませんでした。\n\n")
+        EXPECT_TRUE(shown.first().startsWith(S("前回、保存されていなかった次の変更は、残せませんでした。\n\n")
                                              + c.whose + S(" の変更 (2026/12/14 10:00:00)")))
             << shown.first().toStdString();
         ASSERT_TRUE(window->close());

@@ -13,6 +13,7 @@
 
 #include "DocumentAzimuthEdit.h"
 #include "MainWindowFixture.h"
+#include "MasterDataDialogEdit.h"
 #include "OneDisk.h"
 #include "WholeProgramRole.h"
 
@@ -48,6 +49,10 @@ namespace {
 
 // The document the role opens ("" for a new one).
 constexpr const char* kDocumentEnv = "KEL_LOGOUT_ROLE_DOCUMENT";
+// What else the role has open with its edited document: "dialog" the
+// master-data dialog with an edit not saved, "run" a run (a calculation)
+// under way; "" nothing.
+constexpr const char* kOpenEnv = "KEL_LOGOUT_ROLE_OPEN";
 
 // The session manager of the routine below: one client at a time.
 struct ScriptedManager
@@ -279,14 +284,16 @@ protected:
     // the folder Folder, with the settings Settings), with an edited
     // document (the document Document, when given): it has told "ready".
     // It may show Boxes message boxes.
+    // Open: what else it has open (kOpenEnv).
     void startEditedProgram(const QString& Folder = QString(), const QString& Settings = QString(),
-                            const QString& Document = QString(), int Boxes = 0)
+                            const QString& Document = QString(), int Boxes = 0, const QString& Open = QString())
     {
         QFile address(path(QStringLiteral("session-manager")));
         ASSERT_TRUE(address.open(QIODevice::ReadOnly));
         QProcessEnvironment env = m_display->Environment();
         env.insert(QStringLiteral("SESSION_MANAGER"), QString::fromLatin1(address.readAll()));
         env.insert(QString::fromLatin1(kDocumentEnv), Document);
+        env.insert(QString::fromLatin1(kOpenEnv), Open);
         if (!Settings.isEmpty())
             env.insert(QString::fromLatin1(WholeProgramRole::kSettingsEnv), Settings);
         m_program = WholeProgramRole::Launch(QStringLiteral("SessionManagerRole.DISABLED_Run"),
@@ -294,6 +301,15 @@ protected:
                                              env);
         ASSERT_TRUE(m_program->heard("ready")) << WholeProgramRole::Said(*m_program);
         ASSERT_TRUE(m_manager->heard("registered")) << m_manager->Output().toStdString();
+    }
+
+    // The manager's word on the program's Nth save: "saved" or "save-failed"
+    // (the first of them it tells, so that the other fails at once).
+    QString saveAnswer(int N)
+    {
+        const std::string saved = "saved" + std::to_string(N), failed = "save-failed" + std::to_string(N);
+        const QString word = m_manager->heardFirst({saved.c_str(), failed.c_str()});
+        return word.left(word.size() - QString::number(N).size());
     }
 
     std::unique_ptr<TestDisplay> m_display;
@@ -308,7 +324,7 @@ TEST_F(SessionManagerLogoutTest, ALogoutEndsTheProgramWithNoQuestionAndTheNextSt
 {
     startEditedProgram();
     m_manager->tell("logout");
-    ASSERT_TRUE(m_manager->heard("saved1")) << m_manager->Output().toStdString();
+    ASSERT_EQ(saveAnswer(1), QStringLiteral("saved")) << m_manager->Output().toStdString();
     EXPECT_EQ(keptDocuments().size(), 1);
     m_manager->tell("die");
     // A question shown fails the wait at once, with its text.
@@ -329,12 +345,12 @@ TEST_F(SessionManagerLogoutTest, ACancelledLogoutLeavesTheProgramRunningWithTheE
 {
     startEditedProgram();
     m_manager->tell("logout");
-    ASSERT_TRUE(m_manager->heard("saved1")) << m_manager->Output().toStdString();
+    ASSERT_EQ(saveAnswer(1), QStringLiteral("saved")) << m_manager->Output().toStdString();
     m_manager->tell("cancel");
     ASSERT_TRUE(m_manager->heard("cancelled"));
     // The program has had the cancel once it answers the next save.
     m_manager->tell("checkpoint");
-    ASSERT_TRUE(m_manager->heard("saved2")) << m_manager->Output().toStdString();
+    ASSERT_EQ(saveAnswer(2), QStringLiteral("saved")) << m_manager->Output().toStdString();
     m_program->tell("still");
     EXPECT_TRUE(m_program->heard("running")) << WholeProgramRole::Said(*m_program);
     EXPECT_TRUE(m_program->Shown().isEmpty()) << m_program->Shown().join(QLatin1Char('|')).toStdString();
@@ -369,14 +385,14 @@ TEST_F(SessionManagerLogoutTest, ASaveWhoseKeepFailsIsAnsweredAsAFailure)
         SCOPED_TRACE(c.how);
         const QString disk = path(QStringLiteral("disk-") + QString::fromLatin1(c.logout));
         OneDisk oneDisk(disk);
-        if (const QString why = oneDisk.Up(); !why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
+        KEL_TEST_MOUNT_UP(oneDisk.Up());
         startEditedProgram(disk, oneDisk.Settings(), QString(), c.userAsked ? 1 : 0);
         ASSERT_FALSE(oneDisk.FillUp().isEmpty());
         m_manager->tell(c.logout);
-        ASSERT_TRUE(m_manager->heard("save-failed1")) << m_manager->Output().toStdString();
+        ASSERT_EQ(saveAnswer(1), QStringLiteral("save-failed")) << m_manager->Output().toStdString();
         if (c.userAsked) {
-            EXPECT_TRUE(m_manager->heard("cancel-asked")) << m_manager->Output().toStdString();
+            EXPECT_EQ(m_manager->heardFirst({"cancel-asked", "interacted"}), QStringLiteral("cancel-asked"))
+                << m_manager->Output().toStdString();
             // Told once the session manager has its answer.
             ASSERT_TRUE(m_program->heard("box")) << WholeProgramRole::Said(*m_program);
             ASSERT_EQ(m_program->Shown().size(), 1);
@@ -413,8 +429,7 @@ TEST_F(SessionManagerLogoutTest, ALogoutOnAFullDiskNamesNoEditsLostThatItKept)
 {
     const QString disk = path(QStringLiteral("disk"));
     OneDisk oneDisk(disk);
-    if (const QString why = oneDisk.Up(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
+    KEL_TEST_MOUNT_UP(oneDisk.Up());
     ASSERT_TRUE(QDir().mkpath(disk + QStringLiteral("/home/docs")));
     const QString file = disk + QStringLiteral("/home/docs/office.qvkel");
     start();
@@ -427,7 +442,7 @@ TEST_F(SessionManagerLogoutTest, ALogoutOnAFullDiskNamesNoEditsLostThatItKept)
     const QString almost = oneDisk.FillUp(QStringLiteral("filler"), 64 << 10);
     ASSERT_FALSE(almost.isEmpty());
     m_manager->tell("logout");
-    ASSERT_TRUE(m_manager->heard("save-failed1")) << m_manager->Output().toStdString();
+    ASSERT_EQ(saveAnswer(1), QStringLiteral("save-failed")) << m_manager->Output().toStdString();
     ASSERT_TRUE(m_program->heard("box")) << WholeProgramRole::Said(*m_program);
     EXPECT_TRUE(saysNotKept(m_program->Shown().value(0))) << m_program->Shown().value(0).toStdString();
     const QList<modKeptEdits::NotKept> recorded =
@@ -462,9 +477,50 @@ TEST_F(SessionManagerLogoutTest, ALogoutOnAFullDiskNamesNoEditsLostThatItKept)
     EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
 }
 
+// A logout with the master-data dialog open, an edit not saved in it, and
+// an edited document: the save is answered once every edit is kept, and a
+// session that then kills what is left (SIGKILL, as one that gives up
+// waiting does) loses none: the next start offers the master and the user
+// data's edits and the document's, and Yes opens them.
+TEST_F(SessionManagerLogoutTest, ALogoutWithTheMasterDataDialogOpenKeepsItsEditThroughAKill)
+{
+    startEditedProgram(QString(), QString(), QString(), 0, QStringLiteral("dialog"));
+    m_manager->tell("logout");
+    ASSERT_EQ(saveAnswer(1), QStringLiteral("saved")) << m_manager->Output().toStdString();
+    m_program->kill();
+    m_program.reset();
+
+    messages.Answer({MessageBoxService::Yes, MessageBoxService::Yes, MessageBoxService::Yes});
+    start();
+    ASSERT_EQ(prompts().size(), 3) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(MasterDataDialogEdit::SiteIn(clsDataMaster::Current()->rs気象地区.Clone()), MasterDataDialogEdit::Site);
+    EXPECT_EQ(MasterDataDialogEdit::LambdaIn(clsDataUser::Current()->rs壁体材料.Clone()), MasterDataDialogEdit::Lambda);
+    ASSERT_TRUE(document());
+    EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
+}
+
+// A logout while a run (a calculation) works on the edited document: the
+// edits cannot be stored then, so the save is answered as failed, the
+// logout's cancel asked, and the user told why.
+TEST_F(SessionManagerLogoutTest, ALogoutDuringARunIsAnsweredAsAFailure)
+{
+    startEditedProgram(QString(), QString(), QString(), 1, QStringLiteral("run"));
+    m_manager->tell("logout");
+    ASSERT_EQ(saveAnswer(1), QStringLiteral("save-failed")) << m_manager->Output().toStdString();
+    EXPECT_EQ(m_manager->heardFirst({"cancel-asked", "interacted"}), QStringLiteral("cancel-asked"))
+        << m_manager->Output().toStdString();
+    ASSERT_TRUE(m_program->heard("box")) << WholeProgramRole::Said(*m_program);
+    ASSERT_EQ(m_program->Shown().size(), 1);
+    EXPECT_TRUE(saysNotKept(m_program->Shown().first())) << m_program->Shown().first().toStdString();
+    EXPECT_TRUE(m_program->Shown().first().contains(QString::fromUtf8("計算や出力の実行中は、")))
+        << m_program->Shown().first().toStdString();
+    EXPECT_TRUE(keptDocuments().isEmpty());
+}
+
 // The role (run only as such, see SessionManagerLogoutTest): the whole
 // program on the test's folders, a document (the one the test names, else
-// a new one) edited once the start is over ("ready"). It tells each message
+// a new one) edited once the start is over, with what else kOpenEnv names
+// open ("ready"). It tells each message
 // box it shows (WholeProgramRole), and "box" once it shows, and
 // answers "still" with "running" while its window is shown with the edited
 // document and no modal window; otherwise it ends at once with exit code 3.
@@ -483,6 +539,26 @@ TEST(SessionManagerRole, DISABLED_Run)
             return;
         }
         TypeAzimuthCorrection(window, QStringLiteral("7"));
+        const QString open = qEnvironmentVariable(kOpenEnv);
+        if (open == QStringLiteral("dialog")) {
+            QTimer::singleShot(0, &window, [&window] {
+                QTimer::singleShot(0, [] {
+                    frmマスターデータ* dialog = MasterDataDialogEdit::Shown();
+                    if (!dialog) {
+                        TestChild::TellStuck(QStringLiteral("the master-data dialog did not show"));
+                        return;
+                    }
+                    MasterDataDialogEdit::Type(*dialog);
+                    TestChild::Tell("ready");
+                });
+                window.mnuToolMasterData_Click();
+            });
+            return;
+        }
+        // A run begins as the recalculation does: the page's entries stored
+        // into the document, the window busy.
+        if (open == QStringLiteral("run") && window.FileOperation()->Refresh())
+            window.SetBusy(true);
         TestChild::Tell("ready");
     };
     steps.Running = [answered = false](frmMain& window) mutable {

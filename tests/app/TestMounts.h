@@ -14,6 +14,17 @@
 // processes the test starts from it (TestChild) share it; threads that the
 // process started before keep the machine's, and none of them works on a
 // test's folders.
+//
+// Where the test's user may not mount (a user who is not root), a test that
+// puts its mounts up with KEL_TEST_MOUNT_UP runs again as a whole in a
+// child of the test program in a user namespace of its own
+// (support/UserNamespace.h), where the user may, and ends with the child's
+// outcome; it skips, saying why, only where neither can mount.
+
+#include "support/TestChild.h"
+#include "support/UserNamespace.h"
+
+#include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QDir>
@@ -33,6 +44,8 @@ namespace TestMounts {
 inline QString OwnNamespace()
 {
     static QString why = [] {
+        if (!UserNamespace::EnterFailure().isEmpty())
+            return UserNamespace::EnterFailure();
         if (::unshare(CLONE_NEWNS) != 0)
             return QStringLiteral("no mount namespace of its own: ") + QString::fromLocal8Bit(std::strerror(errno));
         // Without this, a mount into a shared mount of the machine (as "/"
@@ -118,4 +131,45 @@ private:
     bool m_up = false;
 };
 
+// The outcome of a test run again in a user namespace of its own.
+struct Elsewhere
+{
+    bool Passed = false;
+    bool Skipped = false;
+    QString Why; // the skip's reason, or the child's output
+};
+
+// Runs the test under way again in a child in a user namespace of its own,
+// since its mount was refused here (Why); skipped with Why when it runs in
+// one already or is root's (nothing more to gain).
+inline Elsewhere RunInAUserNamespace(const QString& Why)
+{
+    if (UserNamespace::Asked() || ::geteuid() == 0)
+        return {false, true, Why};
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(UserNamespace::kEnv), QStringLiteral("1"));
+    const auto child = TestChild::Role(QString::fromUtf8(test->test_suite_name()) + QLatin1Char('.')
+                                           + QString::fromUtf8(test->name()),
+                                       env);
+    child->launch();
+    const bool ended = child->endsWell();
+    const QString output = child->Output();
+    if (ended && output.contains(QStringLiteral("[  SKIPPED (child) ]")))
+        return {false, true, Why + QStringLiteral("; in a user namespace of its own, skipped:\n") + output};
+    return {ended, false, child->Why() + QStringLiteral("\n") + output};
+}
+
 } // namespace TestMounts
+
+// In a test: Up is an expression that puts the test's mounts up and gives
+// "" or why not. Where they are refused, the test runs again in a user
+// namespace of its own and ends here with that run's outcome (see above).
+#define KEL_TEST_MOUNT_UP(Up)                                                                                          \
+    if (const QString kelMountRefused = (Up); !kelMountRefused.isEmpty()) {                                           \
+        const TestMounts::Elsewhere kelElsewhere = TestMounts::RunInAUserNamespace(kelMountRefused);                   \
+        if (kelElsewhere.Skipped)                                                                                      \
+            GTEST_SKIP() << kelElsewhere.Why.toStdString();                                                            \
+        ASSERT_TRUE(kelElsewhere.Passed) << "run in a user namespace of its own: " << kelElsewhere.Why.toStdString(); \
+        return;                                                                                                        \
+    }

@@ -108,8 +108,9 @@ protected:
 
 // The session's end while the master-data dialog waits with an unsaved
 // edit, an edited document behind it: no question waits (the dialog's own
-// is answered unseen, its edit goes), the program ends, and the next start
-// offers the document's edits. SIGHUP and SIGINT end an edited run alike.
+// is answered unseen once its edit is kept), the program ends, and the next
+// start offers the master data's edit and the document's. SIGHUP and SIGINT
+// end an edited run alike.
 TEST_F(CloseRequestTest, TheSessionsEndEndsTheProgramWhateverWaitsAndKeepsTheDocument)
 {
     start();
@@ -121,10 +122,11 @@ TEST_F(CloseRequestTest, TheSessionsEndEndsTheProgramWhateverWaitsAndKeepsTheDoc
     {
         const char* role;
         int signal;
+        bool dialog;
     } cases[] = {
-        {"master-dialog-edited", SIGTERM},
-        {"document-edited", SIGHUP},
-        {"document-edited", SIGINT},
+        {"master-dialog-edited", SIGTERM, true},
+        {"document-edited", SIGHUP, false},
+        {"document-edited", SIGINT, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.role) + " " + std::to_string(c.signal));
@@ -136,18 +138,24 @@ TEST_F(CloseRequestTest, TheSessionsEndEndsTheProgramWhateverWaitsAndKeepsTheDoc
 
         const QList<modKeptEdits::Entry> kept = keptDocuments();
         ASSERT_EQ(kept.size(), 1);
-        messages.Answer({MessageBoxService::Yes});
+        ASSERT_EQ(modKeptEdits::List(clsRegistry::Program(), modKeptEdits::MasterValueName).size(), c.dialog ? 1 : 0);
+        if (c.dialog)
+            messages.Answer({MessageBoxService::Yes, MessageBoxService::Yes});
+        else
+            messages.Answer({MessageBoxService::Yes});
         start();
         ASSERT_TRUE(document());
         EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
-        // The master data kept its value: the dialog's edit was given up.
-        EXPECT_EQ(sapporosSite(), site);
+        // The dialog's edit (Sapporo's site emptied, stored as 0) is taken
+        // and saved at the close; the runs after it change nothing of it.
+        EXPECT_EQ(sapporosSite(), 0);
         // Given up: the kept file goes.
         messages.Answer({MessageBoxService::No});
         ASSERT_TRUE(window->close());
         window.reset();
         EXPECT_TRUE(keptDocuments().isEmpty());
         EXPECT_FALSE(QFileInfo::exists(kept.first().Kept));
+        EXPECT_TRUE(modKeptEdits::List(clsRegistry::Program(), modKeptEdits::MasterValueName).isEmpty());
     }
 }
 

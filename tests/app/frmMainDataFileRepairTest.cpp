@@ -410,7 +410,7 @@ TEST_F(DataFileRepairTest, AFileGoneWhenTheStartOpensItIsSaidMissingWithNothingO
         const qsizetype before = prompts().size();
         messages.Answer({MessageBoxService::No, MessageBoxService::Yes}); // the kept edits declined; Yes to whatever were offered
         {
-            WhileAsked meanwhile(S("前回の終了時に保存できなかった '") + file,
+            WhileAsked meanwhile(S("前回の終了時に保存されていなかった '") + file,
                                  [&] { ASSERT_TRUE(QFile::rename(file, moved)); });
             load().show();
             EXPECT_EQ(window->Activate(), !isMaster);

@@ -161,7 +161,7 @@ TEST_F(LeftOverScratchTest, WhatKilledRunsLeftGoesAtAStartAndAnExit)
     expected.sort();
     EXPECT_EQ(ownCopies().size(), 3);
     EXPECT_EQ(workingCopies(), expected);
-    EXPECT_TRUE(prompts().join(QLatin1Char('\n')).contains(QStringLiteral("前回の終了時に保存できなかった")))
+    EXPECT_TRUE(prompts().join(QLatin1Char('\n')).contains(QStringLiteral("前回の終了時に保存されていなかった")))
         << prompts().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(QFileInfo(kept).isFile());
 

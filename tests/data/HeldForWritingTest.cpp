@@ -233,7 +233,8 @@ TEST_F(HeldForWritingTest, AFileAnotherProgramWritesInLogModeOpensReadOnlyAndIsN
 // the file's last commit, the log's included; the file and its log stay as
 // they were. So it does for a file whose log went with its last connection
 // (its header alone says the mode). The folder is read-only by a bind mount
-// of the test's own (root writes past every folder's mode).
+// of the test's own (root writes past every folder's mode; a user who is
+// not root runs the test in a user namespace that permits the mount).
 TEST_F(HeldForWritingTest, AFileInLogModeWithoutItsIndexInAFolderThatCannotBeWrittenOpensReadOnlyAsItStands)
 {
     const QString kept = dir.filePath(QStringLiteral("kept"));
@@ -264,8 +265,7 @@ TEST_F(HeldForWritingTest, AFileInLogModeWithoutItsIndexInAFolderThatCannotBeWri
         }
         ASSERT_EQ(QFileInfo::exists(keptFile + QStringLiteral("-wal")), withLog);
         TestMounts::Mount readOnly = TestMounts::Mount::Bind(kept, view, true);
-        if (const QString why = readOnly.up(); !why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
+        KEL_TEST_MOUNT_UP(readOnly.up());
         const QString viewed = QDir(view).filePath(QStringLiteral("KelMaster.qvdat"));
         const auto bytes = [](const QString& Path) {
             QFile f(Path);

@@ -56,6 +56,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -268,6 +269,27 @@ public:
     {
         const QByteArray line = QByteArray("\n") + kWordLine + ' ' + Word + '\n';
         return readUntil([&] { return m_output.contains(line); });
+    }
+    // Waits until the child has told one of Words: the one it told first;
+    // "" when it ended (or never started) without telling any, or said it
+    // waits on something unexpected (Why()). For a child that tells one
+    // word or another (a success, a failure), so that the other one fails
+    // the wait at once rather than at the cap.
+    QString heardFirst(std::initializer_list<const char*> Words)
+    {
+        QString first;
+        readUntil([&] {
+            qsizetype at = -1;
+            for (const char* word : Words) {
+                const qsizetype i = m_output.indexOf(QByteArray("\n") + kWordLine + ' ' + word + '\n');
+                if (i >= 0 && (at < 0 || i < at)) {
+                    at = i;
+                    first = QString::fromLatin1(word);
+                }
+            }
+            return at >= 0;
+        });
+        return first;
     }
     // The number of message boxes the test expects the child to show (0
     // unless said): a wait fails as soon as the child tells of one more.

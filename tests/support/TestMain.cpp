@@ -5,8 +5,10 @@
 // the test (support/TestWaitClock.h). Started again by a test (TestChild),
 // the program runs the child routine it was asked for instead of the tests.
 // Run by CTest, it takes the argument that says so (support/CTestRun.h).
+// Asked to, it runs in a user namespace of its own (support/UserNamespace.h).
 #include "support/CTestRun.h"
 #include "support/TestChild.h"
+#include "support/UserNamespace.h"
 #if !defined(KEL_TEST_WITHOUT_CORE)
 #include "support/TestWaitClock.h"
 #endif
@@ -25,6 +27,8 @@
 
 int main(int argc, char** argv)
 {
+    // Before any thread starts (a test that mounts may ask for it).
+    UserNamespace::EnterIfAsked();
     CTestRun::TakeArgument(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
