@@ -493,9 +493,10 @@ private:
     QString PastedRowReason(int Row) const;
     // Lines (from 1) or values of them left out by the paste under way,
     // told when Paste ends.
-    // Outcome: the values were written, but not as given (LeftOutLines).
+    // Outcome: the values were written, but not as given (LeftOutLines);
+    // Place: the place of the first value named (0: whole lines).
     void PasteLeftOutAdd(const QString& Reason, const QList<int>& Lines, const QString& Values = QString(),
-                         const QString& Outcome = QString());
+                         const QString& Outcome = QString(), int Place = 0);
     int m_pasteWanted = 0;
     QList<modTextEntry::LeftOutLines> m_pasteLeftOut;
     // The rows of the paste under way and the name texts refused on them.

@@ -412,8 +412,8 @@ TEST_F(DesignPage, ContributionsPastedMeetTheRulesOfTypedOnes)
     start();
     EXPECT_EQ(PasteByKeys(g, 4, 3, values.join(QLatin1Char('\n')), messages),
               QStringList{S("貼り付ける 3 行のうち 2 行だけを貼り付けました。\n\n"
-                            "負の数値「-5」は入力できないため、貼り付ける 2 行目は貼り付けていません。\n"
-                            "照明の室内発生熱寄与率は 0～100 の範囲のため、貼り付ける 1 行目の値「150」は 100 にしました。")});
+                            "照明の室内発生熱寄与率は 0～100 の範囲のため、貼り付ける 1 行目の値「150」は 100 にしました。\n"
+                            "負の数値「-5」は入力できないため、貼り付ける 2 行目は貼り付けていません。")});
     EXPECT_EQ(shown(), typed);
     ASSERT_TRUE(commit());
     EXPECT_EQ(stored(), typedStored);
