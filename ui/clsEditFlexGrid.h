@@ -158,6 +158,11 @@ public:
     // empty text gives the grid's own for a button's column and none for
     // others.
     void setColPasteNote(int Col, const QString& Note);
+    // Why the grid takes nothing while it is disabled, as a clause ending in
+    // 「ため」 (「月別平年値は「無次元化日変動率で計算」のときに入力するため」);
+    // the empty text gives 「この表は今は入力できないため」.
+    void setDisabledPasteReason(const QString& Reason) { m_disabledPasteReason = Reason; }
+    QString DisabledPasteReason() const;
     // The cells under the cursor take no text (read-only, a button's or a
     // picture's) though the grid is open: a paste of text there says so.
     bool PasteCellTakesNoText() const;
@@ -508,6 +513,7 @@ private:
     QString m_pasteNamelessReason;
     QString m_pasteRowsFullReason;
     QMap<int, QString> m_colPasteNotes;
+    QString m_disabledPasteReason;
     // The cell a paste is writing, while the window hears of it: what the
     // window's rule says then (TakePasteRuling) is kept here for the paste.
     bool m_pasteWriting = false;

@@ -113,6 +113,11 @@ void clsEditFlexGrid::setColPasteNote(int Col, const QString& Note)
         m_colPasteNotes.insert(Col, Note);
 }
 
+QString clsEditFlexGrid::DisabledPasteReason() const
+{
+    return m_disabledPasteReason.isEmpty() ? QStringLiteral("この表は今は入力できないため") : m_disabledPasteReason;
+}
+
 std::pair<QString, QString> clsEditFlexGrid::PasteValueRefusal(int Row, int Col, bool Locked) const
 {
     if (Row < 0)
