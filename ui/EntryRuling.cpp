@@ -195,7 +195,7 @@ QString EntryRuling::Reason() const
     case Kind::Fraction: return QStringLiteral("%1には小数は入力できないため（%2）").arg(m_name, value);
     case Kind::NoSuchItem: return QStringLiteral("その%1はないため（%2）").arg(m_name, value);
     case Kind::Required: return QStringLiteral("%1は空にできないため").arg(m_name);
-    case Kind::OutOfRange: return QStringLiteral("%1は %2 の範囲のため（%3）").arg(m_name, m_range, value);
+    case Kind::OutOfRange: return value + QStringLiteral("は%1の範囲 %2 にないため").arg(m_name, m_range);
     case Kind::NothingLeft: return QStringLiteral("改行や制御文字だけのため");
     case Kind::Unheld: {
         QStringList named;
@@ -230,7 +230,7 @@ QString EntryRuling::Joined() const
     case Kind::Fraction: return QStringLiteral("%1には小数は入力できず（%2）").arg(m_name, value);
     case Kind::NoSuchItem: return QStringLiteral("その%1はなく（%2）").arg(m_name, value);
     case Kind::Required: return QStringLiteral("%1は空にできず").arg(m_name);
-    case Kind::OutOfRange: return QStringLiteral("%1は %2 の範囲で（%3）").arg(m_name, m_range, value);
+    case Kind::OutOfRange: return value + QStringLiteral("は%1の範囲 %2 になく").arg(m_name, m_range);
     case Kind::NothingLeft: return QStringLiteral("改行や制御文字だけで");
     case Kind::Unheld: {
         QString reason = Reason();

@@ -158,6 +158,11 @@ public:
     // empty text gives the grid's own for a button's column and none for
     // others.
     void setColPasteNote(int Col, const QString& Note);
+    // Why the grid takes nothing while it is disabled, as a clause ending in
+    // 「ため」 (「月別平年値は「無次元化日変動率で計算」のときに入力するため」);
+    // the empty text gives 「この表は今は入力できないため」.
+    void setDisabledPasteReason(const QString& Reason) { m_disabledPasteReason = Reason; }
+    QString DisabledPasteReason() const;
     // The cells under the cursor take no text (read-only, a button's or a
     // picture's) though the grid is open: a paste of text there says so.
     bool PasteCellTakesNoText() const;
@@ -493,9 +498,10 @@ private:
     QString PastedRowReason(int Row) const;
     // Lines (from 1) or values of them left out by the paste under way,
     // told when Paste ends.
-    // Outcome: the values were written, but not as given (LeftOutLines).
+    // Outcome: the values were written, but not as given (LeftOutLines);
+    // Place: the place of the first value named (0: whole lines).
     void PasteLeftOutAdd(const QString& Reason, const QList<int>& Lines, const QString& Values = QString(),
-                         const QString& Outcome = QString());
+                         const QString& Outcome = QString(), int Place = 0);
     int m_pasteWanted = 0;
     QList<modTextEntry::LeftOutLines> m_pasteLeftOut;
     // The rows of the paste under way and the name texts refused on them.
@@ -507,6 +513,7 @@ private:
     QString m_pasteNamelessReason;
     QString m_pasteRowsFullReason;
     QMap<int, QString> m_colPasteNotes;
+    QString m_disabledPasteReason;
     // The cell a paste is writing, while the window hears of it: what the
     // window's rule says then (TakePasteRuling) is kept here for the paste.
     bool m_pasteWriting = false;

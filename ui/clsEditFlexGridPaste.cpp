@@ -70,7 +70,7 @@ void clsEditFlexGrid::setPasteItemRule(std::function<bool(int Row)> RowIsItem, c
 }
 
 void clsEditFlexGrid::PasteLeftOutAdd(const QString& Reason, const QList<int>& Lines, const QString& Values,
-                                      const QString& Outcome)
+                                      const QString& Outcome, int Place)
 {
     if (Lines.isEmpty())
         return;
@@ -84,7 +84,7 @@ void clsEditFlexGrid::PasteLeftOutAdd(const QString& Reason, const QList<int>& L
         }
     QList<int> lines = Lines;
     std::sort(lines.begin(), lines.end());
-    m_pasteLeftOut << modTextEntry::LeftOutLines{Reason, lines, Values, Outcome};
+    m_pasteLeftOut << modTextEntry::LeftOutLines{Reason, lines, Values, Outcome, Place};
 }
 
 QString clsEditFlexGrid::PasteRowsFullReason() const
@@ -111,6 +111,11 @@ void clsEditFlexGrid::setColPasteNote(int Col, const QString& Note)
         m_colPasteNotes.remove(Col);
     else
         m_colPasteNotes.insert(Col, Note);
+}
+
+QString clsEditFlexGrid::DisabledPasteReason() const
+{
+    return m_disabledPasteReason.isEmpty() ? QStringLiteral("この表は今は入力できないため") : m_disabledPasteReason;
 }
 
 std::pair<QString, QString> clsEditFlexGrid::PasteValueRefusal(int Row, int Col, bool Locked) const
@@ -311,6 +316,11 @@ bool clsEditFlexGrid::PasteCells()
     // The values each line wrote, but not as given (bounded to a range),
     // by their place.
     QMap<int, QMap<int, EntryRuling>> valuesChanged;
+    // The cells a value of the line was left out of, changed by a later
+    // value of the line (an area written after 幅 and 高さ empties them):
+    // the clause that says what became of each, by the value's place, and
+    // the later value's reason.
+    QMap<int, QMap<int, std::pair<QString, QString>>> cellsChanged;
     // A value left out, and the row's name left out with it when the value
     // was the name's (the row holds no item for that reason, not for want
     // of a name); a name cell the row locks is one it opens with its item.
@@ -350,15 +360,18 @@ bool clsEditFlexGrid::PasteCells()
         int k = 0;
         int c = c1;
         int colsHere = 0;
-        // The cells this line's values were written into, by the value's
-        // place, and what each showed once written: a later value of the
-        // line may change it by the window's rule (an area written after 幅
-        // and 高さ empties them), and the value is then named with what
-        // became of it.
+        // The cells this line's values were meant for, by the value's
+        // place, and what each showed once the value was written or left
+        // out: a later value of the line may change it by the window's rule
+        // (an area written after 幅 and 高さ empties them), and the value is
+        // then named with what became of it; a cell whose value was left
+        // out, with what it held.
         struct Written {
             int Col;
             int Place;
             QString Shown;
+            bool LeftOut;
+            QString Held; // as the cell showed it
         };
         QList<Written> written;
         for (; c <= colLimit; ++c) {
@@ -461,18 +474,30 @@ bool clsEditFlexGrid::PasteCells()
                 }
                 m_pasteWindowRuling = {};
                 if (!rowPaste && k < lineValues) {
+                    const QString by = fieldName(ColCaption(c)) + QStringLiteral("「%1」").arg(cells.at(k).trimmed());
                     for (Written& e : written) {
                         if (g->TextMatrix(r, e.Col) == e.Shown)
                             continue;
                         e.Shown = g->TextMatrix(r, e.Col);
-                        if (!valuesChanged.value(j).contains(e.Place) && !valuesOut.value(j).contains(e.Place))
-                            valuesChanged[j].insert(
-                                e.Place, EntryRuling::Overwritten(cells.at(e.Place - 1),
-                                                                  fieldName(ColCaption(c)) + QStringLiteral("「%1」").arg(cells.at(k).trimmed()),
-                                                                  g->DisplayText(r, e.Col)));
+                        const QString now = g->DisplayText(r, e.Col);
+                        if (e.LeftOut) {
+                            const QString column = withoutUnit(ColCaption(e.Col));
+                            const QString held = e.Held.trimmed().isEmpty()
+                                                     ? column
+                                                     : QStringLiteral("%1の %2 ").arg(column, e.Held.trimmed());
+                            cellsChanged[j].insert(
+                                e.Place,
+                                {EntryRuling::Overwritten(QString(), by, now).Reason(),
+                                 now.trimmed().isEmpty()
+                                     ? QStringLiteral("を貼り付けなかった%1は空にしました").arg(held)
+                                     : QStringLiteral("を貼り付けなかった%1は %2 にしました").arg(held, now.trimmed())});
+                        } else if (!valuesChanged.value(j).contains(e.Place)) {
+                            valuesChanged[j].insert(e.Place, EntryRuling::Overwritten(cells.at(e.Place - 1), by, now));
+                        }
                     }
-                    if (refusal.IsNone())
-                        written << Written{c, k + 1, g->TextMatrix(r, c)};
+                    const bool leftOut = valuesOut.value(j).contains(k + 1);
+                    written << Written{c, k + 1, g->TextMatrix(r, c), leftOut,
+                                       leftOut ? g->DisplayText(r, c) : QString()};
                 }
                 if (!rowPaste && g->TextMatrix(r, c) != before) {
                     rowBefore[r] << std::pair<int, QString>{c, before};
@@ -569,12 +594,13 @@ bool clsEditFlexGrid::PasteCells()
             const int line = it.key() + 1;
             const QMap<int, ValueOut>& out = it.value();
             const QStringList pieces = lines.at(it.key()).split(QLatin1Char('\t'));
-            // The values the line gives: those with a text, and the empty
-            // ones a cell refused (an empty value meant for a cell that
-            // must hold one).
+            // The values the line gives with a text. (An empty value a cell
+            // refused, meant for a cell that must hold one, is among the
+            // values left out, which both tests below count as left out
+            // already.)
             QList<int> given;
             for (int k = 0; k < pieces.size(); ++k)
-                if (!pieces.at(k).trimmed().isEmpty() || out.contains(k + 1))
+                if (!pieces.at(k).trimmed().isEmpty())
                     given << k + 1;
             const int first = out.firstKey();
             bool suffix = true;
@@ -627,7 +653,7 @@ bool clsEditFlexGrid::PasteCells()
                     places << QString::number(v.key());
                 values = places.join(QStringLiteral("、")) + QStringLiteral(" 番目");
             }
-            PasteLeftOutAdd(reason, {line}, values);
+            PasteLeftOutAdd(reason, {line}, values, QString(), first);
         }
         // The values written not as given, each with what it became; a
         // line of several values names the value's place.
@@ -635,8 +661,15 @@ bool clsEditFlexGrid::PasteCells()
             const bool several = lines.at(it.key()).contains(QLatin1Char('\t'));
             for (auto v = it.value().begin(); v != it.value().end(); ++v)
                 PasteLeftOutAdd(v.value().Reason(), {it.key() + 1},
-                                several ? QStringLiteral("%1 番目").arg(v.key()) : QString(), v.value().Outcome());
+                                several ? QStringLiteral("%1 番目").arg(v.key()) : QString(), v.value().Outcome(),
+                                v.key());
         }
+        // The cells of values left out that a later value changed, each
+        // with what it held and what it shows now.
+        for (auto it = cellsChanged.begin(); it != cellsChanged.end(); ++it)
+            for (auto v = it.value().begin(); v != it.value().end(); ++v)
+                PasteLeftOutAdd(v.value().first, {it.key() + 1}, QStringLiteral("%1 番目").arg(v.key()),
+                                v.value().second, v.key());
     }
     RowNumberRefresh(-1, 0);
     g->Select(r1, c1, r2, c2);

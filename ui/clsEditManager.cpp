@@ -238,12 +238,14 @@ void clsEditManager::InitClass(QWidget* Owner)
     });
 
     msbcBefore->Watch(QEvent::KeyPress);
+    msbcBefore->Watch(QEvent::MouseButtonPress);
     msbcAfter->Watch(QEvent::FocusIn);
     msbcAfter->Watch(QEvent::FocusOut);
     msbcAfter->Watch(QEvent::KeyPress);
     msbcAfter->Watch(QEvent::ShortcutOverride);
     msbcAfter->Watch(QEvent::ContextMenu);
     msbcAfter->Watch(QEvent::InputMethod);
+    msbcAfter->Watch(QEvent::MouseButtonPress);
 }
 
 void clsEditManager::RegisterTextBox(QLineEdit* box)
@@ -469,6 +471,13 @@ QLineEdit* clsEditManager::TextBoxOf(const QObject* Window) const
 
 bool clsEditManager::msbcBefore_Message(QObject* Window, QEvent* Event)
 {
+    // A click on a disabled grid reaches it (from its viewport) though the
+    // grid takes no focus.
+    if (Event->type() == QEvent::MouseButtonPress)
+        if (auto* grid = qobject_cast<QWidget*>(Window); grid && m_gridByWindow.contains(grid)) {
+            m_disabledGridClicked = grid->isEnabled() ? nullptr : m_gridByWindow.value(grid);
+            m_disabledGridClickFocus = grid->isEnabled() ? nullptr : QApplication::focusWidget();
+        }
     // F2 does not start cell editing in the grids. The open cell editor is
     // not watched here, so F2 keeps its meaning there.
     if (Event->type() == QEvent::KeyPress && m_gridByWindow.contains(qobject_cast<QWidget*>(Window))) {
@@ -485,6 +494,13 @@ bool clsEditManager::msbcAfter_Message(QObject* Window, QEvent* Event)
     if (!window)
         return false;
     switch (Event->type()) {
+    case QEvent::MouseButtonPress:
+        // A click elsewhere; the click on a disabled grid goes on to the
+        // controls that hold it.
+        if (m_disabledGridClicked && window != m_disabledGridClicked->FlexGrid()
+            && !window->isAncestorOf(m_disabledGridClicked->FlexGrid()))
+            m_disabledGridClicked = nullptr;
+        break;
     case QEvent::FocusIn: OnFocusIn(window, Event); return false;
     case QEvent::FocusOut: OnFocusOut(window, Event); return false;
     case QEvent::KeyPress:
@@ -667,8 +683,12 @@ void clsEditManager::OnTextBoxInputMethod(QLineEdit* Box, QInputMethodEvent* Eve
 
 bool clsEditManager::OnTextBoxKeyPress(QLineEdit* Box, QEvent* Event)
 {
-    if (!static_cast<QKeyEvent*>(Event)->matches(QKeySequence::Paste))
+    if (!static_cast<QKeyEvent*>(Event)->matches(QKeySequence::Paste)) {
+        // A key typed in the box: the user is at the box again.
+        if (!static_cast<QKeyEvent*>(Event)->text().isEmpty())
+            m_disabledGridClicked = nullptr;
         return false;
+    }
     PasteIntoTextBox(Box);
     return true;
 }
@@ -697,6 +717,11 @@ void clsEditManager::PasteIntoTextBox(QLineEdit* Box)
     // edit's own paste would empty the text selected in the box.
     if (Box->isReadOnly() || !clipboardHasText())
         return;
+    // The paste after a click on a disabled grid was meant for the grid.
+    if (m_disabledGridClicked && m_disabledGridClickFocus == Box && QApplication::focusWidget() == Box) {
+        EntryNotice(m_disabledGridClicked->DisabledPasteReason() + QStringLiteral("、貼り付けていません。"));
+        return;
+    }
     Box->paste();
     PasteFilter(Box);
 }

@@ -367,6 +367,12 @@ private:
     // The open cell editor whose entry the shown notice speaks of (twins
     // put in, a cut): the acceptance that ends that edit keeps the notice.
     QPointer<QWidget> m_noticeEditor;
+    // A disabled grid clicked while a text box kept the focus (a disabled
+    // control takes none): a paste then is meant for the grid, never for
+    // the box the user is not looking at, and says why the grid took
+    // nothing. Cleared by the next click or key elsewhere.
+    QPointer<clsEditFlexGrid> m_disabledGridClicked;
+    QPointer<QWidget> m_disabledGridClickFocus;
     QSet<const QLineEdit*> m_anyTextBoxes;
     // Name boxes and their captions (NameBoxAdd).
     QHash<const QLineEdit*, QString> m_nameBoxes;

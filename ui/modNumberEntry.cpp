@@ -71,24 +71,9 @@ EntryRuling FractionRefusal(const QString& Text, const QString& Name)
     return EntryRuling::Fraction(Text, Name);
 }
 
-QString NotANumberMessage(const QString& Text)
-{
-    return NotANumber(Text).Message();
-}
-
 QString RefusalMessage(const QString& Text, const QString& Format)
 {
     return Refusal(Text, Format).Message();
-}
-
-QString ZeroMessage(const QString& Text, const QString& Format, const QString& Name)
-{
-    return ZeroRefusal(Text, Format, Name).Message();
-}
-
-QString FractionMessage(const QString& Text, const QString& Name)
-{
-    return FractionRefusal(Text, Name).Message();
 }
 
 QString RequiredMessage(const QString& Name)

@@ -26,29 +26,26 @@ namespace modNumberEntry {
 // The message of a refused text, the empty text when Text is taken. Format
 // is the field's number format ("#,##0.0", "-#0.0").
 QString RefusalMessage(const QString& Text, const QString& Format);
-// The message of a text that is no finite number at all (whatever its sign),
-// the empty text for a number or an empty text.
-QString NotANumberMessage(const QString& Text);
-// The message of a number that is 0, or that the field would store as 0 at
-// its decimal places (Format), in a field that must hold more than 0, Name
-// what the field holds ("熱伝導率λ"); the empty text for any other text
-// (also an empty one or one that is no number: RefusalMessage judges those).
-QString ZeroMessage(const QString& Text, const QString& Format, const QString& Name);
-// The message of a number with a fraction ("1.6") in a field of whole
-// numbers, Name what the field holds ("材料番号"); the empty text for a
-// whole number and for any text that is no number (RefusalMessage judges
-// those).
-QString FractionMessage(const QString& Text, const QString& Name);
 // The message of a field that cannot be emptied, Name what the field holds
 // ("夏期 乾球温度").
 QString RequiredMessage(const QString& Name);
 
-// The same checks as rulings, from which the messages above are written
+// The checks as rulings, from which the status line's word is written
 // (EntryRuling::Message) and a paste names the value it left out: none
 // (IsNone) when the text passes.
+// A text that is no finite number at all (whatever its sign); none for a
+// number or an empty text.
 EntryRuling NotANumber(const QString& Text);
+// The check RefusalMessage words.
 EntryRuling Refusal(const QString& Text, const QString& Format);
+// A number that is 0, or that the field would store as 0 at its decimal
+// places (Format), in a field that must hold more than 0, Name what the
+// field holds ("熱伝導率λ"); none for any other text (also an empty one or
+// one that is no number: Refusal judges those).
 EntryRuling ZeroRefusal(const QString& Text, const QString& Format, const QString& Name);
+// A number with a fraction ("1.6") in a field of whole numbers, Name what
+// the field holds ("材料番号"); none for a whole number and for any text
+// that is no number (Refusal judges those).
 EntryRuling FractionRefusal(const QString& Text, const QString& Name);
 
 } // namespace modNumberEntry

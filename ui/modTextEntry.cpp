@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -256,56 +257,67 @@ QString PastedLineNumbers(const QList<int>& Lines)
 QString PasteLeftOutMessage(int Wanted, const QList<LeftOutLines>& LeftOut)
 {
     const QLocale numbers(QLocale::Japanese, QLocale::Japan);
+    // The sentences with where they stand in the pasted text: the first
+    // line each names, the place of its first value, and its kind (a line
+    // left out whole, values left out, a value written not as given).
+    struct Sentence {
+        int Line;
+        int Place;
+        int Kind;
+        QString Text;
+    };
+    QList<Sentence> sentences;
     // Each line left out whole is named once, by its first reason.
     QList<int> whole;
-    QList<LeftOutLines> lines, values;
     for (const LeftOutLines& out : LeftOut) {
         if (!out.Values.isEmpty() || !out.Outcome.isEmpty())
             continue;
-        LeftOutLines named{out.Reason, {}, {}};
+        QList<int> named;
         for (int line : out.Lines)
             if (!whole.contains(line)) {
                 whole << line;
-                named.Lines << line;
+                named << line;
             }
-        if (!named.Lines.isEmpty())
-            lines << named;
+        std::sort(named.begin(), named.end());
+        if (!named.isEmpty())
+            sentences << Sentence{named.first(), 0, 0,
+                                  QStringLiteral("%1、貼り付ける %2は貼り付けていません。").arg(out.Reason, PastedLineNumbers(named))};
     }
+    // The lines pasted in part: those with values left out.
+    QList<int> partly;
     for (const LeftOutLines& out : LeftOut) {
         if (out.Values.isEmpty() || !out.Outcome.isEmpty())
             continue;
-        LeftOutLines named{out.Reason, {}, out.Values};
+        QList<int> named;
         for (int line : out.Lines)
-            if (!whole.contains(line) && !named.Lines.contains(line))
-                named.Lines << line;
-        std::sort(named.Lines.begin(), named.Lines.end());
-        if (!named.Lines.isEmpty())
-            values << named;
+            if (!whole.contains(line) && !named.contains(line))
+                named << line;
+        std::sort(named.begin(), named.end());
+        for (int line : named)
+            if (!partly.contains(line))
+                partly << line;
+        if (!named.isEmpty())
+            sentences << Sentence{named.first(), out.Place, 1,
+                                  QStringLiteral("%1、貼り付ける %2の %3の値は貼り付けていません。")
+                                      .arg(out.Reason, PastedLineNumbers(named), out.Values)};
     }
-    QStringList sentences;
-    for (LeftOutLines& out : lines) {
-        std::sort(out.Lines.begin(), out.Lines.end());
-        sentences << QStringLiteral("%1、貼り付ける %2は貼り付けていません。").arg(out.Reason, PastedLineNumbers(out.Lines));
-    }
-    for (const LeftOutLines& out : values)
-        sentences << QStringLiteral("%1、貼り付ける %2の %3の値は貼り付けていません。")
-                         .arg(out.Reason, PastedLineNumbers(out.Lines), out.Values);
     // The values written, but not as given.
     for (const LeftOutLines& out : LeftOut) {
         if (out.Outcome.isEmpty() || out.Lines.isEmpty())
             continue;
         const QString place = out.Values.isEmpty() ? QString() : QStringLiteral(" %1の").arg(out.Values);
-        sentences << QStringLiteral("%1、貼り付ける %2の%3値%4。")
-                         .arg(out.Reason, PastedLineNumbers(out.Lines), place, out.Outcome);
+        sentences << Sentence{*std::min_element(out.Lines.begin(), out.Lines.end()), out.Place, 2,
+                              QStringLiteral("%1、貼り付ける %2の%3値%4。")
+                                  .arg(out.Reason, PastedLineNumbers(out.Lines), place, out.Outcome)};
     }
+    std::stable_sort(sentences.begin(), sentences.end(), [](const Sentence& A, const Sentence& B) {
+        return std::tie(A.Line, A.Place, A.Kind) < std::tie(B.Line, B.Place, B.Kind);
+    });
+    QStringList texts;
+    for (const Sentence& sentence : sentences)
+        texts << sentence.Text;
     if (whole.isEmpty())
-        return sentences.join(QLatin1Char('\n'));
-    // The lines pasted in part: those with values left out.
-    QList<int> partly;
-    for (const LeftOutLines& out : values)
-        for (int line : out.Lines)
-            if (!partly.contains(line))
-                partly << line;
+        return texts.join(QLatin1Char('\n'));
     const int placed = Wanted - int(whole.size());
     const int part = std::min(int(partly.size()), std::max(placed, 0));
     QString text;
@@ -320,7 +332,7 @@ QString PasteLeftOutMessage(int Wanted, const QList<LeftOutLines>& LeftOut)
     else
         text = QStringLiteral("貼り付ける %1 行のうち %2 行と、%3 行の一部だけを貼り付けました。")
                    .arg(numbers.toString(Wanted), numbers.toString(placed - part), numbers.toString(part));
-    return text + QStringLiteral("\n\n") + sentences.join(QLatin1Char('\n'));
+    return text + QStringLiteral("\n\n") + texts.join(QLatin1Char('\n'));
 }
 
 QString UnheldReason(const QString& What, const QString& Text)

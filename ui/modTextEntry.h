@@ -92,13 +92,17 @@ QString PastedLineNumbers(const QList<int>& Lines);
 // which values of those lines (the pieces between tabs) were left out,
 // the rest of each line being pasted: 「6 番目から後」, 「3、5 番目」.
 // Outcome, when given, says that the values were written, but not as given
-// (「「150」は 100 にしました」, EntryRuling::Outcome): the line counts as
-// pasted.
+// (「「150」は 100 にしました」, EntryRuling::Outcome), or what became of the
+// cell a value left out was meant for (「を貼り付けなかった幅の 6.00 は空にし
+// ました」, following 「値」): the line counts as pasted. Place is the place
+// of the first value named (from 1; 0 for a whole line), by which the word
+// orders its sentences.
 struct LeftOutLines {
     QString Reason;
     QList<int> Lines;
     QString Values = QString();
     QString Outcome = QString();
+    int Place = 0;
 };
 
 // The word after a paste of Wanted lines that left the lines of LeftOut
@@ -115,9 +119,11 @@ struct LeftOutLines {
 // whole line, and its values only when the line was not left out whole.
 // Runs of numbers are written 「3～5」; a long list names the first ten and
 // counts the rest (「… 行目ほか 3 行」). The values written not as given
-// close the word, one sentence each: 「相対湿度は 0～100 の範囲のため、貼り付
-// ける 1 行目の 2 番目の値「150」は 100 にしました。」 (「1 行目の値…」 for a
-// line of one value).
+// are named one sentence each: 「相対湿度は 0～100 の範囲のため、貼り付ける
+// 1 行目の 2 番目の値「150」は 100 にしました。」 (「1 行目の値…」 for a line
+// of one value). The sentences follow the pasted text: by the first line
+// each names, then by the place of its first value, a value left out before
+// what became of its cell.
 QString PasteLeftOutMessage(int Wanted, const QList<LeftOutLines>& LeftOut);
 
 // Why a pasted name Text (of the column What) could not make its row: the

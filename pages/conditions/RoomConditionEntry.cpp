@@ -2,6 +2,7 @@
 
 #include "data/modUtilityMath.h"
 #include "model/clsRoomCondition.h"
+#include "pages/conditions/RoomConditionLayout.h"
 #include "platform/widgets/NumberFormat.h"
 #include "ui/modNumberEntry.h"
 #include "ui/modUtilityConvert.h"
@@ -30,6 +31,18 @@ QString bounded(const QString& plain, double low, const QString& lowText, double
 }
 
 } // namespace
+
+QList<int> RoomConditionEntry::Result::GroupsAfterWrite() const
+{
+    QList<int> groups;
+    if (RefreshDraft)
+        groups << RoomConditionLayout::GroupDraft;
+    if (RefreshLight)
+        groups << RoomConditionLayout::GroupLight;
+    if (RefreshFreshAir || RefreshHeatExchange)
+        groups << RoomConditionLayout::GroupFreshAir;
+    return groups;
+}
 
 bool RoomConditionEntry::IsChoiceItem(std::int32_t Item)
 {

@@ -27,6 +27,7 @@
 
 #include "ui/EntryRuling.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -55,6 +56,11 @@ public:
         EntryRuling Ruling;
         // The text was no number: the item kept its value.
         bool Refused = false;
+
+        // The group displays (RoomConditionLayout::Group) to redraw once
+        // the item's cells are written: the draft, the light, the fresh air
+        // (which shows the heat exchange too), in that order.
+        QList<int> GroupsAfterWrite() const;
     };
 
     // Items 3, 4, 5, 15, 32, 49.

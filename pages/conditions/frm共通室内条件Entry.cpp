@@ -131,12 +131,8 @@ void frm共通室内条件::ApplyItem(FlexGrid* Grid, int Row, std::int32_t Item
         w->SetCellText(Row, xcol, r.DerivedText);
         w->EventUnlock();
     }
-    if (r.RefreshDraft)
-        RefreshGroup(RoomConditionLayout::GroupDraft, Grid, Row, RoomCommon);
-    if (r.RefreshLight)
-        RefreshGroup(RoomConditionLayout::GroupLight, Grid, Row, RoomCommon);
-    if (r.RefreshFreshAir || r.RefreshHeatExchange)
-        RefreshGroup(RoomConditionLayout::GroupFreshAir, Grid, Row, RoomCommon);
+    for (const int group : r.GroupsAfterWrite())
+        RefreshGroup(group, Grid, Row, RoomCommon);
     // Judged last: the value written back raises the cell's change again.
     m_entryKept = StoredItems(c) == stored;
 }

@@ -623,6 +623,14 @@ void frm設計条件::ShapeGrids()
     g->setRowHeight(0, 570);
     if (clsEditFlexGrid* w = Wrapper(g))
         w->setColNumberFormat(-1, QStringLiteral("-#0.0"));
+    // What a paste after a click on a grid the page has disabled says.
+    for (FlexGrid* daily : {fgDayPatternBase1, fgDayPatternBase2})
+        if (clsEditFlexGrid* w = Wrapper(daily))
+            w->setDisabledPasteReason(QStringLiteral("この表は「無次元化日変動率で計算」のときに入力するため"));
+    if (clsEditFlexGrid* w = Wrapper(fgETDAreaRevise))
+        w->setDisabledPasteReason(QStringLiteral("この表は「実効温度差ETDを地域補正する」をオンにして入力するため"));
+    if (clsEditFlexGrid* w = Wrapper(fgGroundIntermittentRunning))
+        w->setDisabledPasteReason(QStringLiteral("この表は「土間床・地下壁　間欠運転計算をする」をオンにして入力するため"));
     fit(g, 3);
 
     g = fgAirTempTime;

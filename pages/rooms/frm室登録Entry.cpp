@@ -289,12 +289,8 @@ void frm室登録::ApplyItem(FlexGrid* Grid, int Row, std::int32_t Item, clsRoom
     if (r.DerivedItem != 0)
         w->SetCellText(Row, ViewColumn(Grid == fgList ? 2 : 1, ItemColumn(r.DerivedItem)), r.DerivedText);
     w->EventUnlock();
-    if (r.RefreshDraft)
-        RefreshGroup(RoomConditionLayout::GroupDraft, Grid, Row, Room);
-    if (r.RefreshLight)
-        RefreshGroup(RoomConditionLayout::GroupLight, Grid, Row, Room);
-    if (r.RefreshFreshAir || r.RefreshHeatExchange)
-        RefreshGroup(RoomConditionLayout::GroupFreshAir, Grid, Row, Room);
+    for (const int group : r.GroupsAfterWrite())
+        RefreshGroup(group, Grid, Row, Room);
     if (Grid == fgList)
         RefreshListRowReferenceColors(Row, Room);
     else

@@ -62,8 +62,8 @@ TEST(NameGridPaste, LinesPastedOntoNamesAreStoredOrNamedWithTheirReason)
         {"common conditions, the list view's last two rows", [] { return Conditions(true, true); }, 99,
          U("条件3\t\r\n条件4\r\n条件5\r\n"),
          U("貼り付ける 3 行のうち 1 行と、1 行の一部だけを貼り付けました。\n\n"
-           "この表には 100 行までしか入らないため、貼り付ける 3 行目は貼り付けていません。\n"
-           "計算開始時刻は空にできないため、貼り付ける 1 行目の 2 番目の値は貼り付けていません。"),
+           "計算開始時刻は空にできないため、貼り付ける 1 行目の 2 番目の値は貼り付けていません。\n"
+           "この表には 100 行までしか入らないため、貼り付ける 3 行目は貼り付けていません。"),
          {U("条件A"), U("条件1"), U("条件2"), U("条件3"), U("条件4")}},
         {"common conditions, two nameless lines onto the list's empty rows", [] { return Conditions(true); }, 10,
          U("\t26\r\n\t27\r\n"),

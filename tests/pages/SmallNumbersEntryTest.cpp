@@ -329,7 +329,7 @@ TEST(SmallNumbersWhereZeroIsRefused, GetTheRefusalOfZero)
                     // A paste names the refused value in its word.
                     if (route == Route::Paste) {
                         ASSERT_EQ(doc.messages.Messages().size(), boxes + 1);
-                        EXPECT_EQ(doc.messages.Messages().last().prompt, pasteLeftOut(S("%1は 1～24 の範囲のため（「%2」）").arg(hour, S(k.typed))));
+                        EXPECT_EQ(doc.messages.Messages().last().prompt, pasteLeftOut(S("「%2」は%1の範囲 1～24 にないため").arg(hour, S(k.typed))));
                         continue;
                     }
                     EXPECT_TRUE(doc.main.StatusMessages.contains(refusal))

@@ -194,8 +194,8 @@ TEST_F(Clipboard, EveryLineOrValueThatFindsNoCellIsNamedWithItsReason)
          },
          "1\t2\t3\t4\r\n5\t6\t7\t8\r\n9\r\n", QRect(QPoint(1, 1), QPoint(1, 1)),
          U("貼り付ける 3 行のうち 1 行と、1 行の一部だけを貼り付けました。\n\n"
-           "Aはこの行では入力できないため、貼り付ける 3 行目は貼り付けていません。\n"
-           "B・Cはこの行では入力できないため、貼り付ける 2 行目の 2、3 番目の値は貼り付けていません。"),
+           "B・Cはこの行では入力できないため、貼り付ける 2 行目の 2、3 番目の値は貼り付けていません。\n"
+           "Aはこの行では入力できないため、貼り付ける 3 行目は貼り付けていません。"),
          "1|2|3|4/5|||8/|||/|||/|||/|||"},
         {"a value onto a cell chosen by its button",
          [this] {

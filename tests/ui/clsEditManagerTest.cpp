@@ -766,6 +766,30 @@ TEST_F(EditManager, AWindowsRuleOnPastedValuesIsToldAsTheValuesFared)
     EXPECT_TRUE(notices.contains(bound.Message()) || word.contains(QStringLiteral("150"))) << said.toStdString();
 }
 
+// A window's rule that takes a value as given says so with a ruling of no
+// kind, on a pasted value as on a typed one: that is no word the paste
+// takes, and the status line hears from the rule what it hears after the
+// same value typed and committed with Enter.
+TEST_F(EditManager, AValueTheWindowTakesAsGivenIsToldAlikeOnBothRoads)
+{
+    ScriptedMessageBox box;
+    QStringList notices;
+    QObject::connect(&manager, &clsEditManager::EntryNoticeChanged, [&](const QString& m) { notices << m; });
+    PasteShortcut paste(&form, &manager);
+    QObject::connect(fgA, &FlexGrid::AfterEdit, [&](int, int) { manager.EntryNotice(EntryRuling()); });
+    focusBy(fgA, Qt::OtherFocusReason);
+
+    TypeByKeys(fgA, 1, 1, QStringLiteral("50"));
+    ASSERT_EQ(fgA->TextMatrix(1, 1), QStringLiteral("50"));
+    const QStringList typed = notices;
+    ASSERT_FALSE(typed.isEmpty()) << "the rule's word on the typed value";
+
+    notices.clear();
+    EXPECT_EQ(PasteByKeys(fgA, 2, 1, QStringLiteral("60"), box), QStringList()) << "a value taken as given is not named";
+    EXPECT_EQ(fgA->TextMatrix(2, 1), QStringLiteral("60"));
+    EXPECT_EQ(notices, typed);
+}
+
 // Ctrl+V on a locked cell, where the Edit menu greys 貼り付け: the grid
 // gets the key, pastes nothing and the status bar says why, also while the
 // item is not yet greyed. On whole rows selected from a locked

@@ -176,23 +176,24 @@ TEST(modTextEntry, TheWordOnLinesLeftOutNamesThemByReason)
               S("貼り付ける 2,000 行のうち 1,983 行だけを貼り付けました。\n\n"
                 "室名がないため、貼り付ける 1～3、5、7、9、11、13、15、17、19、21 行目ほか 2 行は貼り付けていません。\n"
                 "室の一覧には 1,000 室までしか入らないため、貼り付ける 1,001～1,003 行目は貼り付けていません。"));
-    // Values left out of lines otherwise pasted follow the lines; a line
-    // left out whole is named once, by its first reason, and its values not.
+    // Values left out of lines otherwise pasted are named in the order of
+    // the lines, a sentence by the first line it names; a line left out
+    // whole is named once, by its first reason, and its values not.
     const QString range = S("選択した範囲には 2 列しかないため");
     EXPECT_EQ(modTextEntry::PasteLeftOutMessage(2, {{range, {1, 2}, S("3 番目から後")}}),
               S("選択した範囲には 2 列しかないため、貼り付ける 1～2 行目の 3 番目から後の値は貼り付けていません。"));
     EXPECT_EQ(modTextEntry::PasteLeftOutMessage(
                   4, {{nameless, {2}}, {full, {2, 4}}, {range, {1, 2, 3}, S("3 番目から後")}, {nameless, {}, S("2 番目")}}),
               S("貼り付ける 4 行のうち 2 行の一部だけを貼り付けました。\n\n"
+                "選択した範囲には 2 列しかないため、貼り付ける 1、3 行目の 3 番目から後の値は貼り付けていません。\n"
                 "室名がないため、貼り付ける 2 行目は貼り付けていません。\n"
-                "室の一覧には 1,000 室までしか入らないため、貼り付ける 4 行目は貼り付けていません。\n"
-                "選択した範囲には 2 列しかないため、貼り付ける 1、3 行目の 3 番目から後の値は貼り付けていません。"));
+                "室の一覧には 1,000 室までしか入らないため、貼り付ける 4 行目は貼り付けていません。"));
     // The first sentence counts what was written: lines written whole and
     // lines written in part.
     EXPECT_EQ(modTextEntry::PasteLeftOutMessage(5, {{full, {4, 5}}, {range, {2, 3}, S("29 番目")}}),
               S("貼り付ける 5 行のうち 1 行と、2 行の一部だけを貼り付けました。\n\n"
-                "室の一覧には 1,000 室までしか入らないため、貼り付ける 4～5 行目は貼り付けていません。\n"
-                "選択した範囲には 2 列しかないため、貼り付ける 2～3 行目の 29 番目の値は貼り付けていません。"));
+                "選択した範囲には 2 列しかないため、貼り付ける 2～3 行目の 29 番目の値は貼り付けていません。\n"
+                "室の一覧には 1,000 室までしか入らないため、貼り付ける 4～5 行目は貼り付けていません。"));
 }
 
 // A pasted name refused for a character the document cannot hold is named
@@ -238,8 +239,8 @@ TEST(modTextEntry, ARulingWritesTheStatusLineAndThePastesWord)
         {EntryRuling::Zero(S("0"), S("同一室数")), "「0」: 同一室数に 0 は入力できません。元の値のままです。",
          "同一室数に 0 は入力できないため（「0」）", "同一室数に 0 は入力できず（「0」）", ""},
         {EntryRuling::OutOfRange(S("計算開始時刻"), S("1～24"), S("25")),
-         "「25」: 計算開始時刻は 1～24 の範囲です。元の値のままです。", "計算開始時刻は 1～24 の範囲のため（「25」）",
-         "計算開始時刻は 1～24 の範囲で（「25」）", ""},
+         "「25」: 計算開始時刻は 1～24 の範囲です。元の値のままです。", "「25」は計算開始時刻の範囲 1～24 にないため",
+         "「25」は計算開始時刻の範囲 1～24 になく", ""},
         {EntryRuling::NoSuchItem(S("12"), S("材料番号の材料")), "「12」: その材料番号の材料はありません。元の値のままです。",
          "その材料番号の材料はないため（「12」）", "その材料番号の材料はなく（「12」）", ""},
         {modTextEntry::TakeEdit(S("A"), S("A🏢"), 0, true).Ruling,
@@ -270,20 +271,27 @@ TEST(modTextEntry, ARulingWritesTheStatusLineAndThePastesWord)
     EXPECT_TRUE(modTextEntry::TakeEdit(S("A"), S("A〜"), 0, true).Ruling.IsNone()) << "a twin is entered";
 }
 
-// A value written not as given is named after the values left out, with
-// what it became; its line counts as pasted.
+// A value written not as given is named with what it became; its line
+// counts as pasted. The sentences follow the pasted text, whatever the
+// order they were found in: by line, then by the place of the value, a
+// value left out before what became of its cell.
 TEST(modTextEntry, AValueWrittenNotAsGivenIsNamedWithWhatItBecame)
 {
+    const QString area = S("面積「30」を入れたため");
     const QList<modTextEntry::LeftOutLines> out = {
         {S("負の数値「-5」は入力できないため"), {2}},
         {S("照明の室内発生熱寄与率は 0～100 の範囲のため"), {1}, QString(), S("「150」は 100 にしました")},
-        {S("相対湿度は 0～100 の範囲のため"), {3}, S("2 番目"), S("「150」は 100 にしました")},
+        {area, {3}, S("2 番目"), S("「2」は空にしました"), 2},
+        {area, {3}, S("1 番目"), S("を貼り付けなかった幅の 6.00 は空にしました"), 1},
+        {S("「abc」は数値ではないため"), {3}, S("1 番目"), QString(), 1},
     };
     EXPECT_EQ(modTextEntry::PasteLeftOutMessage(3, out),
-              S("貼り付ける 3 行のうち 2 行だけを貼り付けました。\n\n"
-                "負の数値「-5」は入力できないため、貼り付ける 2 行目は貼り付けていません。\n"
+              S("貼り付ける 3 行のうち 1 行と、1 行の一部だけを貼り付けました。\n\n"
                 "照明の室内発生熱寄与率は 0～100 の範囲のため、貼り付ける 1 行目の値「150」は 100 にしました。\n"
-                "相対湿度は 0～100 の範囲のため、貼り付ける 3 行目の 2 番目の値「150」は 100 にしました。"));
+                "負の数値「-5」は入力できないため、貼り付ける 2 行目は貼り付けていません。\n"
+                "「abc」は数値ではないため、貼り付ける 3 行目の 1 番目の値は貼り付けていません。\n"
+                "面積「30」を入れたため、貼り付ける 3 行目の 1 番目の値を貼り付けなかった幅の 6.00 は空にしました。\n"
+                "面積「30」を入れたため、貼り付ける 3 行目の 2 番目の値「2」は空にしました。"));
 }
 
 } // namespace

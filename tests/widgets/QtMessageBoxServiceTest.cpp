@@ -67,17 +67,18 @@ TEST(QtMessageBoxService, AnHtmlNameIsShownAsWrittenAndItsLinkNeverRuns)
     EXPECT_TRUE(recorder.opened.isEmpty()) << recorder.opened.value(0).toString().toStdString();
 }
 
-// Prompts of a hundred short lines, of a few long ones and of one line
-// longer than the screen is high when wrapped: the box and its OK button
-// lie inside the screen's free area, its text is whole and every line can
-// be scrolled into sight. A short prompt's box does not scroll.
+// Prompts of a hundred short lines and of one line longer than the screen
+// is high when wrapped: the box and its OK button lie inside the screen's
+// free area, its text is whole and every line can be scrolled into sight. A
+// prompt that fits, short or of a few long lines that wrap, does not
+// scroll.
 TEST(QtMessageBoxService, ALongPromptScrollsInABoxThatFitsTheScreen)
 {
     QString lines, longLines;
     for (int i = 1; i <= 100; ++i)
         lines += QString::fromUtf8("「abc%1」は数値ではないため、貼り付ける %1 行目は貼り付けていません。\n").arg(i);
     for (int i = 1; i <= 4; ++i)
-        longLines += QString::fromUtf8("長い行").repeated(120) + QLatin1Char('\n');
+        longLines += QString::fromUtf8("長い行").repeated(40) + QLatin1Char('\n');
     const struct {
         const char* what;
         QString prompt;
@@ -99,11 +100,7 @@ TEST(QtMessageBoxService, ALongPromptScrollsInABoxThatFitsTheScreen)
         EXPECT_EQ(box.Misfit(), std::string());
         EXPECT_EQ(box.Text(), c.prompt);
         EXPECT_TRUE(box.TextReachable());
-        if (c.scrolls) {
-            EXPECT_TRUE(box.Scrolls());
-        } else if (c.prompt.size() < 100) {
-            EXPECT_FALSE(box.Scrolls());
-        }
+        EXPECT_EQ(box.Scrolls(), c.scrolls);
     }
 }
 

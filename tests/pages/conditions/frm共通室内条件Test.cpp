@@ -694,8 +694,8 @@ TEST_F(CommonConditionsPage, EveryDryBulbThePasteCannotTakeIsNamed)
     const QString before = first().RoomTempDB(1);
     EXPECT_EQ(PasteByKeys(page->fgList, row(1), col, T("9999\r\n8888\r\n7777\r\n"), doc.messages),
               QStringList{T("貼り付ける 3 行は貼り付けていません。\n\n"
-                            "共通室内条件名がないため、貼り付ける 2～3 行目は貼り付けていません。\n"
-                            "「9999」は桁数が多すぎるため（整数部 2 桁まで）、貼り付ける 1 行目は貼り付けていません。")});
+                            "「9999」は桁数が多すぎるため（整数部 2 桁まで）、貼り付ける 1 行目は貼り付けていません。\n"
+                            "共通室内条件名がないため、貼り付ける 2～3 行目は貼り付けていません。")});
     EXPECT_EQ(first().RoomTempDB(1), before);
     EXPECT_EQ(RoomConditionEntry::Value(page->fgList->TextMatrix(row(1), col)), RoomConditionEntry::Value(before));
     EXPECT_FALSE(doc.Modified());
@@ -759,7 +759,7 @@ TEST_F(CommonConditionsPage, PastedValuesMeetTheRulesOfTypedOnesAndAreNamed)
         {6, "26", "60", "乾球温度は -50～50 の範囲のため、貼り付ける 1 行目の値「60」は 50 にしました。"},
         {1, "8", "25",
          "貼り付ける 1 行は貼り付けていません。\n\n"
-         "計算開始時刻は 1～24 の範囲のため（「25」）、貼り付ける 1 行目は貼り付けていません。"},
+         "「25」は計算開始時刻の範囲 1～24 にないため、貼り付ける 1 行目は貼り付けていません。"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.item);

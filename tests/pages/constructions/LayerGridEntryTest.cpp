@@ -265,8 +265,8 @@ TEST_F(LayerGridEntry, ValuesTheGlassRefusesAreNamedAndLockedCellsSayWhy)
     const QString summerK = g->TextMatrix(2, 1);
     EXPECT_EQ(PasteByKeys(g, 1, 1, T("0.45\nabc\n9999\n"), world.messages),
               QStringList{T("貼り付ける 3 行のうち 1 行だけを貼り付けました。\n\n"
-                            "この表には 2 行しかないため、貼り付ける 3 行目は貼り付けていません。\n"
-                            "「abc」は数値ではないため、貼り付ける 2 行目は貼り付けていません。")});
+                            "「abc」は数値ではないため、貼り付ける 2 行目は貼り付けていません。\n"
+                            "この表には 2 行しかないため、貼り付ける 3 行目は貼り付けていません。")});
     EXPECT_EQ(g->TextMatrix(1, 1), T("0.45"));
     EXPECT_EQ(g->TextMatrix(2, 1), summerK);
 

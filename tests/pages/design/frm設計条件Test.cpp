@@ -52,6 +52,14 @@ QString S(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
+// The autumn rows shown while it lives, as a document calculating autumn
+// shows them.
+struct AutumnOn {
+    bool saved = AutumnSwitch;
+    AutumnOn() { AutumnSwitch = true; }
+    ~AutumnOn() { AutumnSwitch = saved; }
+};
+
 class DesignPage : public DesignDocumentTest
 {
 protected:
@@ -412,8 +420,8 @@ TEST_F(DesignPage, ContributionsPastedMeetTheRulesOfTypedOnes)
     start();
     EXPECT_EQ(PasteByKeys(g, 4, 3, values.join(QLatin1Char('\n')), messages),
               QStringList{S("貼り付ける 3 行のうち 2 行だけを貼り付けました。\n\n"
-                            "負の数値「-5」は入力できないため、貼り付ける 2 行目は貼り付けていません。\n"
-                            "照明の室内発生熱寄与率は 0～100 の範囲のため、貼り付ける 1 行目の値「150」は 100 にしました。")});
+                            "照明の室内発生熱寄与率は 0～100 の範囲のため、貼り付ける 1 行目の値「150」は 100 にしました。\n"
+                            "負の数値「-5」は入力できないため、貼り付ける 2 行目は貼り付けていません。")});
     EXPECT_EQ(shown(), typed);
     ASSERT_TRUE(commit());
     EXPECT_EQ(stored(), typedStored);
@@ -433,12 +441,7 @@ TEST_F(DesignPage, ContributionsPastedMeetTheRulesOfTypedOnes)
 TEST_F(DesignPage, ClimateValuesPastedMeetTheRangesOfTypedOnes)
 {
     using F = frm設計条件;
-    // The autumn rows shown, as a document calculating autumn shows them.
-    struct AutumnOn {
-        bool saved = AutumnSwitch;
-        AutumnOn() { AutumnSwitch = true; }
-        ~AutumnOn() { AutumnSwitch = saved; }
-    } autumn;
+    AutumnOn autumn;
     // Everything the page stores of the climate grids with a range.
     auto stored = [this] {
         QStringList s;
@@ -544,6 +547,73 @@ TEST_F(DesignPage, ClimateValuesPastedMeetTheRangesOfTypedOnes)
         EXPECT_EQ(g->TextMatrix(c.row, c.col), typedShown);
         ASSERT_TRUE(commit());
         EXPECT_EQ(stored(), typedStored);
+    }
+}
+
+// Ctrl+V after a click on a grid the page has disabled (the daily pattern's
+// normals under the hourly method, the ETD correction switched off), with
+// the name box that 編集 gave the focus still holding it: the text goes
+// into neither the grid nor the box the user is not looking at, and the
+// status bar says why the grid took nothing, never that it was entered.
+TEST_F(DesignPage, APasteAfterAClickOnADisabledGridSaysWhyAndEntersNothing)
+{
+    using F = frm設計条件;
+    AutumnOn autumn;
+    frm設計条件& p = openPage(2);
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    PasteShortcut paste(&p, mainWindow.EditManager());
+    p.optAirTempCalcType[1]->click();
+    ASSERT_EQ(p.AirTempCalcType(), 2);
+    QLineEdit* name = p.txtFamily[F::FamilyAirTempTime];
+    const struct {
+        const char* why;
+        int tab, row, col;
+        FlexGrid* F::*grid;
+        const char* word;
+    } cases[] = {
+        {"the daily pattern's August normal", 0, 1, 1, &F::fgDayPatternBase2,
+         "この表は「無次元化日変動率で計算」のときに入力するため、貼り付けていません。"},
+        {"the daily pattern's summer highest", 0, 2, 3, &F::fgDayPatternBase1,
+         "この表は「無次元化日変動率で計算」のときに入力するため、貼り付けていません。"},
+        {"the site's August normal, the correction off", 3, 2, 2, &F::fgETDAreaRevise,
+         "この表は「実効温度差ETDを地域補正する」をオンにして入力するため、貼り付けていません。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        p.tabPageAreaData->setCurrentIndex(c.tab);
+        if (p.chkETDAreaRevise->isChecked())
+            p.chkETDAreaRevise->click();
+        // 編集 leaves the focus in the set's name box.
+        if (p.cmdFamilyEdit[F::FamilyAirTempTime]->isEnabled()) {
+            messages.Answer({MessageBoxService::Yes});
+            p.cmdFamilyEdit[F::FamilyAirTempTime]->click();
+        }
+        name->setFocus();
+        QApplication::processEvents();
+        const QString named = name->text();
+        FlexGrid* g = p.*c.grid;
+        ASSERT_TRUE(g->isVisible());
+        ASSERT_FALSE(g->isEnabled());
+        const QString before = g->TextMatrix(c.row, c.col);
+        QGuiApplication::clipboard()->setText(S("60\n"));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                          g->visualRect(g->model()->index(c.row, c.col)).center());
+        ASSERT_EQ(QApplication::focusWidget(), name) << "a disabled grid takes no focus";
+        const auto notices = mainWindow.StatusMessages.size();
+        const auto boxes = messages.Messages().size();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(name->text(), named) << "nothing pasted into the box";
+        EXPECT_EQ(g->TextMatrix(c.row, c.col), before);
+        EXPECT_EQ(messages.Messages().size(), boxes);
+        ASSERT_GT(mainWindow.StatusMessages.size(), notices);
+        EXPECT_EQ(mainWindow.StatusMessages.last(), S(c.word));
+        // Back at the box, a paste is the box's.
+        QTest::mouseClick(name, Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::keyClick(name, Qt::Key_End);
+        QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(name->text(), named + S("60"));
+        name->setText(named);
     }
 }
 

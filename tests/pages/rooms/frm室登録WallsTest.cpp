@@ -641,7 +641,8 @@ TEST_F(RoomWalls, TwoLinesPastedOverTwoWallsEmptyNoCellTheyGiveNoValue)
 // last, empties the 幅 and 高さ the line gave, as it does when typed in that
 // order, and the paste's word names both values with what became of them.
 // An area the cell already shows (their product) changes nothing; a line
-// without an area keeps them.
+// without an area keeps them. A 幅 left out keeps its value until the area
+// empties it, and the word names that too.
 // The grid shows what is stored, after a save and a reopen.
 TEST_F(RoomWalls, AnAreaPastedAfterItsWidthAndHeightNamesThemEmptied)
 {
@@ -661,6 +662,12 @@ TEST_F(RoomWalls, AnAreaPastedAfterItsWidthAndHeightNamesThemEmptied)
          {"", "", "30.0", "30.0 ㎡"}},
         {"10.00\t2.00\t20.0", nullptr, {"10.00", "2.00", "20.0", "20.0 ㎡"}},
         {"5\t4", nullptr, {"5.00", "4.00", "20.0", "20.0 ㎡"}},
+        {"6\t4.2", nullptr, {"6.00", "4.20", "25.2", "25.2 ㎡"}},
+        // 幅 refuses 「abc」 and keeps its 6.00, which the area then empties.
+        {"abc\t2\t30", "「abc」は数値ではないため、貼り付ける 1 行目の 1 番目の値は貼り付けていません。\n"
+                        "面積「30」を入れたため、貼り付ける 1 行目の 1 番目の値を貼り付けなかった幅の 6.00 は空にしました。\n"
+                        "面積「30」を入れたため、貼り付ける 1 行目の 2 番目の値「2」は空にしました。",
+         {"", "", "30.0", "30.0 ㎡"}},
     };
     auto shown = [&] {
         return QStringList{cell(1, P::WallColWidth), cell(1, P::WallColHeight), cell(1, P::WallColArea),
