@@ -40,7 +40,7 @@
 // closed, with ReadOnlySaveText (error icon). A document that opened
 // read-only because another program was writing it
 // (clsDataAccess::HeldForWriting) is said so once it is loaded
-// ("'<path>' は、別のプログラムがこのファイルに書き込んでいるため、読み取り
+// ("'<path>' は、ほかのプログラムがこのファイルに書き込んでいるため、読み取り
 // 専用で開きました。..." , warning icon). Open and write errors are the
 // data-file handle's own messages.
 

@@ -4,7 +4,12 @@
 #include "platform/Cp932Codec.h"
 #include "platform/DaoError.h"
 
+#include <QLocale>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 
@@ -26,7 +31,7 @@ void DataFileReader::Damaged(const QString& detail) const
 
 void DataFileReader::DamagedAt(qint64 position, const QString& detail) const
 {
-    QString where = QStringLiteral("%1 バイト目").arg(position);
+    QString where = QStringLiteral("%1 バイト目").arg(QLocale(QLocale::English).toString(position));
     if (!context_.isEmpty())
         where = context_ + QStringLiteral("、") + where;
     if (!detail.isEmpty())

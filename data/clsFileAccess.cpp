@@ -17,6 +17,7 @@
 #include "platform/RegularFile.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QFile>
 #include <QFileInfo>
 
@@ -821,8 +822,8 @@ bool clsFileAccess::DatabaseToFile(const QString& DatabaseFile, const QString& F
 
     if (w.Bytes().size() > MaxFileBytes)
         throw DaoError(DaoErr::Overflow, QStringLiteral("文書が大きすぎるため、保存できません（%1 バイト。保存できるのは %2 バイトまでです）。")
-                                             .arg(w.Bytes().size())
-                                             .arg(MaxFileBytes));
+                                             .arg(QLocale(QLocale::English).toString(qint64(w.Bytes().size())),
+                                                  QLocale(QLocale::English).toString(MaxFileBytes)));
     modDataAccess::WriteFileReplacing(FileName, w.Bytes(), KeepLock, Version);
     return true;
 }

@@ -386,8 +386,8 @@ TEST_F(FileAccessTest, AFileLargerThanAnyDocumentIsRefusedByItsSizeBeforeItIsRea
     pack(kInformation);
     const QString file = path(QStringLiteral("t.qvkel"));
     ASSERT_TRUE(QFile::resize(file, 4LL * 1024 * 1024 * 1024));
-    const QString word = QStringLiteral("ファイルが大きすぎるため、読み込めません（4294967296 バイト。"
-                                        "このプログラムが書くファイルは 2147483647 バイトまでです）。");
+    const QString word = QStringLiteral("ファイルが大きすぎるため、読み込めません（4,294,967,296 バイト。"
+                                        "このプログラムが書くファイルは 2,147,483,647 バイトまでです）。");
     QStringList tables;
     QList<qint32> counts;
     // Read, the file would take its gigabytes of memory and its time.
