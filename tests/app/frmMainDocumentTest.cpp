@@ -17,16 +17,14 @@
 #include "model/clsRooms.h"
 #include "output/PrintSettings.h"
 #include "support/FixtureBuilding.h"
-#include "support/TestWaitClock.h"
 #include "app/clsFileOperation.h"
 #include "platform/HeldFileWait.h"
+#include "platform/HeldForWriting.h"
 
 #include <QMdiArea>
-#include <QElapsedTimer>
 #include <QProgressBar>
-#include <QThread>
 
-#include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
@@ -255,8 +253,10 @@ TEST_F(MainWindowTest, OpeningAMissingFileKeepsTheOpenDocument)
 }
 
 // A document another program deletes and writes anew is missing for a
-// moment: an open that looks then waits a few rounds for it, and says it is
-// missing only when it stays away.
+// moment: an open that looks then waits for it for half a second of its
+// waits, and says it is missing only when it stays away that long. The
+// waits run on a clock of their own, which the other program's write
+// follows: no real time passes.
 TEST_F(MainWindowTest, AnOpenWaitsOutADocumentAnotherProgramDeletesAndWritesAnew)
 {
     frmMain& w = start();
@@ -266,34 +266,33 @@ TEST_F(MainWindowTest, AnOpenWaitsOutADocumentAnotherProgramDeletesAndWritesAnew
     ASSERT_TRUE(document()->DataAccess().NewFile());
     const QString aside = path(QStringLiteral("replaced.aside"));
     ASSERT_TRUE(QFile::rename(file, aside));
-    // The other program writes the file anew at the open's third pause.
-    int pauses = 0;
-    HeldFileWait::SetClock({[] {
-                                static QElapsedTimer clock;
-                                if (!clock.isValid())
-                                    clock.start();
-                                return clock.elapsed();
-                            },
-                            [&](qint64 Milliseconds) {
-                                if (++pauses == 3)
-                                    QFile::rename(aside, file);
-                                QThread::msleep(static_cast<unsigned long>(std::max<qint64>(Milliseconds, 1)));
-                            }});
-    const qsizetype said = prompts().size();
-    w.FileOperation()->Open(file);
-    HeldFileWait::SetClock(TestWaitClock());
-    EXPECT_EQ(prompts().size(), said) << prompts().join(QLatin1Char('|')).toStdString();
+    // The other program writes the file anew half a second after it
+    // deleted it.
+    constexpr qint64 writtenAfter = 500;
+    {
+        const CountedWaits* clock = nullptr;
+        const CountedWaits waits([&] {
+            if (clock->Waited() >= writtenAfter && QFileInfo::exists(aside))
+                QFile::rename(aside, file);
+        });
+        clock = &waits;
+        const qsizetype said = prompts().size();
+        w.FileOperation()->Open(file);
+        ASSERT_EQ(prompts().size(), said)
+            << "the open gave up after " << waits.Waited() << " ms of waiting, the file was back after "
+            << writtenAfter << " ms: " << prompts().join(QLatin1Char('|')).toStdString();
+    }
     ASSERT_TRUE(document());
     EXPECT_EQ(document()->DataAccess().FileName(), file);
     EXPECT_FALSE(document()->DataAccess().NewFile());
 
-    // A file that stays away is said to be missing after those rounds.
-    pauses = 0;
-    HeldFileWait::SetClock({[] { return qint64(0); }, [&](qint64) { ++pauses; }});
+    // A file that stays away is said to be missing after as long a wait,
+    // within the open's budget.
+    const CountedWaits waits;
     w.FileOperation()->Open(path(QStringLiteral("never.qvkel")));
-    HeldFileWait::SetClock(TestWaitClock());
     EXPECT_EQ(prompts().last(), QStringLiteral("'") + path(QStringLiteral("never.qvkel")) + QStringLiteral("' が見つかりません。"));
-    EXPECT_EQ(pauses, clsFileOperation::MissingFileRounds);
+    EXPECT_GE(waits.Waited(), writtenAfter);
+    EXPECT_LE(waits.Waited(), HeldFileWait::BudgetMilliseconds);
     EXPECT_EQ(document()->DataAccess().FileName(), file);
 }
 
