@@ -9,6 +9,7 @@
 #include "platform/FileShareLock.h"
 #include "platform/HeldFileWait.h"
 #include "platform/MessageBoxService.h"
+#include "platform/RegularFile.h"
 #include "ui/modUtilityFormWidgets.h"
 
 #include <QApplication>
@@ -119,6 +120,15 @@ bool clsFileOperation::FileOpen(const QString& FileName, const QString& WorkFile
     // file found here that is gone when the open reads it is being replaced
     // by another program and is waited for; one missing here is not there.
     std::optional<HeldFileWait> budget(std::in_place);
+    // A folder, a named pipe or a device (a link to one) stands at the path
+    // for good: said at once as what it is, not waited for as a file that
+    // is missing for a moment.
+    if (const QString kind = RegularFile::NotRegularKindText(FileName); !kind.isEmpty()) {
+        budget.reset();
+        m_lastOpenFailure = clsDataAccess::Failure::Other;
+        MsgBox(kind, MessageBoxService::Critical);
+        return false;
+    }
     // A file missing at the first look is looked at again for a few rounds
     // of the budget: one that another program deletes and writes anew shows
     // again within moments, even on a busy machine; one that is not there

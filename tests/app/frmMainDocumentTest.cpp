@@ -296,6 +296,59 @@ TEST_F(MainWindowTest, AnOpenWaitsOutADocumentAnotherProgramDeletesAndWritesAnew
     EXPECT_EQ(document()->DataAccess().FileName(), file);
 }
 
+// A folder, a named pipe or a device (here a link to /dev/zero) where a
+// document is looked for stands there for good: opened from the File menu
+// or the command line, it is said at once (no round of waiting for a file
+// missing for a moment) to be what it is, never missing, and the document
+// open before stays.
+TEST_F(MainWindowTest, APathThatIsNoFileIsSaidWhatItIsAtOnce)
+{
+    const QString folder = path(QStringLiteral("doc.qvkel"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString pipe = path(QStringLiteral("pipe.qvkel"));
+    ASSERT_EQ(0, ::mkfifo(QFile::encodeName(pipe).constData(), 0600));
+    const QString device = path(QStringLiteral("zero.qvkel"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    const struct
+    {
+        QString path;
+        QString kind;
+    } cases[] = {
+        {folder, QStringLiteral("フォルダー")},
+        {pipe, QStringLiteral("名前付きパイプ")},
+        {device, QStringLiteral("デバイス")},
+    };
+    const CountedWaits waits;
+    for (const bool menu : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE((menu ? "File > Open of " : "the command line of ") + c.path.toStdString());
+            const qint64 waited = waits.Waited();
+            const qsizetype said = prompts().size();
+            if (menu) {
+                frmMain& w = window ? *window : start();
+                const QString before = document()->DataAccess().DisplayFileName();
+                files.Answer({c.path});
+                action("mnuFileOpen")->trigger();
+                ASSERT_TRUE(document());
+                EXPECT_EQ(document()->DataAccess().DisplayFileName(), before);
+                EXPECT_EQ(w.DocumentPageType(), 1);
+            } else {
+                if (window)
+                    window->close();
+                window.reset();
+                start(c.path);
+                // The start goes on with a new document.
+                ASSERT_TRUE(document());
+                EXPECT_TRUE(document()->DataAccess().NewFile());
+            }
+            ASSERT_EQ(prompts().size(), said + 1) << prompts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(prompts().last(), QStringLiteral("'%1' はファイルではなく%2のため、開けません。").arg(c.path, c.kind));
+            EXPECT_EQ(messages.Messages().last().style & 0x70, MessageBoxService::Critical);
+            EXPECT_EQ(waits.Waited(), waited);
+        }
+    }
+}
+
 TEST_F(MainWindowTest, ANewDocumentThatCannotBeFilledIsDiscarded)
 {
     frmMain& w = start();
