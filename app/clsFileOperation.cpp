@@ -9,6 +9,7 @@
 #include "platform/FileShareLock.h"
 #include "platform/HeldFileWait.h"
 #include "platform/MessageBoxService.h"
+#include "platform/RegularFile.h"
 #include "ui/modUtilityFormWidgets.h"
 
 #include <QApplication>
@@ -119,6 +120,15 @@ bool clsFileOperation::FileOpen(const QString& FileName, const QString& WorkFile
     // file found here that is gone when the open reads it is being replaced
     // by another program and is waited for; one missing here is not there.
     std::optional<HeldFileWait> budget(std::in_place);
+    // A folder, a named pipe or a device (a link to one) stands at the path
+    // for good: said at once as what it is, not waited for as a file that
+    // is missing for a moment.
+    if (const QString kind = RegularFile::NotRegularKindText(FileName); !kind.isEmpty()) {
+        budget.reset();
+        m_lastOpenFailure = clsDataAccess::Failure::Other;
+        MsgBox(kind, MessageBoxService::Critical);
+        return false;
+    }
     // A file missing at the first look is looked at again for a few rounds
     // of the budget: one that another program deletes and writes anew shows
     // again within moments, even on a busy machine; one that is not there
@@ -180,7 +190,7 @@ bool clsFileOperation::FileOpen(const QString& FileName, const QString& WorkFile
         const clsDataDocument* doc = current();
         if (doc && doc->DataAccess().ReadOnly() && doc->DataAccess().HeldForWriting())
             MsgBox(QLatin1Char('\'') + FileName
-                       + QStringLiteral("' は、別のプログラムがこのファイルに書き込んでいるため、読み取り専用で開きました。"
+                       + QStringLiteral("' は、ほかのプログラムがこのファイルに書き込んでいるため、読み取り専用で開きました。"
                                         "上書き保存はできません。\n\n"
                                         "変更を残すには、[ファイル] メニューの [名前を付けて保存] で別の名前を付けて保存してください。"),
                    MessageBoxService::Exclamation);
@@ -326,9 +336,9 @@ QString clsFileOperation::ReadOnlySaveText(const QString& FileName)
     else if (FileShareLock::IsReadOnlyFile(FileName))
         why = QStringLiteral("このファイルへの書き込みが許可されていないため");
     else if (QFileInfo::exists(FileName) && !FileShareLock::CanOpenForWrite(FileName))
-        why = QStringLiteral("別のプログラム (別のユーザーの Kel など) がこのファイルを使用しているため");
+        why = QStringLiteral("ほかのプログラム (別のユーザーの Kel など) がこのファイルを使用しているため");
     else {
-        why = QStringLiteral("開いたときに別のプログラム (別の Kel など) がこのファイルを使用していたため");
+        why = QStringLiteral("開いたときにほかのプログラム (別の Kel など) がこのファイルを使用していたため");
         // The holder has let go since: the document stays read-only as it
         // was opened, and an open of it now writes it.
         now = QStringLiteral("今はこのファイルを使用しているプログラムはありません。もう一度開くと、上書き保存できる状態で開きます。");

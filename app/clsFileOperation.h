@@ -33,7 +33,9 @@
 // FileCloseBefore, (write and reopen) FileSaveAfter, FileOpenAfter,
 // ProgressBerHide.
 //
-// Messages: a missing file "'<path>' が見つかりません。" (error icon); the
+// Messages: a missing file "'<path>' が見つかりません。" (error icon), said
+// after a few rounds of looking again; a folder, named pipe or device at the
+// path at once as what it is (RegularFile::NotRegularKindText); the
 // save question "'<name>' の内容が変更されています。\n\n変更を保存しますか?"
 // (Yes/No/Cancel, warning icon, Yes default); a save of a document opened
 // read-only over its own file is refused before anything is stored or
@@ -45,7 +47,7 @@
 // having asked whether to replace it. A document that opened
 // read-only because another program was writing it
 // (clsDataAccess::HeldForWriting) is said so once it is loaded
-// ("'<path>' は、別のプログラムがこのファイルに書き込んでいるため、読み取り
+// ("'<path>' は、ほかのプログラムがこのファイルに書き込んでいるため、読み取り
 // 専用で開きました。..." , warning icon). Open and write errors are the
 // data-file handle's own messages.
 

@@ -1,7 +1,8 @@
 #include "app/modCommandLine.h"
 
+#include "platform/RegularFile.h"
+
 #include <QDir>
-#include <QFileInfo>
 
 namespace modCommandLine {
 
@@ -22,7 +23,9 @@ QString DocumentPath(const QString& CommandLine, const QString& StartFolder)
     QString path = CommandLine.trimmed();
     if (path.isEmpty())
         return QString();
-    if (!QFileInfo(fromStartFolder(path, StartFolder)).isFile()) {
+    // Whatever stands at the whole name (a folder or a pipe as well) is
+    // what it names: the open says what it is.
+    if (!RegularFile::Exists(fromStartFolder(path, StartFolder))) {
         if (path.size() >= 2 && path.startsWith(QLatin1Char('"')) && path.endsWith(QLatin1Char('"')))
             path = path.mid(1, path.size() - 2);
         else if (const qsizetype blank = path.indexOf(QLatin1Char(' ')); blank >= 0)

@@ -1,8 +1,8 @@
 #pragma once
 // The document named on the program's command line.
 //
-// The command line, trimmed of blanks at both ends, names the file when a
-// file of exactly that name exists; otherwise a text in double quotes names
+// The command line, trimmed of blanks at both ends, names the file when
+// something (a file, a folder, a pipe) of exactly that name exists; otherwise a text in double quotes names
 // the file without them, and any other text names the file by its part
 // before the first blank. A relative name is taken from the folder the
 // program was started from: the start makes the program folder the working

@@ -11,7 +11,8 @@ DataFileDamagedError::DataFileDamagedError(const Text& Whole) : DaoError(-1, Who
 
 DataFileDamagedError DataFileDamagedError::TooLarge(qint64 Size, qint64 Largest)
 {
-    const QLocale c = QLocale::c();
+    // Byte counts grouped by thousands: 2,147,483,647.
+    const QLocale c(QLocale::English);
     return DataFileDamagedError(
         Text{QStringLiteral("ファイルが大きすぎるため、読み込めません（%1 バイト。このプログラムが書くファイルは %2 バイトまでです）。")
                  .arg(c.toString(Size), c.toString(Largest))});

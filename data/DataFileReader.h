@@ -1,10 +1,15 @@
 #pragma once
 // Reads the primitive items of the packed document format (little-endian
-// numbers, short and long strings in code page 932) from bytes in memory.
+// numbers, short and long strings in code page 932) from bytes in memory,
+// or from an open file through a window of bounded size, so that a walk
+// through a file of gigabytes holds only the window (and a long string it
+// reads; Skip passes over bytes without reading them).
 // Nothing in the bytes is trusted: every read and every announced count is
 // checked against the bytes that remain, and a shortfall raises a DaoError
 // (number -1) that says the file is damaged, with the place where it was
-// noticed.
+// noticed. A file that comes shorter than the size it was given raises the
+// same error at the place where its bytes ended; a read the system refuses
+// raises DaoError CannotOpenFile.
 
 #include <QByteArray>
 #include <QString>
@@ -14,6 +19,8 @@ class DataFileReader
 {
 public:
     DataFileReader(const char* data, qint64 size) : data_(data), size_(size) {}
+    // The first size bytes of the open file fd (which stays the caller's).
+    DataFileReader(int fd, qint64 size) : size_(size), fd_(fd) {}
 
     qint64 Position() const { return pos_; }
     qint64 Remaining() const { return size_ - pos_; }
@@ -33,6 +40,10 @@ public:
     QString LongString();
     // Reads a short string's bytes without converting them.
     QByteArray ShortStringBytes();
+    // Passes over n bytes, a short string and a long string.
+    void Skip(qint64 n);
+    void SkipShortString();
+    void SkipLongString();
 
     // Checks that count items of at least minBytes bytes each can still
     // follow; a negative count or one the remaining bytes cannot hold is
@@ -47,9 +58,17 @@ public:
 
 private:
     const char* Take(qint64 n);
+    // Fills the window of a file with its bytes from the position on, at
+    // least n of them.
+    void Fill(qint64 n);
 
-    const char* data_;
+    const char* data_ = nullptr;
     qint64 size_;
     qint64 pos_ = 0;
     QString context_;
+    // The file read, -1 for bytes in memory; the window of its bytes and
+    // where in the file it begins.
+    int fd_ = -1;
+    QByteArray window_;
+    qint64 windowAt_ = 0;
 };

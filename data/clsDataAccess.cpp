@@ -279,10 +279,10 @@ QString clsDataAccess::HeldForWritingCause() const
     if (!m_ReadOnly || !m_HeldForWriting)
         return QString();
     if (m_LogHeldOpen)
-        return QStringLiteral("起動時に別のプログラムが '") + m_FileName
+        return QStringLiteral("起動時にほかのプログラムが '") + m_FileName
                + QStringLiteral("' を開いていたためです。そのプログラムがファイルを閉じてから ") + kAppTitle
                + QStringLiteral(" を起動し直すと、書き込める状態で開きます。");
-    return QStringLiteral("起動時に別のプログラムが '") + m_FileName
+    return QStringLiteral("起動時にほかのプログラムが '") + m_FileName
            + QStringLiteral("' に書き込んでいたためです。そのプログラムが書き込みを終えてから ") + kAppTitle
            + QStringLiteral(" を起動し直すと、書き込める状態で開きます。");
 }

@@ -195,9 +195,9 @@ public:
     // HeldForWriting, and that a start once that program is done opens it
     // for writing again, to follow a word that it is read-only ("" when not
     // read-only for that cause: another instance, the file's permissions):
-    // "起動時に別のプログラムが '<file>' に書き込んでいたためです。...",
+    // "起動時にほかのプログラムが '<file>' に書き込んでいたためです。...",
     // or, when that program has it open in write-ahead-log mode but was not
-    // seen writing it (a browser that only reads it), "起動時に別のプログラム
+    // seen writing it (a browser that only reads it), "起動時にほかのプログラム
     // が '<file>' を開いていたためです。...".
     QString HeldForWritingCause() const;
     bool NewFile() const { return m_NewFile; }

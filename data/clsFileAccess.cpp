@@ -8,6 +8,7 @@
 #include "platform/Cp932Codec.h"
 #include "platform/DaoDatabase.h"
 #include "platform/DaoError.h"
+#include "platform/DaoNames.h"
 #include "platform/DaoRecordset.h"
 #include "platform/FileChangingError.h"
 #include "platform/FileShareLock.h"
@@ -17,6 +18,7 @@
 #include "platform/RegularFile.h"
 
 #include <QDate>
+#include <QLocale>
 #include <QFile>
 #include <QFileInfo>
 
@@ -194,33 +196,35 @@ DaoValue readValue(DataFileReader& r, int type)
     }
 }
 
-void skipValue(DataFileReader& r, int type)
+// Passes over a value; its flag.
+quint8 skipValue(DataFileReader& r, int type)
 {
     const quint8 flag = readFlag(r);
     if (flag == kFlagNull || flag == kFlagEmpty)
-        return;
+        return flag;
     switch (type) {
     case dbBoolean:
     case dbByte:
-        r.Byte();
+        r.Skip(1);
         break;
     case dbInteger:
-        r.Integer();
+        r.Skip(2);
         break;
     case dbLong:
     case dbSingle:
-        r.Long();
+        r.Skip(4);
         break;
     case dbDouble:
-        r.Double();
+        r.Skip(8);
         break;
     case dbMemo:
-        r.LongString();
+        r.SkipLongString();
         break;
     default:
-        r.ShortStringBytes();
+        r.SkipShortString();
         break;
     }
+    return flag;
 }
 
 QString tableContext(const QString& name)
@@ -371,9 +375,20 @@ void unpackTables(DataFileReader& r, UnpackSink& sink, qint16 tableCount, const 
                 sink.EndRow();
             }
         } else {
+            // Rows passed over are not built, so the engine's refusal of a
+            // row without a value in a field of its table's primary key
+            // (the first index) is made here: a file whose rows are zeros
+            // is refused at its first row, not walked to its end.
+            QList<bool> key(fieldCount, false);
+            if (!def.Indexes().isEmpty())
+                for (const DaoIndexField& k : def.Indexes().first().Fields())
+                    for (int f = 0; f < fieldCount; ++f)
+                        if (DaoNames::Equal(def.Fields()[f].Name(), k.name))
+                            key[f] = true;
             for (qint32 row = 0; row < recordCount; ++row) {
                 for (int f = 0; f < fieldCount; ++f)
-                    skipValue(r, types[f]);
+                    if (skipValue(r, types[f]) == kFlagNull && key[f])
+                        r.Damaged(DaoError::StandardDescription(DaoErr::NullInIndex));
             }
         }
         sink.EndTable();
@@ -666,11 +681,45 @@ bool clsFileAccess::Definitions::HasField(const QString& Table, const QString& F
     return it != Fields.cend() && it->contains(modUtilityString::LCaseAscii(Field));
 }
 
-// Hands the bytes of FileName, read whole into memory, to Use: the bytes
-// read are what is checked and unpacked. Bytes Use finds damaged are read
-// again when another program rewrote the file meanwhile (FileSnapshot), and
-// are called damaged only when they stay so.
-static void useBytesOf(const QString& FileName, const std::function<void(const QByteArray&)>& Use,
+// How many of the bytes of FileName can be a document's: its header, then
+// each table's definitions and rows walked through a window of the file,
+// with the checks that need no table engine (the names Known holds, the
+// counts against the bytes that remain, the value flags, the primary keys),
+// up to the place where they fail or the last table ends; the file's size
+// when they go to its end. None when the file cannot be walked, or moved
+// while it was (the walk's verdict is then no verdict on it); Walked
+// receives the stamp of the version walked.
+static std::optional<qint64> documentBytes(const QString& FileName, const clsFileAccess::Definitions* Known,
+                                           FileVersion& Walked)
+{
+    QFile file;
+    if (!RegularFile::OpenForRead(file, FileName))
+        return std::nullopt;
+    const int fd = file.handle();
+    const std::optional<FileVersion> before = FileVersion::Of(fd);
+    if (!before)
+        return std::nullopt;
+    DataFileReader r(fd, before->size);
+    ListSink sink;
+    try {
+        unpack(r, sink, Known);
+    } catch (const DataFileDamagedError&) {
+    } catch (...) {
+        return std::nullopt;
+    }
+    if (FileVersion::Of(fd) != before || FileVersion::Of(FileName) != before)
+        return std::nullopt;
+    Walked = *before;
+    return std::min(r.Position() + 1, before->size);
+}
+
+// Hands the bytes of FileName, read into memory, to Use: the bytes read are
+// what is checked and unpacked. Bytes Use finds damaged are read again when
+// another program rewrote the file meanwhile (FileSnapshot), and are called
+// damaged only when they stay so. Read (when given) receives the version
+// whose bytes Use took: its stamp and their digest.
+static void useBytesOf(const QString& FileName, const clsFileAccess::Definitions* Known,
+                       const std::function<void(const QByteArray&)>& Use,
                        FileVersion* Read = nullptr)
 {
     // A file larger than any the program writes is refused by its size at
@@ -682,30 +731,52 @@ static void useBytesOf(const QString& FileName, const std::function<void(const Q
     };
     if (const auto stamp = FileVersion::Of(FileName); stamp && stamp->size > clsFileAccess::MaxFileBytes())
         throw tooLarge(stamp->size);
-    std::exception_ptr damaged;
-    FileSnapshot::Read(FileName, [&](const QByteArray& bytes) {
-        if (bytes.size() > clsFileAccess::MaxFileBytes()) {
-            damaged = std::make_exception_ptr(tooLarge(bytes.size()));
-            return true;
-        }
-        try {
-            Use(bytes);
-            damaged = nullptr;
-            return true;
-        } catch (const DataFileDamagedError&) {
-            damaged = std::current_exception();
-            return false;
-        }
-    }, clsFileAccess::MaxFileBytes() + 1, Read);
-    if (damaged)
-        std::rethrow_exception(damaged);
+    // A file is judged by its header and its tables' definitions before
+    // its body is read: the walk goes through the file without keeping it,
+    // and only the bytes up to the place where it stops being a document
+    // are read into memory and unpacked, which says what is wrong there. A
+    // document with a tail of gigabytes, or whose counts point into such a
+    // tail, is so refused in moments with the memory of its real part. The
+    // part is read as the version walked, or the whole file as it is now.
+    FileVersion walked;
+    const std::optional<qint64> part = documentBytes(FileName, Known, walked);
+    for (const bool whole : {false, true}) {
+        const qint64 limit = whole || !part || *part >= walked.size ? clsFileAccess::MaxFileBytes() + 1 : *part;
+        if (!whole && limit > clsFileAccess::MaxFileBytes())
+            continue;
+        std::exception_ptr damaged;
+        FileVersion taken;
+        FileSnapshot::Read(FileName, [&](const QByteArray& bytes) {
+            if (bytes.size() > clsFileAccess::MaxFileBytes()) {
+                damaged = std::make_exception_ptr(tooLarge(bytes.size()));
+                return true;
+            }
+            try {
+                Use(bytes);
+                damaged = nullptr;
+                return true;
+            } catch (const DataFileDamagedError&) {
+                damaged = std::current_exception();
+                return false;
+            }
+        }, limit, &taken);
+        // A part the unpack took whole would be a walk gone wrong: the
+        // whole file is judged then.
+        if (!whole && (!taken.SameStamp(walked) || !damaged))
+            continue;
+        if (damaged)
+            std::rethrow_exception(damaged);
+        if (Read)
+            *Read = taken;
+        return;
+    }
 }
 
 bool clsFileAccess::FileToDatabase(const QString& FileName, const QString& DatabaseFile, ProgressBar* progressBar,
                                    const Definitions* Known, FileVersion* Read)
 {
-    useBytesOf(
-        FileName, [&](const QByteArray& bytes) { UnpackToDatabase(bytes, DatabaseFile, progressBar, Known); }, Read);
+    useBytesOf(FileName, Known,
+               [&](const QByteArray& bytes) { UnpackToDatabase(bytes, DatabaseFile, progressBar, Known); }, Read);
     return true;
 }
 
@@ -727,7 +798,7 @@ qint16 clsFileAccess::ReadTableList(const QString& FileName, QStringList& TableN
     TableNames.clear();
     RecordCounts.clear();
     ListSink sink;
-    useBytesOf(FileName, [&](const QByteArray& bytes) {
+    useBytesOf(FileName, nullptr, [&](const QByteArray& bytes) {
         sink = ListSink();
         DataFileReader r(bytes.constData(), bytes.size());
         unpack(r, sink);
@@ -839,8 +910,8 @@ bool clsFileAccess::DatabaseToFile(const QString& DatabaseFile, const QString& F
 
     if (w.Bytes().size() > MaxFileBytes())
         throw DaoError(DaoErr::Overflow, QStringLiteral("文書が大きすぎるため、保存できません（%1 バイト。保存できるのは %2 バイトまでです）。")
-                                             .arg(w.Bytes().size())
-                                             .arg(MaxFileBytes()));
+                                             .arg(QLocale(QLocale::English).toString(qint64(w.Bytes().size())),
+                                                  QLocale(QLocale::English).toString(MaxFileBytes())));
     modDataAccess::WriteFileReplacing(FileName, w.Bytes(), KeepLock, Version);
     return true;
 }

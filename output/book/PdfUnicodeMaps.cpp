@@ -304,7 +304,7 @@ namespace {
 QString changedText(const QString& path)
 {
     return QLatin1Char('\'') + path
-           + QStringLiteral("' は、書き込んだ後で別のプログラムが書き換えたため、PDF を仕上げられません。");
+           + QStringLiteral("' は、書き込んだ後でほかのプログラムが書き換えたため、PDF を仕上げられません。");
 }
 
 } // namespace

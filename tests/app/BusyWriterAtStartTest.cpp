@@ -104,7 +104,7 @@ protected:
     // Why a start opened File read-only, as it says it.
     static QString heldCause(const QString& File)
     {
-        return QStringLiteral("起動時に別のプログラムが '") + File
+        return QStringLiteral("起動時にほかのプログラムが '") + File
                + QStringLiteral("' に書き込んでいたためです。そのプログラムが書き込みを終えてから Kelvane "
                                 "を起動し直すと、書き込める状態で開きます。");
     }

@@ -199,7 +199,7 @@ TEST_F(HeldForWritingAtStartTest, APerUserFileAnotherProgramWritesOpensReadOnlyA
         EXPECT_TRUE(access.ReadOnly());
         const QStringList words = prompts().mid(shown);
         if (c.word) {
-            const QString cause = QStringLiteral("起動時に別のプログラムが '") + file
+            const QString cause = QStringLiteral("起動時にほかのプログラムが '") + file
                                   + QStringLiteral("' に書き込んでいたためです。そのプログラムが書き込みを終えてから Kelvane "
                                                    "を起動し直すと、書き込める状態で開きます。");
             ASSERT_EQ(words.size(), 1) << words.join(QLatin1Char('|')).toStdString();
@@ -223,7 +223,7 @@ TEST_F(HeldForWritingAtStartTest, ADocumentAnotherProgramWritesOpensReadOnlyAndS
 {
     const QString doc = savedDocument();
     const QString word = QLatin1Char('\'') + doc
-                         + QStringLiteral("' は、別のプログラムがこのファイルに書き込んでいるため、読み取り専用で開きました。");
+                         + QStringLiteral("' は、ほかのプログラムがこのファイルに書き込んでいるため、読み取り専用で開きました。");
     const struct
     {
         const char* holding;

@@ -621,7 +621,7 @@ TEST_F(MainWindowTest, SavingADocumentOpenedReadOnlySaysWhyAndTheWayOut)
             ASSERT_EQ(messages.Messages().size(), shown + 1);
             EXPECT_EQ(messages.Messages().last().prompt,
                       QLatin1Char('\'') + c.file
-                          + QStringLiteral("' は、開いたときに別のプログラム (別の Kel など) がこのファイルを使用していたため"
+                          + QStringLiteral("' は、開いたときにほかのプログラム (別の Kel など) がこのファイルを使用していたため"
                                            "、読み取り専用で開いています。上書き保存はできません。"
                                            "今はこのファイルを使用しているプログラムはありません。"
                                            "もう一度開くと、上書き保存できる状態で開きます。")

@@ -17,16 +17,14 @@
 #include "model/clsRooms.h"
 #include "output/PrintSettings.h"
 #include "support/FixtureBuilding.h"
-#include "support/TestWaitClock.h"
 #include "app/clsFileOperation.h"
 #include "platform/HeldFileWait.h"
+#include "platform/HeldForWriting.h"
 
 #include <QMdiArea>
-#include <QElapsedTimer>
 #include <QProgressBar>
-#include <QThread>
 
-#include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
@@ -255,8 +253,10 @@ TEST_F(MainWindowTest, OpeningAMissingFileKeepsTheOpenDocument)
 }
 
 // A document another program deletes and writes anew is missing for a
-// moment: an open that looks then waits a few rounds for it, and says it is
-// missing only when it stays away.
+// moment: an open that looks then waits for it for half a second of its
+// waits, and says it is missing only when it stays away that long. The
+// waits run on a clock of their own, which the other program's write
+// follows: no real time passes.
 TEST_F(MainWindowTest, AnOpenWaitsOutADocumentAnotherProgramDeletesAndWritesAnew)
 {
     frmMain& w = start();
@@ -266,35 +266,87 @@ TEST_F(MainWindowTest, AnOpenWaitsOutADocumentAnotherProgramDeletesAndWritesAnew
     ASSERT_TRUE(document()->DataAccess().NewFile());
     const QString aside = path(QStringLiteral("replaced.aside"));
     ASSERT_TRUE(QFile::rename(file, aside));
-    // The other program writes the file anew at the open's third pause.
-    int pauses = 0;
-    HeldFileWait::SetClock({[] {
-                                static QElapsedTimer clock;
-                                if (!clock.isValid())
-                                    clock.start();
-                                return clock.elapsed();
-                            },
-                            [&](qint64 Milliseconds) {
-                                if (++pauses == 3)
-                                    QFile::rename(aside, file);
-                                QThread::msleep(static_cast<unsigned long>(std::max<qint64>(Milliseconds, 1)));
-                            }});
-    const qsizetype said = prompts().size();
-    w.FileOperation()->Open(file);
-    HeldFileWait::SetClock(TestWaitClock());
-    EXPECT_EQ(prompts().size(), said) << prompts().join(QLatin1Char('|')).toStdString();
+    // The other program writes the file anew half a second after it
+    // deleted it.
+    constexpr qint64 writtenAfter = 500;
+    {
+        const CountedWaits* clock = nullptr;
+        const CountedWaits waits([&] {
+            if (clock->Waited() >= writtenAfter && QFileInfo::exists(aside))
+                QFile::rename(aside, file);
+        });
+        clock = &waits;
+        const qsizetype said = prompts().size();
+        w.FileOperation()->Open(file);
+        ASSERT_EQ(prompts().size(), said)
+            << "the open gave up after " << waits.Waited() << " ms of waiting, the file was back after "
+            << writtenAfter << " ms: " << prompts().join(QLatin1Char('|')).toStdString();
+    }
     ASSERT_TRUE(document());
     EXPECT_EQ(document()->DataAccess().FileName(), file);
     EXPECT_FALSE(document()->DataAccess().NewFile());
 
-    // A file that stays away is said to be missing after those rounds.
-    pauses = 0;
-    HeldFileWait::SetClock({[] { return qint64(0); }, [&](qint64) { ++pauses; }});
+    // A file that stays away is said to be missing after as long a wait,
+    // within the open's budget.
+    const CountedWaits waits;
     w.FileOperation()->Open(path(QStringLiteral("never.qvkel")));
-    HeldFileWait::SetClock(TestWaitClock());
     EXPECT_EQ(prompts().last(), QStringLiteral("'") + path(QStringLiteral("never.qvkel")) + QStringLiteral("' が見つかりません。"));
-    EXPECT_EQ(pauses, clsFileOperation::MissingFileRounds);
+    EXPECT_GE(waits.Waited(), writtenAfter);
+    EXPECT_LE(waits.Waited(), HeldFileWait::BudgetMilliseconds);
     EXPECT_EQ(document()->DataAccess().FileName(), file);
+}
+
+// A folder, a named pipe or a device (here a link to /dev/zero) where a
+// document is looked for stands there for good: opened from the File menu
+// or the command line, it is said at once (no round of waiting for a file
+// missing for a moment) to be what it is, never missing, and the document
+// open before stays.
+TEST_F(MainWindowTest, APathThatIsNoFileIsSaidWhatItIsAtOnce)
+{
+    const QString folder = path(QStringLiteral("doc.qvkel"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString pipe = path(QStringLiteral("pipe.qvkel"));
+    ASSERT_EQ(0, ::mkfifo(QFile::encodeName(pipe).constData(), 0600));
+    const QString device = path(QStringLiteral("zero.qvkel"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    const struct
+    {
+        QString path;
+        QString kind;
+    } cases[] = {
+        {folder, QStringLiteral("フォルダー")},
+        {pipe, QStringLiteral("名前付きパイプ")},
+        {device, QStringLiteral("デバイス")},
+    };
+    const CountedWaits waits;
+    for (const bool menu : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE((menu ? "File > Open of " : "the command line of ") + c.path.toStdString());
+            const qint64 waited = waits.Waited();
+            const qsizetype said = prompts().size();
+            if (menu) {
+                frmMain& w = window ? *window : start();
+                const QString before = document()->DataAccess().DisplayFileName();
+                files.Answer({c.path});
+                action("mnuFileOpen")->trigger();
+                ASSERT_TRUE(document());
+                EXPECT_EQ(document()->DataAccess().DisplayFileName(), before);
+                EXPECT_EQ(w.DocumentPageType(), 1);
+            } else {
+                if (window)
+                    window->close();
+                window.reset();
+                start(c.path);
+                // The start goes on with a new document.
+                ASSERT_TRUE(document());
+                EXPECT_TRUE(document()->DataAccess().NewFile());
+            }
+            ASSERT_EQ(prompts().size(), said + 1) << prompts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(prompts().last(), QStringLiteral("'%1' はファイルではなく%2のため、開けません。").arg(c.path, c.kind));
+            EXPECT_EQ(messages.Messages().last().style & 0x70, MessageBoxService::Critical);
+            EXPECT_EQ(waits.Waited(), waited);
+        }
+    }
 }
 
 TEST_F(MainWindowTest, ANewDocumentThatCannotBeFilledIsDiscarded)

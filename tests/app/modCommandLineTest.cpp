@@ -18,6 +18,9 @@ TEST(CommandLine, RelativeNamesAreTakenFromTheStartFolder)
     const QString start = dir.filePath(QStringLiteral("start"));
     ASSERT_TRUE(TouchFile(start + QStringLiteral("/docs/office.qvkel")));
     ASSERT_TRUE(TouchFile(start + QStringLiteral("/my docs/a b.qvkel")));
+    // A folder (or a pipe) of the whole name is what the line names: the
+    // open says what it is.
+    ASSERT_TRUE(QDir().mkpath(start + QStringLiteral("/my docs/old plans.qvkel")));
     // The working folder (the program folder by then) holds files of the
     // same relative names: they are not the ones meant.
     const QString working = dir.filePath(QStringLiteral("program"));
@@ -40,6 +43,7 @@ TEST(CommandLine, RelativeNamesAreTakenFromTheStartFolder)
         {QStringLiteral("my docs/a b.qvkel"), start, start + QStringLiteral("/my docs/a b.qvkel")},
         {QStringLiteral("\"my docs/a b.qvkel\""), start, start + QStringLiteral("/my docs/a b.qvkel")},
         {QStringLiteral("my docs/none.qvkel"), start, start + QStringLiteral("/my")},
+        {QStringLiteral("my docs/old plans.qvkel"), start, start + QStringLiteral("/my docs/old plans.qvkel")},
         {QStringLiteral("\"docs/office.qvkel\" /x"), start, start + QStringLiteral("/\"docs/office.qvkel\"")},
         // An absolute name stays as it is.
         {absolute, working, absolute},

@@ -304,10 +304,10 @@ TEST_F(HeldForWritingTest, AFileInLogModeWithoutItsIndexInAFolderThatCannotBeWri
 // commits over and over, writes it.
 TEST_F(HeldForWritingTest, AFileAnotherProgramHasOpenInLogModeIsSaidToBeOpenUnlessItIsSeenWriting)
 {
-    const QString open = QStringLiteral("起動時に別のプログラムが '") + file
+    const QString open = QStringLiteral("起動時にほかのプログラムが '") + file
                          + QStringLiteral("' を開いていたためです。そのプログラムがファイルを閉じてから Kelvane "
                                           "を起動し直すと、書き込める状態で開きます。");
-    const QString writing = QStringLiteral("起動時に別のプログラムが '") + file
+    const QString writing = QStringLiteral("起動時にほかのプログラムが '") + file
                             + QStringLiteral("' に書き込んでいたためです。そのプログラムが書き込みを終えてから "
                                              "Kelvane を起動し直すと、書き込める状態で開きます。");
     const struct

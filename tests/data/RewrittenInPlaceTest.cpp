@@ -200,7 +200,8 @@ TEST_F(RewrittenInPlaceTest, AnOpenUnpacksOneWholeVersionOrSaysAnotherProgramIsC
                 ASSERT_EQ(box.Messages().size(), 1);
                 EXPECT_TRUE(box.Messages()[0].prompt.startsWith(
                     QLatin1Char('\'') + doc
-                    + QStringLiteral("' は、別のプログラムがこのファイルを書き換えているか置き換えているため、読み込めません。")))
+                    + QStringLiteral("' は、ほかのプログラムがこのファイルを書き換えているか置き換えているため、読み込めません。"
+                                     "そのプログラムが書き込みを終えてから、もう一度開いてください。")))
                     << box.Messages()[0].prompt.toStdString();
                 // Within the open's one wait, and a reader's wait for a
                 // moment the file stands still.

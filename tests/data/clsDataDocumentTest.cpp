@@ -11,6 +11,8 @@
 #include "platform/Cp932Codec.h"
 #include "platform/ScriptedMessageBox.h"
 
+#include <QLocale>
+
 namespace {
 
 class DataDocumentTest : public ::testing::Test
@@ -342,7 +344,9 @@ TEST_F(DataDocumentTest, ANameTheDocumentDefinitionsDoNotHoldIsDamageAtItsByte)
         EXPECT_TRUE(prompt.startsWith(QStringLiteral("ファイルが壊れているか途中で切れているため、読み込めません")))
             << prompt.toStdString();
         EXPECT_TRUE(prompt.contains(QStringLiteral("テーブル '"))) << prompt.toStdString();
-        EXPECT_TRUE(prompt.contains(QStringLiteral("、%1 バイト目").arg(c.at))) << prompt.toStdString();
+        // The place with its thousands grouped (1,154).
+        EXPECT_TRUE(prompt.contains(QStringLiteral("、%1 バイト目").arg(QLocale(QLocale::English).toString(qint64(c.at)))))
+            << prompt.toStdString();
         EXPECT_TRUE(workingCopies().isEmpty());
     }
     // The sound file opens.

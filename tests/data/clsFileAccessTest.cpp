@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 
 #include <random>
+#include <sys/resource.h>
 #include <stdexcept>
 
 namespace {
@@ -157,6 +158,27 @@ K,B,Y,I,L,S,D,T,X,M,C
     }
     db.Close();
     EXPECT_EQ(packed, repack(packed));
+}
+
+// A document of megabytes, walked through the reader's window before it is
+// read: names and values that straddle the window's edges at every offset
+// (texts and memos of every length) read as they are, and the document
+// comes back whole.
+TEST_F(FileAccessTest, ADocumentLargerThanTheWalksWindowComesBackWhole)
+{
+    QString rows;
+    for (int k = 1; k <= 6000; ++k)
+        rows += QStringLiteral("%1,%2,%3\n").arg(k).arg(QString(k % 200, QChar(u'x'))).arg(QString(k % 997, QChar(u'メ')));
+    const QByteArray packed = pack(kInformation + QStringLiteral("table W\n  field K Long\n  field T Text(255)\n"
+                                                                 "  field M Memo\n  index Main primary : K\n  rows\nK,T,M\n")
+                                   + rows + QStringLiteral("  end\ntable Z\n  field K Long\n  index Main primary : K\n"
+                                                           "  rows\nK\n7\n  end\n"));
+    ASSERT_GT(packed.size(), 3 << 20);
+    EXPECT_EQ(packed.toHex(), repack(packed).toHex());
+    QStringList names;
+    QList<qint32> counts;
+    EXPECT_EQ(3, access.ReadTableList(path(QStringLiteral("in.qvkel")), names, counts));
+    EXPECT_EQ((QList<qint32>{1, 6000, 1}), counts);
 }
 
 TEST_F(FileAccessTest, TablesIndexesAndFieldsComeBackWithWhatTheFormatCarries)
@@ -386,8 +408,8 @@ TEST_F(FileAccessTest, AFileLargerThanAnyDocumentIsRefusedByItsSizeBeforeItIsRea
     pack(kInformation);
     const QString file = path(QStringLiteral("t.qvkel"));
     ASSERT_TRUE(QFile::resize(file, 4LL * 1024 * 1024 * 1024));
-    const QString word = QStringLiteral("ファイルが大きすぎるため、読み込めません（4294967296 バイト。"
-                                        "このプログラムが書くファイルは 2147483647 バイトまでです）。");
+    const QString word = QStringLiteral("ファイルが大きすぎるため、読み込めません（4,294,967,296 バイト。"
+                                        "このプログラムが書くファイルは 2,147,483,647 バイトまでです）。");
     QStringList tables;
     QList<qint32> counts;
     // Read, the file would take its gigabytes of memory and its time.
@@ -693,6 +715,93 @@ qsizetype firstRowOf(const QByteArray& bytes)
 {
     const QByteArray lastField = shortString("B") + le32(Dao::dbFixedField | Dao::dbUpdatableField) + le16(Dao::dbBoolean) + le32(1);
     return bytes.indexOf(lastField) + lastField.size() + 4;
+}
+
+// <file> <database> <list|unpack>: reads the packed file <file> (its table
+// list, or unpacked into <database>) with no more than 512 MB of address
+// space beyond what the process holds when it begins (RLIMIT_AS), so that
+// a read that would take a file of gigabytes into memory is refused its
+// memory at once. 1 with the word of the damaged-file error (Say), 2 with
+// what else stopped it (a refused allocation), 0 when it read.
+KEL_TEST_CHILD_ROUTINE(ReadPackedFileInBoundedMemory)
+{
+    qint64 held = 0;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 3;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmSize:"))
+            held = line.mid(7).trimmed().split(' ').value(0).toLongLong() * 1024;
+    const rlimit limit{rlim_t(held + (512LL << 20)), rlim_t(held + (512LL << 20))};
+    if (held == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
+        return 3;
+    try {
+        clsFileAccess access;
+        if (Args.value(2) == QLatin1String("list")) {
+            QStringList names;
+            QList<qint32> counts;
+            access.ReadTableList(Args.value(0), names, counts);
+        } else {
+            access.FileToDatabase(Args.value(0), Args.value(1), nullptr);
+        }
+    } catch (const DataFileDamagedError& e) {
+        TestChild::Say(e.Description());
+        return 1;
+    } catch (const std::exception& e) {
+        TestChild::Say(QString::fromLocal8Bit(e.what()));
+        return 2;
+    }
+    return 0;
+}
+
+// A file of just under the largest size a document may have, whose first
+// bytes are a document's and whose tail is a hole of zeros (a sparse file):
+// it is judged by its header and its tables' definitions before its body is
+// read, and refused as damaged at the place where it stops being a
+// document, in moments and with the memory of that place, not of the file.
+TEST_F(DamagedFilesTest, AFileWithATailOfGigabytesIsRefusedWhereItStopsBeingADocument)
+{
+    const qsizetype tableCountAt = 1 + 19 + 1 + 9 + 1 + 5;
+    ASSERT_EQ(le16(2), valid.mid(tableCountAt, 2));
+    // Table R's record count, pointing into the tail: rows of zeros, whose
+    // keys have no value.
+    QByteArray manyRows = valid;
+    const qsizetype rows = firstRowOf(valid) - 4;
+    ASSERT_EQ(le32(2), manyRows.mid(rows, 4));
+    manyRows.replace(rows, 4, le32(400000000));
+    const QString word = QStringLiteral("ファイルが壊れているか途中で切れているため、読み込めません");
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+        // The whole word when it is known: a whole document is damaged
+        // where it ends, at the tail's first byte (a place said with its
+        // thousands grouped).
+        QString said;
+    } cases[] = {
+        {"a whole document", valid,
+         word + QStringLiteral("（%1 バイト目）。").arg(QLocale(QLocale::English).toString(valid.size()))},
+        {"a document's header and table count", valid.left(tableCountAt + 2), QString()},
+        {"a record count that the tail holds", manyRows, QString()},
+    };
+    const QString file = path(QStringLiteral("sparse.qvkel"));
+    for (const auto& c : cases) {
+        writeBytes(file, c.bytes);
+        ASSERT_TRUE(QFile::resize(file, clsFileAccess::LargestFileBytes));
+        for (const char* reader : {"list", "unpack"}) {
+            SCOPED_TRACE(std::string(c.what) + ", " + reader);
+            TestChild child(QStringLiteral("ReadPackedFileInBoundedMemory"),
+                            {file, path(QStringLiteral("sparse.db")), QString::fromLatin1(reader)});
+            const int result = child.start();
+            const QString said = child.Text();
+            child.release();
+            ASSERT_EQ(result, 1) << said.toStdString();
+            EXPECT_TRUE(said.startsWith(word)) << said.toStdString();
+            if (!c.said.isEmpty()) {
+                EXPECT_EQ(said, c.said);
+            }
+        }
+    }
 }
 
 TEST_F(DamagedFilesTest, FlagBytesTheFormatDoesNotDefineAreDamage)

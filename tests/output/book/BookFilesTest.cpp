@@ -636,7 +636,7 @@ TEST(BookFilesTest, PdfRewrittenByAnotherProgramWhileMendedIsLeftToIt)
     EXPECT_FALSE(mended);
     EXPECT_EQ(why.toStdString(),
               (QLatin1Char('\'') + path +
-               QStringLiteral("' は、書き込んだ後で別のプログラムが書き換えたため、PDF を仕上げられません。"))
+               QStringLiteral("' は、書き込んだ後でほかのプログラムが書き換えたため、PDF を仕上げられません。"))
                   .toStdString());
     EXPECT_EQ(bytesNow().toStdString(), theirs.toStdString());
 }

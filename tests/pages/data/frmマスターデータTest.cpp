@@ -845,7 +845,7 @@ TEST(frmマスターデータTest, AMasterAnotherProgramWroteIsSaidReadOnlyWithW
     Dialog d;
     d->FirstActivate();
     EXPECT_EQ(prompts(messages),
-              QStringList{U("マスターデータは読み取り専用になっています。\r\n内容は変更できません。\r\n\r\n起動時に別のプログラムが '")
+              QStringList{U("マスターデータは読み取り専用になっています。\r\n内容は変更できません。\r\n\r\n起動時にほかのプログラムが '")
                           + path
                           + U("' に書き込んでいたためです。そのプログラムが書き込みを終えてから Kelvane を起動し直すと、"
                               "書き込める状態で開きます。")});

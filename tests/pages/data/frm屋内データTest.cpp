@@ -490,7 +490,7 @@ TEST(frm屋内データTest, RegistrationIsRefusedUpFrontWhileTheUserDataIsReadO
     const QString userFile = clsDataUser::Current()->DataAccess().FileName();
     clsDataUser::SetCurrent(nullptr);
     const QString refused = QString::fromUtf8("ユーザーデータは読み取り専用のため、登録できません。");
-    const QString cause = QStringLiteral("起動時に別のプログラムが '") + userFile
+    const QString cause = QStringLiteral("起動時にほかのプログラムが '") + userFile
                           + QStringLiteral("' に書き込んでいたためです。そのプログラムが書き込みを終えてから Kelvane "
                                            "を起動し直すと、書き込める状態で開きます。");
     for (const bool anotherProgram : {false, true}) {

@@ -379,7 +379,7 @@ TEST_F(DesignUserData, ARegistrationRefusedForAnotherProgramsWriteSaysWhy)
     p.cmdSave_Click(F::FamilyGroundTemp);
     ASSERT_EQ(messages.Messages().size(), before + 1);
     EXPECT_EQ(messages.Messages()[before].prompt,
-              S("ユーザーデータは読み取り専用のため、登録できません。\n\n起動時に別のプログラムが '") + userFile
+              S("ユーザーデータは読み取り専用のため、登録できません。\n\n起動時にほかのプログラムが '") + userFile
                   + S("' に書き込んでいたためです。そのプログラムが書き込みを終えてから Kelvane を起動し直すと、"
                       "書き込める状態で開きます。"));
 }
