@@ -101,7 +101,12 @@ QSize laidOutSize(QMessageBox& Box)
 void fitToScreen(QMessageBox& Box, const QString& Prompt)
 {
     QScreen* screen = Box.screen();
-    auto* label = Box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    // The label that shows the prompt, found by what it shows (QMessageBox
+    // names its parts no way it documents).
+    QLabel* label = nullptr;
+    for (QLabel* candidate : Box.findChildren<QLabel*>())
+        if (candidate->text() == Box.text())
+            label = candidate;
     auto* grid = qobject_cast<QGridLayout*>(Box.layout());
     if (!screen || !label || !grid || grid->indexOf(label) < 0)
         return;

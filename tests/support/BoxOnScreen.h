@@ -69,7 +69,10 @@ private:
         m_ok = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
         m_screen = box->screen()->availableGeometry();
         auto* pane = box->findChild<QScrollArea*>();
-        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QLabel* label = nullptr;
+        for (QLabel* candidate : box->findChildren<QLabel*>())
+            if (candidate->text() == box->text())
+                label = candidate;
         if (pane && label && pane->isAncestorOf(label)) {
             m_scrolls = true;
             QScrollBar* bar = pane->verticalScrollBar();
