@@ -613,7 +613,10 @@ TEST_F(DesignPage, APasteAfterAClickOnADisabledGridSaysWhyAndEntersNothing)
         QTest::keyClick(name, Qt::Key_End);
         QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
         EXPECT_EQ(name->text(), named + S("60"));
-        name->setText(named);
+        // The user takes the pasted characters back.
+        QTest::keyClick(name, Qt::Key_Backspace);
+        QTest::keyClick(name, Qt::Key_Backspace);
+        ASSERT_EQ(name->text(), named);
     }
 }
 
