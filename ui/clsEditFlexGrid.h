@@ -163,6 +163,13 @@ public:
     // the empty text gives 「この表は今は入力できないため」.
     void setDisabledPasteReason(const QString& Reason) { m_disabledPasteReason = Reason; }
     QString DisabledPasteReason() const;
+    // Why a locked cell takes nothing when the window locks the cells for a
+    // reason of its own (a computed table, a reference set not yet made
+    // editable): the reason as a clause ending in 「ため」 and as one that
+    // joins the next reason (「…入力できず」). An empty pair gives the
+    // column's own word (「幅はこの行では入力できないため」).
+    using LockedPasteReason = std::function<std::pair<QString, QString>(int Row, int Col)>;
+    void setLockedPasteReason(LockedPasteReason Reason) { m_lockedPasteReason = std::move(Reason); }
     // The cells under the cursor take no text (read-only, a button's or a
     // picture's) though the grid is open: a paste of text there says so.
     bool PasteCellTakesNoText() const;
@@ -514,6 +521,7 @@ private:
     QString m_pasteRowsFullReason;
     QMap<int, QString> m_colPasteNotes;
     QString m_disabledPasteReason;
+    LockedPasteReason m_lockedPasteReason;
     // The cell a paste is writing, while the window hears of it: what the
     // window's rule says then (TakePasteRuling) is kept here for the paste.
     bool m_pasteWriting = false;

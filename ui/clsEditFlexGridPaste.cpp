@@ -131,6 +131,9 @@ std::pair<QString, QString> clsEditFlexGrid::PasteValueRefusal(int Row, int Col,
     if (CellLocked(Row, Col) || CellDisabled(Row, Col)) {
         if (!Locked)
             return {};
+        if (m_lockedPasteReason)
+            if (auto why = m_lockedPasteReason(Row, Col); !why.first.isEmpty())
+                return why;
         const QString column = caption.isEmpty() ? QStringLiteral("この列") : caption;
         return {column + QStringLiteral("はこの行では入力できないため"), column + QStringLiteral("はこの行では入力できず")};
     }
@@ -505,7 +508,8 @@ bool clsEditFlexGrid::PasteCells()
                 }
             } else if (!rowPaste && !cells.at(k).trimmed().isEmpty() && cells.at(k) != g->DisplayText(r, c)) {
                 const auto why = PasteValueRefusal(r, c, true);
-                if (CellLocked(r, c) || CellDisabled(r, c)) {
+                const bool windowsReason = m_lockedPasteReason && !m_lockedPasteReason(r, c).first.isEmpty();
+                if ((CellLocked(r, c) || CellDisabled(r, c)) && !windowsReason) {
                     const QString caption = withoutUnit(ColCaption(c));
                     valueOut(j, k + 1, r, c, {why, caption.isEmpty() ? QStringLiteral("この列") : caption});
                 } else if (!why.first.isEmpty()) {

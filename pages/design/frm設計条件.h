@@ -212,6 +212,10 @@ public:
     AirTempRecord AirTempFromControls() const;
     FlexGrid* FamilyGrid(int Family) const;
     static const ClimateFamilyLayout* FamilyLayout(int Family);
+    // Why the family's locked cells take no paste, as a clause ending in
+    // 「ため」 and as one that joins the next reason; empty where the lock
+    // is a row's own.
+    std::pair<QString, QString> LockedClimateReason(int Family) const;
 
     // --- Edit mode and the user's data sets (frm設計条件UserData.cpp) ---
     // No selection, the name box open, the family's values editable.

@@ -104,6 +104,20 @@ ClimateValues frm設計条件::TakeValues(const FlexGrid* Grid, const ClimateFam
     return values;
 }
 
+std::pair<QString, QString> frm設計条件::LockedClimateReason(int Family) const
+{
+    // The hourly table is typed only under the hourly method; the other
+    // methods derive or import it.
+    if (Family == FamilyAirTempTime && AirTempCalcType() != 2)
+        return {QStringLiteral("この表は「時刻別データを使用」のときに入力するため"),
+                QStringLiteral("この表は「時刻別データを使用」のときにしか入力できず")};
+    const QComboBox* combo = cboFamily[Family];
+    if (combo->currentIndex() < 0)
+        return {};
+    const QString set = QStringLiteral("「%1」のデータは「編集...」を押して").arg(combo->currentText());
+    return {set + QStringLiteral("から入力するため"), set + QStringLiteral("からでないと入力できず")};
+}
+
 void frm設計条件::LoadClimateFamily(int Family, std::int32_t ID)
 {
     switch (Family) {

@@ -37,6 +37,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <vector>
+
 namespace {
 
 const QString Main = QStringLiteral("Main");
@@ -740,6 +742,25 @@ void frm設計条件::ShapeGrids()
     }
     widenToTitles(g);
     fit(g, 3);
+
+    // What a paste onto a locked cell of a climate table says: the family's
+    // reference set not yet made the document's own by 編集, the hourly
+    // table of another method, the tangents computed from the sun. Cells a
+    // row locks of its own (the autumn row's daily values) keep the
+    // column's word.
+    for (int f = 0; f < FamilyCount; ++f) {
+        std::vector<FlexGrid*> grids{FamilyGrid(f)};
+        if (f == FamilyAirTemp)
+            grids.push_back(fgDayPatternBase2);
+        for (FlexGrid* grid : grids)
+            if (clsEditFlexGrid* w = Wrapper(grid))
+                w->setLockedPasteReason([this, f](int, int) { return LockedClimateReason(f); });
+    }
+    if (clsEditFlexGrid* w = Wrapper(fgSunAngle))
+        w->setLockedPasteReason([](int, int) {
+            return std::pair<QString, QString>{QStringLiteral("この表は太陽位置から計算するため"),
+                                               QStringLiteral("この表は太陽位置から計算され")};
+        });
 }
 
 void frm設計条件::FillAreaPointList()

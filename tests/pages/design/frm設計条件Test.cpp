@@ -620,6 +620,55 @@ TEST_F(DesignPage, APasteAfterAClickOnADisabledGridSaysWhyAndEntersNothing)
     }
 }
 
+// Ctrl+V onto a locked climate cell (the Edit menu's paste greyed): the
+// status bar says why the table takes nothing now, by the page's state, not
+// by the hour over the column; a cell its row locks keeps the column's word.
+TEST_F(DesignPage, APasteOntoALockedClimateCellSaysWhyTheTableTakesNothing)
+{
+    using F = frm設計条件;
+    AutumnOn autumn;
+    frm設計条件& p = openPage(2);
+    p.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    PasteShortcut paste(&p, mainWindow.EditManager());
+    ASSERT_EQ(p.AirTempCalcType(), 1);
+    const QString site = p.cboFamily[F::FamilyGroundTemp]->currentText();
+    ASSERT_FALSE(site.isEmpty());
+    const QString editFirst = S("「%1」のデータは「編集...」を押してから入力するため、貼り付けていません。");
+    const struct {
+        const char* why;
+        int tab, row, col;
+        FlexGrid* F::*grid;
+        int editFamily; // the family made editable first, or -1
+        QString word;
+    } cases[] = {
+        {"the hourly table under the daily method", 0, 2, 5, &F::fgAirTempTime, -1,
+         S("この表は「時刻別データを使用」のときに入力するため、貼り付けていません。")},
+        {"the daily values of the district's set", 0, 2, 3, &F::fgDayPatternBase1, -1,
+         editFirst.arg(p.cboFamily[F::FamilyAirTemp]->currentText())},
+        {"a ground temperature of the district's set", 4, 2, 1, &F::fgGroundTemp, -1, editFirst.arg(site)},
+        {"a computed tangent", 2, 2, 3, &F::fgSunAngle, -1, S("この表は太陽位置から計算するため、貼り付けていません。")},
+        {"the autumn row's daily minimum after 編集", 0, 3, 2, &F::fgDayPatternBase1, F::FamilyAirTemp,
+         S("日最低はこの行では入力できないため、貼り付けていません。")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        p.tabPageAreaData->setCurrentIndex(c.tab);
+        if (c.editFamily >= 0 && p.cmdFamilyEdit[c.editFamily]->isEnabled()) {
+            messages.Answer({MessageBoxService::Yes});
+            p.cmdFamilyEdit[c.editFamily]->click();
+        }
+        FlexGrid* g = p.*c.grid;
+        const QString before = g->TextMatrix(c.row, c.col);
+        const auto notices = mainWindow.StatusMessages.size();
+        EXPECT_EQ(PasteByKeys(g, c.row, c.col, S("25"), messages), QStringList());
+        EXPECT_FALSE(paste.Action().isEnabled());
+        EXPECT_EQ(g->TextMatrix(c.row, c.col), before);
+        ASSERT_GT(mainWindow.StatusMessages.size(), notices);
+        EXPECT_EQ(mainWindow.StatusMessages.last(), c.word);
+    }
+}
+
 // The ETD correction switched on while the ETD set is one of the list: the
 // ETD city's normals are locked. Made editable by its 編集 button, the set
 // opens them, and a normal typed there is the document's.
