@@ -281,8 +281,7 @@ TEST_F(KeepDocumentEditsLogTest, EditsNoPlaceTakesAreNamedInTheLogAndAtTheNextSt
         saveAs(QStringLiteral("docs/office.qvkel"));
         TypeAzimuthCorrection(w, QStringLiteral("7"));
         ASSERT_TRUE(QDir().rename(docs, path(QStringLiteral("away"))));
-        if (const QString why = refuseThePlaces(c.readOnly); !why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
+        KEL_TEST_MOUNT_UP(refuseThePlaces(c.readOnly));
         std::optional<LogCapture> log(std::in_place);
         w.CloseUnattended();
         const QString logged = log->Text();
@@ -330,8 +329,7 @@ TEST_F(KeepDocumentEditsLogTest, ARecordOfEditsKeptNowhereGoesOnceALaterKeepTake
     saveAs(QStringLiteral("docs/office.qvkel"));
     TypeAzimuthCorrection(w, QStringLiteral("7"));
     ASSERT_TRUE(QDir().rename(path(QStringLiteral("docs")), path(QStringLiteral("away"))));
-    if (const QString why = refuseThePlaces(true); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
+    KEL_TEST_MOUNT_UP(refuseThePlaces(true));
     w.CommitSessionData();
     givePlacesBack();
     ASSERT_EQ(notKept().size(), 1);
@@ -356,8 +354,7 @@ TEST_F(KeepDocumentEditsLogTest, TheLogOfAKeepNamesTheKeptFileAndThePlaceThatRef
     const QString userFolder = w.UserDataFolder();
     TypeAzimuthCorrection(w, QStringLiteral("7"));
     homeMount.emplace(TestMounts::Mount::Tmpfs(userFolder, 4096, true));
-    if (const QString why = homeMount->up(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
+    KEL_TEST_MOUNT_UP(homeMount->up());
     std::optional<LogCapture> log(std::in_place);
     w.CloseUnattended();
     const QString logged = log->Text();
@@ -388,8 +385,7 @@ TEST_F(KeepDocumentEditsLogTest, TheLogOfAKeepByTheWorkingCopysRenameSaysWhereTh
     homeMount.emplace(TestMounts::Mount::Tmpfs(home(), 4096));
     tempMount.emplace(TestMounts::Mount::Tmpfs(refusingTemp(), 4096));
     for (auto* m : {&homeMount, &tempMount})
-        if (const QString why = (*m)->up(); !why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
+        KEL_TEST_MOUNT_UP((*m)->up());
     qputenv("TMPDIR", QFile::encodeName(refusingTemp()));
     std::optional<LogCapture> log(std::in_place);
     w.CloseUnattended();
@@ -419,8 +415,7 @@ TEST_F(KeepDocumentEditsLogTest, TwoKeepsThatNoPlaceTakesAreNamedOnceAtTheNextSt
 {
     frmMain& w = start();
     TypeAzimuthCorrection(w, QStringLiteral("7"));
-    if (const QString why = refuseThePlaces(true); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
+    KEL_TEST_MOUNT_UP(refuseThePlaces(true));
     w.CommitSessionData();
     w.CloseUnattended();
     givePlacesBack();

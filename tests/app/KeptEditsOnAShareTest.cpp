@@ -301,8 +301,7 @@ TEST_F(KeptEditsOnAShareTest, AKeptFileNotFoundIsForgottenOnlyWhenTheUserSaysSo)
 // there gives), the second offers it, and はい opens the edits.
 TEST_F(KeptEditsOnAShareTest, AKeptFileOnAShareAwayForOneStartIsOfferedAtTheNext)
 {
-    if (const QString why = shareUp(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
+    KEL_TEST_MOUNT_UP(shareUp());
     // The share is up in the test's own namespace, never on the machine.
     ASSERT_FALSE(kStartNamespace.isEmpty());
     EXPECT_NE(mountNamespace(), kStartNamespace);
@@ -342,8 +341,7 @@ TEST_F(KeptEditsOnAShareTest, AKeptFileOnAShareAwayForOneStartIsOfferedAtTheNext
 // opens them as the document.
 TEST_F(KeptEditsOnAShareTest, EditsTakenWhileTheShareIsAwayStayTheDocumentsAtTheNextKeep)
 {
-    if (const QString why = shareUp(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
+    KEL_TEST_MOUNT_UP(shareUp());
     const QString file = path(QStringLiteral("share/office.qvkel"));
     frmMain& w = start();
     saveAs(QStringLiteral("share/office.qvkel"));
@@ -398,13 +396,11 @@ TEST_F(KeptEditsOnAShareTest, TheOfferSaysWhatASaveDoesToADocumentOnAReadOnlySha
                              + S("' には書き込めないため、読み取り専用で開きます。変更を残すには、別の名前を付けて保存してください。");
     for (const bool shareReadOnly : {false, true}) {
         SCOPED_TRACE(shareReadOnly ? "read-only share" : "writable share");
-        if (const QString why = shareUp(); !why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
+        KEL_TEST_MOUNT_UP(shareUp());
         const QString keptFile = keepAnEditedDocument(QStringLiteral("share/office.qvkel"));
         ASSERT_EQ(QFileInfo(keptFile).absolutePath(), path(QStringLiteral("share")));
         share.reset();
-        if (const QString why = shareUp(shareReadOnly); !why.isEmpty())
-            GTEST_SKIP() << why.toStdString();
+        KEL_TEST_MOUNT_UP(shareUp(shareReadOnly));
         ASSERT_EQ(FileShareLock::IsReadOnlyFile(file), shareReadOnly);
 
         const qsizetype before = prompts().size();
@@ -437,8 +433,7 @@ TEST_F(KeptEditsOnAShareTest, TheOfferSaysWhatASaveDoesToADocumentOnAReadOnlySha
 // folder in it) is full, into the temporary folder.
 TEST_F(KeptEditsOnAShareTest, TheSessionsEndAfterTheShareDroppedKeepsTheEditsForTheNextStart)
 {
-    if (const QString why = shareUp(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
+    KEL_TEST_MOUNT_UP(shareUp());
     const QString shared = path(QStringLiteral("share"));
     const QString file = path(QStringLiteral("share/office.qvkel"));
     const QString userFolder = start().UserDataFolder();
@@ -518,8 +513,7 @@ TEST_F(KeptEditsOnAShareTest, TheSessionsEndAfterTheShareDroppedKeepsTheEditsFor
 // still names the document whose edits were lost, once.
 TEST_F(KeptEditsOnAShareTest, AFullDiskLeavesTheEditsInTheWorkingCopyForTheNextStart)
 {
-    if (const QString why = shareUp(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
+    KEL_TEST_MOUNT_UP(shareUp());
     const QString disk = path(QStringLiteral("disk"));
     ASSERT_EQ(oneDisk(), QString());
     const QString settings = clsRegistry::StorageFile(HKEY_CURRENT_USER);
@@ -611,8 +605,7 @@ TEST_F(KeptEditsOnAShareTest, AFullDiskLeavesTheEditsInTheWorkingCopyForTheNextS
 TEST_F(KeptEditsOnAShareTest, AWholeFullDiskKeepsTheMastersAndTheDocumentsEditsForTheNextStart)
 {
     const QString disk = path(QStringLiteral("disk"));
-    if (const QString why = oneDisk(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
+    KEL_TEST_MOUNT_UP(oneDisk());
     ASSERT_TRUE(QDir().mkpath(disk + QStringLiteral("/home/docs")));
     const QString settings = clsRegistry::StorageFile(HKEY_CURRENT_USER);
     const QString file = path(QStringLiteral("disk/home/docs/office.qvkel"));

@@ -318,8 +318,7 @@ TEST_F(KeptEditsTest, TheJournalOfAKeptFileThatCannotBeRemovedStaysWithIt)
     const QByteArray keptBytes = kf.readAll();
     kf.close();
     TestMounts::Mount held = TestMounts::Mount::Bind(keptFile, keptFile);
-    if (const QString why = held.up(); !why.isEmpty())
-        GTEST_SKIP() << why.toStdString();
+    KEL_TEST_MOUNT_UP(held.up());
     ASSERT_FALSE(QFile(keptFile).remove());
 
     window->CommandDo(QStringLiteral("Save"));
