@@ -398,8 +398,13 @@ bool clsDataAccess::openWithinBudget(const QString& FileName, bool NewFile, bool
     // A writer that commits over and over lets go between two commits for
     // a moment, which a look just after a refused try may meet: a try
     // refused with no writer in sight is made once more at once before the
-    // file is taken for another instance's.
-    if (!newFile && !readOnly && !FileShareLock::IsReadOnlyFile(FileName)) {
+    // file is taken for another instance's. A file that the file system
+    // does not let this process write is read-only, decided here as well:
+    // the check below does not look again, so that a file made writable in
+    // between never turns the open writable past this lock.
+    if (!newFile && !readOnly && FileShareLock::IsReadOnlyFile(FileName)) {
+        readOnly = true;
+    } else if (!newFile && !readOnly) {
         bool lookedAgain = false;
         while (!m_Lock.OpenSoleWriter(FileName)) {
             const bool writing = FileShareLock::IsHeldForWriting(FileName);
@@ -473,6 +478,8 @@ bool clsDataAccess::openWithinBudget(const QString& FileName, bool NewFile, bool
     // for itself meanwhile and make every other reader of it wait.
     bool sourceReadOnly = readOnly || contentOfWorkFile || newFile;
     const QString content = copyFirst ? m_TempFileName : source;
+    if (FileCheckBefore)
+        FileCheckBefore();
     if (!RunStep([&] { FileCheck(source, plain, sourceReadOnly, version, dataName, ok, content); }, suffix))
         return giveUp();
     if (!ok)
@@ -578,6 +585,14 @@ void clsDataAccess::FileCheck(const QString& FileName, bool PlainFile, bool& Rea
     // writable; the engine only reads it, as its writable open would meet
     // that very lock.
     const bool held = m_Lock.IsSoleWriter() && m_Lock.HoldsFile(FileName);
+    // Whether the file can be written is looked at only while the open has
+    // not decided it: the file held is writable, and one found read-only or
+    // not locked stays read-only (FileOpen decided so, and looking again
+    // could only make the same open decide twice).
+    const auto lookAtWriting = [&] {
+        if (!held && !ReadOnly && !FileShareLock::CanOpenForWrite(FileName))
+            ReadOnly = true;
+    };
     if (PlainFile) {
         // FileOpen dealt with the journal beside the content just before
         // (none is left beside it, or the content is a copy in which it was
@@ -586,8 +601,7 @@ void clsDataAccess::FileCheck(const QString& FileName, bool PlainFile, bool& Rea
             return DaoDatabase::Open(Content, true, readOnly, connectString(m_Password),
                                      DaoDatabase::JournalStep::Settled);
         };
-        if (!held && (FileShareLock::IsReadOnlyFile(FileName) || !FileShareLock::CanOpenForWrite(FileName)))
-            ReadOnly = true;
+        lookAtWriting();
         DaoDatabase db;
         std::exception_ptr openError;
         if (held) {
@@ -636,10 +650,9 @@ void clsDataAccess::FileCheck(const QString& FileName, bool PlainFile, bool& Rea
     } else {
         QString appName;
         QString name;
-        bool headerReadOnly = false;
-        right = m_FileAccess->ReadHeader(FileName, appName, Version, name, headerReadOnly) && appName == m_AppName;
-        if (!held)
-            ReadOnly = ReadOnly || headerReadOnly;
+        right = m_FileAccess->ReadHeader(FileName, appName, Version, name) && appName == m_AppName;
+        if (right)
+            lookAtWriting();
     }
     if (!right) {
         m_LastFailure = Failure::Damaged;

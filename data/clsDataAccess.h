@@ -250,9 +250,12 @@ public:
         FileLoadBefore;
     std::function<void(DaoDatabase& Database)> FileOpenAfter;
     std::function<void(DaoDatabase& Database)> FileCloseBefore;
-    // For the tests: called in FileOpen once the file has been checked,
-    // before anything of it is copied (the step at which another opener of
-    // the same file may come).
+    // For the tests: called in FileOpen once writable or read-only has been
+    // decided, just before the file is checked (the step at which another
+    // program may change the file meanwhile)...
+    std::function<void()> FileCheckBefore;
+    // ... and once the file has been checked, before anything of it is
+    // copied (the step at which another opener of the same file may come).
     std::function<void()> FileCheckAfter;
 
 private:

@@ -600,10 +600,18 @@ QString headerText(const DaoRecordset& rs, const char* field)
 bool clsFileAccess::ReadHeader(const QString& FileName, QString& AppName, QString& Version, QString& Name,
                                bool& ReadOnly)
 {
+    ReadOnly = false;
+    if (!ReadHeader(FileName, AppName, Version, Name))
+        return false;
+    ReadOnly = !FileShareLock::CanOpenForWrite(FileName);
+    return true;
+}
+
+bool clsFileAccess::ReadHeader(const QString& FileName, QString& AppName, QString& Version, QString& Name)
+{
     AppName.clear();
     Version.clear();
     Name.clear();
-    ReadOnly = false;
     try {
         // A folder, a pipe or a device is no document. A missing file is
         // the snapshot's to tell: gone for a moment while another program
@@ -628,7 +636,6 @@ bool clsFileAccess::ReadHeader(const QString& FileName, QString& AppName, QStrin
         };
         if (!whole(FileSnapshot::Read(FileName, whole, 3 * 256)))
             return false;
-        ReadOnly = !FileShareLock::CanOpenForWrite(FileName);
         AppName = app;
         Version = version;
         Name = name;
@@ -643,7 +650,6 @@ bool clsFileAccess::ReadHeader(const QString& FileName, QString& AppName, QStrin
     AppName.clear();
     Version.clear();
     Name.clear();
-    ReadOnly = false;
     return false;
 }
 

@@ -79,6 +79,9 @@ public:
     // program kept changing it) and DaoError FileNotFound (missing, as
     // FileSnapshot tells) only.
     bool ReadHeader(const QString& FileName, QString& AppName, QString& Version, QString& Name, bool& ReadOnly);
+    // The same without the look at whether the file can be written, for a
+    // caller that has decided that already.
+    bool ReadHeader(const QString& FileName, QString& AppName, QString& Version, QString& Name);
 
     // Creates the database DatabaseFile (deleting a file of that name first)
     // from the packed file FileName. True on success; any error (a damaged

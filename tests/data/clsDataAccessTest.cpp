@@ -539,6 +539,38 @@ TEST_F(DataAccessTest, AnInstanceOpeningRightAfterAnotherOnesCheckOnlyReads)
     }
 }
 
+// A read-only file made writable while it is being opened (after the
+// open's writer's lock step found it read-only, before its check), with
+// another instance taking the writer's lock just after the check: the open
+// decides once, read-only as it found the file, and says nothing. Deciding
+// again at the check turned it writable past the lock, which it then met
+// held by the other instance: an "in use" word and no open.
+TEST_F(DataAccessTest, AFileMadeWritableWhileItIsOpenedOpensReadOnlyAsFound)
+{
+    for (const bool plain : {true, false}) {
+        SCOPED_TRACE(plain ? "master" : "document");
+        const QString app = plain ? QStringLiteral("Kel 4 Master File") : kDocumentApp;
+        const QString file = dataFile(plain, app, plain ? QStringLiteral("ro.qvdat") : QStringLiteral("ro.qvkel"));
+        ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner));
+        auto h = handle(plain, app);
+        h->FileCheckBefore = [&] { EXPECT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner)); };
+        FileShareLock other;
+        h->FileCheckAfter = [&] { EXPECT_TRUE(other.OpenSoleWriter(file)); };
+        // No wait lies between the lock step and the check: a permission
+        // changed is no write of another program under way.
+        int waits = 0;
+        HeldFileWait::Waiting = [&](const QString&) { ++waits; };
+        ScriptedMessageBox box;
+        const bool opened = h->FileOpen(file, false, false);
+        HeldFileWait::Waiting = nullptr;
+        EXPECT_TRUE(opened);
+        EXPECT_TRUE(box.Messages().isEmpty()) << box.Messages().value(0).prompt.toStdString();
+        EXPECT_TRUE(h->ReadOnly());
+        EXPECT_EQ(0, waits);
+        EXPECT_TRUE(other.IsOpen());
+    }
+}
+
 // Two instances that open new documents from one template at the same
 // time only read it: neither ever waits on the other, whatever moment of
 // its open each meets the other in.
