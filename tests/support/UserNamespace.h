@@ -27,11 +27,16 @@ namespace UserNamespace {
 
 inline constexpr const char* kEnv = "KEL_TEST_USER_NAMESPACE";
 
-// Whether this process was asked to run in it.
+// Whether this process was asked to run in it (kept at the start: the
+// variable is gone from the environment then).
+inline bool& AskedAtStart()
+{
+    static bool asked = false;
+    return asked;
+}
 inline bool Asked()
 {
-    const char* value = std::getenv(kEnv);
-    return value && *value;
+    return AskedAtStart();
 }
 
 // Why entering failed ("" when it was entered, or not asked for); kept for
@@ -45,8 +50,13 @@ inline QString& EnterFailure()
 // In main, first: enters the namespace when asked.
 inline void EnterIfAsked()
 {
-    if (!Asked())
+    const char* value = std::getenv(kEnv);
+    if (!value || !*value)
         return;
+    AskedAtStart() = true;
+    // The programs the test starts share its namespaces: were they to enter
+    // ones of their own, a mount the test drops would stay up for them.
+    ::unsetenv(kEnv);
     const uid_t uid = ::geteuid();
     const gid_t gid = ::getegid();
     if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0) {
