@@ -87,6 +87,14 @@ protected:
             page.reset();
         }
     }
+    // The page made the active window, as the user's click makes it.
+    static ::testing::AssertionResult activated(frm設計条件& Page)
+    {
+        Page.activateWindow();
+        if (QTest::qWaitForWindowActive(&Page))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "the page did not become the active window";
+    }
     // The main window's DataUpdate; true when the page stored (no cancel).
     bool commit()
     {
@@ -337,8 +345,7 @@ TEST_F(DesignPage, TheCalculationGridShowsAndStoresTheConditions)
 TEST_F(DesignPage, TextPastedOntoCellsThatTakeNoneIsNamedAndNotShown)
 {
     frm設計条件& p = openPage();
-    p.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    ASSERT_TRUE(activated(p));
     ASSERT_NE(mainWindow.EditManager(), nullptr);
     PasteShortcut paste(&p, mainWindow.EditManager());
     ASSERT_TRUE(commit());
@@ -395,8 +402,7 @@ TEST_F(DesignPage, TextPastedOntoCellsThatTakeNoneIsNamedAndNotShown)
 TEST_F(DesignPage, ContributionsPastedMeetTheRulesOfTypedOnes)
 {
     frm設計条件& p = openPage();
-    p.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    ASSERT_TRUE(activated(p));
     PasteShortcut paste(&p, mainWindow.EditManager());
     FlexGrid* g = p.fgCalcCondition;
     auto shown = [g] { return QStringList{g->TextMatrix(4, 3), g->TextMatrix(5, 3), g->TextMatrix(6, 3)}; };
@@ -507,8 +513,7 @@ TEST_F(DesignPage, ClimateValuesPastedMeetTheRangesOfTypedOnes)
         SCOPED_TRACE(c.why);
         frm設計条件& p = openPage(2);
         p.tabPageAreaData->setCurrentIndex(c.tab);
-        p.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+        ASSERT_TRUE(activated(p));
         PasteShortcut paste(&p, mainWindow.EditManager());
         if (c.method != 0 && p.AirTempCalcType() != c.method) {
             // Leaving a set of design temperatures under editing asks first.
@@ -560,8 +565,7 @@ TEST_F(DesignPage, APasteAfterAClickOnADisabledGridSaysWhyAndEntersNothing)
     using F = frm設計条件;
     AutumnOn autumn;
     frm設計条件& p = openPage(2);
-    p.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    ASSERT_TRUE(activated(p));
     PasteShortcut paste(&p, mainWindow.EditManager());
     p.optAirTempCalcType[1]->click();
     ASSERT_EQ(p.AirTempCalcType(), 2);
@@ -628,8 +632,7 @@ TEST_F(DesignPage, APasteOntoALockedClimateCellSaysWhyTheTableTakesNothing)
     using F = frm設計条件;
     AutumnOn autumn;
     frm設計条件& p = openPage(2);
-    p.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    ASSERT_TRUE(activated(p));
     PasteShortcut paste(&p, mainWindow.EditManager());
     ASSERT_EQ(p.AirTempCalcType(), 1);
     const QString site = p.cboFamily[F::FamilyGroundTemp]->currentText();
@@ -676,8 +679,7 @@ TEST_F(DesignPage, TheETDCitysNormalsOpenWhenTheETDSetIsMadeEditableWithTheCorre
 {
     frm設計条件& p = openPage(2);
     p.tabPageAreaData->setCurrentIndex(3);
-    p.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&p));
+    ASSERT_TRUE(activated(p));
     if (!p.chkETDAreaRevise->isChecked())
         p.chkETDAreaRevise->click();
     FlexGrid* g = p.fgETDAreaRevise;
