@@ -10,6 +10,8 @@
 #include "platform/DaoRecordset.h"
 #include "platform/DaoWorkspace.h"
 #include "platform/FileChangingError.h"
+#include "platform/FileReadSeam.h"
+#include "platform/FileWatch.h"
 #include "platform/HeldFileWait.h"
 #include "platform/MessageBoxService.h"
 #include "platform/RegularFile.h"
@@ -22,6 +24,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -654,6 +657,17 @@ void clsDataAccess::FileCheck(const QString& FileName, bool PlainFile, bool& Rea
         if (right)
             lookAtWriting();
     }
+    // A document this user may not read is no damaged file nor another
+    // program's: it is said to lack the right to be read.
+    const auto mayNotRead = [&] {
+        return FileReadSeam::Refuses(FileName)
+               || (::access(QFile::encodeName(FileName).constData(), R_OK) != 0 && errno == EACCES);
+    };
+    if (!right && !PlainFile && mayNotRead()) {
+        m_LastFailure = Failure::NotPermitted;
+        ShowMessage(NotReadableText(FileName), MessageBoxService::OKOnly | MessageBoxService::Critical);
+        return;
+    }
     if (!right) {
         m_LastFailure = Failure::Damaged;
         ShowMessage(QStringLiteral("'") + FileName + QStringLiteral("' にアクセスできません。") + kCrLf + kCrLf
@@ -800,19 +814,32 @@ void clsDataAccess::RecordTime()
     m_RecordedTime = WorkingCopyTime();
 }
 
-QString clsDataAccess::OverOtherVersionText(const QString& FileName)
+QString clsDataAccess::OverOtherVersionText(const QString& FileName, bool Unreadable)
 {
+    if (Unreadable)
+        return QLatin1Char('\'') + FileName
+               + QStringLiteral("' は読み取りが許可されていないため、開いた後か最後に保存した後でほかのプログラムによって"
+                                "変更されたかどうかを確かめられません。\n\n"
+                                "上書き保存すると、ほかのプログラムが保存した内容があれば、この文書の内容で置き換えられます。"
+                                "両方を残すには、[いいえ] を選んでから [ファイル] メニューの [名前を付けて保存] で"
+                                "別の名前を付けて保存してください。\n\n"
+                                "上書き保存しますか?");
     return QLatin1Char('\'') + FileName
-           + QStringLiteral("' は、開いた後でほかのプログラムによって変更されています。\n\n"
+           + QStringLiteral("' は、開いた後か最後に保存した後でほかのプログラムによって変更されています。\n\n"
                             "上書き保存すると、ほかのプログラムが保存した内容は、この文書の内容で置き換えられます。"
                             "両方を残すには、[いいえ] を選んでから [ファイル] メニューの [名前を付けて保存] で"
                             "別の名前を付けて保存してください。\n\n"
                             "上書き保存しますか?");
 }
 
-bool clsDataAccess::askOverOtherVersion(const QString& FileName)
+QString clsDataAccess::NotReadableText(const QString& FileName)
 {
-    return ShowMessage(OverOtherVersionText(FileName),
+    return QLatin1Char('\'') + FileName + QStringLiteral("' は読み取りが許可されていないため、開けません。");
+}
+
+bool clsDataAccess::askOverOtherVersion(const QString& FileName, bool Unreadable)
+{
+    return ShowMessage(OverOtherVersionText(FileName, Unreadable),
                        MessageBoxService::YesNo | MessageBoxService::Exclamation | MessageBoxService::DefaultButton2)
            == MessageBoxService::Yes;
 }
@@ -832,6 +859,12 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
             || QFileInfo(FileName).absoluteFilePath() == QFileInfo(m_FileName).absoluteFilePath());
     std::optional<FileVersion> version =
         toOpenFile && Other != OtherVersion::WriteOver ? m_FileVersion : std::nullopt;
+    // Watched from before the look at it on: the look reads the file, and
+    // the last moment before the new file takes its place reads it again
+    // only when something happened to it since.
+    auto watch = std::make_unique<FileWatch>(FileName);
+    FileVersion::Look look = FileVersion::Look::Same;
+    std::optional<FileVersion> looked;
     QString changed;
     if (RegularFile::IsOtherThanRegular(FileName)) {
         code = 4;
@@ -846,10 +879,17 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
             code = 1;
         else if (FileShareLock::IsReadOnlyFile(FileName))
             code = 1;
-        else if (!(changed = modDataAccess::ChangedSinceText(FileName, version)).isEmpty())
+        else if (!(changed = modDataAccess::ChangedSinceText(FileName, version, &look, &looked)).isEmpty())
             code = 5; // another program put a file in place of the one this handle read, or wrote it
         else if (!(isOpenFile && m_Lock.IsOpen()) && !FileShareLock::CanOpenForWrite(FileName))
             code = 2; // held by another opener
+    }
+    // The file holds the bytes known: from here on it is known as it stood
+    // at the look (its stamp then), with those bytes.
+    if (code == 0 && version && looked) {
+        FileVersion seen = *looked;
+        seen.digest = version->digest;
+        version = seen;
     }
 
     switch (code) {
@@ -873,10 +913,15 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
             ShowMessage(changed, MessageBoxService::OKOnly | MessageBoxService::Critical);
             return false;
         }
-        if (!askOverOtherVersion(FileName))
+        if (!askOverOtherVersion(FileName, look == FileVersion::Look::Unreadable))
             return false;
-        // The version the user chose to write over is the one known now.
-        version = FileVersion::Take(FileName);
+        // The version the user chose to write over is the one looked at:
+        // its bytes when the look read them, its stamp alone when they
+        // cannot be read; read now when the look told it by its size.
+        if (looked && (!looked->digest.isEmpty() || look == FileVersion::Look::Unreadable))
+            version = looked;
+        else
+            version = FileVersion::Take(FileName);
         break;
     default:
         break;
@@ -920,21 +965,25 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
             for (;;) {
                 try {
                     if (m_PlainFile) {
-                        modDataAccess::CopyFileReplacing(m_TempFileName, FileName, &m_Lock, &version);
+                        modDataAccess::CopyFileReplacing(m_TempFileName, FileName, &m_Lock, &version,
+                                                         watch.get());
                         written = true;
                     } else {
-                        written =
-                            m_FileAccess->DatabaseToFile(m_TempFileName, FileName, m_ProgressBar, &m_Lock, &version);
+                        written = m_FileAccess->DatabaseToFile(m_TempFileName, FileName, m_ProgressBar, &m_Lock,
+                                                               &version, watch.get());
                     }
                     return;
-                } catch (const OtherVersionError&) {
+                } catch (const OtherVersionError& e) {
                     // Another program wrote the file while the save was
                     // under way: asked as at the save's first look.
                     if (Other != OtherVersion::Ask)
                         throw;
-                    if (!askOverOtherVersion(FileName))
+                    if (!askOverOtherVersion(FileName, e.Description() == modDataAccess::UnreadableFileText(FileName)))
                         return;
+                    watch = std::make_unique<FileWatch>(FileName);
                     version = FileVersion::Take(FileName);
+                    if (!version)
+                        version = FileVersion::Of(FileName);
                 }
             }
         },

@@ -118,9 +118,15 @@ public:
     //   was asked by the file dialog whether to replace it).
     // Nothing sticks: the next save looks at the file again.
     enum class OtherVersion { Refuse, Ask, WriteOver };
-    // "'<FileName>' は、開いた後でほかのプログラムによって変更されています。
-    // ..." : the question of OtherVersion::Ask.
-    static QString OverOtherVersionText(const QString& FileName);
+    // "'<FileName>' は、開いた後か最後に保存した後でほかのプログラムによって
+    // 変更されています。..." : the question of OtherVersion::Ask; with
+    // Unreadable, the question about a file whose bytes cannot be read to
+    // tell whether another program changed them ("'<FileName>' は読み取りが
+    // 許可されていないため、...確かめられません。...").
+    static QString OverOtherVersionText(const QString& FileName, bool Unreadable = false);
+    // "'<FileName>' は読み取りが許可されていないため、開けません。": a
+    // document this user has no right to read.
+    static QString NotReadableText(const QString& FileName);
 
     // Writes the working copy to FileName (copied or packed). Refuses a
     // read-only target ("' は読み取り専用です。保存できません。"), one that
@@ -305,7 +311,7 @@ private:
     void RecordTime();
     std::optional<FileVersion> WorkingCopyTime() const;
     // Asks OverOtherVersionText about FileName: true for Yes.
-    bool askOverOtherVersion(const QString& FileName);
+    bool askOverOtherVersion(const QString& FileName, bool Unreadable);
 
     std::unique_ptr<clsFileAccess> m_FileAccess;
     DaoWorkspace* m_Workspace = nullptr;

@@ -41,6 +41,7 @@
 #include <optional>
 
 class FileShareLock;
+class FileWatch;
 class ProgressBar;
 
 class clsFileAccess
@@ -103,10 +104,12 @@ public:
     // untouched: among them a Text value, name or header string longer than
     // 255 bytes, reported with its table and field. KeepLock: the lock of
     // the instance that has FileName open, kept on the file across the
-    // replacement, and Version, the version of FileName it knows
+    // replacement, and Version, the version of FileName it knows, with
+    // Watch, the watch on that file begun before the look that gave it
     // (modDataAccess::WriteFileReplacing).
     bool DatabaseToFile(const QString& DatabaseFile, const QString& FileName, ProgressBar* progressBar,
-                        FileShareLock* KeepLock = nullptr, std::optional<FileVersion>* Version = nullptr);
+                        FileShareLock* KeepLock = nullptr, std::optional<FileVersion>* Version = nullptr,
+                        FileWatch* Watch = nullptr);
 
     // The number of tables of a packed file, with their names and record
     // counts (index 0 upward). Raises like FileToDatabase for a damaged file.

@@ -4,12 +4,16 @@
 #include "data/modUtilityString.h"
 #include "platform/DaoDatabase.h"
 #include "platform/DaoError.h"
+#include "platform/FileReadSeam.h"
 #include "platform/FileShareLock.h"
+#include "platform/FileWatch.h"
 #include "platform/RegularFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
+#include <QtDebug>
 
 #include <cerrno>
 #include <cstdlib>
@@ -17,6 +21,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -73,10 +78,16 @@ namespace {
 // (version given, none in it), and this instance can hold it as its one
 // writer (probe): another instance may have opened it as its own.
 void requireKnownVersion(const QString& fileName, const QString& target, const FileShareLock* keepLock,
-                         const std::optional<FileVersion>* version, FileShareLock& probe)
+                         const std::optional<FileVersion>* version, FileWatch* watch, FileShareLock& probe)
 {
     if (version && *version) {
-        const QString changed = modDataAccess::ChangedSinceText(fileName, *version);
+        // Nothing happened to the file the caller looked at, and the path
+        // still names it as it stood then: it holds the bytes it held.
+        std::optional<FileVersion> named = FileVersion::Of(target);
+        if (named)
+            FileReadSeam::Show(target, *named);
+        const bool untouched = watch && watch->Quiet() && named && named->SameStamp(**version);
+        const QString changed = untouched ? QString() : modDataAccess::ChangedSinceText(fileName, *version);
         if (!changed.isEmpty())
             throw OtherVersionError(changed);
     }
@@ -92,6 +103,57 @@ void requireKnownVersion(const QString& fileName, const QString& target, const F
         DaoError::Raise(DaoErr::FileInUse, fileName);
 }
 
+// Gives the file open as fd the extended attributes of the file target
+// (its access control list among them), and says in the log which could
+// not be kept: one this process may not read or set (a security.* or
+// trusted.* attribute of another, a user.* one of a file it may not read),
+// or all of them on a file system that keeps none.
+void copyAttributes(const QByteArray& target, int fd, const QString& fileName)
+{
+    QStringList notKept;
+    QByteArray names(1024, Qt::Uninitialized);
+    ssize_t length;
+    for (;;) {
+        length = ::listxattr(target.constData(), names.data(), size_t(names.size()));
+        if (length >= 0 || errno != ERANGE)
+            break;
+        const ssize_t needed = ::listxattr(target.constData(), nullptr, 0);
+        if (needed < 0) {
+            length = -1;
+            break;
+        }
+        names.resize(qsizetype(needed) + 1);
+    }
+    if (length < 0) {
+        // A file system without extended attributes has none to keep.
+        if (errno != ENOTSUP)
+            notKept << QStringLiteral("(%1)").arg(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    for (qsizetype at = 0; length > 0 && at < length;) {
+        const QByteArray name(names.constData() + at);
+        at += name.size() + 1;
+        if (name.isEmpty())
+            continue;
+        QByteArray value;
+        ssize_t size = ::getxattr(target.constData(), name.constData(), nullptr, 0);
+        while (size >= 0) {
+            value.resize(qsizetype(size));
+            const ssize_t got = ::getxattr(target.constData(), name.constData(), value.data(), size_t(size));
+            if (got >= 0) {
+                value.resize(qsizetype(got));
+                break;
+            }
+            size = errno == ERANGE ? ::getxattr(target.constData(), name.constData(), nullptr, 0) : -1;
+        }
+        if (size < 0 || ::fsetxattr(fd, name.constData(), value.constData(), size_t(value.size()), 0) != 0)
+            notKept << QStringLiteral("%1 (%2)").arg(QString::fromLatin1(name),
+                                                     QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    if (!notKept.isEmpty())
+        qWarning().noquote() << QStringLiteral("'%1' の拡張属性のうち、保存した新しいファイルに引き継げなかったもの: %2")
+                                    .arg(fileName, notKept.join(QStringLiteral(", ")));
+}
+
 // Writes a file through a scratch file beside it; fill writes the contents
 // into the scratch file's descriptor, and into the digest of the bytes
 // written, and returns 0 or an errno value.
@@ -99,7 +161,7 @@ void requireKnownVersion(const QString& fileName, const QString& target, const F
 // it replaces as well: left beside the new file, the next opener would play
 // it back into it.
 void replaceFile(const QString& fileName, const std::function<int(int, FileVersion::Digester&)>& fill,
-                 FileShareLock* keepLock, bool database, std::optional<FileVersion>* version)
+                 FileShareLock* keepLock, bool database, std::optional<FileVersion>* version, FileWatch* watch)
 {
     // Follow a symbolic link so that the link itself stays.
     QString target = QFileInfo(fileName).absoluteFilePath();
@@ -137,10 +199,20 @@ void replaceFile(const QString& fileName, const std::function<int(int, FileVersi
         const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~currentUmask());
         if (exists && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
             // Another owner cannot be kept by an ordinary user; the group may.
-            if (::fchown(fd, static_cast<uid_t>(-1), old.st_gid) != 0) {
-            }
+            const int ownerError = errno;
+            const bool groupKept = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
+            qWarning().noquote() << QStringLiteral("'%1' の%2は、保存した新しいファイルに引き継げませんでした (%3)。")
+                                        .arg(fileName,
+                                             groupKept ? QStringLiteral("所有者") : QStringLiteral("所有者とグループ"),
+                                             QString::fromLocal8Bit(std::strerror(ownerError)));
         }
-        if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0)
+        if (::fchmod(fd, mode) != 0)
+            error = errno;
+        // After the mode: the access control list, set last, carries the
+        // same mode bits as the old file's.
+        if (error == 0 && exists)
+            copyAttributes(targetName, fd, fileName);
+        if (error == 0 && ::fsync(fd) != 0)
             error = errno;
     }
     if (::close(fd) != 0 && error == 0)
@@ -151,7 +223,7 @@ void replaceFile(const QString& fileName, const std::function<int(int, FileVersi
     FileShareLock probe;
     if (error == 0 && exists) {
         try {
-            requireKnownVersion(fileName, target, keepLock, version, probe);
+            requireKnownVersion(fileName, target, keepLock, version, watch, probe);
         } catch (...) {
             ::unlink(scratch.constData());
             throw;
@@ -210,21 +282,38 @@ namespace modDataAccess {
 QString ReplacedFileText(const QString& FileName)
 {
     return QLatin1Char('\'') + FileName
-           + QStringLiteral("' は、開いた後でほかのプログラムによって置き換えられたため、保存できません。");
+           + QStringLiteral("' は、開いた後か最後に保存した後でほかのプログラムによって置き換えられたため、保存できません。");
 }
 
 QString ChangedFileText(const QString& FileName)
 {
     return QLatin1Char('\'') + FileName
-           + QStringLiteral("' は、開いた後でほかのプログラムによって書き換えられたため、保存できません。");
+           + QStringLiteral("' は、開いた後か最後に保存した後でほかのプログラムによって書き換えられたため、保存できません。");
 }
 
-QString ChangedSinceText(const QString& FileName, const std::optional<FileVersion>& Known)
+QString UnreadableFileText(const QString& FileName)
 {
+    return QLatin1Char('\'') + FileName
+           + QStringLiteral("' は読み取りが許可されていないため、開いた後か最後に保存した後でほかのプログラムによって"
+                            "変更されたかどうかを確かめられません。保存できません。");
+}
+
+QString ChangedSinceText(const QString& FileName, const std::optional<FileVersion>& Known, FileVersion::Look* Look,
+                         std::optional<FileVersion>* Now)
+{
+    if (Look)
+        *Look = FileVersion::Look::Same;
     if (!Known)
         return QString();
     std::optional<FileVersion> now;
-    if (Known->LookAt(FileName, &now) != FileVersion::Look::Changed)
+    const FileVersion::Look look = Known->LookAt(FileName, &now);
+    if (Look)
+        *Look = look;
+    if (Now)
+        *Now = now;
+    if (look == FileVersion::Look::Unreadable)
+        return UnreadableFileText(FileName);
+    if (look != FileVersion::Look::Changed)
         return QString();
     return now->SameFile(*Known) ? ChangedFileText(FileName) : ReplacedFileText(FileName);
 }
@@ -287,7 +376,7 @@ QString MakeTempFileName(const QString& Prefix, const QString& Folder, const QSt
 }
 
 void WriteFileReplacing(const QString& FileName, const QByteArray& Contents, FileShareLock* KeepLock,
-                        std::optional<FileVersion>* Version)
+                        std::optional<FileVersion>* Version, FileWatch* Watch)
 {
     replaceFile(
         FileName,
@@ -296,7 +385,7 @@ void WriteFileReplacing(const QString& FileName, const QByteArray& Contents, Fil
             return RegularFile::WriteAll(fd, Contents.constData(), Contents.size()) ? 0 : errno;
         },
         KeepLock,
-        DaoDatabase::IsDatabaseImage(Contents.left(16)), Version);
+        DaoDatabase::IsDatabaseImage(Contents.left(16)), Version, Watch);
 }
 
 void CopyFileInPlace(const QString& Source, const QString& Target)
@@ -324,7 +413,7 @@ bool WriteNewFile(const QString& FileName, const QByteArray& Contents)
 }
 
 void CopyFileReplacing(const QString& Source, const QString& FileName, FileShareLock* KeepLock,
-                       std::optional<FileVersion>* Version)
+                       std::optional<FileVersion>* Version, FileWatch* Watch)
 {
     const bool database = DaoDatabase::BeginsAsDatabase(Source);
     if (database && !DaoDatabase::PlayBackJournal(Source)) {
@@ -333,7 +422,7 @@ void CopyFileReplacing(const QString& Source, const QString& FileName, FileShare
         const QString whole = MakeTempFileName(QStringLiteral("Jnl"), QString(), QString());
         try {
             CopyFileInPlace(Source, whole);
-            CopyFileReplacing(whole, FileName, KeepLock, Version);
+            CopyFileReplacing(whole, FileName, KeepLock, Version, Watch);
         } catch (...) {
             QFile::remove(whole);
             throw;
@@ -356,7 +445,7 @@ void CopyFileReplacing(const QString& Source, const QString& FileName, FileShare
                 return errno;
             written.Add(QByteArrayView(buffer, n));
         }
-    }, KeepLock, database, Version);
+    }, KeepLock, database, Version, Watch);
 }
 
 } // namespace modDataAccess

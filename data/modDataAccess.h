@@ -14,6 +14,7 @@
 #include <optional>
 
 class FileShareLock;
+class FileWatch;
 
 namespace modDataAccess {
 
@@ -56,24 +57,34 @@ QString SystemTempFolder();
 // take it as its one writer (else DaoError 3045, nothing written); with no
 // Version at all nothing is written and a DaoError (-1) with
 // ReplacedFileText is raised.
-// "'<FileName>' は、開いた後でほかのプログラムによって置き換えられたため、
-// 保存できません。": the file an instance holds open was replaced under its
-// name by other bytes, and the instance does not overwrite a file it did
-// not open.
+// "'<FileName>' は、開いた後か最後に保存した後でほかのプログラムによって
+// 置き換えられたため、保存できません。": the file an instance holds open was
+// replaced under its name by other bytes, and the instance does not
+// overwrite a file it did not open.
 QString ReplacedFileText(const QString& FileName);
-// "'<FileName>' は、開いた後でほかのプログラムによって書き換えられたため、
-// 保存できません。": another program wrote the file in place (a copy over
-// it) since the instance read it, and the instance does not overwrite that
-// program's content.
+// "'<FileName>' は、開いた後か最後に保存した後でほかのプログラムによって
+// 書き換えられたため、保存できません。": another program wrote the file in
+// place (a copy over it) since the instance read or wrote it, and the
+// instance does not overwrite that program's content.
 QString ChangedFileText(const QString& FileName);
+// "'<FileName>' は読み取りが許可されていないため、…ほかのプログラムによって
+// 変更されたかどうかを確かめられません。保存できません。": the file cannot be
+// read (another program took away the right to read it) and its stamp is
+// not the one known, so whether its bytes are still the ones known cannot
+// be told.
+QString UnreadableFileText(const QString& FileName);
 // Why FileName may not be written over by one that knows it as Known (the
 // version it read or last wrote), told by the file's bytes
 // (FileVersion::LookAt), never by its stamp alone: ReplacedFileText when
 // the path names another file with other bytes now, ChangedFileText when
-// the same file holds other bytes; "" when it holds the bytes known
-// (whatever its times, rights, links or attributes say), when it is
-// missing (nothing to write over) and when no version is known.
-QString ChangedSinceText(const QString& FileName, const std::optional<FileVersion>& Known);
+// the same file holds other bytes, UnreadableFileText when its bytes cannot
+// be read to tell; "" when it holds the bytes known (whatever its times,
+// rights, links or attributes say), when it is missing (nothing to write
+// over) and when no version is known. Look (when given) receives how the
+// file stood (Same when nothing was compared), Now its stamp as looked at
+// with the digest of its bytes when they were read.
+QString ChangedSinceText(const QString& FileName, const std::optional<FileVersion>& Known,
+                         FileVersion::Look* Look = nullptr, std::optional<FileVersion>* Now = nullptr);
 // "'<FileName>' は読み取り専用です。保存できません。": the file to be written
 // is read-only (FileShareLock::IsReadOnlyFile), and nothing replaces it.
 QString ReadOnlyFileText(const QString& FileName);
@@ -86,11 +97,24 @@ QString ReadOnlyFileText(const QString& FileName);
 // ChangedSinceText is raised. None in Version checks no bytes (the caller
 // writes over whatever is there). After the write Version holds the stamp
 // of the file written and the digest of the bytes written.
+// With Watch, begun before the caller's look at the file that gave Version
+// (its stamp as looked at and its digest), the file is read again at the
+// last moment only when something happened to it since (Watch not quiet)
+// or the path names it with another stamp: else it is the file the caller
+// looked at, and it is not read a second time.
+//
+// The new file gets the extended attributes of the file it replaces, its
+// access control list included (on Linux the attribute
+// system.posix_acl_access), as it gets its mode, owner and group. One that
+// cannot be kept (a security.* attribute an ordinary user may not set, a
+// file system without them, an owner another user) does not stop the save:
+// the log names it. A file with other names (hard links) keeps them on its
+// old bytes: only the name saved names the new file.
 void WriteFileReplacing(const QString& FileName, const QByteArray& Contents, FileShareLock* KeepLock = nullptr,
-                        std::optional<FileVersion>* Version = nullptr);
+                        std::optional<FileVersion>* Version = nullptr, FileWatch* Watch = nullptr);
 // The same with the contents of the file Source (copied, not moved).
 void CopyFileReplacing(const QString& Source, const QString& FileName, FileShareLock* KeepLock = nullptr,
-                       std::optional<FileVersion>* Version = nullptr);
+                       std::optional<FileVersion>* Version = nullptr, FileWatch* Watch = nullptr);
 
 // A database file whose write ended before its commit is never copied half
 // written (see DaoDatabase::PlayBackJournal, the one place of the journal):

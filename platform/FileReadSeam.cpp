@@ -8,7 +8,8 @@ std::atomic<FileReadSeam*> s_seam{nullptr};
 
 } // namespace
 
-FileReadSeam::FileReadSeam(Hook At, Shown Show) : m_at(std::move(At)), m_show(std::move(Show))
+FileReadSeam::FileReadSeam(Hook At, Shown Show, Refused Refuse)
+    : m_at(std::move(At)), m_show(std::move(Show)), m_refuse(std::move(Refuse))
 {
     s_seam.store(this);
 }
@@ -29,4 +30,10 @@ void FileReadSeam::Show(const QString& Path, FileVersion& Stamp)
 {
     if (const FileReadSeam* seam = s_seam.load(); seam && seam->m_show)
         seam->m_show(Path, Stamp);
+}
+
+bool FileReadSeam::Refuses(const QString& Path)
+{
+    const FileReadSeam* seam = s_seam.load();
+    return seam && seam->m_refuse && seam->m_refuse(Path);
 }

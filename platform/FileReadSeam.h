@@ -5,7 +5,8 @@
 // PDF's mending (PdfUnicodeMaps), which read a file that another program
 // may rewrite. Also how the file system shows a file's stamp to
 // the snapshot, so that a test can play one that keeps less of it (coarse
-// times, none at all). Nothing happens at these moments unless a test made
+// times, none at all), and one that refuses this process the file's bytes
+// (no right to read it: root reads any file). Nothing happens at these moments unless a test made
 // a FileReadSeam.
 
 #include "platform/FileVersion.h"
@@ -29,11 +30,16 @@ public:
     // Changes a stamp of the file Path as a file system that keeps less
     // would show it (a field it does not keep set to 0).
     using Shown = std::function<void(const QString& Path, FileVersion& Stamp)>;
+    // Whether the file Path may not be read now (as for a mode that grants
+    // no reading).
+    using Refused = std::function<bool(const QString& Path)>;
 
     // While it lives, At runs at every moment of every read (on the thread
     // that reads), and the stamps that the snapshot takes, and those that
-    // FileVersion::LookAt compares, pass through Show (when given).
-    explicit FileReadSeam(Hook At, Shown Show = {});
+    // FileVersion::LookAt compares, pass through Show (when given); the
+    // reads (the snapshot's, FileVersion::Take's) of a file Refuse names
+    // fail as for a file this process may not read.
+    explicit FileReadSeam(Hook At, Shown Show = {}, Refused Refuse = {});
     ~FileReadSeam();
     FileReadSeam(const FileReadSeam&) = delete;
     FileReadSeam& operator=(const FileReadSeam&) = delete;
@@ -41,8 +47,10 @@ public:
     // What the readers call at their moments, and on their stamps.
     static void Reach(Moment When, const QString& Path);
     static void Show(const QString& Path, FileVersion& Stamp);
+    static bool Refuses(const QString& Path);
 
 private:
     Hook m_at;
     Shown m_show;
+    Refused m_refuse;
 };

@@ -42,7 +42,7 @@ Version readOnce(const QString& path, qint64 limit)
 {
     QFile file;
     Version v;
-    if (!RegularFile::OpenForRead(file, path)) {
+    if (FileReadSeam::Refuses(path) || !RegularFile::OpenForRead(file, path)) {
         if (RegularFile::Exists(path))
             DaoError::Raise(DaoErr::CannotOpenFile, path);
         v.missing = true;
@@ -70,10 +70,19 @@ Version readOnce(const QString& path, qint64 limit)
         got += n;
     }
     FileReadSeam::Reach(FileReadSeam::Moment::AfterBytes, path);
-    const std::optional<FileVersion> after = shown(path, FileVersion::Of(fd));
+    const std::optional<FileVersion> rawAfter = FileVersion::Of(fd);
+    const std::optional<FileVersion> rawNamed = FileVersion::Of(path);
+    const std::optional<FileVersion> after = shown(path, rawAfter);
     // The path still names the file read: not replaced meanwhile.
-    const std::optional<FileVersion> named = shown(path, FileVersion::Of(path));
+    const std::optional<FileVersion> named = shown(path, rawNamed);
     v.stamp = *before;
+    // A file that stood still all through the read, as the system itself
+    // tells it, and yet held other than as many bytes as its size says is
+    // no file of stored bytes: a file of the kernel's (under /proc or /sys)
+    // tells a size of its own and makes up its bytes at each read. No
+    // waiting makes it stand still.
+    if (rawAfter == stamp && rawNamed == stamp && got != wanted)
+        throw DaoError(-1, RegularFile::NotStoredText(path));
     v.still = got == wanted && after == before && named == before;
     v.bytes.resize(std::min(got, wanted));
     return v;

@@ -79,7 +79,9 @@ QByteArray FileVersion::DigestOf(QByteArrayView Bytes)
 std::optional<FileVersion> FileVersion::Take(const QString& Path)
 {
     const QByteArray name = QFile::encodeName(Path);
-    const int fd = name.isEmpty() ? -1 : ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = name.isEmpty() || FileReadSeam::Refuses(Path)
+                       ? -1
+                       : ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;
     // Only a regular file's bytes are read (a FIFO would wait for ever).
@@ -109,9 +111,17 @@ FileVersion::Look FileVersion::LookAt(const QString& Path, std::optional<FileVer
     if (now->size != size)
         return result(Look::Changed);
     const std::optional<FileVersion> read = Take(Path);
-    // A file that cannot be read now is not known to hold the bytes.
-    if (!read)
-        return result(Of(Path) ? Look::Changed : Look::Missing);
+    // A file that cannot be read now is told by its stamp alone: this
+    // version's stamp is the file as it was known (a file made unreadable
+    // meanwhile has another change time), any other is not known.
+    if (!read) {
+        now = Of(Path);
+        if (now)
+            FileReadSeam::Show(Path, *now);
+        if (!now)
+            return result(Look::Missing);
+        return result(SameStamp(*now) ? Look::Same : Look::Unreadable);
+    }
     now = read;
     return result(SameBytes(*read) ? Look::Same : Look::Changed);
 }

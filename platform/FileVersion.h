@@ -81,11 +81,16 @@ public:
         Changed,
         // The path names nothing.
         Missing,
+        // It cannot be read (no right to read it, say) and its stamp is
+        // not this version's: whether it holds other bytes is not known.
+        Unreadable,
     };
     // Compares the file Path names with this version by its bytes: a size
     // that differs tells at once, else its bytes are read in parts and
     // their digest compared. With no digest known, the stamp alone is
-    // compared (every field). Now (when given) receives the file's stamp
-    // (its digest only when its bytes were read).
+    // compared (every field), and so it is for a file whose bytes cannot be
+    // read: the stamp of this version (every field alike) is the same
+    // file untouched, any other is Unreadable. Now (when given) receives
+    // the file's stamp (its digest only when its bytes were read).
     Look LookAt(const QString& Path, std::optional<FileVersion>* Now = nullptr) const;
 };

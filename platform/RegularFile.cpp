@@ -81,6 +81,11 @@ QString RegularFile::NotRegularText(const QString& path)
     return QStringLiteral("'%1' は通常のファイルではないため、開けません。").arg(path);
 }
 
+QString RegularFile::NotStoredText(const QString& path)
+{
+    return QStringLiteral("'%1' は、読むたびにシステムが内容を作るファイルで、通常のファイルではないため、開けません。").arg(path);
+}
+
 QString RegularFile::NotRegularKindText(const QString& path)
 {
     if (!IsOtherThanRegular(path))

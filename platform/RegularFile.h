@@ -35,6 +35,10 @@ public:
     // ソケット, リンク先のないシンボリック リンク); "" when path is a
     // regular file or nothing.
     static QString NotRegularKindText(const QString& path);
+    // "'<path>' は、読むたびにシステムが内容を作るファイルで、通常のファイル
+    // ではないため、開けません。": a regular file by its type whose bytes are
+    // not what its size says (a file of the kernel's under /proc or /sys).
+    static QString NotStoredText(const QString& path);
     // Raises a DaoError (-1) with NotRegularText when IsOtherThanRegular.
     static void RequireRegularOrMissing(const QString& path);
 

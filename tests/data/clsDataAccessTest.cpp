@@ -953,7 +953,7 @@ TEST_F(DataAccessTest, ASaveOverAFileThatWasPutInPlaceOfTheOpenOneIsRefused)
     EXPECT_FALSE(h->FileSaveAs(file, written, false, true));
     EXPECT_FALSE(written);
     ASSERT_EQ(1, box.Messages().size());
-    EXPECT_EQ(QStringLiteral("'") + file + QStringLiteral("' は、開いた後でほかのプログラムによって置き換えられたため、保存できません。"),
+    EXPECT_EQ(QStringLiteral("'") + file + QStringLiteral("' は、開いた後か最後に保存した後でほかのプログラムによって置き換えられたため、保存できません。"),
               box.Messages()[0].prompt);
     EXPECT_EQ(theirs, fileBytes(file));
     EXPECT_TRUE(h->Database().IsOpen());
@@ -1043,8 +1043,8 @@ TEST_F(DataAccessTest, ASaveOverAFileAnotherProgramChangedSinceItWasReadIsRefuse
                 return;
             const QByteArray theirs = fileBytes(file);
             const QString word = QLatin1Char('\'') + file
-                                 + (c.replaced ? QStringLiteral("' は、開いた後でほかのプログラムによって置き換えられたため、保存できません。")
-                                               : QStringLiteral("' は、開いた後でほかのプログラムによって書き換えられたため、保存できません。"));
+                                 + (c.replaced ? QStringLiteral("' は、開いた後か最後に保存した後でほかのプログラムによって置き換えられたため、保存できません。")
+                                               : QStringLiteral("' は、開いた後か最後に保存した後でほかのプログラムによって書き換えられたため、保存できません。"));
             for (int save = 1; save <= 5; ++save) {
                 SCOPED_TRACE(save);
                 ScriptedMessageBox box;
@@ -1103,7 +1103,7 @@ TEST_F(DataAccessTest, ASaveWritesOverTheVersionItWroteItselfAndNoOther)
         EXPECT_FALSE(editAndSave(other, 14));
         EXPECT_EQ(PromptsOf(box),
                   QStringList{QLatin1Char('\'') + other
-                              + QStringLiteral("' は、開いた後でほかのプログラムによって書き換えられたため、保存できません。")});
+                              + QStringLiteral("' は、開いた後か最後に保存した後でほかのプログラムによって書き換えられたため、保存できません。")});
         EXPECT_EQ(theirs, fileBytes(other));
     }
 }
@@ -1325,7 +1325,7 @@ TEST_F(DataAccessTest, ACopyOfTheSameSizeIsCaughtWhenEveryFieldOfTheStampIsAlike
             EXPECT_FALSE(written);
             EXPECT_EQ(PromptsOf(box),
                       QStringList{QLatin1Char('\'') + file
-                                  + QStringLiteral("' は、開いた後でほかのプログラムによって書き換えられたため、保存できません。")});
+                                  + QStringLiteral("' は、開いた後か最後に保存した後でほかのプログラムによって書き換えられたため、保存できません。")});
             EXPECT_EQ(theirs, fileBytes(file));
             EXPECT_TRUE(h->Modified());
         }
@@ -1479,7 +1479,7 @@ TEST_F(DataAccessTest, TheBoundOfADocumentHoldsForTheFileLookedAtAndTheFileWritt
         EXPECT_FALSE(h->FileSaveAs(file, written, false, true));
         EXPECT_EQ(PromptsOf(box),
                   QStringList{QLatin1Char('\'') + file
-                              + QStringLiteral("' は、開いた後でほかのプログラムによって書き換えられたため、保存できません。")});
+                              + QStringLiteral("' は、開いた後か最後に保存した後でほかのプログラムによって書き換えられたため、保存できません。")});
         EXPECT_EQ(4LL * 1024 * 1024 * 1024, QFileInfo(file).size());
     }
     writeBytes(file, before);
@@ -1526,7 +1526,7 @@ TEST_F(DataAccessTest, AFileAnotherProgramWritesWhileASaveIsUnderWayIsNotWritten
     EXPECT_TRUE(copied);
     EXPECT_FALSE(written);
     ASSERT_EQ(1, box.Messages().size());
-    EXPECT_EQ(QLatin1Char('\'') + file + QStringLiteral("' は、開いた後でほかのプログラムによって書き換えられたため、保存できません。"),
+    EXPECT_EQ(QLatin1Char('\'') + file + QStringLiteral("' は、開いた後か最後に保存した後でほかのプログラムによって書き換えられたため、保存できません。"),
               box.Messages()[0].prompt);
     EXPECT_EQ(theirs, fileBytes(file));
     EXPECT_TRUE(h->Modified());
@@ -1911,3 +1911,250 @@ TEST_F(DataAccessTest, AWorkingCopyIsOwnedForItsWholeLife)
 }
 
 } // namespace
+
+// The bytes of a POSIX access control list as Linux keeps it in the
+// extended attribute system.posix_acl_access: the owner's, one more user's,
+// the group's, the mask and the others' rights.
+static QByteArray accessList(quint32 User, quint16 Owner, quint16 UserRights, quint16 Group, quint16 Others)
+{
+    QByteArray bytes;
+    const auto put = [&bytes](quint32 value, int size) {
+        for (int i = 0; i < size; ++i)
+            bytes.append(char((value >> (8 * i)) & 0xff));
+    };
+    const auto entry = [&](quint16 tag, quint16 rights, quint32 id) {
+        put(tag, 2);
+        put(rights, 2);
+        put(id, 4);
+    };
+    put(2, 4); // the format's version
+    entry(0x01, Owner, 0xffffffffU);
+    entry(0x02, UserRights, User);
+    entry(0x04, Group, 0xffffffffU);
+    entry(0x10, Group | UserRights, 0xffffffffU);
+    entry(0x20, Others, 0xffffffffU);
+    return bytes;
+}
+
+static QByteArray attributeOf(const QString& File, const char* Name)
+{
+    QByteArray value(4096, Qt::Uninitialized);
+    const ssize_t n = ::getxattr(QFile::encodeName(File).constData(), Name, value.data(), size_t(value.size()));
+    return n < 0 ? QByteArray() : value.left(qsizetype(n));
+}
+
+// A synchronising client's tag and a colleague's right to read the file
+// (an access control list) stay on the document and on a plain data file
+// through two saves, with its mode; the second save's edit is in the file.
+TEST_F(DataAccessTest, ASaveKeepsTheExtendedAttributesAndTheAccessListOfTheFileItReplaces)
+{
+    const QByteArray acl = accessList(65534, 6, 4, 4, 0);
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "plain" : "packed");
+        const QString app = plain ? QStringLiteral("Kel 4 Master File") : kDocumentApp;
+        const QString file = dataFile(plain, app, plain ? QStringLiteral("tagged.db") : QStringLiteral("tagged.qvkel"));
+        const QByteArray name = QFile::encodeName(file);
+        ASSERT_EQ(0, ::chmod(name.constData(), 0640));
+        if (::setxattr(name.constData(), "user.sync.id", "42", 2, 0) != 0
+            || ::setxattr(name.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0) != 0)
+            GTEST_SKIP() << "the file system of the test's folder takes no extended attribute or access list: "
+                         << std::strerror(errno);
+        auto h = handle(plain, app);
+        ASSERT_TRUE(h->FileOpen(file, false, false));
+        ScriptedMessageBox box;
+        for (int round = 1; round <= 2; ++round) {
+            SCOPED_TRACE(round);
+            table.AddNew();
+            table.SetValue(QStringLiteral("ID"), 200 + round);
+            h->RecordUpdate(table);
+            bool written = false;
+            EXPECT_TRUE(h->FileSaveAs(file, written, false, true));
+            EXPECT_TRUE(written);
+            EXPECT_EQ(PromptsOf(box), QStringList());
+            EXPECT_EQ(attributeOf(file, "user.sync.id"), QByteArray("42"));
+            EXPECT_EQ(attributeOf(file, "system.posix_acl_access"), acl);
+            struct stat st;
+            ASSERT_EQ(0, ::stat(name.constData(), &st));
+            EXPECT_EQ(st.st_mode & 07777, 0640u);
+        }
+        h.reset();
+        auto again = handle(plain, app);
+        ASSERT_TRUE(again->FileOpen(file, false, true));
+        table.SetIndex(QStringLiteral("Main"));
+        table.Seek(QStringLiteral("="), 202);
+        EXPECT_FALSE(table.NoMatch());
+    }
+}
+
+// A save reads the document's file once, at its look before writing, also
+// when the user chose to write over another program's version; and a write
+// of another program after that look, on a file system whose times tell
+// nothing of it (the stamp stays as it was looked at), is still caught
+// just before the file would be replaced: asked about, and No keeps it.
+TEST_F(DataAccessTest, ASaveReadsTheFileOnceAndCatchesAWriteAfterItsLookThatTheStampDoesNotShow)
+{
+    const struct
+    {
+        const char* name;
+        int theirs; // 0: none, 1: same size, 2: longer
+    } cases[] = {{"unchanged", 0}, {"rewritten in place, Yes", 1}, {"grown, Yes", 2}};
+    for (const auto& c : cases) {
+        for (const bool plain : {false, true}) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(plain ? "plain" : "packed");
+            const QString app = plain ? QStringLiteral("Kel 4 Master File") : kDocumentApp;
+            const QString file =
+                dataFile(plain, app, QStringLiteral("once %1.%2").arg(c.name).arg(plain ? "db" : "qvkel"));
+            auto h = openEdited(file, plain, app);
+            if (c.theirs != 0) {
+                QByteArray theirs = fileBytes(file);
+                if (c.theirs == 1)
+                    theirs[theirs.size() - 1] = char(theirs.back() ^ 0x5a);
+                else
+                    theirs += "theirs";
+                writeBytes(file, theirs);
+            }
+            int reads = 0;
+            const FileReadSeam seam([&](FileReadSeam::Moment When, const QString& Path) {
+                if (When == FileReadSeam::Moment::BeforeBytes && QFileInfo(Path) == QFileInfo(file))
+                    ++reads;
+            });
+            ScriptedMessageBox box;
+            box.Answer({MessageBoxService::Yes});
+            bool written = false;
+            EXPECT_TRUE(h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask));
+            EXPECT_TRUE(written);
+            EXPECT_EQ(PromptsOf(box).size(), c.theirs == 0 ? 0 : 1);
+            EXPECT_EQ(reads, 1);
+        }
+    }
+
+    const QString file = savedDocument(QStringLiteral("unseen.qvkel"));
+    const QByteArray theirs = [&] {
+        QByteArray bytes = fileBytes(file);
+        bytes[bytes.size() - 1] = char(bytes.back() ^ 0x5a);
+        return bytes;
+    }();
+    auto h = openEdited(file);
+    std::optional<FileVersion> looked;
+    const FileReadSeam seam({}, [&](const QString& Path, FileVersion& Stamp) {
+        if (QFileInfo(Path) != QFileInfo(file))
+            return;
+        if (!looked)
+            looked = Stamp;
+        const QByteArray digest = Stamp.digest;
+        Stamp = *looked;
+        Stamp.digest = digest;
+    });
+    bool wrote = false;
+    ProbingProgressBar probe([&] {
+        if (!std::exchange(wrote, true))
+            writeBytes(file, theirs);
+    });
+    h->SetProgressBar(&probe);
+    ScriptedMessageBox box;
+    box.Answer({MessageBoxService::No});
+    bool written = true;
+    EXPECT_FALSE(h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask));
+    h->SetProgressBar(nullptr);
+    EXPECT_TRUE(wrote);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(PromptsOf(box), QStringList{clsDataAccess::OverOtherVersionText(file)});
+    EXPECT_EQ(theirs, fileBytes(file));
+    EXPECT_TRUE(h->Modified());
+}
+
+// A document whose bytes this process may not read (made write-only by
+// another program): the save says it cannot tell whether another program
+// changed it and asks once; Yes writes, and the next save, finding the
+// file as it wrote it, asks nothing. A file made unreadable and written by
+// another program between the saves is asked about again, and No keeps it.
+TEST_F(DataAccessTest, AFileThatCannotBeReadIsAskedAboutOnceWithWhyItCannotBeTold)
+{
+    const QString file = savedDocument(QStringLiteral("write-only.qvkel"));
+    auto h = openEdited(file);
+    const QByteArray name = QFile::encodeName(file);
+    WaitForTheClockPastLastChange(file);
+    ASSERT_EQ(0, ::chmod(name.constData(), 0200));
+    const FileReadSeam seam({}, {}, [&](const QString& Path) { return QFileInfo(Path) == QFileInfo(file); });
+    const QString question = clsDataAccess::OverOtherVersionText(file, true);
+    EXPECT_NE(question, clsDataAccess::OverOtherVersionText(file));
+    ScriptedMessageBox box;
+    box.Answer({MessageBoxService::Yes});
+    bool written = false;
+    EXPECT_TRUE(h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask));
+    EXPECT_TRUE(written);
+    EXPECT_EQ(PromptsOf(box), QStringList{question});
+    struct stat st;
+    ASSERT_EQ(0, ::stat(name.constData(), &st));
+    EXPECT_EQ(st.st_mode & 07777, 0200u);
+
+    table.AddNew();
+    table.SetValue(QStringLiteral("ID"), 6);
+    h->RecordUpdate(table);
+    EXPECT_TRUE(h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask));
+    EXPECT_TRUE(written);
+    EXPECT_EQ(PromptsOf(box), QStringList{question});
+
+    // Another program writes it (with the right to, and takes it away).
+    table.AddNew();
+    table.SetValue(QStringLiteral("ID"), 7);
+    h->RecordUpdate(table);
+    WaitForTheClockPastLastChange(file);
+    ASSERT_EQ(0, ::chmod(name.constData(), 0600));
+    QByteArray theirs = fileBytes(file);
+    theirs[theirs.size() - 1] = char(theirs.back() ^ 0x5a);
+    writeBytes(file, theirs);
+    ASSERT_EQ(0, ::chmod(name.constData(), 0200));
+    box.Answer({MessageBoxService::No});
+    EXPECT_FALSE(h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask));
+    EXPECT_FALSE(written);
+    EXPECT_EQ(PromptsOf(box), (QStringList{question, question}));
+    // A save that asks no one (the per-user data's) is refused with why.
+    EXPECT_FALSE(h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Refuse));
+    EXPECT_EQ(PromptsOf(box).value(2), modDataAccess::UnreadableFileText(file));
+    ASSERT_EQ(0, ::chmod(name.constData(), 0600));
+    EXPECT_EQ(theirs, fileBytes(file));
+}
+
+// A document the user may not read is said to lack the right to be read,
+// not to be no document; a file of the kernel's (whose size is not what it
+// holds) is no document, said at once, not taken for a file another
+// program keeps rewriting.
+TEST_F(DataAccessTest, AnUnreadableDocumentLacksTheRightAndAKernelFileIsNoDocumentAtOnce)
+{
+    const QString file = savedDocument(QStringLiteral("no right.qvkel"));
+    {
+        const FileReadSeam seam({}, {}, [&](const QString& Path) { return QFileInfo(Path) == QFileInfo(file); });
+        auto h = handle();
+        ScriptedMessageBox box;
+        box.Answer({MessageBoxService::Cancel, MessageBoxService::Cancel});
+        EXPECT_FALSE(h->FileOpen(file, false, false));
+        EXPECT_EQ(PromptsOf(box), QStringList{clsDataAccess::NotReadableText(file)});
+        EXPECT_EQ(h->LastFailure(), clsDataAccess::Failure::NotPermitted);
+    }
+    if (::geteuid() != 0) {
+        // The same without the seam, for a user the mode refuses.
+        ASSERT_EQ(0, ::chmod(QFile::encodeName(file).constData(), 0));
+        auto h = handle();
+        ScriptedMessageBox box;
+        box.Answer({MessageBoxService::Cancel, MessageBoxService::Cancel});
+        EXPECT_FALSE(h->FileOpen(file, false, false));
+        EXPECT_EQ(PromptsOf(box), QStringList{clsDataAccess::NotReadableText(file)});
+        ::chmod(QFile::encodeName(file).constData(), 0600);
+    }
+
+    const QString status = path(QStringLiteral("status.qvkel"));
+    ASSERT_EQ(0, ::symlink("/proc/self/status", QFile::encodeName(status).constData()));
+    int waits = 0;
+    HeldFileWait::Waiting = [&](const QString&) { ++waits; };
+    auto h = handle();
+    ScriptedMessageBox box;
+    box.Answer({MessageBoxService::Cancel, MessageBoxService::Cancel});
+    EXPECT_FALSE(h->FileOpen(status, false, false));
+    HeldFileWait::Waiting = nullptr;
+    EXPECT_EQ(waits, 0);
+    EXPECT_EQ(h->LastFailure(), clsDataAccess::Failure::Damaged);
+    ASSERT_EQ(PromptsOf(box).size(), 1);
+    EXPECT_TRUE(PromptsOf(box)[0].contains(QStringLiteral("のファイルではありません"))) << PromptsOf(box)[0].toStdString();
+}
