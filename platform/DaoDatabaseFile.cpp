@@ -2,6 +2,7 @@
 
 #include "platform/DaoDatabase.h"
 #include "platform/DaoError.h"
+#include "platform/FileReadSeam.h"
 #include "platform/FileShareLock.h"
 #include "platform/FileVersion.h"
 #include "platform/HeldFileWait.h"
@@ -401,6 +402,7 @@ void copySnapshotAside(int source, const QString& path, const QString& target)
             if (logFd.fd >= 0)
                 writeCopy(logFd.fd, DaoDatabase::LogName(copy));
         }
+        FileReadSeam::Reach(FileReadSeam::Moment::AfterBytes, path);
         if (!isThere(logIndexName(path)) && FileVersion::Of(log) == before) {
             if (copySnapshot(copy, target) != Snapshot::Copied)
                 DaoError::Raise(DaoErr::CannotOpenFile, path);

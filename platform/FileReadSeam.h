@@ -1,13 +1,15 @@
 #pragma once
 // The moments of a read of a file at which a test plays another program
 // that changes the file meanwhile: the snapshot's reads (FileSnapshot), the
-// reads of a file's digest (FileVersion::Take: BeforeBytes only) and the
-// PDF's mending (PdfUnicodeMaps), which read a file that another program
-// may rewrite. Also how the file system shows a file's stamp to
-// the snapshot, so that a test can play one that keeps less of it (coarse
-// times, none at all), and one that refuses this process the file's bytes
-// (no right to read it: root reads any file). Nothing happens at these moments unless a test made
-// a FileReadSeam.
+// reads of a file's digest (FileVersion::Take: BeforeBytes only), the copy
+// of a database and its log read side by side where SQLite cannot read
+// them in place (DaoDatabaseFile::CopyWhole: AfterBytes only) and the PDF's
+// mending (PdfUnicodeMaps), which read a file that another program may
+// rewrite. Also how the file system shows a file's stamp to the snapshot,
+// so that a test can play one that keeps less of it (coarse times, none at
+// all), and one that refuses this process the file's bytes (no right to
+// read it: root reads any file). Nothing happens at these moments unless a
+// test made a FileReadSeam.
 
 #include "platform/FileVersion.h"
 
@@ -23,7 +25,8 @@ public:
         // A read took the file's stamp and is about to read its bytes.
         BeforeBytes,
         // A read has its bytes: the snapshot next takes the stamp it judges
-        // them by, the PDF's mending next writes what it mended.
+        // them by, the database's copy next looks at its log's stamp, the
+        // PDF's mending next writes what it mended.
         AfterBytes,
     };
     using Hook = std::function<void(Moment, const QString& Path)>;

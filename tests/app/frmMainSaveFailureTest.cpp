@@ -8,6 +8,7 @@
 #include "data/GeneralDataItems.h"
 #include "data/clsDocumentGeneral.h"
 #include "platform/DaoRecordset.h"
+#include "platform/FileVersion.h"
 #include "support/ClockPastLastChange.h"
 #include "support/FileSizeLimit.h"
 
@@ -176,7 +177,9 @@ TEST_F(OtherVersionTest, TheClosesSaveOverAnotherProgramsVersionAsksAndSaveAsOnt
 
 // Other programs that change no byte of the document (a backup that puts
 // the access times back, a hard link, chmod to its mode, touch), each
-// between an edit and a save, twice: every save writes, with no word.
+// between an edit and a save, twice: every save writes, with no word. Each
+// act is seen to move the document's stamp (an act that did nothing would
+// leave the saves nothing to tell).
 TEST_F(MainWindowTest, SavesAfterOtherProgramsMovedOnlyTheDocumentsStampWriteWithNoWord)
 {
     start();
@@ -212,10 +215,13 @@ TEST_F(MainWindowTest, SavesAfterOtherProgramsMovedOnlyTheDocumentsStampWriteWit
                 args[1] += QString::number(round);
             if (QStandardPaths::findExecutable(QString::fromLatin1(act.program)).isEmpty())
                 GTEST_SKIP() << act.program << " is not installed here";
+            const std::optional<FileVersion> stamp = FileVersion::Of(file);
+            ASSERT_TRUE(stamp);
             QProcess p;
             p.start(QString::fromLatin1(act.program), args);
             ASSERT_TRUE(p.waitForFinished(60000));
             ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+            ASSERT_NE(FileVersion::Of(file), stamp) << "the act moved nothing of the file's stamp";
             const QByteArray before = fileBytes(file);
             window->CommandDo(QStringLiteral("Save"));
             EXPECT_TRUE(prompts().isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();

@@ -196,7 +196,7 @@ TEST_F(UnfinishedWriteTest, KeptContentAndCopiesHoldNothingOfTheWrite)
 TEST_F(UnfinishedWriteTest, AJournalThatCannotBePlayedBackWhereItLiesIsPlayedBackInTheCopy)
 {
     if (::geteuid() != 0)
-        GTEST_SKIP() << "needs a second user";
+        GTEST_SKIP() << "the reader who may not write the folder is another user, whom only root can become";
     const QByteArray bytes = fileBytes(file);
     const QByteArray journalBytes = fileBytes(journal());
     ::chmod(QFile::encodeName(dir.path()).constData(), 0755);

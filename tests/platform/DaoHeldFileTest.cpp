@@ -6,14 +6,17 @@
 // reader's lock, so that a commit of another process never tears it, and
 // waits that commit out also once the open's budget is spent.
 
+#include "app/TestMounts.h"
 #include "platform/CommitInALoop.h"
 #include "platform/DaoTestSupport.h"
 #include "platform/HalfDoneWrite.h"
 #include "platform/HeldForWriting.h"
 
+#include "platform/FileReadSeam.h"
 #include "platform/FileShareLock.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
 
@@ -766,6 +769,64 @@ TEST_F(DaoHeldFileTest, AFileIsInLogModeByItsHeaderOrByALogBesideIt)
         if (HasFailure())
             return;
     }
+}
+
+// A file in write-ahead-log mode without its index ("-shm") in a folder
+// that cannot be written (SQLite reads no such file in place) is copied
+// with its log side by side. Another program that comes once both are
+// read, unseen by the copy's lock and leaving no index (one on a machine
+// whose locks this one does not see, its log's index in its memory:
+// SQLite's exclusive locking mode), commits and ends, its log played into
+// the file and removed: the log moved, and the copy is taken again, which
+// holds that program's commit. The folder is read-only by a bind mount of
+// the test's own; that program writes through the folder itself.
+TEST_F(DaoHeldFileTest, AFileCopiedWithItsLogSideBySideIsCopiedAgainWhenTheLogMoved)
+{
+    const QString kept = dir.path(QStringLiteral("kept"));
+    const QString view = dir.path(QStringLiteral("view"));
+    ASSERT_TRUE(QDir().mkpath(kept));
+    const QString keptFile = QDir(kept).filePath(QStringLiteral("data.db"));
+    const auto update = [](const QString& File, const char* Vfs, const QByteArray& First, const QByteArray& Text) {
+        sqlite3* db = nullptr;
+        bool done = sqlite3_open_v2(QFile::encodeName(File).constData(), &db, SQLITE_OPEN_READWRITE, Vfs) == SQLITE_OK
+                    && sqlite3_exec(db, First.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        const auto [table, column] = engineNames(db, kTable, kField);
+        const QByteArray sql = "UPDATE " + table + " SET " + column + " = '" + Text + "'";
+        done = done && !table.isEmpty() && sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
+        return std::pair(db, done);
+    };
+    {
+        // The file and its log as a program killed with its last commit in
+        // its log leaves them.
+        const auto [db, done] = update(file, nullptr, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;", "logged");
+        EXPECT_TRUE(done);
+        EXPECT_TRUE(QFile::copy(file, keptFile) && QFile::copy(file + QStringLiteral("-wal"), keptFile + QStringLiteral("-wal")));
+        sqlite3_close(db);
+    }
+    ASSERT_FALSE(HasFailure());
+    ASSERT_FALSE(QFileInfo::exists(keptFile + QStringLiteral("-shm")));
+    TestMounts::Mount readOnly = TestMounts::Mount::Bind(kept, view, true);
+    KEL_TEST_MOUNT_UP(readOnly.up());
+    const QString viewed = QDir(view).filePath(QStringLiteral("data.db"));
+    int copies = 0;
+    const FileReadSeam seam([&](FileReadSeam::Moment When, const QString& Path) {
+        if (When != FileReadSeam::Moment::AfterBytes || Path != viewed || ++copies != 1)
+            return;
+        const auto [db, done] = update(keptFile, "unix-none", "PRAGMA locking_mode=EXCLUSIVE;", "theirs");
+        EXPECT_TRUE(done) << sqlite3_errmsg(db);
+        EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
+    });
+    const CountedWaits waits;
+    const QString copy = dir.path(QStringLiteral("copy.db"));
+    try {
+        DaoDatabase::CopyWhole(viewed, copy);
+    } catch (const DaoError& e) {
+        ADD_FAILURE() << "the copy failed: " << e.Description().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(keptFile + QStringLiteral("-wal"))) << "that program's log stayed";
+    EXPECT_EQ(copies, 2) << "the copy was not taken again";
+    EXPECT_FALSE(inLogMode(copy));
+    EXPECT_EQ(oneText(textsIn(copy)), "theirs");
 }
 
 // A log nobody holds, left with its index ("-shm") by a program killed

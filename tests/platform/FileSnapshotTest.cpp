@@ -319,3 +319,24 @@ TEST_F(FileSnapshotTest, AVersionIsToldByItsBytesNotItsStamp)
     ASSERT_TRUE(QFile::remove(path()));
     EXPECT_EQ(read.LookAt(path()), FileVersion::Look::Missing);
 }
+
+// Other bytes of the same size written into the file as its digest is
+// about to be read (its modification time set far back before, so that the
+// write moves it whatever the clock's tick): only the stamp tells that the
+// bytes moved, and the version taken holds no digest, not one of bytes
+// that its stamp does not stand for.
+TEST_F(FileSnapshotTest, TakeGivesNoDigestToBytesThatMovedWhileTheyWereRead)
+{
+    writeFile(path(), a);
+    setModified(path(), 1000000000);
+    int reads = 0;
+    const FileReadSeam seam([&](FileReadSeam::Moment When, const QString&) {
+        if (When == FileReadSeam::Moment::BeforeBytes && ++reads == 1)
+            writeFile(path(), b);
+    });
+    const std::optional<FileVersion> taken = FileVersion::Take(path());
+    ASSERT_EQ(reads, 1);
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->size, a.size());
+    EXPECT_TRUE(taken->digest.isEmpty()) << "the digest of the bytes written meanwhile";
+}
