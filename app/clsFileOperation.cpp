@@ -1,7 +1,9 @@
 #include "app/clsFileOperation.h"
+
 #include "data/NameCutLog.h"
 
 #include "app/FileDialogService.h"
+#include "app/MessagesAroundStep.h"
 #include "app/modErrorText.h"
 #include "data/clsDataAccess.h"
 #include "data/clsDataDocument.h"
@@ -367,6 +369,19 @@ bool clsFileOperation::FileSave(const QString& FileName, clsDataAccess::OtherVer
         m_progress = nullptr;
         if (ProgressBerShow)
             ProgressBerShow(2, QFileInfo(FileName).fileName(), m_progress);
+        // A message of the save (the question whether to write over
+        // another program's version, a word on a failure) waits for the
+        // user while nothing is being saved: the word that it is goes
+        // meanwhile.
+        const MessagesAroundStep aside(
+            [this] {
+                if (ProgressBerAside)
+                    ProgressBerAside(true);
+            },
+            [this] {
+                if (ProgressBerAside)
+                    ProgressBerAside(false);
+            });
         doc->DataAccess().SetProgressBar(m_progress);
         bool cancel = false;
         if (FileSaveBefore)

@@ -12,6 +12,10 @@
 // - ProgressBerShow(ActionID, FileTitle, Progress&) / ProgressBerHide:
 //   a read (1) or write (2) of the file starts / ended; the owner lends its
 //   progress bar between the two.
+// - ProgressBerAside(Aside): a message of a save (a question, a word on
+//   its failure) is about to wait for its answer (true) / was answered
+//   (false): the owner's word that the document is being saved does not
+//   stand while the user answers.
 // - FileCloseBefore(FileName): the open document is about to be closed or
 //   written.
 // - DocumentRelease(): the open document is about to be released (replaced
@@ -125,6 +129,7 @@ public:
     std::function<void(int)> OwnerEvent;
     std::function<void(int, const QString&, ProgressBar*&)> ProgressBerShow;
     std::function<void(int, ProgressBar*&)> ProgressBerHide;
+    std::function<void(bool)> ProgressBerAside;
 
 private:
     // Other: what the save does with the document's file that another

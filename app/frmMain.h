@@ -397,6 +397,13 @@ private:
 
     // frmMainStatus.cpp
     void UpdateLoads();
+    // A message of a file step waits for its answer (Aside) or was answered:
+    // the status bar's word of the step ("... を保存しています...") and its
+    // progress bar are set aside meanwhile, since the step does nothing
+    // while the user reads and answers, and come back after.
+    void SetProgressAside(bool Aside);
+    QString m_progressAsideText;
+    bool m_progressAsideBar = false;
     // The page's word on an entry (a refusal, a bounded value), shown in
     // the status bar as new even when it is the word shown already (the
     // panel is emptied first), or its clearing (the empty text).

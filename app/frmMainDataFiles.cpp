@@ -240,17 +240,25 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
 //   read-only and offers nothing: the entries stay for a start that writes.
 // - An entry of a file that is not a file of kept edits of this data file
 //   (isKeptEditsFile) is dropped; that file is left as it is.
+// - The offer names the edits by the file's path; the master-data dialog's
+//   edits kept at the end of a session by what they are to the user (Whose:
+//   マスターデータ, ユーザーデータ) and by the dialog's title, since the
+//   user made them there and never saw the file's name.
 // The saved file opens through openSaved.
-bool openDataFile(clsDataAccess& access, const QString& path, clsRegistry& registry, const char* unsavedValue,
-                  QString& taken, const std::function<bool()>& openSaved)
+bool openDataFile(clsDataAccess& access, const QString& path, const QString& whose, clsRegistry& registry,
+                  const char* unsavedValue, QString& taken, const std::function<bool()>& openSaved)
 {
     taken.clear();
     QStringList offered;
+    QStringList fromDialog;
     for (const modKeptEdits::Entry& entry : modKeptEdits::List(registry, unsavedValue)) {
-        if (!QFileInfo(entry.Kept).isFile() || !isKeptEditsFile(entry.Kept, path, registry.TempFolder()))
+        if (!QFileInfo(entry.Kept).isFile() || !isKeptEditsFile(entry.Kept, path, registry.TempFolder())) {
             modKeptEdits::Remove(registry, unsavedValue, entry.Kept);
-        else
+        } else {
             offered.prepend(entry.Kept);
+            if (entry.FromMasterDataDialog)
+                fromDialog << entry.Kept;
+        }
     }
     // Kept when the settings could not list them (a full disk): found in
     // the temporary folder, the newest first.
@@ -273,8 +281,12 @@ bool openDataFile(clsDataAccess& access, const QString& path, clsRegistry& regis
         if (savedTime.isValid() && savedTime > keptTime)
             replaced = QStringLiteral("保存すると、保存されている内容を置き換えます。この変更を残した後 (")
                        + timeText(savedTime) + QStringLiteral(") に保存された変更は失われます。");
+        const QString what = fromDialog.contains(kept)
+                                 ? QStringLiteral(" [") + frmマスターデータ::Caption()
+                                       + QStringLiteral("] ダイアログで保存されていなかった") + whose + QStringLiteral("の変更 (")
+                                 : QStringLiteral("保存されていなかった '") + path + QStringLiteral("' の変更 (");
         const auto answer = MsgBox(
-            QStringLiteral("前回の終了時に保存されていなかった '") + path + QStringLiteral("' の変更 (") + timeText(keptTime)
+            QStringLiteral("前回の終了時に") + what + timeText(keptTime)
                 + QStringLiteral(") が '") + kept + QStringLiteral("' に残っています。\n\nこの内容で開きますか?\n(はい: ")
                 + replaced
                 + QStringLiteral(
@@ -511,7 +523,8 @@ bool frmMain::OpenDataFiles()
     modUtilityForm::SetMousePointer(11);
     SetStatusMessage(QStringLiteral("マスターデータを開いています..."));
     const auto ended = [this] { return closeRequested(); };
-    const bool masterOpen = openDataFile(master->DataAccess(), masterPath, m_registry, kMasterUnsaved, m_masterKeptTaken, [&] {
+    const bool masterOpen = openDataFile(master->DataAccess(), masterPath, QStringLiteral("マスターデータ"), m_registry,
+                                         kMasterUnsaved, m_masterKeptTaken, [&] {
         return openOrRestore(master->DataAccess(), programFolder, folder, modUserDataFiles::MasterFileName, m_registry,
                              QStringLiteral("プログラムを終了します。"), ended);
     });
@@ -535,7 +548,8 @@ bool frmMain::OpenDataFiles()
     if (RegularFile::Exists(userPath)) {
         modUtilityForm::SetMousePointer(11);
         SetStatusMessage(QStringLiteral("ユーザーデータを開いています..."));
-        if (openDataFile(user->DataAccess(), userPath, m_registry, kUserDataUnsaved, m_userDataKeptTaken, [&] {
+        if (openDataFile(user->DataAccess(), userPath, QStringLiteral("ユーザーデータ"), m_registry, kUserDataUnsaved,
+                         m_userDataKeptTaken, [&] {
                 return openOrRestore(user->DataAccess(), programFolder, folder, modUserDataFiles::UserDataFileName,
                                      m_registry, QStringLiteral("ユーザーデータを使わずに起動します。"), ended);
             })) {
@@ -645,7 +659,7 @@ bool frmMain::KeepMasterDataDialogEdits(QStringList* Why)
                 recordNotKept(access, m_registry, now, why);
             continue;
         }
-        modKeptEdits::Add(m_registry, part.List, {keep, access.FileName()});
+        modKeptEdits::Add(m_registry, part.List, {keep, access.FileName(), true});
         qWarning().noquote() << whose + QStringLiteral("加えた保存されていない変更を '") + keep
                                     + QStringLiteral("' に残しました。");
         // The file kept before for the dialog of the same data file goes:

@@ -162,6 +162,7 @@ void frmMain::ConnectFileOperation()
         HideProgressBar();
         progress = nullptr;
     };
+    f.ProgressBerAside = [this](bool aside) { SetProgressAside(aside); };
 }
 
 void frmMain::mclsFileOperation_DocumentRelease()

@@ -168,6 +168,22 @@ void frmMain::HideProgressBar()
         statusBar()->repaint();
 }
 
+void frmMain::SetProgressAside(bool Aside)
+{
+    if (Aside) {
+        m_progressAsideText = lblMessage->text();
+        m_progressAsideBar = prgProgressBar->isVisible();
+        SetStatusMessage(QString());
+        prgProgressBar->hide();
+    } else {
+        SetStatusMessage(m_progressAsideText);
+        prgProgressBar->setVisible(m_progressAsideBar);
+        m_progressAsideText.clear();
+    }
+    if (statusBar()->isVisible())
+        statusBar()->repaint();
+}
+
 void frmMain::SetFormEnabled(bool Enabled)
 {
     setEnabled(Enabled);

@@ -42,7 +42,7 @@ void write(clsRegistry& registry, const QString& value, const QString& text)
 // A list's rows: one text per part of the value names (the first part,
 // "", never empty in a row).
 using Parts = std::initializer_list<const char*>;
-constexpr Parts kEntryParts = {"", "Source"};
+constexpr Parts kEntryParts = {"", "Source", "FromDialog"};
 
 QList<QStringList> rows(clsRegistry& registry, const char* name, Parts parts)
 {
@@ -65,8 +65,14 @@ void store(clsRegistry& registry, const char* name, Parts parts, const QList<QSt
     int n = 1;
     for (const QStringList& row : all) {
         int i = 0;
-        for (const char* part : parts)
-            write(registry, valueName(name, part, n), row.value(i++));
+        for (const char* part : parts) {
+            // An empty text is written only over one that is set: a list
+            // holds no empty value it never needed.
+            const QString value = valueName(name, part, n);
+            const QString text = row.value(i++);
+            if (!text.isEmpty() || !read(registry, value).isEmpty())
+                write(registry, value, text);
+        }
         ++n;
     }
     for (;; ++n) {
@@ -86,7 +92,7 @@ QList<Entry> List(clsRegistry& Registry, const char* Name)
 {
     QList<Entry> entries;
     for (const QStringList& r : rows(Registry, Name, kEntryParts))
-        entries << Entry{r.value(0), r.value(1)};
+        entries << Entry{r.value(0), r.value(1), r.value(2) == r.value(0)};
     return entries;
 }
 
@@ -104,7 +110,7 @@ void Add(clsRegistry& Registry, const char* Name, const Entry& Kept)
     RegistryListLock::Change(ListText(), [registry = Registry, Name, Kept]() mutable {
         QList<QStringList> all = rows(registry, Name, kEntryParts);
         all.removeIf([&](const QStringList& r) { return r.value(0) == Kept.Kept; });
-        all << QStringList{Kept.Kept, Kept.Source};
+        all << QStringList{Kept.Kept, Kept.Source, Kept.FromMasterDataDialog ? Kept.Kept : QString()};
         store(registry, Name, kEntryParts, all);
     });
 }

@@ -8,8 +8,12 @@
 // Name + "2", Name + "3", ... without gaps (the first value is the one
 // record earlier versions kept); each holds the path of a kept file. A
 // companion value Name + "Source" (+ the same number) holds the path of the
-// file whose edits it keeps ("" for a document never saved). Entries are
-// in the order they were kept: the last is the newest.
+// file whose edits it keeps ("" for a document never saved). A companion
+// value Name + "FromDialog" (+ the same number) holds the path of the kept
+// file again when it keeps the master-data dialog's edits not saved yet at
+// the end of a session (else it is absent); a value that names another file
+// (an earlier version rewrote the list without it) counts as absent. Entries
+// are in the order they were kept: the last is the newest.
 //
 // Each file keeps its own entry until its edits are saved or it is
 // refused: a run that keeps edits of its own never takes the place of a
@@ -49,6 +53,9 @@ struct Entry
 {
     QString Kept;
     QString Source;
+    // The master-data dialog's edits, kept at the end of a session while
+    // the dialog was open (else a failed save's, or a document's).
+    bool FromMasterDataDialog = false;
 };
 
 // Edits that no place took.

@@ -56,10 +56,15 @@ frmマスターデータ::frmマスターデータ(QWidget* Owner)
     : QDialog(Owner)
 {
     setObjectName(QStringLiteral("frmマスターデータ"));
-    setWindowTitle(U("マスターデータ"));
+    setWindowTitle(Caption());
     setSizeGripEnabled(false);
     resize(1320, 680);
     BuildControls();
+}
+
+QString frmマスターデータ::Caption()
+{
+    return U("マスターデータ");
 }
 
 frmマスターデータ::~frmマスターデータ()

@@ -95,6 +95,10 @@ public:
     explicit frmマスターデータ(QWidget* Owner = nullptr);
     ~frmマスターデータ() override;
 
+    // The dialog's window title (without the read-only mark a second
+    // instance adds), by which other windows' words name it.
+    static QString Caption();
+
     // The picture picker, made at its first use (none: the picture button
     // does nothing).
     void setPickerFactory(PickerFactory Factory) { m_pickerFactory = std::move(Factory); }

@@ -7,7 +7,9 @@
 // about box's page tells of its third-party notices and is found by
 // ライセンス; 削除 leads to the Edit menu's page, which says what it does
 // and which tables ask before a row is deleted; 土間床 and 地下壁 lead to
-// the pages on building one and putting it on a room.
+// the pages on building one and putting it on a room; 上書き保存 and the
+// words of the save's question when another program changed the document
+// lead to the main window's page, which tells of that question.
 
 #include "app/HelpIndex.h"
 #include "app/frmHelp.h"
@@ -100,6 +102,9 @@ TEST(HelpSearchOrder, TheProgramsHelpListsThePageAboutTheWordFirst)
         {"削除", 7, {7}, "the Edit menu's page, not the pages of tables whose rows are deleted"},
         {"土間床", 42, {42, 54, 53, 30}, "how one is built and put on a room, before the ground temperatures"},
         {"地下壁", 42, {42, 54, 53, 30}, "how one is built and put on a room, before the ground temperatures"},
+        {"上書き保存", 7, {7}, "the main window's File menu"},
+        {"変更されています", 7, {}, "the save's question when another program changed the document"},
+        {"ほかのプログラム", 7, {}, "the save's question when another program changed the document"},
     };
     for (const auto& c : cases) {
         const QList<HelpIndex::Hit> hits = index.Search(U(c.query));
@@ -137,6 +142,25 @@ TEST(HelpSearchOrder, TheProgramsHelpListsThePageAboutTheWordFirst)
     for (int page : {53, 54})
         EXPECT_TRUE(index.PageOf(page)->Text.contains(HelpIndex::Fold(U("「面積[㎡](周長[m])」の欄に周長[m]を入力します"))))
             << page;
+}
+
+// The page 上書き保存 leads to says what a save asks when another program
+// changed or replaced the document's file since it was opened or saved,
+// what each answer does, and how to keep both versions.
+TEST(HelpSearchOrder, TheOverwriteSavesPageTellsOfTheQuestionAboutAnotherProgramsVersion)
+{
+    const HelpIndex& index = frmHelp::Index();
+    const QList<HelpIndex::Hit> hits = index.Search(U("上書き保存"));
+    ASSERT_FALSE(hits.isEmpty());
+    const QString page = index.PageOf(hits.first().Context)->Text;
+    for (const char* said :
+         {"物件ファイルを開いた後（または最後に保存した後）で、ほかのプログラムがそのファイルを変更したり、"
+          "別のファイルで置き換えたりしたときは、上書き保存すると",
+          "上書き保存するかどうかを確認します。",
+          "はい：ほかのプログラムが保存した内容を、この物件の内容で置き換えます",
+          "いいえ：何も保存しません。ファイルはほかのプログラムが保存した内容のまま残ります。",
+          "両方を残すには、「いいえ」を選んでから [ファイル] → [名前を付けて保存] で別の名前を付けて保存します。"})
+        EXPECT_TRUE(page.contains(HelpIndex::Fold(U(said)))) << said;
 }
 
 // The keywords of infiltration, in kana and in kanji, lead first to the

@@ -12,8 +12,11 @@
 #include "support/ClockPastLastChange.h"
 #include "support/FileSizeLimit.h"
 
+#include <QLabel>
 #include <QProcess>
+#include <QProgressBar>
 #include <QStandardPaths>
+#include <QTest>
 
 #include <sys/stat.h>
 
@@ -175,6 +178,77 @@ TEST_F(OtherVersionTest, TheClosesSaveOverAnotherProgramsVersionAsksAndSaveAsOnt
     EXPECT_EQ(generalText(gdiAreaPointName), QStringLiteral("世田谷区"));
 }
 
+// The main window's status bar as each message shows: its word and whether
+// the progress bar is up; the message is then answered by the service that
+// was current before (the scripted one).
+class StatusAtMessages final : public MessageBoxService
+{
+public:
+    struct Status
+    {
+        QString Word;
+        bool Bar;
+    };
+    explicit StatusAtMessages(const frmMain& Window) : m_window(Window), m_previous(&MessageBoxService::Current())
+    {
+        MessageBoxService::SetCurrent(this);
+    }
+    ~StatusAtMessages() override { MessageBoxService::SetCurrent(m_previous); }
+    Result Show(const QString& Prompt, int Style, const QString& Title) override
+    {
+        Seen << Status{m_window.StatusMessageLabel()->text(), m_window.StatusProgress()->isVisible()};
+        return m_previous->Show(Prompt, Style, Title);
+    }
+    QList<Status> Seen;
+
+private:
+    const frmMain& m_window;
+    MessageBoxService* m_previous;
+};
+
+// Another program wrote other bytes of the same size into the open
+// document; Ctrl+S meets the question whether to write over that version.
+// While it waits for the answer, the status bar does not say that the
+// document is being saved, nor shows the save's progress; No leaves that
+// program's bytes and the edits open, and the status bar empty.
+TEST_F(MainWindowTest, WhileASavesQuestionWaitsTheStatusBarDoesNotSaySaving)
+{
+    // Two versions of the same size: each saved after a first save.
+    start();
+    saveAs(QStringLiteral("first.qvkel"));
+    setGeneralText(gdiAreaPointName, QStringLiteral("品川区"));
+    const QString file = saveAs(QStringLiteral("office.qvkel"));
+    setGeneralText(gdiAreaPointName, QStringLiteral("目黒区"));
+    const QString theirs = saveAs(QStringLiteral("theirs.qvkel"));
+    ASSERT_TRUE(window->close());
+    window.reset();
+    frmMain& w = start(file);
+    setGeneralText(gdiAreaPointName, QStringLiteral("世田谷区"));
+    const QByteArray other = fileBytes(theirs);
+    ASSERT_EQ(other.size(), fileBytes(file).size());
+    ASSERT_NE(other, fileBytes(file));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_EQ(f.write(other), other.size());
+    }
+
+    const StatusAtMessages status(w);
+    messages.Answer({MessageBoxService::No});
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(status.Seen.size(), 1) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(messages.Messages().last().style & 7, MessageBoxService::YesNo);
+    const QString word = status.Seen.first().Word;
+    EXPECT_FALSE(word.contains(QStringLiteral("保存しています")) || word.contains(QStringLiteral("保存中")))
+        << word.toStdString();
+    EXPECT_FALSE(status.Seen.first().Bar);
+    EXPECT_EQ(fileBytes(file), other);
+    EXPECT_TRUE(document()->DataAccess().Modified());
+    EXPECT_EQ(w.StatusMessageLabel()->text(), QString());
+    EXPECT_FALSE(w.StatusProgress()->isVisible());
+}
+
 // Other programs that change no byte of the document (a backup that puts
 // the access times back, a hard link, chmod to its mode, touch), each
 // between an edit and a save, twice: every save writes, with no word. Each
@@ -323,6 +397,10 @@ TEST_F(MainWindowTest, MasterDataEditsThatCannotBeSavedAtExitAreKeptAndOfferedAt
         ASSERT_EQ(prompts().size(), shown + 1);
         shown = prompts().size();
         EXPECT_TRUE(prompts().last().contains(keptFile)) << prompts().last().toStdString();
+        // A failed save's edits are named by the data file they belong to.
+        EXPECT_TRUE(prompts().last().startsWith(QStringLiteral("前回の終了時に保存されていなかった '") + masterFile
+                                                + QStringLiteral("' の変更 (")))
+            << prompts().last().toStdString();
         ASSERT_TRUE(clsDataMaster::Current());
         EXPECT_EQ(MasterItem(clsDataMaster::Current()->rs一般データ.Clone()), QStringLiteral("13,14"));
         EXPECT_TRUE(clsDataMaster::Current()->DataAccess().Modified());
