@@ -740,7 +740,8 @@ TEST_F(DesignPage, APasteAfterAClickOnADisabledGridGoesNowhereWhereverTheFocusSt
 
 // Ctrl+V onto a locked climate cell (the Edit menu's paste greyed): the
 // status bar says why the table takes nothing now, by the page's state, not
-// by the hour over the column; a cell its row locks keeps the column's word.
+// by the hour over the column; a cell its row locks keeps the column's word,
+// before 編集 as after it.
 TEST_F(DesignPage, APasteOntoALockedClimateCellSaysWhyTheTableTakesNothing)
 {
     using F = frm設計条件;
@@ -765,6 +766,8 @@ TEST_F(DesignPage, APasteOntoALockedClimateCellSaysWhyTheTableTakesNothing)
          editFirst.arg(p.cboFamily[F::FamilyAirTemp]->currentText())},
         {"a ground temperature of the district's set", 4, 2, 1, &F::fgGroundTemp, -1, editFirst.arg(site)},
         {"a computed tangent", 2, 2, 3, &F::fgSunAngle, -1, S("この表は太陽位置から計算するため、貼り付けていません。")},
+        {"the autumn row's daily maximum before 編集, which opens none of it", 0, 3, 3, &F::fgDayPatternBase1, -1,
+         S("日最高はこの行では入力できないため、貼り付けていません。")},
         {"the autumn row's daily minimum after 編集", 0, 3, 2, &F::fgDayPatternBase1, F::FamilyAirTemp,
          S("日最低はこの行では入力できないため、貼り付けていません。")},
     };
