@@ -721,8 +721,7 @@ TEST_F(DesignPage, APasteAfterAClickOnADisabledGridGoesNowhereWhereverTheFocusSt
         EXPECT_EQ(mainWindow.EditManager()->ControlValuesText(false), values);
         EXPECT_EQ(g->TextMatrix(c.row, c.col), cell);
         EXPECT_EQ(messages.Messages().size(), boxes);
-        ASSERT_GT(mainWindow.StatusMessages.size(), notices);
-        EXPECT_EQ(mainWindow.StatusMessages.last(), c.word);
+        EXPECT_EQ(mainWindow.StatusMessages.mid(notices), QStringList{c.word});
 
         // Back at the control, a paste is the control's.
         if (auto* grid = qobject_cast<FlexGrid*>(focus))
