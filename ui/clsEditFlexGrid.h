@@ -147,7 +147,8 @@ public:
     // The clause that names why lines pasted past the last row find none:
     // once the grid holds its MaxDataRows the window's reason set here
     // (「室の一覧には 1,000 室までしか入らないため」, the empty text gives
-    // PasteBudgetReason's own), before that 「この表には 6 行しかないため」.
+    // PasteBudgetReason's own), before that 「この表には 6 行しかないため」,
+    // counting the rows shown.
     QString PasteRowsFullReason() const;
     // The clause that names the data-row budget itself: the window's
     // reason, or 「この表には 100 行までしか入らないため」.

@@ -91,10 +91,14 @@ QString clsEditFlexGrid::PasteRowsFullReason() const
 {
     const ::FlexGrid* g = mfgSheet;
     const QLocale numbers(QLocale::Japanese, QLocale::Japan);
-    const int rows = g->Rows() - g->FixedRows();
-    if (rows >= m_maxDataRows)
+    if (g->Rows() - g->FixedRows() >= m_maxDataRows)
         return PasteBudgetReason();
-    return QStringLiteral("この表には %1 行しかないため").arg(numbers.toString(rows));
+    // The rows the user sees: a paste passes hidden rows by.
+    int shown = 0;
+    for (int r = g->FixedRows(); r < g->Rows(); ++r)
+        if (!g->RowHidden(r))
+            ++shown;
+    return QStringLiteral("この表には %1 行しかないため").arg(numbers.toString(shown));
 }
 
 QString clsEditFlexGrid::PasteBudgetReason() const

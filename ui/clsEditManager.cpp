@@ -30,6 +30,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTextEdit>
@@ -134,6 +135,26 @@ bool isLocked(const QWidget* ctl)
     if (auto* s = qobject_cast<const QAbstractSpinBox*>(ctl))
         return s->isReadOnly();
     return false;
+}
+
+// A key that only modifies the next one (Ctrl held for Ctrl+V).
+bool isModifierKey(int Key)
+{
+    switch (Key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R: return true;
+    default: return false;
+    }
 }
 
 bool clipboardHasText()
@@ -245,7 +266,6 @@ void clsEditManager::InitClass(QWidget* Owner)
     msbcAfter->Watch(QEvent::ShortcutOverride);
     msbcAfter->Watch(QEvent::ContextMenu);
     msbcAfter->Watch(QEvent::InputMethod);
-    msbcAfter->Watch(QEvent::MouseButtonPress);
 }
 
 void clsEditManager::RegisterTextBox(QLineEdit* box)
@@ -305,6 +325,7 @@ void clsEditManager::TermClass()
     }
     msbcBefore = nullptr;
     msbcAfter = nullptr;
+    ForgetDisabledGridClick();
     m_owner = nullptr;
     SetActiveEditFlexGrid(nullptr);
     for (const auto& wrapper : m_grids)
@@ -474,10 +495,8 @@ bool clsEditManager::msbcBefore_Message(QObject* Window, QEvent* Event)
     // A click on a disabled grid reaches it (from its viewport) though the
     // grid takes no focus.
     if (Event->type() == QEvent::MouseButtonPress)
-        if (auto* grid = qobject_cast<QWidget*>(Window); grid && m_gridByWindow.contains(grid)) {
-            m_disabledGridClicked = grid->isEnabled() ? nullptr : m_gridByWindow.value(grid);
-            m_disabledGridClickFocus = grid->isEnabled() ? nullptr : QApplication::focusWidget();
-        }
+        if (auto* grid = qobject_cast<QWidget*>(Window); grid && !grid->isEnabled() && m_gridByWindow.contains(grid))
+            RememberDisabledGridClick(m_gridByWindow.value(grid));
     // F2 does not start cell editing in the grids. The open cell editor is
     // not watched here, so F2 keeps its meaning there.
     if (Event->type() == QEvent::KeyPress && m_gridByWindow.contains(qobject_cast<QWidget*>(Window))) {
@@ -494,16 +513,21 @@ bool clsEditManager::msbcAfter_Message(QObject* Window, QEvent* Event)
     if (!window)
         return false;
     switch (Event->type()) {
-    case QEvent::MouseButtonPress:
-        // A click elsewhere; the click on a disabled grid goes on to the
-        // controls that hold it.
-        if (m_disabledGridClicked && window != m_disabledGridClicked->FlexGrid()
-            && !window->isAncestorOf(m_disabledGridClicked->FlexGrid()))
-            m_disabledGridClicked = nullptr;
-        break;
     case QEvent::FocusIn: OnFocusIn(window, Event); return false;
     case QEvent::FocusOut: OnFocusOut(window, Event); return false;
     case QEvent::KeyPress:
+        if (m_disabledGridClicked) {
+            const auto* key = static_cast<QKeyEvent*>(Event);
+            // The paste after a click on a disabled grid was meant for the
+            // grid, whatever control kept the focus (one whose paste is
+            // greyed, a read-only box or a button, gets the key).
+            if (key->matches(QKeySequence::Paste) && PasteMeantForDisabledGrid())
+                return true;
+            // Any other key but a modifier held for the next: the user is
+            // at the control again.
+            if (!isModifierKey(key->key()))
+                ForgetDisabledGridClick();
+        }
         if (QLineEdit* box = TextBoxOf(window)) {
             if (const auto state = m_textBoxes.value(box))
                 state->ImeEdit = false;
@@ -546,12 +570,64 @@ bool clsEditManager::msbcAfter_Message(QObject* Window, QEvent* Event)
     return false;
 }
 
+void clsEditManager::RememberDisabledGridClick(clsEditFlexGrid* Grid)
+{
+    m_disabledGridClicked = Grid;
+    m_disabledGridClickFocus = QApplication::focusWidget();
+    // A press on another control may stop at a part of it the hooks do not
+    // watch (a grid's viewport or header): the application sees them all.
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+void clsEditManager::ForgetDisabledGridClick()
+{
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
+    m_disabledGridClicked = nullptr;
+    m_disabledGridClickFocus = nullptr;
+}
+
+bool clsEditManager::PasteMeantForDisabledGrid()
+{
+    const FlexGrid* grid = m_disabledGridClicked ? m_disabledGridClicked->FlexGrid() : nullptr;
+    // The grid opened or gone meanwhile, or the focus moved where no hook
+    // saw it: the paste is the focused control's.
+    if (!grid || grid->isEnabled() || !grid->isVisible() || QApplication::focusWidget() != m_disabledGridClickFocus) {
+        ForgetDisabledGridClick();
+        return false;
+    }
+    EntryNotice(m_disabledGridClicked->DisabledPasteReason() + QStringLiteral("、貼り付けていません。"));
+    return true;
+}
+
+bool clsEditManager::eventFilter(QObject* Watched, QEvent* Event)
+{
+    if (Event->type() != QEvent::MouseButtonPress || !m_disabledGridClicked)
+        return false;
+    auto* widget = qobject_cast<QWidget*>(Watched);
+    QWidget* owner = m_owner;
+    if (!widget || !owner || (widget != owner && !owner->isAncestorOf(widget)))
+        return false;
+    // The press is seen again by every control it goes on to (the disabled
+    // grid's own press goes on to the frames that hold it): only one that
+    // lands outside the grid is a click elsewhere.
+    const FlexGrid* grid = m_disabledGridClicked->FlexGrid();
+    const QPoint at = static_cast<QMouseEvent*>(Event)->globalPosition().toPoint();
+    if (!grid || !grid->isVisible() || !QRect(grid->mapToGlobal(QPoint(0, 0)), grid->size()).contains(at))
+        ForgetDisabledGridClick();
+    return false;
+}
+
 void clsEditManager::OnFocusIn(QWidget* Window, QEvent* Event)
 {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(Event)->reason();
     // A pop-up menu over the control hands the focus back unchanged.
     if (reason == Qt::PopupFocusReason)
         return;
+    // The focus moved on after a click on a disabled grid: a paste is the
+    // new control's.
+    if (m_disabledGridClicked && Window != m_disabledGridClickFocus)
+        ForgetDisabledGridClick();
     const bool mouseActive = reason == Qt::MouseFocusReason;
     QWidget* control = m_watched.value(Window);
     if (!control)
@@ -683,12 +759,8 @@ void clsEditManager::OnTextBoxInputMethod(QLineEdit* Box, QInputMethodEvent* Eve
 
 bool clsEditManager::OnTextBoxKeyPress(QLineEdit* Box, QEvent* Event)
 {
-    if (!static_cast<QKeyEvent*>(Event)->matches(QKeySequence::Paste)) {
-        // A key typed in the box: the user is at the box again.
-        if (!static_cast<QKeyEvent*>(Event)->text().isEmpty())
-            m_disabledGridClicked = nullptr;
+    if (!static_cast<QKeyEvent*>(Event)->matches(QKeySequence::Paste))
         return false;
-    }
     PasteIntoTextBox(Box);
     return true;
 }
@@ -717,11 +789,6 @@ void clsEditManager::PasteIntoTextBox(QLineEdit* Box)
     // edit's own paste would empty the text selected in the box.
     if (Box->isReadOnly() || !clipboardHasText())
         return;
-    // The paste after a click on a disabled grid was meant for the grid.
-    if (m_disabledGridClicked && m_disabledGridClickFocus == Box && QApplication::focusWidget() == Box) {
-        EntryNotice(m_disabledGridClicked->DisabledPasteReason() + QStringLiteral("、貼り付けていません。"));
-        return;
-    }
     Box->paste();
     PasteFilter(Box);
 }
@@ -1022,6 +1089,10 @@ void clsEditManager::EditCut()
 
 void clsEditManager::EditPaste()
 {
+    if (PasteMeantForDisabledGrid()) {
+        EditMenuRefresh();
+        return;
+    }
     QWidget* ctl = m_activeControl;
     switch (m_activeControlType) {
     case ControlTypeText:

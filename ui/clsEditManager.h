@@ -314,6 +314,11 @@ signals:
     // why; the cell kept its value).
     void FlexGridEntryRefused(FlexGrid* fg, int Row, int Col, const QString& Message);
 
+protected:
+    // While a disabled grid's click is remembered: a mouse press anywhere
+    // else in the window forgets it.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
     // Hooks.
     bool msbcBefore_Message(QObject* Window, QEvent* Event);
@@ -367,12 +372,23 @@ private:
     // The open cell editor whose entry the shown notice speaks of (twins
     // put in, a cut): the acceptance that ends that edit keeps the notice.
     QPointer<QWidget> m_noticeEditor;
-    // A disabled grid clicked while a text box kept the focus (a disabled
-    // control takes none): a paste then is meant for the grid, never for
-    // the box the user is not looking at, and says why the grid took
-    // nothing. Cleared by the next click or key elsewhere.
+    // A disabled grid clicked while another control kept the focus (a
+    // disabled control takes none): a paste then is meant for the grid,
+    // never for the control the user is not looking at (a text box, another
+    // grid, a button), pastes nothing, and says why the grid took nothing,
+    // by the key and the Edit menu alike. Forgotten once the
+    // user is at a control again: a mouse press elsewhere in the window
+    // (seen by the manager's application-wide filter, installed only while
+    // a click is remembered, since a press on another grid's cells stops at
+    // its viewport), the focus moving to another control, a key other than
+    // the paste key.
     QPointer<clsEditFlexGrid> m_disabledGridClicked;
     QPointer<QWidget> m_disabledGridClickFocus;
+    void RememberDisabledGridClick(clsEditFlexGrid* Grid);
+    void ForgetDisabledGridClick();
+    // True, and the status bar says why the grid took nothing, when a paste
+    // now is the one meant for the disabled grid last clicked.
+    bool PasteMeantForDisabledGrid();
     QSet<const QLineEdit*> m_anyTextBoxes;
     // Name boxes and their captions (NameBoxAdd).
     QHash<const QLineEdit*, QString> m_nameBoxes;

@@ -212,10 +212,11 @@ public:
     AirTempRecord AirTempFromControls() const;
     FlexGrid* FamilyGrid(int Family) const;
     static const ClimateFamilyLayout* FamilyLayout(int Family);
-    // Why the family's locked cells take no paste, as a clause ending in
-    // 「ため」 and as one that joins the next reason; empty where the lock
-    // is a row's own.
-    std::pair<QString, QString> LockedClimateReason(int Family) const;
+    // Why a locked cell of the family's Grid takes no paste, as a clause
+    // ending in 「ため」 and as one that joins the next reason; empty where
+    // the lock is the row's own (the daily values' autumn row), which the
+    // column's word names.
+    std::pair<QString, QString> LockedClimateReason(int Family, const FlexGrid* Grid, int Row, int Col) const;
 
     // --- Edit mode and the user's data sets (frm設計条件UserData.cpp) ---
     // No selection, the name box open, the family's values editable.

@@ -104,8 +104,12 @@ ClimateValues frm設計条件::TakeValues(const FlexGrid* Grid, const ClimateFam
     return values;
 }
 
-std::pair<QString, QString> frm設計条件::LockedClimateReason(int Family) const
+std::pair<QString, QString> frm設計条件::LockedClimateReason(int Family, const FlexGrid* Grid, int Row, int Col) const
 {
+    // Of the daily values' autumn row only the humidity is ever typed, under
+    // any set and method: 編集 opens none of its other cells.
+    if (Grid == fgDayPatternBase1 && Row == fgDayPatternBase1->FixedRows() + 1 && Col >= 2 && Col <= 4)
+        return {};
     // The hourly table is typed only under the hourly method; the other
     // methods derive or import it.
     if (Family == FamilyAirTempTime && AirTempCalcType() != 2)

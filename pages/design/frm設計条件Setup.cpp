@@ -754,7 +754,8 @@ void frm設計条件::ShapeGrids()
             grids.push_back(fgDayPatternBase2);
         for (FlexGrid* grid : grids)
             if (clsEditFlexGrid* w = Wrapper(grid))
-                w->setLockedPasteReason([this, f](int, int) { return LockedClimateReason(f); });
+                w->setLockedPasteReason(
+                    [this, f, grid](int Row, int Col) { return LockedClimateReason(f, grid, Row, Col); });
     }
     if (clsEditFlexGrid* w = Wrapper(fgSunAngle))
         w->setLockedPasteReason([](int, int) {

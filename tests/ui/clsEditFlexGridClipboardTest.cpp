@@ -115,13 +115,14 @@ TEST_F(Clipboard, ALineShorterThanTheBlockLeavesTheCellsPastItsValues)
 }
 
 // Every line or value of a paste that finds no cell is named in one word
-// with its reason: lines past the last row (the grid's rows, its budget, or
-// the window's own reason for it), beyond the selected rows, values beyond
-// the last column or the selected columns, onto a column that takes no
-// text (read-only, chosen by its button, with the window's note), onto a
-// cell the row locks, or a list without such an entry (named with its
-// column and the value). The first sentence counts the lines written whole
-// and in part. A paste whose every line finds its cells says nothing.
+// with its reason: lines past the last row (the grid's rows the user
+// sees, its budget, or the window's own reason for it), beyond the selected
+// rows, values beyond the last column or the selected columns, onto a
+// column that takes no text (read-only, chosen by its button, with the
+// window's note), onto a cell the row locks, or a list without such an
+// entry (named with its column and the value). The first sentence counts
+// the lines written whole and in part. A paste whose every line finds its
+// cells says nothing.
 TEST_F(Clipboard, EveryLineOrValueThatFindsNoCellIsNamedWithItsReason)
 {
     const struct Case {
@@ -134,6 +135,14 @@ TEST_F(Clipboard, EveryLineOrValueThatFindsNoCellIsNamedWithItsReason)
     } cases[] = {
         {"lines past the last row", [] {}, "1\r\n2\r\n3\r\n", QRect(QPoint(1, 5), QPoint(1, 5)),
          U("貼り付ける 3 行のうち 2 行だけを貼り付けました。\n\nこの表には 6 行しかないため、貼り付ける 3 行目は貼り付けていません。"),
+         "|||/|||/|||/|||/1|||/2|||"},
+        {"lines past the last row, two rows hidden, named by the rows shown",
+         [this] {
+             grid->setRowHidden(2, true);
+             grid->setRowHidden(3, true);
+         },
+         "1\r\n2\r\n3\r\n", QRect(QPoint(1, 5), QPoint(1, 5)),
+         U("貼り付ける 3 行のうち 2 行だけを貼り付けました。\n\nこの表には 4 行しかないため、貼り付ける 3 行目は貼り付けていません。"),
          "|||/|||/|||/|||/1|||/2|||"},
         {"lines past the budget", [this] { wrapper.setMaxDataRows(DataRows); }, "1\r\n2\r\n3\r\n",
          QRect(QPoint(1, 6), QPoint(1, 6)),

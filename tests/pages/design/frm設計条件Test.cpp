@@ -45,6 +45,8 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 QString S(const char* utf8)
@@ -624,9 +626,121 @@ TEST_F(DesignPage, APasteAfterAClickOnADisabledGridSaysWhyAndEntersNothing)
     }
 }
 
+// Ctrl+V after a click on a grid the page has disabled, wherever the focus
+// stayed: in another grid (the ETD table after its set's 編集, its Edit
+// menu's paste offered; the hourly table under the hourly method), in the
+// ETD set's name box, read-only before 編集, on the method's option button
+// just clicked (the paste greyed for both). The paste goes nowhere: the
+// control the focus stayed in shows and holds what it did, and the status
+// bar says why the disabled grid took nothing. A click back on that control
+// makes a paste its own again.
+TEST_F(DesignPage, APasteAfterAClickOnADisabledGridGoesNowhereWhereverTheFocusStayed)
+{
+    using F = frm設計条件;
+    AutumnOn autumn;
+    auto clickCell = [](FlexGrid* g, int row, int col) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(row, col)).center());
+    };
+    auto click = [](QWidget* w) { QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(4, w->height() / 2)); };
+    // 編集 of a family's set, as the user presses it and answers its question.
+    auto edit = [this, click](frm設計条件& p, int family) {
+        messages.Answer({MessageBoxService::Yes});
+        click(p.cmdFamilyEdit[family]);
+    };
+    const QString etdOff = S("この表は「実効温度差ETDを地域補正する」をオンにして入力するため、貼り付けていません。");
+    const QString dailyOnly = S("この表は「無次元化日変動率で計算」のときに入力するため、貼り付けていません。");
+    const struct {
+        const char* why;
+        int tab;
+        // Leaves the focus where the case keeps it, by the user's clicks.
+        std::function<QWidget*(frm設計条件&)> focus;
+        // What that control shows.
+        std::function<QString(frm設計条件&)> shown;
+        FlexGrid* F::*disabled;
+        int row, col;
+        QString word;
+        const char* pastedBack; // what the control shows after the paste back at it; none: it takes none
+    } cases[] = {
+        {"another grid on the ETD tab", 3,
+         [&](F& p) {
+             edit(p, F::FamilyETD);
+             clickCell(p.fgETD, 2, 5);
+             return p.fgETD;
+         },
+         [](F& p) { return p.fgETD->TextMatrix(2, 5); }, &F::fgETDAreaRevise, 2, 2, etdOff, "25"},
+        {"another grid on 設計用温湿度, the hourly table", 0,
+         [&](F& p) {
+             click(p.optAirTempCalcType[1]);
+             edit(p, F::FamilyAirTempTime);
+             clickCell(p.fgAirTempTime, 2, 5);
+             return p.fgAirTempTime;
+         },
+         [](F& p) { return p.fgAirTempTime->TextMatrix(2, 5); }, &F::fgDayPatternBase1, 2, 3, dailyOnly, "25.0"},
+        {"the ETD set's name box, read-only before 編集", 3,
+         [&](F& p) {
+             click(p.txtFamily[F::FamilyETD]);
+             return p.txtFamily[F::FamilyETD];
+         },
+         [](F& p) { return p.txtFamily[F::FamilyETD]->text(); }, &F::fgETDAreaRevise, 3, 3, etdOff, nullptr},
+        {"the method's option button just clicked", 0,
+         [&](F& p) {
+             click(p.optAirTempCalcType[1]);
+             return p.optAirTempCalcType[1];
+         },
+         [](F& p) { return QString::number(p.AirTempCalcType()); }, &F::fgDayPatternBase2, 1, 1, dailyOnly, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        frm設計条件& p = openPage(2);
+        p.tabPageAreaData->setCurrentIndex(c.tab);
+        ASSERT_TRUE(activated(p));
+        PasteShortcut paste(&p, mainWindow.EditManager());
+        QGuiApplication::clipboard()->setText(S("25"));
+        QWidget* focus = c.focus(p);
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        if (qobject_cast<FlexGrid*>(focus)) {
+            ASSERT_TRUE(paste.Action().isEnabled());
+        }
+        if (auto* box = qobject_cast<QLineEdit*>(focus)) {
+            ASSERT_TRUE(box->isReadOnly());
+        }
+        FlexGrid* g = p.*c.disabled;
+        ASSERT_TRUE(g->isVisible());
+        ASSERT_FALSE(g->isEnabled());
+        const QString shown = c.shown(p);
+        // What the page would store: its controls' values and whether each
+        // grid changed.
+        const QString values = mainWindow.EditManager()->ControlValuesText(false);
+        const QString cell = g->TextMatrix(c.row, c.col);
+        clickCell(g, c.row, c.col);
+        ASSERT_EQ(QApplication::focusWidget(), focus) << "a disabled grid takes no focus";
+        const auto notices = mainWindow.StatusMessages.size();
+        const auto boxes = messages.Messages().size();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(c.shown(p), shown);
+        EXPECT_EQ(mainWindow.EditManager()->ControlValuesText(false), values);
+        EXPECT_EQ(g->TextMatrix(c.row, c.col), cell);
+        EXPECT_EQ(messages.Messages().size(), boxes);
+        EXPECT_EQ(mainWindow.StatusMessages.mid(notices), QStringList{c.word});
+
+        // Back at the control, a paste is the control's.
+        if (auto* grid = qobject_cast<FlexGrid*>(focus))
+            clickCell(grid, 2, 5);
+        else
+            click(focus);
+        ASSERT_EQ(QApplication::focusWidget(), focus);
+        const auto said = mainWindow.StatusMessages.size();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(c.shown(p), c.pastedBack ? S(c.pastedBack) : shown);
+        EXPECT_FALSE(mainWindow.StatusMessages.mid(said).contains(c.word));
+        EXPECT_EQ(messages.Messages().size(), boxes);
+    }
+}
+
 // Ctrl+V onto a locked climate cell (the Edit menu's paste greyed): the
 // status bar says why the table takes nothing now, by the page's state, not
-// by the hour over the column; a cell its row locks keeps the column's word.
+// by the hour over the column; a cell its row locks keeps the column's word,
+// before 編集 as after it.
 TEST_F(DesignPage, APasteOntoALockedClimateCellSaysWhyTheTableTakesNothing)
 {
     using F = frm設計条件;
@@ -651,6 +765,8 @@ TEST_F(DesignPage, APasteOntoALockedClimateCellSaysWhyTheTableTakesNothing)
          editFirst.arg(p.cboFamily[F::FamilyAirTemp]->currentText())},
         {"a ground temperature of the district's set", 4, 2, 1, &F::fgGroundTemp, -1, editFirst.arg(site)},
         {"a computed tangent", 2, 2, 3, &F::fgSunAngle, -1, S("この表は太陽位置から計算するため、貼り付けていません。")},
+        {"the autumn row's daily maximum before 編集, which opens none of it", 0, 3, 3, &F::fgDayPatternBase1, -1,
+         S("日最高はこの行では入力できないため、貼り付けていません。")},
         {"the autumn row's daily minimum after 編集", 0, 3, 2, &F::fgDayPatternBase1, F::FamilyAirTemp,
          S("日最低はこの行では入力できないため、貼り付けていません。")},
     };
