@@ -14,6 +14,9 @@
 
 namespace {
 
+// The bytes a read of the file takes at least: a window of the reader.
+constexpr qint64 kWindowBytes = 1 << 20;
+
 template <class T>
 T little(const char* p)
 {
@@ -63,7 +66,6 @@ void DataFileReader::Fill(qint64 n)
         }
         StopKeeping();
     }
-    constexpr qint64 kWindowBytes = 1 << 20;
     const qint64 length = std::min(std::max(n, kWindowBytes), size_ - pos_);
     window_.resize(length);
     windowAt_ = pos_;
@@ -127,7 +129,6 @@ void DataFileReader::StopKeeping()
 
 void DataFileReader::KeepUpTo(qint64 End)
 {
-    constexpr qint64 kWindowBytes = 1 << 20;
     const qint64 from = window_.size();
     if (End <= from)
         return;
