@@ -11,6 +11,7 @@
 #include "platform/DaoNames.h"
 #include "platform/DaoRecordset.h"
 #include "platform/FileChangingError.h"
+#include "platform/FileReadSeam.h"
 #include "platform/FileShareLock.h"
 #include "platform/FileSnapshot.h"
 #include "platform/MessageBoxService.h"
@@ -694,29 +695,49 @@ bool clsFileAccess::Definitions::HasField(const QString& Table, const QString& F
 // up to the place where they fail or the last table ends; the file's size
 // when they go to its end. None when the file cannot be walked, or moved
 // while it was (the walk's verdict is then no verdict on it); Walked
-// receives the stamp of the version walked.
+// receives the stamp of the version walked. Whole receives the bytes
+// walked when they are a whole document, kept as the walk read
+// them: the file's data up to its size (no hole, no more than the largest
+// document), so that a document is read once. The walk is a read of the
+// file at FileReadSeam's moments, its stamps shown through it.
 static std::optional<qint64> documentBytes(const QString& FileName, const clsFileAccess::Definitions* Known,
-                                           FileVersion& Walked)
+                                           FileVersion& Walked, QByteArray& Whole)
 {
     QFile file;
     if (!RegularFile::OpenForRead(file, FileName))
         return std::nullopt;
     const int fd = file.handle();
-    const std::optional<FileVersion> before = FileVersion::Of(fd);
-    if (!before)
+    const auto shown = [&](std::optional<FileVersion> stamp) {
+        if (stamp)
+            FileReadSeam::Show(FileName, *stamp);
+        return stamp;
+    };
+    const std::optional<FileVersion> stamp = FileVersion::Of(fd);
+    if (!stamp)
         return std::nullopt;
-    DataFileReader r(fd, before->size);
+    const std::optional<FileVersion> before = shown(stamp);
+    FileReadSeam::Reach(FileReadSeam::Moment::BeforeBytes, FileName);
+    DataFileReader r(fd, stamp->size);
+    r.KeepBytes(clsFileAccess::MaxFileBytes());
     ListSink sink;
+    bool damaged = false;
     try {
         unpack(r, sink, Known);
     } catch (const DataFileDamagedError&) {
+        damaged = true;
     } catch (...) {
         return std::nullopt;
     }
-    if (FileVersion::Of(fd) != before || FileVersion::Of(FileName) != before)
+    FileReadSeam::Reach(FileReadSeam::Moment::AfterBytes, FileName);
+    if (shown(FileVersion::Of(fd)) != before || shown(FileVersion::Of(FileName)) != before)
         return std::nullopt;
     Walked = *before;
-    return std::min(r.Position() + 1, before->size);
+    if (!damaged) {
+        QByteArray kept = r.TakeKept();
+        if (kept.size() == stamp->size)
+            Whole = std::move(kept);
+    }
+    return std::min(r.Position() + 1, stamp->size);
 }
 
 // Hands the bytes of FileName, read into memory, to Use: the bytes read are
@@ -738,14 +759,32 @@ static void useBytesOf(const QString& FileName, const clsFileAccess::Definitions
     if (const auto stamp = FileVersion::Of(FileName); stamp && stamp->size > clsFileAccess::MaxFileBytes())
         throw tooLarge(stamp->size);
     // A file is judged by its header and its tables' definitions before
-    // its body is read: the walk goes through the file without keeping it,
-    // and only the bytes up to the place where it stops being a document
-    // are read into memory and unpacked, which says what is wrong there. A
-    // document with a tail of gigabytes, or whose counts point into such a
-    // tail, is so refused in moments with the memory of its real part. The
-    // part is read as the version walked, or the whole file as it is now.
+    // its body is used: the walk goes through the file keeping the bytes it
+    // reads while they can be a document's, and a whole document that stood
+    // still through the walk is used as it was read, the file read once.
+    // Otherwise only the bytes up to the place where it stops being a
+    // document are read into memory again and unpacked, which says what is
+    // wrong there. A document with a tail of gigabytes, or whose counts
+    // point into such a tail, is so refused in moments with the memory of
+    // its real part (the walk keeps no hole). The part is read as the
+    // version walked, or the whole file as it is now.
     FileVersion walked;
-    const std::optional<qint64> part = documentBytes(FileName, Known, walked);
+    QByteArray kept;
+    const std::optional<qint64> part = documentBytes(FileName, Known, walked, kept);
+    if (!kept.isEmpty()) {
+        try {
+            Use(kept);
+            if (Read) {
+                *Read = walked;
+                Read->digest = FileVersion::DigestOf(kept);
+            }
+            return;
+        } catch (const DataFileDamagedError&) {
+            // What the table engine refuses may be a file caught while
+            // another program rewrote it: judged on a read of its own below.
+        }
+        kept = QByteArray();
+    }
     for (const bool whole : {false, true}) {
         const qint64 limit = whole || !part || *part >= walked.size ? clsFileAccess::MaxFileBytes() + 1 : *part;
         if (!whole && limit > clsFileAccess::MaxFileBytes())

@@ -12,16 +12,18 @@
 // The reader trusts nothing in a file: every count and length is checked
 // against the bytes that remain, names reach the table engine only as data,
 // and a damaged or truncated file raises a DaoError that says so. A file is
-// read into memory as one still version (FileSnapshot), never mapped, so
-// that another program that rewrites it in place meanwhile (a copy written
-// over it) neither ends the process nor gets it called damaged: a file that
-// keeps changing through the open's wait raises FileChangingError. Before
-// that, the file is walked through a window without being kept (its header,
-// then each table's definitions and rows, with the checks that need no
-// table engine): only the bytes up to the place where it stops being a
-// document are read into memory, so that a document with a tail of
-// gigabytes, or whose counts point into one, is refused in moments with the
-// memory of its real part.
+// read into memory as one still version, never mapped, so that another
+// program that rewrites it in place meanwhile (a copy written over it)
+// neither ends the process nor gets it called damaged. The file is walked
+// first (its header, then each table's definitions and rows, with the
+// checks that need no table engine), keeping the bytes it reads: a whole
+// document that stood still through the walk is unpacked from them, the
+// file read once. Any other file is read again as one still version
+// (FileSnapshot), and a file that keeps changing through the open's wait
+// raises FileChangingError; only the bytes up to the place where it stops
+// being a document are read then, and the walk keeps no hole of a sparse
+// file, so that a document with a tail of gigabytes, or whose counts point
+// into one, is refused in moments with the memory of its real part.
 //
 // The writer packs a database in memory and replaces the document file in one
 // step (modDataAccess::WriteFileReplacing): a failed pack leaves the old file

@@ -3,6 +3,7 @@
 // robustness against damaged files.
 
 #include "DocumentTestSupport.h"
+#include "support/ClockPastLastChange.h"
 
 #include "data/DataFileDamagedError.h"
 #include "data/clsFileAccess.h"
@@ -399,6 +400,96 @@ TEST_F(FileAccessTest, HeaderAndTableListAreReadAgainWhileAnotherProgramWritesTh
     const CountedWaits waits;
     EXPECT_THROW(access.ReadHeader(file, app, version, name, readOnly), FileChangingError);
     EXPECT_THROW(access.ReadTableList(file, tables, counts), FileChangingError);
+}
+
+// The bytes the process has read from its files so far, as the kernel
+// counts them; -1 when it does not tell.
+qint64 bytesReadSoFar()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// A valid document is read once, in all: the walk that judges it keeps its
+// bytes, and they are what is unpacked (a document of several of the
+// walk's windows). The version reported is the one read: its stamp, and
+// the digest of all its bytes.
+TEST_F(FileAccessTest, AValidDocumentIsReadOnceAndReportedAsTheVersionRead)
+{
+    QString rows;
+    for (int k = 1; k <= 3; ++k)
+        rows += QStringLiteral("%1,%2\n").arg(k).arg(QString(1 << 20, QLatin1Char(char('a' + k))));
+    pack(kInformation + QStringLiteral("table T\n  field K Long\n  field M Memo\n  index Main primary : K\n  rows\nK,M\n")
+             + rows + QStringLiteral("  end\n"),
+         QStringLiteral("large"));
+    const QString file = path(QStringLiteral("large.qvkel"));
+    const QByteArray bytes = fileBytes(file);
+    ASSERT_GT(bytes.size(), 3 << 20);
+    int reads = 0;
+    const FileReadSeam seam([&](FileReadSeam::Moment When, const QString& Path) {
+        if (When == FileReadSeam::Moment::BeforeBytes && Path == file)
+            ++reads;
+    });
+
+    // Nothing else reads meanwhile: the bytes the kernel counts are the
+    // table list's.
+    QStringList tables;
+    QList<qint32> counts;
+    const qint64 before = bytesReadSoFar();
+    ASSERT_GE(before, 0);
+    access.ReadTableList(file, tables, counts);
+    const qint64 read = bytesReadSoFar() - before;
+    EXPECT_EQ(tables, (QStringList{QStringLiteral("Information"), QStringLiteral("T")}));
+    EXPECT_GE(read, bytes.size());
+    EXPECT_LE(read, bytes.size() + bytes.size() / 5);
+    EXPECT_EQ(reads, 1);
+
+    reads = 0;
+    FileVersion version;
+    ASSERT_TRUE(access.FileToDatabase(file, path(QStringLiteral("large.db")), nullptr, nullptr, &version));
+    EXPECT_EQ(reads, 1);
+    const std::optional<FileVersion> now = FileVersion::Of(file);
+    ASSERT_TRUE(now);
+    EXPECT_TRUE(version.SameStamp(*now));
+    EXPECT_EQ(version.digest, FileVersion::DigestOf(bytes));
+}
+
+// Another program writes another version of the same size over the
+// document while the open walks it, before the walk reads its bytes or
+// after: what is unpacked, and reported as read, is the version the file
+// holds afterwards, never bytes of the one it held before nor that one's
+// stamp.
+TEST_F(FileAccessTest, ADocumentRewrittenWhileItIsWalkedIsUnpackedAsTheVersionItHoldsAfterwards)
+{
+    const QByteArray first = pack(kInformation, QStringLiteral("first"));
+    const QByteArray second =
+        pack(dataFileSchema(QStringLiteral("Kel 4 Document File"), QStringLiteral("物件B")), QStringLiteral("second"));
+    ASSERT_EQ(first.size(), second.size());
+    ASSERT_NE(first, second);
+    const QString file = path(QStringLiteral("walked.qvkel"));
+    for (const auto moment : {FileReadSeam::Moment::BeforeBytes, FileReadSeam::Moment::AfterBytes}) {
+        SCOPED_TRACE(moment == FileReadSeam::Moment::BeforeBytes ? "before its bytes" : "after its bytes");
+        writeBytes(file, first);
+        WaitForTheClockPastLastChange(file);
+        int reads = 0;
+        const FileReadSeam seam([&](FileReadSeam::Moment When, const QString&) {
+            if (When == moment && ++reads == 1)
+                writeBytes(file, second);
+        });
+        FileVersion version;
+        ASSERT_TRUE(access.FileToDatabase(file, path(QStringLiteral("walked.db")), nullptr, nullptr, &version));
+        const std::optional<FileVersion> now = FileVersion::Of(file);
+        ASSERT_TRUE(now);
+        EXPECT_TRUE(version.SameStamp(*now));
+        EXPECT_EQ(version.digest, FileVersion::DigestOf(second));
+        ASSERT_TRUE(access.DatabaseToFile(path(QStringLiteral("walked.db")), path(QStringLiteral("again.qvkel")), nullptr));
+        EXPECT_EQ(fileBytes(path(QStringLiteral("again.qvkel"))), second);
+    }
 }
 
 // A file far larger than any document (a tail of gigabytes, sparse) is
