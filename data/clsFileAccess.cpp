@@ -26,6 +26,8 @@
 #include <cmath>
 #include <exception>
 #include <functional>
+#include <future>
+#include <system_error>
 
 using namespace Dao;
 
@@ -773,10 +775,20 @@ static void useBytesOf(const QString& FileName, const clsFileAccess::Definitions
     const std::optional<qint64> part = documentBytes(FileName, Known, walked, kept);
     if (!kept.isEmpty()) {
         try {
+            // The digest is taken on a thread of its own while the bytes
+            // are unpacked.
+            std::future<QByteArray> digest;
+            if (Read) {
+                try {
+                    digest = std::async(std::launch::async, [&kept] { return FileVersion::DigestOf(kept); });
+                } catch (const std::system_error&) {
+                    // No thread to be had: taken after the unpack.
+                }
+            }
             Use(kept);
             if (Read) {
                 *Read = walked;
-                Read->digest = FileVersion::DigestOf(kept);
+                Read->digest = digest.valid() ? digest.get() : FileVersion::DigestOf(kept);
             }
             return;
         } catch (const DataFileDamagedError&) {

@@ -20,6 +20,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <future>
+#include <system_error>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -161,7 +163,8 @@ void copyAttributes(const QByteArray& target, int fd, const QString& fileName)
 // it replaces as well: left beside the new file, the next opener would play
 // it back into it.
 void replaceFile(const QString& fileName, const std::function<int(int, FileVersion::Digester&)>& fill,
-                 FileShareLock* keepLock, bool database, std::optional<FileVersion>* version, FileWatch* watch)
+                 FileShareLock* keepLock, bool database, std::optional<FileVersion>* version, FileWatch* watch,
+                 const std::function<QByteArray()>& writtenDigest = {})
 {
     // Follow a symbolic link so that the link itself stays.
     QString target = QFileInfo(fileName).absoluteFilePath();
@@ -256,7 +259,7 @@ void replaceFile(const QString& fileName, const std::function<int(int, FileVersi
     if (version) {
         *version = FileVersion::Of(target);
         if (*version)
-            (*version)->digest = written.Result();
+            (*version)->digest = writtenDigest ? writtenDigest() : written.Result();
     }
     if (database)
         QFile::remove(DaoDatabase::JournalName(target));
@@ -378,14 +381,24 @@ QString MakeTempFileName(const QString& Prefix, const QString& Folder, const QSt
 void WriteFileReplacing(const QString& FileName, const QByteArray& Contents, FileShareLock* KeepLock,
                         std::optional<FileVersion>* Version, FileWatch* Watch)
 {
+    // The digest of the bytes written is wanted only with a version, and is
+    // taken on a thread of its own while they go to the disk (a document
+    // of tens of megabytes takes a tenth of a second of it).
+    std::future<QByteArray> digest;
+    if (Version) {
+        try {
+            digest = std::async(std::launch::async, [&Contents] { return FileVersion::DigestOf(Contents); });
+        } catch (const std::system_error&) {
+            // No thread to be had: taken when it is wanted.
+        }
+    }
     replaceFile(
         FileName,
-        [&](int fd, FileVersion::Digester& written) {
-            written.Add(Contents);
+        [&](int fd, FileVersion::Digester&) {
             return RegularFile::WriteAll(fd, Contents.constData(), Contents.size()) ? 0 : errno;
         },
-        KeepLock,
-        DaoDatabase::IsDatabaseImage(Contents.left(16)), Version, Watch);
+        KeepLock, DaoDatabase::IsDatabaseImage(Contents.left(16)), Version, Watch,
+        [&] { return digest.valid() ? digest.get() : FileVersion::DigestOf(Contents); });
 }
 
 void CopyFileInPlace(const QString& Source, const QString& Target)
