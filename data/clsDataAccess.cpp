@@ -11,7 +11,6 @@
 #include "platform/DaoWorkspace.h"
 #include "platform/FileChangingError.h"
 #include "platform/FileReadSeam.h"
-#include "platform/FileWatch.h"
 #include "platform/HeldFileWait.h"
 #include "platform/MessageBoxService.h"
 #include "platform/RegularFile.h"
@@ -857,15 +856,11 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
         !m_NewFile && !m_FileName.isEmpty()
         && (sameFile(FileName, m_FileName)
             || QFileInfo(FileName).absoluteFilePath() == QFileInfo(m_FileName).absoluteFilePath());
+    // The file is compared with it once, at the last moment, when the new
+    // file is whole (modDataAccess::WriteFileReplacing): the question of
+    // Ask comes then, and a refusal too.
     std::optional<FileVersion> version =
         toOpenFile && Other != OtherVersion::WriteOver ? m_FileVersion : std::nullopt;
-    // Watched from before the look at it on: the look reads the file, and
-    // the last moment before the new file takes its place reads it again
-    // only when something happened to it since.
-    auto watch = std::make_unique<FileWatch>(FileName);
-    FileVersion::Look look = FileVersion::Look::Same;
-    std::optional<FileVersion> looked;
-    QString changed;
     if (RegularFile::IsOtherThanRegular(FileName)) {
         code = 4;
     } else if (QFileInfo::exists(FileName)) {
@@ -879,17 +874,8 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
             code = 1;
         else if (FileShareLock::IsReadOnlyFile(FileName))
             code = 1;
-        else if (!(changed = modDataAccess::ChangedSinceText(FileName, version, &look, &looked)).isEmpty())
-            code = 5; // another program put a file in place of the one this handle read, or wrote it
         else if (!(isOpenFile && m_Lock.IsOpen()) && !FileShareLock::CanOpenForWrite(FileName))
             code = 2; // held by another opener
-    }
-    // The file holds the bytes known: from here on it is known as it stood
-    // at the look (its stamp then), with those bytes.
-    if (code == 0 && version && looked) {
-        FileVersion seen = *looked;
-        seen.digest = version->digest;
-        version = seen;
     }
 
     switch (code) {
@@ -908,21 +894,6 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
         ShowMessage(QStringLiteral("'") + FileName + QStringLiteral("' は通常のファイルではないため、保存できません。"),
                     MessageBoxService::OKOnly | MessageBoxService::Critical);
         return false;
-    case 5:
-        if (Other != OtherVersion::Ask) {
-            ShowMessage(changed, MessageBoxService::OKOnly | MessageBoxService::Critical);
-            return false;
-        }
-        if (!askOverOtherVersion(FileName, look == FileVersion::Look::Unreadable))
-            return false;
-        // The version the user chose to write over is the one looked at:
-        // its bytes when the look read them, its stamp alone when they
-        // cannot be read; read now when the look told it by its size.
-        if (looked && (!looked->digest.isEmpty() || look == FileVersion::Look::Unreadable))
-            version = looked;
-        else
-            version = FileVersion::Take(FileName);
-        break;
     default:
         break;
     }
@@ -959,36 +930,35 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
     // new file before the new file takes the name.
     DatabaseClose(true);
     bool written = false;
+    // The user answered not to write over another program's version, or
+    // it was refused: nothing was written, and the file stays open with
+    // every edit, as before the save.
+    bool keptTheirs = false;
+    modDataAccess::OtherVersionAsk ask;
+    if (Other == OtherVersion::Ask) {
+        ask = [&](const OtherVersionError& e) {
+            keptTheirs = !askOverOtherVersion(FileName, e.Look() == FileVersion::Look::Unreadable);
+            return !keptTheirs;
+        };
+    }
     const bool done = RunStep(
         [&] {
             RestoreClosedCopy(keeper);
-            for (;;) {
-                try {
-                    if (m_PlainFile) {
-                        modDataAccess::CopyFileReplacing(m_TempFileName, FileName, &m_Lock, &version,
-                                                         watch.get());
-                        written = true;
-                    } else {
-                        written = m_FileAccess->DatabaseToFile(m_TempFileName, FileName, m_ProgressBar, &m_Lock,
-                                                               &version, watch.get());
-                    }
-                    return;
-                } catch (const OtherVersionError& e) {
-                    // Another program wrote the file while the save was
-                    // under way: asked as at the save's first look.
-                    if (Other != OtherVersion::Ask)
-                        throw;
-                    if (!askOverOtherVersion(FileName, e.Description() == modDataAccess::UnreadableFileText(FileName)))
-                        return;
-                    watch = std::make_unique<FileWatch>(FileName);
-                    version = FileVersion::Take(FileName);
-                    if (!version)
-                        version = FileVersion::Of(FileName);
-                }
+            try {
+                if (m_PlainFile)
+                    written = modDataAccess::CopyFileReplacing(m_TempFileName, FileName, &m_Lock, &version, ask);
+                else
+                    written = m_FileAccess->DatabaseToFile(m_TempFileName, FileName, m_ProgressBar, &m_Lock,
+                                                           &version, ask);
+            } catch (const OtherVersionError& e) {
+                // Not to be written over unasked: said as it is, with no
+                // try again to offer (the other version stays there).
+                ShowMessage(e.Description(), MessageBoxService::OKOnly | MessageBoxService::Critical);
+                keptTheirs = true;
             }
         },
         QString());
-    if (!done) {
+    if (!done || keptTheirs) {
         // The owner gets its tables back; the user's file is as it was. A
         // failure to open the working copy again is reported like any other.
         reopen();

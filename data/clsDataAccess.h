@@ -136,8 +136,10 @@ public:
     // path names another file (another program put a file in its place:
     // modDataAccess::ReplacedFileText), or the file changed (another program
     // wrote it in place: modDataAccess::ChangedFileText). The file is
-    // compared again just before it would be replaced, so that a change
-    // while the save is under way goes the same way. A target that is not
+    // compared once, by its bytes, when the new file is whole and just
+    // before it would take the file's place, so that a change while the
+    // save is under way goes the same way; Ask's question comes then, and
+    // Yes puts the new file in place with no new pack. A target that is not
     // a regular file is refused with "' は通常のファイルではないため、保存
     // できません。". The lock on the open file is kept while it is replaced,
     // and afterwards holds the file written: no other instance can open it

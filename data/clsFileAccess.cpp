@@ -866,7 +866,8 @@ qint16 clsFileAccess::ReadTableList(const QString& FileName, QStringList& TableN
 }
 
 bool clsFileAccess::DatabaseToFile(const QString& DatabaseFile, const QString& FileName, ProgressBar* progressBar,
-                                   FileShareLock* KeepLock, std::optional<FileVersion>* Version, FileWatch* Watch)
+                                   FileShareLock* KeepLock, std::optional<FileVersion>* Version,
+                                   const modDataAccess::OtherVersionAsk& Ask)
 {
     DaoDatabase db = DaoDatabase::Open(DatabaseFile, true, true);
     DatabaseCloser closer(db);
@@ -969,6 +970,5 @@ bool clsFileAccess::DatabaseToFile(const QString& DatabaseFile, const QString& F
         throw DaoError(DaoErr::Overflow, QStringLiteral("文書が大きすぎるため、保存できません（%1 バイト。保存できるのは %2 バイトまでです）。")
                                              .arg(QLocale(QLocale::English).toString(qint64(w.Bytes().size())),
                                                   QLocale(QLocale::English).toString(MaxFileBytes())));
-    modDataAccess::WriteFileReplacing(FileName, w.Bytes(), KeepLock, Version, Watch);
-    return true;
+    return modDataAccess::WriteFileReplacing(FileName, w.Bytes(), KeepLock, Version, Ask);
 }

@@ -31,6 +31,7 @@
 //
 // No state is kept between calls.
 
+#include "data/modDataAccess.h"
 #include "platform/FileVersion.h"
 
 #include <QByteArrayView>
@@ -43,7 +44,6 @@
 #include <optional>
 
 class FileShareLock;
-class FileWatch;
 class ProgressBar;
 
 class clsFileAccess
@@ -106,12 +106,13 @@ public:
     // untouched: among them a Text value, name or header string longer than
     // 255 bytes, reported with its table and field. KeepLock: the lock of
     // the instance that has FileName open, kept on the file across the
-    // replacement, and Version, the version of FileName it knows, with
-    // Watch, the watch on that file begun before the look that gave it
-    // (modDataAccess::WriteFileReplacing).
+    // replacement, Version, the version of FileName it knows, and Ask, what
+    // is to be done with another version found there at the last moment
+    // (modDataAccess::WriteFileReplacing: false, FileName untouched, when
+    // it answered not to write over it).
     bool DatabaseToFile(const QString& DatabaseFile, const QString& FileName, ProgressBar* progressBar,
                         FileShareLock* KeepLock = nullptr, std::optional<FileVersion>* Version = nullptr,
-                        FileWatch* Watch = nullptr);
+                        const modDataAccess::OtherVersionAsk& Ask = {});
 
     // The number of tables of a packed file, with their names and record
     // counts (index 0 upward). Raises like FileToDatabase for a damaged file.

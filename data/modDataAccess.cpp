@@ -6,7 +6,6 @@
 #include "platform/DaoError.h"
 #include "platform/FileReadSeam.h"
 #include "platform/FileShareLock.h"
-#include "platform/FileWatch.h"
 #include "platform/RegularFile.h"
 
 #include <QDir>
@@ -73,36 +72,51 @@ void removeStaleScratchFiles(const QString& folder, const QString& prefix)
 namespace {
 
 // Whether target (fileName's file, its links followed) may be written over
-// by one that knows it as version: raises OtherVersionError when another
-// program wrote other bytes there. A file that another file replaced under
+// by one that knows it as version, looked at now, the new file being
+// whole: when another program wrote other bytes there, ask (when given)
+// says whether to write over them (false: nothing is to be written), else
+// OtherVersionError is raised. A file that another file replaced under
 // the lock of the instance that holds it open (keepLock) is written only
 // when its bytes are the ones known, or the caller chose to write over any
 // (version given, none in it), and this instance can hold it as its one
 // writer (probe): another instance may have opened it as its own.
-void requireKnownVersion(const QString& fileName, const QString& target, const FileShareLock* keepLock,
-                         const std::optional<FileVersion>* version, FileWatch* watch, FileShareLock& probe)
+bool requireKnownVersion(const QString& fileName, const QString& target, const FileShareLock* keepLock,
+                         std::optional<FileVersion>* version, const modDataAccess::OtherVersionAsk& ask,
+                         FileShareLock& probe)
 {
-    if (version && *version) {
-        // Nothing happened to the file the caller looked at, and the path
-        // still names it as it stood then: it holds the bytes it held.
-        std::optional<FileVersion> named = FileVersion::Of(target);
-        if (named)
-            FileReadSeam::Show(target, *named);
-        const bool untouched = watch && watch->Quiet() && named && named->SameStamp(**version);
-        const QString changed = untouched ? QString() : modDataAccess::ChangedSinceText(fileName, *version);
-        if (!changed.isEmpty())
-            throw OtherVersionError(changed);
+    while (version && *version) {
+        FileVersion::Look look = FileVersion::Look::Same;
+        std::optional<FileVersion> now;
+        const QString changed = modDataAccess::ChangedSinceText(fileName, *version, &look, &now);
+        if (changed.isEmpty())
+            break;
+        const OtherVersionError refusal(changed, look);
+        if (!ask)
+            throw refusal;
+        // The version asked about is known by its bytes, so that after the
+        // answer the file is seen to hold them still: read now when its
+        // size alone told the change.
+        if (look == FileVersion::Look::Changed && now && now->digest.isEmpty()) {
+            if (std::optional<FileVersion> taken = FileVersion::Take(fileName))
+                now = taken;
+        }
+        if (!ask(refusal))
+            return false;
+        // Written over as it stood when asked: the question may have waited
+        // a long time, and a write meanwhile is asked about again.
+        *version = now;
     }
     const bool replacedUnderLock = keepLock && keepLock->IsOpen()
                                    && QFileInfo(keepLock->Path()).absoluteFilePath()
                                           == QFileInfo(fileName).absoluteFilePath()
                                    && RegularFile::Exists(target) && !keepLock->HoldsFile(target);
     if (!replacedUnderLock)
-        return;
+        return true;
     if (!version)
         throw DaoError(-1, modDataAccess::ReplacedFileText(fileName));
     if (!probe.OpenSoleWriter(target))
         DaoError::Raise(DaoErr::FileInUse, fileName);
+    return true;
 }
 
 // Gives the file open as fd the extended attributes of the file target
@@ -156,15 +170,49 @@ void copyAttributes(const QByteArray& target, int fd, const QString& fileName)
                                     .arg(fileName, notKept.join(QStringLiteral(", ")));
 }
 
+// Says in the log that the new file of fileName did not get what the old
+// one had (its owner, its mode), and why.
+void logNotKept(const QString& fileName, const QString& what, int error)
+{
+    qWarning().noquote() << QStringLiteral("'%1' の%2、保存した新しいファイルに引き継げませんでした (%3)。")
+                                .arg(fileName, what, QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// Gives the new file open as fd the owner, group and mode of the old one
+// (old), or the usual mode of a new file. The new file is private from its
+// creation and only then widened to the old mode: never more open than the
+// old file, also where a step fails. An owner, group or mode that cannot be
+// kept (another user's file, a file system that keeps none: chmod answers
+// ENOSYS on a FAT file system through FUSE) does not stop the save: the log
+// names it.
+void keepOwnerAndMode(int fd, const struct stat* old, const QString& fileName)
+{
+    struct stat now;
+    const bool known = ::fstat(fd, &now) == 0;
+    if (old && !(known && now.st_uid == old->st_uid && now.st_gid == old->st_gid)
+        && ::fchown(fd, old->st_uid, old->st_gid) != 0) {
+        // Another owner cannot be kept by an ordinary user; the group may.
+        const int ownerError = errno;
+        const bool groupKept = ::fchown(fd, static_cast<uid_t>(-1), old->st_gid) == 0;
+        logNotKept(fileName, groupKept ? QStringLiteral("所有者は") : QStringLiteral("所有者とグループは"), ownerError);
+    }
+    const mode_t mode = old ? (old->st_mode & 07777) : (0666 & ~currentUmask());
+    if (!(known && (now.st_mode & 07777) == mode) && ::fchmod(fd, mode) != 0) {
+        const int modeError = errno;
+        logNotKept(fileName, QStringLiteral("アクセス許可 (%1) は").arg(mode, 4, 8, QLatin1Char('0')), modeError);
+    }
+}
+
 // Writes a file through a scratch file beside it; fill writes the contents
-// into the scratch file's descriptor, and into the digest of the bytes
-// written, and returns 0 or an errno value.
-// A database written this way (database) replaces the journal of the file
-// it replaces as well: left beside the new file, the next opener would play
-// it back into it.
-void replaceFile(const QString& fileName, const std::function<int(int, FileVersion::Digester&)>& fill,
-                 FileShareLock* keepLock, bool database, std::optional<FileVersion>* version, FileWatch* watch,
-                 const std::function<QByteArray()>& writtenDigest = {})
+// into the scratch file's descriptor and returns 0 or an errno value.
+// writtenDigest gives the digest of the bytes written (wanted with a
+// version only). A database written this way (database) replaces the
+// journal of the file it replaces as well: left beside the new file, the
+// next opener would play it back into it. False when ask answered that
+// the other version found at the last look is not to be written over.
+bool replaceFile(const QString& fileName, const std::function<int(int)>& fill, FileShareLock* keepLock,
+                 bool database, std::optional<FileVersion>* version, const modDataAccess::OtherVersionAsk& ask,
+                 const std::function<QByteArray()>& writtenDigest)
 {
     // Follow a symbolic link so that the link itself stays.
     QString target = QFileInfo(fileName).absoluteFilePath();
@@ -185,6 +233,7 @@ void replaceFile(const QString& fileName, const std::function<int(int, FileVersi
     const QString folder = withSeparator(QFileInfo(target).absolutePath());
     const QString prefix = scratchPrefix(target);
     removeStaleScratchFiles(folder, prefix);
+    // Made readable and writable by its owner only (mkostemp).
     QByteArray scratch = QFile::encodeName(folder + prefix + QStringLiteral("XXXXXX"));
     const int fd = ::mkostemp(scratch.data(), O_CLOEXEC);
     if (fd < 0)
@@ -195,41 +244,35 @@ void replaceFile(const QString& fileName, const std::function<int(int, FileVersi
     FileShareLock scratchLock;
     const QString scratchName = QFile::decodeName(scratch);
     int error = (keepLock ? scratchLock.OpenSoleWriter(scratchName) : scratchLock.OpenReadDenyWrite(scratchName)) ? 0 : EBUSY;
-    FileVersion::Digester written;
     if (error == 0)
-        error = fill(fd, written);
+        error = fill(fd);
     if (error == 0) {
-        const mode_t mode = exists ? (old.st_mode & 07777) : (0666 & ~currentUmask());
-        if (exists && ::fchown(fd, old.st_uid, old.st_gid) != 0) {
-            // Another owner cannot be kept by an ordinary user; the group may.
-            const int ownerError = errno;
-            const bool groupKept = ::fchown(fd, static_cast<uid_t>(-1), old.st_gid) == 0;
-            qWarning().noquote() << QStringLiteral("'%1' の%2は、保存した新しいファイルに引き継げませんでした (%3)。")
-                                        .arg(fileName,
-                                             groupKept ? QStringLiteral("所有者") : QStringLiteral("所有者とグループ"),
-                                             QString::fromLocal8Bit(std::strerror(ownerError)));
-        }
-        if (::fchmod(fd, mode) != 0)
-            error = errno;
+        keepOwnerAndMode(fd, exists ? &old : nullptr, fileName);
         // After the mode: the access control list, set last, carries the
         // same mode bits as the old file's.
-        if (error == 0 && exists)
+        if (exists)
             copyAttributes(targetName, fd, fileName);
-        if (error == 0 && ::fsync(fd) != 0)
+        if (::fsync(fd) != 0)
             error = errno;
     }
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    // The file at the path must still be the version known, at the last
-    // moment: neither another program's bytes, nor a file put in place of
-    // the one this instance holds that another instance holds now.
+    // The file at the path must still be the version known, looked at now
+    // that the new file is whole, the last moment before it takes the
+    // path: neither another program's bytes, nor a file put in place of the
+    // one this instance holds that another instance holds now.
     FileShareLock probe;
     if (error == 0 && exists) {
+        bool writeOver = false;
         try {
-            requireKnownVersion(fileName, target, keepLock, version, watch, probe);
+            writeOver = requireKnownVersion(fileName, target, keepLock, version, ask, probe);
         } catch (...) {
             ::unlink(scratch.constData());
             throw;
+        }
+        if (!writeOver) {
+            ::unlink(scratch.constData());
+            return false;
         }
     }
     // A database in write-ahead-log mode that another program has open is
@@ -259,7 +302,7 @@ void replaceFile(const QString& fileName, const std::function<int(int, FileVersi
     if (version) {
         *version = FileVersion::Of(target);
         if (*version)
-            (*version)->digest = writtenDigest ? writtenDigest() : written.Result();
+            (*version)->digest = writtenDigest();
     }
     if (database)
         QFile::remove(DaoDatabase::JournalName(target));
@@ -276,6 +319,7 @@ void replaceFile(const QString& fileName, const std::function<int(int, FileVersi
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    return true;
 }
 
 } // namespace
@@ -378,26 +422,28 @@ QString MakeTempFileName(const QString& Prefix, const QString& Folder, const QSt
     return QString();
 }
 
-void WriteFileReplacing(const QString& FileName, const QByteArray& Contents, FileShareLock* KeepLock,
-                        std::optional<FileVersion>* Version, FileWatch* Watch)
+bool WriteFileReplacing(const QString& FileName, const QByteArray& Contents, FileShareLock* KeepLock,
+                        std::optional<FileVersion>* Version, const OtherVersionAsk& Ask)
 {
     // The digest of the bytes written is wanted only with a version, and is
     // taken on a thread of its own while they go to the disk (a document
-    // of tens of megabytes takes a tenth of a second of it).
+    // of tens of megabytes takes a tenth of a second of it); the save
+    // waits for it before it says what it wrote.
     std::future<QByteArray> digest;
     if (Version) {
         try {
-            digest = std::async(std::launch::async, [&Contents] { return FileVersion::DigestOf(Contents); });
+            digest = std::async(std::launch::async, [&Contents, FileName] {
+                FileReadSeam::Reach(FileReadSeam::Moment::WrittenBytes, FileName);
+                return FileVersion::DigestOf(Contents);
+            });
         } catch (const std::system_error&) {
             // No thread to be had: taken when it is wanted.
         }
     }
-    replaceFile(
+    return replaceFile(
         FileName,
-        [&](int fd, FileVersion::Digester&) {
-            return RegularFile::WriteAll(fd, Contents.constData(), Contents.size()) ? 0 : errno;
-        },
-        KeepLock, DaoDatabase::IsDatabaseImage(Contents.left(16)), Version, Watch,
+        [&](int fd) { return RegularFile::WriteAll(fd, Contents.constData(), Contents.size()) ? 0 : errno; },
+        KeepLock, DaoDatabase::IsDatabaseImage(Contents.left(16)), Version, Ask,
         [&] { return digest.valid() ? digest.get() : FileVersion::DigestOf(Contents); });
 }
 
@@ -425,40 +471,45 @@ bool WriteNewFile(const QString& FileName, const QByteArray& Contents)
     return true;
 }
 
-void CopyFileReplacing(const QString& Source, const QString& FileName, FileShareLock* KeepLock,
-                       std::optional<FileVersion>* Version, FileWatch* Watch)
+bool CopyFileReplacing(const QString& Source, const QString& FileName, FileShareLock* KeepLock,
+                       std::optional<FileVersion>* Version, const OtherVersionAsk& Ask)
 {
     const bool database = DaoDatabase::BeginsAsDatabase(Source);
     if (database && !DaoDatabase::PlayBackJournal(Source)) {
         // Undone in a private copy first: the file written never holds the
         // half-done write.
         const QString whole = MakeTempFileName(QStringLiteral("Jnl"), QString(), QString());
+        bool written = false;
         try {
             CopyFileInPlace(Source, whole);
-            CopyFileReplacing(whole, FileName, KeepLock, Version, Watch);
+            written = CopyFileReplacing(whole, FileName, KeepLock, Version, Ask);
         } catch (...) {
             QFile::remove(whole);
             throw;
         }
         QFile::remove(whole);
-        return;
+        return written;
     }
     QFile source(Source);
     if (!RegularFile::OpenForRead(source, Source))
         throw DaoError::Standard(DaoErr::FileNotFound, Source);
-    replaceFile(FileName, [&](int fd, FileVersion::Digester& written) {
-        char buffer[1 << 16];
-        for (;;) {
-            const qint64 n = source.read(buffer, sizeof buffer);
-            if (n < 0)
-                return EIO;
-            if (n == 0)
-                return 0;
-            if (!RegularFile::WriteAll(fd, buffer, n))
-                return errno;
-            written.Add(QByteArrayView(buffer, n));
-        }
-    }, KeepLock, database, Version, Watch);
+    FileVersion::Digester written;
+    return replaceFile(
+        FileName,
+        [&](int fd) {
+            char buffer[1 << 16];
+            for (;;) {
+                const qint64 n = source.read(buffer, sizeof buffer);
+                if (n < 0)
+                    return EIO;
+                if (n == 0)
+                    return 0;
+                if (!RegularFile::WriteAll(fd, buffer, n))
+                    return errno;
+                written.Add(QByteArrayView(buffer, n));
+            }
+        },
+        KeepLock, database, Version, Ask, [&] { return written.Result(); });
 }
 
 } // namespace modDataAccess

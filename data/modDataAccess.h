@@ -11,10 +11,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class FileShareLock;
-class FileWatch;
+class OtherVersionError;
 
 namespace modDataAccess {
 
@@ -91,30 +92,38 @@ QString ReadOnlyFileText(const QString& FileName);
 
 //
 // With Version, the version of FileName its caller read or last wrote, the
-// file is written over only while it holds that version's bytes, compared
-// at the last moment, just before the rename (its caller compares before
-// it writes): otherwise nothing is written and an OtherVersionError with
-// ChangedSinceText is raised. None in Version checks no bytes (the caller
-// writes over whatever is there). After the write Version holds the stamp
-// of the file written and the digest of the bytes written.
-// With Watch, begun before the caller's look at the file that gave Version
-// (its stamp as looked at and its digest), the file is read again at the
-// last moment only when something happened to it since (Watch not quiet)
-// or the path names it with another stamp: else it is the file the caller
-// looked at, and it is not read a second time.
+// file is written over only while it holds that version's bytes, looked at
+// once, at the last moment: the new file is written whole first, then the
+// file at the path is read and compared with Version, then the new file
+// takes its place. Nothing is trusted in place of the bytes (neither a
+// stamp nor an event of the kernel, which a write through another
+// program's memory mapping moves not at all). When the file holds another
+// version, Ask (when given) is asked with the refusal: true writes the new
+// file over that version, with no new write of it, once the file is seen
+// to hold still the bytes asked about (it is read again after the answer,
+// as another program may write while the question waits: a version that
+// moved meanwhile is asked about again); false writes nothing and the
+// function returns false. Without Ask nothing is written and an
+// OtherVersionError with ChangedSinceText is raised. None in Version checks
+// no bytes (the caller writes over whatever is there). After the write
+// Version holds the stamp of the file written and the digest of the bytes
+// written. True when the file was written.
 //
 // The new file gets the extended attributes of the file it replaces, its
 // access control list included (on Linux the attribute
 // system.posix_acl_access), as it gets its mode, owner and group. One that
 // cannot be kept (a security.* attribute an ordinary user may not set, a
-// file system without them, an owner another user) does not stop the save:
-// the log names it. A file with other names (hard links) keeps them on its
-// old bytes: only the name saved names the new file.
-void WriteFileReplacing(const QString& FileName, const QByteArray& Contents, FileShareLock* KeepLock = nullptr,
-                        std::optional<FileVersion>* Version = nullptr, FileWatch* Watch = nullptr);
+// file system without them, an owner another user, a mode a file system
+// that keeps none refuses) does not stop the save: the log names it. The
+// new file is never more open than the old one: it is made private, and
+// only then given the old mode. A file with other names (hard links) keeps
+// them on its old bytes: only the name saved names the new file.
+using OtherVersionAsk = std::function<bool(const OtherVersionError& Refusal)>;
+bool WriteFileReplacing(const QString& FileName, const QByteArray& Contents, FileShareLock* KeepLock = nullptr,
+                        std::optional<FileVersion>* Version = nullptr, const OtherVersionAsk& Ask = {});
 // The same with the contents of the file Source (copied, not moved).
-void CopyFileReplacing(const QString& Source, const QString& FileName, FileShareLock* KeepLock = nullptr,
-                       std::optional<FileVersion>* Version = nullptr, FileWatch* Watch = nullptr);
+bool CopyFileReplacing(const QString& Source, const QString& FileName, FileShareLock* KeepLock = nullptr,
+                       std::optional<FileVersion>* Version = nullptr, const OtherVersionAsk& Ask = {});
 
 // A database file whose write ended before its commit is never copied half
 // written (see DaoDatabase::PlayBackJournal, the one place of the journal):

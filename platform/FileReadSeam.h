@@ -6,7 +6,8 @@
 // of a database and its log read side by side where SQLite cannot read
 // them in place (DaoDatabaseFile::CopyWhole: AfterBytes only) and the PDF's
 // mending (PdfUnicodeMaps), which read a file that another program may
-// rewrite. Also how the file system shows a file's stamp to the snapshot,
+// rewrite; and the digest of the bytes a save writes (WrittenBytes), so
+// that a test can make it come late. Also how the file system shows a file's stamp to the snapshot,
 // so that a test can play one that keeps less of it (coarse times, none at
 // all), and one that refuses this process the file's bytes (no right to
 // read it: root reads any file). Nothing happens at these moments unless a
@@ -29,6 +30,10 @@ public:
         // them by, the database's copy next looks at its log's stamp, the
         // PDF's mending next writes what it mended.
         AfterBytes,
+        // A save is about to take the digest of the bytes it writes, on a
+        // thread of its own (modDataAccess::WriteFileReplacing): the Path
+        // is the file it saves.
+        WrittenBytes,
     };
     using Hook = std::function<void(Moment, const QString& Path)>;
     // Changes a stamp of the file Path as a file system that keeps less

@@ -8,6 +8,7 @@
 #include "data/GeneralDataItems.h"
 #include "data/clsDocumentGeneral.h"
 #include "platform/DaoRecordset.h"
+#include "platform/FileReadSeam.h"
 #include "platform/FileVersion.h"
 #include "support/ClockPastLastChange.h"
 #include "support/FileSizeLimit.h"
@@ -210,7 +211,9 @@ private:
 // document; Ctrl+S meets the question whether to write over that version.
 // While it waits for the answer, the status bar does not say that the
 // document is being saved, nor shows the save's progress; No leaves that
-// program's bytes and the edits open, and the status bar empty.
+// program's bytes and the edits open, and the status bar empty. After Yes
+// the save goes on, and says so again (seen as it reads the file once more
+// to see that it still holds the version asked about) until it is done.
 TEST_F(MainWindowTest, WhileASavesQuestionWaitsTheStatusBarDoesNotSaySaving)
 {
     // Two versions of the same size: each saved after a first save.
@@ -247,6 +250,23 @@ TEST_F(MainWindowTest, WhileASavesQuestionWaitsTheStatusBarDoesNotSaySaving)
     EXPECT_TRUE(document()->DataAccess().Modified());
     EXPECT_EQ(w.StatusMessageLabel()->text(), QString());
     EXPECT_FALSE(w.StatusProgress()->isVisible());
+
+    QList<StatusAtMessages::Status> afterYes;
+    const FileReadSeam seam([&](FileReadSeam::Moment When, const QString& Path) {
+        if (When == FileReadSeam::Moment::BeforeBytes && QFileInfo(Path) == QFileInfo(file)
+            && status.Seen.size() == 2)
+            afterYes << StatusAtMessages::Status{w.StatusMessageLabel()->text(), w.StatusProgress()->isVisible()};
+    });
+    messages.Answer({MessageBoxService::Yes});
+    QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(status.Seen.size(), 2) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(status.Seen.last().Bar);
+    ASSERT_EQ(afterYes.size(), 1);
+    EXPECT_TRUE(afterYes.first().Word.contains(QStringLiteral("を保存しています"))) << afterYes.first().Word.toStdString();
+    EXPECT_TRUE(afterYes.first().Bar);
+    EXPECT_NE(fileBytes(file), other);
+    EXPECT_FALSE(document()->DataAccess().Modified());
+    EXPECT_EQ(w.StatusMessageLabel()->text(), QString());
 }
 
 // Other programs that change no byte of the document (a backup that puts

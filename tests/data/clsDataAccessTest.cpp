@@ -19,15 +19,29 @@
 #include "support/ClockPastLastChange.h"
 #include "support/FileSizeLimit.h"
 
+#include <QDir>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <cstddef>
+#include <chrono>
+#include <iostream>
 #include <fcntl.h>
 #include <functional>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <sys/xattr.h>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -1333,9 +1347,11 @@ TEST_F(DataAccessTest, ACopyOfTheSameSizeIsCaughtWhenEveryFieldOfTheStampIsAlike
 }
 
 // The document's save over a file another program wrote other bytes to,
-// in place or by a file put in its place: asked, No (the default, which a
-// message no one sees gets) before anything is packed, the file as that
-// program left it and the edits open; nothing sticks, and Yes writes.
+// in place or by a file put in its place: asked once the new file is
+// packed whole, No (the default, which a message no one sees gets) drops
+// that new file (none is left beside the document), the file as that
+// program left it and the edits open; nothing sticks, and Yes puts the
+// packed file in place with no second pack.
 TEST_F(DataAccessTest, TheDocumentsSaveOverAnotherProgramsVersionAsksAndWritesOnlyOnYes)
 {
     const struct
@@ -1360,6 +1376,11 @@ TEST_F(DataAccessTest, TheDocumentsSaveOverAnotherProgramsVersionAsksAndWritesOn
         ProbingProgressBar probe([&] { ++packed; });
         h->SetProgressBar(&probe);
         const QString question = clsDataAccess::OverOtherVersionText(file);
+        const auto scratchFiles = [&] {
+            return QDir(QFileInfo(file).absolutePath()).entryList({QStringLiteral("~~~*")}, QDir::Files | QDir::Hidden);
+        };
+        int packs = 0;
+        int onePack = 0;
         for (const bool unseen : {false, true}) {
             SCOPED_TRACE(unseen ? "no one answers" : "No");
             ScriptedMessageBox box;
@@ -1371,7 +1392,11 @@ TEST_F(DataAccessTest, TheDocumentsSaveOverAnotherProgramsVersionAsksAndWritesOn
             ASSERT_EQ(PromptsOf(box), QStringList{question});
             EXPECT_EQ(box.Messages()[0].style,
                       MessageBoxService::YesNo | MessageBoxService::Exclamation | MessageBoxService::DefaultButton2);
-            EXPECT_EQ(0, packed);
+            if (++packs == 1)
+                onePack = packed;
+            EXPECT_GT(onePack, 0);
+            EXPECT_EQ(packed, packs * onePack);
+            EXPECT_EQ(scratchFiles(), QStringList());
             EXPECT_EQ(theirs, fileBytes(file));
             EXPECT_TRUE(h->Modified());
             EXPECT_TRUE(h->Database().IsOpen());
@@ -1382,6 +1407,8 @@ TEST_F(DataAccessTest, TheDocumentsSaveOverAnotherProgramsVersionAsksAndWritesOn
         EXPECT_TRUE(h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask));
         EXPECT_TRUE(written);
         EXPECT_EQ(PromptsOf(box), QStringList{question});
+        EXPECT_EQ(packed, (packs + 1) * onePack);
+        EXPECT_EQ(scratchFiles(), QStringList());
         EXPECT_NE(theirs, fileBytes(file));
         // The version written is the one known now: the next save asks nothing.
         table.AddNew();
@@ -1986,18 +2013,105 @@ TEST_F(DataAccessTest, ASaveKeepsTheExtendedAttributesAndTheAccessListOfTheFileI
     }
 }
 
-// A save reads the document's file once, at its look before writing, also
-// when the user chose to write over another program's version; and a write
-// of another program after that look, on a file system whose times tell
-// nothing of it (the stamp stays as it was looked at), is still caught
-// just before the file would be replaced: asked about, and No keeps it.
+// Makes this process's chmod and chown calls fail with ENOSYS, as a FAT
+// file system through FUSE (fusefat) or a phone's MTP file system answers
+// them. False when the kernel takes no such filter.
+static bool refuseModesAndOwners()
+{
+    std::vector<sock_filter> filter{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr))};
+    for (const long call : {long(__NR_fchmod), long(__NR_fchmodat), long(__NR_chmod), long(__NR_fchown),
+                            long(__NR_fchownat), long(__NR_chown), long(__NR_lchown)}) {
+        filter.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __u32(call), 0, 1));
+        filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (ENOSYS & SECCOMP_RET_DATA)));
+    }
+    filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+           && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// On a file system that keeps no modes nor owners (chmod and chown answer
+// ENOSYS) a document is saved, twice, with no word: the second edit is in
+// the file, which is no more open than the old one was (made private,
+// never widened to a mode it could not be narrowed from), and the log names
+// the mode not kept. The saves run in a child, whose calls the filter
+// refuses.
+TEST_F(DataAccessTest, ASaveGoesOnWhereTheFileSystemKeepsNoModes)
+{
+    const QString file = savedDocument(QStringLiteral("fat.qvkel"));
+    const QByteArray name = QFile::encodeName(file);
+    ASSERT_EQ(0, ::chmod(name.constData(), 0640));
+    const QString log = path(QStringLiteral("child.log"));
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 0;
+        {
+            QFile out(log);
+            if (!out.open(QIODevice::WriteOnly))
+                ::_exit(10);
+            static QFile* logFile = &out;
+            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
+                logFile->write(text.toUtf8() + '\n');
+                logFile->flush();
+            });
+            if (!refuseModesAndOwners())
+                ::_exit(11);
+            ScriptedMessageBox box;
+            auto h = openEdited(file, false, kDocumentApp, 21);
+            bool written = false;
+            if (!h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask) || !written)
+                code = 12;
+            table.AddNew();
+            table.SetValue(QStringLiteral("ID"), 22);
+            h->RecordUpdate(table);
+            if (code == 0 && (!h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask) || !written))
+                code = 13;
+            for (const auto& shown : box.Messages())
+                out.write("message: " + shown.prompt.toUtf8() + '\n');
+            if (code == 0 && !box.Messages().isEmpty())
+                code = 14;
+            h.reset();
+            out.close();
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    const QByteArray said = fileBytes(log);
+    if (WEXITSTATUS(status) == 11)
+        GTEST_SKIP() << "the kernel takes no system-call filter here, which plays the file system without modes";
+    ASSERT_EQ(WEXITSTATUS(status), 0) << said.toStdString();
+    struct stat st;
+    ASSERT_EQ(0, ::stat(name.constData(), &st));
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    EXPECT_TRUE(QString::fromUtf8(said).contains(
+        QLatin1Char('\'') + file + QStringLiteral("' のアクセス許可 (0640) は、保存した新しいファイルに引き継げませんでした (")))
+        << said.toStdString();
+    auto again = handle(false, kDocumentApp);
+    ASSERT_TRUE(again->FileOpen(file, false, true));
+    table.SetIndex(QStringLiteral("Main"));
+    for (const int id : {21, 22}) {
+        table.Seek(QStringLiteral("="), id);
+        EXPECT_FALSE(table.NoMatch()) << id;
+    }
+}
+
+// A save reads the document's file once, at its one look when the new file
+// is whole; one that asked reads it once more after the answer (the
+// question may wait long, and the file must still hold the version asked
+// about). A write of another program during the pack, on a file system
+// whose times tell nothing of it (the stamp stays as it was), is caught by
+// that look: asked about, and No keeps it.
 TEST_F(DataAccessTest, ASaveReadsTheFileOnceAndCatchesAWriteAfterItsLookThatTheStampDoesNotShow)
 {
     const struct
     {
         const char* name;
         int theirs; // 0: none, 1: same size, 2: longer
-    } cases[] = {{"unchanged", 0}, {"rewritten in place, Yes", 1}, {"grown, Yes", 2}};
+        int reads;
+    } cases[] = {{"unchanged", 0, 1}, {"rewritten in place, Yes", 1, 2}, {"grown, Yes", 2, 2}};
     for (const auto& c : cases) {
         for (const bool plain : {false, true}) {
             SCOPED_TRACE(c.name);
@@ -2025,7 +2139,7 @@ TEST_F(DataAccessTest, ASaveReadsTheFileOnceAndCatchesAWriteAfterItsLookThatTheS
             EXPECT_TRUE(h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask));
             EXPECT_TRUE(written);
             EXPECT_EQ(PromptsOf(box).size(), c.theirs == 0 ? 0 : 1);
-            EXPECT_EQ(reads, 1);
+            EXPECT_EQ(reads, c.reads);
         }
     }
 
@@ -2060,8 +2174,180 @@ TEST_F(DataAccessTest, ASaveReadsTheFileOnceAndCatchesAWriteAfterItsLookThatTheS
     EXPECT_TRUE(wrote);
     EXPECT_FALSE(written);
     EXPECT_EQ(PromptsOf(box), QStringList{clsDataAccess::OverOtherVersionText(file)});
+    EXPECT_TRUE(PromptsOf(box).value(0).startsWith(
+        QLatin1Char('\'') + file
+        + QStringLiteral("' は、開いた後か最後に保存した後でほかのプログラムによって変更されています。\n\n"
+                         "上書き保存すると、ほかのプログラムが保存した内容は、この文書の内容で置き換えられます。")));
     EXPECT_EQ(theirs, fileBytes(file));
     EXPECT_TRUE(h->Modified());
+}
+
+// Another program that writes a file through a shared memory mapping.
+class SharedMapping
+{
+public:
+    explicit SharedMapping(const QString& File)
+    {
+        m_fd = ::open(QFile::encodeName(File).constData(), O_RDWR | O_CLOEXEC);
+        struct stat st;
+        if (m_fd >= 0 && ::fstat(m_fd, &st) == 0 && st.st_size > 0) {
+            m_size = qsizetype(st.st_size);
+            void* at = ::mmap(nullptr, size_t(m_size), PROT_READ | PROT_WRITE, MAP_SHARED, m_fd, 0);
+            m_bytes = at == MAP_FAILED ? nullptr : static_cast<char*>(at);
+        }
+    }
+    ~SharedMapping()
+    {
+        if (m_bytes)
+            ::munmap(m_bytes, size_t(m_size));
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    SharedMapping(const SharedMapping&) = delete;
+    SharedMapping& operator=(const SharedMapping&) = delete;
+    bool Mapped() const { return m_bytes != nullptr; }
+    // Its last byte, written through the mapping.
+    void FlipLastByte(char With) { m_bytes[m_size - 1] = char(m_bytes[m_size - 1] ^ With); }
+
+private:
+    int m_fd = -1;
+    qsizetype m_size = 0;
+    char* m_bytes = nullptr;
+};
+
+// A message-box service that runs a step as each message shows, then has
+// the service before it answer.
+class ActingMessageBox final : public MessageBoxService
+{
+public:
+    explicit ActingMessageBox(std::function<void(int Shown)> Act)
+        : m_act(std::move(Act)), m_previous(&MessageBoxService::Current())
+    {
+        MessageBoxService::SetCurrent(this);
+    }
+    ~ActingMessageBox() override { MessageBoxService::SetCurrent(m_previous); }
+    Result Show(const QString& Prompt, int Style, const QString& Title) override
+    {
+        m_act(++m_shown);
+        return m_previous->Show(Prompt, Style, Title);
+    }
+
+private:
+    std::function<void(int)> m_act;
+    MessageBoxService* m_previous;
+    int m_shown = 0;
+};
+
+// Another program writes the open document through a shared memory mapping
+// while the save packs it: on tmpfs (a fresh mapping) and in the test's own
+// folder with the page made dirty before the document was opened, where
+// neither the file's times nor the kernel's events tell such a write. The
+// save's one look, once its new file is whole, reads the bytes: it asks, and
+// No keeps that program's byte and the edits open. Yes writes the edits over
+// it, but only once the file still holds the version asked about: a byte
+// written through the mapping while the question waits is asked about again.
+TEST_F(DataAccessTest, AWriteThroughAnotherProgramsMemoryMappingDuringTheSaveIsAskedAbout)
+{
+    const QString question = QStringLiteral(" は、開いた後か最後に保存した後でほかのプログラムによって変更されています。");
+    QTemporaryDir shm(QStringLiteral("/dev/shm/kel-mapped-XXXXXX"));
+    struct statfs fs;
+    const bool tmpfs = shm.isValid() && ::statfs(QFile::encodeName(shm.path()).constData(), &fs) == 0
+                       && static_cast<unsigned long>(fs.f_type) == 0x01021994UL;
+    struct Case
+    {
+        const char* name;
+        QString folder;
+        bool dirtyFirst;
+    };
+    QList<Case> cases{{"the test's folder, its page dirty before the open", dir.path(), true}};
+    if (tmpfs)
+        cases.append({"tmpfs", shm.path(), false});
+    else
+        std::cout << "[ note ] /dev/shm is no tmpfs here: the case of a fresh mapping on tmpfs is left out\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = c.folder + QStringLiteral("/mapped.qvkel");
+        QFile::remove(file);
+        ASSERT_TRUE(QFile::copy(savedDocument(QStringLiteral("mapped source.qvkel")), file));
+        SharedMapping theirs(file);
+        ASSERT_TRUE(theirs.Mapped()) << std::strerror(errno);
+        if (c.dirtyFirst)
+            theirs.FlipLastByte(0); // the same byte: the page is dirty from now on
+        auto h = openEdited(file);
+        const QByteArray before = fileBytes(file);
+
+        bool wrote = false;
+        ProbingProgressBar probe([&] {
+            if (!std::exchange(wrote, true))
+                theirs.FlipLastByte(0x5a);
+        });
+        h->SetProgressBar(&probe);
+        {
+            ScriptedMessageBox box;
+            box.Answer({MessageBoxService::No});
+            bool written = true;
+            EXPECT_FALSE(h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask));
+            EXPECT_TRUE(wrote);
+            EXPECT_FALSE(written);
+            ASSERT_EQ(PromptsOf(box).size(), 1);
+            EXPECT_TRUE(PromptsOf(box).first().startsWith(QLatin1Char('\'') + file + QLatin1Char('\'') + question))
+                << PromptsOf(box).first().toStdString();
+            QByteArray expected = before;
+            expected[expected.size() - 1] = char(expected.back() ^ 0x5a);
+            EXPECT_EQ(fileBytes(file), expected);
+            EXPECT_TRUE(h->Modified());
+        }
+        h->SetProgressBar(nullptr);
+
+        // Yes, after a write while the question waits: asked again; Yes.
+        theirs.FlipLastByte(0x0f);
+        ScriptedMessageBox box;
+        box.Answer({MessageBoxService::Yes, MessageBoxService::Yes});
+        const ActingMessageBox during([&](int Shown) {
+            if (Shown == 1)
+                theirs.FlipLastByte(0x30);
+        });
+        bool written = false;
+        EXPECT_TRUE(h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask));
+        EXPECT_TRUE(written);
+        EXPECT_EQ(PromptsOf(box).size(), 2);
+        EXPECT_FALSE(h->Modified());
+        h.reset();
+        auto again = handle(false, kDocumentApp);
+        ASSERT_TRUE(again->FileOpen(file, false, true));
+        table.SetIndex(QStringLiteral("Main"));
+        table.Seek(QStringLiteral("="), 5);
+        EXPECT_FALSE(table.NoMatch());
+    }
+}
+
+// The version a save gives holds the digest of the bytes it wrote, also
+// when that digest, taken on a thread of its own, comes after the write:
+// the save waits for it (a version without it would be known by its stamp
+// alone at the next save).
+TEST_F(DataAccessTest, TheVersionASaveGivesHoldsTheDigestOfTheBytesWrittenWhenItComesLate)
+{
+    const QByteArray contents = QByteArray(100000, 'k') + "late";
+    const FileReadSeam seam([](FileReadSeam::Moment When, const QString&) {
+        if (When == FileReadSeam::Moment::WrittenBytes)
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    });
+    for (const bool copied : {false, true}) {
+        SCOPED_TRACE(copied ? "copied" : "written");
+        const QString file = path(copied ? QStringLiteral("copied.bin") : QStringLiteral("written.bin"));
+        std::optional<FileVersion> version;
+        if (copied) {
+            writeBytes(path(QStringLiteral("source.bin")), contents);
+            EXPECT_TRUE(modDataAccess::CopyFileReplacing(path(QStringLiteral("source.bin")), file, nullptr, &version));
+        } else {
+            EXPECT_TRUE(modDataAccess::WriteFileReplacing(file, contents, nullptr, &version));
+        }
+        ASSERT_TRUE(version);
+        EXPECT_EQ(version->digest, FileVersion::DigestOf(contents));
+        const std::optional<FileVersion> now = FileVersion::Of(file);
+        ASSERT_TRUE(now);
+        EXPECT_TRUE(version->SameStamp(*now));
+    }
 }
 
 // A document whose bytes this process may not read (made write-only by
@@ -2078,7 +2364,12 @@ TEST_F(DataAccessTest, AFileThatCannotBeReadIsAskedAboutOnceWithWhyItCannotBeTol
     ASSERT_EQ(0, ::chmod(name.constData(), 0200));
     const FileReadSeam seam({}, {}, [&](const QString& Path) { return QFileInfo(Path) == QFileInfo(file); });
     const QString question = clsDataAccess::OverOtherVersionText(file, true);
-    EXPECT_NE(question, clsDataAccess::OverOtherVersionText(file));
+    // The question says why it cannot tell, and asks.
+    EXPECT_TRUE(question.startsWith(QLatin1Char('\'') + file
+                                    + QStringLiteral("' は読み取りが許可されていないため、開いた後か最後に保存した後で"
+                                                     "ほかのプログラムによって変更されたかどうかを確かめられません。")))
+        << question.toStdString();
+    EXPECT_TRUE(question.endsWith(QStringLiteral("上書き保存しますか?"))) << question.toStdString();
     ScriptedMessageBox box;
     box.Answer({MessageBoxService::Yes});
     bool written = false;
@@ -2112,7 +2403,10 @@ TEST_F(DataAccessTest, AFileThatCannotBeReadIsAskedAboutOnceWithWhyItCannotBeTol
     EXPECT_EQ(PromptsOf(box), (QStringList{question, question}));
     // A save that asks no one (the per-user data's) is refused with why.
     EXPECT_FALSE(h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Refuse));
-    EXPECT_EQ(PromptsOf(box).value(2), modDataAccess::UnreadableFileText(file));
+    EXPECT_EQ(PromptsOf(box).value(2),
+              QLatin1Char('\'') + file
+                  + QStringLiteral("' は読み取りが許可されていないため、開いた後か最後に保存した後でほかのプログラムによって"
+                                   "変更されたかどうかを確かめられません。保存できません。"));
     ASSERT_EQ(0, ::chmod(name.constData(), 0600));
     EXPECT_EQ(theirs, fileBytes(file));
 }
