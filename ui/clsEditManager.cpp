@@ -325,7 +325,7 @@ void clsEditManager::TermClass()
     }
     msbcBefore = nullptr;
     msbcAfter = nullptr;
-    ForgetDisabledGridClick();
+    ForgetDisabledGridClick(false);
     m_owner = nullptr;
     SetActiveEditFlexGrid(nullptr);
     for (const auto& wrapper : m_grids)
@@ -523,10 +523,6 @@ bool clsEditManager::msbcAfter_Message(QObject* Window, QEvent* Event)
             // greyed, a read-only box or a button, gets the key).
             if (key->matches(QKeySequence::Paste) && PasteMeantForDisabledGrid())
                 return true;
-            // Any other key but a modifier held for the next: the user is
-            // at the control again.
-            if (!isModifierKey(key->key()))
-                ForgetDisabledGridClick();
         }
         if (QLineEdit* box = TextBoxOf(window)) {
             if (const auto state = m_textBoxes.value(box))
@@ -572,27 +568,46 @@ bool clsEditManager::msbcAfter_Message(QObject* Window, QEvent* Event)
 
 void clsEditManager::RememberDisabledGridClick(clsEditFlexGrid* Grid)
 {
+    ForgetDisabledGridClick(false);
     m_disabledGridClicked = Grid;
     m_disabledGridClickFocus = QApplication::focusWidget();
     // A press on another control may stop at a part of it the hooks do not
-    // watch (a grid's viewport or header): the application sees them all.
+    // watch (a grid's viewport or header), and a key may go to a frame no
+    // hook watches: the application sees them all.
     QCoreApplication::instance()->installEventFilter(this);
+    // The grid gone (its page closed), nothing is left to watch for.
+    auto gone = [this] { ForgetDisabledGridClick(false); };
+    m_disabledGridClickConnections.append(connect(Grid, &QObject::destroyed, this, gone));
+    if (FlexGrid* grid = Grid->FlexGrid())
+        m_disabledGridClickConnections.append(connect(grid, &QObject::destroyed, this, gone));
+    EditMenuRefresh();
 }
 
-void clsEditManager::ForgetDisabledGridClick()
+void clsEditManager::ForgetDisabledGridClick(bool RefreshMenu)
 {
+    const bool remembered = m_disabledGridClicked || !m_disabledGridClickConnections.isEmpty();
     if (QCoreApplication* app = QCoreApplication::instance())
         app->removeEventFilter(this);
+    for (const QMetaObject::Connection& c : std::as_const(m_disabledGridClickConnections))
+        disconnect(c);
+    m_disabledGridClickConnections.clear();
     m_disabledGridClicked = nullptr;
     m_disabledGridClickFocus = nullptr;
+    if (remembered && RefreshMenu)
+        EditMenuRefresh();
+}
+
+bool clsEditManager::DisabledGridClickHolds() const
+{
+    const FlexGrid* grid = m_disabledGridClicked ? m_disabledGridClicked->FlexGrid() : nullptr;
+    return grid && !grid->isEnabled() && grid->isVisible() && QApplication::focusWidget() == m_disabledGridClickFocus;
 }
 
 bool clsEditManager::PasteMeantForDisabledGrid()
 {
-    const FlexGrid* grid = m_disabledGridClicked ? m_disabledGridClicked->FlexGrid() : nullptr;
     // The grid opened or gone meanwhile, or the focus moved where no hook
     // saw it: the paste is the focused control's.
-    if (!grid || grid->isEnabled() || !grid->isVisible() || QApplication::focusWidget() != m_disabledGridClickFocus) {
+    if (!DisabledGridClickHolds()) {
         ForgetDisabledGridClick();
         return false;
     }
@@ -602,12 +617,22 @@ bool clsEditManager::PasteMeantForDisabledGrid()
 
 bool clsEditManager::eventFilter(QObject* Watched, QEvent* Event)
 {
-    if (Event->type() != QEvent::MouseButtonPress || !m_disabledGridClicked)
+    const QEvent::Type type = Event->type();
+    if ((type != QEvent::MouseButtonPress && type != QEvent::KeyPress) || !m_disabledGridClicked)
         return false;
     auto* widget = qobject_cast<QWidget*>(Watched);
     QWidget* owner = m_owner;
     if (!widget || !owner || (widget != owner && !owner->isAncestorOf(widget)))
         return false;
+    if (type == QEvent::KeyPress) {
+        // Any key but the paste key and a modifier held for the next: the
+        // user is at the control again. The paste key is the hooks' and the
+        // Edit menu's.
+        const auto* key = static_cast<QKeyEvent*>(Event);
+        if (!key->matches(QKeySequence::Paste) && !isModifierKey(key->key()))
+            ForgetDisabledGridClick();
+        return false;
+    }
     // The press is seen again by every control it goes on to (the disabled
     // grid's own press goes on to the frames that hold it): only one that
     // lands outside the grid is a click elsewhere.
@@ -1043,6 +1068,10 @@ void clsEditManager::StateRefresh()
         m_enabled[Modify] = w.ModifyEnabled();
         m_captions[Modify] = QStringLiteral("セルの編集(&M)");
     }
+    // The paste after a click on a disabled grid is the grid's (it says why
+    // the grid takes nothing), wherever the focus stayed.
+    if (DisabledGridClickHolds())
+        m_enabled[Paste] = clipboardHasText();
 }
 
 // ====================================================== edit commands

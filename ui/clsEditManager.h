@@ -316,7 +316,8 @@ signals:
 
 protected:
     // While a disabled grid's click is remembered: a mouse press anywhere
-    // else in the window forgets it.
+    // else in the window, or a key other than the paste key wherever the
+    // focus is, forgets it.
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -376,16 +377,25 @@ private:
     // disabled control takes none): a paste then is meant for the grid,
     // never for the control the user is not looking at (a text box, another
     // grid, a button), pastes nothing, and says why the grid took nothing,
-    // by the key and the Edit menu alike. Forgotten once the
-    // user is at a control again: a mouse press elsewhere in the window
-    // (seen by the manager's application-wide filter, installed only while
-    // a click is remembered, since a press on another grid's cells stops at
-    // its viewport), the focus moving to another control, a key other than
-    // the paste key.
+    // by the key and the Edit menu alike; the Edit menu offers that paste
+    // even where the focus is on no control (the click closed a cell editor
+    // elsewhere and the focus went to a frame around the grid). Forgotten
+    // once the user is at a control again: a mouse press elsewhere in the
+    // window (seen by the manager's application-wide filter, installed only
+    // while a click is remembered, since a press on another grid's cells
+    // stops at its viewport), the focus moving to another control, a key
+    // other than the paste key. Forgotten as well, and the filter removed,
+    // when the grid goes.
     QPointer<clsEditFlexGrid> m_disabledGridClicked;
     QPointer<QWidget> m_disabledGridClickFocus;
+    QList<QMetaObject::Connection> m_disabledGridClickConnections;
     void RememberDisabledGridClick(clsEditFlexGrid* Grid);
-    void ForgetDisabledGridClick();
+    // RefreshMenu: the Edit menu is brought up to date when a click was
+    // remembered (not while the window or the grid is going).
+    void ForgetDisabledGridClick(bool RefreshMenu = true);
+    // Whether the disabled grid last clicked is still where the user is: it
+    // is still shown and disabled, and the focus is where the click left it.
+    bool DisabledGridClickHolds() const;
     // True, and the status bar says why the grid took nothing, when a paste
     // now is the one meant for the disabled grid last clicked.
     bool PasteMeantForDisabledGrid();

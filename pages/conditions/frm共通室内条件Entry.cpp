@@ -24,6 +24,12 @@ void frm共通室内条件::ConnectEntryEvents()
     Wrapper(fgList)->setPasteItemRule([this](int Row) { return GetRowID(Row) != 0; },
                                       QStringLiteral("共通室内条件名がないため"));
     for (FlexGrid* g : ConditionGrids) {
+        // The conditions are disabled only while the list's current row
+        // holds no template, one that its name has not made yet
+        // (ShowPageItem): a paste onto them says so, as one onto that row's
+        // locked cells does.
+        if (clsEditFlexGrid* w = Wrapper(g))
+            w->setDisabledPasteReason(QStringLiteral("共通室内条件名がないため"));
         connect(g, &FlexGrid::CellChanged, this, [this, g](int r, int c) { PageCellChanged(g, r, c); });
         connect(g, &FlexGrid::ChangeEdit, this, [this, g] { ChoiceEditChanged(g); });
     }

@@ -459,6 +459,10 @@ void frm屋内データ::ConnectEvents()
     // makes itself pass under the grid's event lock).
     connect(list, &FlexGrid::CellChanged, this, [this](int row, int col) { ListCellEdited(row, col); });
     FlexGrid* rates = fgIndoorHeatScheduleData;
+    // The rates are disabled only while the list's current row holds no
+    // schedule, one that its name has not made yet (ShowSchedule).
+    if (clsEditFlexGrid* w = Wrapper(rates))
+        w->setDisabledPasteReason(U("室内発熱スケジュール名がないため"));
     connect(rates, &FlexGrid::CellChanged, this, [this](int row, int col) { RateCellEdited(row, col); });
     connect(rates, &FlexGrid::GotFocus, this, [this] { DrawScheduleChart(m_shown, fgIndoorHeatScheduleData->Row()); });
     connect(rates, &FlexGrid::LostFocus, this, [this] { DrawScheduleChart(m_shown, -1); });

@@ -207,6 +207,13 @@ void frm室登録::ConnectEvents()
     // A row of the list holds a room once its name made one: a line of a
     // paste that leaves its row without one is taken back and named.
     Wrapper(fgList)->setPasteItemRule([this](int Row) { return GetRowID(Row) != 0; }, NamelessReason());
+    // The room's tabs are disabled only while the list's current row holds
+    // no room, one that its name has not made yet (ShowCurrentRoom): a paste
+    // onto their grids says so, as one onto that row's locked cells does.
+    for (QWidget* tab : fraPageRoom)
+        for (FlexGrid* g : tab->findChildren<FlexGrid*>())
+            if (clsEditFlexGrid* w = Wrapper(g))
+                w->setDisabledPasteReason(NamelessReason());
     connect(fgRoomNames, &FlexGrid::CellChanged, this, [this](int r, int c) { NamesCellChanged(r, c); });
     for (FlexGrid* g : {fgList, fgRoomNames}) {
         connect(g, &FlexGrid::StartEdit, this, [this, g](int r, int c, bool&) { SpaceExpressionEditStarted(g, r, c); });

@@ -6,6 +6,7 @@
 #include "pages/GridPasteKeys.h"
 #include "platform/widgets/SubClassControl.h"
 #include "support/UserEntry.h"
+#include "support/WindowClick.h"
 #include "platform/ScriptedMessageBox.h"
 #include "ui/EntryRuling.h"
 
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -919,6 +921,104 @@ TEST_F(EditManager, InputMethodStatusReachesTheWrapperOnlyWhileAnEditorIsOpen)
     clsEditManager::ImeNotifyEvent off(false);
     QCoreApplication::sendEvent(editor, &off);
     EXPECT_FALSE(a->ImeOpen());
+}
+
+// After a click on a disabled grid the paste says why that grid took
+// nothing, until the user is at a control again: a key other than the paste
+// key, a click on the control that kept the focus, the focus moved away and
+// back by Tab. Then Ctrl+V pastes into the focused control.
+TEST_F(EditManager, TheUserBackAtAControlAfterAClickOnADisabledGridPastesThere)
+{
+    QStringList notices;
+    QObject::connect(&manager, &clsEditManager::EntryNoticeChanged, [&](const QString& m) { notices << m; });
+    PasteShortcut paste(&form, &manager);
+    const QString word = QStringLiteral("この表は今は入力できないため、貼り付けていません。");
+    auto center = [](FlexGrid* g, int row, int col) { return g->visualRect(g->model()->index(row, col)).center(); };
+    const struct {
+        const char* why;
+        QWidget* focus;
+        std::function<void()> back;
+        std::function<QString()> shown; // where the paste is to land
+    } cases[] = {
+        {"an arrow key in the grid that kept the focus", fgB, [&] { QTest::keyClick(fgB, Qt::Key_Right); },
+         [&] { return fgB->TextMatrix(1, 2); }},
+        {"a click on the grid that kept the focus", fgB,
+         [&] { WindowClick::Click(fgB->viewport(), center(fgB, 2, 1)); }, [&] { return fgB->TextMatrix(2, 1); }},
+        {"Tab away from the box and back", txtName,
+         [&] {
+             QTest::keyClick(txtName, Qt::Key_Tab);
+             ASSERT_EQ(QApplication::focusWidget(), txtNumber);
+             QTest::keyClick(txtNumber, Qt::Key_Backtab, Qt::ShiftModifier);
+             ASSERT_EQ(QApplication::focusWidget(), txtName);
+         },
+         [&] { return txtName->text(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        fgA->setEnabled(true);
+        fgB->Select(1, 1);
+        txtName->clear();
+        focusBy(c.focus, Qt::OtherFocusReason);
+        fgA->setEnabled(false);
+        setClipboard(QStringLiteral("x"));
+        WindowClick::Click(fgA->viewport(), center(fgA, 2, 2));
+        ASSERT_EQ(QApplication::focusWidget(), c.focus);
+        notices.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(notices, QStringList{word}) << "the paste is the disabled grid's";
+        ASSERT_NE(c.shown(), QStringLiteral("x"));
+
+        c.back();
+        notices.clear();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_FALSE(notices.contains(word)) << notices.join(u'|').toStdString();
+        EXPECT_EQ(c.shown(), QStringLiteral("x"));
+    }
+}
+
+// The manager watches the whole application only while it remembers a
+// click on a disabled grid: the grid destroyed, it watches nothing more.
+TEST(EditManagerDisabledGrid, TheApplicationWideWatchGoesWithTheGridClicked)
+{
+    struct WatchCount : clsEditManager {
+        int seen = 0;
+        bool eventFilter(QObject* Watched, QEvent* Event) override
+        {
+            ++seen;
+            return clsEditManager::eventFilter(Watched, Event);
+        }
+    };
+    QWidget form;
+    form.resize(300, 300);
+    auto* layout = new QVBoxLayout(&form);
+    auto* box = new QLineEdit(&form);
+    auto* grid = new FlexGrid(&form);
+    layout->addWidget(box);
+    layout->addWidget(grid);
+    grid->setRows(4);
+    grid->setCols(3);
+    grid->setFixedRows(1);
+    grid->setFixedCols(1);
+    WatchCount manager;
+    manager.InitClass(&form);
+    form.show();
+    QApplication::setActiveWindow(&form);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    box->setFocus();
+    grid->setEnabled(false);
+    auto watched = [&] {
+        manager.seen = 0;
+        QEvent nothing(QEvent::User);
+        QCoreApplication::sendEvent(&form, &nothing);
+        return manager.seen > 0;
+    };
+    ASSERT_FALSE(watched());
+    WindowClick::Click(grid->viewport(), grid->visualRect(grid->model()->index(2, 1)).center());
+    ASSERT_TRUE(watched()) << "the click on the disabled grid is remembered";
+
+    delete grid;
+    EXPECT_FALSE(watched());
+    manager.TermClass();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "ConditionsTestDocument.h"
 #include "../CellEntry.h"
 #include "../GridPasteKeys.h"
+#include "support/WindowClick.h"
 #include "support/XKeys.h"
 
 #include "calc/AutumnSwitch.h"
@@ -885,3 +886,28 @@ TEST_F(CommonConditionsPage, DataUpdateCommitsAPendingEdit)
 }
 
 } // namespace
+
+// The conditions are greyed while the list's current row is its new row, no
+// template yet: Ctrl+V after a click on one of their grids says the row has
+// no name, as a paste onto that row's locked cells does, and enters nothing.
+TEST_F(CommonConditionsPage, APasteAfterAClickOnAGreyedConditionOfTheNewRowSaysItHasNoName)
+{
+    open();
+    ASSERT_NO_FATAL_FAILURE(showActive());
+    PasteShortcut paste(page.get(), doc.main.EditManager());
+    const int templates = doc.Commons().Count();
+    page->fgList->setFocus();
+    page->fgList->Select(row(templates + 1), page->fgList->FixedCols());
+    QApplication::processEvents();
+    FlexGrid* g = page->ConditionGrids[0];
+    ASSERT_TRUE(g->isVisible());
+    ASSERT_FALSE(g->isEnabled());
+    QGuiApplication::clipboard()->setText(T("25"));
+    const int r = g->FixedRows(), col = g->FixedCols();
+    WindowClick::Click(g->viewport(), g->visualRect(g->model()->index(r, col)).center());
+    const auto notices = doc.main.StatusMessages.size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(doc.main.StatusMessages.mid(notices), QStringList{T("共通室内条件名がないため、貼り付けていません。")});
+    EXPECT_EQ(g->TextMatrix(r, col), QString());
+    EXPECT_EQ(doc.Commons().Count(), templates);
+}

@@ -19,6 +19,7 @@
 #include "ui/clsEditManager.h"
 
 #include "../GridPasteKeys.h"
+#include "support/WindowClick.h"
 #include "support/UserEntry.h"
 #include "support/XKeys.h"
 
@@ -655,4 +656,34 @@ TEST(frm屋内データTest, TheNoteBoxTakesNoEntryByAnyRoute)
     ASSERT_TRUE(page.update());
     EXPECT_EQ(doc.schedules().ItemByIndex(1)->Note(), note);
     EXPECT_FALSE(doc.document().DataAccess().Modified());
+}
+
+// The rates are greyed while the list's current row is its new row, no
+// schedule yet: Ctrl+V after a click on them says the row has no name, and
+// enters nothing.
+TEST(frm屋内データTest, APasteAfterAClickOnTheGreyedRatesOfTheNewRowSaysItHasNoName)
+{
+    IndoorTestDocument doc;
+    Page page(doc);
+    page->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(page.page.get()));
+    page->SelectTab(3);
+    QApplication::processEvents();
+    PasteShortcut paste(page.page.get(), page->EditManager());
+    FlexGrid* list = page->fgIndoorHeatScheduleList;
+    const int blank = firstBlank(list);
+    ASSERT_GT(blank, 0);
+    list->setFocus();
+    list->Select(blank, 1);
+    QApplication::processEvents();
+    FlexGrid* rates = page->fgIndoorHeatScheduleData;
+    ASSERT_TRUE(rates->isVisible());
+    ASSERT_FALSE(rates->isEnabled());
+    QGuiApplication::clipboard()->setText(QStringLiteral("0.5"));
+    WindowClick::Click(rates->viewport(), rates->visualRect(rates->model()->index(2, 1)).center());
+    const qsizetype words = doc.main.StatusMessages.size();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(doc.main.StatusMessages.mid(words), QStringList{QString::fromUtf8("室内発熱スケジュール名がないため、貼り付けていません。")});
+    EXPECT_EQ(rates->TextMatrix(2, 1), QString());
+    EXPECT_EQ(list->TextMatrix(blank, 1), QString());
 }

@@ -5,6 +5,7 @@
 // pop-up menu, the defaults for new documents and the site map.
 #include "DesignPageFixture.h"
 #include "../GridPasteKeys.h"
+#include "support/WindowClick.h"
 
 #include "calc/AutumnSwitch.h"
 #include "calc/ProjectModel.h"
@@ -27,6 +28,7 @@
 #include "ui/clsPopupMenuItem.h"
 #include "ui/modHelp.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
@@ -39,6 +41,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
@@ -737,6 +741,98 @@ TEST_F(DesignPage, APasteAfterAClickOnADisabledGridGoesNowhereWhereverTheFocusSt
     }
 }
 
+// A click on a disabled grid as the user makes it (the application gives
+// the focus on it), where it leaves the focus on no control: a cell editor
+// open in another grid, which the click closes with its text entered, and
+// the disabled grid as the first click after its tab came up. Ctrl+V and
+// the Edit menu's paste, offered, then say why the disabled grid took
+// nothing, and nothing changes.
+TEST_F(DesignPage, APasteAfterARealClickOnADisabledGridSaysWhyWhereTheFocusWentToNoControl)
+{
+    using F = frm設計条件;
+    AutumnOn autumn;
+    const QString etdOff = S("この表は「実効温度差ETDを地域補正する」をオンにして入力するため、貼り付けていません。");
+    const QString dailyOnly = S("この表は「無次元化日変動率で計算」のときに入力するため、貼り付けていません。");
+    auto cellCenter = [](FlexGrid* g, int row, int col) { return g->visualRect(g->model()->index(row, col)).center(); };
+    const struct {
+        const char* why;
+        int tab;
+        // Readies the page by the user's steps before the click; true when
+        // a cell editor is left open in the ETD table.
+        std::function<bool(F&)> before;
+        FlexGrid* F::*disabled;
+        int row, col;
+        QString word;
+    } cases[] = {
+        {"a cell editor open in the ETD table", 3,
+         [&](F& p) {
+             messages.Answer({MessageBoxService::Yes});
+             p.cmdFamilyEdit[F::FamilyETD]->click();
+             p.fgETD->setFocus();
+             QApplication::processEvents();
+             p.fgETD->Select(2, 5);
+             UserEntry::TypeKeys(p.fgETD, S("7"));
+             return true;
+         },
+         &F::fgETDAreaRevise, 2, 2, etdOff},
+        {"the correction's grid as the first click on the ETD tab", 3, [](F&) { return false; }, &F::fgETDAreaRevise,
+         3, 3, etdOff},
+        {"the daily pattern as the first click under the hourly method", 0,
+         [](F& p) {
+             p.optAirTempCalcType[1]->click();
+             return false;
+         },
+         &F::fgDayPatternBase1, 2, 3, dailyOnly},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        // The page in the main window's MDI area, as the program shows it.
+        QMdiArea area;
+        area.resize(1100, 800);
+        frm設計条件& p = openPage(2);
+        QMdiSubWindow* sub = area.addSubWindow(&p);
+        sub->showMaximized();
+        area.show();
+        area.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+        area.setActiveSubWindow(sub);
+        if (p.chkETDAreaRevise->isChecked())
+            p.chkETDAreaRevise->click();
+        p.tabPageAreaData->setCurrentIndex(c.tab);
+        QApplication::processEvents();
+        PasteShortcut paste(&p, mainWindow.EditManager());
+        const bool editing = c.before(p);
+        FlexGrid* g = p.*c.disabled;
+        ASSERT_TRUE(g->isVisible());
+        ASSERT_FALSE(g->isEnabled());
+        QGuiApplication::clipboard()->setText(S("25"));
+        const QString cell = g->TextMatrix(c.row, c.col);
+        WindowClick::Click(g->viewport(), cellCenter(g, c.row, c.col));
+        if (editing) {
+            ASSERT_EQ(p.fgETD->TextMatrix(2, 5), S("7")) << "the click enters the open editor's text";
+        }
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        ASSERT_FALSE(qobject_cast<QLineEdit*>(focus) || qobject_cast<FlexGrid*>(focus) ||
+                     qobject_cast<QAbstractButton*>(focus))
+            << "the focus is on no control: " << focus->metaObject()->className();
+        const QString values = mainWindow.EditManager()->ControlValuesText(false);
+        EXPECT_TRUE(paste.Action().isEnabled()) << "the Edit menu offers the paste";
+        const auto notices = mainWindow.StatusMessages.size();
+        const auto boxes = messages.Messages().size();
+        QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(mainWindow.StatusMessages.mid(notices), QStringList{c.word});
+        EXPECT_EQ(g->TextMatrix(c.row, c.col), cell);
+        EXPECT_EQ(mainWindow.EditManager()->ControlValuesText(false), values);
+        EXPECT_EQ(messages.Messages().size(), boxes);
+        // The Edit menu's paste says the same.
+        EditCommandKey::Run(*mainWindow.EditManager(), EditCommandKey::Paste);
+        EXPECT_EQ(mainWindow.StatusMessages.mid(notices), (QStringList{c.word, c.word}));
+        EXPECT_EQ(mainWindow.EditManager()->ControlValuesText(false), values);
+        closePage();
+    }
+}
+
 // Ctrl+V onto a locked climate cell (the Edit menu's paste greyed): the
 // status bar says why the table takes nothing now, by the page's state, not
 // by the hour over the column; a cell its row locks keeps the column's word,
@@ -767,6 +863,8 @@ TEST_F(DesignPage, APasteOntoALockedClimateCellSaysWhyTheTableTakesNothing)
         {"a computed tangent", 2, 2, 3, &F::fgSunAngle, -1, S("この表は太陽位置から計算するため、貼り付けていません。")},
         {"the autumn row's daily maximum before 編集, which opens none of it", 0, 3, 3, &F::fgDayPatternBase1, -1,
          S("日最高はこの行では入力できないため、貼り付けていません。")},
+        {"the autumn row's pattern before 編集", 0, 3, 4, &F::fgDayPatternBase1, -1,
+         S("パターンはこの行では入力できないため、貼り付けていません。")},
         {"the autumn row's daily minimum after 編集", 0, 3, 2, &F::fgDayPatternBase1, F::FamilyAirTemp,
          S("日最低はこの行では入力できないため、貼り付けていません。")},
     };

@@ -6,6 +6,7 @@
 #include "RoomsTestDocument.h"
 #include "../CellEntry.h"
 #include "../GridPasteKeys.h"
+#include "support/WindowClick.h"
 #include "support/UserEntry.h"
 
 #include "calc/AutumnSwitch.h"
@@ -1644,3 +1645,43 @@ TEST_F(RoomsPage, ALineBreakOrBlanksPastedOntoOrIntoANameCellLeaveTheNameAsItWas
 }
 
 } // namespace
+
+// The room's tabs are greyed while the list's current row is its new row,
+// no room yet: Ctrl+V after a click on one of their grids says the row has
+// no name, as a paste onto that row's locked cells does, and enters nothing.
+TEST_F(RoomsPage, APasteAfterAClickOnAGreyedGridOfTheNewRowSaysItHasNoName)
+{
+    open();
+    showPage();
+    showWindow();
+    bindCopyAndPaste();
+    page->fgList->setFocus();
+    page->fgList->Select(row(1), P::ColName);
+    QApplication::processEvents();
+    ASSERT_EQ(page->GetRowRoom(row(1)), nullptr);
+    const struct {
+        const char* why;
+        int tab;
+        FlexGrid* grid;
+    } cases[] = {
+        {"the walls", 0, page->fgWallList},
+        {"the room's conditions", 1, page->ConditionGrids[0]},
+        {"the heat store", 2, page->fgRoomDirHeatStore},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        page->tabPageRoom->setCurrentIndex(c.tab);
+        QApplication::processEvents();
+        FlexGrid* g = c.grid;
+        ASSERT_TRUE(g->isVisible());
+        ASSERT_FALSE(g->isEnabled());
+        QGuiApplication::clipboard()->setText(T("25"));
+        const int r = g->FixedRows(), col = g->FixedCols();
+        WindowClick::Click(g->viewport(), g->visualRect(g->model()->index(r, col)).center());
+        const auto notices = doc.main.StatusMessages.size();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(doc.main.StatusMessages.mid(notices), QStringList{T("室名がないため、貼り付けていません。")});
+        EXPECT_EQ(g->TextMatrix(r, col), QString());
+        EXPECT_EQ(doc.Rooms().Count(), 0);
+    }
+}
