@@ -333,7 +333,12 @@ QString clsFileOperation::ReadOnlySaveText(const QString& FileName)
 {
     QString why;
     QString now;
-    if (const qint64 holder = OtherInstanceHolding(FileName))
+    // A file that may only be appended to is written over by no one, even
+    // once every other opener (another Kel window that opened it read-only
+    // as well) has let it go: that alone is the cause.
+    if (FileShareLock::IsAppendOnly(FileName))
+        why = QStringLiteral("このファイルには追記だけが許可されていて上書きできないため");
+    else if (const qint64 holder = OtherInstanceHolding(FileName))
         why = QStringLiteral("別の Kel のウィンドウ (プロセス ID %1) がこのファイルを開いているため").arg(holder);
     else if (FileShareLock::IsReadOnlyFile(FileName))
         why = QStringLiteral("このファイルへの書き込みが許可されていないため");

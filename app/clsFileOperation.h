@@ -112,9 +112,10 @@ public:
     // preferably the one that holds it as its writer; 0 when none is seen.
     static qint64 OtherInstanceHolding(const QString& FileName);
     // The refusal to save a document opened read-only over its own file,
-    // with the reason as it stands now (the other Kel window that holds the
-    // file, by its process id; the file's permissions; another program) and
-    // the way to keep the changes (名前を付けて保存).
+    // with the reason as it stands now (the file's append-only attribute;
+    // the other Kel window that holds the file, by its process id; the
+    // file's permissions; another program) and the way to keep the changes
+    // (名前を付けて保存).
     static QString ReadOnlySaveText(const QString& FileName);
 
     std::function<void(const QString&)> FileOpenAfter;
