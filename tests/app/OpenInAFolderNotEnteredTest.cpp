@@ -60,7 +60,8 @@ TEST(OpenInAFolderNotEntered, SaysTheFolderMayNotBeOpenedNotThatTheDocumentIsMis
         GTEST_SKIP() << "the test runs as root, whom the folder's permissions do not refuse, and cannot become user "
                      << kOtherUser << " here";
     EXPECT_EQ(failure, int(clsDataAccess::Failure::NotPermitted)) << said.toStdString();
-    EXPECT_EQ(said, QLatin1Char('\'') + file + QStringLiteral("' のフォルダーを開く権限がないため、開けません。"));
+    EXPECT_EQ(said.toStdString(),
+              (QLatin1Char('\'') + file + QStringLiteral("' のフォルダーを開く権限がないため、開けません。")).toStdString());
 }
 
 } // namespace

@@ -111,9 +111,11 @@ TEST_F(SaveKeepsWhatItCanTest, AnAttributeNotKeptIsNamedInTheLog)
     const QString logged = writeOver(file, skip);
     if (!skip.isEmpty())
         GTEST_SKIP() << skip.toStdString();
-    EXPECT_EQ(logged, QLatin1Char('\'') + file
-                          + QStringLiteral("' の拡張属性のうち、保存した新しいファイルに引き継げなかったもの: user.kel.note (")
-                          + errorText(EACCES) + QLatin1Char(')'));
+    EXPECT_EQ(logged.toStdString(),
+              (QLatin1Char('\'') + file
+               + QStringLiteral("' の拡張属性のうち、保存した新しいファイルに引き継げなかったもの: user.kel.note (")
+               + errorText(EACCES) + QLatin1Char(')'))
+                  .toStdString());
     ASSERT_EQ(::chmod(name.constData(), 0600), 0);
     EXPECT_EQ(fileBytes(file), kNewContents);
 }
@@ -144,9 +146,11 @@ TEST_F(SaveKeepsWhatItCanTest, AnOwnerNotKeptIsNamedInTheLog)
         const QString logged = writeOver(file, skip);
         if (!skip.isEmpty())
             GTEST_SKIP() << skip.toStdString();
-        EXPECT_EQ(logged, QLatin1Char('\'') + file + QStringLiteral("' の") + QString::fromUtf8(c.notKept)
-                              + QStringLiteral("は、保存した新しいファイルに引き継げませんでした (") + errorText(EPERM)
-                              + QStringLiteral(")。"));
+        EXPECT_EQ(logged.toStdString(),
+                  (QLatin1Char('\'') + file + QStringLiteral("' の") + QString::fromUtf8(c.notKept)
+                   + QStringLiteral("は、保存した新しいファイルに引き継げませんでした (") + errorText(EPERM)
+                   + QStringLiteral(")。"))
+                      .toStdString());
         EXPECT_EQ(fileBytes(file), kNewContents);
     }
 }

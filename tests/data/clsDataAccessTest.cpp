@@ -2153,7 +2153,7 @@ TEST_F(DataAccessTest, AnUnreadableDocumentLacksTheRightAndAKernelFileIsNoDocume
                         unsigned(kOtherUser));
         } else {
             EXPECT_EQ(kind, int(clsDataAccess::Failure::NotPermitted)) << said.toStdString();
-            EXPECT_EQ(said, noRight);
+            EXPECT_EQ(said.toStdString(), noRight.toStdString());
         }
         EXPECT_TRUE(workingCopies().isEmpty()) << workingCopies().join(QLatin1Char(' ')).toStdString();
     }
