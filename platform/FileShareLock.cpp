@@ -207,7 +207,8 @@ bool FileShareLock::IsReadOnlyFile(const QString& path)
     if (name.isEmpty() || ::stat(name.constData(), &st) != 0)
         return false;
     // The permission check of access() refuses an immutable file, but lets
-    // an append-only one pass, which no write open of this class can open.
+    // an append-only one pass, which the system opens only to append to:
+    // no write open of this class gets it.
     return !(st.st_mode & S_IWUSR) || ::access(name.constData(), W_OK) != 0 || IsAppendOnly(path);
 }
 
