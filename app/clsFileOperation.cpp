@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cerrno>
 #include <cstdlib>
 #include <optional>
 #include <dirent.h>
@@ -122,6 +123,16 @@ bool clsFileOperation::FileOpen(const QString& FileName, const QString& WorkFile
     // file found here that is gone when the open reads it is being replaced
     // by another program and is waited for; one missing here is not there.
     std::optional<HeldFileWait> budget(std::in_place);
+    // A file in a folder the user may not enter (it, or one above it, lacks
+    // the right to be searched) cannot even be looked at: it may well be
+    // there, and no wait lets the open in. Said at once as what stops it.
+    if (struct stat st; ::stat(QFile::encodeName(FileName).constData(), &st) != 0 && errno == EACCES) {
+        budget.reset();
+        m_lastOpenFailure = clsDataAccess::Failure::NotPermitted;
+        MsgBox(QLatin1Char('\'') + FileName + QStringLiteral("' のフォルダーを開く権限がないため、開けません。"),
+               MessageBoxService::Critical);
+        return false;
+    }
     // A folder, a named pipe or a device (a link to one) stands at the path
     // for good: said at once as what it is, not waited for as a file that
     // is missing for a moment.
@@ -333,7 +344,12 @@ QString clsFileOperation::ReadOnlySaveText(const QString& FileName)
 {
     QString why;
     QString now;
-    if (const qint64 holder = OtherInstanceHolding(FileName))
+    // A file that may only be appended to is written over by no one, even
+    // once every other opener (another Kel window that opened it read-only
+    // as well) has let it go: that alone is the cause.
+    if (FileShareLock::IsAppendOnly(FileName))
+        why = QStringLiteral("このファイルには追記だけが許可されていて上書きできないため");
+    else if (const qint64 holder = OtherInstanceHolding(FileName))
         why = QStringLiteral("別の Kel のウィンドウ (プロセス ID %1) がこのファイルを開いているため").arg(holder);
     else if (FileShareLock::IsReadOnlyFile(FileName))
         why = QStringLiteral("このファイルへの書き込みが許可されていないため");

@@ -38,7 +38,9 @@
 // ProgressBerHide.
 //
 // Messages: a missing file "'<path>' が見つかりません。" (error icon), said
-// after a few rounds of looking again; a folder, named pipe or device at the
+// after a few rounds of looking again; a file in a folder the user may not
+// enter "'<path>' のフォルダーを開く権限がないため、開けません。" (error icon)
+// at once, as it may well be there; a folder, named pipe or device at the
 // path at once as what it is (RegularFile::NotRegularKindText); the
 // save question "'<name>' の内容が変更されています。\n\n変更を保存しますか?"
 // (Yes/No/Cancel, warning icon, Yes default); a save of a document opened
@@ -112,9 +114,10 @@ public:
     // preferably the one that holds it as its writer; 0 when none is seen.
     static qint64 OtherInstanceHolding(const QString& FileName);
     // The refusal to save a document opened read-only over its own file,
-    // with the reason as it stands now (the other Kel window that holds the
-    // file, by its process id; the file's permissions; another program) and
-    // the way to keep the changes (名前を付けて保存).
+    // with the reason as it stands now (the file's append-only attribute;
+    // the other Kel window that holds the file, by its process id; the
+    // file's permissions; another program) and the way to keep the changes
+    // (名前を付けて保存).
     static QString ReadOnlySaveText(const QString& FileName);
 
     std::function<void(const QString&)> FileOpenAfter;

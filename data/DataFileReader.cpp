@@ -47,11 +47,15 @@ const char* DataFileReader::Take(qint64 n)
 {
     if (n < 0 || n > size_ - pos_)
         Damaged();
-    const char* p = data_ + pos_;
+    // In memory the bytes are data_'s; from a file (data_ null) they are
+    // the window's.
+    const char* p;
     if (fd_ >= 0) {
         if (pos_ < windowAt_ || pos_ + n > windowAt_ + window_.size())
             Fill(n);
         p = window_.constData() + (pos_ - windowAt_);
+    } else {
+        p = data_ + pos_;
     }
     pos_ += n;
     return p;

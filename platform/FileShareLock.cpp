@@ -206,7 +206,21 @@ bool FileShareLock::IsReadOnlyFile(const QString& path)
     struct stat st;
     if (name.isEmpty() || ::stat(name.constData(), &st) != 0)
         return false;
-    return !(st.st_mode & S_IWUSR) || ::access(name.constData(), W_OK) != 0;
+    // The permission check of access() refuses an immutable file, but lets
+    // an append-only one pass, which the system opens only to append to:
+    // no write open of this class gets it.
+    return !(st.st_mode & S_IWUSR) || ::access(name.constData(), W_OK) != 0 || IsAppendOnly(path);
+}
+
+bool FileShareLock::IsAppendOnly(const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // statx tells the file's attributes without opening it (an open would
+    // need the right to read it).
+    struct statx st;
+    if (name.isEmpty() || ::statx(AT_FDCWD, name.constData(), 0, STATX_BASIC_STATS, &st) != 0)
+        return false;
+    return (st.stx_attributes_mask & STATX_ATTR_APPEND) && (st.stx_attributes & STATX_ATTR_APPEND);
 }
 
 bool FileShareLock::LockRange(int fd, short type, qint64 start, qint64 length)

@@ -74,8 +74,15 @@ public:
     // such lock; OpenWriteDenyWrite does, for the moment of a write.
     static bool IsHeldForWriting(const QString& path);
     // Whether the file exists and is read-only: it lacks the owner's write
-    // permission, or the file system does not let this process write it.
+    // permission, or the file system does not let this process write it
+    // over (its rights, the immutable attribute, or the append-only one:
+    // IsAppendOnly).
     static bool IsReadOnlyFile(const QString& path);
+    // Whether the file exists and carries the append-only attribute
+    // (chattr +a): bytes may be added at its end, but it can be neither
+    // written over, nor replaced or removed, by anyone, the superuser
+    // included.
+    static bool IsAppendOnly(const QString& path);
 
     // Takes (F_RDLCK, F_WRLCK) or releases (F_UNLCK) a lock of the open file
     // description fd on length bytes from start (0: to the end of any file),

@@ -20,6 +20,7 @@
 #include "ui/clsEditManager.h"
 #include "ui/modHelp.h"
 #include "platform/FileShareLock.h"
+#include "support/AppendOnlyFlag.h"
 #include "support/TestChild.h"
 
 #include <QDialog>
@@ -635,6 +636,53 @@ TEST_F(MainWindowTest, SavingADocumentOpenedReadOnlySaysWhyAndTheWayOut)
         EXPECT_FALSE(document()->DataAccess().Modified());
         EXPECT_FALSE(w.windowTitle().contains(QStringLiteral("読み取り専用")));
     }
+}
+
+// A document that may only be appended to (chattr +a) can be written over
+// by no one, root included: it opens read-only with no word, Ctrl+S says
+// that this is why, and Save As of another document onto it is refused as
+// a read-only file; no word names another program that would use it.
+TEST_F(MainWindowTest, ADocumentThatMayOnlyBeAppendedToIsReadOnlyForThatAlone)
+{
+    frmMain& w = start();
+    const QString file = saveAs(QStringLiteral("appended.qvkel"));
+    const QByteArray before = fileBytes(file);
+    const AppendOnlyFlag appendOnly(file);
+    if (!appendOnly.Why().isEmpty())
+        GTEST_SKIP() << appendOnly.Why().toStdString();
+    const qsizetype first = messages.Messages().size();
+
+    w.mnuFileNew_Click();
+    saveAs(QStringLiteral("appended.qvkel"));
+    ASSERT_EQ(messages.Messages().size(), first + 1);
+    EXPECT_EQ(messages.Messages().last().prompt, QLatin1Char('\'') + file + QStringLiteral("' は読み取り専用です。保存できません。"));
+    EXPECT_TRUE(document()->DataAccess().NewFile());
+
+    files.Answer({file});
+    w.mnuFileOpen_Click();
+    ASSERT_TRUE(document());
+    ASSERT_EQ(document()->DataAccess().FileName(), file);
+    EXPECT_TRUE(document()->DataAccess().ReadOnly());
+    EXPECT_EQ(messages.Messages().size(), first + 1);
+    document()->DataAccess().SetModified(true);
+    QApplication::setActiveWindow(&w);
+    QTest::keyClick(&w, Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(messages.Messages().size(), first + 2);
+    EXPECT_EQ(messages.Messages().last().prompt,
+              QLatin1Char('\'') + file
+                  + QStringLiteral("' は、このファイルには追記だけが許可されていて上書きできないため、"
+                                   "読み取り専用で開いています。上書き保存はできません。\n\n"
+                                   "変更を残すには、[ファイル] メニューの [名前を付けて保存] で別の名前を付けて保存してください。"));
+    for (qsizetype i = first; i < messages.Messages().size(); ++i)
+        for (const char* word : {"ほかのプログラム", "別のユーザー", "使用中"})
+            EXPECT_FALSE(messages.Messages()[i].prompt.contains(QString::fromUtf8(word)))
+                << messages.Messages()[i].prompt.toStdString();
+    EXPECT_EQ(fileBytes(file), before);
+
+    // The way out still works: a copy under another name.
+    saveAs(QStringLiteral("appended copy.qvkel"));
+    EXPECT_FALSE(document()->DataAccess().ReadOnly());
+    EXPECT_FALSE(document()->DataAccess().Modified());
 }
 
 TEST_F(MainWindowTest, TheImageListsHoldTheProgramsPicturesUnderTheirKeys)

@@ -25,8 +25,9 @@
 #include <QStandardPaths>
 
 #include <cerrno>
-#include <cstddef>
 #include <chrono>
+#include <cstddef>
+#include <cstdio>
 #include <iostream>
 #include <fcntl.h>
 #include <functional>
@@ -170,11 +171,12 @@ KEL_TEST_CHILD_ROUTINE(OpenAndHold)
     return result;
 }
 
-// <temp> <template> <app> <file> <parent> <case>: as another user, opens
-// the plain file, Cancel answered: "unreadable" as it is, "read-only copy"
-// with its working copy made read-only before the engine opens it. The
-// kind of the failure (clsDataAccess::Failure), or -1 when it opened; the
-// messages shown as its text.
+// <temp> <template> <app> <file> <parent> <case> [packed]: as another
+// user, opens the plain file (the packed document with "packed"), Cancel
+// answered: "unreadable" as it is, "read-only copy" with its working copy
+// made read-only before the engine opens it. The kind of the failure
+// (clsDataAccess::Failure), -1 when it opened, -2 when the child could not
+// become that user; the messages shown as its text.
 KEL_TEST_CHILD_ROUTINE(OpenAsAnotherUser)
 {
     if (!becomeOtherUser(Args.value(4).toLongLong()))
@@ -182,7 +184,7 @@ KEL_TEST_CHILD_ROUTINE(OpenAsAnotherUser)
     DaoWorkspace ws;
     ScriptedMessageBox box;
     box.Answer({MessageBoxService::Cancel, MessageBoxService::Cancel});
-    auto h = childHandle(ws, Args, Args.value(2), true);
+    auto h = childHandle(ws, Args, Args.value(2), Args.value(6) != QLatin1String("packed"));
     if (Args.value(5) == QLatin1String("read-only copy")) {
         h->FileLoadBefore = [](const QString&, QString& copy, bool&, const QString&, bool&, ProgressBar*&) {
             QFile::setPermissions(copy, QFile::ReadOwner);
@@ -2412,30 +2414,42 @@ TEST_F(DataAccessTest, AFileThatCannotBeReadIsAskedAboutOnceWithWhyItCannotBeTol
 }
 
 // A document the user may not read is said to lack the right to be read,
-// not to be no document; a file of the kernel's (whose size is not what it
-// holds) is no document, said at once, not taken for a file another
-// program keeps rewriting.
+// not to be no document, whether a read refuses it or its mode (as a user
+// other than root, whom no mode refuses: in a child run as another user);
+// a file of the kernel's (whose size is not what it holds) is no document,
+// said at once, not taken for a file another program keeps rewriting.
 TEST_F(DataAccessTest, AnUnreadableDocumentLacksTheRightAndAKernelFileIsNoDocumentAtOnce)
 {
     const QString file = savedDocument(QStringLiteral("no right.qvkel"));
+    const QString noRight = QLatin1Char('\'') + file + QStringLiteral("' は読み取りが許可されていないため、開けません。");
     {
         const FileReadSeam seam({}, {}, [&](const QString& Path) { return QFileInfo(Path) == QFileInfo(file); });
         auto h = handle();
         ScriptedMessageBox box;
         box.Answer({MessageBoxService::Cancel, MessageBoxService::Cancel});
         EXPECT_FALSE(h->FileOpen(file, false, false));
-        EXPECT_EQ(PromptsOf(box), QStringList{clsDataAccess::NotReadableText(file)});
+        EXPECT_EQ(PromptsOf(box), QStringList{noRight});
         EXPECT_EQ(h->LastFailure(), clsDataAccess::Failure::NotPermitted);
     }
-    if (::geteuid() != 0) {
-        // The same without the seam, for a user the mode refuses.
+    {
+        giveToOtherUser(dir.path());
         ASSERT_EQ(0, ::chmod(QFile::encodeName(file).constData(), 0));
-        auto h = handle();
-        ScriptedMessageBox box;
-        box.Answer({MessageBoxService::Cancel, MessageBoxService::Cancel});
-        EXPECT_FALSE(h->FileOpen(file, false, false));
-        EXPECT_EQ(PromptsOf(box), QStringList{clsDataAccess::NotReadableText(file)});
+        TestChild other(QStringLiteral("OpenAsAnotherUser"),
+                        {tempFolder(), templatePath(), kDocumentApp, file, QString::number(::getpid()),
+                         QStringLiteral("unreadable"), QStringLiteral("packed")});
+        const int kind = other.start();
+        const QString said = other.Text();
+        other.release();
         ::chmod(QFile::encodeName(file).constData(), 0600);
+        if (kind == -2) {
+            std::printf("The open refused by the document's mode is left out: the test runs as root, whom no mode "
+                        "refuses, and cannot become user %u here.\n",
+                        unsigned(kOtherUser));
+        } else {
+            EXPECT_EQ(kind, int(clsDataAccess::Failure::NotPermitted)) << said.toStdString();
+            EXPECT_EQ(said.toStdString(), noRight.toStdString());
+        }
+        EXPECT_TRUE(workingCopies().isEmpty()) << workingCopies().join(QLatin1Char(' ')).toStdString();
     }
 
     const QString status = path(QStringLiteral("status.qvkel"));
