@@ -934,9 +934,17 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
     // it was refused: nothing was written, and the file stays open with
     // every edit, as before the save.
     bool keptTheirs = false;
+    // The question comes once the new file is packed, and may wait long
+    // while the windows go on (the box that takes the focus ends an entry,
+    // whose page stores it; a logout keeps the edits): the document's
+    // tables are open again for it, as after the save. What is stored
+    // meanwhile is not in the file packed: the document stays modified.
+    bool openForQuestion = false;
     modDataAccess::OtherVersionAsk ask;
     if (Other == OtherVersion::Ask) {
         ask = [&](const OtherVersionError& e) {
+            if (Reopen && !m_Database.IsOpen())
+                openForQuestion = reopen();
             keptTheirs = !askOverOtherVersion(FileName, e.Look() == FileVersion::Look::Unreadable);
             return !keptTheirs;
         };
@@ -971,7 +979,7 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
         m_DisplayFileName.clear();
         m_NewFile = false;
         m_ReadOnly = false;
-        m_Modified = false;
+        m_Modified = openForQuestion && m_Database.IsOpen() && m_Database.HasUnstoredWrites();
         m_FileVersion = version;
         RecordTime();
         Written = true;

@@ -1348,6 +1348,29 @@ TEST_F(DataAccessTest, ACopyOfTheSameSizeIsCaughtWhenEveryFieldOfTheStampIsAlike
     }
 }
 
+// A message-box service that runs a step as each message shows, then has
+// the service before it answer.
+class ActingMessageBox final : public MessageBoxService
+{
+public:
+    explicit ActingMessageBox(std::function<void(int Shown)> Act)
+        : m_act(std::move(Act)), m_previous(&MessageBoxService::Current())
+    {
+        MessageBoxService::SetCurrent(this);
+    }
+    ~ActingMessageBox() override { MessageBoxService::SetCurrent(m_previous); }
+    Result Show(const QString& Prompt, int Style, const QString& Title) override
+    {
+        m_act(++m_shown);
+        return m_previous->Show(Prompt, Style, Title);
+    }
+
+private:
+    std::function<void(int)> m_act;
+    MessageBoxService* m_previous;
+    int m_shown = 0;
+};
+
 // The document's save over a file another program wrote other bytes to,
 // in place or by a file put in its place: asked once the new file is
 // packed whole, No (the default, which a message no one sees gets) drops
@@ -1405,9 +1428,23 @@ TEST_F(DataAccessTest, TheDocumentsSaveOverAnotherProgramsVersionAsksAndWritesOn
         }
         ScriptedMessageBox box;
         box.Answer({MessageBoxService::Yes});
+        // While the question waits, the document's tables are open (a page
+        // stores an entry the box ended): stored after the pack, such an
+        // edit keeps the document modified, and the next save writes it.
+        bool openWhileAsked = false;
+        const ActingMessageBox during([&](int) {
+            openWhileAsked = h->Database().IsOpen();
+            if (!openWhileAsked)
+                return;
+            table.AddNew();
+            table.SetValue(QStringLiteral("ID"), 7);
+            h->RecordUpdate(table);
+        });
         bool written = false;
         EXPECT_TRUE(h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask));
         EXPECT_TRUE(written);
+        EXPECT_TRUE(openWhileAsked);
+        EXPECT_TRUE(h->Modified());
         EXPECT_EQ(PromptsOf(box), QStringList{question});
         EXPECT_EQ(packed, (packs + 1) * onePack);
         EXPECT_EQ(scratchFiles(), QStringList());
@@ -1418,12 +1455,13 @@ TEST_F(DataAccessTest, TheDocumentsSaveOverAnotherProgramsVersionAsksAndWritesOn
         h->RecordUpdate(table);
         EXPECT_TRUE(h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask));
         EXPECT_EQ(PromptsOf(box), QStringList{question});
+        EXPECT_FALSE(h->Modified());
         h->SetProgressBar(nullptr);
         h.reset();
         auto again = handle();
         ASSERT_TRUE(again->FileOpen(file, false, true));
         table.SetIndex(QStringLiteral("Main"));
-        for (const int id : {5, 6}) {
+        for (const int id : {5, 6, 7}) {
             table.Seek(QStringLiteral("="), id);
             EXPECT_FALSE(table.NoMatch()) << id;
         }
@@ -2215,29 +2253,6 @@ private:
     int m_fd = -1;
     qsizetype m_size = 0;
     char* m_bytes = nullptr;
-};
-
-// A message-box service that runs a step as each message shows, then has
-// the service before it answer.
-class ActingMessageBox final : public MessageBoxService
-{
-public:
-    explicit ActingMessageBox(std::function<void(int Shown)> Act)
-        : m_act(std::move(Act)), m_previous(&MessageBoxService::Current())
-    {
-        MessageBoxService::SetCurrent(this);
-    }
-    ~ActingMessageBox() override { MessageBoxService::SetCurrent(m_previous); }
-    Result Show(const QString& Prompt, int Style, const QString& Title) override
-    {
-        m_act(++m_shown);
-        return m_previous->Show(Prompt, Style, Title);
-    }
-
-private:
-    std::function<void(int)> m_act;
-    MessageBoxService* m_previous;
-    int m_shown = 0;
 };
 
 // Another program writes the open document through a shared memory mapping
