@@ -129,7 +129,7 @@ bool clsFileOperation::FileOpen(const QString& FileName, const QString& WorkFile
     if (struct stat st; ::stat(QFile::encodeName(FileName).constData(), &st) != 0 && errno == EACCES) {
         budget.reset();
         m_lastOpenFailure = clsDataAccess::Failure::NotPermitted;
-        MsgBox(QLatin1Char('\'') + FileName + QStringLiteral("' のフォルダーを開く権限がないため、開けません。"),
+        MsgBox(QLatin1Char('\'') + FileName + QStringLiteral("' のフォルダを開く権限がないため、開けません。"),
                MessageBoxService::Critical);
         return false;
     }

@@ -39,7 +39,7 @@
 //
 // Messages: a missing file "'<path>' が見つかりません。" (error icon), said
 // after a few rounds of looking again; a file in a folder the user may not
-// enter "'<path>' のフォルダーを開く権限がないため、開けません。" (error icon)
+// enter "'<path>' のフォルダを開く権限がないため、開けません。" (error icon)
 // at once, as it may well be there; a folder, named pipe or device at the
 // path at once as what it is (RegularFile::NotRegularKindText); the
 // save question "'<name>' の内容が変更されています。\n\n変更を保存しますか?"

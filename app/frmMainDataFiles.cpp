@@ -421,7 +421,7 @@ bool openOrRestore(clsDataAccess& access, const QString& programFolder, const QS
         case clsDataAccess::Failure::TempFolder:
             // The reason names the folder, the cause and what to do.
             MsgBox(QLatin1Char('\'') + path
-                       + QStringLiteral("' を開けませんでした。ファイルそのものではなく、一時フォルダーの問題です。\n\n")
+                       + QStringLiteral("' を開けませんでした。ファイルそのものではなく、一時フォルダの問題です。\n\n")
                        + detail + QStringLiteral("\n\n") + without,
                    MessageBoxService::Critical);
             return false;
@@ -449,7 +449,7 @@ bool openOrRestore(clsDataAccess& access, const QString& programFolder, const QS
     }
     QString kept = modUserDataFiles::KeepName(path, QStringLiteral("damaged"), QDateTime::currentDateTime());
     const QString offered = kept;
-    const QString text = cause + QStringLiteral("\n\nプログラムのフォルダーにある '") + source
+    const QString text = cause + QStringLiteral("\n\nプログラムのフォルダにある '") + source
                          + QStringLiteral("' で元に戻しますか?\n(はい: 開けなかったファイルは '") + kept
                          + QStringLiteral("' として残します。いいえ: ") + without + QLatin1Char(')') + detailText;
     if (MsgBox(text, MessageBoxService::YesNo | MessageBoxService::Critical | MessageBoxService::DefaultButton1)

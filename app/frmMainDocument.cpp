@@ -72,13 +72,13 @@ QString notFoundCause(const QString& Kept)
     {
     };
     if (::stat(folder.constData(), &st) != 0)
-        return errno == EACCES ? QStringLiteral("フォルダーを開く権限がありません")
-                               : QStringLiteral("フォルダーが見つかりません");
+        return errno == EACCES ? QStringLiteral("フォルダを開く権限がありません")
+                               : QStringLiteral("フォルダが見つかりません");
     if (!S_ISDIR(st.st_mode))
-        return QStringLiteral("フォルダーが見つかりません");
+        return QStringLiteral("フォルダが見つかりません");
     if (::access(folder.constData(), X_OK) != 0)
-        return QStringLiteral("フォルダーを開く権限がありません");
-    return QStringLiteral("フォルダーにファイルが見つかりません");
+        return QStringLiteral("フォルダを開く権限がありません");
+    return QStringLiteral("フォルダにファイルが見つかりません");
 }
 
 using modKeptEdits::NotKeptMarkLabel;
@@ -690,7 +690,7 @@ void frmMain::OfferKeptDocuments()
             // no drive gives such a file back.
             notFound << entry.Kept;
             notFoundLines << QLatin1Char('\'') + entry.Kept
-                                 + QStringLiteral("' (一時フォルダーからなくなっています。再起動などで一時フォルダーが空にされると、"
+                                 + QStringLiteral("' (一時フォルダからなくなっています。再起動などで一時フォルダが空にされると、"
                                                   "そこに残したファイルは失われます)");
         } else {
             // Not found is no proof of deletion: a removed stick, a renamed

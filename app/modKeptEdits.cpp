@@ -190,7 +190,7 @@ bool SetDamagedAside(const QString& Kept, const QString& Lead, bool Ask)
     if (Ask
         && MsgBox(Lead
                       + QStringLiteral("\n\nこのファイルを壊れたファイルとして脇に置き、次回からはお尋ねしないようにしますか?\n"
-                                       "(はい: どちらも同じフォルダーに、名前に .damaged- を付けて残します。削除はしません。\n"
+                                       "(はい: どちらも同じフォルダに、名前に .damaged- を付けて残します。削除はしません。\n"
                                        "いいえ: どちらもそのまま残り、次回の起動時にもう一度お尋ねします。)"),
                   MessageBoxService::YesNo | MessageBoxService::Exclamation | MessageBoxService::DefaultButton2)
                != MessageBoxService::Yes)
@@ -207,7 +207,7 @@ bool SetDamagedAside(const QString& Kept, const QString& Lead, bool Ask)
     }
     const QString journal = DaoDatabase::JournalName(aside);
     MsgBox(lead + QLatin1Char('\'') + Kept + QStringLiteral("' を '") + aside
-               + QStringLiteral("' の名前で同じフォルダーに残しました")
+               + QStringLiteral("' の名前で同じフォルダに残しました")
                + (QFileInfo::exists(journal) ? QStringLiteral(" (書きかけの変更の記録は '") + journal + QStringLiteral("')")
                                              : QString())
                + QStringLiteral("。削除はしていません。次回からはお尋ねしません。"),

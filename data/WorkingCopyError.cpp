@@ -7,20 +7,20 @@ namespace {
 QString describe(const QString& folder, WorkingCopyError::Cause why, const QString& reason, WorkingCopyError::Step what)
 {
     QString text = what == WorkingCopyError::Step::Write
-                       ? QStringLiteral("一時フォルダー '%1' の作業用のファイルに書き込めません。").arg(folder)
-                       : QStringLiteral("一時フォルダー '%1' に作業用のファイルを作成できません。").arg(folder);
+                       ? QStringLiteral("一時フォルダ '%1' の作業用のファイルに書き込めません。").arg(folder)
+                       : QStringLiteral("一時フォルダ '%1' に作業用のファイルを作成できません。").arg(folder);
     switch (why) {
     case WorkingCopyError::Cause::NoSpace:
-        text += QStringLiteral("一時フォルダーのディスクの空き領域が不足しています。\n\n"
-                               "一時フォルダーの不要なファイルを削除して空き領域を増やしてから、もう一度お試しください。");
+        text += QStringLiteral("一時フォルダのディスクの空き領域が不足しています。\n\n"
+                               "一時フォルダの不要なファイルを削除して空き領域を増やしてから、もう一度お試しください。");
         break;
     case WorkingCopyError::Cause::NotWritable:
-        text += QStringLiteral("一時フォルダーに書き込む権限がないか、読み取り専用です。\n\n"
-                               "一時フォルダー (環境変数 TMPDIR) に書き込めるフォルダーを指定してから、もう一度お試しください。");
+        text += QStringLiteral("一時フォルダに書き込む権限がないか、読み取り専用です。\n\n"
+                               "一時フォルダ (環境変数 TMPDIR) に書き込めるフォルダを指定してから、もう一度お試しください。");
         break;
     case WorkingCopyError::Cause::InTheWay:
-        text += QStringLiteral("作業用のフォルダーの場所に、このユーザー専用のフォルダーではないもの (ほかのユーザーのファイルやフォルダー、リンクなど) があります。\n\n"
-                               "一時フォルダー (環境変数 TMPDIR) に自分専用のフォルダーを指定してから、もう一度お試しください。");
+        text += QStringLiteral("作業用のフォルダの場所に、このユーザー専用のフォルダではないもの (ほかのユーザーのファイルやフォルダ、リンクなど) があります。\n\n"
+                               "一時フォルダ (環境変数 TMPDIR) に自分専用のフォルダを指定してから、もう一度お試しください。");
         break;
     case WorkingCopyError::Cause::Other:
         break;

@@ -1181,10 +1181,10 @@ std::shared_ptr<DaoDatabaseImpl> DaoDatabaseImpl::OpenFile(const QString& path, 
             if (DaoDatabaseFile::HasLog(path))
                 throw DaoError(DaoErr::CannotOpenFile,
                                QStringLiteral("データベース '%1' を開けません。'%2' にある書き込みをファイルに反映できません "
-                                              "(ファイルかフォルダーに書き込めません)。")
+                                              "(ファイルかフォルダに書き込めません)。")
                                    .arg(path, DaoDatabase::LogName(path)));
             throw DaoError(DaoErr::NotADatabase,
-                           DaoDatabaseFile::UnfinishedWriteText(path, QStringLiteral("ファイルかフォルダーに書き込めないか、'%1' を読み取れません")
+                           DaoDatabaseFile::UnfinishedWriteText(path, QStringLiteral("ファイルかフォルダに書き込めないか、'%1' を読み取れません")
                                                          .arg(DaoDatabase::JournalName(path))));
         }
     }

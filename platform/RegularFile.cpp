@@ -95,7 +95,7 @@ QString RegularFile::NotRegularKindText(const QString& path)
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         kind = QStringLiteral("リンク先のないシンボリック リンク");
     else if (S_ISDIR(st.st_mode))
-        kind = QStringLiteral("フォルダー");
+        kind = QStringLiteral("フォルダ");
     else if (S_ISFIFO(st.st_mode))
         kind = QStringLiteral("名前付きパイプ");
     else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))

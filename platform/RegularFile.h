@@ -31,7 +31,7 @@ public:
     // "'<path>' は通常のファイルではないため、開けません。"
     static QString NotRegularText(const QString& path);
     // NotRegularText that names what stands at path: "'<path>' はファイル
-    // ではなくフォルダーのため、開けません。" (or 名前付きパイプ, デバイス,
+    // ではなくフォルダのため、開けません。" (or 名前付きパイプ, デバイス,
     // ソケット, リンク先のないシンボリック リンク); "" when path is a
     // regular file or nothing.
     static QString NotRegularKindText(const QString& path);

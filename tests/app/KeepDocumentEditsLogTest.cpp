@@ -510,7 +510,7 @@ TEST_F(KeepDocumentEditsLogTest, AKeptFileInAFolderTheUserMayNotEnterKeepsItsEnt
     const QString said = run.Text();
     run.release();
     ASSERT_EQ(said.count(keptFile), 1) << said.toStdString();
-    EXPECT_TRUE(said.contains(QLatin1Char('\'') + keptFile + S("' (フォルダーを開く権限がありません)")))
+    EXPECT_TRUE(said.contains(QLatin1Char('\'') + keptFile + S("' (フォルダを開く権限がありません)")))
         << said.toStdString();
     EXPECT_TRUE(said.contains(S("いいえ: 記録を残し、次回の起動時にもう一度お尋ねします。"))) << said.toStdString();
     EXPECT_FALSE(said.contains(S("この内容で開きますか"))) << said.toStdString();

@@ -279,8 +279,8 @@ TEST_F(KeptEditsOnAShareTest, AKeptFileNotFoundIsForgottenOnlyWhenTheUserSaysSo)
         ASSERT_FALSE(word.isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
         EXPECT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(word.contains(QLatin1Char('\'') + keptFile
-                                  + (c.folderAway ? S("' (フォルダーが見つかりません)")
-                                                  : S("' (フォルダーにファイルが見つかりません)"))))
+                                  + (c.folderAway ? S("' (フォルダが見つかりません)")
+                                                  : S("' (フォルダにファイルが見つかりません)"))))
             << word.toStdString();
         EXPECT_TRUE(word.contains(S("はい: 記録を消し、次回からはお尋ねしません。ファイルは削除しません。")))
             << word.toStdString();
@@ -812,7 +812,7 @@ TEST_F(KeptEditsOnAShareTest, AKeptFileGoneFromTheTemporaryFolderIsSaidToBeGoneF
     start();
     const QString word = notFoundWord(kept.first().Kept);
     ASSERT_FALSE(word.isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(word.contains(QLatin1Char('\'') + kept.first().Kept + S("' (一時フォルダーからなくなっています。")))
+    EXPECT_TRUE(word.contains(QLatin1Char('\'') + kept.first().Kept + S("' (一時フォルダからなくなっています。")))
         << word.toStdString();
     EXPECT_FALSE(word.contains(S("つなぎ直して"))) << word.toStdString();
 }

@@ -61,7 +61,7 @@ TEST(OpenInAFolderNotEntered, SaysTheFolderMayNotBeOpenedNotThatTheDocumentIsMis
                      << kOtherUser << " here";
     EXPECT_EQ(failure, int(clsDataAccess::Failure::NotPermitted)) << said.toStdString();
     EXPECT_EQ(said.toStdString(),
-              (QLatin1Char('\'') + file + QStringLiteral("' のフォルダーを開く権限がないため、開けません。")).toStdString());
+              (QLatin1Char('\'') + file + QStringLiteral("' のフォルダを開く権限がないため、開けません。")).toStdString());
 }
 
 } // namespace

@@ -384,7 +384,7 @@ TEST_F(CloseRequestTest, AKeptDocumentStaysOfferedUntilItsOwnContentFails)
         window->Activate();
         answers.full.reset();
         ASSERT_GE(answers.shown.size(), 2) << answers.shown.join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(answers.shown.filter(S("一時フォルダー")).size() >= 1)
+        EXPECT_TRUE(answers.shown.filter(S("一時フォルダ")).size() >= 1)
             << answers.shown.join(QLatin1Char('|')).toStdString();
         const QStringList after = answers.shown.filter(S("開けませんでした"));
         ASSERT_EQ(after.size(), 1) << answers.shown.join(QStringLiteral("\n----\n")).toStdString();

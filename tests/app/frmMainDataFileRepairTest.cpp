@@ -143,14 +143,14 @@ TEST_F(DataFileRepairTest, ADamagedCopyIsOfferedTheProgramsCopyAndKeptBesideIt)
                             "(SELECT seq FROM _kel_tables WHERE name = ?1)", {S("一般データ")});
          },
          "のフィールド 'ID' のデータ型 (99) が正しくありません", true},
-        {"folder in its place, restored", "KelMaster.qvdat", folderInPlace, "はファイルではなくフォルダーのため、開けません。",
+        {"folder in its place, restored", "KelMaster.qvdat", folderInPlace, "はファイルではなくフォルダのため、開けません。",
          true},
         {"folder in its place, declined", "KelMaster.qvdat", folderInPlace,
-         "はファイルではなくフォルダーのため、開けません。", false},
+         "はファイルではなくフォルダのため、開けません。", false},
         {"user data with a dropped index, restored", "KelUserData.qvdat",
          [](const QString& f) { damage::dropIndex(f, S("壁体材料"), S("Order")); }, "の索引 'Order' がありません", true},
         {"user data in a folder's place, declined", "KelUserData.qvdat", folderInPlace,
-         "はファイルではなくフォルダーのため、開けません。", false},
+         "はファイルではなくフォルダのため、開けません。", false},
     };
     firstStart();
     for (const Case& c : cases) {
@@ -182,7 +182,7 @@ TEST_F(DataFileRepairTest, ADamagedCopyIsOfferedTheProgramsCopyAndKeptBesideIt)
             EXPECT_TRUE(detail.startsWith(S("詳細: ")) && detail.contains(S(c.said))) << offer.toStdString();
         }
         EXPECT_FALSE(offer.contains(S("が見つかりません"))) << offer.toStdString();
-        EXPECT_TRUE(offer.contains(S("プログラムのフォルダーにある '") + programFile(c.file) + S("' で元に戻しますか?")))
+        EXPECT_TRUE(offer.contains(S("プログラムのフォルダにある '") + programFile(c.file) + S("' で元に戻しますか?")))
             << offer.toStdString();
         const QStringList keptNow = kept(isMaster ? "KelMaster" : "KelUserData", "damaged");
         if (c.restore) {
@@ -630,10 +630,10 @@ TEST_F(DataFileRepairTest, AFullTemporaryFolderIsSaidAsSuchWithNothingOfferedNor
     ASSERT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
     const QString said = prompts().last();
     EXPECT_TRUE(said.startsWith(QLatin1Char('\'') + master
-                                + S("' を開けませんでした。ファイルそのものではなく、一時フォルダーの問題です。\n\n")))
+                                + S("' を開けませんでした。ファイルそのものではなく、一時フォルダの問題です。\n\n")))
         << said.toStdString();
-    EXPECT_TRUE(said.contains(S("一時フォルダー '") + QDir::cleanPath(tempFolder())
-                              + S("' に作業用のファイルを作成できません。一時フォルダーのディスクの空き領域が不足しています。")))
+    EXPECT_TRUE(said.contains(S("一時フォルダ '") + QDir::cleanPath(tempFolder())
+                              + S("' に作業用のファイルを作成できません。一時フォルダのディスクの空き領域が不足しています。")))
         << said.toStdString();
     EXPECT_TRUE(said.endsWith(S("プログラムを終了します。"))) << said.toStdString();
     for (const char* word : {"壊れて", "元に戻しますか", "GetTempFileName"})
@@ -662,8 +662,8 @@ TEST_F(DataFileRepairTest, AFullTemporaryFolderIsSaidAsSuchWithNothingOfferedNor
     }
     ASSERT_EQ(prompts().size(), shown + 2) << prompts().join(QLatin1Char('|')).toStdString();
     const QString opening = prompts().last();
-    EXPECT_TRUE(opening.startsWith(S("一時フォルダー '") + QDir::cleanPath(tempFolder())
-                                   + S("' に作業用のファイルを作成できません。一時フォルダーのディスクの空き領域が不足しています。")))
+    EXPECT_TRUE(opening.startsWith(S("一時フォルダ '") + QDir::cleanPath(tempFolder())
+                                   + S("' に作業用のファイルを作成できません。一時フォルダのディスクの空き領域が不足しています。")))
         << opening.toStdString();
     EXPECT_TRUE(opening.endsWith(document1)) << opening.toStdString();
     EXPECT_EQ(messages.Messages().last().style & 0x0F, MessageBoxService::RetryCancel);

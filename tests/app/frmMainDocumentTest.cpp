@@ -314,7 +314,7 @@ TEST_F(MainWindowTest, APathThatIsNoFileIsSaidWhatItIsAtOnce)
         QString path;
         QString kind;
     } cases[] = {
-        {folder, QStringLiteral("フォルダー")},
+        {folder, QStringLiteral("フォルダ")},
         {pipe, QStringLiteral("名前付きパイプ")},
         {device, QStringLiteral("デバイス")},
     };

@@ -400,7 +400,7 @@ TEST_F(KeptEditsTest, ReturnOnTheRealNotFoundWordKeepsTheEntry)
     poll.stop();
     MessageBoxService::SetCurrent(&messages);
     EXPECT_FALSE(cap.Capped()) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QLatin1Char('\'') + keptFile + S("' (フォルダーが見つかりません)"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QLatin1Char('\'') + keptFile + S("' (フォルダが見つかりません)"))) << shown.toStdString();
     EXPECT_TRUE(defaultIsNo);
     ASSERT_TRUE(window->close());
     window.reset();

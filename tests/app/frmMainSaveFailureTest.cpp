@@ -514,7 +514,7 @@ TEST_F(MainWindowTest, AKeptFileThatDoesNotOpenIsRefusedByNameAndTheStartGoesOnO
         const QString asideFile = QDir(folder).filePath(aside.first());
         EXPECT_EQ(fileBytes(asideFile), c.bytes);
         EXPECT_TRUE(refusal.contains(QLatin1Char('\'') + kept + QStringLiteral("' を '") + asideFile
-                                     + QStringLiteral("' の名前で同じフォルダーに残しました。")))
+                                     + QStringLiteral("' の名前で同じフォルダに残しました。")))
             << refusal.toStdString();
         const qsizetype after = prompts().size();
         start();

@@ -174,7 +174,7 @@ TEST_F(MainWindowTest, AMissingMasterCopyEndsTheProgram)
     // The message says what stands there (and offers the program's copy,
     // declined here).
     EXPECT_TRUE(prompts().last().startsWith(QLatin1Char('\'') + userMaster
-                                            + QStringLiteral("' はファイルではなくフォルダーのため、開けません。")))
+                                            + QStringLiteral("' はファイルではなくフォルダのため、開けません。")))
         << prompts().last().toStdString();
     EXPECT_FALSE(prompts().last().contains(notFound(userMaster))) << prompts().last().toStdString();
     EXPECT_TRUE(QFileInfo(userMaster).isDir());
@@ -498,7 +498,7 @@ TEST_F(MainWindowTest, ModifiedMasterDataIsSavedEvenWithoutUserData)
     window->show();
     ASSERT_TRUE(window->Activate());
     ASSERT_FALSE(prompts().isEmpty());
-    EXPECT_TRUE(prompts().last().startsWith(QLatin1Char('\'') + userData + QStringLiteral("' はファイルではなくフォルダーのため")))
+    EXPECT_TRUE(prompts().last().startsWith(QLatin1Char('\'') + userData + QStringLiteral("' はファイルではなくフォルダのため")))
         << prompts().last().toStdString();
     EXPECT_FALSE(clsDataUser::Current());
 

@@ -237,10 +237,10 @@ TEST_F(OwnersFolderTest, WithNoPrivatePlaceEitherTheCopyIsRefusedWithTheFolderAn
         ADD_FAILURE() << "made";
     } catch (const WorkingCopyError& e) {
         EXPECT_EQ(e.Why(), WorkingCopyError::Cause::InTheWay);
-        EXPECT_TRUE(e.Description().startsWith(QStringLiteral("一時フォルダー '") + temp()
+        EXPECT_TRUE(e.Description().startsWith(QStringLiteral("一時フォルダ '") + temp()
                                                + QStringLiteral("' に作業用のファイルを作成できません。")))
             << e.Description().toStdString();
-        EXPECT_TRUE(e.Description().contains(QStringLiteral("作業用のフォルダーの場所に、このユーザー専用のフォルダーではないもの")))
+        EXPECT_TRUE(e.Description().contains(QStringLiteral("作業用のフォルダの場所に、このユーザー専用のフォルダではないもの")))
             << e.Description().toStdString();
         EXPECT_TRUE(e.Description().contains(inTheWay())) << e.Description().toStdString();
         EXPECT_FALSE(e.Description().contains(QStringLiteral("GetTempFileName"))) << e.Description().toStdString();

@@ -343,8 +343,8 @@ TEST_F(DataAccessTest, AsAUserAnUnreadableFileIsNotPermittedAndAReadOnlyWorkingC
     } cases[] = {
         {"unreadable", 0200, clsDataAccess::Failure::NotPermitted, QStringLiteral("(3051)")},
         {"read-only copy", 0600, clsDataAccess::Failure::TempFolder,
-         QStringLiteral("一時フォルダー '") + tempFolder()
-             + QStringLiteral("' に作業用のファイルを作成できません。一時フォルダーに書き込む権限がないか、読み取り専用です。")},
+         QStringLiteral("一時フォルダ '") + tempFolder()
+             + QStringLiteral("' に作業用のファイルを作成できません。一時フォルダに書き込む権限がないか、読み取り専用です。")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1666,9 +1666,9 @@ TEST_F(DataAccessTest, ASaveWhoseWorkingCopyCannotStoreItsEditsFailsAndKeepsThem
         }
         EXPECT_FALSE(written);
         ASSERT_EQ(1, box.Messages().size());
-        EXPECT_EQ(QStringLiteral("一時フォルダー '") + tempFolder()
-                      + QStringLiteral("' の作業用のファイルに書き込めません。一時フォルダーのディスクの空き領域が不足しています。\n\n"
-                                       "一時フォルダーの不要なファイルを削除して空き領域を増やしてから、もう一度お試しください。\n\n")
+        EXPECT_EQ(QStringLiteral("一時フォルダ '") + tempFolder()
+                      + QStringLiteral("' の作業用のファイルに書き込めません。一時フォルダのディスクの空き領域が不足しています。\n\n"
+                                       "一時フォルダの不要なファイルを削除して空き領域を増やしてから、もう一度お試しください。\n\n")
                       + DaoError::Standard(DaoErr::DiskFull, h->TempFileName()).Description() + QStringLiteral("(3026)"),
                   box.Messages()[0].prompt);
         EXPECT_EQ(MessageBoxService::RetryCancel | MessageBoxService::Critical, box.Messages()[0].style);
@@ -1752,8 +1752,8 @@ TEST_F(DataAccessTest, AnOpenIntoAFullTemporaryFolderSaysTheDiskIsFull)
         const QString prompt = box.Messages()[0].prompt;
         // The temporary folder and the cause in words, what to do, then the
         // engine's own words; the user's file is not called damaged.
-        EXPECT_TRUE(prompt.startsWith(QStringLiteral("一時フォルダー '") + tempFolder()
-                                      + QStringLiteral("' に作業用のファイルを作成できません。一時フォルダーのディスクの空き領域が不足しています。")))
+        EXPECT_TRUE(prompt.startsWith(QStringLiteral("一時フォルダ '") + tempFolder()
+                                      + QStringLiteral("' に作業用のファイルを作成できません。一時フォルダのディスクの空き領域が不足しています。")))
             << prompt.toStdString();
         EXPECT_TRUE(prompt.contains(QStringLiteral("ディスクの空き領域が不足しているため、'") + tempFolder()))
             << prompt.toStdString();

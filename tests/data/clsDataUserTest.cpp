@@ -288,8 +288,8 @@ TEST_F(DataUserTest, AnUpgradeIntoAFullTemporaryFolderSaysSoAndLeavesNothing)
     }
     ASSERT_EQ(box.Messages().size(), 1);
     const QString prompt = box.Messages()[0].prompt;
-    EXPECT_TRUE(prompt.startsWith(S("一時フォルダー '") + tempFolder()
-                                  + S("' に作業用のファイルを作成できません。一時フォルダーのディスクの空き領域が不足しています。")))
+    EXPECT_TRUE(prompt.startsWith(S("一時フォルダ '") + tempFolder()
+                                  + S("' に作業用のファイルを作成できません。一時フォルダのディスクの空き領域が不足しています。")))
         << prompt.toStdString();
     EXPECT_EQ(user.DataAccess().LastFailure(), clsDataAccess::Failure::TempFolder);
     EXPECT_TRUE(tempFiles().isEmpty());
