@@ -13,6 +13,7 @@
 #include "data/clsRegistry.h"
 #include "ui/EditCommandKey.h"
 #include "ui/OwnerMenuKey.h"
+#include "ui/VisibleFocusGuard.h"
 #include "ui/modProjectModuleWidgets.h"
 
 #include <QAction>
@@ -100,6 +101,9 @@ void frmMain::BuildFrame()
     // Small enough for a 800 x 600 screen, large enough for the page bar,
     // both tool bars and a readable part of a page.
     setMinimumSize(MinimumWidth, MinimumHeight);
+    // Keys and pastes reach only controls the user can see: a page's hidden
+    // half or tab never takes the focus, whatever road it takes there.
+    VisibleFocusGuard::Install();
     mdiArea = new QMdiArea(this);
     mdiArea->setViewMode(QMdiArea::SubWindowView);
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -5,6 +5,7 @@
 #include "platform/modNumberConversion.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/SubClassControl.h"
+#include "ui/VisibleFocusGuard.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsPopupMenu.h"
 #include "ui/modEditFlexGrid.h"
@@ -29,6 +30,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -201,6 +203,9 @@ void clsEditManager::InitClass(QWidget* Owner)
     if (!Owner)
         return;
     m_owner = Owner;
+    // Keys and pastes reach only controls the user can see, in this window
+    // as in every other.
+    VisibleFocusGuard::Install();
 
     // The hook controls keep their fixed names; a window bound again gets
     // fresh ones in place of those of the earlier binding.
@@ -600,7 +605,14 @@ void clsEditManager::ForgetDisabledGridClick(bool RefreshMenu)
 bool clsEditManager::DisabledGridClickHolds() const
 {
     const FlexGrid* grid = m_disabledGridClicked ? m_disabledGridClicked->FlexGrid() : nullptr;
-    return grid && !grid->isEnabled() && grid->isVisible() && QApplication::focusWidget() == m_disabledGridClickFocus;
+    if (!grid || grid->isEnabled() || !grid->isVisible())
+        return false;
+    // The menu bar has the focus while a menu is worked by keys, and gives
+    // it back where it was when the menu closes.
+    QWidget* focus = QApplication::focusWidget();
+    if (auto* bar = qobject_cast<QMenuBar*>(focus); bar && bar->window() == grid->window())
+        return true;
+    return focus == m_disabledGridClickFocus;
 }
 
 bool clsEditManager::PasteMeantForDisabledGrid()
@@ -618,10 +630,19 @@ bool clsEditManager::PasteMeantForDisabledGrid()
 bool clsEditManager::eventFilter(QObject* Watched, QEvent* Event)
 {
     const QEvent::Type type = Event->type();
-    if ((type != QEvent::MouseButtonPress && type != QEvent::KeyPress) || !m_disabledGridClicked)
+    if ((type != QEvent::MouseButtonPress && type != QEvent::KeyPress && type != QEvent::WindowDeactivate)
+        || !m_disabledGridClicked)
         return false;
     auto* widget = qobject_cast<QWidget*>(Watched);
     QWidget* owner = m_owner;
+    if (type == QEvent::WindowDeactivate) {
+        // The user went to another window (a box, another program): back
+        // here, a paste is the focused control's. A menu opened over the
+        // window is no other window and leaves the click remembered.
+        if (owner && widget == owner->window())
+            ForgetDisabledGridClick();
+        return false;
+    }
     if (!widget || !owner || (widget != owner && !owner->isAncestorOf(widget)))
         return false;
     if (type == QEvent::KeyPress) {
@@ -648,6 +669,10 @@ void clsEditManager::OnFocusIn(QWidget* Window, QEvent* Event)
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(Event)->reason();
     // A pop-up menu over the control hands the focus back unchanged.
     if (reason == Qt::PopupFocusReason)
+        return;
+    // A control the user cannot see that got the focus for a moment (the
+    // focus guard moves it on at once) is not where the user is.
+    if (VisibleFocusGuard::Unseen(Window))
         return;
     // The focus moved on after a click on a disabled grid: a paste is the
     // new control's.
@@ -999,6 +1024,9 @@ void clsEditManager::mActiveEditFlexGrid_EditMode(bool Mode, QWidget* EditWindow
 void clsEditManager::TrackActiveControl()
 {
     QWidget* now = ApplicationActiveControl();
+    // A control the user cannot see is no control to act on.
+    if (VisibleFocusGuard::Unseen(now))
+        now = nullptr;
     if (now == m_activeControl.data() && (now || m_activeControlType == ControlTypeOther))
         return;
     m_activeControl = now;

@@ -316,8 +316,8 @@ signals:
 
 protected:
     // While a disabled grid's click is remembered: a mouse press anywhere
-    // else in the window, or a key other than the paste key wherever the
-    // focus is, forgets it.
+    // else in the window, a key other than the paste key wherever the focus
+    // is, or the window deactivated (another window taken up) forgets it.
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 private:
@@ -383,8 +383,10 @@ private:
     // once the user is at a control again: a mouse press elsewhere in the
     // window (seen by the manager's application-wide filter, installed only
     // while a click is remembered, since a press on another grid's cells
-    // stops at its viewport), the focus moving to another control, a key
-    // other than the paste key. Forgotten as well, and the filter removed,
+    // stops at its viewport), the focus moving to another control (also
+    // from code), a key other than the paste key, another window taken up.
+    // A menu worked by keys takes the focus to the menu bar and gives it
+    // back where it was: that is no move. Forgotten as well, and the filter removed,
     // when the grid goes.
     QPointer<clsEditFlexGrid> m_disabledGridClicked;
     QPointer<QWidget> m_disabledGridClickFocus;

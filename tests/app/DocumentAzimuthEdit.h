@@ -24,7 +24,8 @@ inline QString DocumentAzimuthCorrection()
 // Types Value over the azimuth correction on the design page of Window.
 inline void TypeAzimuthCorrection(frmMain& Window, const QString& Value)
 {
-    Window.ShowDocumentPage(2);
+    // 設計条件, the page that shows the title boxes and the azimuth.
+    Window.ShowDocumentPage(1);
     auto* page = dynamic_cast<frm設計条件*>(Window.CurrentPage());
     ASSERT_TRUE(page);
     QLineEdit* box = page->txtDirAngleRevision;

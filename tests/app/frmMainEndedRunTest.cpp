@@ -269,6 +269,9 @@ TEST(EndedRunRole, DISABLED_Run)
             messages.Answer({MessageBoxService::Yes});
             page->cmdCalcConditionResist_Click();
             const int f = frm設計条件::FamilyGroundTemp;
+            // The tab 設計用地中温度, where that set's name box is shown.
+            page->tabPageAreaData->setCurrentIndex(4);
+            QApplication::processEvents();
             messages.Answer({MessageBoxService::Yes});
             page->cmdEdit_Click(f);
             QLineEdit* name = page->txtFamily[f];

@@ -55,7 +55,8 @@ QString documentComment()
 // typed over the azimuth correction (the entry not yet ended).
 frm設計条件* typeCommentAndAzimuth(frmMain& Window, const QString& Comment, const QString& Azimuth)
 {
-    Window.ShowDocumentPage(2);
+    // 設計条件, the page that shows the title boxes and the azimuth.
+    Window.ShowDocumentPage(1);
     auto* page = dynamic_cast<frm設計条件*>(Window.CurrentPage());
     if (!page)
         return nullptr;

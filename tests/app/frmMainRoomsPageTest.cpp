@@ -80,9 +80,13 @@ TEST_F(MainWindowTest, TheRoomsPageKeepsEveryRequiredItemAgainstTheKeys)
     for (bool list : {true, false}) {
         (list ? page->tbListView : page->tbPageView)->setChecked(true);
         page->ToolButtonClick(list ? 2 : 1);
+        // The page view shows the items on its tab 室内条件.
+        if (!list)
+            page->tabPageRoom->setCurrentIndex(1);
         QApplication::processEvents();
         for (int item : items) {
             FlexGrid* g = list ? page->fgList : page->PageGridOfItem(item);
+            ASSERT_TRUE(g->isVisible()) << item;
             const int r = list ? row : g->FixedRows();
             const int col = list ? frm室登録::ItemColumn(item) : RoomConditionLayout::Item(item).PageColumn;
             const QString name = RoomConditionEntry::RequiredName(item);

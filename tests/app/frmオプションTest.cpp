@@ -450,6 +450,8 @@ TEST_F(OptionsDialog, TheSymbolGridIsEditedWithTheKeysAndKeepsEnterForItself)
     EXPECT_NE(grid->EditWindow(), nullptr);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape); // ends the cell edit only
     EXPECT_TRUE(form.isVisible());
+    // On the tab 全般, a text box: Enter is the OK button's again.
+    form.setSelectedTab(1);
     text(form, "txtExcelFileNameAddText")->setFocus();
     EXPECT_TRUE(button(form, "cmdOk")->isDefault());
     button(form, "cmdOk")->click();

@@ -925,8 +925,9 @@ TEST_F(EditManager, InputMethodStatusReachesTheWrapperOnlyWhileAnEditorIsOpen)
 
 // After a click on a disabled grid the paste says why that grid took
 // nothing, until the user is at a control again: a key other than the paste
-// key, a click on the control that kept the focus, the focus moved away and
-// back by Tab. Then Ctrl+V pastes into the focused control.
+// key (also where the focus is on no control), a click on the control that
+// kept the focus, the focus moved away and back by Tab or from code, another
+// window taken up. Then Ctrl+V pastes into the focused control.
 TEST_F(EditManager, TheUserBackAtAControlAfterAClickOnADisabledGridPastesThere)
 {
     QStringList notices;
@@ -952,6 +953,29 @@ TEST_F(EditManager, TheUserBackAtAControlAfterAClickOnADisabledGridPastesThere)
              ASSERT_EQ(QApplication::focusWidget(), txtName);
          },
          [&] { return txtName->text(); }},
+        {"the focus moved from code to another box and back", txtName,
+         [&] {
+             focusBy(txtNumber, Qt::OtherFocusReason);
+             focusBy(txtName, Qt::OtherFocusReason);
+         },
+         [&] { return txtName->text(); }},
+        // The focus on the window itself, no control: a key there is seen
+        // by the application-wide watch alone. The paste then has no
+        // control to go to, and the disabled grid's word is not said.
+        {"a key where the focus is on no control", &form, [&] { QTest::keyClick(&form, Qt::Key_A); }, nullptr},
+        {"another window taken up, then this one again", txtName,
+         [&] {
+             QWidget other;
+             other.resize(200, 100);
+             other.show();
+             QApplication::setActiveWindow(&other);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+             QApplication::setActiveWindow(&form);
+             ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+             settle();
+             ASSERT_EQ(QApplication::focusWidget(), txtName);
+         },
+         [&] { return txtName->text(); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -966,13 +990,17 @@ TEST_F(EditManager, TheUserBackAtAControlAfterAClickOnADisabledGridPastesThere)
         notices.clear();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
         ASSERT_EQ(notices, QStringList{word}) << "the paste is the disabled grid's";
-        ASSERT_NE(c.shown(), QStringLiteral("x"));
+        if (c.shown) {
+            ASSERT_NE(c.shown(), QStringLiteral("x"));
+        }
 
         c.back();
         notices.clear();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
         EXPECT_FALSE(notices.contains(word)) << notices.join(u'|').toStdString();
-        EXPECT_EQ(c.shown(), QStringLiteral("x"));
+        if (c.shown) {
+            EXPECT_EQ(c.shown(), QStringLiteral("x"));
+        }
     }
 }
 

@@ -356,6 +356,9 @@ TEST_F(DesignPage, TextPastedOntoCellsThatTakeNoneIsNamedAndNotShown)
     PasteShortcut paste(&p, mainWindow.EditManager());
     ASSERT_TRUE(commit());
     document->DataAccess().SetModified(false);
+    // The tab 計算条件, where the conditions' grid is shown.
+    p.tabPageAreaPoint->setCurrentIndex(1);
+    QApplication::processEvents();
     FlexGrid* g = p.fgCalcCondition;
     auto texts = [g] {
         QStringList t;
@@ -410,6 +413,9 @@ TEST_F(DesignPage, ContributionsPastedMeetTheRulesOfTypedOnes)
     frm設計条件& p = openPage();
     ASSERT_TRUE(activated(p));
     PasteShortcut paste(&p, mainWindow.EditManager());
+    // The tab 計算条件, where the conditions' grid is shown.
+    p.tabPageAreaPoint->setCurrentIndex(1);
+    QApplication::processEvents();
     FlexGrid* g = p.fgCalcCondition;
     auto shown = [g] { return QStringList{g->TextMatrix(4, 3), g->TextMatrix(5, 3), g->TextMatrix(6, 3)}; };
     auto stored = [this] {
@@ -575,18 +581,18 @@ TEST_F(DesignPage, APasteAfterAClickOnADisabledGridSaysWhyAndEntersNothing)
     PasteShortcut paste(&p, mainWindow.EditManager());
     p.optAirTempCalcType[1]->click();
     ASSERT_EQ(p.AirTempCalcType(), 2);
-    QLineEdit* name = p.txtFamily[F::FamilyAirTempTime];
+    // The set's name box on the tab shown: the hourly set's, the ETD set's.
     const struct {
         const char* why;
-        int tab, row, col;
+        int tab, family, row, col;
         FlexGrid* F::*grid;
         const char* word;
     } cases[] = {
-        {"the daily pattern's August normal", 0, 1, 1, &F::fgDayPatternBase2,
+        {"the daily pattern's August normal", 0, F::FamilyAirTempTime, 1, 1, &F::fgDayPatternBase2,
          "この表は「無次元化日変動率で計算」のときに入力するため、貼り付けていません。"},
-        {"the daily pattern's summer highest", 0, 2, 3, &F::fgDayPatternBase1,
+        {"the daily pattern's summer highest", 0, F::FamilyAirTempTime, 2, 3, &F::fgDayPatternBase1,
          "この表は「無次元化日変動率で計算」のときに入力するため、貼り付けていません。"},
-        {"the site's August normal, the correction off", 3, 2, 2, &F::fgETDAreaRevise,
+        {"the site's August normal, the correction off", 3, F::FamilyETD, 2, 2, &F::fgETDAreaRevise,
          "この表は「実効温度差ETDを地域補正する」をオンにして入力するため、貼り付けていません。"},
     };
     for (const auto& c : cases) {
@@ -594,10 +600,11 @@ TEST_F(DesignPage, APasteAfterAClickOnADisabledGridSaysWhyAndEntersNothing)
         p.tabPageAreaData->setCurrentIndex(c.tab);
         if (p.chkETDAreaRevise->isChecked())
             p.chkETDAreaRevise->click();
+        QLineEdit* name = p.txtFamily[c.family];
         // 編集 leaves the focus in the set's name box.
-        if (p.cmdFamilyEdit[F::FamilyAirTempTime]->isEnabled()) {
+        if (p.cmdFamilyEdit[c.family]->isEnabled()) {
             messages.Answer({MessageBoxService::Yes});
-            p.cmdFamilyEdit[F::FamilyAirTempTime]->click();
+            p.cmdFamilyEdit[c.family]->click();
         }
         name->setFocus();
         QApplication::processEvents();

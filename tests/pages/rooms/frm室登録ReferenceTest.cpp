@@ -239,7 +239,11 @@ TEST_F(RoomReference, TheConditionGridsPopupMenuEndsWithTheReferenceCommand)
         }
         return menu.actions().isEmpty() || !choose ? nullptr : menu.actions().last();
     });
+    // The tab 室内条件, where the conditions' grids are shown.
+    page->tabPageRoom->setCurrentIndex(1);
+    QApplication::processEvents();
     FlexGrid* g = grid(40);
+    ASSERT_TRUE(g->isVisible());
     g->setFocus();
     g->Select(g->FixedRows(), col(39), g->FixedRows(), col(40));
     QApplication::processEvents();

@@ -1,0 +1,64 @@
+#pragma once
+// Keeps the keyboard focus, and with it every key and paste, on what the
+// user can see, in every window of the program.
+//
+// Qt hands the focus to a hidden control on some roads: a page whose other
+// half or tab is hidden keeps those controls in its window's focus chain,
+// and a window or sub-window that gets the focus back with no control to
+// give it to (a menu closed by keys, a message box closed, another window
+// left) takes the first control of that chain, shown or not. Keys typed
+// then, and a paste, would change a box the user cannot see.
+//
+// Installed once on the application (Install), the guard
+// - remembers, for each window, the last widget that had the focus while
+//   the user could see it (a control, or the page itself when the focus
+//   rests on no control); the menu bar, which has the focus only while a
+//   menu is worked by keys, is not remembered;
+// - when a widget the user cannot see gets the focus, keeps the focus-in
+//   from it and gives the focus to that remembered widget when it is still
+//   shown and enabled in the same window, else to the first shown control
+//   after the hidden one in the focus chain within the same page (an MDI
+//   sub-window) or window, else to the nearest shown widget around the
+//   hidden one, which takes no input;
+// - never lets a key, an input method's text or a key's shortcut check
+//   reach a widget the user cannot see: the focus goes as above and the key
+//   is dropped, so that a shortcut (the Edit menu's paste) acts on what is
+//   shown.
+// A widget counts as seen when it and every widget around it are shown
+// (QWidget::isVisible); a window not shown yet is left alone, since Qt
+// gives the focus again when it is activated.
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+class VisibleFocusGuard final : public QObject
+{
+public:
+    // Installs the guard on the application, once; later calls do nothing.
+    static void Install();
+    // Whether the user can see Widget: it and all around it are shown.
+    static bool Seen(const QWidget* Widget);
+    // Whether Widget is on a shown window but the user cannot see it.
+    static bool Unseen(const QWidget* Widget);
+    // Where the focus goes from Hidden, a widget of a shown window the user
+    // cannot see (see above); nullptr when nothing around it is shown.
+    QWidget* FocusInstead(const QWidget* Hidden) const;
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
+private:
+    explicit VisibleFocusGuard(QObject* parent);
+    // Gives the focus from Hidden to where it belongs; true when it moved.
+    bool MoveFocusFrom(QWidget* Hidden);
+
+    // Window -> the last widget of it that had the focus while seen.
+    QHash<const QWidget*, QPointer<QWidget>> m_lastSeenFocus;
+    // The hidden widget whose focus-in was kept from it: its focus-out,
+    // when the focus goes on, is kept from it as well.
+    QPointer<QWidget> m_refused;
+    bool m_moving = false;
+};
