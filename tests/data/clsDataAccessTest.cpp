@@ -28,7 +28,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
-#include <iostream>
 #include <fcntl.h>
 #include <functional>
 #include <linux/filter.h>
@@ -36,7 +35,6 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <sys/xattr.h>
@@ -2055,7 +2053,7 @@ TEST_F(DataAccessTest, ASaveKeepsTheExtendedAttributesAndTheAccessListOfTheFileI
 
 // Makes this process's chmod and chown calls fail with ENOSYS, as a FAT
 // file system through FUSE (fusefat) or a phone's MTP file system answers
-// them. False when the kernel takes no such filter.
+// them, on each of its threads. False when the kernel takes no such filter.
 static bool refuseModesAndOwners()
 {
     std::vector<sock_filter> filter{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr))};
@@ -2067,7 +2065,44 @@ static bool refuseModesAndOwners()
     filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-           && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+           && ::syscall(__NR_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_TSYNC, &program) == 0;
+}
+
+// <temp> <template> <file>: with chmod and chown refused
+// (refuseModesAndOwners), opens the document and saves it twice, record 21
+// added before the first save and 22 before the second: 0 when both wrote
+// with no word, 11 when the kernel takes no such filter, 12 (13) when the
+// first (second) did not write, 14 when a word was shown, 15 when it did
+// not open; what the log and the boxes said as its text.
+KEL_TEST_CHILD_ROUTINE(SaveWhereModesAreRefused)
+{
+    static QStringList said;
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { said << text; });
+    if (!refuseModesAndOwners())
+        return 11;
+    DaoWorkspace ws;
+    ScriptedMessageBox box;
+    auto h = childHandle(ws, Args);
+    DaoRecordset table;
+    h->FileOpenAfter = [&](DaoDatabase& db) { table = db.OpenRecordset(QStringLiteral("T")); };
+    const QString file = Args.value(2);
+    if (!h->FileOpen(file, false, false))
+        return 15;
+    int code = 0;
+    for (const int id : {21, 22}) {
+        table.AddNew();
+        table.SetValue(QStringLiteral("ID"), id);
+        h->RecordUpdate(table);
+        bool written = false;
+        if (code == 0 && (!h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask) || !written))
+            code = id == 21 ? 12 : 13;
+    }
+    for (const auto& shown : box.Messages())
+        said << QStringLiteral("message: ") + shown.prompt;
+    if (code == 0 && !box.Messages().isEmpty())
+        code = 14;
+    TestChild::Say(said.join(QLatin1Char('\n')));
+    return code;
 }
 
 // On a file system that keeps no modes nor owners (chmod and chown answer
@@ -2081,52 +2116,17 @@ TEST_F(DataAccessTest, ASaveGoesOnWhereTheFileSystemKeepsNoModes)
     const QString file = savedDocument(QStringLiteral("fat.qvkel"));
     const QByteArray name = QFile::encodeName(file);
     ASSERT_EQ(0, ::chmod(name.constData(), 0640));
-    const QString log = path(QStringLiteral("child.log"));
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        int code = 0;
-        {
-            QFile out(log);
-            if (!out.open(QIODevice::WriteOnly))
-                ::_exit(10);
-            static QFile* logFile = &out;
-            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-                logFile->write(text.toUtf8() + '\n');
-                logFile->flush();
-            });
-            if (!refuseModesAndOwners())
-                ::_exit(11);
-            ScriptedMessageBox box;
-            auto h = openEdited(file, false, kDocumentApp, 21);
-            bool written = false;
-            if (!h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask) || !written)
-                code = 12;
-            table.AddNew();
-            table.SetValue(QStringLiteral("ID"), 22);
-            h->RecordUpdate(table);
-            if (code == 0 && (!h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask) || !written))
-                code = 13;
-            for (const auto& shown : box.Messages())
-                out.write("message: " + shown.prompt.toUtf8() + '\n');
-            if (code == 0 && !box.Messages().isEmpty())
-                code = 14;
-            h.reset();
-            out.close();
-        }
-        ::_exit(code);
-    }
-    int status = 0;
-    ASSERT_EQ(child, ::waitpid(child, &status, 0));
-    ASSERT_TRUE(WIFEXITED(status));
-    const QByteArray said = fileBytes(log);
-    if (WEXITSTATUS(status) == 11)
+    TestChild child(QStringLiteral("SaveWhereModesAreRefused"), {tempFolder(), templatePath(), file});
+    const int code = child.start();
+    const QString said = child.Text() + child.Why();
+    child.release();
+    if (code == 11)
         GTEST_SKIP() << "the kernel takes no system-call filter here, which plays the file system without modes";
-    ASSERT_EQ(WEXITSTATUS(status), 0) << said.toStdString();
+    ASSERT_EQ(code, 0) << said.toStdString();
     struct stat st;
     ASSERT_EQ(0, ::stat(name.constData(), &st));
     EXPECT_EQ(st.st_mode & 07777, 0600u);
-    EXPECT_TRUE(QString::fromUtf8(said).contains(
+    EXPECT_TRUE(said.contains(
         QLatin1Char('\'') + file + QStringLiteral("' のアクセス許可 (0640) は、保存した新しいファイルに引き継げませんでした (")))
         << said.toStdString();
     auto again = handle(false, kDocumentApp);
@@ -2256,39 +2256,26 @@ private:
 };
 
 // Another program writes the open document through a shared memory mapping
-// while the save packs it: on tmpfs (a fresh mapping) and in the test's own
-// folder with the page made dirty before the document was opened, where
-// neither the file's times nor the kernel's events tell such a write. The
-// save's one look, once its new file is whole, reads the bytes: it asks, and
-// No keeps that program's byte and the edits open. Yes writes the edits over
-// it, but only once the file still holds the version asked about: a byte
-// written through the mapping while the question waits is asked about again.
-TEST_F(DataAccessTest, AWriteThroughAnotherProgramsMemoryMappingDuringTheSaveIsAskedAbout)
+// while the save packs it, where neither the file's times nor the kernel's
+// events tell such a write. The save's one look, once its new file is
+// whole, reads the bytes: it asks, and No keeps that program's byte and
+// the edits open. Yes writes the edits over it, but only once the file
+// still holds the version asked about: a byte written through the mapping
+// while the question waits is asked about again.
+class DataAccessMappingTest : public DataAccessTest
 {
-    const QString question = QStringLiteral(" は、開いた後か最後に保存した後でほかのプログラムによって変更されています。");
-    QTemporaryDir shm(QStringLiteral("/dev/shm/kel-mapped-XXXXXX"));
-    struct statfs fs;
-    const bool tmpfs = shm.isValid() && ::statfs(QFile::encodeName(shm.path()).constData(), &fs) == 0
-                       && static_cast<unsigned long>(fs.f_type) == 0x01021994UL;
-    struct Case
+protected:
+    // The saves over the document mapped in Folder; with DirtyFirst its
+    // page is made dirty before the document is opened.
+    void saveOverMappedWrites(const QString& Folder, bool DirtyFirst)
     {
-        const char* name;
-        QString folder;
-        bool dirtyFirst;
-    };
-    QList<Case> cases{{"the test's folder, its page dirty before the open", dir.path(), true}};
-    if (tmpfs)
-        cases.append({"tmpfs", shm.path(), false});
-    else
-        std::cout << "[ note ] /dev/shm is no tmpfs here: the case of a fresh mapping on tmpfs is left out\n";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString file = c.folder + QStringLiteral("/mapped.qvkel");
+        const QString question = QStringLiteral(" は、開いた後か最後に保存した後でほかのプログラムによって変更されています。");
+        const QString file = Folder + QStringLiteral("/mapped.qvkel");
         QFile::remove(file);
         ASSERT_TRUE(QFile::copy(savedDocument(QStringLiteral("mapped source.qvkel")), file));
         SharedMapping theirs(file);
         ASSERT_TRUE(theirs.Mapped()) << std::strerror(errno);
-        if (c.dirtyFirst)
+        if (DirtyFirst)
             theirs.FlipLastByte(0); // the same byte: the page is dirty from now on
         auto h = openEdited(file);
         const QByteArray before = fileBytes(file);
@@ -2336,6 +2323,24 @@ TEST_F(DataAccessTest, AWriteThroughAnotherProgramsMemoryMappingDuringTheSaveIsA
         table.Seek(QStringLiteral("="), 5);
         EXPECT_FALSE(table.NoMatch());
     }
+};
+
+// In the test's own folder, the page made dirty before the document was
+// opened: the write moves none of the file's times.
+TEST_F(DataAccessMappingTest, AWriteThroughAnotherProgramsMemoryMappingDuringTheSaveIsAskedAbout)
+{
+    saveOverMappedWrites(dir.path(), true);
+}
+
+// On tmpfs, a fresh mapping.
+TEST_F(DataAccessMappingTest, AWriteThroughAFreshMappingOnTmpfsDuringTheSaveIsAskedAbout)
+{
+    QTemporaryDir shm(QStringLiteral("/dev/shm/kel-mapped-XXXXXX"));
+    struct statfs fs;
+    if (!shm.isValid() || ::statfs(QFile::encodeName(shm.path()).constData(), &fs) != 0
+        || static_cast<unsigned long>(fs.f_type) != 0x01021994UL)
+        GTEST_SKIP() << "/dev/shm is no tmpfs here (or cannot take a folder), where this case maps the document";
+    saveOverMappedWrites(shm.path(), false);
 }
 
 // The version a save gives holds the digest of the bytes it wrote, also
@@ -2429,10 +2434,9 @@ TEST_F(DataAccessTest, AFileThatCannotBeReadIsAskedAboutOnceWithWhyItCannotBeTol
 }
 
 // A document the user may not read is said to lack the right to be read,
-// not to be no document, whether a read refuses it or its mode (as a user
-// other than root, whom no mode refuses: in a child run as another user);
-// a file of the kernel's (whose size is not what it holds) is no document,
-// said at once, not taken for a file another program keeps rewriting.
+// not to be no document; a file of the kernel's (whose size is not what it
+// holds) is no document, said at once, not taken for a file another
+// program keeps rewriting.
 TEST_F(DataAccessTest, AnUnreadableDocumentLacksTheRightAndAKernelFileIsNoDocumentAtOnce)
 {
     const QString file = savedDocument(QStringLiteral("no right.qvkel"));
@@ -2445,26 +2449,6 @@ TEST_F(DataAccessTest, AnUnreadableDocumentLacksTheRightAndAKernelFileIsNoDocume
         EXPECT_FALSE(h->FileOpen(file, false, false));
         EXPECT_EQ(PromptsOf(box), QStringList{noRight});
         EXPECT_EQ(h->LastFailure(), clsDataAccess::Failure::NotPermitted);
-    }
-    {
-        giveToOtherUser(dir.path());
-        ASSERT_EQ(0, ::chmod(QFile::encodeName(file).constData(), 0));
-        TestChild other(QStringLiteral("OpenAsAnotherUser"),
-                        {tempFolder(), templatePath(), kDocumentApp, file, QString::number(::getpid()),
-                         QStringLiteral("unreadable"), QStringLiteral("packed")});
-        const int kind = other.start();
-        const QString said = other.Text();
-        other.release();
-        ::chmod(QFile::encodeName(file).constData(), 0600);
-        if (kind == -2) {
-            std::printf("The open refused by the document's mode is left out: the test runs as root, whom no mode "
-                        "refuses, and cannot become user %u here.\n",
-                        unsigned(kOtherUser));
-        } else {
-            EXPECT_EQ(kind, int(clsDataAccess::Failure::NotPermitted)) << said.toStdString();
-            EXPECT_EQ(said.toStdString(), noRight.toStdString());
-        }
-        EXPECT_TRUE(workingCopies().isEmpty()) << workingCopies().join(QLatin1Char(' ')).toStdString();
     }
 
     const QString status = path(QStringLiteral("status.qvkel"));
@@ -2480,4 +2464,27 @@ TEST_F(DataAccessTest, AnUnreadableDocumentLacksTheRightAndAKernelFileIsNoDocume
     EXPECT_EQ(h->LastFailure(), clsDataAccess::Failure::Damaged);
     ASSERT_EQ(PromptsOf(box).size(), 1);
     EXPECT_TRUE(PromptsOf(box)[0].contains(QStringLiteral("のファイルではありません"))) << PromptsOf(box)[0].toStdString();
+}
+
+// So it is for a document whose mode refuses the user (as a user other
+// than root, whom no mode refuses: in a child run as another user), and no
+// working copy stays.
+TEST_F(DataAccessTest, AsAUserADocumentItsModeRefusesLacksTheRightToBeRead)
+{
+    const QString file = savedDocument(QStringLiteral("no right.qvkel"));
+    const QString noRight = QLatin1Char('\'') + file + QStringLiteral("' は読み取りが許可されていないため、開けません。");
+    giveToOtherUser(dir.path());
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(file).constData(), 0));
+    TestChild other(QStringLiteral("OpenAsAnotherUser"),
+                    {tempFolder(), templatePath(), kDocumentApp, file, QString::number(::getpid()),
+                     QStringLiteral("unreadable"), QStringLiteral("packed")});
+    const int kind = other.start();
+    const QString said = other.Text();
+    other.release();
+    ::chmod(QFile::encodeName(file).constData(), 0600);
+    if (kind == -2)
+        GTEST_SKIP() << "the test runs as root, whom no mode refuses, and cannot become user " << kOtherUser << " here";
+    EXPECT_EQ(kind, int(clsDataAccess::Failure::NotPermitted)) << said.toStdString();
+    EXPECT_EQ(said.toStdString(), noRight.toStdString());
+    EXPECT_TRUE(workingCopies().isEmpty()) << workingCopies().join(QLatin1Char(' ')).toStdString();
 }
