@@ -1535,8 +1535,8 @@ TEST_F(DataAccessTest, TheBoundOfADocumentHoldsForTheFileLookedAtAndTheFileWritt
     const QByteArray before = fileBytes(file);
     {
         ASSERT_TRUE(QFile::resize(file, 4LL * 1024 * 1024 * 1024));
-        const FileReadSeam seam([&](FileReadSeam::Moment, const QString& Path) {
-            if (Path == file)
+        const FileReadSeam seam([&](FileReadSeam::Moment When, const QString& Path) {
+            if (Path == file && (When == FileReadSeam::Moment::BeforeBytes || When == FileReadSeam::Moment::AfterBytes))
                 throw std::runtime_error("the file is read");
         });
         ScriptedMessageBox box;
@@ -2487,4 +2487,38 @@ TEST_F(DataAccessTest, AsAUserADocumentItsModeRefusesLacksTheRightToBeRead)
     EXPECT_EQ(kind, int(clsDataAccess::Failure::NotPermitted)) << said.toStdString();
     EXPECT_EQ(said.toStdString(), noRight.toStdString());
     EXPECT_TRUE(workingCopies().isEmpty()) << workingCopies().join(QLatin1Char(' ')).toStdString();
+}
+
+// Another program writes the file through a shared mapping while the
+// save's new file goes to the disk (filled, not yet forced there): the
+// save's one look comes after that, so the write is asked about (the
+// per-user data's save refuses it), and No keeps that program's byte.
+TEST_F(DataAccessTest, AWriteWhileTheNewFileGoesToTheDiskIsCaughtByTheLastLook)
+{
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "per-user data, refused" : "document, asked");
+        const QString app = plain ? QStringLiteral("Kel 4 Master File") : kDocumentApp;
+        const QString file = dataFile(plain, app, plain ? QStringLiteral("late.db") : QStringLiteral("late.qvkel"));
+        auto h = openEdited(file, plain, app);
+        SharedMapping theirs(file);
+        ASSERT_TRUE(theirs.Mapped()) << std::strerror(errno);
+        QByteArray expected = fileBytes(file);
+        expected[expected.size() - 1] = char(expected.back() ^ 0x5a);
+        int writes = 0;
+        const FileReadSeam seam([&](FileReadSeam::Moment When, const QString& Path) {
+            if (When == FileReadSeam::Moment::NewFileFilled && QFileInfo(Path) == QFileInfo(file) && writes++ == 0)
+                theirs.FlipLastByte(0x5a);
+        });
+        ScriptedMessageBox box;
+        box.Answer({MessageBoxService::No});
+        bool written = true;
+        EXPECT_FALSE(h->FileSaveAs(file, written, false, true,
+                                   plain ? clsDataAccess::OtherVersion::Refuse : clsDataAccess::OtherVersion::Ask));
+        EXPECT_FALSE(written);
+        EXPECT_EQ(writes, 1);
+        EXPECT_EQ(PromptsOf(box), QStringList{plain ? modDataAccess::ChangedFileText(file)
+                                                    : clsDataAccess::OverOtherVersionText(file)});
+        EXPECT_EQ(fileBytes(file), expected);
+        EXPECT_TRUE(h->Modified());
+    }
 }
