@@ -925,6 +925,10 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
         keeper.close();
         return RunStep([&] { DatabaseOpen(true); }, QString());
     };
+    // Marks of the document as modified from here on (a page that holds an
+    // edit it has not stored yet) may stand for edits the file written
+    // does not hold.
+    const quint64 marksBefore = m_ModifiedMarks;
     // The database is closed so that the working copy can be written out;
     // the lock on the open file stays, and the replacement hands it to the
     // new file before the new file takes the name.
@@ -939,19 +943,22 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
     // whose page stores it; a logout keeps the edits): the document's
     // tables are open again for it, as after the save. What is stored
     // meanwhile is not in the file packed: the document stays modified.
-    bool openForQuestion = false;
     modDataAccess::OtherVersionAsk ask;
     if (Other == OtherVersion::Ask) {
         ask = [&](const OtherVersionError& e) {
             if (Reopen && !m_Database.IsOpen())
-                openForQuestion = reopen();
+                reopen();
             keptTheirs = !askOverOtherVersion(FileName, e.Look() == FileVersion::Look::Unreadable);
             return !keptTheirs;
         };
     }
+    // The stamp of the working copy as the pack read it: what changes it
+    // later is not in the file written.
+    std::optional<FileVersion> packedTime;
     const bool done = RunStep(
         [&] {
             RestoreClosedCopy(keeper);
+            packedTime = WorkingCopyTime();
             try {
                 if (m_PlainFile)
                     written = modDataAccess::CopyFileReplacing(m_TempFileName, FileName, &m_Lock, &version, ask);
@@ -979,9 +986,15 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
         m_DisplayFileName.clear();
         m_NewFile = false;
         m_ReadOnly = false;
-        m_Modified = openForQuestion && m_Database.IsOpen() && m_Database.HasUnstoredWrites();
+        // Whatever changed since the pack keeps the document modified (the
+        // tables are open while the question waits): a mark, writes the
+        // engine stored in the working copy by itself, writes it still
+        // holds. The time recorded is the one packed, so that a save with
+        // OnlyIfChanged writes those stored.
+        m_Modified = m_ModifiedMarks != marksBefore || WorkingCopyTime() != packedTime
+                     || (m_Database.IsOpen() && m_Database.HasUnstoredWrites());
         m_FileVersion = version;
-        RecordTime();
+        m_RecordedTime = packedTime;
         Written = true;
     }
     if (Reopen) {
@@ -1091,8 +1104,11 @@ void clsDataAccess::KeepWorkingCopy(const QString& Path)
 
 void clsDataAccess::SetModified(bool value)
 {
-    if (m_ModifiedEnabled)
-        m_Modified = value;
+    if (!m_ModifiedEnabled)
+        return;
+    m_Modified = value;
+    if (value)
+        ++m_ModifiedMarks;
 }
 
 void clsDataAccess::SetFileName(const QString& value)

@@ -151,16 +151,19 @@ public:
     // again from the open database first. The working copy stores its
     // pending writes first; when its disk cannot take them the save fails
     // with the reason (Retry/Cancel) and nothing is closed or lost: the file
-    // stays open and modified. True exactly when the file
-    // was written (Written true); Modified and NewFile are then false and
-    // FileName is the target. With Reopen the working copy is opened again
-    // (FileOpenAfter); without it the database stays closed and the lock is
-    // released. After a failed write the working copy is opened again as
-    // well, also when the file can no longer be locked (its folder is gone):
-    // the edits stay open and Save As elsewhere keeps them. When the working
-    // copy itself cannot be opened it is reported (Retry/Cancel) and on Cancel
-    // the database stays closed without a lock, the working copy kept: the
-    // owner finds Database() closed, and a later save can still write it.
+    // stays open and modified. True exactly when the file was written
+    // (Written true); NewFile is then false and FileName is the target, and
+    // Modified is false unless something changed after the pack (while the
+    // question waited): the document was marked modified, or the working copy
+    // stored writes or holds some. With Reopen the working copy is opened
+    // again (FileOpenAfter); without it the database stays closed and the
+    // lock is released. After a failed write the working copy is opened again
+    // as well, also when the file can no longer be locked (its folder is
+    // gone): the edits stay open and Save As elsewhere keeps them. When the
+    // working copy itself cannot be opened it is reported (Retry/Cancel) and
+    // on Cancel the database stays closed without a lock, the working copy
+    // kept: the owner finds Database() closed, and a later save can still
+    // write it.
     bool FileSaveAs(const QString& FileName, bool& Written, bool OnlyIfChanged, bool Reopen,
                     OtherVersion Other = OtherVersion::Refuse);
 
@@ -334,6 +337,10 @@ private:
     bool m_LogHeldOpen = false;
     bool m_NewFile = false;
     bool m_Modified = false;
+    // How many times the document was marked modified (SetModified(true)):
+    // a save that writes what it packed keeps the document modified when
+    // it was marked meanwhile.
+    quint64 m_ModifiedMarks = 0;
     bool m_ModifiedEnabled = true;
     FileShareLock m_Lock;
     bool m_MessageEnabled = true;

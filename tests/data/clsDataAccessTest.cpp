@@ -2489,6 +2489,57 @@ TEST_F(DataAccessTest, AsAUserADocumentItsModeRefusesLacksTheRightToBeRead)
     EXPECT_TRUE(workingCopies().isEmpty()) << workingCopies().join(QLatin1Char(' ')).toStdString();
 }
 
+// After Yes the document stays modified when anything changed while the
+// question waited, its tables open: a page's mark of an edit it holds, a
+// write the engine stored in the working copy by itself, one it still
+// holds (the writes made with no mark); with nothing changed it is saved.
+// A save with OnlyIfChanged then writes exactly when the working copy
+// holds more than the file.
+TEST_F(DataAccessTest, AfterYesTheDocumentStaysModifiedWhenAnythingChangedWhileTheQuestionWaited)
+{
+    enum Act { Nothing, Mark, StoredWrite, HeldWrite };
+    const struct
+    {
+        const char* name;
+        Act act;
+        bool modified;
+        bool writtenAgain;
+    } cases[] = {{"nothing", Nothing, false, false},
+                 {"a mark", Mark, true, false},
+                 {"a write the engine stored", StoredWrite, true, true},
+                 {"a write the engine holds", HeldWrite, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = savedDocument(QStringLiteral("waited %1.qvkel").arg(c.name));
+        auto h = openEdited(file);
+        writeBytes(file, fileBytes(file) + "theirs");
+        ScriptedMessageBox box;
+        box.Answer({MessageBoxService::Yes});
+        const ActingMessageBox during([&](int) {
+            ASSERT_TRUE(h->Database().IsOpen());
+            if (c.act == Mark) {
+                h->SetModified(true);
+            } else if (c.act != Nothing) {
+                table.AddNew();
+                table.SetValue(QStringLiteral("ID"), 7);
+                table.Update();
+                DaoDatabase db = h->Database();
+                if (c.act == StoredWrite)
+                    db.Flush();
+                ASSERT_EQ(db.HasUnstoredWrites(), c.act == HeldWrite);
+            }
+        });
+        bool written = false;
+        EXPECT_TRUE(h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask));
+        EXPECT_TRUE(written);
+        EXPECT_EQ(h->Modified(), c.modified);
+        written = !c.writtenAgain;
+        EXPECT_EQ(h->FileSaveAs(file, written, true, true, clsDataAccess::OtherVersion::Ask), c.writtenAgain);
+        EXPECT_EQ(written, c.writtenAgain);
+        EXPECT_EQ(PromptsOf(box).size(), 1);
+    }
+}
+
 // Another program writes the file through a shared mapping while the
 // save's new file goes to the disk (filled, not yet forced there): the
 // save's one look comes after that, so the write is asked about (the
