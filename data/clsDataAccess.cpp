@@ -967,7 +967,11 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
                                                            &version, ask);
             } catch (const OtherVersionError& e) {
                 // Not to be written over unasked: said as it is, with no
-                // try again to offer (the other version stays there).
+                // try again to offer (the other version stays there). The
+                // box waits with the tables open again, as the question
+                // does.
+                if (Reopen && !m_Database.IsOpen())
+                    reopen();
                 ShowMessage(e.Description(), MessageBoxService::OKOnly | MessageBoxService::Critical);
                 keptTheirs = true;
             }

@@ -139,11 +139,13 @@ public:
     // compared once, by its bytes, when the new file is whole and just
     // before it would take the file's place, so that a change while the
     // save is under way goes the same way; Ask's question comes then, and
-    // Yes puts the new file in place with no new pack. A target that is not
-    // a regular file is refused with "' は通常のファイルではないため、保存
-    // できません。". The lock on the open file is kept while it is replaced,
-    // and afterwards holds the file written: no other instance can open it
-    // for writing at any moment of a save.
+    // Yes puts the new file in place with no new pack. The question, and
+    // Refuse's word, wait with the tables open again when Reopen (the
+    // windows go on meanwhile). A target that is not a regular file is
+    // refused with "' は通常のファイルではないため、保存できません。". The
+    // lock on the open file is kept while it is replaced, and afterwards
+    // holds the file written: no other instance can open it for writing at
+    // any moment of a save.
     // With OnlyIfChanged nothing is written when the working copy has not
     // changed since it was opened or last saved (edits the engine still
     // holds in memory count as changes). A working copy whose file was

@@ -2489,6 +2489,38 @@ TEST_F(DataAccessTest, AsAUserADocumentItsModeRefusesLacksTheRightToBeRead)
     EXPECT_TRUE(workingCopies().isEmpty()) << workingCopies().join(QLatin1Char(' ')).toStdString();
 }
 
+// The per-user data's save over another program's version is refused; the
+// word waits with the file's tables open again, as the document's question
+// does: an entry a page stores meanwhile stays with the edits, and the file
+// stays as that program left it.
+TEST_F(DataAccessTest, ThePerUserDataRefusalWaitsWithTheTablesOpen)
+{
+    const QString app = QStringLiteral("Kel 4 Master File");
+    const QString file = dataFile(true, app, QStringLiteral("refused.db"));
+    auto h = openEdited(file, true, app);
+    const QByteArray theirs = fileBytes(file) + "theirs";
+    writeBytes(file, theirs);
+    ScriptedMessageBox box;
+    bool openWhileSaid = false;
+    const ActingMessageBox during([&](int) {
+        openWhileSaid = h->Database().IsOpen();
+        if (!openWhileSaid)
+            return;
+        table.AddNew();
+        table.SetValue(QStringLiteral("ID"), 7);
+        h->RecordUpdate(table);
+    });
+    bool written = true;
+    EXPECT_FALSE(h->FileSaveAs(file, written, false, true));
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(openWhileSaid);
+    EXPECT_EQ(PromptsOf(box), QStringList{modDataAccess::ChangedFileText(file)});
+    EXPECT_EQ(fileBytes(file), theirs);
+    EXPECT_TRUE(h->Modified());
+    ASSERT_TRUE(h->Database().IsOpen());
+    EXPECT_EQ(table.RecordCount(), 4);
+}
+
 // After Yes the document stays modified when anything changed while the
 // question waited, its tables open: a page's mark of an edit it holds, a
 // write the engine stored in the working copy by itself, one it still
