@@ -917,9 +917,13 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
     // (Opened while the engine has the file open, closed only after the
     // engine closed it: closing another opener would drop the engine's
     // locks.)
-    QFile keeper(m_TempFileName);
-    if (!keeper.open(QIODevice::ReadOnly))
-        keeper.setFileName(QString());
+    QFile keeper;
+    const auto holdWorkingCopy = [&] {
+        keeper.setFileName(m_TempFileName);
+        if (!keeper.open(QIODevice::ReadOnly))
+            keeper.setFileName(QString());
+    };
+    holdWorkingCopy();
     const auto reopen = [&] {
         RunStep([&] { RestoreClosedCopy(keeper); }, QString());
         keeper.close();
@@ -957,6 +961,23 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
     std::optional<FileVersion> packedTime;
     const bool done = RunStep(
         [&] {
+            // A try again after the question (the new file could not take
+            // the file's place: its folder made read-only or gone while the
+            // box waited) meets the tables open again: what was stored
+            // meanwhile is stored in the working copy and packed with the
+            // rest, the engine letting go of the copy first, as the pack
+            // reads it alone. The version the user was asked about is the
+            // one the file must still hold (version), or it is asked about
+            // again.
+            const bool reopened = m_Database.IsOpen();
+            if (reopened) {
+                inTempFolder(TempFolderName(), [&] { m_Database.Flush(); }, WorkingCopyError::Step::Write);
+                RestoreWorkingCopy();
+            }
+            if (!keeper.isOpen())
+                holdWorkingCopy();
+            if (reopened)
+                DatabaseClose(true);
             RestoreClosedCopy(keeper);
             packedTime = WorkingCopyTime();
             try {

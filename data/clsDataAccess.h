@@ -141,11 +141,14 @@ public:
     // save is under way goes the same way; Ask's question comes then, and
     // Yes puts the new file in place with no new pack. The question, and
     // Refuse's word, wait with the tables open again when Reopen (the
-    // windows go on meanwhile). A target that is not a regular file is
-    // refused with "' は通常のファイルではないため、保存できません。". The
-    // lock on the open file is kept while it is replaced, and afterwards
-    // holds the file written: no other instance can open it for writing at
-    // any moment of a save.
+    // windows go on meanwhile). When the new file then cannot take the
+    // file's place (its folder made read-only or gone while the box
+    // waited), Retry packs again what the working copy holds by then and
+    // writes it once the file still holds the version asked about, else asks
+    // again. A target that is not a regular file is refused with "' は通常
+    // のファイルではないため、保存できません。". The lock on the open file is
+    // kept while it is replaced, and afterwards holds the file written: no
+    // other instance can open it for writing at any moment of a save.
     // With OnlyIfChanged nothing is written when the working copy has not
     // changed since it was opened or last saved (edits the engine still
     // holds in memory count as changes). A working copy whose file was

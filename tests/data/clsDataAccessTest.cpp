@@ -2489,6 +2489,141 @@ TEST_F(DataAccessTest, AsAUserADocumentItsModeRefusesLacksTheRightToBeRead)
     EXPECT_TRUE(workingCopies().isEmpty()) << workingCopies().join(QLatin1Char(' ')).toStdString();
 }
 
+// The document's save over another program's version, Yes answered, whose
+// new file then cannot take the file's place: the share is gone while the
+// question waits (a page stores an entry meanwhile), and is back while the
+// failure's box waits. The failure names the document, never the program's
+// own working copy; Retry packs again and writes every edit, the one stored
+// while the question waited too, once the file still holds the version
+// asked about (another program's write meanwhile is asked about again);
+// Cancel keeps the edits open and that program's file as it is.
+TEST_F(DataAccessTest, ARetryAfterYesWritesOnceTheFolderIsBackAndCancelKeepsTheEdits)
+{
+    const struct
+    {
+        const char* name;
+        MessageBoxService::Result answer;
+        bool writtenAgain;
+    } cases[] = {{"Retry", MessageBoxService::Retry, false},
+                 {"Retry, the file written again meanwhile", MessageBoxService::Retry, true},
+                 {"Cancel", MessageBoxService::Cancel, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString share = path(QStringLiteral("share %1").arg(c.name));
+        ASSERT_TRUE(QDir().mkpath(share));
+        const QString file = savedDocument(QStringLiteral("share %1/doc.qvkel").arg(c.name));
+        auto h = openEdited(file);
+        const QByteArray theirs = fileBytes(file) + "theirs";
+        writeBytes(file, theirs);
+        const QString question = clsDataAccess::OverOtherVersionText(file);
+        ScriptedMessageBox box;
+        box.Answer({MessageBoxService::Yes, c.answer, MessageBoxService::Yes});
+        const ActingMessageBox during([&](int Shown) {
+            if (Shown == 1) {
+                table.AddNew();
+                table.SetValue(QStringLiteral("ID"), 7);
+                h->RecordUpdate(table);
+                ASSERT_TRUE(QDir().rename(share, share + QStringLiteral(" gone")));
+            } else if (Shown == 2) {
+                ASSERT_TRUE(QDir().rename(share + QStringLiteral(" gone"), share));
+                if (c.writtenAgain)
+                    writeBytes(file, theirs + "again");
+            }
+        });
+        const bool retry = c.answer == MessageBoxService::Retry;
+        bool written = !retry;
+        EXPECT_EQ(h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask), retry);
+        EXPECT_EQ(written, retry);
+        const QStringList prompts = PromptsOf(box);
+        ASSERT_EQ(prompts.size(), c.writtenAgain ? 3 : 2) << prompts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(prompts[0], question);
+        EXPECT_TRUE(prompts[1].startsWith(QLatin1Char('\'') + file + QStringLiteral("' に書き込めません。")))
+            << prompts[1].toStdString();
+        EXPECT_EQ(box.Messages()[1].style,
+                  MessageBoxService::RetryCancel | MessageBoxService::Critical | MessageBoxService::DefaultButton1);
+        if (c.writtenAgain) {
+            EXPECT_EQ(prompts[2], question);
+        }
+        EXPECT_TRUE(h->Database().IsOpen());
+        EXPECT_TRUE(h->Modified());
+        EXPECT_EQ(table.RecordCount(), 4);
+        if (!retry) {
+            EXPECT_EQ(fileBytes(file), theirs);
+            continue;
+        }
+        EXPECT_EQ(QDir(share).entryList({QStringLiteral("~~~*")}, QDir::Files | QDir::Hidden), QStringList());
+        h.reset();
+        auto again = handle();
+        ASSERT_TRUE(again->FileOpen(file, false, true));
+        table.SetIndex(QStringLiteral("Main"));
+        for (const int id : {5, 7}) {
+            table.Seek(QStringLiteral("="), id);
+            EXPECT_FALSE(table.NoMatch()) << id;
+        }
+    }
+}
+
+// <temp> <template> <file> <parent>: as another user (kOtherUser when the
+// test runs as root), opens the document, adds record 5 and saves over
+// another program's version of it, Yes answered; the document's folder is
+// made read-only while the question waits and writable again while the
+// failure's box waits, Retry answered. 1 when the save wrote, 0 when not,
+// -2 when the child could not become that user; the words shown, parted
+// by "|", as its text.
+KEL_TEST_CHILD_ROUTINE(SaveAfterYesIntoAFolderMadeReadOnly)
+{
+    if (!becomeOtherUser(Args.value(3).toLongLong()))
+        return -2;
+    DaoWorkspace ws;
+    auto h = childHandle(ws, Args);
+    DaoRecordset table;
+    h->FileOpenAfter = [&](DaoDatabase& db) { table = db.OpenRecordset(QStringLiteral("T")); };
+    const QString file = Args.value(2);
+    if (!h->FileOpen(file, false, false))
+        return 0;
+    table.AddNew();
+    table.SetValue(QStringLiteral("ID"), 5);
+    h->RecordUpdate(table);
+    writeBytes(file, fileBytes(file) + "theirs");
+    const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
+    ScriptedMessageBox box;
+    box.Answer({MessageBoxService::Yes, MessageBoxService::Retry});
+    const ActingMessageBox during([&](int Shown) { ::chmod(folder.constData(), Shown == 1 ? 0555 : 0755); });
+    bool written = false;
+    const bool saved = h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask);
+    TestChild::Say(PromptsOf(box).join(QLatin1Char('|')));
+    return saved && written ? 1 : 0;
+}
+
+// The same with the folder made read-only, which refuses a user (not root):
+// in a child run as another user.
+TEST_F(DataAccessTest, AsAUserARetryAfterYesWritesOnceTheFolderMadeReadOnlyIsWritableAgain)
+{
+    const QString share = path(QStringLiteral("share"));
+    ASSERT_TRUE(QDir().mkpath(share));
+    const QString file = savedDocument(QStringLiteral("share/doc.qvkel"));
+    giveToOtherUser(dir.path());
+    TestChild other(QStringLiteral("SaveAfterYesIntoAFolderMadeReadOnly"),
+                    {tempFolder(), templatePath(), file, QString::number(::getpid())});
+    const int result = other.start();
+    const QStringList said = other.Text().split(QLatin1Char('|'));
+    const QString why = other.Why();
+    other.release();
+    ::chmod(QFile::encodeName(share).constData(), 0755);
+    if (result == -2)
+        GTEST_SKIP() << "the test runs as root, whom no mode refuses, and cannot become user " << kOtherUser << " here";
+    EXPECT_EQ(result, 1) << why.toStdString();
+    ASSERT_EQ(said.size(), 2) << said.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(said[0], clsDataAccess::OverOtherVersionText(file));
+    EXPECT_TRUE(said[1].startsWith(QLatin1Char('\'') + file + QStringLiteral("' に書き込めません。")))
+        << said[1].toStdString();
+    auto again = handle();
+    ASSERT_TRUE(again->FileOpen(file, false, true));
+    table.SetIndex(QStringLiteral("Main"));
+    table.Seek(QStringLiteral("="), 5);
+    EXPECT_FALSE(table.NoMatch());
+}
+
 // The per-user data's save over another program's version is refused; the
 // word waits with the file's tables open again, as the document's question
 // does: an entry a page stores meanwhile stays with the edits, and the file
