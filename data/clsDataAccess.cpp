@@ -917,14 +917,22 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
     // (Opened while the engine has the file open, closed only after the
     // engine closed it: closing another opener would drop the engine's
     // locks.)
-    QFile keeper(m_TempFileName);
-    if (!keeper.open(QIODevice::ReadOnly))
-        keeper.setFileName(QString());
+    QFile keeper;
+    const auto holdWorkingCopy = [&] {
+        keeper.setFileName(m_TempFileName);
+        if (!keeper.open(QIODevice::ReadOnly))
+            keeper.setFileName(QString());
+    };
+    holdWorkingCopy();
     const auto reopen = [&] {
         RunStep([&] { RestoreClosedCopy(keeper); }, QString());
         keeper.close();
         return RunStep([&] { DatabaseOpen(true); }, QString());
     };
+    // Marks of the document as modified from here on (a page that holds an
+    // edit it has not stored yet) may stand for edits the file written
+    // does not hold.
+    const quint64 marksBefore = m_ModifiedMarks;
     // The database is closed so that the working copy can be written out;
     // the lock on the open file stays, and the replacement hands it to the
     // new file before the new file takes the name.
@@ -939,19 +947,39 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
     // whose page stores it; a logout keeps the edits): the document's
     // tables are open again for it, as after the save. What is stored
     // meanwhile is not in the file packed: the document stays modified.
-    bool openForQuestion = false;
     modDataAccess::OtherVersionAsk ask;
     if (Other == OtherVersion::Ask) {
         ask = [&](const OtherVersionError& e) {
             if (Reopen && !m_Database.IsOpen())
-                openForQuestion = reopen();
+                reopen();
             keptTheirs = !askOverOtherVersion(FileName, e.Look() == FileVersion::Look::Unreadable);
             return !keptTheirs;
         };
     }
+    // The stamp of the working copy as the pack read it: what changes it
+    // later is not in the file written.
+    std::optional<FileVersion> packedTime;
     const bool done = RunStep(
         [&] {
+            // A try again after the question (the new file could not take
+            // the file's place: its folder made read-only or gone while the
+            // box waited) meets the tables open again: what was stored
+            // meanwhile is stored in the working copy and packed with the
+            // rest, the engine letting go of the copy first, as the pack
+            // reads it alone. The version the user was asked about is the
+            // one the file must still hold (version), or it is asked about
+            // again.
+            const bool reopened = m_Database.IsOpen();
+            if (reopened) {
+                inTempFolder(TempFolderName(), [&] { m_Database.Flush(); }, WorkingCopyError::Step::Write);
+                RestoreWorkingCopy();
+            }
+            if (!keeper.isOpen())
+                holdWorkingCopy();
+            if (reopened)
+                DatabaseClose(true);
             RestoreClosedCopy(keeper);
+            packedTime = WorkingCopyTime();
             try {
                 if (m_PlainFile)
                     written = modDataAccess::CopyFileReplacing(m_TempFileName, FileName, &m_Lock, &version, ask);
@@ -960,7 +988,11 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
                                                            &version, ask);
             } catch (const OtherVersionError& e) {
                 // Not to be written over unasked: said as it is, with no
-                // try again to offer (the other version stays there).
+                // try again to offer (the other version stays there). The
+                // box waits with the tables open again, as the question
+                // does.
+                if (Reopen && !m_Database.IsOpen())
+                    reopen();
                 ShowMessage(e.Description(), MessageBoxService::OKOnly | MessageBoxService::Critical);
                 keptTheirs = true;
             }
@@ -979,9 +1011,15 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
         m_DisplayFileName.clear();
         m_NewFile = false;
         m_ReadOnly = false;
-        m_Modified = openForQuestion && m_Database.IsOpen() && m_Database.HasUnstoredWrites();
+        // Whatever changed since the pack keeps the document modified (the
+        // tables are open while the question waits): a mark, writes the
+        // engine stored in the working copy by itself, writes it still
+        // holds. The time recorded is the one packed, so that a save with
+        // OnlyIfChanged writes those stored.
+        m_Modified = m_ModifiedMarks != marksBefore || WorkingCopyTime() != packedTime
+                     || (m_Database.IsOpen() && m_Database.HasUnstoredWrites());
         m_FileVersion = version;
-        RecordTime();
+        m_RecordedTime = packedTime;
         Written = true;
     }
     if (Reopen) {
@@ -1091,8 +1129,11 @@ void clsDataAccess::KeepWorkingCopy(const QString& Path)
 
 void clsDataAccess::SetModified(bool value)
 {
-    if (m_ModifiedEnabled)
-        m_Modified = value;
+    if (!m_ModifiedEnabled)
+        return;
+    m_Modified = value;
+    if (value)
+        ++m_ModifiedMarks;
 }
 
 void clsDataAccess::SetFileName(const QString& value)

@@ -139,11 +139,16 @@ public:
     // compared once, by its bytes, when the new file is whole and just
     // before it would take the file's place, so that a change while the
     // save is under way goes the same way; Ask's question comes then, and
-    // Yes puts the new file in place with no new pack. A target that is not
-    // a regular file is refused with "' は通常のファイルではないため、保存
-    // できません。". The lock on the open file is kept while it is replaced,
-    // and afterwards holds the file written: no other instance can open it
-    // for writing at any moment of a save.
+    // Yes puts the new file in place with no new pack. The question, and
+    // Refuse's word, wait with the tables open again when Reopen (the
+    // windows go on meanwhile). When the new file then cannot take the
+    // file's place (its folder made read-only or gone while the box
+    // waited), Retry packs again what the working copy holds by then and
+    // writes it once the file still holds the version asked about, else asks
+    // again. A target that is not a regular file is refused with "' は通常
+    // のファイルではないため、保存できません。". The lock on the open file is
+    // kept while it is replaced, and afterwards holds the file written: no
+    // other instance can open it for writing at any moment of a save.
     // With OnlyIfChanged nothing is written when the working copy has not
     // changed since it was opened or last saved (edits the engine still
     // holds in memory count as changes). A working copy whose file was
@@ -151,16 +156,19 @@ public:
     // again from the open database first. The working copy stores its
     // pending writes first; when its disk cannot take them the save fails
     // with the reason (Retry/Cancel) and nothing is closed or lost: the file
-    // stays open and modified. True exactly when the file
-    // was written (Written true); Modified and NewFile are then false and
-    // FileName is the target. With Reopen the working copy is opened again
-    // (FileOpenAfter); without it the database stays closed and the lock is
-    // released. After a failed write the working copy is opened again as
-    // well, also when the file can no longer be locked (its folder is gone):
-    // the edits stay open and Save As elsewhere keeps them. When the working
-    // copy itself cannot be opened it is reported (Retry/Cancel) and on Cancel
-    // the database stays closed without a lock, the working copy kept: the
-    // owner finds Database() closed, and a later save can still write it.
+    // stays open and modified. True exactly when the file was written
+    // (Written true); NewFile is then false and FileName is the target, and
+    // Modified is false unless something changed after the pack (while the
+    // question waited): the document was marked modified, or the working copy
+    // stored writes or holds some. With Reopen the working copy is opened
+    // again (FileOpenAfter); without it the database stays closed and the
+    // lock is released. After a failed write the working copy is opened again
+    // as well, also when the file can no longer be locked (its folder is
+    // gone): the edits stay open and Save As elsewhere keeps them. When the
+    // working copy itself cannot be opened it is reported (Retry/Cancel) and
+    // on Cancel the database stays closed without a lock, the working copy
+    // kept: the owner finds Database() closed, and a later save can still
+    // write it.
     bool FileSaveAs(const QString& FileName, bool& Written, bool OnlyIfChanged, bool Reopen,
                     OtherVersion Other = OtherVersion::Refuse);
 
@@ -334,6 +342,10 @@ private:
     bool m_LogHeldOpen = false;
     bool m_NewFile = false;
     bool m_Modified = false;
+    // How many times the document was marked modified (SetModified(true)):
+    // a save that writes what it packed keeps the document modified when
+    // it was marked meanwhile.
+    quint64 m_ModifiedMarks = 0;
     bool m_ModifiedEnabled = true;
     FileShareLock m_Lock;
     bool m_MessageEnabled = true;

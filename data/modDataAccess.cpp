@@ -252,6 +252,7 @@ bool replaceFile(const QString& fileName, const std::function<int(int)>& fill, F
         // same mode bits as the old file's.
         if (exists)
             copyAttributes(targetName, fd, fileName);
+        FileReadSeam::Reach(FileReadSeam::Moment::NewFileFilled, fileName);
         if (::fsync(fd) != 0)
             error = errno;
     }

@@ -6,12 +6,14 @@
 // of a database and its log read side by side where SQLite cannot read
 // them in place (DaoDatabaseFile::CopyWhole: AfterBytes only) and the PDF's
 // mending (PdfUnicodeMaps), which read a file that another program may
-// rewrite; and the digest of the bytes a save writes (WrittenBytes), so
-// that a test can make it come late. Also how the file system shows a file's stamp to the snapshot,
-// so that a test can play one that keeps less of it (coarse times, none at
-// all), and one that refuses this process the file's bytes (no right to
-// read it: root reads any file). Nothing happens at these moments unless a
-// test made a FileReadSeam.
+// rewrite; the digest of the bytes a save writes (WrittenBytes), so that a
+// test can make it come late; and the save's new file filled (NewFileFilled),
+// so that a test can write the file saved while the new file goes to the
+// disk, before the save's last look at it. Also how the file system shows a
+// file's stamp to the snapshot, so that a test can play one that keeps less
+// of it (coarse times, none at all), and one that refuses this process the
+// file's bytes (no right to read it: root reads any file). Nothing happens at
+// these moments unless a test made a FileReadSeam.
 
 #include "platform/FileVersion.h"
 
@@ -34,6 +36,11 @@ public:
         // thread of its own (modDataAccess::WriteFileReplacing): the Path
         // is the file it saves.
         WrittenBytes,
+        // A save has its new file filled (its bytes, mode and attributes)
+        // and is about to force it to the disk, then to look at the file it
+        // replaces a last time (modDataAccess::WriteFileReplacing): the Path
+        // is the file it saves.
+        NewFileFilled,
     };
     using Hook = std::function<void(Moment, const QString& Path)>;
     // Changes a stamp of the file Path as a file system that keeps less

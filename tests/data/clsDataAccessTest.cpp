@@ -28,7 +28,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdio>
-#include <iostream>
 #include <fcntl.h>
 #include <functional>
 #include <linux/filter.h>
@@ -36,7 +35,6 @@
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <sys/xattr.h>
@@ -1537,8 +1535,8 @@ TEST_F(DataAccessTest, TheBoundOfADocumentHoldsForTheFileLookedAtAndTheFileWritt
     const QByteArray before = fileBytes(file);
     {
         ASSERT_TRUE(QFile::resize(file, 4LL * 1024 * 1024 * 1024));
-        const FileReadSeam seam([&](FileReadSeam::Moment, const QString& Path) {
-            if (Path == file)
+        const FileReadSeam seam([&](FileReadSeam::Moment When, const QString& Path) {
+            if (Path == file && (When == FileReadSeam::Moment::BeforeBytes || When == FileReadSeam::Moment::AfterBytes))
                 throw std::runtime_error("the file is read");
         });
         ScriptedMessageBox box;
@@ -2055,7 +2053,7 @@ TEST_F(DataAccessTest, ASaveKeepsTheExtendedAttributesAndTheAccessListOfTheFileI
 
 // Makes this process's chmod and chown calls fail with ENOSYS, as a FAT
 // file system through FUSE (fusefat) or a phone's MTP file system answers
-// them. False when the kernel takes no such filter.
+// them, on each of its threads. False when the kernel takes no such filter.
 static bool refuseModesAndOwners()
 {
     std::vector<sock_filter> filter{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr))};
@@ -2067,7 +2065,44 @@ static bool refuseModesAndOwners()
     filter.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     const sock_fprog program{static_cast<unsigned short>(filter.size()), filter.data()};
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
-           && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+           && ::syscall(__NR_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_TSYNC, &program) == 0;
+}
+
+// <temp> <template> <file>: with chmod and chown refused
+// (refuseModesAndOwners), opens the document and saves it twice, record 21
+// added before the first save and 22 before the second: 0 when both wrote
+// with no word, 11 when the kernel takes no such filter, 12 (13) when the
+// first (second) did not write, 14 when a word was shown, 15 when it did
+// not open; what the log and the boxes said as its text.
+KEL_TEST_CHILD_ROUTINE(SaveWhereModesAreRefused)
+{
+    static QStringList said;
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) { said << text; });
+    if (!refuseModesAndOwners())
+        return 11;
+    DaoWorkspace ws;
+    ScriptedMessageBox box;
+    auto h = childHandle(ws, Args);
+    DaoRecordset table;
+    h->FileOpenAfter = [&](DaoDatabase& db) { table = db.OpenRecordset(QStringLiteral("T")); };
+    const QString file = Args.value(2);
+    if (!h->FileOpen(file, false, false))
+        return 15;
+    int code = 0;
+    for (const int id : {21, 22}) {
+        table.AddNew();
+        table.SetValue(QStringLiteral("ID"), id);
+        h->RecordUpdate(table);
+        bool written = false;
+        if (code == 0 && (!h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask) || !written))
+            code = id == 21 ? 12 : 13;
+    }
+    for (const auto& shown : box.Messages())
+        said << QStringLiteral("message: ") + shown.prompt;
+    if (code == 0 && !box.Messages().isEmpty())
+        code = 14;
+    TestChild::Say(said.join(QLatin1Char('\n')));
+    return code;
 }
 
 // On a file system that keeps no modes nor owners (chmod and chown answer
@@ -2081,52 +2116,17 @@ TEST_F(DataAccessTest, ASaveGoesOnWhereTheFileSystemKeepsNoModes)
     const QString file = savedDocument(QStringLiteral("fat.qvkel"));
     const QByteArray name = QFile::encodeName(file);
     ASSERT_EQ(0, ::chmod(name.constData(), 0640));
-    const QString log = path(QStringLiteral("child.log"));
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        int code = 0;
-        {
-            QFile out(log);
-            if (!out.open(QIODevice::WriteOnly))
-                ::_exit(10);
-            static QFile* logFile = &out;
-            qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& text) {
-                logFile->write(text.toUtf8() + '\n');
-                logFile->flush();
-            });
-            if (!refuseModesAndOwners())
-                ::_exit(11);
-            ScriptedMessageBox box;
-            auto h = openEdited(file, false, kDocumentApp, 21);
-            bool written = false;
-            if (!h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask) || !written)
-                code = 12;
-            table.AddNew();
-            table.SetValue(QStringLiteral("ID"), 22);
-            h->RecordUpdate(table);
-            if (code == 0 && (!h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask) || !written))
-                code = 13;
-            for (const auto& shown : box.Messages())
-                out.write("message: " + shown.prompt.toUtf8() + '\n');
-            if (code == 0 && !box.Messages().isEmpty())
-                code = 14;
-            h.reset();
-            out.close();
-        }
-        ::_exit(code);
-    }
-    int status = 0;
-    ASSERT_EQ(child, ::waitpid(child, &status, 0));
-    ASSERT_TRUE(WIFEXITED(status));
-    const QByteArray said = fileBytes(log);
-    if (WEXITSTATUS(status) == 11)
+    TestChild child(QStringLiteral("SaveWhereModesAreRefused"), {tempFolder(), templatePath(), file});
+    const int code = child.start();
+    const QString said = child.Text() + child.Why();
+    child.release();
+    if (code == 11)
         GTEST_SKIP() << "the kernel takes no system-call filter here, which plays the file system without modes";
-    ASSERT_EQ(WEXITSTATUS(status), 0) << said.toStdString();
+    ASSERT_EQ(code, 0) << said.toStdString();
     struct stat st;
     ASSERT_EQ(0, ::stat(name.constData(), &st));
     EXPECT_EQ(st.st_mode & 07777, 0600u);
-    EXPECT_TRUE(QString::fromUtf8(said).contains(
+    EXPECT_TRUE(said.contains(
         QLatin1Char('\'') + file + QStringLiteral("' のアクセス許可 (0640) は、保存した新しいファイルに引き継げませんでした (")))
         << said.toStdString();
     auto again = handle(false, kDocumentApp);
@@ -2256,39 +2256,26 @@ private:
 };
 
 // Another program writes the open document through a shared memory mapping
-// while the save packs it: on tmpfs (a fresh mapping) and in the test's own
-// folder with the page made dirty before the document was opened, where
-// neither the file's times nor the kernel's events tell such a write. The
-// save's one look, once its new file is whole, reads the bytes: it asks, and
-// No keeps that program's byte and the edits open. Yes writes the edits over
-// it, but only once the file still holds the version asked about: a byte
-// written through the mapping while the question waits is asked about again.
-TEST_F(DataAccessTest, AWriteThroughAnotherProgramsMemoryMappingDuringTheSaveIsAskedAbout)
+// while the save packs it, where neither the file's times nor the kernel's
+// events tell such a write. The save's one look, once its new file is
+// whole, reads the bytes: it asks, and No keeps that program's byte and
+// the edits open. Yes writes the edits over it, but only once the file
+// still holds the version asked about: a byte written through the mapping
+// while the question waits is asked about again.
+class DataAccessMappingTest : public DataAccessTest
 {
-    const QString question = QStringLiteral(" は、開いた後か最後に保存した後でほかのプログラムによって変更されています。");
-    QTemporaryDir shm(QStringLiteral("/dev/shm/kel-mapped-XXXXXX"));
-    struct statfs fs;
-    const bool tmpfs = shm.isValid() && ::statfs(QFile::encodeName(shm.path()).constData(), &fs) == 0
-                       && static_cast<unsigned long>(fs.f_type) == 0x01021994UL;
-    struct Case
+protected:
+    // The saves over the document mapped in Folder; with DirtyFirst its
+    // page is made dirty before the document is opened.
+    void saveOverMappedWrites(const QString& Folder, bool DirtyFirst)
     {
-        const char* name;
-        QString folder;
-        bool dirtyFirst;
-    };
-    QList<Case> cases{{"the test's folder, its page dirty before the open", dir.path(), true}};
-    if (tmpfs)
-        cases.append({"tmpfs", shm.path(), false});
-    else
-        std::cout << "[ note ] /dev/shm is no tmpfs here: the case of a fresh mapping on tmpfs is left out\n";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const QString file = c.folder + QStringLiteral("/mapped.qvkel");
+        const QString question = QStringLiteral(" は、開いた後か最後に保存した後でほかのプログラムによって変更されています。");
+        const QString file = Folder + QStringLiteral("/mapped.qvkel");
         QFile::remove(file);
         ASSERT_TRUE(QFile::copy(savedDocument(QStringLiteral("mapped source.qvkel")), file));
         SharedMapping theirs(file);
         ASSERT_TRUE(theirs.Mapped()) << std::strerror(errno);
-        if (c.dirtyFirst)
+        if (DirtyFirst)
             theirs.FlipLastByte(0); // the same byte: the page is dirty from now on
         auto h = openEdited(file);
         const QByteArray before = fileBytes(file);
@@ -2336,6 +2323,24 @@ TEST_F(DataAccessTest, AWriteThroughAnotherProgramsMemoryMappingDuringTheSaveIsA
         table.Seek(QStringLiteral("="), 5);
         EXPECT_FALSE(table.NoMatch());
     }
+};
+
+// In the test's own folder, the page made dirty before the document was
+// opened: the write moves none of the file's times.
+TEST_F(DataAccessMappingTest, AWriteThroughAnotherProgramsMemoryMappingDuringTheSaveIsAskedAbout)
+{
+    saveOverMappedWrites(dir.path(), true);
+}
+
+// On tmpfs, a fresh mapping.
+TEST_F(DataAccessMappingTest, AWriteThroughAFreshMappingOnTmpfsDuringTheSaveIsAskedAbout)
+{
+    QTemporaryDir shm(QStringLiteral("/dev/shm/kel-mapped-XXXXXX"));
+    struct statfs fs;
+    if (!shm.isValid() || ::statfs(QFile::encodeName(shm.path()).constData(), &fs) != 0
+        || static_cast<unsigned long>(fs.f_type) != 0x01021994UL)
+        GTEST_SKIP() << "/dev/shm is no tmpfs here (or cannot take a folder), where this case maps the document";
+    saveOverMappedWrites(shm.path(), false);
 }
 
 // The version a save gives holds the digest of the bytes it wrote, also
@@ -2429,10 +2434,9 @@ TEST_F(DataAccessTest, AFileThatCannotBeReadIsAskedAboutOnceWithWhyItCannotBeTol
 }
 
 // A document the user may not read is said to lack the right to be read,
-// not to be no document, whether a read refuses it or its mode (as a user
-// other than root, whom no mode refuses: in a child run as another user);
-// a file of the kernel's (whose size is not what it holds) is no document,
-// said at once, not taken for a file another program keeps rewriting.
+// not to be no document; a file of the kernel's (whose size is not what it
+// holds) is no document, said at once, not taken for a file another
+// program keeps rewriting.
 TEST_F(DataAccessTest, AnUnreadableDocumentLacksTheRightAndAKernelFileIsNoDocumentAtOnce)
 {
     const QString file = savedDocument(QStringLiteral("no right.qvkel"));
@@ -2445,26 +2449,6 @@ TEST_F(DataAccessTest, AnUnreadableDocumentLacksTheRightAndAKernelFileIsNoDocume
         EXPECT_FALSE(h->FileOpen(file, false, false));
         EXPECT_EQ(PromptsOf(box), QStringList{noRight});
         EXPECT_EQ(h->LastFailure(), clsDataAccess::Failure::NotPermitted);
-    }
-    {
-        giveToOtherUser(dir.path());
-        ASSERT_EQ(0, ::chmod(QFile::encodeName(file).constData(), 0));
-        TestChild other(QStringLiteral("OpenAsAnotherUser"),
-                        {tempFolder(), templatePath(), kDocumentApp, file, QString::number(::getpid()),
-                         QStringLiteral("unreadable"), QStringLiteral("packed")});
-        const int kind = other.start();
-        const QString said = other.Text();
-        other.release();
-        ::chmod(QFile::encodeName(file).constData(), 0600);
-        if (kind == -2) {
-            std::printf("The open refused by the document's mode is left out: the test runs as root, whom no mode "
-                        "refuses, and cannot become user %u here.\n",
-                        unsigned(kOtherUser));
-        } else {
-            EXPECT_EQ(kind, int(clsDataAccess::Failure::NotPermitted)) << said.toStdString();
-            EXPECT_EQ(said.toStdString(), noRight.toStdString());
-        }
-        EXPECT_TRUE(workingCopies().isEmpty()) << workingCopies().join(QLatin1Char(' ')).toStdString();
     }
 
     const QString status = path(QStringLiteral("status.qvkel"));
@@ -2480,4 +2464,279 @@ TEST_F(DataAccessTest, AnUnreadableDocumentLacksTheRightAndAKernelFileIsNoDocume
     EXPECT_EQ(h->LastFailure(), clsDataAccess::Failure::Damaged);
     ASSERT_EQ(PromptsOf(box).size(), 1);
     EXPECT_TRUE(PromptsOf(box)[0].contains(QStringLiteral("のファイルではありません"))) << PromptsOf(box)[0].toStdString();
+}
+
+// So it is for a document whose mode refuses the user (as a user other
+// than root, whom no mode refuses: in a child run as another user), and no
+// working copy stays.
+TEST_F(DataAccessTest, AsAUserADocumentItsModeRefusesLacksTheRightToBeRead)
+{
+    const QString file = savedDocument(QStringLiteral("no right.qvkel"));
+    const QString noRight = QLatin1Char('\'') + file + QStringLiteral("' は読み取りが許可されていないため、開けません。");
+    giveToOtherUser(dir.path());
+    ASSERT_EQ(0, ::chmod(QFile::encodeName(file).constData(), 0));
+    TestChild other(QStringLiteral("OpenAsAnotherUser"),
+                    {tempFolder(), templatePath(), kDocumentApp, file, QString::number(::getpid()),
+                     QStringLiteral("unreadable"), QStringLiteral("packed")});
+    const int kind = other.start();
+    const QString said = other.Text();
+    other.release();
+    ::chmod(QFile::encodeName(file).constData(), 0600);
+    if (kind == -2)
+        GTEST_SKIP() << "the test runs as root, whom no mode refuses, and cannot become user " << kOtherUser << " here";
+    EXPECT_EQ(kind, int(clsDataAccess::Failure::NotPermitted)) << said.toStdString();
+    EXPECT_EQ(said.toStdString(), noRight.toStdString());
+    EXPECT_TRUE(workingCopies().isEmpty()) << workingCopies().join(QLatin1Char(' ')).toStdString();
+}
+
+// The document's save over another program's version, Yes answered, whose
+// new file then cannot take the file's place: the share is gone while the
+// question waits (a page stores an entry meanwhile), and is back while the
+// failure's box waits. The failure names the document, never the program's
+// own working copy; Retry packs again and writes every edit, the one stored
+// while the question waited too, once the file still holds the version
+// asked about (another program's write meanwhile is asked about again);
+// Cancel keeps the edits open and that program's file as it is.
+TEST_F(DataAccessTest, ARetryAfterYesWritesOnceTheFolderIsBackAndCancelKeepsTheEdits)
+{
+    const struct
+    {
+        const char* name;
+        MessageBoxService::Result answer;
+        bool writtenAgain;
+    } cases[] = {{"Retry", MessageBoxService::Retry, false},
+                 {"Retry, the file written again meanwhile", MessageBoxService::Retry, true},
+                 {"Cancel", MessageBoxService::Cancel, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString share = path(QStringLiteral("share %1").arg(c.name));
+        ASSERT_TRUE(QDir().mkpath(share));
+        const QString file = savedDocument(QStringLiteral("share %1/doc.qvkel").arg(c.name));
+        auto h = openEdited(file);
+        const QByteArray theirs = fileBytes(file) + "theirs";
+        writeBytes(file, theirs);
+        const QString question = clsDataAccess::OverOtherVersionText(file);
+        ScriptedMessageBox box;
+        box.Answer({MessageBoxService::Yes, c.answer, MessageBoxService::Yes});
+        const ActingMessageBox during([&](int Shown) {
+            if (Shown == 1) {
+                table.AddNew();
+                table.SetValue(QStringLiteral("ID"), 7);
+                h->RecordUpdate(table);
+                ASSERT_TRUE(QDir().rename(share, share + QStringLiteral(" gone")));
+            } else if (Shown == 2) {
+                ASSERT_TRUE(QDir().rename(share + QStringLiteral(" gone"), share));
+                if (c.writtenAgain)
+                    writeBytes(file, theirs + "again");
+            }
+        });
+        const bool retry = c.answer == MessageBoxService::Retry;
+        bool written = !retry;
+        EXPECT_EQ(h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask), retry);
+        EXPECT_EQ(written, retry);
+        const QStringList prompts = PromptsOf(box);
+        ASSERT_EQ(prompts.size(), c.writtenAgain ? 3 : 2) << prompts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(prompts[0], question);
+        EXPECT_TRUE(prompts[1].startsWith(QLatin1Char('\'') + file + QStringLiteral("' に書き込めません。")))
+            << prompts[1].toStdString();
+        EXPECT_EQ(box.Messages()[1].style,
+                  MessageBoxService::RetryCancel | MessageBoxService::Critical | MessageBoxService::DefaultButton1);
+        if (c.writtenAgain) {
+            EXPECT_EQ(prompts[2], question);
+        }
+        EXPECT_TRUE(h->Database().IsOpen());
+        EXPECT_TRUE(h->Modified());
+        EXPECT_EQ(table.RecordCount(), 4);
+        if (!retry) {
+            EXPECT_EQ(fileBytes(file), theirs);
+            continue;
+        }
+        EXPECT_EQ(QDir(share).entryList({QStringLiteral("~~~*")}, QDir::Files | QDir::Hidden), QStringList());
+        h.reset();
+        auto again = handle();
+        ASSERT_TRUE(again->FileOpen(file, false, true));
+        table.SetIndex(QStringLiteral("Main"));
+        for (const int id : {5, 7}) {
+            table.Seek(QStringLiteral("="), id);
+            EXPECT_FALSE(table.NoMatch()) << id;
+        }
+    }
+}
+
+// <temp> <template> <file> <parent>: as another user (kOtherUser when the
+// test runs as root), opens the document, adds record 5 and saves over
+// another program's version of it, Yes answered; the document's folder is
+// made read-only while the question waits and writable again while the
+// failure's box waits, Retry answered. 1 when the save wrote, 0 when not,
+// -2 when the child could not become that user; the words shown, parted
+// by "|", as its text.
+KEL_TEST_CHILD_ROUTINE(SaveAfterYesIntoAFolderMadeReadOnly)
+{
+    if (!becomeOtherUser(Args.value(3).toLongLong()))
+        return -2;
+    DaoWorkspace ws;
+    auto h = childHandle(ws, Args);
+    DaoRecordset table;
+    h->FileOpenAfter = [&](DaoDatabase& db) { table = db.OpenRecordset(QStringLiteral("T")); };
+    const QString file = Args.value(2);
+    if (!h->FileOpen(file, false, false))
+        return 0;
+    table.AddNew();
+    table.SetValue(QStringLiteral("ID"), 5);
+    h->RecordUpdate(table);
+    writeBytes(file, fileBytes(file) + "theirs");
+    const QByteArray folder = QFile::encodeName(QFileInfo(file).absolutePath());
+    ScriptedMessageBox box;
+    box.Answer({MessageBoxService::Yes, MessageBoxService::Retry});
+    const ActingMessageBox during([&](int Shown) { ::chmod(folder.constData(), Shown == 1 ? 0555 : 0755); });
+    bool written = false;
+    const bool saved = h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask);
+    TestChild::Say(PromptsOf(box).join(QLatin1Char('|')));
+    return saved && written ? 1 : 0;
+}
+
+// The same with the folder made read-only, which refuses a user (not root):
+// in a child run as another user.
+TEST_F(DataAccessTest, AsAUserARetryAfterYesWritesOnceTheFolderMadeReadOnlyIsWritableAgain)
+{
+    const QString share = path(QStringLiteral("share"));
+    ASSERT_TRUE(QDir().mkpath(share));
+    const QString file = savedDocument(QStringLiteral("share/doc.qvkel"));
+    giveToOtherUser(dir.path());
+    TestChild other(QStringLiteral("SaveAfterYesIntoAFolderMadeReadOnly"),
+                    {tempFolder(), templatePath(), file, QString::number(::getpid())});
+    const int result = other.start();
+    const QStringList said = other.Text().split(QLatin1Char('|'));
+    const QString why = other.Why();
+    other.release();
+    ::chmod(QFile::encodeName(share).constData(), 0755);
+    if (result == -2)
+        GTEST_SKIP() << "the test runs as root, whom no mode refuses, and cannot become user " << kOtherUser << " here";
+    EXPECT_EQ(result, 1) << why.toStdString();
+    ASSERT_EQ(said.size(), 2) << said.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(said[0], clsDataAccess::OverOtherVersionText(file));
+    EXPECT_TRUE(said[1].startsWith(QLatin1Char('\'') + file + QStringLiteral("' に書き込めません。")))
+        << said[1].toStdString();
+    auto again = handle();
+    ASSERT_TRUE(again->FileOpen(file, false, true));
+    table.SetIndex(QStringLiteral("Main"));
+    table.Seek(QStringLiteral("="), 5);
+    EXPECT_FALSE(table.NoMatch());
+}
+
+// The per-user data's save over another program's version is refused; the
+// word waits with the file's tables open again, as the document's question
+// does: an entry a page stores meanwhile stays with the edits, and the file
+// stays as that program left it.
+TEST_F(DataAccessTest, ThePerUserDataRefusalWaitsWithTheTablesOpen)
+{
+    const QString app = QStringLiteral("Kel 4 Master File");
+    const QString file = dataFile(true, app, QStringLiteral("refused.db"));
+    auto h = openEdited(file, true, app);
+    const QByteArray theirs = fileBytes(file) + "theirs";
+    writeBytes(file, theirs);
+    ScriptedMessageBox box;
+    bool openWhileSaid = false;
+    const ActingMessageBox during([&](int) {
+        openWhileSaid = h->Database().IsOpen();
+        if (!openWhileSaid)
+            return;
+        table.AddNew();
+        table.SetValue(QStringLiteral("ID"), 7);
+        h->RecordUpdate(table);
+    });
+    bool written = true;
+    EXPECT_FALSE(h->FileSaveAs(file, written, false, true));
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(openWhileSaid);
+    EXPECT_EQ(PromptsOf(box), QStringList{modDataAccess::ChangedFileText(file)});
+    EXPECT_EQ(fileBytes(file), theirs);
+    EXPECT_TRUE(h->Modified());
+    ASSERT_TRUE(h->Database().IsOpen());
+    EXPECT_EQ(table.RecordCount(), 4);
+}
+
+// After Yes the document stays modified when anything changed while the
+// question waited, its tables open: a page's mark of an edit it holds, a
+// write the engine stored in the working copy by itself, one it still
+// holds (the writes made with no mark); with nothing changed it is saved.
+// A save with OnlyIfChanged then writes exactly when the working copy
+// holds more than the file.
+TEST_F(DataAccessTest, AfterYesTheDocumentStaysModifiedWhenAnythingChangedWhileTheQuestionWaited)
+{
+    enum Act { Nothing, Mark, StoredWrite, HeldWrite };
+    const struct
+    {
+        const char* name;
+        Act act;
+        bool modified;
+        bool writtenAgain;
+    } cases[] = {{"nothing", Nothing, false, false},
+                 {"a mark", Mark, true, false},
+                 {"a write the engine stored", StoredWrite, true, true},
+                 {"a write the engine holds", HeldWrite, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = savedDocument(QStringLiteral("waited %1.qvkel").arg(c.name));
+        auto h = openEdited(file);
+        writeBytes(file, fileBytes(file) + "theirs");
+        ScriptedMessageBox box;
+        box.Answer({MessageBoxService::Yes});
+        const ActingMessageBox during([&](int) {
+            ASSERT_TRUE(h->Database().IsOpen());
+            if (c.act == Mark) {
+                h->SetModified(true);
+            } else if (c.act != Nothing) {
+                table.AddNew();
+                table.SetValue(QStringLiteral("ID"), 7);
+                table.Update();
+                DaoDatabase db = h->Database();
+                if (c.act == StoredWrite)
+                    db.Flush();
+                ASSERT_EQ(db.HasUnstoredWrites(), c.act == HeldWrite);
+            }
+        });
+        bool written = false;
+        EXPECT_TRUE(h->FileSaveAs(file, written, false, true, clsDataAccess::OtherVersion::Ask));
+        EXPECT_TRUE(written);
+        EXPECT_EQ(h->Modified(), c.modified);
+        written = !c.writtenAgain;
+        EXPECT_EQ(h->FileSaveAs(file, written, true, true, clsDataAccess::OtherVersion::Ask), c.writtenAgain);
+        EXPECT_EQ(written, c.writtenAgain);
+        EXPECT_EQ(PromptsOf(box).size(), 1);
+    }
+}
+
+// Another program writes the file through a shared mapping while the
+// save's new file goes to the disk (filled, not yet forced there): the
+// save's one look comes after that, so the write is asked about (the
+// per-user data's save refuses it), and No keeps that program's byte.
+TEST_F(DataAccessTest, AWriteWhileTheNewFileGoesToTheDiskIsCaughtByTheLastLook)
+{
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "per-user data, refused" : "document, asked");
+        const QString app = plain ? QStringLiteral("Kel 4 Master File") : kDocumentApp;
+        const QString file = dataFile(plain, app, plain ? QStringLiteral("late.db") : QStringLiteral("late.qvkel"));
+        auto h = openEdited(file, plain, app);
+        SharedMapping theirs(file);
+        ASSERT_TRUE(theirs.Mapped()) << std::strerror(errno);
+        QByteArray expected = fileBytes(file);
+        expected[expected.size() - 1] = char(expected.back() ^ 0x5a);
+        int writes = 0;
+        const FileReadSeam seam([&](FileReadSeam::Moment When, const QString& Path) {
+            if (When == FileReadSeam::Moment::NewFileFilled && QFileInfo(Path) == QFileInfo(file) && writes++ == 0)
+                theirs.FlipLastByte(0x5a);
+        });
+        ScriptedMessageBox box;
+        box.Answer({MessageBoxService::No});
+        bool written = true;
+        EXPECT_FALSE(h->FileSaveAs(file, written, false, true,
+                                   plain ? clsDataAccess::OtherVersion::Refuse : clsDataAccess::OtherVersion::Ask));
+        EXPECT_FALSE(written);
+        EXPECT_EQ(writes, 1);
+        EXPECT_EQ(PromptsOf(box), QStringList{plain ? modDataAccess::ChangedFileText(file)
+                                                    : clsDataAccess::OverOtherVersionText(file)});
+        EXPECT_EQ(fileBytes(file), expected);
+        EXPECT_TRUE(h->Modified());
+    }
 }
