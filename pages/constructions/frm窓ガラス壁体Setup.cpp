@@ -436,6 +436,11 @@ void frm窓ガラス壁体::BuildLayeredPage(int Index, QWidget* Page)
     layout->addStretch();
 }
 
+std::array<FlexGrid*, 6> frm窓ガラス壁体::EntryGrids() const
+{
+    return {fgGlassRoofValue, fgGlassValues, fgWallMaterials, fgOuterWallValues, fgInnerWallValues, fgGroundWallValues};
+}
+
 clsEditFlexGrid* frm窓ガラス壁体::Wrapper(FlexGrid* Grid) const
 {
     return mclsEditManager ? mclsEditManager->GetEditFlexGrid(Grid) : nullptr;
@@ -637,8 +642,7 @@ void frm窓ガラス壁体::ConnectHandlers()
         w->installEventFilter(this);
     if (cboNetGlassRate->lineEdit())
         cboNetGlassRate->lineEdit()->installEventFilter(this);
-    for (FlexGrid* g : {fgGlassRoofValue, fgGlassValues, fgWallMaterials, fgOuterWallValues, fgInnerWallValues,
-                        fgGroundWallValues}) {
+    for (FlexGrid* g : EntryGrids()) {
         connect(g, &FlexGrid::LostFocus, this, [this, g] {
             if (m_validating || !m_loaded)
                 return;
