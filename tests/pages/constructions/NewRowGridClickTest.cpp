@@ -1,10 +1,13 @@
 // The entry grids of the constructions page while the list's current row is
 // its new row (no construction yet), the page in an MDI area as the main
-// window shows it and clicked through the window as a user clicks: where no
-// symbol makes a construction, the grid stays greyed and a paste says that
-// the row has no symbol.
+// window shows it and clicked through the window as a user clicks: a
+// symbol typed into that row and then a click on a greyed grid makes the
+// construction and lands in the grid, so that Ctrl+V pastes there; where no
+// symbol makes one, the grid stays greyed and a paste says that the row has
+// no symbol.
 #include "ConstructionsPageFixture.h"
 
+#include "model/clsWall.h"
 #include "model/clsWalls.h"
 #include "support/UserEntry.h"
 #include "support/WindowClick.h"
@@ -18,6 +21,7 @@
 #include <QTabBar>
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -72,6 +76,63 @@ protected:
 
     std::unique_ptr<QMdiArea> area;
 };
+
+// A symbol typed into the new row, then a click on a greyed grid: the
+// symbol makes the construction, the grid opens and takes the focus with
+// the clicked cell current, and Ctrl+V pastes there by the cell's rules
+// (its number format), the construction storing the value.
+TEST_F(NewRowGridClick, ASymbolTypedThenAClickOnAGreyedGridPastesIntoThatGrid)
+{
+    showInMdiArea();
+    const struct {
+        const char* why;
+        int kind;
+        FlexGrid* F::*grid;
+        int row, col;
+        const char* pasted;
+        const char* shown;
+        std::function<QString(const clsWall&)> stored;
+    } cases[] = {
+        {"an eave's c1", 1, &F::fgGlassRoofValue, 1, 0, "300", "300",
+         [](const clsWall& w) { return w.GlassRoofValue(1); }},
+        {"a glass's summer K", 2, &F::fgGlassValues, 2, 1, "5.5", "5.50", [](const clsWall& w) { return w.K(1); }},
+        {"an outer wall's summer αo", 3, &F::fgOuterWallValues, 1, 1, "25", "25",
+         [](const clsWall& w) { return w.α1(1); }},
+        // The name is a frozen column, whose press focuses the grid itself.
+        {"a pilotis floor's first layer", 5, &F::fgWallMaterials, 1, 2, "合板", "合板",
+         [](const clsWall& w) { return w.LayerCount() > 0 ? w.Layer(0).Name : QString(); }},
+        {"an inner wall's winter K", 6, &F::fgInnerWallValues, 4, 3, "2.5", "2.50",
+         [](const clsWall& w) { return w.K(3); }},
+        {"a ground floor's summer αi", 9, &F::fgGroundWallValues, 1, 1, "7", "7",
+         [](const clsWall& w) { return w.α1(1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_NO_FATAL_FAILURE(showNewRowOf(c.kind));
+        FlexGrid* g = (*page).*c.grid;
+        ASSERT_FALSE(g->isEnabled());
+        const QString symbol = QStringLiteral("S-%1").arg(c.kind);
+        UserEntry::TypeKeys(page->fgList, symbol);
+        ASSERT_NE(page->fgList->EditWindow(), nullptr) << "the symbol is still in the list's editor";
+        QGuiApplication::clipboard()->setText(T(c.pasted));
+        ASSERT_NO_FATAL_FAILURE(click(g, c.row, c.col));
+        ASSERT_EQ(world.walls().TypeCount(c.kind), 1) << "the click ends the symbol, which makes the construction";
+        ASSERT_TRUE(page->CurrentWall);
+        EXPECT_EQ(page->CurrentWall->Name().toStdString(), symbol.toStdString());
+        ASSERT_TRUE(g->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), g);
+        EXPECT_EQ(g->Row(), c.row);
+        EXPECT_EQ(g->Col(), c.col);
+        const auto notices = world.main.StatusMessages.size();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(words(notices), "");
+        EXPECT_EQ(g->TextMatrix(c.row, c.col).toStdString(), c.shown);
+        bool cancel = false;
+        page->DataUpdate(cancel);
+        ASSERT_FALSE(cancel);
+        EXPECT_EQ(c.stored(*page->CurrentWall).toStdString(), c.shown);
+    }
+}
 
 // The greyed grids of the new row, clicked with no symbol typed or with
 // blanks alone, which make no construction: the grid stays greyed, and
