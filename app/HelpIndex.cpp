@@ -20,14 +20,15 @@ QString hiragana(const QString& Text)
     return result;
 }
 
-// Words that users write in kanji where the help writes them in kana: the
-// kanji spelling is read as the kana one, in a query, a typed keyword and
-// the pages alike.
+// Words that users write otherwise than the help: in kanji where the help
+// writes kana, or with the long vowel that the help and the program's words
+// leave off (フォルダー for フォルダ). The user's spelling is read as the
+// help's, in a query, a typed keyword and the pages alike.
 struct Spelling {
-    const char16_t* Kanji;
-    const char16_t* Kana;
+    const char16_t* Users;
+    const char16_t* Helps;
 };
-constexpr Spelling kSpellings[] = {{u"隙間", u"すきま"}, {u"遮蔽", u"遮へい"}};
+constexpr Spelling kSpellings[] = {{u"隙間", u"すきま"}, {u"遮蔽", u"遮へい"}, {u"フォルダー", u"フォルダ"}};
 
 } // namespace
 
@@ -54,7 +55,7 @@ QString HelpIndex::Fold(const QString& Text)
 {
     QString folded = Text.normalized(QString::NormalizationForm_KC).toCaseFolded();
     for (const Spelling& s : kSpellings)
-        folded.replace(QString::fromUtf16(s.Kanji), QString::fromUtf16(s.Kana));
+        folded.replace(QString::fromUtf16(s.Users), QString::fromUtf16(s.Helps));
     return folded;
 }
 
@@ -62,9 +63,9 @@ QStringList HelpIndex::Spellings(const QString& Word)
 {
     QStringList spellings{Word};
     for (const Spelling& s : kSpellings) {
-        const QString kana = QString::fromUtf16(s.Kana);
-        if (Word.contains(kana))
-            spellings << QString(Word).replace(kana, QString::fromUtf16(s.Kanji));
+        const QString helps = QString::fromUtf16(s.Helps);
+        if (Word.contains(helps))
+            spellings << QString(Word).replace(helps, QString::fromUtf16(s.Users));
     }
     return spellings;
 }

@@ -14,9 +14,10 @@
 //
 // Texts are compared folded (Fold): compatibility forms unified (full-width
 // letters, digits and blanks as their ASCII forms, half-width katakana as
-// full-width), case folded, and a word that users write in kanji where the
-// help writes it in kana as the kana (隙間風 finds すきま風, 遮蔽 finds
-// 遮へい).
+// full-width), case folded, and a word that users write otherwise than the
+// help as the help writes it: in kanji where the help writes kana (隙間風
+// finds すきま風, 遮蔽 finds 遮へい), with a long vowel the help leaves off
+// (フォルダー finds フォルダ).
 
 #include <QList>
 #include <QString>
@@ -71,8 +72,8 @@ public:
     QList<Hit> Search(const QString& Query) const;
 
     static QString Fold(const QString& Text);
-    // A folded word as a page may write it: itself, and its kanji
-    // spellings (すきま風 also as 隙間風).
+    // A folded word as a page may write it: itself, and the users'
+    // spellings (すきま風 also as 隙間風, フォルダ also as フォルダー).
     static QStringList Spellings(const QString& Word);
     // The words of a query, folded, without duplicates.
     static QStringList Words(const QString& Query);

@@ -220,6 +220,13 @@ void frm窓ガラス壁体::LoadWallList(std::int32_t WallTypeID)
     w->SetRedraw(true);
 
     lblWallName[size_t(CurrentPage)]->setText(clsWalls::WallTypeName(WallTypeID) + QStringLiteral("記号:"));
+    // The entry grids are greyed only while the list's current row holds no
+    // construction, one that its symbol has not made yet (ShowEmpty): a
+    // paste onto them says so, naming the symbol as the list's title does.
+    const QString nameless = clsWalls::WallTypeName(WallTypeID) + SymbolCaption() + QStringLiteral("がないため");
+    for (FlexGrid* g : EntryGrids())
+        if (clsEditFlexGrid* entry = Wrapper(g))
+            entry->setDisabledPasteReason(nameless);
     if (WallTypeID == 1 || WallTypeID == 2) {
         fraLayers->hide();
         if (WallTypeID == 2)

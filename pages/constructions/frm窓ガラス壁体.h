@@ -249,6 +249,9 @@ private:
     // The validation of a control when the focus leaves it; false refuses.
     bool ValidateControl(QWidget* Control);
     clsEditFlexGrid* Wrapper(FlexGrid* Grid) const;
+    // The grids of the entry pages, greyed while the list's current row
+    // holds no construction (ShowEmpty).
+    std::array<FlexGrid*, 6> EntryGrids() const;
     void ShowEmpty();
     void ShowEaves(const clsWall& Wall);
     void ShowGlass(const clsWall& Wall);

@@ -9,7 +9,10 @@
 // and which tables ask before a row is deleted; 土間床 and 地下壁 lead to
 // the pages on building one and putting it on a room; 上書き保存 and the
 // words of the save's question when another program changed the document
-// lead to the main window's page, which tells of that question.
+// lead to the main window's page, which tells of that question; so do 追記
+// and 権限, of a file that may only be appended to and of a folder that may
+// not be opened, and the word of a paste after a click on a greyed table,
+// which the Edit menu's part of that page explains.
 
 #include "app/HelpIndex.h"
 #include "app/frmHelp.h"
@@ -105,6 +108,9 @@ TEST(HelpSearchOrder, TheProgramsHelpListsThePageAboutTheWordFirst)
         {"上書き保存", 7, {7}, "the main window's File menu"},
         {"変更されています", 7, {}, "the save's question when another program changed the document"},
         {"ほかのプログラム", 7, {}, "the save's question when another program changed the document"},
+        {"追記", 7, {}, "a file that may only be appended to opens read-only"},
+        {"権限", 7, {}, "a document in a folder the user may not open"},
+        {"貼り付けていません", 7, {}, "the word of a paste after a click on a greyed table"},
     };
     for (const auto& c : cases) {
         const QList<HelpIndex::Hit> hits = index.Search(U(c.query));
@@ -136,6 +142,16 @@ TEST(HelpSearchOrder, TheProgramsHelpListsThePageAboutTheWordFirst)
                              "次の表の行は、削除する前に確認します：窓ガラス・壁体の記号と層、共通室内条件、室と室の壁体・窓、"
                              "屋内データの人体発生熱・隣室温度差係数・隣室温度・室内発熱スケジュール。",
                              "Delete キー：表のセルを選んでいるときはクリア、行を選んでいるときは削除"})
+        EXPECT_TRUE(edit.contains(HelpIndex::Fold(U(said)))) << said;
+    // It says what the paste does when a click on a greyed table offers it,
+    // and what an open and a save say of a file that may only be appended
+    // to and of a folder the user may not open, in the program's words.
+    for (const char* said : {"灰色の表（今は入力できない表）をクリックした後は、クリップボードに文字があれば貼り付け（Ctrl+V）が使えます。"
+                             "このときの貼り付けは何も貼り付けず、その表に今は入力できない理由をステータスバーに表示します",
+                             "追記だけが許可されているファイル（chattr +a の属性が付いたファイル）は、読み取り専用で開きます",
+                             "「このファイルには追記だけが許可されていて上書きできないため」",
+                             "物件ファイルのあるフォルダ（またはその上のフォルダ）を開く権限がないときは、その物件ファイルは開けません。"
+                             "「'…' のフォルダを開く権限がないため、開けません。」と表示されます。"})
         EXPECT_TRUE(edit.contains(HelpIndex::Fold(U(said)))) << said;
     // The pages 土間床 leads to on a room say why its width and height are
     // locked in the perimeter calculation and where the perimeter goes.

@@ -156,6 +156,7 @@ TEST(HelpIndex, ATypedKeywordOrReadingFindsItsLine)
         {"ほうい", "方位", "its reading"},
         {"隙間風", "すきま風", "a kanji spelling of a word the help writes in kana"},
         {"隙間", "すきま風", "the beginning of the kanji spelling"},
+        {"フォルダー", "標準物件ファイルフォルダ", "the long vowel that the help leaves off"},
         {"材料番号", "材料番号", "the layer table's column of material numbers"},
         {"ざいりょうば", "材料番号", "its reading"},
         {"", "", "nothing typed"},
@@ -201,6 +202,11 @@ TEST(HelpIndex, TheSearchFindsThePagesThatHoldEveryWord)
     // The kanji spelling finds every page of the kana one.
     EXPECT_EQ(contextsOf(index().Search(U("隙間風"))), contextsOf(index().Search(U("すきま風"))));
     EXPECT_EQ(contextsOf(index().Search(U("隙間風 扉"))), contextsOf(index().Search(U("すきま風 扉"))));
+    // So does the long vowel that the help and the program's words leave
+    // off (they write フォルダ).
+    EXPECT_FALSE(index().Search(U("フォルダ")).isEmpty());
+    EXPECT_EQ(contextsOf(index().Search(U("フォルダー"))), contextsOf(index().Search(U("フォルダ"))));
+    EXPECT_EQ(contextsOf(index().Search(U("ﾌｫﾙﾀﾞｰ 権限"))), contextsOf(index().Search(U("フォルダ 権限"))));
     EXPECT_TRUE(index().Search(QString()).isEmpty());
     EXPECT_TRUE(index().Search(U("　 ")).isEmpty());
     EXPECT_TRUE(index().Search(U("存在しない語句")).isEmpty());

@@ -1,0 +1,187 @@
+// The entry grids of the constructions page while the list's current row is
+// its new row (no construction yet), the page in an MDI area as the main
+// window shows it and clicked through the window as a user clicks: a
+// symbol typed into that row and then a click on a greyed grid makes the
+// construction and lands in the grid, so that Ctrl+V pastes there; where no
+// symbol makes one, the grid stays greyed and a paste says that the row has
+// no symbol.
+#include "ConstructionsPageFixture.h"
+
+#include "model/clsWall.h"
+#include "model/clsWalls.h"
+#include "support/UserEntry.h"
+#include "support/WindowClick.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTabBar>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+using F = frm窓ガラス壁体;
+
+class NewRowGridClick : public ConstructionsPageFixture
+{
+protected:
+    // The page in an MDI area, maximised, frameless, active, as the main
+    // window shows it: a click that a greyed grid does not take gives the
+    // focus to the frame around it.
+    void showInMdiArea()
+    {
+        area = std::make_unique<QMdiArea>();
+        area->resize(1200, 820);
+        QMdiSubWindow* sub = area->addSubWindow(page.get(), Qt::SubWindow | Qt::FramelessWindowHint);
+        sub->showMaximized();
+        area->show();
+        area->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(area.get()));
+        area->setActiveSubWindow(sub);
+        QApplication::processEvents();
+    }
+    // The kind's list shown on its first row, which is empty, the list
+    // having the focus.
+    void showNewRowOf(int kind)
+    {
+        page->tabPage->setCurrentIndex(kind - 1);
+        QApplication::processEvents();
+        ASSERT_EQ(page->CurrentWallTypeID, kind);
+        ASSERT_EQ(world.walls().TypeCount(kind), 0);
+        page->fgList->setFocus();
+        page->fgList->Select(listRow(0), 1);
+        QApplication::processEvents();
+        ASSERT_FALSE(page->CurrentWall);
+    }
+    void click(FlexGrid* g, int row, int col)
+    {
+        ASSERT_TRUE(g->isVisible());
+        const QRect cell = g->visualRect(g->model()->index(row, col));
+        ASSERT_TRUE(cell.isValid());
+        WindowClick::Click(g->viewport(), cell.center());
+    }
+
+    // The status bar's words since the first, Notice, as text.
+    std::string words(qsizetype Notice) const
+    {
+        return world.main.StatusMessages.mid(Notice).join(QLatin1Char('|')).toStdString();
+    }
+
+    std::unique_ptr<QMdiArea> area;
+};
+
+// A symbol typed into the new row, then a click on a greyed grid: the
+// symbol makes the construction, the grid opens and takes the focus with
+// the clicked cell current, and Ctrl+V pastes there by the cell's rules
+// (its number format), the construction storing the value.
+TEST_F(NewRowGridClick, ASymbolTypedThenAClickOnAGreyedGridPastesIntoThatGrid)
+{
+    showInMdiArea();
+    const struct {
+        const char* why;
+        int kind;
+        FlexGrid* F::*grid;
+        int row, col;
+        const char* pasted;
+        const char* shown;
+        std::function<QString(const clsWall&)> stored;
+    } cases[] = {
+        {"an eave's c1", 1, &F::fgGlassRoofValue, 1, 0, "300", "300",
+         [](const clsWall& w) { return w.GlassRoofValue(1); }},
+        {"a glass's summer K", 2, &F::fgGlassValues, 2, 1, "5.5", "5.50", [](const clsWall& w) { return w.K(1); }},
+        {"an outer wall's summer αo", 3, &F::fgOuterWallValues, 1, 1, "25", "25",
+         [](const clsWall& w) { return w.α1(1); }},
+        // The name is a frozen column, whose press focuses the grid itself.
+        {"a pilotis floor's first layer", 5, &F::fgWallMaterials, 1, 2, "合板", "合板",
+         [](const clsWall& w) { return w.LayerCount() > 0 ? w.Layer(0).Name : QString(); }},
+        {"an inner wall's winter K", 6, &F::fgInnerWallValues, 4, 3, "2.5", "2.50",
+         [](const clsWall& w) { return w.K(3); }},
+        {"a ground floor's summer αi", 9, &F::fgGroundWallValues, 1, 1, "7", "7",
+         [](const clsWall& w) { return w.α1(1); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_NO_FATAL_FAILURE(showNewRowOf(c.kind));
+        FlexGrid* g = (*page).*c.grid;
+        ASSERT_FALSE(g->isEnabled());
+        const QString symbol = QStringLiteral("S-%1").arg(c.kind);
+        UserEntry::TypeKeys(page->fgList, symbol);
+        ASSERT_NE(page->fgList->EditWindow(), nullptr) << "the symbol is still in the list's editor";
+        QGuiApplication::clipboard()->setText(T(c.pasted));
+        ASSERT_NO_FATAL_FAILURE(click(g, c.row, c.col));
+        ASSERT_EQ(world.walls().TypeCount(c.kind), 1) << "the click ends the symbol, which makes the construction";
+        ASSERT_TRUE(page->CurrentWall);
+        EXPECT_EQ(page->CurrentWall->Name().toStdString(), symbol.toStdString());
+        ASSERT_TRUE(g->isEnabled());
+        EXPECT_EQ(QApplication::focusWidget(), g);
+        EXPECT_EQ(g->Row(), c.row);
+        EXPECT_EQ(g->Col(), c.col);
+        const auto notices = world.main.StatusMessages.size();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(words(notices), "");
+        EXPECT_EQ(g->TextMatrix(c.row, c.col).toStdString(), c.shown);
+        bool cancel = false;
+        page->DataUpdate(cancel);
+        ASSERT_FALSE(cancel);
+        EXPECT_EQ(c.stored(*page->CurrentWall).toStdString(), c.shown);
+    }
+}
+
+// The greyed grids of the new row, clicked with no symbol typed or with
+// blanks alone, which make no construction: the grid stays greyed, and
+// Ctrl+V says that the row has no symbol, naming it as the list's title
+// does, and enters nothing.
+TEST_F(NewRowGridClick, APasteAfterAClickOnAGreyedGridSaysTheRowHasNoSymbol)
+{
+    showInMdiArea();
+    const struct {
+        const char* why;
+        int kind;
+        FlexGrid* F::*grid;
+        int row, col;
+        const char* word;
+    } cases[] = {
+        {"the eave's dimensions", 1, &F::fgGlassRoofValue, 1, 0, "庇記号がないため、貼り付けていません。"},
+        {"the glass's values", 2, &F::fgGlassValues, 2, 1, "窓ガラス記号がないため、貼り付けていません。"},
+        {"the outer wall's layers", 3, &F::fgWallMaterials, 1, 2, "外壁記号がないため、貼り付けていません。"},
+        {"the outer wall's values", 3, &F::fgOuterWallValues, 1, 1, "外壁記号がないため、貼り付けていません。"},
+        {"the roof's values", 4, &F::fgOuterWallValues, 1, 1, "屋根記号がないため、貼り付けていません。"},
+        {"the inner wall's values", 6, &F::fgInnerWallValues, 1, 1, "内壁記号がないため、貼り付けていません。"},
+        {"the ground floor's layers", 9, &F::fgWallMaterials, 1, 2, "土間床記号がないため、貼り付けていません。"},
+        {"the ground floor's values", 9, &F::fgGroundWallValues, 1, 1, "土間床記号がないため、貼り付けていません。"},
+    };
+    for (const bool blanks : {false, true}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.why) + (blanks ? ", blanks typed" : ", nothing typed"));
+            ASSERT_NO_FATAL_FAILURE(showNewRowOf(c.kind));
+            FlexGrid* g = (*page).*c.grid;
+            if (blanks) {
+                // Space alone opens no editor: a letter does, and is taken
+                // back for the blanks.
+                UserEntry::TypeKeys(page->fgList, T("S"));
+                ASSERT_NE(page->fgList->EditWindow(), nullptr);
+                QTest::keyClick(page->fgList->EditWindow(), Qt::Key_Backspace);
+                UserEntry::TypeKeys(page->fgList, T("  "));
+                ASSERT_NE(page->fgList->EditWindow(), nullptr) << "the blanks are still in the list's editor";
+            }
+            QGuiApplication::clipboard()->setText(T("25"));
+            ASSERT_NO_FATAL_FAILURE(click(g, c.row, c.col));
+            ASSERT_FALSE(g->isEnabled());
+            EXPECT_TRUE(paste->Action().isEnabled()) << "the Edit menu offers the paste";
+            const auto notices = world.main.StatusMessages.size();
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(words(notices), c.word);
+            EXPECT_EQ(g->TextMatrix(c.row, c.col).toStdString(), "");
+            EXPECT_EQ(world.walls().TypeCount(c.kind), 0);
+        }
+    }
+}
+
+} // namespace
