@@ -257,6 +257,19 @@ void clsEditManager::InitClass(QWidget* Owner)
                                                     if (m_entryNoticeShown)
                                                         EntryNotice(QString());
                                                 }));
+            // A click on a greyed grid gives the focus to a frame around it
+            // (a disabled grid takes none). When that focus change ends an
+            // entry that opens the grid (a name typed on a list's new row),
+            // the press reaches the open grid with the focus still on the
+            // frame: it lands in the grid then, as on any open grid, the
+            // grid taking the focus and the press making the clicked cell
+            // current, so that a paste goes where the user clicked.
+            m_bindingConnections.append(
+                connect(grid, &FlexGrid::BeforeMouseDown, this, [grid](int, int, double, double, bool&) {
+                    QWidget* focus = QApplication::focusWidget();
+                    if (focus && focus != grid && focus->isAncestorOf(grid) && (grid->focusPolicy() & Qt::ClickFocus))
+                        grid->setFocus(Qt::MouseFocusReason);
+                }));
         } else if (isTextBox(w)) {
             RegisterTextBox(static_cast<QLineEdit*>(w));
         }

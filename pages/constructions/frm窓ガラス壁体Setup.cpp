@@ -19,7 +19,6 @@
 #include "ui/modUtilityConvert.h"
 #include "ui/modUtilityFormWidgets.h"
 
-#include <QApplication>
 #include <QComboBox>
 #include <QFontMetrics>
 #include <QFrame>
@@ -649,19 +648,6 @@ void frm窓ガラス壁体::ConnectHandlers()
                 return;
             if (!ValidateControl(g))
                 g->setFocus();
-        });
-        // These grids are greyed while the list's current row holds no
-        // construction. A click on one while a symbol is still typed into
-        // that row gives the focus to a frame around the greyed grid (the
-        // page's sub-window in the main window); the symbol, ended by the
-        // focus leaving the list, makes the construction and opens the grid
-        // before the press reaches it. The press then lands in the grid as
-        // on any open grid: the grid takes the focus, and the press makes
-        // the clicked cell current.
-        connect(g, &FlexGrid::BeforeMouseDown, this, [g](int, int, double, double, bool&) {
-            QWidget* focus = QApplication::focusWidget();
-            if (focus && focus != g && focus->isAncestorOf(g))
-                g->setFocus(Qt::MouseFocusReason);
         });
     }
 
