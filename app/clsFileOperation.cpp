@@ -117,7 +117,8 @@ void clsFileOperation::raiseRelease()
         DocumentRelease();
 }
 
-bool clsFileOperation::FileOpen(const QString& FileName, const QString& WorkFile)
+bool clsFileOperation::FileOpen(const QString& FileName, const QString& WorkFile,
+                                const std::optional<FileVersion>& Known)
 {
     // The open's one budget of waiting begins with its look at the file: a
     // file found here that is gone when the open reads it is being replaced
@@ -178,6 +179,11 @@ bool clsFileOperation::FileOpen(const QString& FileName, const QString& WorkFile
 
         opened = document->DataAccess().FileOpen(FileName, false, false, WorkFile);
         budget.reset();
+        // The kept edits were made on the version they recorded, not on the
+        // file as it stands now: a save writes over another program's
+        // version only as any save does.
+        if (opened && !WorkFile.isEmpty())
+            document->DataAccess().SetKnownVersion(Known);
         if (!opened)
             m_lastOpenFailure = document->DataAccess().LastFailure();
         document->DataAccess().SetProgressBar(nullptr);

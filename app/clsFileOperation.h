@@ -49,7 +49,9 @@
 // file that another program changed since it was opened or last saved asks
 // whether to write over that program's version
 // (clsDataAccess::OverOtherVersionText, No the default; No writes
-// nothing and keeps the edits); Save As onto it writes, the file dialog
+// nothing and keeps the edits); so does the first save of kept edits that
+// recorded no version of the file, over any file there
+// (clsDataAccess::OverUnknownVersionText); Save As onto it writes, the file dialog
 // having asked whether to replace it. A document that opened
 // read-only because another program was writing it
 // (clsDataAccess::HeldForWriting) is said so once it is loaded
@@ -62,6 +64,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class ProgressBar;
 class QWidget;
@@ -87,8 +90,12 @@ public:
     void Open(const QString& FileName);
     // Opens FileName without a question or a dialog; true when it is now the
     // open document. A WorkFile (a plain database) gives the content in
-    // place of FileName's, which saves then write (clsDataAccess::FileOpen).
-    bool FileOpen(const QString& FileName, const QString& WorkFile = QString());
+    // place of FileName's, which saves then write (clsDataAccess::FileOpen):
+    // edits made on the version Known of FileName (none when it is not
+    // known), which a save over FileName then compares the file with
+    // (clsDataAccess::SetKnownVersion).
+    bool FileOpen(const QString& FileName, const QString& WorkFile = QString(),
+                  const std::optional<FileVersion>& Known = std::nullopt);
     // Why the last FileOpen failed (None after one that opened).
     clsDataAccess::Failure LastOpenFailure() const { return m_lastOpenFailure; }
     void Save();

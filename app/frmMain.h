@@ -445,6 +445,9 @@ private:
     // away): a keep of it records this as the edits' document ("" for
     // none).
     QString m_documentKeptSource;
+    // The version of that document the kept edits were made on (none when
+    // not known), recorded again by a keep of them.
+    std::optional<FileVersion> m_documentKeptVersion;
     // The records this run made of the open document's edits kept nowhere,
     // the newest last (none when a keep took them): all go once a keep takes
     // the edits, whatever their times, also one whose removal the settings

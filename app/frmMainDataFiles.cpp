@@ -17,6 +17,7 @@
 #include "platform/DaoDatabase.h"
 #include "platform/DaoError.h"
 #include "platform/FileShareLock.h"
+#include "platform/FileVersion.h"
 #include "platform/MessageBoxService.h"
 #include "platform/RegularFile.h"
 #include "ui/modUtilityFormWidgets.h"
@@ -27,6 +28,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -195,7 +197,7 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
     if (!keep.isEmpty()) {
         if (keep != taken)
             dropTaken();
-        modKeptEdits::Add(registry, unsavedValue, {keep, access.FileName()});
+        modKeptEdits::Add(registry, unsavedValue, {keep, access.FileName(), false, access.KnownVersion()});
         // The run goes on with these edits: the next save that succeeds
         // (or keeps them anew) takes this file's place.
         if (!closing)
@@ -218,8 +220,14 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
 // Opens a per-user data file. When earlier runs kept edits of it that
 // were not saved (a save that failed, the master-data dialog's edits at the
 // end of the session), the user chooses for each, the newest first, whether
-// to go on with it; the offer says when they were kept and, when the file
-// was saved after that, that those later changes are replaced:
+// to go on with it; the offer says when they were kept and what a save of
+// them does. Where the version of the file they were made on was recorded,
+// a save writes them only while the file still holds it: when it holds
+// another, the offer says that a save keeps them in a file of their own
+// again (the save refuses the file, as any save that meets another
+// version). Where it was not (kept by an earlier version of the program,
+// or found with no entry), a save replaces what the file holds, and the
+// offer says so, and that changes saved after the keep are lost:
 // - Yes: the kept file's content opens in place of the file's and counts as
 //   modified, so that the next save writes the edits; no older kept file is
 //   offered in this start. The kept file stays, and its entry too, until the
@@ -251,6 +259,9 @@ bool openDataFile(clsDataAccess& access, const QString& path, const QString& who
     taken.clear();
     QStringList offered;
     QStringList fromDialog;
+    // The version of the file that each kept file's edits were made on,
+    // where it was recorded.
+    QHash<QString, FileVersion> versions;
     for (const modKeptEdits::Entry& entry : modKeptEdits::List(registry, unsavedValue)) {
         if (!QFileInfo(entry.Kept).isFile() || !isKeptEditsFile(entry.Kept, path, registry.TempFolder())) {
             modKeptEdits::Remove(registry, unsavedValue, entry.Kept);
@@ -258,6 +269,8 @@ bool openDataFile(clsDataAccess& access, const QString& path, const QString& who
             offered.prepend(entry.Kept);
             if (entry.FromMasterDataDialog)
                 fromDialog << entry.Kept;
+            if (entry.Version)
+                versions.insert(entry.Kept, *entry.Version);
         }
     }
     // Kept when the settings could not list them (a full disk): found in
@@ -277,8 +290,23 @@ bool openDataFile(clsDataAccess& access, const QString& path, const QString& who
     const QDateTime savedTime = QFileInfo(path).lastModified();
     for (const QString& kept : offered) {
         const QDateTime keptTime = QFileInfo(kept).lastModified();
+        // What a save of the edits does. With the version they were made on,
+        // it writes them only while the file still holds it, and else keeps
+        // them in a file of their own again, as any save that meets another
+        // version does; without one (kept by an earlier version of the
+        // program, or found with no entry), it replaces what the file holds,
+        // changes saved after the keep too.
+        const auto version = versions.constFind(kept);
+        const FileVersion::Look look = version != versions.cend() ? version->LookAt(path) : FileVersion::Look::Same;
         QString replaced = QStringLiteral("保存すると、保存されている内容を置き換えます。");
-        if (savedTime.isValid() && savedTime > keptTime)
+        if (look == FileVersion::Look::Changed)
+            replaced = QStringLiteral("保存されている内容は、この変更のもとになった内容から変わっているため、保存しても置き換えません。"
+                                      "変更はまた別のファイルに残ります。");
+        else if (look == FileVersion::Look::Unreadable)
+            replaced = QLatin1Char('\'') + path
+                       + QStringLiteral("' は読み取りが許可されていないため、この変更のもとになった内容のままかどうかを確かめられません。"
+                                        "保存しても置き換えず、変更はまた別のファイルに残ります。");
+        else if (version == versions.cend() && savedTime.isValid() && savedTime > keptTime)
             replaced = QStringLiteral("保存すると、保存されている内容を置き換えます。この変更を残した後 (")
                        + timeText(savedTime) + QStringLiteral(") に保存された変更は失われます。");
         const QString what = fromDialog.contains(kept)
@@ -302,6 +330,10 @@ bool openDataFile(clsDataAccess& access, const QString& path, const QString& who
             reasons = collected.Texts();
         }
         if (opened) {
+            // A save compares the file with the version the edits were made
+            // on, not with the file as it stands now.
+            if (version != versions.cend())
+                access.SetKnownVersion(*version);
             access.SetModified(true);
             taken = kept;
             return true;
@@ -659,7 +691,7 @@ bool frmMain::KeepMasterDataDialogEdits(QStringList* Why)
                 recordNotKept(access, m_registry, now, why);
             continue;
         }
-        modKeptEdits::Add(m_registry, part.List, {keep, access.FileName(), true});
+        modKeptEdits::Add(m_registry, part.List, {keep, access.FileName(), true, access.KnownVersion()});
         qWarning().noquote() << whose + QStringLiteral("加えた保存されていない変更を '") + keep
                                     + QStringLiteral("' に残しました。");
         // The file kept before for the dialog of the same data file goes:

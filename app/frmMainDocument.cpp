@@ -170,6 +170,7 @@ void frmMain::mclsFileOperation_DocumentRelease()
     // The edits taken from a kept file were saved or given up with it.
     DropKeptDocument();
     m_documentKeptSource.clear();
+    m_documentKeptVersion.reset();
     // Nothing built on the document may outlive it.
     CloseDocumentPage();
     DropModel();
@@ -355,6 +356,7 @@ void frmMain::mclsFileOperation_FileSaveAfter(const QString& FileName)
 {
     DropKeptDocument();
     m_documentKeptSource.clear();
+    m_documentKeptVersion.reset();
     UpdateCaption();
     if (const QList<clsDataDocument::HeldText> held = std::exchange(m_heldTextsAtSave, {}); !held.isEmpty()) {
         ReloadModel();
@@ -514,6 +516,9 @@ bool frmMain::KeepDocumentEdits(QString* Kept, QStringList* NotStored)
     // A new document that holds the kept edits of a file that was not there
     // at the start keeps them as that file's edits.
     const QString source = access.NewFile() ? m_documentKeptSource : access.FileName();
+    // The version of it the edits were made on, which the save after they
+    // are taken compares the file with.
+    const std::optional<FileVersion> version = access.NewFile() ? m_documentKeptVersion : access.KnownVersion();
     const QString whose = whoseEdits(source);
     const QString base = keptBaseName(source, access);
     // Beside the document only while the document itself is there: its
@@ -562,7 +567,7 @@ bool frmMain::KeepDocumentEdits(QString* Kept, QStringList* NotStored)
             QFile::remove(keep);
             continue;
         }
-        modKeptEdits::Add(m_registry, modKeptEdits::DocumentValueName, {keep, source});
+        modKeptEdits::Add(m_registry, modKeptEdits::DocumentValueName, {keep, source, false, version});
         // Where, and why not in the places before it.
         why.prepend(whose + QStringLiteral("の保存されていない変更を '") + keep + QStringLiteral("' に残しました。"));
         qWarning().noquote() << why.join(QLatin1Char('\n'));
@@ -640,7 +645,8 @@ void frmMain::KeepWorkingCopyInstead()
         modUserDataFiles::CreateKeepFile(folder, base, QString::fromLatin1(NotKeptMarkLabel), when);
         return;
     }
-    modKeptEdits::Add(m_registry, modKeptEdits::DocumentValueName, {keep, source});
+    const std::optional<FileVersion> version = access.NewFile() ? m_documentKeptVersion : access.KnownVersion();
+    modKeptEdits::Add(m_registry, modKeptEdits::DocumentValueName, {keep, source, false, version});
     lines << whoseEdits(source) + QStringLiteral("の保存されていない変更を、作業用コピーの名前を変えて '") + keep
                  + QStringLiteral("' に残しました。");
     qWarning().noquote() << lines.join(QLatin1Char('\n'));
@@ -840,7 +846,7 @@ void frmMain::OfferKeptDocuments()
         // cause lies elsewhere: the temporary folder, another Kel).
         bool damaged = false;
         if (saved) {
-            opened = mclsFileOperation->FileOpen(entry.Source, entry.Kept);
+            opened = mclsFileOperation->FileOpen(entry.Source, entry.Kept, entry.Version);
             damaged = !opened && mclsFileOperation->LastOpenFailure() == clsDataAccess::Failure::Damaged;
         } else {
             modUtilityForm::SetMousePointer(11);
@@ -873,8 +879,10 @@ void frmMain::OfferKeptDocuments()
             clsDataDocument::Current()->DataAccess().SetModified(true);
             m_documentKeptTaken = entry.Kept;
             // Opened as a new document: its edits still belong to the file.
-            if (!saved)
+            if (!saved) {
                 m_documentKeptSource = entry.Source;
+                m_documentKeptVersion = entry.Version;
+            }
             UpdateCaption();
             return;
         }

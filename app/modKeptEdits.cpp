@@ -14,6 +14,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
+#include <iterator>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,7 +44,48 @@ void write(clsRegistry& registry, const QString& value, const QString& text)
 // A list's rows: one text per part of the value names (the first part,
 // "", never empty in a row).
 using Parts = std::initializer_list<const char*>;
-constexpr Parts kEntryParts = {"", "Source", "FromDialog"};
+constexpr Parts kEntryParts = {"", "Source", "FromDialog", "Version"};
+
+// A version as one line: its size, its digest in hexadecimal ("-" for
+// none), its device, inode and modification and change times (in
+// nanoseconds), then the kept file's path.
+QString versionText(const std::optional<FileVersion>& version, const QString& kept)
+{
+    if (!version)
+        return QString();
+    const FileVersion& v = *version;
+    return QStringList{QString::number(v.size),
+                       v.digest.isEmpty() ? QStringLiteral("-") : QString::fromLatin1(v.digest.toHex()),
+                       QString::number(v.device), QString::number(v.inode), QString::number(v.modifiedNs),
+                       QString::number(v.changedNs), kept}
+        .join(QLatin1Char(' '));
+}
+
+// The version a value holds for the kept file; none when it is empty, names
+// another kept file or is not whole (a settings file cut where it was
+// written).
+std::optional<FileVersion> versionOf(const QString& text, const QString& kept)
+{
+    const QStringList fields = text.section(QLatin1Char(' '), 0, 5).split(QLatin1Char(' '));
+    if (fields.size() != 6 || text.section(QLatin1Char(' '), 6) != kept)
+        return std::nullopt;
+    FileVersion v;
+    bool ok[5] = {};
+    v.size = fields[0].toLongLong(&ok[0]);
+    v.device = fields[2].toULongLong(&ok[1]);
+    v.inode = fields[3].toULongLong(&ok[2]);
+    v.modifiedNs = fields[4].toLongLong(&ok[3]);
+    v.changedNs = fields[5].toLongLong(&ok[4]);
+    if (fields[1] != QLatin1String("-")) {
+        v.digest = QByteArray::fromHex(fields[1].toLatin1());
+        if (v.digest.size() != QCryptographicHash::hashLength(QCryptographicHash::Sha1)
+            || v.digest.toHex() != fields[1].toLatin1())
+            return std::nullopt;
+    }
+    if (!std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }))
+        return std::nullopt;
+    return v;
+}
 
 QList<QStringList> rows(clsRegistry& registry, const char* name, Parts parts)
 {
@@ -92,7 +135,7 @@ QList<Entry> List(clsRegistry& Registry, const char* Name)
 {
     QList<Entry> entries;
     for (const QStringList& r : rows(Registry, Name, kEntryParts))
-        entries << Entry{r.value(0), r.value(1), r.value(2) == r.value(0)};
+        entries << Entry{r.value(0), r.value(1), r.value(2) == r.value(0), versionOf(r.value(3), r.value(0))};
     return entries;
 }
 
@@ -110,7 +153,8 @@ void Add(clsRegistry& Registry, const char* Name, const Entry& Kept)
     RegistryListLock::Change(ListText(), [registry = Registry, Name, Kept]() mutable {
         QList<QStringList> all = rows(registry, Name, kEntryParts);
         all.removeIf([&](const QStringList& r) { return r.value(0) == Kept.Kept; });
-        all << QStringList{Kept.Kept, Kept.Source, Kept.FromMasterDataDialog ? Kept.Kept : QString()};
+        all << QStringList{Kept.Kept, Kept.Source, Kept.FromMasterDataDialog ? Kept.Kept : QString(),
+                           versionText(Kept.Version, Kept.Kept)};
         store(registry, Name, kEntryParts, all);
     });
 }

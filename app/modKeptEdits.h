@@ -12,8 +12,14 @@
 // value Name + "FromDialog" (+ the same number) holds the path of the kept
 // file again when it keeps the master-data dialog's edits not saved yet at
 // the end of a session (else it is absent); a value that names another file
-// (an earlier version rewrote the list without it) counts as absent. Entries
-// are in the order they were kept: the last is the newest.
+// (an earlier version rewrote the list without it) counts as absent. A
+// companion value Name + "Version" (+ the same number) holds the version of
+// the source file the edits were made on (the one its handle knew: size,
+// digest and stamp, in one line of text), followed by the path of the kept
+// file again, so that one an earlier version left beside another entry
+// counts as absent; it is absent where none was known (a document never
+// saved) and in the records of earlier versions. Entries are in the order
+// they were kept: the last is the newest.
 //
 // Each file keeps its own entry until its edits are saved or it is
 // refused: a run that keeps edits of its own never takes the place of a
@@ -29,9 +35,13 @@
 // the others in Name + "Source" and Name + "Why") is read as well. A
 // record is removed by what identifies it: its time and its document.
 
+#include "platform/FileVersion.h"
+
 #include <QList>
 #include <QStringList>
 #include <QString>
+
+#include <optional>
 
 class clsRegistry;
 
@@ -56,6 +66,9 @@ struct Entry
     // The master-data dialog's edits, kept at the end of a session while
     // the dialog was open (else a failed save's, or a document's).
     bool FromMasterDataDialog = false;
+    // The version of Source the edits were made on; none when not known.
+    std::optional<FileVersion> Version = {};
+    bool operator==(const Entry&) const = default;
 };
 
 // Edits that no place took.

@@ -831,15 +831,51 @@ QString clsDataAccess::OverOtherVersionText(const QString& FileName, bool Unread
                             "上書き保存しますか?");
 }
 
+QString clsDataAccess::OverUnknownVersionText(const QString& FileName)
+{
+    return QLatin1Char('\'') + FileName
+           + QStringLiteral("' は、この文書の変更がどの時点の内容に対するものかの記録がないため、ほかのプログラムによって"
+                            "変更されたかどうかを確かめられません。\n\n"
+                            "上書き保存すると、ほかのプログラムが保存した内容があれば、この文書の内容で置き換えられます。"
+                            "両方を残すには、[いいえ] を選んでから [ファイル] メニューの [名前を付けて保存] で"
+                            "別の名前を付けて保存してください。\n\n"
+                            "上書き保存しますか?");
+}
+
 QString clsDataAccess::NotReadableText(const QString& FileName)
 {
     return QLatin1Char('\'') + FileName + QStringLiteral("' は読み取りが許可されていないため、開けません。");
 }
 
+namespace {
+
+// The version a handle knows when none was recorded with the content it
+// opened: no file's (a file that is there always has a size), so that a
+// save takes any file there for another version and writes only a missing
+// one.
+const FileVersion kNoVersionKnown{};
+
+} // namespace
+
+std::optional<FileVersion> clsDataAccess::KnownVersion() const
+{
+    if (m_FileVersion == kNoVersionKnown)
+        return std::nullopt;
+    return m_FileVersion;
+}
+
+void clsDataAccess::SetKnownVersion(const std::optional<FileVersion>& Known)
+{
+    if (m_NewFile)
+        return;
+    m_FileVersion = Known ? Known : kNoVersionKnown;
+}
+
 bool clsDataAccess::askOverOtherVersion(const QString& FileName, bool Unreadable)
 {
-    return ShowMessage(OverOtherVersionText(FileName, Unreadable),
-                       MessageBoxService::YesNo | MessageBoxService::Exclamation | MessageBoxService::DefaultButton2)
+    const QString text =
+        m_FileVersion == kNoVersionKnown ? OverUnknownVersionText(FileName) : OverOtherVersionText(FileName, Unreadable);
+    return ShowMessage(text, MessageBoxService::YesNo | MessageBoxService::Exclamation | MessageBoxService::DefaultButton2)
            == MessageBoxService::Yes;
 }
 

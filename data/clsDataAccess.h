@@ -124,6 +124,11 @@ public:
     // tell whether another program changed them ("'<FileName>' は読み取りが
     // 許可されていないため、...確かめられません。...").
     static QString OverOtherVersionText(const QString& FileName, bool Unreadable = false);
+    // "'<FileName>' は、この文書の変更がどの時点の内容に対するものかの記録が
+    // ないため、...確かめられません。...": the question of OtherVersion::Ask
+    // when no version of the file is known (SetKnownVersion without one), so
+    // that whether another program changed it cannot be told.
+    static QString OverUnknownVersionText(const QString& FileName);
     // "'<FileName>' は読み取りが許可されていないため、開けません。": a
     // document this user has no right to read.
     static QString NotReadableText(const QString& FileName);
@@ -199,6 +204,22 @@ public:
     void SetModified(bool value);
     bool ModifiedEnabled() const { return m_ModifiedEnabled; }
     void SetModifiedEnabled(bool value) { m_ModifiedEnabled = value; }
+
+    // The version of the open file that this handle knows: the one it read
+    // at the open or wrote at its last save, which a save compares the file
+    // with (see OtherVersion); none for a new file and where none is known.
+    // Edits kept in a file of their own record it: they were made on it.
+    std::optional<FileVersion> KnownVersion() const;
+    // After a FileOpen whose content came from a WorkFile (edits kept by an
+    // earlier run), the version of FileName that content was made on, in
+    // place of the file as it stood at the open: a save writes over the file
+    // with no word only while it holds Known's bytes, else goes as its
+    // OtherVersion says. Without Known (none was recorded with the content)
+    // no version is known: a save takes the file there, whatever it holds,
+    // for another version (Ask's question then says that this cannot be
+    // told: OverUnknownVersionText); a missing file is written. Nothing for
+    // a new file.
+    void SetKnownVersion(const std::optional<FileVersion>& Known);
 
     bool ReadOnly() const { return m_ReadOnly; }
     // Whether the last FileOpen made the file read-only because another
@@ -354,7 +375,9 @@ private:
     // The version of FileName this handle read at the open (the digest of
     // the bytes the open read, whichever version that was) or wrote at its
     // last save: a save writes over FileName only while it holds those
-    // bytes (or as FileSaveAs's Other says). None for a new file.
+    // bytes (or as FileSaveAs's Other says). None for a new file. Content
+    // from kept edits knows the version they were made on, or no file's
+    // version when none was recorded (SetKnownVersion).
     std::optional<FileVersion> m_FileVersion;
     ProgressBar* m_ProgressBar = nullptr;
 };

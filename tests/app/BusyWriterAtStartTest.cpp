@@ -167,7 +167,10 @@ TEST_F(BusyWriterAtStartTest, EveryStartBesideAWriterThatCommitsOverAndOverOpens
 // master-data dialog's save of an edit never puts a file in its place (the
 // log would meet a file it does not belong to), it keeps the edit aside.
 // Once that program is gone the file is whole, and the next start plays
-// the log in and writes the file: the edit kept aside is taken and saved.
+// the log in and opens it for writing. The edit kept aside was made on a
+// commit of that program's that it wrote over since: taken, it is not
+// written over that program's commits (the offer says so), it is kept
+// aside again, as at any save that meets another program's version.
 TEST_F(BusyWriterAtStartTest, APerUserFileAnotherProgramWritesInLogModeOpensReadOnlyAndStaysWhole)
 {
     constexpr int kLogStarts = 3;
@@ -205,7 +208,7 @@ TEST_F(BusyWriterAtStartTest, APerUserFileAnotherProgramWritesInLogModeOpensRead
         writer.kill();
         EXPECT_EQ(integrityOf(c.file), QStringLiteral("ok"));
 
-        // The master's offer of the kept edit taken.
+        // The master's offer of the kept edit, taken.
         if (c.master)
             messages.Answer({MessageBoxService::Yes});
         const qsizetype shown = prompts().size();
@@ -216,6 +219,8 @@ TEST_F(BusyWriterAtStartTest, APerUserFileAnotherProgramWritesInLogModeOpensRead
         EXPECT_EQ(words.size(), c.master ? 1 : 0) << words.join(QLatin1Char('|')).toStdString();
         EXPECT_FALSE(inLogMode(c.file));
         if (c.master) {
+            EXPECT_TRUE(words.value(0).contains(QString::fromUtf8("変わっているため、保存しても置き換えません。")))
+                << words.value(0).toStdString();
             EXPECT_EQ(MasterItem(clsDataMaster::Current()->rs一般データ.Clone()), edit);
         } else {
             const QSet<QString> texts = textsOf(access.Database(), c.table, c.field);
@@ -227,8 +232,20 @@ TEST_F(BusyWriterAtStartTest, APerUserFileAnotherProgramWritesInLogModeOpensRead
         EXPECT_EQ(integrityOf(c.file), QStringLiteral("ok"));
         if (c.master) {
             DaoDatabase db = DaoDatabase::Open(c.file, false, true);
-            EXPECT_EQ(MasterItem(db.OpenRecordset(QString::fromUtf8("一般データ"))), edit);
+            EXPECT_NE(MasterItem(db.OpenRecordset(QString::fromUtf8("一般データ"))), edit);
+            const QSet<QString> texts = textsOf(db, c.table, c.field);
             db.Close();
+            ASSERT_EQ(texts.size(), 1) << "rows of " << texts.size() << " texts";
+            EXPECT_GE(texts.values().first().toInt(), lastSeen);
+            const QList<modKeptEdits::Entry> kept =
+                modKeptEdits::List(clsRegistry::Program(), modKeptEdits::MasterValueName);
+            ASSERT_EQ(kept.size(), 1);
+            DaoDatabase keptAgain = DaoDatabase::Open(kept.first().Kept, false, true);
+            EXPECT_EQ(MasterItem(keptAgain.OpenRecordset(QString::fromUtf8("一般データ"))), edit);
+            keptAgain.Close();
+            // Given up: the next file's starts offer nothing.
+            ASSERT_TRUE(QFile::remove(kept.first().Kept));
+            modKeptEdits::Remove(clsRegistry::Program(), modKeptEdits::MasterValueName, kept.first().Kept);
         }
         if (HasFailure())
             return;

@@ -242,7 +242,8 @@ TEST_F(DataFilesInstancesTest, KeptEditsNeverReplaceAnotherKeptFileAndTheirOffer
     EXPECT_TRUE(prompts().last().contains(QLatin1Char('\'') + keptFile + QLatin1Char('\'')))
         << prompts().last().toStdString();
     EXPECT_EQ(savedMasterItem(keptFile), QStringLiteral("13,14"));
-    // The kept edits are older than what was saved since.
+    // The kept edits seem older than the file: their file's time is set
+    // back, while the file still holds the version they were made on.
     const QDateTime keptTime = QDateTime::currentDateTime().addSecs(-3600);
     {
         QFile f(keptFile);
@@ -265,9 +266,11 @@ TEST_F(DataFilesInstancesTest, KeptEditsNeverReplaceAnotherKeptFileAndTheirOffer
         other.release();
     }
 
-    // The offer says when the edits were kept and that what was saved after
-    // them is replaced. Declined, the saved data opens and the offer comes
-    // again at the next start; taken, the edits open.
+    // The offer says when the edits were kept and that a save replaces what
+    // is stored, and, as the file holds the version they were made on, no
+    // change saved after them that would be lost. Declined, the saved data
+    // opens and the offer comes again at the next start; taken, the edits
+    // open.
     for (const auto answer : {MessageBoxService::No, MessageBoxService::Yes}) {
         SCOPED_TRACE(answer == MessageBoxService::No ? "declined" : "taken");
         const qsizetype before = prompts().size();
@@ -277,7 +280,7 @@ TEST_F(DataFilesInstancesTest, KeptEditsNeverReplaceAnotherKeptFileAndTheirOffer
         const QString offer = prompts().last();
         EXPECT_TRUE(offer.contains(QLatin1Char('\'') + keptFile + QLatin1Char('\''))) << offer.toStdString();
         EXPECT_TRUE(offer.contains(keptTime.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")))) << offer.toStdString();
-        EXPECT_TRUE(offer.contains(S("に保存された変更は失われます"))) << offer.toStdString();
+        EXPECT_TRUE(offer.contains(S("(はい: 保存すると、保存されている内容を置き換えます。\nいいえ: "))) << offer.toStdString();
         ASSERT_TRUE(clsDataMaster::Current());
         EXPECT_EQ(MasterItem(clsDataMaster::Current()->rs一般データ.Clone()) == QStringLiteral("13,14"),
                   answer == MessageBoxService::Yes);

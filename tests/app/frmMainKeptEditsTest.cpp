@@ -10,11 +10,15 @@
 
 #include "DocumentAzimuthEdit.h"
 #include "MainWindowFixture.h"
+#include "MasterDataItem.h"
 #include "TestMounts.h"
 #include "WholeProgramRole.h"
 
 #include "app/modKeptEdits.h"
 #include "data/clsDataDocument.h"
+#include "data/clsDataMaster.h"
+#include "data/modDataAccess.h"
+#include "platform/DaoDatabase.h"
 #include "platform/FileShareLock.h"
 #include "pages/design/frm設計条件.h"
 #include "pages/design/modDesignConditions.h"
@@ -32,6 +36,8 @@
 #include <QTimer>
 
 #include <csignal>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -407,6 +413,221 @@ TEST_F(KeptEditsTest, ReturnOnTheRealNotFoundWordKeepsTheEntry)
     window.reset();
     ASSERT_EQ(keptDocuments().size(), 1);
     EXPECT_EQ(keptDocuments().first().Kept, keptFile);
+}
+
+// A message-box service that runs a step as the first message shows, then
+// has the service before it answer.
+class ActingMessageBox final : public MessageBoxService
+{
+public:
+    explicit ActingMessageBox(std::function<void()> Act)
+        : m_act(std::move(Act)), m_previous(&MessageBoxService::Current())
+    {
+        MessageBoxService::SetCurrent(this);
+    }
+    ~ActingMessageBox() override { MessageBoxService::SetCurrent(m_previous); }
+    Result Show(const QString& Prompt, int Style, const QString& Title) override
+    {
+        if (const std::function<void()> act = std::exchange(m_act, nullptr))
+            act();
+        return m_previous->Show(Prompt, Style, Title);
+    }
+
+private:
+    std::function<void()> m_act;
+    MessageBoxService* m_previous;
+};
+
+// Edits kept at the session's end and taken at the next start: their save
+// compares the file with the version the edits were made on, not with the
+// file as it stood when they were taken. Another program's version there
+// (copied over the document before the keep, or before a save whose
+// question was waiting when the session's commit request kept them, the
+// program killed then) is asked about as at any save, and いいえ leaves
+// that program's bytes byte for byte; a file that holds the version they
+// were made on is written with no word. A record of an earlier version of
+// the program holds no version: whether the file changed cannot be told,
+// and its first save asks.
+TEST_F(KeptEditsTest, TheSaveOfTakenEditsAsksWhenTheFileHoldsAnotherVersionThanTheyWereMadeOn)
+{
+    enum class Other { None, BeforeTheKeep, WhileTheQuestionWaits };
+    const struct
+    {
+        const char* what;
+        Other other;
+        bool recorded;
+    } cases[] = {
+        {"the file still holds the version", Other::None, true},
+        {"another program's version copied over before the keep", Other::BeforeTheKeep, true},
+        {"kept while the save's question waited", Other::WhileTheQuestionWaits, true},
+        {"a record of an earlier version of the program", Other::None, false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++n;
+        frmMain& w = start();
+        const QString theirs = saveAs(QStringLiteral("theirs%1.qvkel").arg(n));
+        TypeAzimuthCorrection(w, QStringLiteral("3"));
+        const QString file = saveAs(QStringLiteral("office%1.qvkel").arg(n));
+        ASSERT_NE(fileBytes(file), fileBytes(theirs));
+        TypeAzimuthCorrection(w, QStringLiteral("7"));
+        if (c.other != Other::None)
+            writeBytes(file, fileBytes(theirs));
+        if (c.other == Other::WhileTheQuestionWaits) {
+            // The session manager's request to save comes while the question
+            // waits; the question then gets いいえ.
+            messages.Answer({MessageBoxService::No});
+            const qsizetype asked = prompts().size();
+            const ActingMessageBox logout([&w] { w.CommitSessionData(); });
+            w.CommandDo(QStringLiteral("Save"));
+            EXPECT_EQ(prompts().mid(asked), QStringList{clsDataAccess::OverOtherVersionText(file)});
+            // The program is killed then: the edits kept while the question
+            // waited are the ones the next start offers.
+            clsDataDocument::SetCurrent(nullptr);
+            ASSERT_TRUE(w.close());
+        } else {
+            w.CloseUnattended();
+        }
+        ASSERT_FALSE(w.isVisible());
+        window.reset();
+        const QByteArray before = fileBytes(file);
+        ASSERT_EQ(keptDocuments().size(), 1);
+        EXPECT_TRUE(keptDocuments().first().Version.has_value());
+        if (!c.recorded)
+            clsRegistry::Program().SaveFormSetting(nullptr, QString::fromLatin1(modKeptEdits::DocumentValueName)
+                                                               + QStringLiteral("Version"),
+                                                   QString(), true, clsRegistry::MainKeyName());
+
+        const qsizetype shown = prompts().size();
+        messages.Answer({MessageBoxService::Yes});
+        frmMain& next = start();
+        ASSERT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(document());
+        ASSERT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
+        const QString question = c.other != Other::None ? clsDataAccess::OverOtherVersionText(file)
+                                 : !c.recorded         ? clsDataAccess::OverUnknownVersionText(file)
+                                                       : QString();
+        if (!question.isEmpty()) {
+            messages.Answer({MessageBoxService::No});
+            next.CommandDo(QStringLiteral("Save"));
+            ASSERT_EQ(prompts().size(), shown + 2) << prompts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(prompts().last(), question);
+            EXPECT_EQ(fileBytes(file), before);
+            EXPECT_TRUE(document()->DataAccess().Modified());
+            messages.Answer({MessageBoxService::Yes});
+        }
+        next.CommandDo(QStringLiteral("Save"));
+        EXPECT_EQ(prompts().size(), shown + (question.isEmpty() ? 1 : 3))
+            << prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(document()->DataAccess().Modified());
+        EXPECT_NE(fileBytes(file), before);
+        EXPECT_TRUE(keptDocuments().isEmpty());
+        ASSERT_TRUE(next.close());
+        window.reset();
+        if (HasFailure())
+            return;
+    }
+}
+
+// Master-data edits kept at an exit that could not save them, taken at the
+// next start while the master data holds another program's version
+// (written after the keep): the offer says that a save does not replace
+// it, and the save refuses it, as any save of the master data that meets
+// another version, and keeps the edits in a file of their own again; that
+// program's bytes stay. A record of an earlier version of the program holds
+// no version: the offer says, as it did, that a save replaces what is
+// stored, changes saved after the keep too, and the save writes the edits.
+TEST_F(KeptEditsTest, TakenMasterDataEditsAreNotWrittenOverAnotherProgramsVersion)
+{
+    for (const bool recorded : {true, false}) {
+        SCOPED_TRACE(recorded ? "the version recorded" : "a record of an earlier version of the program");
+        frmMain& w = start();
+        SetMasterItem(QStringLiteral("13,14"));
+        const QString folder = w.UserDataFolder();
+        const QString masterFile = clsDataMaster::Current()->DataAccess().FileName();
+        // The per-user folder is away at exit: the edits are kept in the
+        // temporary folder.
+        ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
+        messages.Answer({MessageBoxService::Cancel});
+        ASSERT_TRUE(w.close());
+        window.reset();
+        ASSERT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
+        const auto kept = [] { return modKeptEdits::List(clsRegistry::Program(), modKeptEdits::MasterValueName); };
+        ASSERT_EQ(kept().size(), 1);
+        const QString keptFile = kept().first().Kept;
+        EXPECT_TRUE(kept().first().Version.has_value());
+        if (!recorded)
+            clsRegistry::Program().SaveFormSetting(nullptr, QString::fromLatin1(modKeptEdits::MasterValueName)
+                                                               + QStringLiteral("Version"),
+                                                   QString(), true, clsRegistry::MainKeyName());
+        // Kept an hour ago; another program writes an item of its own into
+        // the master data since.
+        {
+            QFile f(keptFile);
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+        }
+        {
+            DaoDatabase db = DaoDatabase::Open(masterFile);
+            DaoRecordset rs = db.OpenRecordset(QString::fromUtf8("一般データ"));
+            rs.SetIndex(QStringLiteral("Main"));
+            rs.Seek(QStringLiteral("="), 201);
+            ASSERT_FALSE(rs.NoMatch());
+            rs.Edit();
+            rs.SetValue(QStringLiteral("Value"), QStringLiteral("21,22"));
+            rs.Update();
+            rs.Close();
+            db.Close();
+        }
+        const QByteArray theirs = fileBytes(masterFile);
+
+        const qsizetype shown = prompts().size();
+        messages.Answer({MessageBoxService::Yes});
+        frmMain& next = start();
+        ASSERT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
+        const QString offer = prompts().last();
+        EXPECT_TRUE(offer.contains(keptFile)) << offer.toStdString();
+        EXPECT_TRUE(offer.contains(recorded ? S("(はい: 保存されている内容は、この変更のもとになった内容から変わっているため、"
+                                                "保存しても置き換えません。変更はまた別のファイルに残ります。\n")
+                                            : S("(はい: 保存すると、保存されている内容を置き換えます。この変更を残した後 (")))
+            << offer.toStdString();
+        ASSERT_TRUE(clsDataMaster::Current());
+        EXPECT_EQ(MasterItem(clsDataMaster::Current()->rs一般データ.Clone()), QStringLiteral("13,14"));
+
+        next.SaveDataFiles();
+        if (recorded) {
+            ASSERT_EQ(prompts().size(), shown + 3) << prompts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(prompts()[shown + 1], modDataAccess::ChangedFileText(masterFile));
+            EXPECT_TRUE(prompts().last().contains(S("' に残しました。"))) << prompts().last().toStdString();
+            EXPECT_EQ(fileBytes(masterFile), theirs);
+            EXPECT_TRUE(clsDataMaster::Current()->DataAccess().Modified());
+            // The edits are in a kept file the next start offers, in place
+            // of the one taken.
+            ASSERT_EQ(kept().size(), 1);
+            EXPECT_NE(kept().first().Kept, keptFile);
+            EXPECT_FALSE(QFileInfo::exists(keptFile));
+            DaoDatabase keptAgain = DaoDatabase::Open(kept().first().Kept, false, true);
+            EXPECT_EQ(MasterItem(keptAgain.OpenRecordset(QString::fromUtf8("一般データ"))), QStringLiteral("13,14"));
+            keptAgain.Close();
+            // Given up: nothing is offered to the next case.
+            ASSERT_TRUE(next.close());
+            window.reset();
+            for (const modKeptEdits::Entry& e : kept()) {
+                QFile::remove(e.Kept);
+                modKeptEdits::Remove(clsRegistry::Program(), modKeptEdits::MasterValueName, e.Kept);
+            }
+        } else {
+            EXPECT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
+            EXPECT_FALSE(clsDataMaster::Current()->DataAccess().Modified());
+            EXPECT_TRUE(kept().isEmpty());
+            DaoDatabase saved = DaoDatabase::Open(masterFile, false, true);
+            EXPECT_EQ(MasterItem(saved.OpenRecordset(QString::fromUtf8("一般データ"))), QStringLiteral("13,14"));
+            saved.Close();
+        }
+        if (HasFailure())
+            return;
+    }
 }
 
 // The role (run only as such, see KeptEditsTest::launch): the whole program

@@ -8,6 +8,7 @@
 
 #include "app/modKeptEdits.h"
 #include "data/clsRegistry.h"
+#include "platform/FileVersion.h"
 #include "support/FileSizeLimit.h"
 
 #include <QFileInfo>
@@ -109,6 +110,65 @@ TEST_F(modKeptEditsTest, ANewRecordTakesTheFirstEmptyValueAfterAValueCutShort)
     const QList<modKeptEdits::NotKept> written = recordsOnDisk();
     EXPECT_EQ(written, QList<modKeptEdits::NotKept>({whole, later}));
     EXPECT_EQ(written.value(1).KeptTime(), later.First);
+}
+
+// The version of the source file that kept edits were made on goes with
+// their entry, every field of it (with a digest or none), and goes with it
+// when the entry is removed. An entry without one (a document never saved)
+// reads back without one, and so does one whose value is cut short (a
+// settings file cut where it was written) or names another kept file (an
+// earlier version of the program rewrote the list, which knows no such
+// value, and left it beside another entry).
+TEST_F(modKeptEditsTest, AnEntryKeepsTheVersionItsEditsWereMadeOn)
+{
+    const char* list = modKeptEdits::DocumentValueName;
+    clsRegistry& registry = clsRegistry::Program();
+    FileVersion read;
+    read.device = 2049;
+    read.inode = 1311;
+    read.size = 40960;
+    read.modifiedNs = 1765870000123456789;
+    read.changedNs = 1765870000987654321;
+    read.digest = FileVersion::DigestOf("the document's bytes");
+    FileVersion stampOnly = read;
+    stampOnly.digest.clear();
+    const QList<modKeptEdits::Entry> entries{
+        {QStringLiteral("/docs/office.unsaved-20261214-100000.qvdat"), QStringLiteral("/docs/office.qvkel"), false, read},
+        {QStringLiteral("/docs/my plans/plan.unsaved-20261214-100001.qvdat"), QStringLiteral("/docs/my plans/plan.qvkel"),
+         false, stampOnly},
+        {QString::fromUtf8("/tmp/物件1.unsaved-20261214-100002.qvdat"), QString()},
+    };
+    for (const modKeptEdits::Entry& entry : entries)
+        modKeptEdits::Add(registry, list, entry);
+    EXPECT_EQ(modKeptEdits::List(registry, list), entries);
+
+    const auto value = [&](int n) {
+        return registry.GetFormSetting(nullptr, QString::fromLatin1(list) + QStringLiteral("Version")
+                                                    + (n > 1 ? QString::number(n) : QString()),
+                                       QString(), true, clsRegistry::MainKeyName());
+    };
+    const auto setValue = [&](int n, const QString& text) {
+        registry.SaveFormSetting(nullptr, QString::fromLatin1(list) + QStringLiteral("Version")
+                                              + (n > 1 ? QString::number(n) : QString()),
+                                 text, true, clsRegistry::MainKeyName());
+    };
+    // Removed with its entry: the second one's version moves up with it.
+    modKeptEdits::Remove(registry, list, entries[0].Kept);
+    EXPECT_EQ(modKeptEdits::List(registry, list), entries.mid(1));
+    EXPECT_TRUE(value(3).isEmpty()) << value(3).toStdString();
+
+    const QString whole = value(1);
+    ASSERT_FALSE(whole.isEmpty());
+    // Its size, digest, device, inode and times, without the kept file.
+    const QString fields = whole.section(QLatin1Char(' '), 0, 5);
+    for (const QString& text : {whole.left(whole.size() / 2), fields, fields + QLatin1Char(' ') + entries[0].Kept}) {
+        SCOPED_TRACE(text.toStdString());
+        setValue(1, text);
+        const QList<modKeptEdits::Entry> listed = modKeptEdits::List(registry, list);
+        ASSERT_EQ(listed.size(), 2);
+        EXPECT_EQ(listed[0].Kept, entries[1].Kept);
+        EXPECT_FALSE(listed[0].Version.has_value());
+    }
 }
 
 } // namespace
