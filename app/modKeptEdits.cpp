@@ -177,7 +177,8 @@ QStringList Unlisted(clsRegistry& Registry, const QString& Folder, const QString
     QStringList found;
     const QDir folder(Folder);
     for (const QString& name : folder.entryList({Pattern}, QDir::Files | QDir::Hidden)) {
-        if (name.contains(QStringLiteral(".damaged-")))
+        if (name.contains(QLatin1Char('.') + QLatin1String(DamagedLabel) + QLatin1Char('-'))
+            || name.contains(QLatin1Char('.') + QLatin1String(DeclinedLabel) + QLatin1Char('-')))
             continue;
         const QString path = folder.absoluteFilePath(name);
         struct stat st
@@ -191,14 +192,15 @@ QStringList Unlisted(clsRegistry& Registry, const QString& Folder, const QString
     return found;
 }
 
-QString SetAside(const QString& Kept, QString* Why)
+QString SetAside(const QString& Kept, QString* Why, const char* Label)
 {
     const QFileInfo info(Kept);
     QString name = info.fileName();
+    const QString label = QLatin1String(Label);
     if (const qsizetype at = name.indexOf(QStringLiteral(".unsaved-")); at >= 0)
-        name.replace(at, 9, QStringLiteral(".damaged-"));
+        name.replace(at, 9, QLatin1Char('.') + label + QLatin1Char('-'));
     else
-        name = info.completeBaseName() + QStringLiteral(".damaged.") + info.suffix();
+        name = info.completeBaseName() + QLatin1Char('.') + label + QLatin1Char('.') + info.suffix();
     const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
     const QString stem = info.absoluteDir().filePath(name.left(name.size() - suffix.size()));
     const QString journal = DaoDatabase::JournalName(Kept);
@@ -347,6 +349,33 @@ void RemoveNotKept(clsRegistry& Registry, const char* Name, const QList<NotKept>
             }) > 0)
             storeNotKept(registry, Name, all);
     });
+}
+
+QString DeclineAnswersText()
+{
+    return QStringLiteral("いいえ: 開かずに、このファイルを同じフォルダに名前に .") + QLatin1String(DeclinedLabel)
+           + QStringLiteral("- を付けて残し、今後はお尋ねしません。削除はしません。\n"
+                            "キャンセル: このファイルはそのまま残り、次回の起動時にもう一度お尋ねします。");
+}
+
+bool SetDeclinedAside(const QString& Kept)
+{
+    QString why;
+    const QString aside = SetAside(Kept, &why, DeclinedLabel);
+    if (aside.isEmpty()) {
+        MsgBox(QLatin1Char('\'') + Kept + QStringLiteral("' を脇に置けませんでした。") + why
+                   + QStringLiteral("\nそのまま残り、次回の起動時にもう一度お尋ねします。"),
+               MessageBoxService::Exclamation);
+        return false;
+    }
+    const QString journal = DaoDatabase::JournalName(aside);
+    MsgBox(QLatin1Char('\'') + Kept + QStringLiteral("' を '") + aside
+               + QStringLiteral("' の名前で同じフォルダに残しました")
+               + (QFileInfo::exists(journal) ? QStringLiteral(" (書きかけの変更の記録は '") + journal + QStringLiteral("')")
+                                             : QString())
+               + QStringLiteral("。削除はしていません。この変更は今後はお尋ねしません。"),
+           MessageBoxService::Information);
+    return true;
 }
 
 } // namespace modKeptEdits

@@ -105,14 +105,27 @@ void Remove(clsRegistry& Registry, const char* Name, const QString& Kept);
 // match Pattern ("*.unsaved-*.qvdat", say), none set aside (".damaged-").
 QStringList Unlisted(clsRegistry& Registry, const QString& Folder, const QString& Pattern);
 
-// Sets a kept file whose content is damaged aside, beside it, so that no
-// start offers it again and nothing is deleted: it is renamed
-// "<name>.damaged-<date>-<time>.<extension>" (its ".unsaved-" made
-// ".damaged-", "-2", "-3", ... before the extension when that is taken),
-// and its -journal, if it has one, goes with it. The new name, or "" when
-// the rename failed (Why, when given, says why; the file and its journal
-// are then where they were).
-QString SetAside(const QString& Kept, QString* Why = nullptr);
+// The labels a kept file set aside carries in place of "unsaved": one whose
+// content is damaged, and one whose edits the user declined for good.
+inline constexpr const char* DamagedLabel = "damaged";
+inline constexpr const char* DeclinedLabel = "declined";
+
+// Sets a kept file aside, beside it, so that no start offers it again and
+// nothing is deleted: it is renamed "<name>.<Label>-<date>-<time>.<extension>"
+// (its ".unsaved-" made ".<Label>-", "-2", "-3", ... before the extension
+// when that is taken), and its -journal, if it has one, goes with it. The
+// new name, or "" when the rename failed (Why, when given, says why; the
+// file and its journal are then where they were).
+QString SetAside(const QString& Kept, QString* Why = nullptr, const char* Label = DamagedLabel);
+// The answers いいえ and キャンセル of an offer of kept edits, one line each,
+// for the end of its question (asked YesNoCancel; キャンセル is also the
+// answer of a box nobody sees, so it is the one that changes nothing).
+QString DeclineAnswersText();
+// Sets a kept file whose edits the user declined (いいえ to its offer) aside
+// for good (SetAside, DeclinedLabel) and says where it stays, or why it
+// could not and that it is offered again. True when it was set aside: its
+// offer ends.
+bool SetDeclinedAside(const QString& Kept);
 // Sets a kept file that did not open for its own damaged content aside
 // (SetAside) and says so: Lead (what failed, and what opens instead) and
 // where the file and its journal went, or why they stay. When Ask (a
