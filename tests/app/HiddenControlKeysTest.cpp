@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -53,6 +54,18 @@ TEST_F(MainWindowTest, AMenuClosedByKeysLeavesNoKeyNorPasteToTheHiddenTitleBox)
         {"編集 > 貼り付け by keys (Alt+E, P)",
          [] {
              press(Qt::Key_E, Qt::AltModifier);
+             ASSERT_TRUE(qobject_cast<QMenu*>(QApplication::activePopupWidget())) << "the Edit menu is open";
+             press(Qt::Key_P);
+         },
+         true},
+        // Alt pressed and released alone puts the menu bar in its keyboard
+        // mode: the bar holds the focus while E opens 編集 and P chooses
+        // 貼り付け.
+        {"編集 > 貼り付け by keys (Alt alone, E, P)",
+         [] {
+             press(Qt::Key_Alt);
+             ASSERT_TRUE(qobject_cast<QMenuBar*>(QApplication::focusWidget())) << "the menu bar takes the keys";
+             press(Qt::Key_E);
              ASSERT_TRUE(qobject_cast<QMenu*>(QApplication::activePopupWidget())) << "the Edit menu is open";
              press(Qt::Key_P);
          },
