@@ -2,20 +2,25 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QDeadlineTimer>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
+#include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -51,36 +56,146 @@ QMessageBox::Icon iconOf(int icon)
     }
 }
 
-// Keeps a box wholly inside a screen's free area as it takes its size.
-class KeepInside : public QObject
+// Where a box opens: over the window it belongs to. That is the active
+// window of the program; when there is none (the start, before the main
+// window was activated; a window system that gave the focus elsewhere) or
+// it is the splash, the program's main window, shown, or placed and about
+// to be shown; with neither, the screen's centre. A box is never left
+// where a window without a window manager lands unplaced, the screen's
+// top-left corner.
+struct Place
+{
+    // The box's owner, which it stays in front of (none: a box of its own).
+    QWidget* Owner = nullptr;
+    // The window it opens over, while shown (its frame, read as the box
+    // shows, wherever it has moved meanwhile), else the place it will have.
+    QPointer<QWidget> Over;
+    QRect Planned;
+};
+
+bool usable(const QWidget* Window)
+{
+    return Window && Window->isVisible() && !Window->isMinimized() && Window->windowType() != Qt::SplashScreen
+        && Window->windowType() != Qt::Popup && Window->windowType() != Qt::ToolTip;
+}
+
+// The place a window not yet shown will take: the screen's free area where
+// it will show maximized, else the geometry it was given.
+QRect plannedPlace(const QWidget& Window)
+{
+    if (Window.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
+        const QScreen* screen = QGuiApplication::screenAt(Window.geometry().center());
+        if (!screen)
+            screen = QGuiApplication::primaryScreen();
+        if (screen)
+            return Window.windowState() & Qt::WindowFullScreen ? screen->geometry() : screen->availableGeometry();
+    }
+    return Window.geometry();
+}
+
+Place placeOfBox()
+{
+    Place place;
+    QWidget* active = QApplication::activeWindow();
+    if (usable(active)) {
+        place.Owner = active;
+        place.Over = active;
+        return place;
+    }
+    // The program's main window (its only QMainWindow): shown first, else
+    // one that was placed and will show there.
+    QWidget* placed = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (!qobject_cast<QMainWindow*>(window))
+            continue;
+        if (usable(window)) {
+            place.Owner = window;
+            place.Over = window;
+            return place;
+        }
+        if (!placed && !window->isVisible() && window->testAttribute(Qt::WA_Moved))
+            placed = window;
+    }
+    // Until then the box keeps the owner it had (the splash, in front of
+    // which it then stays), but opens where the main window will be.
+    place.Owner = active;
+    if (placed)
+        place.Planned = plannedPlace(*placed);
+    return place;
+}
+
+// Opens a box centred over its place as it shows, and keeps it there as it
+// takes its size, wholly inside the free area of the screen it lies on,
+// frame included.
+class PlaceOver : public QObject
 {
 public:
-    KeepInside(QWidget* Box, const QRect& Free, int Frame) : QObject(Box), m_box(Box), m_free(Free), m_frame(Frame) {}
+    PlaceOver(QWidget* Box, Place Where, int Frame) : QObject(Box), m_box(Box), m_where(std::move(Where)), m_frame(Frame)
+    {
+        // A window manager frames the box a moment after it shows, which
+        // moves it off the centre by its title bar: it is placed again
+        // once, as soon as its frame is known (looked at for a second),
+        // and then left where the user may drag it.
+        m_framing.setInterval(20);
+        connect(&m_framing, &QTimer::timeout, this, [this] {
+            if (framed() || m_framingEnd.hasExpired()) {
+                m_framing.stop();
+                place();
+            }
+        });
+    }
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override
     {
         if (Watched == m_box && (Event->type() == QEvent::Resize || Event->type() == QEvent::Show)) {
-            // The frame's size once the window system gave it one, else
-            // the box's with room for a title bar.
-            QRect place = m_box->frameGeometry();
-            const int title = place.height() > m_box->height() ? 0 : m_frame;
-            const QWidget* owner = m_box->parentWidget() ? m_box->parentWidget()->window() : nullptr;
-            place.moveCenter(owner ? owner->frameGeometry().center() : m_free.center());
-            place.moveLeft(std::clamp(place.left(), m_free.left(), std::max(m_free.left(), m_free.right() + 1 - place.width())));
-            place.moveTop(std::clamp(place.top(), m_free.top(),
-                                     std::max(m_free.top(), m_free.bottom() + 1 - title - place.height())));
-            if (place.topLeft() != m_box->pos())
-                m_box->move(place.topLeft());
+            place();
+            if (Event->type() == QEvent::Show && !framed()) {
+                m_framingEnd.setRemainingTime(1000);
+                m_framing.start();
+            }
         }
         return false;
     }
 
 private:
+    bool framed() const { return m_box->frameGeometry().height() > m_box->height(); }
+    void place()
+    {
+        const QRect over = m_where.Over && m_where.Over->isVisible() ? m_where.Over->frameGeometry() : m_where.Planned;
+        const QScreen* screen = over.isValid() ? QGuiApplication::screenAt(over.center()) : nullptr;
+        if (!screen)
+            screen = m_box->screen();
+        if (!screen)
+            return;
+        const QRect free = screen->availableGeometry();
+        // The frame's size once the window system gave it one, else the
+        // box's with room for a title bar.
+        QRect place = m_box->frameGeometry();
+        const int title = framed() ? 0 : m_frame;
+        place.moveCenter(over.isValid() ? over.center() : free.center());
+        place.moveLeft(std::clamp(place.left(), free.left(), std::max(free.left(), free.right() + 1 - place.width())));
+        place.moveTop(std::clamp(place.top(), free.top(),
+                                 std::max(free.top(), free.bottom() + 1 - title - place.height())));
+        if (place.topLeft() != m_box->pos())
+            m_box->move(place.topLeft());
+    }
+
     QWidget* m_box;
-    QRect m_free;
+    Place m_where;
     int m_frame;
+    QTimer m_framing;
+    QDeadlineTimer m_framingEnd;
 };
+
+// The height of a window's title bar and frame, which a box keeps room for
+// before the window system framed it.
+int frameHeight(const QWidget& Box)
+{
+    const QStyle* style = Box.style();
+    return style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &Box)
+         + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &Box);
+}
 
 // The size Box takes for its prompt, laid out as it shows but not shown.
 QSize laidOutSize(QMessageBox& Box)
@@ -110,9 +225,7 @@ void fitToScreen(QMessageBox& Box, const QString& Prompt)
     auto* grid = qobject_cast<QGridLayout*>(Box.layout());
     if (!screen || !label || !grid || grid->indexOf(label) < 0)
         return;
-    const QStyle* style = Box.style();
-    const int frame = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &Box)
-                    + 2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, &Box);
+    const int frame = frameHeight(Box);
     const int room = screen->availableGeometry().height() - frame;
     // Wrapped at a narrow box's width with the height of its buttons, the
     // prompt fits at any width the box takes: nothing to measure.
@@ -151,10 +264,6 @@ void fitToScreen(QMessageBox& Box, const QString& Prompt)
             break;
         height = std::max(height - (size.height() - room), 3 * metrics.height());
     }
-    // Placed as the box places itself, over its window, but wholly inside
-    // the screen's free area, frame included, at the size it takes as it
-    // shows.
-    Box.installEventFilter(new KeepInside(&Box, screen->availableGeometry(), frame));
 }
 
 } // namespace
@@ -171,7 +280,8 @@ MessageBoxService::Result QtMessageBoxService::Show(const QString& prompt, int s
     const int defaultIndex = (style & 0x300) >> 8;
     const std::vector<ButtonDef> buttons = buttonsOf(set);
 
-    QMessageBox box(QApplication::activeWindow());
+    Place where = placeOfBox();
+    QMessageBox box(where.Owner);
     box.setWindowTitle(title.isEmpty() ? AppTitle() : title);
     // The prompt is plain text: names it carries (a user's, a document's)
     // are shown as written, never as markup or links.
@@ -198,6 +308,7 @@ MessageBoxService::Result QtMessageBoxService::Show(const QString& prompt, int s
     if (escape != QMessageBox::NoButton)
         box.setEscapeButton(escape);
     fitToScreen(box, prompt);
+    box.installEventFilter(new PlaceOver(&box, std::move(where), frameHeight(box)));
 
     // Made ready for the screen first (its text laid out, which loads the
     // fonts of a first box: a while on a busy machine), then the look for

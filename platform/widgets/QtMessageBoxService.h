@@ -10,8 +10,12 @@
 // where the set has it, else No, else the only button. An empty title is the
 // program's title "Kelvane". While a box is up the mouse shows the normal
 // arrow pointer, whatever a long step had set; the previous pointer comes
-// back with the answer. The box is owned by the active window of the
-// program, so it stays in front of it. The prompt is shown as plain text,
+// back with the answer. The box opens centred over its window and is owned
+// by it, so it stays in front of it: the active window of the program, else
+// the program's main window (its QMainWindow) once shown; a box of the start
+// that comes before the main window shows opens over the place the main
+// window was given (the screen's free area where it will show maximized),
+// or at the screen's centre when none is known. The prompt is shown as plain text,
 // whatever markup the names in it hold. A box never grows past the screen's
 // free area: a prompt too long for it scrolls in the box, whose buttons stay
 // on the screen.

@@ -1,6 +1,8 @@
 // The message box on the screen shows its prompt as written: a name that
 // holds markup is neither drawn as markup nor offers its link. A box never
-// reaches past the screen's free area, however long its prompt.
+// reaches past the screen's free area, however long its prompt. It opens
+// over its window: the active one, else the main window shown, else where
+// the main window will show, else at the screen's centre.
 
 #include "platform/widgets/QtMessageBoxService.h"
 #include "support/BoxOnScreen.h"
@@ -9,13 +11,20 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -102,6 +111,116 @@ TEST(QtMessageBoxService, ALongPromptScrollsInABoxThatFitsTheScreen)
         EXPECT_TRUE(box.TextReachable());
         EXPECT_EQ(box.Scrolls(), c.scrolls);
     }
+}
+
+// Where a box opens, by the windows there are as it shows: its frame's
+// centre on the centre of the window it belongs to (within the pixel of a
+// halved size), and owned by that window so that it stays in front; before
+// the main window shows, over the place the main window was given. The
+// windows lie apart from each other and from the screen's centre, so that a
+// box over any other lies elsewhere.
+TEST(QtMessageBoxService, ABoxOpensOverItsWindow)
+{
+    const QRect free = QGuiApplication::primaryScreen()->availableGeometry();
+    if (free.width() < 760 || free.height() < 560)
+        GTEST_SKIP() << "the screen is too small to place the windows apart";
+    enum Over { Main, Dialog, Planned, Maximized, Screen };
+    const struct {
+        const char* what;
+        bool mainShown;      // else placed at its geometry, not shown
+        bool mainMaximized;  // placed maximized
+        bool dialog;         // a dialog of the main window, shown
+        bool splash;         // the start's splash, shown
+        int activeIs;        // 0 none, 1 the main window, 2 the dialog, 3 the splash
+        Over over;
+    } cases[] = {
+        {"the main window active", true, false, false, false, 1, Main},
+        {"a dialog active over the main window", true, false, true, false, 2, Dialog},
+        {"the main window shown, no window active", true, false, false, false, 0, Main},
+        {"the main window shown, its dialog shown but not active", true, false, true, false, 0, Main},
+        {"the splash active, the main window placed", false, false, false, true, 3, Planned},
+        {"no window, the main window placed", false, false, false, false, 0, Planned},
+        {"the splash active, the main window placed maximized", false, true, false, true, 3, Maximized},
+        {"the splash active, no main window", false, false, false, true, 3, Screen},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<QMainWindow> main;
+        const QRect mainPlace(free.left() + 20, free.top() + 30, 360, 260);
+        if (c.mainShown || c.over == Planned || c.over == Maximized) {
+            main = std::make_unique<QMainWindow>();
+            main->setGeometry(mainPlace);
+            if (c.mainMaximized)
+                main->setWindowState(Qt::WindowMaximized);
+            if (c.mainShown)
+                main->show();
+        }
+        std::unique_ptr<QDialog> dialog;
+        if (c.dialog) {
+            dialog = std::make_unique<QDialog>(main.get());
+            dialog->setGeometry(free.right() - 340, free.bottom() - 250, 320, 220);
+            dialog->show();
+        }
+        std::unique_ptr<QWidget> splash;
+        if (c.splash) {
+            splash = std::make_unique<QWidget>(nullptr, Qt::SplashScreen);
+            splash->setGeometry(free.right() - 320, free.top() + 20, 300, 180);
+            splash->show();
+        }
+        QWidget* const actives[] = {nullptr, main.get(), dialog.get(), splash.get()};
+        QApplication::setActiveWindow(actives[c.activeIs]);
+        ASSERT_EQ(QApplication::activeWindow(), actives[c.activeIs]);
+
+        // Over a window shown it is owned by it; until the main window
+        // shows, by the window active then.
+        auto expected = [&] {
+            if (c.over == Main)
+                return std::pair(main->frameGeometry().center(), static_cast<QWidget*>(main.get()));
+            if (c.over == Dialog)
+                return std::pair(dialog->frameGeometry().center(), static_cast<QWidget*>(dialog.get()));
+            return std::pair(c.over == Planned ? mainPlace.center() : free.center(), actives[c.activeIs]);
+        };
+        // The box is read once it lies centred, or a second after it showed
+        // (a window manager frames it meanwhile).
+        QRect frame;
+        QWidget* owner = nullptr;
+        QDeadlineTimer settled;
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(10);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            if (!seen)
+                settled.setRemainingTime(1000);
+            seen = true;
+            frame = box->frameGeometry();
+            owner = box->parentWidget();
+            if ((frame.center() - expected().first).manhattanLength() > 2 && !settled.hasExpired())
+                return;
+            poll.stop();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        poll.start();
+        ModalCap cap;
+        QtMessageBoxService service;
+        EXPECT_EQ(service.Show(QString::fromUtf8("系統を新規作成します。"), MessageBoxService::Exclamation, QString()),
+                  MessageBoxService::OK);
+        cap.Stop();
+        poll.stop();
+        ASSERT_TRUE(seen);
+        ASSERT_FALSE(cap.Capped());
+
+        const auto [centre, expectedOwner] = expected();
+        const QPoint off = frame.center() - centre;
+        EXPECT_LE(off.manhattanLength(), 2) << "box at " << frame.x() << "," << frame.y() << " " << frame.width() << "x"
+                                            << frame.height() << ", its centre " << off.x() << "," << off.y()
+                                            << " from the window's";
+        EXPECT_TRUE(free.contains(frame)) << frame.x() << "," << frame.y();
+        EXPECT_EQ(owner, expectedOwner);
+    }
+    QApplication::setActiveWindow(nullptr);
 }
 
 } // namespace
