@@ -366,7 +366,9 @@ private:
     // (KeepDocumentEdits), the newest first, until one is taken: Yes opens
     // the document under its own name with the kept content, modified (a
     // new document, or one whose file is gone, opens as a new document);
-    // No leaves the kept file and its entry for the next start. A kept file
+    // No sets the kept file aside for good (modKeptEdits::SetDeclinedAside)
+    // and drops its entry; Cancel (a box nobody sees too) leaves the kept
+    // file and its entry for the next start. A kept file
     // whose content is damaged is said so and not offered again; one that
     // does not open for another cause (the temporary folder, another Kel, a
     // journal beside it that gives no sound file) keeps its entry and is

@@ -90,6 +90,50 @@ QString errorText(const std::exception_ptr& error)
     }
 }
 
+// The old copy the program's update kept of the per-user master at Path,
+// when the file holds what the update put there ("" for none kept); none
+// for the user data, or a file another program wrote since.
+std::optional<QString> updatedWith(clsRegistry& registry, const QString& path)
+{
+    if (QFileInfo(path).fileName() != QLatin1String(modUserDataFiles::MasterFileName))
+        return std::nullopt;
+    return modUserDataFiles::UpdatedWith(registry, path);
+}
+
+// Where the content that the program's update replaced stays ("" for none).
+QString oldCopyText(const QString& old)
+{
+    return old.isEmpty() ? QString()
+                         : QStringLiteral("これまでの内容は '") + old + QStringLiteral("' に残っています。");
+}
+
+// The question of a save of taken kept edits whose data file holds another
+// version than the one they were made on (or one whose bytes cannot be
+// read): it names what replaced the file, the program's update or another
+// program. Yes writes the edits, and every edit made since, over it; No
+// keeps them in a file of their own again, which the next start offers.
+QString otherVersionQuestion(clsRegistry& registry, const QString& path, bool unreadable)
+{
+    const std::optional<QString> update = unreadable ? std::nullopt : updatedWith(registry, path);
+    QString lead;
+    if (unreadable)
+        lead = QLatin1Char('\'') + path
+               + QStringLiteral("' は読み取りが許可されていないため、前回の終了時に残っていた変更が加えられた後で"
+                                "ほかのプログラムによって変更されたかどうかを確かめられません。");
+    else if (update)
+        lead = QLatin1Char('\'') + path
+               + QStringLiteral("' は、前回の終了時に残っていた変更が加えられた後で、プログラムの更新で置き換えられています。")
+               + oldCopyText(*update);
+    else
+        lead = QLatin1Char('\'') + path
+               + QStringLiteral("' は、前回の終了時に残っていた変更が加えられた後で、ほかのプログラムによって変更されています。");
+    return lead
+           + QStringLiteral("\n\n上書き保存すると、保存されている内容は、この変更 (その後に加えた変更を含みます) で置き換えられます。"
+                            "\n\n上書き保存しますか?\n(はい: 上書き保存します。この変更は今後はお尋ねしません。"
+                            "\nいいえ: 保存されている内容はそのままにし、変更はまた別のファイルに残します。"
+                            "次回の起動時にもう一度お尋ねします。)");
+}
+
 // Makes a file that keeps edits of the data file of Access: beside the file
 // when that folder takes it, else in the temporary folder that holds its
 // working copy; Write fills the file made (InTemp: the one in the temporary
@@ -155,7 +199,11 @@ void recordNotKept(const clsDataAccess& access, clsRegistry& registry, const QDa
 // failed save. It goes once its edits are safe, in the file or in a newer
 // kept file that holds them all; until then it stays, and so does its
 // entry, so that a run that ends before offers it again. The entries of
-// other kept files (one the user declined at the start) stay as they are.
+// other kept files (one the user left for a later start) stay as they are.
+// A save of taken edits whose file holds another version than the one they
+// were made on asks (the question the take set on the handle): Yes writes
+// them, and every edit made since, over it; No keeps them all in a file of
+// their own again, as a failed save does.
 // Unseen: the close's words go to the log only (an unattended close); edits
 // kept nowhere are then recorded (recordNotKept).
 void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedValue, QString& taken, bool closing,
@@ -174,7 +222,14 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
         taken.clear();
     };
     bool written = false;
-    if (access.FileSaveAs(access.FileName(), written, false, !closing)) {
+    // Taken edits whose file holds another version ask (their question was
+    // set at the take); any other save refuses another version.
+    const auto other = access.HasOtherVersionQuestion() ? clsDataAccess::OtherVersion::Ask
+                                                        : clsDataAccess::OtherVersion::Refuse;
+    if (access.FileSaveAs(access.FileName(), written, false, !closing, other)) {
+        // Written: the handle knows the file as written, and a later save
+        // that meets another version goes as any other save of the run.
+        access.SetOtherVersionQuestion(nullptr);
         dropTaken();
         return;
     }
@@ -222,12 +277,13 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
 // end of the session), the user chooses for each, the newest first, whether
 // to go on with it; the offer says when they were kept and what a save of
 // them does. Where the version of the file they were made on was recorded,
-// a save writes them only while the file still holds it: when it holds
-// another, the offer says that a save keeps them in a file of their own
-// again (the save refuses the file, as any save that meets another
-// version). Where it was not (kept by an earlier version of the program,
-// or found with no entry), a save replaces what the file holds, and the
-// offer says so, and that changes saved after the keep are lost:
+// a save writes them with no word while the file still holds it: when it
+// holds another (or cannot be read), the offer says so, naming the
+// program's update when that put the file there (and the old copy it
+// kept), and says that the save asks whether to write over it. Where it
+// was not (kept by an earlier version of the program, or found with no
+// entry), a save replaces what the file holds, and the offer says so, and
+// that changes saved after the keep are lost:
 // - Yes: the kept file's content opens in place of the file's and counts as
 //   modified, so that the next save writes the edits; no older kept file is
 //   offered in this start. The kept file stays, and its entry too, until the
@@ -241,9 +297,12 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
 //   (the temporary folder) leaves it offered at the next start.
 // - Kept files in the temporary folder that no list names (the settings
 //   could not take their entry: a full disk) are offered as listed ones.
-// - No: the next older kept file is offered, and after the last the saved
-//   file opens; each declined file stays where it is, and the next start
-//   offers it again.
+// - No: the kept file is set aside for good ("<name>.declined-...", its
+//   entry removed; modKeptEdits::SetDeclinedAside says where), and the
+//   next older kept file is offered, and after the last the saved file
+//   opens.
+// - Cancel (also the answer of a box nobody sees): as No, but the kept file
+//   stays where it is, and the next start offers it again.
 // - While another instance holds the file as its writer, this one opens it
 //   read-only and offers nothing: the entries stay for a start that writes.
 // - An entry of a file that is not a file of kept edits of this data file
@@ -291,24 +350,30 @@ bool openDataFile(clsDataAccess& access, const QString& path, const QString& who
     for (const QString& kept : offered) {
         const QDateTime keptTime = QFileInfo(kept).lastModified();
         // What a save of the edits does. With the version they were made on,
-        // it writes them only while the file still holds it, and else keeps
-        // them in a file of their own again, as any save that meets another
-        // version does; without one (kept by an earlier version of the
-        // program, or found with no entry), it replaces what the file holds,
-        // changes saved after the keep too.
+        // it writes them with no word while the file still holds it, and
+        // else asks whether to write over what the file holds now (another
+        // program's version, or the one the program's update put there);
+        // without one (kept by an earlier version of the program, or found
+        // with no entry), it replaces what the file holds, changes saved
+        // after the keep too.
         const auto version = versions.constFind(kept);
         const FileVersion::Look look = version != versions.cend() ? version->LookAt(path) : FileVersion::Look::Same;
         QString replaced = QStringLiteral("保存すると、保存されている内容を置き換えます。");
-        if (look == FileVersion::Look::Changed)
-            replaced = QStringLiteral("保存されている内容は、この変更のもとになった内容から変わっているため、保存しても置き換えません。"
-                                      "変更はまた別のファイルに残ります。");
-        else if (look == FileVersion::Look::Unreadable)
+        if (look == FileVersion::Look::Changed) {
+            const std::optional<QString> update = updatedWith(registry, path);
+            replaced = update ? QStringLiteral("保存されている内容は、この変更を残した後でプログラムの更新で置き換えられているため、"
+                                               "保存するときに上書きするかどうかをお尋ねします。")
+                                    + oldCopyText(*update)
+                              : QStringLiteral("保存されている内容は、この変更のもとになった内容からほかのプログラムによって"
+                                               "変更されているため、保存するときに上書きするかどうかをお尋ねします。");
+        } else if (look == FileVersion::Look::Unreadable) {
             replaced = QLatin1Char('\'') + path
                        + QStringLiteral("' は読み取りが許可されていないため、この変更のもとになった内容のままかどうかを確かめられません。"
-                                        "保存しても置き換えず、変更はまた別のファイルに残ります。");
-        else if (version == versions.cend() && savedTime.isValid() && savedTime > keptTime)
+                                        "保存するときに上書きするかどうかをお尋ねします。");
+        } else if (version == versions.cend() && savedTime.isValid() && savedTime > keptTime) {
             replaced = QStringLiteral("保存すると、保存されている内容を置き換えます。この変更を残した後 (")
                        + timeText(savedTime) + QStringLiteral(") に保存された変更は失われます。");
+        }
         const QString what = fromDialog.contains(kept)
                                  ? QStringLiteral(" [") + frmマスターデータ::Caption()
                                        + QStringLiteral("] ダイアログで保存されていなかった") + whose + QStringLiteral("の変更 (")
@@ -316,10 +381,16 @@ bool openDataFile(clsDataAccess& access, const QString& path, const QString& who
         const auto answer = MsgBox(
             QStringLiteral("前回の終了時に") + what + timeText(keptTime)
                 + QStringLiteral(") が '") + kept + QStringLiteral("' に残っています。\n\nこの内容で開きますか?\n(はい: ")
-                + replaced
-                + QStringLiteral(
-                    "\nいいえ: 保存されている内容で開きます。このファイルはそのまま残り、次回の起動時にもう一度お尋ねします。)"),
-            MessageBoxService::YesNo | MessageBoxService::Question);
+                + replaced + QLatin1Char('\n') + modKeptEdits::DeclineAnswersText() + QLatin1Char(')'),
+            MessageBoxService::YesNoCancel | MessageBoxService::Question);
+        // No: set aside for good, then on to the next older one, and the
+        // saved file after the last; Cancel (a box nobody sees too): left
+        // as it is, offered again at the next start.
+        if (answer == MessageBoxService::No) {
+            if (modKeptEdits::SetDeclinedAside(kept))
+                modKeptEdits::Remove(registry, unsavedValue, kept);
+            continue;
+        }
         if (answer != MessageBoxService::Yes)
             continue;
         QStringList reasons;
@@ -332,8 +403,14 @@ bool openDataFile(clsDataAccess& access, const QString& path, const QString& who
         if (opened) {
             // A save compares the file with the version the edits were made
             // on, not with the file as it stands now.
-            if (version != versions.cend())
+            if (version != versions.cend()) {
                 access.SetKnownVersion(*version);
+                // A save that meets another version asks, naming what
+                // replaced the file, as a document's save asks.
+                access.SetOtherVersionQuestion([&registry](const QString& FileName, bool Unreadable) {
+                    return otherVersionQuestion(registry, FileName, Unreadable);
+                });
+            }
             access.SetModified(true);
             taken = kept;
             return true;

@@ -710,8 +710,15 @@ void frmMain::OfferKeptDocuments()
     }
     // Kept when no list could be written: found in the temporary folder.
     const QStringList unlisted = unlistedKeptDocuments(m_registry, m_registry.TempFolder());
-    for (const QString& kept : unlisted)
-        offered.prepend({kept, QString()});
+    // Each entry is made in place and given its file, the last found first:
+    // a temporary entry moved into the list makes an optimizing compiler
+    // take its empty version for one read uninitialized.
+    {
+        QList<modKeptEdits::Entry> found(unlisted.size());
+        for (qsizetype i = 0; i < unlisted.size(); ++i)
+            found[unlisted.size() - 1 - i].Kept = unlisted[i];
+        offered = found + offered;
+    }
     // Edits a run could keep nowhere: named once, with why, from the
     // records, and from the marks a run left when the settings may not
     // have taken its record (one a record names is not named twice). A
@@ -837,8 +844,15 @@ void frmMain::OfferKeptDocuments()
             MsgBox(QStringLiteral("前回の終了時に保存されていなかった") + what + QStringLiteral(" (") + time
                        + QStringLiteral(") が '") + entry.Kept
                        + QStringLiteral("' に残っています。\n\nこの内容で開きますか?\n(はい: ") + yes
-                       + QStringLiteral("\nいいえ: このファイルはそのまま残り、次回の起動時にもう一度お尋ねします。)"),
-                   MessageBoxService::YesNo | MessageBoxService::Question);
+                       + QLatin1Char('\n') + modKeptEdits::DeclineAnswersText() + QLatin1Char(')'),
+                   MessageBoxService::YesNoCancel | MessageBoxService::Question);
+        // No sets the kept file aside for good; Cancel (a box nobody sees
+        // too) leaves it offered at the next start.
+        if (answer == MessageBoxService::No) {
+            if (modKeptEdits::SetDeclinedAside(entry.Kept))
+                modKeptEdits::Remove(m_registry, list, entry.Kept);
+            continue;
+        }
         if (answer != MessageBoxService::Yes)
             continue;
         bool opened = false;

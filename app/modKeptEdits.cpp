@@ -66,8 +66,27 @@ QString versionText(const std::optional<FileVersion>& version, const QString& ke
 // written).
 std::optional<FileVersion> versionOf(const QString& text, const QString& kept)
 {
+    QString tail;
+    std::optional<FileVersion> version = VersionFromLine(text, &tail);
+    if (tail != kept)
+        return std::nullopt;
+    return version;
+}
+
+} // namespace
+
+QString VersionLine(const FileVersion& Version, const QString& Tail)
+{
+    return versionText(Version, Tail);
+}
+
+std::optional<FileVersion> VersionFromLine(const QString& Line, QString* Tail)
+{
+    const QString& text = Line;
     const QStringList fields = text.section(QLatin1Char(' '), 0, 5).split(QLatin1Char(' '));
-    if (fields.size() != 6 || text.section(QLatin1Char(' '), 6) != kept)
+    if (Tail)
+        *Tail = text.section(QLatin1Char(' '), 6);
+    if (fields.size() != 6)
         return std::nullopt;
     FileVersion v;
     bool ok[5] = {};
@@ -86,6 +105,8 @@ std::optional<FileVersion> versionOf(const QString& text, const QString& kept)
         return std::nullopt;
     return v;
 }
+
+namespace {
 
 QList<QStringList> rows(clsRegistry& registry, const char* name, Parts parts)
 {

@@ -89,6 +89,12 @@ struct NotKept
     QString KeptTime() const { return First.isEmpty() ? Time : First; }
 };
 
+// A version in one line of text, as the lists hold it, Tail (a path) after
+// it; and back: none when the line is not whole (Tail, when given, gets
+// what follows the version either way).
+QString VersionLine(const FileVersion& Version, const QString& Tail);
+std::optional<FileVersion> VersionFromLine(const QString& Line, QString* Tail = nullptr);
+
 QList<Entry> List(clsRegistry& Registry, const char* Name);
 // Add and Remove read and write the list as one change under the settings
 // lock (RegistryListLock), so that instances changing it at once keep each

@@ -1,5 +1,6 @@
 #include "app/modUserDataFiles.h"
 
+#include "app/modKeptEdits.h"
 #include "data/clsRegistry.h"
 #include "data/modDataAccess.h"
 #include "platform/DaoDatabase.h"
@@ -116,6 +117,16 @@ void recordMasterUntouched(clsRegistry& registry)
                           QString());
 }
 
+// The program's copy just put in place of the per-user master (Master), and
+// the old copy kept beside it ("" for none): kept edits made on the old one
+// then meet a version that the update, not another program, put there.
+void recordUpdate(clsRegistry& registry, const QString& master, const QString& kept)
+{
+    const std::optional<FileVersion> installed = FileVersion::Take(master);
+    registry.RegSetString(HKEY_CURRENT_USER, clsRegistry::SetupKeyName(), QString::fromLatin1(MasterUpdateValueName),
+                          installed ? modKeptEdits::VersionLine(*installed, kept) : QString());
+}
+
 // Whether the per-user master about to be replaced holds edits the user
 // saved: as recorded; without a record (a copy of an earlier version, whose
 // edits nobody recorded) whenever it is not the program's file.
@@ -219,6 +230,18 @@ QString ZeroTimeText()
     return FileTimeText(QDateTime(QDate(1899, 12, 30), QTime(0, 0, 0)));
 }
 
+std::optional<QString> UpdatedWith(clsRegistry& Registry, const QString& Master)
+{
+    QString kept;
+    const std::optional<FileVersion> installed = modKeptEdits::VersionFromLine(
+        Registry.RegGetString(HKEY_CURRENT_USER, clsRegistry::SetupKeyName(), QString::fromLatin1(MasterUpdateValueName),
+                              QString()),
+        &kept);
+    if (!installed || installed->digest.isEmpty() || installed->LookAt(Master) != FileVersion::Look::Same)
+        return std::nullopt;
+    return kept;
+}
+
 void RecordMasterEdited(clsRegistry& Registry)
 {
     Registry.RegSetString(HKEY_CURRENT_USER, clsRegistry::SetupKeyName(), QString::fromLatin1(MasterEditedValueName),
@@ -258,6 +281,7 @@ Outcome PrepareUserDataFiles(const QString& ProgramFolder, const QString& UserFo
             // A copy being replaced that holds the user's edits of the master
             // data stays beside the new one; an untouched one just goes.
             QString kept;
+            const bool replacing = RegularFile::Exists(userMaster);
             if (holdsUserEdits(Registry, userMaster, sourceMaster))
                 kept = KeepName(userMaster, QStringLiteral("old"), QDateTime::currentDateTime());
             outcome.MasterCopyError =
@@ -266,6 +290,8 @@ Outcome PrepareUserDataFiles(const QString& ProgramFolder, const QString& UserFo
             if (outcome.MasterCopied) {
                 outcome.MasterKept = kept;
                 recordMasterUntouched(Registry);
+                if (replacing)
+                    recordUpdate(Registry, userMaster, kept);
             }
         }
     }

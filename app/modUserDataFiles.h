@@ -41,6 +41,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 class clsRegistry;
 
 namespace modUserDataFiles {
@@ -50,6 +52,10 @@ inline constexpr const char* UserDataFileName = "KelUserData.qvdat";
 // The setup value that records saved edits of the per-user master (the
 // time of the last save; "" for none).
 inline constexpr const char* MasterEditedValueName = "KelMasterEdited";
+// The setup value that records the last time the program's newer master
+// replaced the per-user copy: the version put in place (size, digest and
+// stamp) and the path of the old copy kept beside it ("" for none).
+inline constexpr const char* MasterUpdateValueName = "KelMasterUpdate";
 
 // "yyyy/mm/dd hh:nn:ss" of a time (24-hour, zero-padded).
 QString FileTimeText(const QDateTime& Time);
@@ -98,6 +104,12 @@ struct Outcome
     QString MasterCopyError;
     QString UserDataCopyError;
 };
+
+// When the per-user master Master holds the bytes the program's update put
+// there (the last replacement PrepareUserDataFiles recorded), the old copy
+// it kept ("" for none); else none: the file was not replaced by an update,
+// or was written since.
+std::optional<QString> UpdatedWith(clsRegistry& Registry, const QString& Master);
 
 // Records that the user's edits of the master data were saved into the
 // per-user copy.

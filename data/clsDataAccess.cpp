@@ -873,8 +873,9 @@ void clsDataAccess::SetKnownVersion(const std::optional<FileVersion>& Known)
 
 bool clsDataAccess::askOverOtherVersion(const QString& FileName, bool Unreadable)
 {
-    const QString text =
-        m_FileVersion == kNoVersionKnown ? OverUnknownVersionText(FileName) : OverOtherVersionText(FileName, Unreadable);
+    const QString text = m_FileVersion == kNoVersionKnown ? OverUnknownVersionText(FileName)
+                         : m_OtherVersionQuestion        ? m_OtherVersionQuestion(FileName, Unreadable)
+                                                         : OverOtherVersionText(FileName, Unreadable);
     return ShowMessage(text, MessageBoxService::YesNo | MessageBoxService::Exclamation | MessageBoxService::DefaultButton2)
            == MessageBoxService::Yes;
 }

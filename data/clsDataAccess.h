@@ -220,6 +220,13 @@ public:
     // told: OverUnknownVersionText); a missing file is written. Nothing for
     // a new file.
     void SetKnownVersion(const std::optional<FileVersion>& Known);
+    // The question of OtherVersion::Ask in place of OverOtherVersionText
+    // (FileName, and whether its bytes could not be read), for content whose
+    // origin the owner names better than "since it was opened or last
+    // saved" (edits kept by an earlier run); none (empty) for the usual one.
+    using OtherVersionQuestion = std::function<QString(const QString& FileName, bool Unreadable)>;
+    void SetOtherVersionQuestion(OtherVersionQuestion Question) { m_OtherVersionQuestion = std::move(Question); }
+    bool HasOtherVersionQuestion() const { return bool(m_OtherVersionQuestion); }
 
     bool ReadOnly() const { return m_ReadOnly; }
     // Whether the last FileOpen made the file read-only because another
@@ -379,5 +386,6 @@ private:
     // from kept edits knows the version they were made on, or no file's
     // version when none was recorded (SetKnownVersion).
     std::optional<FileVersion> m_FileVersion;
+    OtherVersionQuestion m_OtherVersionQuestion;
     ProgressBar* m_ProgressBar = nullptr;
 };

@@ -168,9 +168,10 @@ TEST_F(BusyWriterAtStartTest, EveryStartBesideAWriterThatCommitsOverAndOverOpens
 // log would meet a file it does not belong to), it keeps the edit aside.
 // Once that program is gone the file is whole, and the next start plays
 // the log in and opens it for writing. The edit kept aside was made on a
-// commit of that program's that it wrote over since: taken, it is not
-// written over that program's commits (the offer says so), it is kept
-// aside again, as at any save that meets another program's version.
+// commit of that program's that it wrote over since: taken, the offer says
+// that its save asks before it writes over that program's commits, and the
+// close's save, its question answered by nobody (いいえ), keeps it aside
+// again.
 TEST_F(BusyWriterAtStartTest, APerUserFileAnotherProgramWritesInLogModeOpensReadOnlyAndStaysWhole)
 {
     constexpr int kLogStarts = 3;
@@ -219,7 +220,8 @@ TEST_F(BusyWriterAtStartTest, APerUserFileAnotherProgramWritesInLogModeOpensRead
         EXPECT_EQ(words.size(), c.master ? 1 : 0) << words.join(QLatin1Char('|')).toStdString();
         EXPECT_FALSE(inLogMode(c.file));
         if (c.master) {
-            EXPECT_TRUE(words.value(0).contains(QString::fromUtf8("変わっているため、保存しても置き換えません。")))
+            EXPECT_TRUE(words.value(0).contains(
+                QString::fromUtf8("ほかのプログラムによって変更されているため、保存するときに上書きするかどうかをお尋ねします。")))
                 << words.value(0).toStdString();
             EXPECT_EQ(MasterItem(clsDataMaster::Current()->rs一般データ.Clone()), edit);
         } else {

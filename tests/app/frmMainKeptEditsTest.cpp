@@ -10,11 +10,14 @@
 
 #include "DocumentAzimuthEdit.h"
 #include "MainWindowFixture.h"
+#include "MasterDataDialogEdit.h"
 #include "MasterDataItem.h"
 #include "TestMounts.h"
 #include "WholeProgramRole.h"
 
 #include "app/modKeptEdits.h"
+#include "app/modMasterDataDialog.h"
+#include "app/modUserDataFiles.h"
 #include "data/clsDataDocument.h"
 #include "data/clsDataMaster.h"
 #include "data/modDataAccess.h"
@@ -530,22 +533,80 @@ TEST_F(KeptEditsTest, TheSaveOfTakenEditsAsksWhenTheFileHoldsAnotherVersionThanT
     }
 }
 
-// Master-data edits kept at an exit that could not save them, taken at the
-// next start while the master data holds another program's version
-// (written after the keep): the offer says that a save does not replace
-// it, and the save refuses it, as any save of the master data that meets
-// another version, and keeps the edits in a file of their own again; that
-// program's bytes stay. A record of an earlier version of the program holds
+// Item Id of the general data: set in the open master data (marked
+// modified), read from a master file no one has open.
+void setMasterItem(int Id, const QString& Value)
+{
+    clsDataMaster& master = *clsDataMaster::Current();
+    DaoRecordset rs = master.rs一般データ.Clone();
+    rs.SetIndex(QStringLiteral("Main"));
+    rs.Seek(QStringLiteral("="), Id);
+    rs.Edit();
+    rs.SetValue(QStringLiteral("Value"), Value);
+    master.RecordUpdate(rs);
+    rs.Close();
+}
+QString masterItemIn(const QString& File, int Id)
+{
+    DaoDatabase db = DaoDatabase::Open(File, false, true);
+    DaoRecordset rs = db.OpenRecordset(QString::fromUtf8("一般データ"));
+    rs.SetIndex(QStringLiteral("Main"));
+    rs.Seek(QStringLiteral("="), Id);
+    const QString value = rs.NoMatch() ? QString() : rs.Value(QStringLiteral("Value")).ToText();
+    rs.Close();
+    db.Close();
+    return value;
+}
+
+QList<modKeptEdits::Entry> keptMaster()
+{
+    return modKeptEdits::List(clsRegistry::Program(), modKeptEdits::MasterValueName);
+}
+
+// Master-data edits kept at an exit that could not save them (the per-user
+// folder away), taken at the next start while the master data holds
+// another version: one another program wrote after the keep, or the one
+// the program's update put there at this start (the old copy, holding the
+// user's saved edits, kept beside it). The offer says which, and that the
+// save asks; the save's question names the file and what replaced it: いいえ
+// leaves the file byte for byte and keeps the edits, an edit of this run
+// with them, in a file of their own again; はい writes them all, and nothing
+// is offered any more. A record of an earlier version of the program holds
 // no version: the offer says, as it did, that a save replaces what is
 // stored, changes saved after the keep too, and the save writes the edits.
-TEST_F(KeptEditsTest, TakenMasterDataEditsAreNotWrittenOverAnotherProgramsVersion)
+TEST_F(KeptEditsTest, TakenMasterDataEditsOverAnotherVersionAreWrittenAsTheUserAnswers)
 {
-    for (const bool recorded : {true, false}) {
-        SCOPED_TRACE(recorded ? "the version recorded" : "a record of an earlier version of the program");
+    enum class By { AnotherProgram, TheUpdate, NoVersionRecorded };
+    const struct
+    {
+        const char* what;
+        By by;
+    } cases[] = {
+        {"another program's version", By::AnotherProgram},
+        {"the program's update", By::TheUpdate},
+        {"a record of an earlier version of the program", By::NoVersionRecorded},
+    };
+    const QString asks = S("保存するときに上書きするかどうかをお尋ねします。");
+    const QString answers =
+        S("\n\n上書き保存すると、保存されている内容は、この変更 (その後に加えた変更を含みます) で置き換えられます。"
+          "\n\n上書き保存しますか?\n(はい: 上書き保存します。この変更は今後はお尋ねしません。"
+          "\nいいえ: 保存されている内容はそのままにし、変更はまた別のファイルに残します。次回の起動時にもう一度お尋ねします。)");
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case's edit differs from what the master holds by then.
+        const QString edit = QStringLiteral("13,%1").arg(++n);
+        const QString runEdit = QStringLiteral("1,%1").arg(n);
         frmMain& w = start();
-        SetMasterItem(QStringLiteral("13,14"));
         const QString folder = w.UserDataFolder();
         const QString masterFile = clsDataMaster::Current()->DataAccess().FileName();
+        if (c.by == By::TheUpdate) {
+            // Saved edits, which the update keeps in the old copy.
+            setMasterItem(201, QStringLiteral("5,6"));
+            w.SaveDataFiles();
+            ASSERT_EQ(masterItemIn(masterFile, 201), QStringLiteral("5,6"));
+        }
+        setMasterItem(201, edit);
         // The per-user folder is away at exit: the edits are kept in the
         // temporary folder.
         ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
@@ -553,22 +614,25 @@ TEST_F(KeptEditsTest, TakenMasterDataEditsAreNotWrittenOverAnotherProgramsVersio
         ASSERT_TRUE(w.close());
         window.reset();
         ASSERT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
-        const auto kept = [] { return modKeptEdits::List(clsRegistry::Program(), modKeptEdits::MasterValueName); };
-        ASSERT_EQ(kept().size(), 1);
-        const QString keptFile = kept().first().Kept;
-        EXPECT_TRUE(kept().first().Version.has_value());
-        if (!recorded)
+        ASSERT_EQ(keptMaster().size(), 1);
+        const QString keptFile = keptMaster().first().Kept;
+        EXPECT_TRUE(keptMaster().first().Version.has_value());
+        if (c.by == By::NoVersionRecorded)
             clsRegistry::Program().SaveFormSetting(nullptr, QString::fromLatin1(modKeptEdits::MasterValueName)
                                                                + QStringLiteral("Version"),
                                                    QString(), true, clsRegistry::MainKeyName());
-        // Kept an hour ago; another program writes an item of its own into
-        // the master data since.
+        // Kept an hour ago; then another program writes an item of its own
+        // into the master data, or the program is updated.
         {
             QFile f(keptFile);
             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
             ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
         }
-        {
+        if (c.by == By::TheUpdate) {
+            clsRegistry::Program().RegSetString(HKEY_CURRENT_USER, clsRegistry::SetupKeyName(),
+                                                QString::fromLatin1(modUserDataFiles::MasterFileName),
+                                                modUserDataFiles::ZeroTimeText());
+        } else {
             DaoDatabase db = DaoDatabase::Open(masterFile);
             DaoRecordset rs = db.OpenRecordset(QString::fromUtf8("一般データ"));
             rs.SetIndex(QStringLiteral("Main"));
@@ -580,54 +644,265 @@ TEST_F(KeptEditsTest, TakenMasterDataEditsAreNotWrittenOverAnotherProgramsVersio
             rs.Close();
             db.Close();
         }
-        const QByteArray theirs = fileBytes(masterFile);
 
-        const qsizetype shown = prompts().size();
-        messages.Answer({MessageBoxService::Yes});
+        qsizetype shown = prompts().size();
+        if (c.by == By::TheUpdate)
+            messages.Answer({MessageBoxService::OK, MessageBoxService::Yes});
+        else
+            messages.Answer({MessageBoxService::Yes});
         frmMain& next = start();
-        ASSERT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
+        ASSERT_EQ(prompts().size(), shown + (c.by == By::TheUpdate ? 2 : 1))
+            << prompts().join(QLatin1Char('|')).toStdString();
+        QString old;
+        if (c.by == By::TheUpdate) {
+            const std::optional<QString> updated = modUserDataFiles::UpdatedWith(clsRegistry::Program(), masterFile);
+            ASSERT_TRUE(updated.has_value());
+            old = *updated;
+            EXPECT_EQ(masterItemIn(old, 201), QStringLiteral("5,6"));
+        }
         const QString offer = prompts().last();
         EXPECT_TRUE(offer.contains(keptFile)) << offer.toStdString();
-        EXPECT_TRUE(offer.contains(recorded ? S("(はい: 保存されている内容は、この変更のもとになった内容から変わっているため、"
-                                                "保存しても置き換えません。変更はまた別のファイルに残ります。\n")
-                                            : S("(はい: 保存すると、保存されている内容を置き換えます。この変更を残した後 (")))
+        const QString yes =
+            c.by == By::AnotherProgram
+                ? S("(はい: 保存されている内容は、この変更のもとになった内容からほかのプログラムによって変更されているため、")
+                      + asks + QLatin1Char('\n')
+            : c.by == By::TheUpdate
+                ? S("(はい: 保存されている内容は、この変更を残した後でプログラムの更新で置き換えられているため、") + asks
+                      + S("これまでの内容は '") + old + S("' に残っています。\n")
+                : S("(はい: 保存すると、保存されている内容を置き換えます。この変更を残した後 (");
+        EXPECT_TRUE(offer.contains(yes)) << offer.toStdString();
+        EXPECT_TRUE(offer.endsWith(QLatin1Char('\n') + modKeptEdits::DeclineAnswersText() + QLatin1Char(')')))
             << offer.toStdString();
         ASSERT_TRUE(clsDataMaster::Current());
-        EXPECT_EQ(MasterItem(clsDataMaster::Current()->rs一般データ.Clone()), QStringLiteral("13,14"));
+        EXPECT_EQ(MasterItem(clsDataMaster::Current()->rs一般データ.Clone()), edit);
+        // An edit of this run, after the kept edits were taken.
+        setMasterItem(202, runEdit);
+        const QByteArray theirs = fileBytes(masterFile);
+        shown = prompts().size();
 
-        next.SaveDataFiles();
-        if (recorded) {
-            ASSERT_EQ(prompts().size(), shown + 3) << prompts().join(QLatin1Char('|')).toStdString();
-            EXPECT_EQ(prompts()[shown + 1], modDataAccess::ChangedFileText(masterFile));
+        if (c.by != By::NoVersionRecorded) {
+            const QString question =
+                QLatin1Char('\'') + masterFile
+                + (c.by == By::TheUpdate
+                       ? S("' は、前回の終了時に残っていた変更が加えられた後で、プログラムの更新で置き換えられています。"
+                           "これまでの内容は '") + old + S("' に残っています。")
+                       : S("' は、前回の終了時に残っていた変更が加えられた後で、ほかのプログラムによって変更されています。"))
+                + answers;
+            messages.Answer({MessageBoxService::No});
+            next.SaveDataFiles();
+            ASSERT_EQ(prompts().size(), shown + 2) << prompts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(prompts()[shown], question);
             EXPECT_TRUE(prompts().last().contains(S("' に残しました。"))) << prompts().last().toStdString();
             EXPECT_EQ(fileBytes(masterFile), theirs);
             EXPECT_TRUE(clsDataMaster::Current()->DataAccess().Modified());
-            // The edits are in a kept file the next start offers, in place
+            // Both edits are in a kept file the next start offers, in place
             // of the one taken.
-            ASSERT_EQ(kept().size(), 1);
-            EXPECT_NE(kept().first().Kept, keptFile);
+            ASSERT_EQ(keptMaster().size(), 1);
+            const QString again = keptMaster().first().Kept;
+            EXPECT_NE(again, keptFile);
             EXPECT_FALSE(QFileInfo::exists(keptFile));
-            DaoDatabase keptAgain = DaoDatabase::Open(kept().first().Kept, false, true);
-            EXPECT_EQ(MasterItem(keptAgain.OpenRecordset(QString::fromUtf8("一般データ"))), QStringLiteral("13,14"));
-            keptAgain.Close();
-            // Given up: nothing is offered to the next case.
-            ASSERT_TRUE(next.close());
-            window.reset();
-            for (const modKeptEdits::Entry& e : kept()) {
-                QFile::remove(e.Kept);
-                modKeptEdits::Remove(clsRegistry::Program(), modKeptEdits::MasterValueName, e.Kept);
-            }
+            EXPECT_EQ(masterItemIn(again, 201), edit);
+            EXPECT_EQ(masterItemIn(again, 202), runEdit);
+
+            messages.Answer({MessageBoxService::Yes});
+            next.SaveDataFiles();
+            ASSERT_EQ(prompts().size(), shown + 3) << prompts().join(QLatin1Char('|')).toStdString();
+            EXPECT_EQ(prompts().last(), question);
+            EXPECT_FALSE(QFileInfo::exists(again));
         } else {
-            EXPECT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
-            EXPECT_FALSE(clsDataMaster::Current()->DataAccess().Modified());
-            EXPECT_TRUE(kept().isEmpty());
-            DaoDatabase saved = DaoDatabase::Open(masterFile, false, true);
-            EXPECT_EQ(MasterItem(saved.OpenRecordset(QString::fromUtf8("一般データ"))), QStringLiteral("13,14"));
-            saved.Close();
+            next.SaveDataFiles();
+            EXPECT_EQ(prompts().size(), shown) << prompts().join(QLatin1Char('|')).toStdString();
         }
+        EXPECT_FALSE(clsDataMaster::Current()->DataAccess().Modified());
+        EXPECT_TRUE(keptMaster().isEmpty());
+        ASSERT_TRUE(next.close());
+        window.reset();
+        DropOpenDataFiles();
+        EXPECT_EQ(masterItemIn(masterFile, 201), edit);
+        EXPECT_EQ(masterItemIn(masterFile, 202), runEdit);
+        // Nothing is offered any more.
+        shown = prompts().size();
+        start();
+        EXPECT_EQ(prompts().size(), shown) << prompts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(window->close());
+        window.reset();
+        DropOpenDataFiles();
         if (HasFailure())
             return;
     }
+}
+
+// Every offer of kept edits, a document's and the per-user data's, is
+// asked with three answers: いいえ sets the kept file aside for good beside
+// it (".declined-", nothing deleted; the word says where), and no start
+// offers it again, the master data opening as stored; キャンセル, the answer
+// of a box nobody sees too, leaves it offered at the next start.
+TEST_F(KeptEditsTest, AnOfferOfKeptEditsCanBeSetAsideForGood)
+{
+    const struct
+    {
+        bool document;
+        MessageBoxService::Result answer;
+    } cases[] = {
+        {false, MessageBoxService::No},
+        {false, MessageBoxService::Cancel},
+        {true, MessageBoxService::No},
+        {true, MessageBoxService::Cancel},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.document ? "a document, " : "the master data, ")
+                     + (c.answer == MessageBoxService::No ? "No" : "Cancel"));
+        const auto kept = [&] { return c.document ? keptDocuments() : keptMaster(); };
+        QString keptFile;
+        if (c.document) {
+            keptFile = keepAnEditedDocument(QStringLiteral("office%1.qvkel").arg(++n));
+        } else {
+            frmMain& w = start();
+            const QString folder = w.UserDataFolder();
+            setMasterItem(201, QStringLiteral("13,14"));
+            ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
+            messages.Answer({MessageBoxService::Cancel});
+            ASSERT_TRUE(w.close());
+            window.reset();
+            ASSERT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
+            ASSERT_EQ(kept().size(), 1);
+            keptFile = kept().first().Kept;
+        }
+        ASSERT_FALSE(keptFile.isEmpty());
+        const QFileInfo keptInfo(keptFile);
+        const QString declinedPattern =
+            keptInfo.fileName().left(keptInfo.fileName().indexOf(QStringLiteral(".unsaved-"))) + S(".declined-*");
+        const auto declined = [&] { return keptInfo.dir().entryList({declinedPattern}, QDir::Files); };
+
+        // Files an earlier case set aside stay beside it.
+        const QStringList asideBefore = declined();
+        const auto newlyAside = [&] {
+            QStringList now = declined();
+            now.removeIf([&](const QString& name) { return asideBefore.contains(name); });
+            return now;
+        };
+        qsizetype shown = prompts().size();
+        messages.Answer({c.answer});
+        start();
+        ASSERT_GE(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
+        const QString offer = prompts()[shown];
+        EXPECT_TRUE(offer.contains(keptFile)) << offer.toStdString();
+        EXPECT_TRUE(offer.endsWith(QLatin1Char('\n') + modKeptEdits::DeclineAnswersText() + QLatin1Char(')')))
+            << offer.toStdString();
+        EXPECT_EQ(messages.Messages()[shown].style & 7, int(MessageBoxService::YesNoCancel));
+        if (!c.document) {
+            ASSERT_TRUE(clsDataMaster::Current());
+            EXPECT_NE(MasterItem(clsDataMaster::Current()->rs一般データ.Clone()), QStringLiteral("13,14"));
+        }
+        if (c.answer == MessageBoxService::No) {
+            ASSERT_EQ(prompts().size(), shown + 2) << prompts().join(QLatin1Char('|')).toStdString();
+            ASSERT_EQ(newlyAside().size(), 1);
+            const QString aside = keptInfo.dir().filePath(newlyAside().first());
+            EXPECT_TRUE(prompts().last().contains(S("' を '") + aside + S("' の名前で同じフォルダに残しました")))
+                << prompts().last().toStdString();
+            EXPECT_FALSE(QFileInfo::exists(keptFile));
+            EXPECT_TRUE(kept().isEmpty());
+        } else {
+            EXPECT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(QFileInfo::exists(keptFile));
+            EXPECT_TRUE(newlyAside().isEmpty());
+            EXPECT_EQ(kept().size(), 1);
+        }
+        ASSERT_TRUE(window->close());
+        window.reset();
+        DropOpenDataFiles();
+
+        // The next start: offered again after Cancel only; No here clears
+        // the case away.
+        shown = prompts().size();
+        messages.Answer({MessageBoxService::No});
+        start();
+        if (c.answer == MessageBoxService::Cancel) {
+            ASSERT_GE(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
+            EXPECT_TRUE(prompts()[shown].contains(keptFile)) << prompts()[shown].toStdString();
+        } else {
+            messages.TakeBackLastAnswer();
+            EXPECT_EQ(prompts().size(), shown) << prompts().join(QLatin1Char('|')).toStdString();
+        }
+        ASSERT_TRUE(window->close());
+        window.reset();
+        DropOpenDataFiles();
+        EXPECT_TRUE(kept().isEmpty());
+        if (HasFailure())
+            return;
+    }
+}
+
+// The master-data dialog's edits kept at the session's end record the
+// version of each data file they were made on: taken at the next start
+// while another program's version is in the master data, the offer says
+// that the save asks, and it does before it writes over that version.
+TEST_F(KeptEditsTest, TheDialogsKeptEditsRecordTheVersionTheyWereMadeOn)
+{
+    frmMain& w = start();
+    frmMain::Services services;
+    services.MasterDataDialog = modMasterDataDialog::Run;
+    w.setServices(services);
+    const QString masterFile = clsDataMaster::Current()->DataAccess().FileName();
+    const QString userFile = clsDataUser::Current()->DataAccess().FileName();
+    bool typed = false;
+    QTimer::singleShot(0, [&] {
+        frmマスターデータ* dialog = MasterDataDialogEdit::Shown();
+        if (!dialog)
+            return;
+        MasterDataDialogEdit::Type(*dialog);
+        typed = true;
+        w.CloseUnattended();
+    });
+    w.mnuToolMasterData_Click();
+    ASSERT_TRUE(typed) << "the dialog did not show";
+    ASSERT_TRUE(withinCloseSteps([&] { return w.Unloaded(); }));
+    window.reset();
+    DropOpenDataFiles();
+    for (const auto& [list, file] : {std::pair{modKeptEdits::MasterValueName, masterFile},
+                                     std::pair{modKeptEdits::UserDataValueName, userFile}}) {
+        SCOPED_TRACE(list);
+        const QList<modKeptEdits::Entry> kept = modKeptEdits::List(clsRegistry::Program(), list);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_TRUE(kept.first().FromMasterDataDialog);
+        ASSERT_TRUE(kept.first().Version.has_value());
+        EXPECT_EQ(kept.first().Version->LookAt(file), FileVersion::Look::Same);
+    }
+
+    // Another program's version in the master data.
+    {
+        DaoDatabase db = DaoDatabase::Open(masterFile);
+        DaoRecordset rs = db.OpenRecordset(QString::fromUtf8("一般データ"));
+        rs.SetIndex(QStringLiteral("Main"));
+        rs.Seek(QStringLiteral("="), 201);
+        rs.Edit();
+        rs.SetValue(QStringLiteral("Value"), QStringLiteral("21,22"));
+        rs.Update();
+        rs.Close();
+        db.Close();
+    }
+    const QByteArray theirs = fileBytes(masterFile);
+    const qsizetype shown = prompts().size();
+    messages.Answer({MessageBoxService::Yes, MessageBoxService::Yes});
+    frmMain& next = start();
+    ASSERT_EQ(prompts().size(), shown + 2) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts()[shown].contains(S("ほかのプログラムによって変更されているため、保存するときに上書きするかどうかをお尋ねします。")))
+        << prompts()[shown].toStdString();
+    messages.Answer({MessageBoxService::No});
+    next.SaveDataFiles();
+    ASSERT_EQ(prompts().size(), shown + 4) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts()[shown + 2].startsWith(QLatin1Char('\'') + masterFile
+                                                + S("' は、前回の終了時に残っていた変更が加えられた後で、ほかのプログラムによって変更されています。")))
+        << prompts()[shown + 2].toStdString();
+    EXPECT_EQ(fileBytes(masterFile), theirs);
+    messages.Answer({MessageBoxService::Yes});
+    ASSERT_TRUE(next.close());
+    window.reset();
+    DropOpenDataFiles();
+    EXPECT_EQ(MasterDataDialogEdit::SiteIn(masterFile), MasterDataDialogEdit::Site);
+    EXPECT_EQ(MasterDataDialogEdit::LambdaIn(userFile), MasterDataDialogEdit::Lambda);
+    EXPECT_TRUE(keptMaster().isEmpty());
 }
 
 // The role (run only as such, see KeptEditsTest::launch): the whole program
