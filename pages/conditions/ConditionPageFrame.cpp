@@ -264,7 +264,11 @@ void ConditionPageFrame::ConnectFrameEvents()
     connect(tbEnterDown, &QAction::triggered, this, [this] { ToolButtonClick(5); });
     connect(cboDrawListTitles, qOverload<int>(&QComboBox::activated), this, [this](int) {
         ShowColumnGroup(modUtilityControl::GetItemData(cboDrawListTitles));
-        fgList->setFocus();
+        // A group taken from the open list goes on to the list; one chosen
+        // in place by a key or the wheel leaves the focus on the combo, so
+        // that the next key chooses again.
+        if (!m_titlesChosenInPlace)
+            fgList->setFocus();
     });
     connect(cmdNavi[0], &QPushButton::clicked, this, [this] { NaviClick(0); });
     connect(cmdNavi[1], &QPushButton::clicked, this, [this] { NaviClick(1); });
@@ -350,6 +354,11 @@ void ConditionPageFrame::StatusNotice(const EntryRuling& Ruling)
 
 bool ConditionPageFrame::eventFilter(QObject* Watched, QEvent* Event)
 {
+    // The combo chooses its entry while it handles the event, after this.
+    if (Watched == cboDrawListTitles && (Event->type() == QEvent::KeyPress || Event->type() == QEvent::Wheel)) {
+        m_titlesChosenInPlace = true;
+        QTimer::singleShot(0, this, [this] { m_titlesChosenInPlace = false; });
+    }
     if (Event->type() != QEvent::KeyPress)
         return DocumentPage::eventFilter(Watched, Event);
     auto* key = static_cast<QKeyEvent*>(Event);

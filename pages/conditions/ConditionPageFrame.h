@@ -246,6 +246,9 @@ private:
 
     Settings m_settings;
     QAction* m_titlesAction = nullptr;
+    // A key or the wheel on the closed column-group combo is being handled:
+    // what it chooses is chosen in place.
+    bool m_titlesChosenInPlace = false;
     std::vector<FlexGrid*> m_namesFollowers;
     std::vector<QWidget*> m_enterControls;
     // The lists of those that are combo boxes, with their combo.

@@ -717,6 +717,48 @@ TEST_F(RoomsPage, EnterInTheColumnGroupComboChoosesAndGoesOnToTheList)
     page->hide();
 }
 
+// The column group chosen by the arrow keys on the combo: each key shows
+// its group at once, and the focus stays on the combo, so that the next
+// arrow chooses again instead of moving the list's cell, and a paste meets
+// no cell of the list.
+TEST_F(RoomsPage, ArrowKeysOnTheColumnGroupComboChooseAndKeepTheFocusThere)
+{
+    openListWithKeys();
+    firstRoom();
+    page->fgList->setFocus();
+    page->fgList->Select(row(1), P::ColName);
+    QComboBox* titles = page->cboDrawListTitles;
+    titles->setCurrentIndex(0);
+    titles->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), titles);
+    const QString name = cell(1, P::ColName);
+    auto shownColumns = [this] {
+        QList<int> shown;
+        for (int c = page->fgList->FixedCols(); c < page->fgList->Cols(); ++c)
+            if (!page->fgList->ColHidden(c))
+                shown << c;
+        return shown;
+    };
+    for (const int chosen : {1, 2}) {
+        SCOPED_TRACE(chosen);
+        const QList<int> before = shownColumns();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QApplication::processEvents();
+        EXPECT_EQ(titles->currentIndex(), chosen);
+        EXPECT_NE(shownColumns(), before) << "the group chosen shown";
+        EXPECT_EQ(QApplication::focusWidget(), titles);
+        EXPECT_EQ(page->fgList->Row(), row(1));
+    }
+    QGuiApplication::clipboard()->setText(T("会議室"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(cell(1, P::ColName), name);
+    EXPECT_EQ(cell(2, P::ColName), QString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+    EXPECT_EQ(titles->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), titles);
+    page->hide();
+}
+
 // A formula out of range leaves the floor area empty and shows in the error
 // colour as long as it does: after the room is drawn again, and after an
 // edit that leaves the cell as it was, which checks it again and says why.
