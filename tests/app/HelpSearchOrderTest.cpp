@@ -12,7 +12,9 @@
 // lead to the main window's page, which tells of that question; so do 追記
 // and 権限, of a file that may only be appended to and of a folder that may
 // not be opened, and the word of a paste after a click on a greyed table,
-// which the Edit menu's part of that page explains.
+// which the Edit menu's part of that page explains; so do the words of
+// the edits kept when they could not be saved and of the start's offer of
+// them, and the names their files take.
 
 #include "app/HelpIndex.h"
 #include "app/frmHelp.h"
@@ -111,6 +113,11 @@ TEST(HelpSearchOrder, TheProgramsHelpListsThePageAboutTheWordFirst)
         {"追記", 7, {}, "a file that may only be appended to opens read-only"},
         {"権限", 7, {}, "a document in a folder the user may not open"},
         {"貼り付けていません", 7, {}, "the word of a paste after a click on a greyed table"},
+        {"残した変更", 7, {7}, "the edits kept when they could not be saved"},
+        {"保存されていない変更", 7, {7}, "the edits kept when they could not be saved"},
+        {"前回の終了時", 7, {7}, "the start's offer of the kept edits"},
+        {"unsaved", 7, {7}, "the name of a file of kept edits"},
+        {"declined", 7, {7}, "the name a file of kept edits the user declined takes"},
     };
     for (const auto& c : cases) {
         const QList<HelpIndex::Hit> hits = index.Search(U(c.query));
@@ -176,6 +183,28 @@ TEST(HelpSearchOrder, TheOverwriteSavesPageTellsOfTheQuestionAboutAnotherProgram
           "はい：ほかのプログラムが保存した内容を、この物件の内容で置き換えます",
           "いいえ：何も保存しません。ファイルはほかのプログラムが保存した内容のまま残ります。",
           "両方を残すには、「いいえ」を選んでから [ファイル] → [名前を付けて保存] で別の名前を付けて保存します。"})
+        EXPECT_TRUE(page.contains(HelpIndex::Fold(U(said)))) << said;
+}
+
+// The page the words of kept edits lead to says when edits are kept, where,
+// and what each answer of the start's offer does, in the offer's words.
+TEST(HelpSearchOrder, TheKeptEditsPassageTellsWhenTheyAreKeptAndWhatTheOffersAnswersDo)
+{
+    const HelpIndex& index = frmHelp::Index();
+    const QString page = index.PageOf(7)->Text;
+    for (const char* said :
+         {"保存に失敗したとき（ディスクがいっぱい、書き込みが許可されていないフォルダなど）",
+          "シグナル（SIGTERM など）でプログラムが終了したとき",
+          "セッションの終了時にマスターデータメンテナンスの画面が開いていたとき",
+          "「<名前>.unsaved-<日付>-<時刻>.qvdat」",
+          "それらのファイルのあるフォルダ（~/.local/share/Pravik/Kel/4.1/）",
+          "「前回の終了時に保存されていなかった…が '…' に残っています。この内容で開きますか?」",
+          "はい：残した変更を開きます。",
+          "保存するときに上書きするかどうかを確認します（はい：残した変更を書き込みます。いいえ：ファイルはそのまま残り、変更はもう一度残します）",
+          "「<名前>.declined-<日付>-<時刻>.qvdat」という名前に変わり、今後はお尋ねしません。削除はしません。",
+          "キャンセル：ファイルはそのまま残り、次回の起動時にもう一度お尋ねします。確認している間にセッションが終了したときも、キャンセルと同じです。",
+          "「.damaged-」の付いた名前で脇に置き",
+          "その記録を削除するかどうかを確認します"})
         EXPECT_TRUE(page.contains(HelpIndex::Fold(U(said)))) << said;
 }
 
