@@ -571,7 +571,7 @@ TEST_F(MainWindowTest, KeptEditsThatWereDeclinedAreStillOfferedAfterARunKeptItsO
     ASSERT_EQ(keptFiles().size(), 1);
     const QString first = QDir(tempFolder()).filePath(keptFiles().first());
 
-    messages.Answer({MessageBoxService::No});
+    messages.Answer({MessageBoxService::Cancel});
     start();
     EXPECT_FALSE(clsDataMaster::Current()->DataAccess().Modified());
     failingExit(QStringLiteral("15,16"));
@@ -581,7 +581,7 @@ TEST_F(MainWindowTest, KeptEditsThatWereDeclinedAreStillOfferedAfterARunKeptItsO
         second = QDir(tempFolder()).filePath(keptFiles().first());
 
     // Both are offered, the newest first; declining both opens the saved data.
-    messages.Answer({MessageBoxService::No, MessageBoxService::No});
+    messages.Answer({MessageBoxService::Cancel, MessageBoxService::Cancel});
     qsizetype shown = prompts().size();
     start();
     ASSERT_EQ(prompts().size(), shown + 2) << prompts().join(QLatin1Char('|')).toStdString();
@@ -592,7 +592,7 @@ TEST_F(MainWindowTest, KeptEditsThatWereDeclinedAreStillOfferedAfterARunKeptItsO
     window.reset();
 
     // Taking the older one opens its edits.
-    messages.Answer({MessageBoxService::No, MessageBoxService::Yes});
+    messages.Answer({MessageBoxService::Cancel, MessageBoxService::Yes});
     start();
     EXPECT_EQ(MasterItem(clsDataMaster::Current()->rs一般データ.Clone()), QStringLiteral("13,14"));
     EXPECT_TRUE(clsDataMaster::Current()->DataAccess().Modified());
