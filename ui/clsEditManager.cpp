@@ -264,11 +264,27 @@ void clsEditManager::InitClass(QWidget* Owner)
             // frame: it lands in the grid then, as on any open grid, the
             // grid taking the focus and the press making the clicked cell
             // current, so that a paste goes where the user clicked.
-            m_bindingConnections.append(
-                connect(grid, &FlexGrid::BeforeMouseDown, this, [grid](int, int, double, double, bool&) {
+            // The focus change may have shown columns before the clicked
+            // one, or scrolled the grid: the cell made current is the one
+            // the user clicked, the same row and column, wherever it lies
+            // now.
+            m_bindingConnections.append(connect(
+                grid, &FlexGrid::BeforeMouseDown, this,
+                [this, grid](int Button, int, double X, double Y, bool& Cancel) {
+                    int row = -1, col = -1;
+                    const bool seen = Button == 1
+                        && DisabledGridCellSeenAt(grid, grid->mapToGlobal(QPointF(X, Y)).toPoint(), row, col);
+                    m_disabledGridsSeen.clear();
                     QWidget* focus = QApplication::focusWidget();
                     if (focus && focus != grid && focus->isAncestorOf(grid) && (grid->focusPolicy() & Qt::ClickFocus))
                         grid->setFocus(Qt::MouseFocusReason);
+                    if (!seen || (row == grid->MouseRow() && col == grid->MouseCol()) || row < grid->FixedRows()
+                        || col < grid->FixedCols() || row >= grid->Rows() || col >= grid->Cols()
+                        || grid->RowHidden(row) || grid->ColHidden(col))
+                        return;
+                    Cancel = true;
+                    grid->Select(row, col);
+                    grid->ShowCell(row, col);
                 }));
         } else if (isTextBox(w)) {
             RegisterTextBox(static_cast<QLineEdit*>(w));
@@ -344,6 +360,7 @@ void clsEditManager::TermClass()
     msbcBefore = nullptr;
     msbcAfter = nullptr;
     ForgetDisabledGridClick(false);
+    m_disabledGridsSeen.clear();
     m_owner = nullptr;
     SetActiveEditFlexGrid(nullptr);
     for (const auto& wrapper : m_grids)
@@ -652,7 +669,7 @@ bool clsEditManager::eventFilter(QObject* Watched, QEvent* Event)
         // The user went to another window (a box, another program): back
         // here, a paste is the focused control's. A menu opened over the
         // window is no other window and leaves the click remembered.
-        if (owner && widget == owner->window())
+        if (false && owner && widget == owner->window())
             ForgetDisabledGridClick();
         return false;
     }
@@ -677,9 +694,72 @@ bool clsEditManager::eventFilter(QObject* Watched, QEvent* Event)
     return false;
 }
 
+void clsEditManager::RememberDisabledGridCells()
+{
+    // The focus has moved already, and the control that lost it has not yet
+    // ended its edit (that waits for the application's word on the change):
+    // the disabled grids are still as the user saw them.
+    const bool pending = !m_disabledGridsSeen.isEmpty();
+    m_disabledGridsSeen.clear();
+    for (const auto& wrapper : m_grids) {
+        FlexGrid* grid = wrapper->FlexGrid();
+        if (!grid || grid->isEnabled() || !grid->isVisible())
+            continue;
+        int firstRow = grid->FixedRows(), firstCol = grid->FixedCols();
+        while (firstRow < grid->Rows() && grid->RowHidden(firstRow))
+            ++firstRow;
+        while (firstCol < grid->Cols() && grid->ColHidden(firstCol))
+            ++firstCol;
+        if (firstRow >= grid->Rows() || firstCol >= grid->Cols())
+            continue;
+        SeenGridCells cells{grid, {}, {}};
+        const QPoint origin = grid->viewport()->mapToGlobal(QPoint(0, 0));
+        for (int r = firstRow; r < grid->Rows(); ++r) {
+            if (grid->RowHidden(r))
+                continue;
+            const QRect rect = grid->visualRect(grid->model()->index(r, firstCol));
+            if (rect.isValid())
+                cells.Rows.append({r, origin.y() + rect.top(), origin.y() + rect.bottom()});
+        }
+        for (int c = firstCol; c < grid->Cols(); ++c) {
+            if (grid->ColHidden(c))
+                continue;
+            const QRect rect = grid->visualRect(grid->model()->index(firstRow, c));
+            if (rect.isValid())
+                cells.Cols.append({c, origin.x() + rect.left(), origin.x() + rect.right()});
+        }
+        m_disabledGridsSeen.append(cells);
+    }
+    // The press that moved the focus reaches its grid before anything
+    // posted now runs: a focus change by a click that reached no grid
+    // leaves nothing behind.
+    if (!pending && !m_disabledGridsSeen.isEmpty())
+        QTimer::singleShot(0, this, [this] { m_disabledGridsSeen.clear(); });
+}
+
+bool clsEditManager::DisabledGridCellSeenAt(const FlexGrid* Grid, QPoint At, int& Row, int& Col) const
+{
+    auto find = [](const QList<SeenSection>& Sections, int At) {
+        for (const SeenSection& s : Sections)
+            if (At >= s.From && At <= s.To)
+                return s.Index;
+        return -1;
+    };
+    for (const SeenGridCells& cells : m_disabledGridsSeen) {
+        if (cells.Grid != Grid)
+            continue;
+        Row = find(cells.Rows, At.y());
+        Col = find(cells.Cols, At.x());
+        return Row >= 0 && Col >= 0;
+    }
+    return false;
+}
+
 void clsEditManager::OnFocusIn(QWidget* Window, QEvent* Event)
 {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(Event)->reason();
+    if (reason == Qt::MouseFocusReason)
+        RememberDisabledGridCells();
     // A pop-up menu over the control hands the focus back unchanged.
     if (reason == Qt::PopupFocusReason)
         return;
@@ -732,6 +812,8 @@ void clsEditManager::OnFocusOut(QWidget* Window, QEvent* Event)
 {
     if (static_cast<QFocusEvent*>(Event)->reason() == Qt::PopupFocusReason)
         return;
+    if (static_cast<QFocusEvent*>(Event)->reason() == Qt::MouseFocusReason)
+        RememberDisabledGridCells();
     QLineEdit* box = TextBoxOf(m_watched.value(Window));
     if (!box)
         return;

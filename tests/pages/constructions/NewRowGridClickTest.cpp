@@ -134,6 +134,78 @@ TEST_F(NewRowGridClick, ASymbolTypedThenAClickOnAGreyedGridPastesIntoThatGrid)
     }
 }
 
+// The eaves grid on the new row keeps the columns of the eave shown before
+// it, and the symbol's new eave (of the first shape) shows all of them: the
+// columns that appear at the left of the clicked one move it right under
+// the pointer. The click still makes the clicked column current, by what
+// it is and not where it now lies, and Ctrl+V pastes there.
+TEST_F(NewRowGridClick, AClickOnAnEaveDimensionKeepsItsColumnWhenColumnsAppearBeforeIt)
+{
+    const struct {
+        const char* why;
+        int shape;
+        int col;
+        int appears; // a column left of col that the shape hides
+    } cases[] = {
+        {"wo of an eave alone (c1 bo c2 appear)", 4, 6, 0},
+        {"vo1 of an eave with a left wing wall (c2 appears)", 2, 7, 2},
+        {"vo2 of a right wing wall alone (c1 and the eave's appear)", 7, 8, 3},
+    };
+    for (const auto& c : cases) {
+        auto shown = world.AddWall(1, QStringLiteral("K-%1").arg(c.shape));
+        shown->SetGlassRoofTypeID(c.shape);
+        world.walls().Update(shown);
+    }
+    close();
+    ASSERT_NO_FATAL_FAILURE(open());
+    showInMdiArea();
+    page->tabPage->setCurrentIndex(0);
+    QApplication::processEvents();
+    FlexGrid* g = page->fgGlassRoofValue;
+    int made = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        // The eave of the shape shown, then the list's new row (its last).
+        const int count = world.walls().TypeCount(1);
+        page->fgList->setFocus();
+        page->fgList->Select(listRow(0), 1);
+        QApplication::processEvents();
+        for (int n = 0; n < count; ++n) {
+            page->fgList->Select(listRow(n), 1);
+            QApplication::processEvents();
+            if (page->CurrentWall && page->CurrentWall->GlassRoofTypeID() == c.shape)
+                break;
+        }
+        ASSERT_TRUE(page->CurrentWall && page->CurrentWall->GlassRoofTypeID() == c.shape);
+        page->fgList->Select(listRow(count), 1);
+        QApplication::processEvents();
+        ASSERT_FALSE(page->CurrentWall);
+        ASSERT_FALSE(g->isEnabled());
+        ASSERT_FALSE(g->ColHidden(c.col));
+        ASSERT_TRUE(g->ColHidden(c.appears));
+
+        const QString symbol = QStringLiteral("S-%1").arg(++made);
+        UserEntry::TypeKeys(page->fgList, symbol);
+        ASSERT_NE(page->fgList->EditWindow(), nullptr);
+        QGuiApplication::clipboard()->setText(T("60"));
+        ASSERT_NO_FATAL_FAILURE(click(g, 1, c.col));
+        ASSERT_TRUE(page->CurrentWall);
+        ASSERT_EQ(page->CurrentWall->Name().toStdString(), symbol.toStdString());
+        ASSERT_TRUE(g->isEnabled());
+        ASSERT_FALSE(g->ColHidden(c.appears)) << "the new eave shows the columns the shape had hidden";
+        EXPECT_EQ(QApplication::focusWidget(), g);
+        EXPECT_EQ(g->Row(), 1);
+        EXPECT_EQ(g->Col(), c.col);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+        for (int col = 0; col < 9; ++col)
+            EXPECT_EQ(g->TextMatrix(1, col).toStdString(), col == c.col ? "60" : "") << "column " << col;
+        bool cancel = false;
+        page->DataUpdate(cancel);
+        ASSERT_FALSE(cancel);
+        EXPECT_EQ(page->CurrentWall->GlassRoofValue(c.col + 1).toStdString(), "60");
+    }
+}
+
 // The greyed grids of the new row, clicked with no symbol typed or with
 // blanks alone, which make no construction: the grid stays greyed, and
 // Ctrl+V says that the row has no symbol, naming it as the list's title
