@@ -52,7 +52,7 @@ protected:
         record();
 
         form.show();
-        QApplication::setActiveWindow(&form);
+        form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
         QGuiApplication::clipboard()->clear();
         modEditFlexGrid::CopyRowsClear();

@@ -179,7 +179,7 @@ TEST_F(EditManager, RefreshRunsOnlyWhileTheWindowIsActive)
 
     QWidget other;
     other.show();
-    QApplication::setActiveWindow(&other);
+    other.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
     take();
     manager.EditMenuRefresh();
@@ -203,7 +203,7 @@ TEST(EditManagerPages, OnlyTheActivePageOfAnMdiAreaRefreshes)
         QObject::connect(&managers[i], &clsEditManager::ChengeEditMenu, [&refreshes, i] { ++refreshes[i]; });
     }
     main.show();
-    QApplication::setActiveWindow(&main);
+    main.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
     area->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(pages[1]->parentWidget()));
     QCoreApplication::processEvents();
@@ -965,12 +965,14 @@ TEST_F(EditManager, TheUserBackAtAControlAfterAClickOnADisabledGridPastesThere)
         {"a key where the focus is on no control", &form, [&] { QTest::keyClick(&form, Qt::Key_A); }, nullptr},
         {"another window taken up, then this one again", txtName,
          [&] {
+             // Asked of the window system, as a click on a window does:
+             // no window manager is needed for that.
              QWidget other;
              other.resize(200, 100);
              other.show();
-             QApplication::setActiveWindow(&other);
+             other.activateWindow();
              ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-             QApplication::setActiveWindow(&form);
+             form.activateWindow();
              ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
              settle();
              ASSERT_EQ(QApplication::focusWidget(), txtName);
@@ -1030,7 +1032,7 @@ TEST(EditManagerDisabledGrid, TheApplicationWideWatchGoesWithTheGridClicked)
     WatchCount manager;
     manager.InitClass(&form);
     form.show();
-    QApplication::setActiveWindow(&form);
+    form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
     box->setFocus();
     grid->setEnabled(false);
@@ -1046,6 +1048,47 @@ TEST(EditManagerDisabledGrid, TheApplicationWideWatchGoesWithTheGridClicked)
 
     delete grid;
     EXPECT_FALSE(watched());
+    manager.TermClass();
+}
+
+// A text box whose half of the window is hidden while it has the focus, no
+// shown control there to take the focus instead, keeps the focus without a
+// focus-in anyone could see. The Edit menu's 貼り付け, clicked then with text
+// copied, is greyed and pastes nothing into the box the user cannot see.
+TEST(EditManagerHiddenControl, ABoxHiddenWithTheFocusTakesNoPasteFromTheEditMenu)
+{
+    QWidget form;
+    form.resize(300, 200);
+    auto* layout = new QVBoxLayout(&form);
+    auto* half = new QWidget(&form);
+    auto* box = new QLineEdit(half);
+    (new QVBoxLayout(half))->addWidget(box);
+    layout->addWidget(half);
+    clsEditManager manager;
+    manager.InitClass(&form);
+    PasteShortcut paste(&form, &manager);
+    QMenu edit;
+    auto* item = const_cast<QAction*>(&paste.Action());
+    edit.addAction(item);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    WindowClick::Click(box, QPoint(5, box->height() / 2));
+    QTest::keyClicks(box, QStringLiteral("abc"));
+
+    half->hide();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), box) << "no shown control takes the focus";
+    QGuiApplication::clipboard()->setText(QStringLiteral("x"));
+    QApplication::processEvents();
+    EXPECT_EQ(manager.ActiveControl(), nullptr);
+    EXPECT_FALSE(item->isEnabled()) << "貼り付け is greyed";
+    edit.popup(form.mapToGlobal(QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+    QTest::mouseClick(&edit, Qt::LeftButton, {}, edit.actionGeometry(item).center());
+    QApplication::processEvents();
+    edit.close(); // a greyed item leaves the menu open
+    EXPECT_EQ(box->text().toStdString(), "abc");
     manager.TermClass();
 }
 
