@@ -5,6 +5,7 @@
 #include "app/FileDialogService.h"
 #include "app/MessagesAroundStep.h"
 #include "app/modErrorText.h"
+#include "app/modLeftOverScratch.h"
 #include "data/clsDataAccess.h"
 #include "data/clsDataDocument.h"
 #include "data/clsRegistry.h"
@@ -58,9 +59,17 @@ struct BusyPointer
 
 } // namespace
 
-clsFileOperation::clsFileOperation(QWidget* Owner, clsRegistry& Registry) : m_owner(Owner), m_registry(Registry) {}
+clsFileOperation::clsFileOperation(QWidget* Owner, clsRegistry& Registry) : m_owner(Owner), m_registry(Registry)
+{
+    // A save's scratch file that waits with its question is recorded, so
+    // that a kill meanwhile loses none of the edits it holds.
+    modLeftOverScratch::WatchSaveScratch(m_registry);
+}
 
-clsFileOperation::~clsFileOperation() = default;
+clsFileOperation::~clsFileOperation()
+{
+    modLeftOverScratch::EndWatch();
+}
 
 void clsFileOperation::InitClass()
 {

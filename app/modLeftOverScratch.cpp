@@ -1,14 +1,29 @@
 #include "app/modLeftOverScratch.h"
 
+#include "app/modKeptEdits.h"
+#include "app/modUserDataFiles.h"
+#include "data/RegistryListLock.h"
 #include "data/TempFileRecords.h"
 #include "data/WorkingCopyOwner.h"
+#include "data/clsFileAccess.h"
 #include "data/clsRegistry.h"
 #include "output/book/BookScratchFolder.h"
+#include "platform/DaoError.h"
+#include "platform/FileShareLock.h"
 
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <iterator>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -89,10 +104,242 @@ void RemoveUnlistedWorkingCopies(clsRegistry& Registry, const QDateTime& RunStar
     }
 }
 
+namespace {
+
+QString recordName(int n)
+{
+    QString name = QString::fromLatin1(SaveScratchValueName);
+    if (n > 1)
+        name += QString::number(n);
+    return name;
+}
+
+QString readRecord(clsRegistry& registry, int n)
+{
+    return registry.GetFormSetting(nullptr, recordName(n), QString(), true, clsRegistry::MainKeyName());
+}
+
+QString recordText(const modDataAccess::WaitingScratch& r)
+{
+    QJsonArray a{r.Scratch, r.FileName};
+    if (const std::optional<FileVersion>& v = r.Known)
+        a << QString::number(v->size) << QString::fromLatin1(v->digest.toHex()) << QString::number(v->device)
+          << QString::number(v->inode) << QString::number(v->modifiedNs) << QString::number(v->changedNs);
+    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+}
+
+// The record a value holds; no scratch file when it is not whole (a
+// settings file cut where it was written). A version not whole is none.
+modDataAccess::WaitingScratch recordOf(const QString& text)
+{
+    const QJsonArray a = QJsonDocument::fromJson(text.toUtf8()).array();
+    if (a.size() != 2 && a.size() != 8)
+        return {};
+    modDataAccess::WaitingScratch r{a.at(0).toString(), a.at(1).toString(), std::nullopt};
+    if (a.size() == 8) {
+        FileVersion v;
+        bool ok[5] = {};
+        v.size = a.at(2).toString().toLongLong(&ok[0]);
+        v.digest = QByteArray::fromHex(a.at(3).toString().toLatin1());
+        v.device = a.at(4).toString().toULongLong(&ok[1]);
+        v.inode = a.at(5).toString().toULongLong(&ok[2]);
+        v.modifiedNs = a.at(6).toString().toLongLong(&ok[3]);
+        v.changedNs = a.at(7).toString().toLongLong(&ok[4]);
+        if (std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }))
+            r.Known = v;
+    }
+    return r;
+}
+
+QList<modDataAccess::WaitingScratch> readRecords(clsRegistry& registry)
+{
+    QList<modDataAccess::WaitingScratch> all;
+    for (int n = 1;; ++n) {
+        const QString text = readRecord(registry, n);
+        if (text.isEmpty())
+            break;
+        all << recordOf(text);
+    }
+    return all;
+}
+
+// Writes the list, one value a record, and empties the values after it.
+void storeRecords(clsRegistry& registry, const QList<modDataAccess::WaitingScratch>& all)
+{
+    int n = 1;
+    for (const modDataAccess::WaitingScratch& r : all)
+        registry.SaveFormSetting(nullptr, recordName(n++), recordText(r), true, clsRegistry::MainKeyName());
+    for (; !readRecord(registry, n).isEmpty(); ++n)
+        registry.SaveFormSetting(nullptr, recordName(n), QString(), true, clsRegistry::MainKeyName());
+}
+
+QString recordsText()
+{
+    return QStringLiteral("保存の途中の変更の記録");
+}
+
+void changeRecords(clsRegistry& registry, std::function<void(QList<modDataAccess::WaitingScratch>&)> change)
+{
+    RegistryListLock::Change(recordsText(), [registry, change]() mutable {
+        QList<modDataAccess::WaitingScratch> all = readRecords(registry);
+        change(all);
+        storeRecords(registry, all);
+    });
+}
+
+void forget(clsRegistry& registry, const QString& scratch)
+{
+    changeRecords(registry, [scratch](QList<modDataAccess::WaitingScratch>& all) {
+        all.removeIf([&](const modDataAccess::WaitingScratch& r) { return r.Scratch == scratch || r.Scratch.isEmpty(); });
+    });
+}
+
+// Whether Path is a file of the user's own, regular (not through a link).
+bool ownRegularFile(const QString& path)
+{
+    struct stat info;
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode)
+           && info.st_uid == ::getuid();
+}
+
+// Keeps the edits the scratch file (held by the caller) holds as the
+// document's kept edits, made on Known: true when they are kept, or when it
+// holds no whole document (nothing to keep); false when no place took them.
+bool keepScratch(clsRegistry& registry, const QString& scratch, const QString& document,
+                 const std::optional<FileVersion>& known)
+{
+    // A save killed while it wrote the file left no whole document.
+    try {
+        QStringList tables;
+        QList<qint32> counts;
+        clsFileAccess().ReadTableList(scratch, tables, counts);
+    } catch (...) {
+        return true;
+    }
+    const QDateTime written = QFileInfo(scratch).lastModified();
+    QString base = QFileInfo(document).completeBaseName();
+    if (base.isEmpty())
+        base = QStringLiteral("物件");
+    QStringList folders{QFileInfo(scratch).absolutePath(), QDir::homePath(), registry.TempFolder()};
+    for (QString& folder : folders)
+        folder = QDir::cleanPath(folder);
+    folders.removeDuplicates();
+    QStringList why;
+    for (const QString& folder : std::as_const(folders)) {
+        int error = 0;
+        const QString keep = modUserDataFiles::CreateKeepFile(
+            folder, QDir(folder).filePath(base + QStringLiteral(".qvdat")), QStringLiteral("unsaved"), written, &error);
+        if (keep.isEmpty()) {
+            why << QLatin1Char('\'') + folder + QStringLiteral("' にファイルを作成できません。")
+                       + (error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QString());
+            continue;
+        }
+        try {
+            clsFileAccess().FileToDatabase(scratch, keep, nullptr);
+        } catch (const DaoError& e) {
+            why << e.Description();
+            QFile::remove(keep);
+            continue;
+        } catch (...) {
+            QFile::remove(keep);
+            continue;
+        }
+        // The offer says when the edits were saved.
+        if (QFile file(keep); file.open(QIODevice::ReadWrite))
+            file.setFileTime(written, QFileDevice::FileModificationTime);
+        modKeptEdits::Add(registry, modKeptEdits::DocumentValueName, {keep, document, false, known});
+        why.prepend(QLatin1Char('\'') + document + QStringLiteral("' の保存の途中で終了した実行の変更を、'") + scratch
+                    + QStringLiteral("' から '") + keep + QStringLiteral("' に残しました。"));
+        qWarning().noquote() << why.join(QLatin1Char('\n'));
+        return true;
+    }
+    why.prepend(QLatin1Char('\'') + document + QStringLiteral("' の保存の途中で終了した実行の変更は、'") + scratch
+                + QStringLiteral("' にそのまま残ります。"));
+    qWarning().noquote() << why.join(QLatin1Char('\n'));
+    return false;
+}
+
+// The registry the watch records in (none while no watch is in place).
+clsRegistry* watched = nullptr;
+
+} // namespace
+
+QList<modDataAccess::WaitingScratch> WaitingScratches(clsRegistry& Registry)
+{
+    return readRecords(Registry);
+}
+
+void WatchSaveScratch(clsRegistry& Registry)
+{
+    watched = &Registry;
+    modDataAccess::ScratchWatch watch;
+    watch.Question = [](const modDataAccess::WaitingScratch& Scratch, bool Waiting) {
+        if (!watched)
+            return;
+        if (!Waiting) {
+            forget(*watched, Scratch.Scratch);
+            return;
+        }
+        changeRecords(*watched, [Scratch](QList<modDataAccess::WaitingScratch>& all) {
+            all.removeIf([&](const modDataAccess::WaitingScratch& r) { return r.Scratch == Scratch.Scratch; });
+            all << Scratch;
+        });
+    };
+    watch.LeftOver = [](const QString& Scratch, const QString& FileName) {
+        if (!watched)
+            return true;
+        const QString scratch = QFileInfo(Scratch).absoluteFilePath();
+        // Its record, when the settings took one, knows the version.
+        std::optional<FileVersion> known;
+        bool recorded = false;
+        for (const modDataAccess::WaitingScratch& r : readRecords(*watched))
+            if (QFileInfo(r.Scratch).absoluteFilePath() == scratch) {
+                known = r.Known;
+                recorded = true;
+            }
+        if (!ownRegularFile(Scratch) || !keepScratch(*watched, Scratch, FileName, known))
+            return false;
+        if (recorded)
+            forget(*watched, Scratch);
+        return true;
+    };
+    modDataAccess::SetScratchWatch(std::move(watch));
+}
+
+void EndWatch()
+{
+    watched = nullptr;
+    modDataAccess::SetScratchWatch({});
+}
+
+void KeepRecordedScratches(clsRegistry& Registry)
+{
+    for (const modDataAccess::WaitingScratch& r : readRecords(Registry)) {
+        // Only a save's scratch file, of the user's own, regular; a record
+        // of any other file (the settings are the user's to edit) goes.
+        const QString name = QFileInfo(r.Scratch).fileName();
+        if (r.Scratch.isEmpty() || !name.startsWith(QStringLiteral("~~~")) || !ownRegularFile(r.Scratch)) {
+            forget(Registry, r.Scratch);
+            continue;
+        }
+        // Held while it is kept: a save of the document by another
+        // instance meanwhile leaves it alone. One that a running instance
+        // holds waits with its question.
+        FileShareLock probe;
+        if (!probe.OpenWriteDenyWrite(r.Scratch, false))
+            continue;
+        if (!keepScratch(Registry, r.Scratch, r.FileName, r.Known))
+            continue;
+        QFile::remove(r.Scratch);
+        forget(Registry, r.Scratch);
+    }
+}
+
 void RemoveLeftOvers(clsRegistry& Registry, const QDateTime& RunStart)
 {
     BookScratchFolder::RemoveLeftOvers();
     RemoveUnlistedWorkingCopies(Registry, RunStart);
+    KeepRecordedScratches(Registry);
 }
 
 } // namespace modLeftOverScratch

@@ -23,7 +23,30 @@
 //   of this run's main window) or after it. Listed copies are left to the
 //   records' clean-up, and only the user's own regular files are touched.
 
+//
+// The scratch file of a document's save that was killed while its question
+// waited (whether to write over another program's version) holds the
+// user's edits, packed whole and on the disk: it is never removed unoffered.
+// While the question waits it is recorded in the settings (the value
+// SaveScratchValueName, + "2", "3", ... without gaps: one JSON array each,
+// of the scratch file, the document and the version of it the save
+// compared it with), and the record goes once the question is answered. A
+// start (and an exit) takes each recorded scratch file that no running
+// instance holds (its save holds it locked until its end), of the user's
+// own, regular: its content is unpacked into a kept file of the document's
+// edits ("<name>.unsaved-<date>-<time>.qvdat" beside it, else in the home
+// or the temporary folder, stamped with the scratch file's time) and
+// listed with the document and that version as kept edits
+// (modKeptEdits), which the start then offers; the scratch file goes. A
+// scratch file no record names (the settings did not take it) is kept so
+// by the next save of the same document before that save would remove it,
+// with no version known. One that no place takes stays for a later try;
+// one that holds no whole document (a save killed while it wrote it) goes.
+
+#include "data/modDataAccess.h"
+
 #include <QDateTime>
+#include <QList>
 
 class clsRegistry;
 
@@ -38,5 +61,17 @@ void RemoveLeftOvers(clsRegistry& Registry, const QDateTime& RunStart);
 
 // The working-copy part of RemoveLeftOvers.
 void RemoveUnlistedWorkingCopies(clsRegistry& Registry, const QDateTime& RunStart);
+
+// The value name of the records of scratch files whose question waits.
+inline constexpr const char* SaveScratchValueName = "DocumentSaveScratch";
+// The records as they stand.
+QList<modDataAccess::WaitingScratch> WaitingScratches(clsRegistry& Registry);
+// Puts the watch of the saves' scratch files in place for the process
+// (modDataAccess::SetScratchWatch), on Registry's records; EndWatch ends it.
+void WatchSaveScratch(clsRegistry& Registry);
+void EndWatch();
+// Keeps the recorded scratch files of killed saves as kept edits (the
+// scratch part of RemoveLeftOvers).
+void KeepRecordedScratches(clsRegistry& Registry);
 
 } // namespace modLeftOverScratch

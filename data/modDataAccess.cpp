@@ -50,10 +50,18 @@ QString scratchPrefix(const QString& target)
     return QStringLiteral("~~~") + name + QLatin1Char('.');
 }
 
+modDataAccess::ScratchWatch& scratchWatch()
+{
+    static modDataAccess::ScratchWatch watch;
+    return watch;
+}
+
 // Removes the scratch files of the target that a save left behind when it
 // was killed: those that nobody holds (a save in progress holds its scratch
-// file locked from its creation to its rename).
-void removeStaleScratchFiles(const QString& folder, const QString& prefix)
+// file locked from its creation to its rename). One may hold the whole new
+// file of a save killed while its question waited: the watch keeps its
+// content first, held meanwhile, and one it could not keep stays.
+void removeStaleScratchFiles(const QString& folder, const QString& prefix, const QString& fileName)
 {
     const QDir dir(folder);
     const QStringList names = dir.entryList({QStringLiteral("~~~*")}, QDir::Files | QDir::Hidden | QDir::System);
@@ -62,10 +70,41 @@ void removeStaleScratchFiles(const QString& folder, const QString& prefix)
             continue;
         const QString path = dir.filePath(name);
         FileShareLock probe;
-        if (probe.OpenWriteDenyWrite(path, false))
+        if (!probe.OpenWriteDenyWrite(path, false))
+            continue;
+        const auto& leftOver = scratchWatch().LeftOver;
+        if (!leftOver || leftOver(path, fileName))
             QFile::remove(path);
     }
 }
+
+// Tells the watch that the scratch file waits with the question, and that
+// the question was answered when it ends, however it ends.
+class QuestionWaits
+{
+public:
+    QuestionWaits(const QString& scratch, const QString& fileName, const std::optional<FileVersion>& known)
+    {
+        // A version that the handle does not know is none.
+        const bool none = !known || *known == FileVersion{};
+        m_scratch = {scratch, fileName, none ? std::nullopt : known};
+        if (const auto& question = scratchWatch().Question)
+            question(m_scratch, true);
+    }
+    ~QuestionWaits()
+    {
+        try {
+            if (const auto& question = scratchWatch().Question)
+                question(m_scratch, false);
+        } catch (...) {
+        }
+    }
+    QuestionWaits(const QuestionWaits&) = delete;
+    QuestionWaits& operator=(const QuestionWaits&) = delete;
+
+private:
+    modDataAccess::WaitingScratch m_scratch;
+};
 
 } // namespace
 
@@ -82,7 +121,7 @@ namespace {
 // writer (probe): another instance may have opened it as its own.
 bool requireKnownVersion(const QString& fileName, const QString& target, const FileShareLock* keepLock,
                          std::optional<FileVersion>* version, const modDataAccess::OtherVersionAsk& ask,
-                         FileShareLock& probe)
+                         FileShareLock& probe, const QString& scratch)
 {
     while (version && *version) {
         FileVersion::Look look = FileVersion::Look::Same;
@@ -100,8 +139,11 @@ bool requireKnownVersion(const QString& fileName, const QString& target, const F
             if (std::optional<FileVersion> taken = FileVersion::Take(fileName))
                 now = taken;
         }
-        if (!ask(refusal))
-            return false;
+        {
+            const QuestionWaits waits(scratch, fileName, *version);
+            if (!ask(refusal))
+                return false;
+        }
         // Written over as it stood when asked: the question may have waited
         // a long time, and a write meanwhile is asked about again.
         *version = now;
@@ -232,7 +274,7 @@ bool replaceFile(const QString& fileName, const std::function<int(int)>& fill, F
 
     const QString folder = withSeparator(QFileInfo(target).absolutePath());
     const QString prefix = scratchPrefix(target);
-    removeStaleScratchFiles(folder, prefix);
+    removeStaleScratchFiles(folder, prefix, fileName);
     // Made readable and writable by its owner only (mkostemp).
     QByteArray scratch = QFile::encodeName(folder + prefix + QStringLiteral("XXXXXX"));
     const int fd = ::mkostemp(scratch.data(), O_CLOEXEC);
@@ -266,7 +308,7 @@ bool replaceFile(const QString& fileName, const std::function<int(int)>& fill, F
     if (error == 0 && exists) {
         bool writeOver = false;
         try {
-            writeOver = requireKnownVersion(fileName, target, keepLock, version, ask, probe);
+            writeOver = requireKnownVersion(fileName, target, keepLock, version, ask, probe, QFile::decodeName(scratch));
         } catch (...) {
             ::unlink(scratch.constData());
             throw;
@@ -326,6 +368,11 @@ bool replaceFile(const QString& fileName, const std::function<int(int)>& fill, F
 } // namespace
 
 namespace modDataAccess {
+
+void SetScratchWatch(ScratchWatch Watch)
+{
+    scratchWatch() = std::move(Watch);
+}
 
 QString ReplacedFileText(const QString& FileName)
 {

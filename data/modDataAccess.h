@@ -47,7 +47,9 @@ QString SystemTempFolder();
 // scratch file of the same target left by a save that was killed (one that
 // no save holds) is removed first. Any failure removes the scratch file,
 // leaves the old file as it was and raises a DaoError (3026 when the disk is
-// full); so does a FileName that exists but is not a regular file.
+// full); so does a FileName that exists but is not a regular file. (Each
+// scratch file left is given to the watch first, which may keep what it
+// holds: SetScratchWatch.)
 //
 // With KeepLock (the "deny write" lock of an instance that has the file
 // open), the file is never without the lock: the scratch file is locked
@@ -124,6 +126,31 @@ bool WriteFileReplacing(const QString& FileName, const QByteArray& Contents, Fil
 // The same with the contents of the file Source (copied, not moved).
 bool CopyFileReplacing(const QString& Source, const QString& FileName, FileShareLock* KeepLock = nullptr,
                        std::optional<FileVersion>* Version = nullptr, const OtherVersionAsk& Ask = {});
+
+// The scratch file of a save whose question (Ask) waits for its answer: it
+// holds the new file whole, on the disk, and a save killed meanwhile (a
+// power loss) leaves it as the one place of the edits it wrote. FileName
+// is the file saved, Known the version of it the save compares it with
+// (none when none is known).
+struct WaitingScratch
+{
+    QString Scratch;
+    QString FileName;
+    std::optional<FileVersion> Known;
+};
+// What the program does with those scratch files: Question is told of one
+// as its question is about to be asked (Waiting true) and once it was
+// answered (false); LeftOver gets a scratch file of the file FileName that
+// a killed save left and that nobody holds (it is held for the call), before
+// a save of the same file removes it: true when it may go (its content is
+// kept elsewhere, or it holds no whole file), false when it stays.
+struct ScratchWatch
+{
+    std::function<void(const WaitingScratch& Scratch, bool Waiting)> Question;
+    std::function<bool(const QString& Scratch, const QString& FileName)> LeftOver;
+};
+// Puts Watch in place for the process (an empty one: none).
+void SetScratchWatch(ScratchWatch Watch);
 
 // A database file whose write ended before its commit is never copied half
 // written (see DaoDatabase::PlayBackJournal, the one place of the journal):
