@@ -917,6 +917,42 @@ TEST_F(DesignPage, TheETDCitysNormalsOpenWhenTheETDSetIsMadeEditableWithTheCorre
     EXPECT_EQ(item(gdiETDCityAugustTemp).toDouble(), 27.5);
 }
 
+// Ctrl+V after a click on the site's August normal of the ETD correction
+// (当該地), which the site's design temperatures chosen from the list lock:
+// the Edit menu's paste is greyed there, the key pastes nothing and shows no
+// box, the status bar says why, and the document stays unmodified.
+TEST_F(DesignPage, CtrlVOntoTheLockedSiteNormalSaysWhyAndChangesNothing)
+{
+    frm設計条件& p = openPage(2);
+    p.tabPageAreaData->setCurrentIndex(3);
+    ASSERT_TRUE(activated(p));
+    PasteShortcut paste(&p, mainWindow.EditManager());
+    if (!p.chkETDAreaRevise->isChecked())
+        WindowClick::Click(p.chkETDAreaRevise, QPoint(4, p.chkETDAreaRevise->height() / 2));
+    FlexGrid* g = p.fgETDAreaRevise;
+    ASSERT_TRUE(g->isEnabled());
+    ASSERT_TRUE(commit());
+    document->DataAccess().SetModified(false);
+    const QString shown = g->TextMatrix(2, 2);
+    const QString stored = item(gdiSiteAugustTemp);
+    ASSERT_FALSE(shown.isEmpty());
+
+    QGuiApplication::clipboard()->setText(S("27.5"));
+    WindowClick::Click(g->viewport(), g->visualRect(g->model()->index(2, 2)).center());
+    ASSERT_EQ(QApplication::focusWidget(), g);
+    EXPECT_FALSE(paste.Action().isEnabled()) << "貼り付け is greyed on the locked cell";
+    const auto boxes = messages.Messages().size();
+    const auto notices = mainWindow.StatusMessages.size();
+    QTest::keyClick(g, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(g->TextMatrix(2, 2).toStdString(), shown.toStdString());
+    EXPECT_EQ(messages.Messages().size(), boxes);
+    ASSERT_GT(mainWindow.StatusMessages.size(), notices);
+    EXPECT_EQ(mainWindow.StatusMessages.last(), S("月別平年気温(8月)はこの行では入力できないため、貼り付けていません。"));
+    ASSERT_TRUE(commit());
+    EXPECT_FALSE(documentModified());
+    EXPECT_EQ(item(gdiSiteAugustTemp), stored);
+}
+
 TEST_F(DesignPage, TheHourPickerStaysInsideTheWorkArea)
 {
     frm設計条件& p = openPage();
