@@ -669,7 +669,7 @@ bool clsEditManager::eventFilter(QObject* Watched, QEvent* Event)
         // The user went to another window (a box, another program): back
         // here, a paste is the focused control's. A menu opened over the
         // window is no other window and leaves the click remembered.
-        if (false && owner && widget == owner->window())
+        if (owner && widget == owner->window())
             ForgetDisabledGridClick();
         return false;
     }
@@ -1119,6 +1119,11 @@ void clsEditManager::mActiveEditFlexGrid_EditMode(bool Mode, QWidget* EditWindow
 void clsEditManager::TrackActiveControl()
 {
     QWidget* now = ApplicationActiveControl();
+    // A menu worked by keys takes the focus to the menu bar and gives it
+    // back where it was: the Edit menu it opens offers what the keys do at
+    // the control the user is at.
+    if (auto* bar = qobject_cast<QMenuBar*>(now); bar && m_owner && bar->window() == m_owner->window())
+        return;
     // A control the user cannot see is no control to act on.
     if (VisibleFocusGuard::Unseen(now))
         now = nullptr;

@@ -1,0 +1,122 @@
+// The Edit menu and the tool bar's edit buttons of the main window offer a
+// command exactly where its key acts: at each place of the rooms page the
+// focus can be, and however the menu is opened (by the mouse, by Alt+E, by
+// Alt alone and E, the menu bar holding the focus meanwhile), Copy and Paste
+// are enabled when Ctrl+C copies and Ctrl+V pastes there.
+
+#include "MainWindowFixture.h"
+
+#include "model/clsRooms.h"
+#include "pages/rooms/frm室登録.h"
+#include "platform/widgets/FlexGrid.h"
+#include "ui/clsEditManager.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QTest>
+
+#include <functional>
+#include <string>
+
+namespace {
+
+void press(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+{
+    QWidget* popup = QApplication::activePopupWidget();
+    QWidget* to = popup ? popup : QApplication::activeWindow();
+    ASSERT_NE(to, nullptr);
+    QTest::keyClick(to->windowHandle(), Key, Modifiers);
+    QApplication::processEvents();
+}
+
+TEST_F(MainWindowTest, TheEditMenuOffersCopyAndPasteWhereTheirKeysAct)
+{
+    frmMain& w = start();
+    w.ShowDocumentPage(6);
+    auto* page = dynamic_cast<frm室登録*>(w.CurrentPage());
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    page->tbListView->setChecked(true);
+    page->ToolButtonClick(2);
+    const int row = page->fgList->FixedRows();
+    page->fgList->setTextMatrix(row, frm室登録::ColName, QStringLiteral("事務室"));
+    ASSERT_EQ(ProjectModel::Current().Rooms->Count(), 1);
+    QMenu* edit = action("mnuEdit")->menu();
+    ASSERT_NE(edit, nullptr);
+
+    const struct {
+        const char* why;
+        bool pageView;
+        FlexGrid* grid;
+        int row, col;
+    } places[] = {
+        {"the sheet's room name", false, page->fgList, row, frm室登録::ColName},
+        {"the page view's room list", true, page->fgList, row, frm室登録::ColName},
+        {"the page view's names grid", true, page->fgRoomNames, page->fgRoomNames->FixedRows(), 1},
+    };
+    const struct {
+        const char* how;
+        std::function<void()> open;
+    } openings[] = {
+        {"the mouse", [edit] { emit edit->aboutToShow(); }},
+        {"Alt+E",
+         [] {
+             press(Qt::Key_E, Qt::AltModifier);
+             ASSERT_TRUE(qobject_cast<QMenu*>(QApplication::activePopupWidget())) << "the Edit menu is open";
+         }},
+        {"Alt alone, E",
+         [] {
+             press(Qt::Key_Alt);
+             press(Qt::Key_E);
+             ASSERT_TRUE(qobject_cast<QMenu*>(QApplication::activePopupWidget())) << "the Edit menu is open";
+         }},
+    };
+    int round = 0;
+    for (const auto& p : places) {
+        for (const auto& o : openings) {
+            SCOPED_TRACE(std::string(p.why) + ", opened by " + o.how);
+            (p.pageView ? page->tbPageView : page->tbListView)->setChecked(true);
+            page->ToolButtonClick(p.pageView ? 1 : 2);
+            QApplication::processEvents();
+            FlexGrid* g = p.grid;
+            ASSERT_TRUE(g->isVisible());
+            g->setFocus(Qt::MouseFocusReason);
+            g->Select(p.row, p.col);
+            QApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), g);
+            const QString given = QStringLiteral("応接室%1").arg(++round);
+            QGuiApplication::clipboard()->setText(given);
+            QApplication::processEvents();
+
+            ASSERT_NO_FATAL_FAILURE(o.open());
+            const bool copyOffered = action("mnuEditCopy")->isEnabled();
+            const bool pasteOffered = action("mnuEditPaste")->isEnabled();
+            EXPECT_EQ(action("tlbToolBar/Copy")->isEnabled(), copyOffered);
+            EXPECT_EQ(action("tlbToolBar/Paste")->isEnabled(), pasteOffered);
+            while (QApplication::activePopupWidget())
+                press(Qt::Key_Escape);
+            if (QApplication::focusWidget() != g)
+                press(Qt::Key_Escape);
+            ASSERT_EQ(QApplication::focusWidget(), g) << "the menu gives the focus back";
+            // What the menu offered while it was open stays offered.
+            EXPECT_EQ(action("mnuEditCopy")->isEnabled(), copyOffered);
+            EXPECT_EQ(action("mnuEditPaste")->isEnabled(), pasteOffered);
+
+            press(Qt::Key_C, Qt::ControlModifier);
+            EXPECT_EQ(copyOffered, QGuiApplication::clipboard()->text() != given) << "Ctrl+C copies";
+            QGuiApplication::clipboard()->setText(given);
+            QApplication::processEvents();
+            // (The page view's list makes its first column current when it
+            // gets the focus back.)
+            const int r = g->Row(), c = g->Col();
+            const QString before = g->TextMatrix(r, c);
+            press(Qt::Key_V, Qt::ControlModifier);
+            EXPECT_EQ(pasteOffered, g->TextMatrix(r, c) != before) << "Ctrl+V pastes";
+            if (g->EditWindow())
+                press(Qt::Key_Escape);
+        }
+    }
+}
+
+} // namespace
