@@ -1,12 +1,13 @@
 // The Edit menu and the tool bar's edit buttons of the main window offer a
-// command exactly where its key acts: at each place of the rooms page the
-// focus can be, and however the menu is opened (by the mouse, by Alt+E, by
-// Alt alone and E, the menu bar holding the focus meanwhile), Copy and Paste
-// are enabled when Ctrl+C copies and Ctrl+V pastes there.
+// command exactly where its key acts: at each place of a page the focus can
+// be, and however the menu is opened (by the mouse, by Alt+E, by Alt alone
+// and E, the menu bar holding the focus meanwhile), Copy and Paste are
+// enabled when Ctrl+C copies and Ctrl+V pastes there.
 
 #include "MainWindowFixture.h"
 
 #include "model/clsRooms.h"
+#include "pages/constructions/frm窓ガラス壁体.h"
 #include "pages/rooms/frm室登録.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditManager.h"
@@ -39,21 +40,34 @@ TEST_F(MainWindowTest, TheEditMenuOffersCopyAndPasteWhereTheirKeysAct)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     page->tbListView->setChecked(true);
     page->ToolButtonClick(2);
-    const int row = page->fgList->FixedRows();
-    page->fgList->setTextMatrix(row, frm室登録::ColName, QStringLiteral("事務室"));
+    page->fgList->setTextMatrix(page->fgList->FixedRows(), frm室登録::ColName, QStringLiteral("事務室"));
     ASSERT_EQ(ProjectModel::Current().Rooms->Count(), 1);
     QMenu* edit = action("mnuEdit")->menu();
     ASSERT_NE(edit, nullptr);
 
+    // The rooms page in one of its views: the grid the focus is put on.
+    auto rooms = [&w](bool PageView, bool Names) {
+        w.ShowDocumentPage(6);
+        auto* p = dynamic_cast<frm室登録*>(w.CurrentPage());
+        (PageView ? p->tbPageView : p->tbListView)->setChecked(true);
+        p->ToolButtonClick(PageView ? 1 : 2);
+        return Names ? p->fgRoomNames : p->fgList;
+    };
     const struct {
         const char* why;
-        bool pageView;
-        FlexGrid* grid;
-        int row, col;
+        std::function<FlexGrid*()> show;
+        int col;
     } places[] = {
-        {"the sheet's room name", false, page->fgList, row, frm室登録::ColName},
-        {"the page view's room list", true, page->fgList, row, frm室登録::ColName},
-        {"the page view's names grid", true, page->fgRoomNames, page->fgRoomNames->FixedRows(), 1},
+        {"the sheet's room name", [&] { return rooms(false, false); }, frm室登録::ColName},
+        {"the page view's room list", [&] { return rooms(true, false); }, frm室登録::ColName},
+        {"the page view's names grid", [&] { return rooms(true, true); }, 1},
+        {"the constructions page's list",
+         [&w] {
+             w.ShowDocumentPage(4);
+             auto* p = dynamic_cast<frm窓ガラス壁体*>(w.CurrentPage());
+             return p ? p->fgList : nullptr;
+         },
+         1},
     };
     const struct {
         const char* how;
@@ -76,13 +90,12 @@ TEST_F(MainWindowTest, TheEditMenuOffersCopyAndPasteWhereTheirKeysAct)
     for (const auto& p : places) {
         for (const auto& o : openings) {
             SCOPED_TRACE(std::string(p.why) + ", opened by " + o.how);
-            (p.pageView ? page->tbPageView : page->tbListView)->setChecked(true);
-            page->ToolButtonClick(p.pageView ? 1 : 2);
+            FlexGrid* g = p.show();
+            ASSERT_NE(g, nullptr);
             QApplication::processEvents();
-            FlexGrid* g = p.grid;
             ASSERT_TRUE(g->isVisible());
             g->setFocus(Qt::MouseFocusReason);
-            g->Select(p.row, p.col);
+            g->Select(g->FixedRows(), p.col);
             QApplication::processEvents();
             ASSERT_EQ(QApplication::focusWidget(), g);
             const QString given = QStringLiteral("応接室%1").arg(++round);
