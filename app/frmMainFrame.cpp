@@ -103,7 +103,7 @@ void frmMain::BuildFrame()
     setMinimumSize(MinimumWidth, MinimumHeight);
     // Keys and pastes reach only controls the user can see: a page's hidden
     // half or tab never takes the focus, whatever road it takes there.
-    VisibleFocusGuard::Install();
+    VisibleFocusGuard::Install(this);
     mdiArea = new QMdiArea(this);
     mdiArea->setViewMode(QMdiArea::SubWindowView);
     mdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -1,7 +1,14 @@
 #include "ui/VisibleFocusGuard.h"
 
+#include "platform/widgets/FlexGrid.h"
+#include "ui/FocusScroll.h"
+
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
+#include <QItemSelectionModel>
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QWidget>
@@ -26,19 +33,73 @@ bool isKeyEvent(QEvent::Type Type)
 
 VisibleFocusGuard::VisibleFocusGuard(QObject* parent) : QObject(parent) {}
 
-void VisibleFocusGuard::Install()
+void VisibleFocusGuard::Install(QObject* Owner)
 {
     QCoreApplication* app = QCoreApplication::instance();
-    if (installed || !app)
+    if (!app || !Owner)
         return;
-    installed = new VisibleFocusGuard(app);
-    QObject::connect(installed, &QObject::destroyed, [] { installed = nullptr; });
-    app->installEventFilter(installed);
+    if (!installed) {
+        installed = new VisibleFocusGuard(app);
+        VisibleFocusGuard* guard = installed;
+        QObject::connect(guard, &QObject::destroyed, [guard] {
+            if (installed == guard)
+                installed = nullptr;
+        });
+        app->installEventFilter(guard);
+    }
+    if (installed->m_owners.contains(Owner))
+        return;
+    installed->m_owners.insert(Owner);
+    VisibleFocusGuard* guard = installed;
+    QObject::connect(Owner, &QObject::destroyed, guard, [guard](QObject* gone) { guard->OwnerGone(gone); });
+}
+
+bool VisibleFocusGuard::Installed()
+{
+    return installed != nullptr;
+}
+
+void VisibleFocusGuard::OwnerGone(QObject* Owner)
+{
+    m_owners.remove(Owner);
+    if (!m_owners.isEmpty())
+        return;
+    // Out of use at once; deleted when the events at hand are done.
+    if (installed == this)
+        installed = nullptr;
+    QCoreApplication::instance()->removeEventFilter(this);
+    deleteLater();
 }
 
 bool VisibleFocusGuard::Seen(const QWidget* Widget)
 {
-    return Widget && Widget->isVisible();
+    return Widget && Widget->isVisible() && !FocusScroll::VisiblePart(Widget).isEmpty();
+}
+
+bool VisibleFocusGuard::BringIntoView(QWidget* Widget)
+{
+    if (!Widget->isVisible())
+        return false;
+    FocusScroll::RevealControl(Widget);
+    if (Seen(Widget))
+        return true;
+    // A page just shown or changed may not have been laid out yet: its
+    // controls are where they will be once it is.
+    for (QWidget* p = Widget; p; p = p->isWindow() ? nullptr : p->parentWidget())
+        if (QLayout* layout = p->layout())
+            layout->activate();
+    FocusScroll::RevealControl(Widget);
+    return Seen(Widget);
+}
+
+void VisibleFocusGuard::CurrentCellMoved()
+{
+    QWidget* focus = QApplication::focusWidget();
+    QAbstractItemView* view = nullptr;
+    for (QWidget* p = focus; !view && p && !p->isWindow(); p = p->parentWidget())
+        view = qobject_cast<QAbstractItemView*>(p);
+    if (view && (sender() == view || sender() == view->selectionModel()) && Seen(focus))
+        FocusScroll::RevealControl(focus);
 }
 
 bool VisibleFocusGuard::Unseen(const QWidget* Widget)
@@ -46,13 +107,9 @@ bool VisibleFocusGuard::Unseen(const QWidget* Widget)
     return Widget && Widget->window()->isVisible() && !Widget->isVisible();
 }
 
-QWidget* VisibleFocusGuard::FocusInstead(const QWidget* Hidden) const
+QWidget* VisibleFocusGuard::FocusInstead(const QWidget* Hidden, Qt::FocusReason Reason) const
 {
     const QWidget* window = Hidden->window();
-    // Where the focus was while the user could see it.
-    if (QWidget* last = m_lastSeenFocus.value(window); last && last != Hidden && last->window() == window
-                                                          && Seen(last) && last->isEnabled())
-        return last;
     // The page (an MDI sub-window) the hidden widget is on, else its window:
     // the focus never moves to another page.
     const QWidget* scope = window;
@@ -62,24 +119,40 @@ QWidget* VisibleFocusGuard::FocusInstead(const QWidget* Hidden) const
             break;
         }
     }
-    for (QWidget* c = Hidden->nextInFocusChain(); c && c != Hidden; c = c->nextInFocusChain()) {
-        if (scope->isAncestorOf(c) && Seen(c) && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus)
-            && !c->focusProxy())
+    // The first control the user can see after Hidden in the focus chain,
+    // or before it (Backward) within the scope.
+    auto next = [&](bool Backward) -> QWidget* {
+        for (QWidget* c = Backward ? Hidden->previousInFocusChain() : Hidden->nextInFocusChain(); c && c != Hidden;
+             c = Backward ? c->previousInFocusChain() : c->nextInFocusChain()) {
+            if (scope->isAncestorOf(c) && Seen(c) && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus)
+                && !c->focusProxy())
+                return c;
+        }
+        return nullptr;
+    };
+    // Tab and Shift+Tab go on the way they went.
+    if (Reason == Qt::TabFocusReason || Reason == Qt::BacktabFocusReason)
+        if (QWidget* c = next(Reason == Qt::BacktabFocusReason))
             return c;
-    }
+    // Where the focus was while the user could see it.
+    if (QWidget* last = m_lastSeenFocus.value(window); last && last != Hidden && last->window() == window
+                                                          && Seen(last) && last->isEnabled())
+        return last;
+    if (QWidget* c = next(false))
+        return c;
     for (QWidget* p = Hidden->parentWidget(); p; p = p->parentWidget())
         if (Seen(p))
             return p;
     return nullptr;
 }
 
-bool VisibleFocusGuard::MoveFocusFrom(QWidget* Hidden)
+bool VisibleFocusGuard::MoveFocusFrom(QWidget* Hidden, Qt::FocusReason Reason)
 {
-    QWidget* to = FocusInstead(Hidden);
+    QWidget* to = FocusInstead(Hidden, Reason);
     if (!to || m_moving)
         return false;
     m_moving = true;
-    to->setFocus(Qt::OtherFocusReason);
+    to->setFocus(Reason == Qt::TabFocusReason || Reason == Qt::BacktabFocusReason ? Reason : Qt::OtherFocusReason);
     m_moving = false;
     return QApplication::focusWidget() != Hidden;
 }
@@ -103,11 +176,20 @@ bool VisibleFocusGuard::eventFilter(QObject* Watched, QEvent* Event)
     }
     if (!widget->window()->isVisible())
         return false;
-    if (Seen(widget)) {
+    // The control with the focus is scrolled into view before it takes the
+    // focus or a key; a widget the focus is not on is taken as it is.
+    if (widget == QApplication::focusWidget() ? BringIntoView(widget) : Seen(widget)) {
         if (type == QEvent::FocusIn && !qobject_cast<QMenuBar*>(widget)) {
             if (m_lastSeenFocus.size() > 32)
                 m_lastSeenFocus.removeIf([](const auto& e) { return e.value().isNull(); });
             m_lastSeenFocus.insert(widget->window(), widget);
+            // Its current cell, moved by keys, stays in view.
+            if (auto* grid = qobject_cast<FlexGrid*>(widget))
+                connect(grid, &FlexGrid::RowColChange, this, &VisibleFocusGuard::CurrentCellMoved,
+                        Qt::UniqueConnection);
+            else if (auto* view = qobject_cast<QAbstractItemView*>(widget); view && view->selectionModel())
+                connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                        &VisibleFocusGuard::CurrentCellMoved, Qt::UniqueConnection);
         }
         return false;
     }
@@ -117,6 +199,8 @@ bool VisibleFocusGuard::eventFilter(QObject* Watched, QEvent* Event)
         if (QApplication::focusWidget() != widget)
             return false;
         m_refused = widget;
+        MoveFocusFrom(widget, static_cast<QFocusEvent*>(Event)->reason());
+        return true;
     }
     MoveFocusFrom(widget);
     return true;

@@ -9,14 +9,21 @@
 // left) takes the first control of that chain, shown or not. Keys typed
 // then, and a paste, would change a box the user cannot see.
 //
-// Installed once on the application (Install), the guard
+// Installed on the application while any of its owners lives (Install),
+// the guard
+// - scrolls, whenever a control gets the focus and before each key it is
+//   given, the scroll areas around it (a page's scroll area, the main
+//   window's MDI area) so that the control, and a grid's current cell, are
+//   in view; a grid's current cell moved while it has the focus is brought
+//   into view as well;
 // - remembers, for each window, the last widget that had the focus while
 //   the user could see it (a control, or the page itself when the focus
 //   rests on no control); the menu bar, which has the focus only while a
 //   menu is worked by keys, is not remembered;
 // - when a widget the user cannot see gets the focus, keeps the focus-in
 //   from it and gives the focus to that remembered widget when it is still
-//   shown and enabled in the same window, else to the first shown control
+//   shown and enabled in the same window (Tab and Shift+Tab go on past the
+//   hidden widget first), else to the first shown control
 //   after the hidden one in the focus chain within the same page (an MDI
 //   sub-window) or window, else to the nearest shown widget around the
 //   hidden one, which takes no input;
@@ -25,27 +32,38 @@
 //   is dropped, so that a shortcut (the Edit menu's paste) acts on what is
 //   shown.
 // A widget counts as seen when it and every widget around it are shown
-// (QWidget::isVisible); a window not shown yet is left alone, since Qt
-// gives the focus again when it is activated.
+// (QWidget::isVisible) and the widgets around it leave some part of it in
+// view: a control scrolled as far as it goes yet partly cut off is seen, one
+// that lies wholly outside a widget around it (that does not scroll, or
+// cannot scroll so far) is not. A window not shown yet is left alone, since
+// Qt gives the focus again when it is activated.
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 
 class QWidget;
 
 class VisibleFocusGuard final : public QObject
 {
 public:
-    // Installs the guard on the application, once; later calls do nothing.
-    static void Install();
-    // Whether the user can see Widget: it and all around it are shown.
+    // Installs the guard on the application for Owner: it stays while any
+    // of the objects it was installed for lives, and is removed with the
+    // last of them. Installing for an owner again does nothing.
+    static void Install(QObject* Owner);
+    // Whether the guard is installed.
+    static bool Installed();
+    // Whether the user can see Widget: it and all around it are shown and
+    // part of it is in view.
     static bool Seen(const QWidget* Widget);
     // Whether Widget is on a shown window but the user cannot see it.
     static bool Unseen(const QWidget* Widget);
     // Where the focus goes from Hidden, a widget of a shown window the user
-    // cannot see (see above); nullptr when nothing around it is shown.
-    QWidget* FocusInstead(const QWidget* Hidden) const;
+    // cannot see (see above); nullptr when nothing around it is shown. Tab
+    // and Shift+Tab (Reason) go on past it, to the next shown control of the
+    // chain that way, before the remembered widget is asked.
+    QWidget* FocusInstead(const QWidget* Hidden, Qt::FocusReason Reason = Qt::OtherFocusReason) const;
 
 protected:
     bool eventFilter(QObject* Watched, QEvent* Event) override;
@@ -53,7 +71,12 @@ protected:
 private:
     explicit VisibleFocusGuard(QObject* parent);
     // Gives the focus from Hidden to where it belongs; true when it moved.
-    bool MoveFocusFrom(QWidget* Hidden);
+    bool MoveFocusFrom(QWidget* Hidden, Qt::FocusReason Reason = Qt::OtherFocusReason);
+    // Brings Widget into view (see above); whether the user can see it then.
+    bool BringIntoView(QWidget* Widget);
+    // The current cell of the grid that has the focus moved.
+    void CurrentCellMoved();
+    void OwnerGone(QObject* Owner);
 
     // Window -> the last widget of it that had the focus while seen.
     QHash<const QWidget*, QPointer<QWidget>> m_lastSeenFocus;
@@ -61,4 +84,6 @@ private:
     // when the focus goes on, is kept from it as well.
     QPointer<QWidget> m_refused;
     bool m_moving = false;
+    // The objects the guard is installed for.
+    QSet<QObject*> m_owners;
 };

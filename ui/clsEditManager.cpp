@@ -205,7 +205,7 @@ void clsEditManager::InitClass(QWidget* Owner)
     m_owner = Owner;
     // Keys and pastes reach only controls the user can see, in this window
     // as in every other.
-    VisibleFocusGuard::Install();
+    VisibleFocusGuard::Install(Owner);
 
     // The hook controls keep their fixed names; a window bound again gets
     // fresh ones in place of those of the earlier binding.

@@ -1,45 +1,73 @@
 // The focus, and with it keys and pastes, never rests on a widget the user
 // cannot see: a window with a hidden half whose title box comes first in the
-// focus chain, as a page with two halves has.
+// focus chain, as a page with two halves has; pages in an MDI area; controls
+// in scroll areas, which scroll to the focus, and controls a panel that
+// does not scroll cuts off.
 
 #include "ui/VisibleFocusGuard.h"
+
+#include "platform/widgets/FlexGrid.h"
+#include "ui/FocusScroll.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
-// Counts the focus-ins a widget is given.
+// Counts the focus-ins and focus-outs a widget is given.
 class FocusCount : public QObject
 {
 public:
     explicit FocusCount(QWidget* Watched) { Watched->installEventFilter(this); }
     int ins = 0;
+    int outs = 0;
 
 protected:
     bool eventFilter(QObject*, QEvent* Event) override
     {
         if (Event->type() == QEvent::FocusIn)
             ++ins;
+        if (Event->type() == QEvent::FocusOut)
+            ++outs;
         return false;
     }
 };
+
+// A key as the window system gives it to the active window.
+void press(QWidget* Window, Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(Window->windowHandle(), Key, Modifiers);
+    QApplication::processEvents();
+}
+
+// Whether the whole of Widget (or of Rect in it) is in view.
+bool WhollyInView(const QWidget* Widget, QRect Rect = {})
+{
+    if (Rect.isNull())
+        Rect = Widget->rect();
+    return FocusScroll::VisiblePart(Widget).contains(Rect);
+}
 
 class VisibleFocusGuardTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        VisibleFocusGuard::Install();
+        VisibleFocusGuard::Install(&window);
         window.resize(400, 300);
         auto* layout = new QVBoxLayout(&window);
         menuBar = new QMenuBar(&window);
@@ -79,7 +107,8 @@ protected:
 // window that gets the focus back gives it to the first of its chain) goes
 // back there (not to the menu bar, which has it only while a menu is worked
 // by keys), or to the first shown control after the hidden box when that is
-// gone from sight; the hidden box is never told it had the focus.
+// gone from sight, or to the page around the hidden half when no control is
+// shown; the hidden box is never told it had the focus, nor that it lost it.
 TEST_F(VisibleFocusGuardTest, TheFocusGoesBackWhereTheUserSawItNeverToAHiddenBox)
 {
     FocusCount titleFocus(title);
@@ -97,6 +126,15 @@ TEST_F(VisibleFocusGuardTest, TheFocusGoesBackWhereTheUserSawItNeverToAHiddenBox
              entry->hide();
              return static_cast<QWidget*>(first);
          }},
+        {"no box shown any more: the page around the hidden half", [&] {
+             entry->setFocus();
+             QApplication::processEvents();
+             menuBar->setFocus(Qt::MenuBarFocusReason);
+             QApplication::processEvents();
+             entry->hide();
+             first->hide();
+             return page;
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
@@ -109,6 +147,8 @@ TEST_F(VisibleFocusGuardTest, TheFocusGoesBackWhereTheUserSawItNeverToAHiddenBox
         EXPECT_TRUE(QApplication::focusWidget()->isVisible());
     }
     EXPECT_EQ(titleFocus.ins, 0);
+    // Nor that it lost the focus it never had.
+    EXPECT_EQ(titleFocus.outs, 0);
 }
 
 // Keys and a paste sent to the hidden box (however the focus got there)
@@ -123,6 +163,18 @@ TEST_F(VisibleFocusGuardTest, NoKeyNorPasteReachesAHiddenBox)
     EXPECT_EQ(QApplication::focusWidget(), entry);
     QTest::keyClick(title, Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(title->text(), QStringLiteral("事務所ビル"));
+    // An input method's text.
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("東京"));
+    QApplication::sendEvent(title, &commit);
+    EXPECT_EQ(title->text(), QStringLiteral("事務所ビル"));
+    // A key's shortcut check: the box does not claim the key, so that the
+    // shortcut acts on what is shown.
+    QKeyEvent check(QEvent::ShortcutOverride, Qt::Key_Delete, Qt::NoModifier);
+    check.ignore();
+    QApplication::sendEvent(title, &check);
+    EXPECT_FALSE(check.isAccepted());
+    EXPECT_EQ(QApplication::focusWidget(), entry);
     // The box shown, keys are its own again.
     hiddenHalf->show();
     QTest::mouseClick(title, Qt::LeftButton, {}, QPoint(4, 4));
@@ -130,6 +182,220 @@ TEST_F(VisibleFocusGuardTest, NoKeyNorPasteReachesAHiddenBox)
     QTest::keyClick(title, Qt::Key_End);
     QTest::keyClicks(title, QStringLiteral("A"));
     EXPECT_EQ(title->text(), QStringLiteral("事務所ビルA"));
+}
+
+// Two pages in an MDI area. A box of page A hidden with its half takes the
+// focus (as a page given the focus back takes the first of its chain); the
+// focus chain runs from it to a box of page B before page A's own boxes.
+// The box the focus was on before a menu was worked by keys is disabled
+// meanwhile: the focus goes to the next shown box of page A, never to the
+// disabled box nor to page B.
+TEST(VisibleFocusGuardPagesTest, TheFocusStaysOnThePageOfTheHiddenBox)
+{
+    QWidget window;
+    VisibleFocusGuard::Install(&window);
+    window.resize(600, 400);
+    auto* area = new QMdiArea(&window);
+    area->resize(600, 400);
+    auto* aPage = new QWidget;
+    auto* aLayout = new QVBoxLayout(aPage);
+    auto* hiddenHalf = new QWidget(aPage);
+    auto* hidden = new QLineEdit(hiddenHalf);
+    auto* aEntry = new QLineEdit(aPage);
+    auto* aOther = new QLineEdit(aPage);
+    for (QWidget* w : {hiddenHalf, static_cast<QWidget*>(aEntry), static_cast<QWidget*>(aOther)})
+        aLayout->addWidget(w);
+    auto* bPage = new QWidget;
+    auto* bEntry = new QLineEdit(bPage);
+    area->addSubWindow(aPage)->setGeometry(0, 0, 280, 200);
+    area->addSubWindow(bPage)->setGeometry(300, 0, 280, 200);
+    QWidget::setTabOrder(hidden, bEntry);
+    QWidget::setTabOrder(bEntry, aEntry);
+    QWidget::setTabOrder(aEntry, aOther);
+    auto* menuBar = new QMenuBar(&window);
+    menuBar->addMenu(QStringLiteral("編集(&E)"));
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    aEntry->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), aEntry);
+    menuBar->setFocus(Qt::MenuBarFocusReason);
+    QApplication::processEvents();
+    hiddenHalf->hide();
+    aEntry->setEnabled(false);
+    QApplication::processEvents();
+    hidden->setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), aOther);
+}
+
+// A page larger than its scroll area: every control the focus goes to, by
+// Tab and Shift+Tab, is scrolled wholly into view before the next key; in
+// a page's scroll area (boxes one under the other) and in an MDI area
+// holding a page wider and taller than itself.
+TEST(VisibleFocusGuardScrollTest, TabBringsEachControlWhollyIntoView)
+{
+    for (bool mdi : {false, true}) {
+        SCOPED_TRACE(mdi ? "MDI area" : "scroll area");
+        QWidget window;
+        VisibleFocusGuard::Install(&window);
+        window.resize(300, 200);
+        auto* page = new QWidget;
+        page->resize(700, 900);
+        QList<QLineEdit*> boxes;
+        for (int i = 0; i < 6; ++i) {
+            auto* box = new QLineEdit(page);
+            // Down the page, and for the MDI area to its right edge and back.
+            box->setGeometry(mdi && i % 2 ? 560 : 10, 20 + i * 150, 120, 24);
+            boxes << box;
+        }
+        if (mdi) {
+            auto* area = new QMdiArea(&window);
+            area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+            area->resize(300, 200);
+            QMdiSubWindow* sub = area->addSubWindow(page, Qt::FramelessWindowHint);
+            sub->resize(page->size());
+        } else {
+            auto* area = new QScrollArea(&window);
+            area->resize(300, 200);
+            area->setWidget(page);
+        }
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        boxes[0]->setFocus();
+        QApplication::processEvents();
+        const struct {
+            Qt::KeyboardModifiers modifiers;
+            QList<int> road;
+        } roads[] = {{Qt::NoModifier, {1, 2, 3, 4, 5}}, {Qt::ShiftModifier, {4, 3, 2, 1, 0}}};
+        for (const auto& r : roads) {
+            for (int i : r.road) {
+                press(&window, Qt::Key_Tab, r.modifiers);
+                ASSERT_EQ(QApplication::focusWidget(), boxes[i]) << i;
+                EXPECT_TRUE(WhollyInView(boxes[i])) << "box " << i;
+                press(&window, Qt::Key_4);
+                // (Tab selects a box's text: the key types over it.)
+                EXPECT_EQ(boxes[i]->text(), QStringLiteral("4")) << "box " << i;
+            }
+        }
+    }
+}
+
+// A grid that shows all its rows, taller than the scroll area around it:
+// the cell the focus enters and each cell the arrow keys move to is wholly
+// in view, scrolled to as the cell moves.
+TEST(VisibleFocusGuardScrollTest, AGridsCurrentCellStaysInView)
+{
+    QWidget window;
+    VisibleFocusGuard::Install(&window);
+    window.resize(300, 200);
+    auto* page = new QWidget;
+    page->resize(280, 1000);
+    auto* before = new QLineEdit(page);
+    before->setGeometry(10, 10, 100, 24);
+    auto* grid = new FlexGrid(page);
+    grid->setRows(30);
+    grid->setCols(3);
+    int height = 4;
+    for (int r = 0; r < grid->Rows(); ++r)
+        height += grid->RowHeightPx(r);
+    grid->setGeometry(10, 300, 260, height);
+    auto* area = new QScrollArea(&window);
+    area->resize(300, 200);
+    area->setWidget(page);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    before->setFocus();
+    QApplication::processEvents();
+    auto cell = [grid] {
+        QRect r = grid->visualRect(grid->model()->index(grid->Row(), grid->Col()));
+        return r.translated(grid->viewport()->pos());
+    };
+    press(&window, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_TRUE(WhollyInView(grid, cell())) << "row " << grid->Row();
+    // The arrow keys held down: the key repeats, with no release between.
+    const struct {
+        Qt::Key key;
+        int presses;
+        int step;
+    } moves[] = {{Qt::Key_Down, 26, 1}, {Qt::Key_Up, 20, -1}};
+    for (const auto& m : moves) {
+        for (int i = 0; i < m.presses; ++i) {
+            const int row = grid->Row();
+            QTest::keyPress(window.windowHandle(), m.key);
+            QApplication::processEvents();
+            ASSERT_EQ(grid->Row(), row + m.step);
+            EXPECT_TRUE(WhollyInView(grid, cell())) << "row " << grid->Row();
+        }
+        QTest::keyRelease(window.windowHandle(), m.key);
+    }
+}
+
+// A panel that does not scroll cuts off its boxes: one it cuts off wholly
+// takes no key (Tab passes it by; a key sent to it goes nowhere), one it
+// leaves partly in view takes keys as any other.
+TEST(VisibleFocusGuardScrollTest, ABoxCutOffWhollyTakesNoKey)
+{
+    const struct {
+        const char* why;
+        int x; // the box's place in a panel 200 wide
+        bool seen;
+    } cases[] = {
+        {"wholly past the panel's right edge", 210, false},
+        {"half past it", 150, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QWidget window;
+        VisibleFocusGuard::Install(&window);
+        window.resize(300, 200);
+        auto* panel = new QWidget(&window);
+        panel->setGeometry(0, 0, 200, 200);
+        auto* first = new QLineEdit(panel);
+        first->setGeometry(10, 10, 100, 24);
+        auto* cut = new QLineEdit(panel);
+        cut->setGeometry(c.x, 50, 100, 24);
+        auto* last = new QLineEdit(panel);
+        last->setGeometry(10, 90, 100, 24);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        first->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(VisibleFocusGuard::Seen(cut), c.seen);
+        press(&window, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), c.seen ? cut : last);
+        QTest::keyClicks(cut, QStringLiteral("25"));
+        EXPECT_EQ(cut->text(), c.seen ? QStringLiteral("25") : QString());
+    }
+}
+
+// The guard lives as long as the objects it was installed for: with the
+// last of them gone, it is gone as well, and a hidden box takes keys as Qt
+// gives them.
+TEST(VisibleFocusGuardLifeTest, TheGuardEndsWithTheLastOfItsOwners)
+{
+    if (VisibleFocusGuard::Installed())
+        GTEST_SKIP() << "a window of a test before this one is still open, with the guard installed for it";
+    auto first = std::make_unique<QObject>();
+    auto second = std::make_unique<QObject>();
+    VisibleFocusGuard::Install(first.get());
+    VisibleFocusGuard::Install(second.get());
+    VisibleFocusGuard::Install(second.get());
+    first.reset();
+    EXPECT_TRUE(VisibleFocusGuard::Installed());
+    second.reset();
+    EXPECT_FALSE(VisibleFocusGuard::Installed());
+    QWidget window;
+    auto* hidden = new QLineEdit(&window);
+    window.show();
+    hidden->hide();
+    QTest::keyClicks(hidden, QStringLiteral("ab"));
+    EXPECT_EQ(hidden->text(), QStringLiteral("ab"));
 }
 
 } // namespace
