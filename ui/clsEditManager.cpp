@@ -763,10 +763,6 @@ void clsEditManager::OnFocusIn(QWidget* Window, QEvent* Event)
     // A pop-up menu over the control hands the focus back unchanged.
     if (reason == Qt::PopupFocusReason)
         return;
-    // A control the user cannot see that got the focus for a moment (the
-    // focus guard moves it on at once) is not where the user is.
-    if (VisibleFocusGuard::Unseen(Window))
-        return;
     // The focus moved on after a click on a disabled grid: a paste is the
     // new control's.
     if (m_disabledGridClicked && Window != m_disabledGridClickFocus)
