@@ -12,7 +12,7 @@ namespace {
 
 // How far a view of Size must scroll along one axis so that the span
 // [Lo, Lo + Length) is in it: the span wholly when it fits, else so that it
-// fills the view; 0 when it is so already.
+// fills the view (moving as little as that takes); 0 when it is so already.
 int Shift(int Lo, int Length, int Size)
 {
     const int hi = Lo + Length;
@@ -70,7 +70,7 @@ QRect VisiblePart(const QWidget* Widget)
     return part.translated(-offset);
 }
 
-void Reveal(QWidget* Widget, const QRect& Rect)
+void Reveal(QWidget* Widget, const QRect& Rect, bool StartWhenLarger)
 {
     if (!Widget || Rect.isEmpty())
         return;
@@ -81,7 +81,8 @@ void Reveal(QWidget* Widget, const QRect& Rect)
         QWidget* port = area->viewport();
         if (!port->isAncestorOf(Widget))
             continue;
-        const QRect at(Widget->mapTo(port, Rect.topLeft()), Rect.size());
+        const QRect at(Widget->mapTo(port, Rect.topLeft()),
+                       StartWhenLarger ? Rect.size().boundedTo(port->size()) : Rect.size());
         const int dx = Shift(at.x(), at.width(), port->width());
         const int dy = Shift(at.y(), at.height(), port->height());
         if (dx)
@@ -96,9 +97,11 @@ void RevealControl(QWidget* Control)
 {
     if (!Control)
         return;
-    Reveal(Control, Control->rect());
-    // A cell editor lies on its grid's view.
+    // A grid larger than the view moves no more than its current cell asks;
+    // another control shows its start, where its text begins.
     QAbstractItemView* view = qobject_cast<QAbstractItemView*>(Control);
+    Reveal(Control, Control->rect(), !view);
+    // A cell editor lies on its grid's view.
     for (QWidget* p = Control->parentWidget(); !view && p && !p->isWindow(); p = p->parentWidget())
         view = qobject_cast<QAbstractItemView*>(p);
     if (view)

@@ -17,12 +17,14 @@ namespace FocusScroll {
 QRect VisiblePart(const QWidget* Widget);
 
 // Scrolls the scroll areas around Widget, the innermost first, so that
-// Rect (in Widget's coordinates) is wholly in view, or fills the view when
-// it is larger. A scroll area that already shows it does not move.
-void Reveal(QWidget* Widget, const QRect& Rect);
+// Rect (in Widget's coordinates) is wholly in view; when it is larger than
+// a view, so that its start is in view (StartWhenLarger) or it fills the
+// view. A scroll area that already shows it so does not move.
+void Reveal(QWidget* Widget, const QRect& Rect, bool StartWhenLarger = false);
 
-// Reveals Control, then the current cell of a grid (Control, or the grid
-// whose cell editor Control is) in the grid's view.
+// Reveals Control (its start when it is larger than a view), then the
+// current cell of a grid (Control, or the grid whose cell editor Control is)
+// in the grid's view.
 void RevealControl(QWidget* Control);
 
 } // namespace FocusScroll
