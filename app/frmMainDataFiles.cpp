@@ -311,9 +311,12 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
 //   edits kept at the end of a session by what they are to the user (Whose:
 //   マスターデータ, ユーザーデータ) and by the dialog's title, since the
 //   user made them there and never saw the file's name.
+// - A close request that answers the offer ends the start: the kept file
+//   stays offered (Ended tells of the request).
 // The saved file opens through openSaved.
 bool openDataFile(clsDataAccess& access, const QString& path, const QString& whose, clsRegistry& registry,
-                  const char* unsavedValue, QString& taken, const std::function<bool()>& openSaved)
+                  const char* unsavedValue, QString& taken, const std::function<bool()>& ended,
+                  const std::function<bool()>& openSaved)
 {
     taken.clear();
     QStringList offered;
@@ -383,6 +386,10 @@ bool openDataFile(clsDataAccess& access, const QString& path, const QString& who
                 + QStringLiteral(") が '") + kept + QStringLiteral("' に残っています。\n\nこの内容で開きますか?\n(はい: ")
                 + replaced + QLatin1Char('\n') + modKeptEdits::DeclineAnswersText() + QLatin1Char(')'),
             MessageBoxService::YesNoCancel | MessageBoxService::Question);
+        // A close request answered the box (with the close's No): the user
+        // did not choose; the kept file stays offered, and the start ends.
+        if (ended())
+            return false;
         // No: set aside for good, then on to the next older one, and the
         // saved file after the last; Cancel (a box nobody sees too): left
         // as it is, offered again at the next start.
@@ -633,7 +640,7 @@ bool frmMain::OpenDataFiles()
     SetStatusMessage(QStringLiteral("マスターデータを開いています..."));
     const auto ended = [this] { return closeRequested(); };
     const bool masterOpen = openDataFile(master->DataAccess(), masterPath, QStringLiteral("マスターデータ"), m_registry,
-                                         kMasterUnsaved, m_masterKeptTaken, [&] {
+                                         kMasterUnsaved, m_masterKeptTaken, ended, [&] {
         return openOrRestore(master->DataAccess(), programFolder, folder, modUserDataFiles::MasterFileName, m_registry,
                              QStringLiteral("プログラムを終了します。"), ended);
     });
@@ -658,7 +665,7 @@ bool frmMain::OpenDataFiles()
         modUtilityForm::SetMousePointer(11);
         SetStatusMessage(QStringLiteral("ユーザーデータを開いています..."));
         if (openDataFile(user->DataAccess(), userPath, QStringLiteral("ユーザーデータ"), m_registry, kUserDataUnsaved,
-                         m_userDataKeptTaken, [&] {
+                         m_userDataKeptTaken, ended, [&] {
                 return openOrRestore(user->DataAccess(), programFolder, folder, modUserDataFiles::UserDataFileName,
                                      m_registry, QStringLiteral("ユーザーデータを使わずに起動します。"), ended);
             })) {

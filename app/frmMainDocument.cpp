@@ -846,6 +846,10 @@ void frmMain::OfferKeptDocuments()
                        + QStringLiteral("' に残っています。\n\nこの内容で開きますか?\n(はい: ") + yes
                        + QLatin1Char('\n') + modKeptEdits::DeclineAnswersText() + QLatin1Char(')'),
                    MessageBoxService::YesNoCancel | MessageBoxService::Question);
+        // A close request answered the box (with the close's No): the user
+        // did not choose, and the kept file stays offered.
+        if (closeRequested())
+            return;
         // No sets the kept file aside for good; Cancel (a box nobody sees
         // too) leaves it offered at the next start.
         if (answer == MessageBoxService::No) {

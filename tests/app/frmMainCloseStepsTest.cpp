@@ -236,8 +236,10 @@ TEST_F(CloseStepsTest, ARequestDuringTheStartEndsItAtItsNextStep)
         config.write(QByteArray(clsUpdateCheckClient::MaxConfigSize + 1, ' '));
     }
 
-    // The word at which the request comes; each is answered as the closing
-    // answers do.
+    // The word at which the request comes: it gets the closing answer (No to
+    // the offer of kept edits, as the close clicks it), which must not set
+    // the kept edits aside. The words before it are put off (キャンセル to
+    // the offer), else answered safely.
     class RequestAtAWord final : public MessageBoxService
     {
     public:
@@ -250,8 +252,9 @@ TEST_F(CloseStepsTest, ARequestDuringTheStartEndsItAtItsNextStep)
         Result Show(const QString& prompt, int style, const QString&) override
         {
             shown << prompt;
-            if (prompt.contains(m_word))
-                m_make();
+            if (!prompt.contains(m_word))
+                return SafeAnswer(style);
+            m_make();
             return (style & 7) == YesNoCancel ? No : SafeAnswer(style);
         }
         QStringList shown;

@@ -128,7 +128,7 @@ TEST_F(EndedRunTest, EditsSavedIntoThePerUserDataSurviveAKillAndASessionEnd)
         const char* master;
         bool registered;
         // The new document the design page changed: the session's end keeps
-        // it, and the start offers it (declined here).
+        // it, and the start offers it (put off here).
         int offered;
     } cases[] = {
         {"master-dialog", SIGKILL, "13,14", false, 0},
@@ -148,7 +148,7 @@ TEST_F(EndedRunTest, EditsSavedIntoThePerUserDataSurviveAKillAndASessionEnd)
             EXPECT_EQ(shown, QString());
         }
         if (c.offered)
-            messages.Answer({MessageBoxService::No});
+            messages.Answer({MessageBoxService::Cancel});
         const qsizetype before = prompts().size();
         start();
         ASSERT_EQ(prompts().size(), before + c.offered) << prompts().join(QLatin1Char('|')).toStdString();
@@ -164,8 +164,8 @@ TEST_F(EndedRunTest, EditsSavedIntoThePerUserDataSurviveAKillAndASessionEnd)
 }
 
 // A document with unsaved edits at the session's end: no question waits;
-// the edits are kept and the next start offers them. Declined, they are
-// offered again at the start after; taken, the document opens with them
+// the edits are kept and the next start offers them. Put off (キャンセル),
+// they are offered again at the start after; taken, the document opens with them
 // under its own name, modified, and a save drops the kept file.
 TEST_F(EndedRunTest, ASessionEndKeepsAnEditedDocumentsEditsForTheNextStart)
 {
@@ -187,7 +187,7 @@ TEST_F(EndedRunTest, ASessionEndKeepsAnEditedDocumentsEditsForTheNextStart)
         const QString keptFile = kept.first().Kept;
         EXPECT_TRUE(QFileInfo(keptFile).isFile());
 
-        messages.Answer({MessageBoxService::No});
+        messages.Answer({MessageBoxService::Cancel});
         qsizetype before = prompts().size();
         start();
         ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
