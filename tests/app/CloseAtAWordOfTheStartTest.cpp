@@ -94,7 +94,7 @@ TEST_F(CloseAtAWordOfTheStartTest, ACloseBeforeOrDuringTheKeptEditsQuestionEndsT
                 return;
         }
     }
-    messages.Answer({MessageBoxService::No});
+    messages.Answer({MessageBoxService::Cancel});
     start();
     ASSERT_EQ(prompts().size(), 1) << prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(prompts().first().contains(QLatin1Char('\'') + keptFile

@@ -408,7 +408,7 @@ TEST_F(DataFileRepairTest, AFileGoneWhenTheStartOpensItIsSaidMissingWithNothingO
         const QString moved = path(S("moved ") + QLatin1String(c.file));
         const QStringList files = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         const qsizetype before = prompts().size();
-        messages.Answer({MessageBoxService::No, MessageBoxService::Yes}); // the kept edits declined; Yes to whatever were offered
+        messages.Answer({MessageBoxService::Cancel, MessageBoxService::Yes}); // the kept edits put off; Yes to whatever were offered
         {
             WhileAsked meanwhile(S("前回の終了時に保存されていなかった '") + file,
                                  [&] { ASSERT_TRUE(QFile::rename(file, moved)); });

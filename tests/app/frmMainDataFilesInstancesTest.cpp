@@ -268,11 +268,11 @@ TEST_F(DataFilesInstancesTest, KeptEditsNeverReplaceAnotherKeptFileAndTheirOffer
 
     // The offer says when the edits were kept and that a save replaces what
     // is stored, and, as the file holds the version they were made on, no
-    // change saved after them that would be lost. Declined, the saved data
-    // opens and the offer comes again at the next start; taken, the edits
-    // open.
-    for (const auto answer : {MessageBoxService::No, MessageBoxService::Yes}) {
-        SCOPED_TRACE(answer == MessageBoxService::No ? "declined" : "taken");
+    // change saved after them that would be lost. Put off (キャンセル), the
+    // saved data opens and the offer comes again at the next start; taken,
+    // the edits open.
+    for (const auto answer : {MessageBoxService::Cancel, MessageBoxService::Yes}) {
+        SCOPED_TRACE(answer == MessageBoxService::Cancel ? "put off" : "taken");
         const qsizetype before = prompts().size();
         messages.Answer({answer});
         start();
