@@ -32,6 +32,7 @@
 #include "platform/DaoDatabase.h"
 #include "platform/DaoError.h"
 #include "platform/FileShareLock.h"
+#include "platform/FileVersion.h"
 #include "platform/MessageBoxService.h"
 #include "ui/modUtilityFile.h"
 #include "ui/modUtilityFormWidgets.h"
@@ -839,6 +840,18 @@ void frmMain::OfferKeptDocuments()
             // The document opens read-only: a save cannot replace it.
             yes = QStringLiteral("この内容で開きます。'") + entry.Source
                   + QStringLiteral("' には書き込めないため、読み取り専用で開きます。変更を残すには、別の名前を付けて保存してください。");
+        } else if (entry.Version) {
+            // The document no longer holds the version the edits were made
+            // on (another program saved it since), or cannot be read to
+            // tell: the save asks before it writes over it.
+            const FileVersion::Look look = entry.Version->LookAt(entry.Source);
+            if (look == FileVersion::Look::Changed)
+                yes = QStringLiteral("この内容で開きます。保存されている内容は、この変更のもとになった内容からほかのプログラムによって"
+                                     "変更されているため、保存するときに上書きするかどうかをお尋ねします。");
+            else if (look == FileVersion::Look::Unreadable)
+                yes = QStringLiteral("この内容で開きます。'") + entry.Source
+                      + QStringLiteral("' は読み取りが許可されていないため、この変更のもとになった内容のままかどうかを確かめられません。"
+                                       "保存するときに上書きするかどうかをお尋ねします。");
         }
         const auto answer =
             MsgBox(QStringLiteral("前回の終了時に保存されていなかった") + what + QStringLiteral(" (") + time

@@ -443,7 +443,8 @@ private:
 
 // Edits kept at the session's end and taken at the next start: their save
 // compares the file with the version the edits were made on, not with the
-// file as it stood when they were taken. Another program's version there
+// file as it stood when they were taken; the offer says so. Another
+// program's version there
 // (copied over the document before the keep, or before a save whose
 // question was waiting when the session's commit request kept them, the
 // program killed then) is asked about as at any save, and いいえ leaves
@@ -506,6 +507,12 @@ TEST_F(KeptEditsTest, TheSaveOfTakenEditsAsksWhenTheFileHoldsAnotherVersionThanT
         messages.Answer({MessageBoxService::Yes});
         frmMain& next = start();
         ASSERT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
+        const QString yes =
+            c.other != Other::None
+                ? S("(はい: この内容で開きます。保存されている内容は、この変更のもとになった内容からほかのプログラムによって"
+                    "変更されているため、保存するときに上書きするかどうかをお尋ねします。\n")
+                : S("(はい: この内容で開きます。保存すると、保存されている内容を置き換えます。\n");
+        EXPECT_TRUE(prompts().last().contains(yes)) << prompts().last().toStdString();
         ASSERT_TRUE(document());
         ASSERT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
         const QString question = c.other != Other::None ? clsDataAccess::OverOtherVersionText(file)
