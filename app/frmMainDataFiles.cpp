@@ -203,7 +203,8 @@ void recordNotKept(const clsDataAccess& access, clsRegistry& registry, const QDa
 // A save of taken edits whose file holds another version than the one they
 // were made on asks (the question the take set on the handle): Yes writes
 // them, and every edit made since, over it; No keeps them all in a file of
-// their own again, as a failed save does.
+// their own again, as a failed save does, with a word that says the file
+// was left as it is (DeclinedOverOtherVersion), not that the save failed.
 // Unseen: the close's words go to the log only (an unattended close); edits
 // kept nowhere are then recorded (recordNotKept).
 void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedValue, QString& taken, bool closing,
@@ -249,6 +250,9 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
                 access.WriteCopy(Keep);
         },
         why, failure);
+    // The user chose not to write over another version: nothing failed,
+    // and the word says what was done.
+    const bool declined = access.DeclinedOverOtherVersion();
     if (!keep.isEmpty()) {
         if (keep != taken)
             dropTaken();
@@ -257,15 +261,22 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
         // (or keeps them anew) takes this file's place.
         if (!closing)
             taken = keep;
-        MsgBox(QLatin1Char('\'') + access.FileName() + QStringLiteral("' を保存できませんでした。\n\n変更した内容は '")
-                   + keep + QStringLiteral("' に残しました。"),
-               MessageBoxService::Exclamation);
+        if (declined)
+            MsgBox(QLatin1Char('\'') + access.FileName() + QStringLiteral("' は上書きせずにそのままにしました。\n\n変更した内容は '")
+                       + keep + QStringLiteral("' に残しました。次回の起動時にもう一度お尋ねします。"),
+                   MessageBoxService::Exclamation);
+        else
+            MsgBox(QLatin1Char('\'') + access.FileName() + QStringLiteral("' を保存できませんでした。\n\n変更した内容は '")
+                       + keep + QStringLiteral("' に残しました。"),
+                   MessageBoxService::Exclamation);
     } else {
         QString reason = errorText(failure);
         if (!reason.isEmpty())
             reason.prepend(QStringLiteral("\n\n"));
         MsgBox(QLatin1Char('\'') + access.FileName()
-                   + QStringLiteral("' を保存できませんでした。\n\n変更した内容を残すこともできませんでした。") + reason,
+                   + (declined ? QStringLiteral("' は上書きせずにそのままにしました。\n\n変更した内容は残せませんでした。")
+                               : QStringLiteral("' を保存できませんでした。\n\n変更した内容を残すこともできませんでした。"))
+                   + reason,
                MessageBoxService::Critical);
         if (unseen)
             recordNotKept(access, registry, now, why);

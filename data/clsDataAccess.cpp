@@ -884,6 +884,7 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
                                OtherVersion Other)
 {
     Written = false;
+    m_DeclinedOverOtherVersion = false;
     int code = 0;
     // The version of the target this handle knows: that of the open file
     // (also when it is missing now: a file another program puts there
@@ -990,6 +991,7 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
             if (Reopen && !m_Database.IsOpen())
                 reopen();
             keptTheirs = !askOverOtherVersion(FileName, e.Look() == FileVersion::Look::Unreadable);
+            m_DeclinedOverOtherVersion = keptTheirs;
             return !keptTheirs;
         };
     }

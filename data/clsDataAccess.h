@@ -176,6 +176,9 @@ public:
     // write it.
     bool FileSaveAs(const QString& FileName, bool& Written, bool OnlyIfChanged, bool Reopen,
                     OtherVersion Other = OtherVersion::Refuse);
+    // Whether the last FileSaveAs wrote nothing because the user answered
+    // No to the question of OtherVersion::Ask (not a failure of the save).
+    bool DeclinedOverOtherVersion() const { return m_DeclinedOverOtherVersion; }
 
     // Copies the plain database file Source into Target, a new working copy
     // in TempFolder (as InitClass takes it), which the user may then write
@@ -387,5 +390,6 @@ private:
     // version when none was recorded (SetKnownVersion).
     std::optional<FileVersion> m_FileVersion;
     OtherVersionQuestion m_OtherVersionQuestion;
+    bool m_DeclinedOverOtherVersion = false;
     ProgressBar* m_ProgressBar = nullptr;
 };

@@ -699,7 +699,13 @@ TEST_F(KeptEditsTest, TakenMasterDataEditsOverAnotherVersionAreWrittenAsTheUserA
             next.SaveDataFiles();
             ASSERT_EQ(prompts().size(), shown + 2) << prompts().join(QLatin1Char('|')).toStdString();
             EXPECT_EQ(prompts()[shown], question);
-            EXPECT_TRUE(prompts().last().contains(S("' に残しました。"))) << prompts().last().toStdString();
+            // The word says that the file was left as it is, not that the
+            // save failed.
+            EXPECT_TRUE(prompts().last().startsWith(QLatin1Char('\'') + masterFile
+                                                    + S("' は上書きせずにそのままにしました。\n\n変更した内容は '")))
+                << prompts().last().toStdString();
+            EXPECT_TRUE(prompts().last().endsWith(S("' に残しました。次回の起動時にもう一度お尋ねします。")))
+                << prompts().last().toStdString();
             EXPECT_EQ(fileBytes(masterFile), theirs);
             EXPECT_TRUE(clsDataMaster::Current()->DataAccess().Modified());
             // Both edits are in a kept file the next start offers, in place
