@@ -197,6 +197,9 @@ TEST(HelpSearchOrder, TheKeptEditsPassageTellsWhenTheyAreKeptAndWhatTheOffersAns
           "シグナル（SIGTERM など）でプログラムが終了したとき",
           "セッションの終了時にマスターデータメンテナンスの画面が開いていたとき",
           "「<名前>.unsaved-<日付>-<時刻>.qvdat」",
+          "物件の変更は、物件ファイルのあるフォルダ（物件ファイルがそこにあるとき。新しい物件では使いません）、"
+          "ユーザーごとのフォルダ（~/.local/share/Pravik/Kel/4.1/）、ホームフォルダ、"
+          "一時フォルダ（環境変数 TMPDIR のフォルダ、なければ /tmp）の順に、残せる最初の場所に残し",
           "それらのファイルのあるフォルダ（~/.local/share/Pravik/Kel/4.1/）",
           "「前回の終了時に保存されていなかった…が '…' に残っています。この内容で開きますか?」",
           "はい：残した変更を開きます。",
