@@ -9,8 +9,10 @@
 #include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QLayout>
+#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QScrollArea>
 #include <QWidget>
 
 namespace {
@@ -73,7 +75,34 @@ void VisibleFocusGuard::OwnerGone(QObject* Owner)
 
 bool VisibleFocusGuard::Seen(const QWidget* Widget)
 {
-    return Widget && Widget->isVisible() && !FocusScroll::VisiblePart(Widget).isEmpty();
+    if (!Widget || !Widget->isVisible())
+        return false;
+    // What puts a control out of sight is scrolling and the window's size:
+    // the views of the scroll areas around it (a page's scroll area, the MDI
+    // area) and its window. A frame of a page that cuts off part of what it
+    // holds is the page's own drawing, the same at every size of the window,
+    // and is not asked (as before the views were).
+    // A widget with no size yet, or one around it, has not been laid out (a
+    // splitter's pane just shown, given its room by a posted request): where
+    // the control will lie is not known yet, and it is taken as seen.
+    QRect part = Widget->rect();
+    if (part.isEmpty())
+        return true;
+    for (const QWidget* w = Widget; !w->isWindow() && w->parentWidget(); w = w->parentWidget()) {
+        part.translate(w->pos());
+        const QWidget* parent = w->parentWidget();
+        if (parent->width() <= 0 || parent->height() <= 0)
+            return true;
+        const QWidget* around = parent->parentWidget();
+        const bool view = around && (qobject_cast<const QScrollArea*>(around) || qobject_cast<const QMdiArea*>(around))
+                          && static_cast<const QAbstractScrollArea*>(around)->viewport() == parent;
+        if (!view && !parent->isWindow())
+            continue;
+        part &= parent->rect();
+        if (part.isEmpty())
+            return false;
+    }
+    return true;
 }
 
 bool VisibleFocusGuard::BringIntoView(QWidget* Widget)
@@ -176,9 +205,11 @@ bool VisibleFocusGuard::eventFilter(QObject* Watched, QEvent* Event)
     }
     if (!widget->window()->isVisible())
         return false;
-    // The control with the focus is scrolled into view before it takes the
-    // focus or a key; a widget the focus is not on is taken as it is.
-    if (widget == QApplication::focusWidget() ? BringIntoView(widget) : Seen(widget)) {
+    // The control with the focus of its window (the application's focus
+    // while the window is the active one) is scrolled into view before it
+    // takes the focus or a key; a widget the focus is not on (one a key
+    // goes on to after the focused control left it) is taken as it is.
+    if (widget == widget->window()->focusWidget() ? BringIntoView(widget) : Seen(widget)) {
         if (type == QEvent::FocusIn && !qobject_cast<QMenuBar*>(widget)) {
             if (m_lastSeenFocus.size() > 32)
                 m_lastSeenFocus.removeIf([](const auto& e) { return e.value().isNull(); });

@@ -57,6 +57,9 @@ protected:
     {
         MainWindowTest::SetUp();
         frmMain& w = start();
+        // A laptop screen's window, in which the page shows the whole of the
+        // wall's material grid: a cell left out of view takes no key.
+        w.resize(1366, 740);
         w.ShowDocumentPage(4);
         page = dynamic_cast<frm窓ガラス壁体*>(w.CurrentPage());
         ASSERT_NE(page, nullptr);

@@ -335,26 +335,25 @@ TEST(VisibleFocusGuardScrollTest, AGridsCurrentCellStaysInView)
     }
 }
 
-// A panel that does not scroll cuts off its boxes: one it cuts off wholly
-// takes no key (Tab passes it by; a key sent to it goes nowhere), one it
-// leaves partly in view takes keys as any other.
+// A window smaller than what it holds cuts off its boxes: one it cuts off
+// wholly takes no key (Tab passes it by; a key sent to it goes nowhere), one
+// it leaves partly in view takes keys as any other.
 TEST(VisibleFocusGuardScrollTest, ABoxCutOffWhollyTakesNoKey)
 {
     const struct {
         const char* why;
-        int x; // the box's place in a panel 200 wide
+        int x; // the box's place in a window 300 wide
         bool seen;
     } cases[] = {
-        {"wholly past the panel's right edge", 210, false},
-        {"half past it", 150, true},
+        {"wholly past the window's right edge", 310, false},
+        {"half past it", 250, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         QWidget window;
         VisibleFocusGuard::Install(&window);
         window.resize(300, 200);
-        auto* panel = new QWidget(&window);
-        panel->setGeometry(0, 0, 200, 200);
+        QWidget* panel = &window;
         auto* first = new QLineEdit(panel);
         first->setGeometry(10, 10, 100, 24);
         auto* cut = new QLineEdit(panel);
