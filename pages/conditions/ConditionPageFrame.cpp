@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -641,6 +642,11 @@ void ConditionPageFrame::ListBeforeMouseDown(bool& Cancel)
 void ConditionPageFrame::ListFocus(bool Got)
 {
     if (m_viewMode != 1)
+        return;
+    // A menu worked by keys holds the focus on the menu bar while its
+    // commands act on the list's cell: the list stays as the user left it,
+    // its cell current and alone selected, its entry buttons enabled.
+    if (!Got && qobject_cast<QMenuBar*>(QApplication::focusWidget()))
         return;
     if (Got) {
         fgList->Select(fgList->Row(), fgList->Col());

@@ -88,6 +88,8 @@ TEST_F(MainWindowTest, TheEditMenuOffersCopyAndPasteWhereTheirKeysAct)
     };
     int round = 0;
     for (const auto& p : places) {
+        // Every item as the menu opened by the mouse offers it.
+        QList<bool> byMouse;
         for (const auto& o : openings) {
             SCOPED_TRACE(std::string(p.why) + ", opened by " + o.how);
             FlexGrid* g = p.show();
@@ -107,11 +109,22 @@ TEST_F(MainWindowTest, TheEditMenuOffersCopyAndPasteWhereTheirKeysAct)
             const bool pasteOffered = action("mnuEditPaste")->isEnabled();
             EXPECT_EQ(action("tlbToolBar/Copy")->isEnabled(), copyOffered);
             EXPECT_EQ(action("tlbToolBar/Paste")->isEnabled(), pasteOffered);
+            QList<bool> offered;
+            for (const QAction* a : edit->actions())
+                offered << a->isEnabled();
+            if (byMouse.isEmpty())
+                byMouse = offered;
+            EXPECT_EQ(offered, byMouse) << "the menu offers what it offers when opened by the mouse";
             while (QApplication::activePopupWidget())
                 press(Qt::Key_Escape);
             if (QApplication::focusWidget() != g)
                 press(Qt::Key_Escape);
             ASSERT_EQ(QApplication::focusWidget(), g) << "the menu gives the focus back";
+            // The cell the user was at is current and alone selected.
+            EXPECT_EQ(g->Row(), g->FixedRows());
+            EXPECT_EQ(g->Col(), p.col);
+            EXPECT_EQ(g->RowSel(), g->Row());
+            EXPECT_EQ(g->ColSel(), g->Col());
             // What the menu offered while it was open stays offered.
             EXPECT_EQ(action("mnuEditCopy")->isEnabled(), copyOffered);
             EXPECT_EQ(action("mnuEditPaste")->isEnabled(), pasteOffered);
@@ -120,8 +133,6 @@ TEST_F(MainWindowTest, TheEditMenuOffersCopyAndPasteWhereTheirKeysAct)
             EXPECT_EQ(copyOffered, QGuiApplication::clipboard()->text() != given) << "Ctrl+C copies";
             QGuiApplication::clipboard()->setText(given);
             QApplication::processEvents();
-            // (The page view's list makes its first column current when it
-            // gets the focus back.)
             const int r = g->Row(), c = g->Col();
             const QString before = g->TextMatrix(r, c);
             press(Qt::Key_V, Qt::ControlModifier);
