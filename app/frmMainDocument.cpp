@@ -852,6 +852,12 @@ void frmMain::OfferKeptDocuments()
                 yes = QStringLiteral("この内容で開きます。'") + entry.Source
                       + QStringLiteral("' は読み取りが許可されていないため、この変更のもとになった内容のままかどうかを確かめられません。"
                                        "保存するときに上書きするかどうかをお尋ねします。");
+        } else {
+            // Kept by an earlier version of the program, which recorded no
+            // version: whether the document changed since cannot be told,
+            // and the save asks.
+            yes = QStringLiteral("この内容で開きます。この変更のもとになった内容は記録されていないため、"
+                                 "保存するときに上書きするかどうかをお尋ねします。");
         }
         const auto answer =
             MsgBox(QStringLiteral("前回の終了時に保存されていなかった") + what + QStringLiteral(" (") + time

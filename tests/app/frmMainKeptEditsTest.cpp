@@ -511,7 +511,9 @@ TEST_F(KeptEditsTest, TheSaveOfTakenEditsAsksWhenTheFileHoldsAnotherVersionThanT
             c.other != Other::None
                 ? S("(はい: この内容で開きます。保存されている内容は、この変更のもとになった内容からほかのプログラムによって"
                     "変更されているため、保存するときに上書きするかどうかをお尋ねします。\n")
-                : S("(はい: この内容で開きます。保存すると、保存されている内容を置き換えます。\n");
+            : !c.recorded ? S("(はい: この内容で開きます。この変更のもとになった内容は記録されていないため、"
+                              "保存するときに上書きするかどうかをお尋ねします。\n")
+                          : S("(はい: この内容で開きます。保存すると、保存されている内容を置き換えます。\n");
         EXPECT_TRUE(prompts().last().contains(yes)) << prompts().last().toStdString();
         ASSERT_TRUE(document());
         ASSERT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
