@@ -252,6 +252,33 @@ QString SetAside(const QString& Kept, QString* Why, const char* Label)
     return QString();
 }
 
+namespace {
+
+// Sets Kept aside under Label (SetAside) and says where it went, Lead first,
+// then Never (that it is not offered again); or why it stays, and that it
+// is offered again. True when it was set aside.
+bool setAsideSaying(const QString& Kept, const QString& Lead, const char* Label, const QString& Never, int Icon)
+{
+    QString why;
+    const QString aside = SetAside(Kept, &why, Label);
+    if (aside.isEmpty()) {
+        MsgBox(Lead + QLatin1Char('\'') + Kept + QStringLiteral("' を脇に置けませんでした。") + why
+                   + QStringLiteral("\nそのまま残り、次回の起動時にもう一度お尋ねします。"),
+               MessageBoxService::Exclamation);
+        return false;
+    }
+    const QString journal = DaoDatabase::JournalName(aside);
+    MsgBox(Lead + QLatin1Char('\'') + Kept + QStringLiteral("' を '") + aside
+               + QStringLiteral("' の名前で同じフォルダに残しました")
+               + (QFileInfo::exists(journal) ? QStringLiteral(" (書きかけの変更の記録は '") + journal + QStringLiteral("')")
+                                             : QString())
+               + QStringLiteral("。削除はしていません。") + Never,
+           Icon);
+    return true;
+}
+
+} // namespace
+
 bool SetDamagedAside(const QString& Kept, const QString& Lead, bool Ask)
 {
     if (Ask
@@ -263,23 +290,8 @@ bool SetDamagedAside(const QString& Kept, const QString& Lead, bool Ask)
                != MessageBoxService::Yes)
         return false;
     // Asked, the question said what failed: the word says only the outcome.
-    const QString lead = Ask ? QString() : Lead + QStringLiteral("\n\n");
-    QString why;
-    const QString aside = SetAside(Kept, &why);
-    if (aside.isEmpty()) {
-        MsgBox(lead + QLatin1Char('\'') + Kept + QStringLiteral("' を脇に置けませんでした。") + why
-                   + QStringLiteral("\nそのまま残り、次回の起動時にもう一度お尋ねします。"),
-               MessageBoxService::Exclamation);
-        return false;
-    }
-    const QString journal = DaoDatabase::JournalName(aside);
-    MsgBox(lead + QLatin1Char('\'') + Kept + QStringLiteral("' を '") + aside
-               + QStringLiteral("' の名前で同じフォルダに残しました")
-               + (QFileInfo::exists(journal) ? QStringLiteral(" (書きかけの変更の記録は '") + journal + QStringLiteral("')")
-                                             : QString())
-               + QStringLiteral("。削除はしていません。次回からはお尋ねしません。"),
-           MessageBoxService::Exclamation);
-    return true;
+    return setAsideSaying(Kept, Ask ? QString() : Lead + QStringLiteral("\n\n"), DamagedLabel,
+                          QStringLiteral("次回からはお尋ねしません。"), MessageBoxService::Exclamation);
 }
 
 namespace {
@@ -381,22 +393,8 @@ QString DeclineAnswersText()
 
 bool SetDeclinedAside(const QString& Kept)
 {
-    QString why;
-    const QString aside = SetAside(Kept, &why, DeclinedLabel);
-    if (aside.isEmpty()) {
-        MsgBox(QLatin1Char('\'') + Kept + QStringLiteral("' を脇に置けませんでした。") + why
-                   + QStringLiteral("\nそのまま残り、次回の起動時にもう一度お尋ねします。"),
-               MessageBoxService::Exclamation);
-        return false;
-    }
-    const QString journal = DaoDatabase::JournalName(aside);
-    MsgBox(QLatin1Char('\'') + Kept + QStringLiteral("' を '") + aside
-               + QStringLiteral("' の名前で同じフォルダに残しました")
-               + (QFileInfo::exists(journal) ? QStringLiteral(" (書きかけの変更の記録は '") + journal + QStringLiteral("')")
-                                             : QString())
-               + QStringLiteral("。削除はしていません。この変更は今後はお尋ねしません。"),
-           MessageBoxService::Information);
-    return true;
+    return setAsideSaying(Kept, QString(), DeclinedLabel, QStringLiteral("この変更は今後はお尋ねしません。"),
+                          MessageBoxService::Information);
 }
 
 } // namespace modKeptEdits
