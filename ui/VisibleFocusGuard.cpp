@@ -186,6 +186,19 @@ bool VisibleFocusGuard::MoveFocusFrom(QWidget* Hidden, Qt::FocusReason Reason)
     return QApplication::focusWidget() != Hidden;
 }
 
+void VisibleFocusGuard::MenuBarLeft(QMenuBar* Bar)
+{
+    // Still in keyboard mode (an item lit) or a menu open: the user works
+    // the menu. Qt leaves the focus on the menu bar when its keyboard mode
+    // was entered again from a menu opened by the mouse and closed by
+    // Escape: no key would then reach the page.
+    if (!Bar || QApplication::focusWidget() != Bar || Bar->activeAction() || QApplication::activePopupWidget())
+        return;
+    QWidget* last = m_lastSeenFocus.value(Bar->window());
+    if (last && last != Bar && last->window() == Bar->window() && Seen(last) && last->isEnabled())
+        last->setFocus(Qt::MenuBarFocusReason);
+}
+
 bool VisibleFocusGuard::eventFilter(QObject* Watched, QEvent* Event)
 {
     const QEvent::Type type = Event->type();
@@ -205,6 +218,12 @@ bool VisibleFocusGuard::eventFilter(QObject* Watched, QEvent* Event)
     }
     if (!widget->window()->isVisible())
         return false;
+    // A key the menu bar takes may end its keyboard mode: the focus then
+    // goes back to where the user was (looked at once the key is done).
+    if (type == QEvent::KeyPress)
+        if (auto* bar = qobject_cast<QMenuBar*>(widget))
+            QMetaObject::invokeMethod(
+                this, [this, bar = QPointer<QMenuBar>(bar)] { MenuBarLeft(bar); }, Qt::QueuedConnection);
     // The control with the focus of its window (the application's focus
     // while the window is the active one) is scrolled into view before it
     // takes the focus or a key; a widget the focus is not on (one a key

@@ -43,6 +43,7 @@
 #include <QPointer>
 #include <QSet>
 
+class QMenuBar;
 class QWidget;
 
 class VisibleFocusGuard final : public QObject
@@ -77,6 +78,9 @@ private:
     // The current cell of the grid that has the focus moved.
     void CurrentCellMoved();
     void OwnerGone(QObject* Owner);
+    // Gives the focus back from the menu bar once it has left its keyboard
+    // mode with the focus still on it.
+    void MenuBarLeft(QMenuBar* Bar);
 
     // Window -> the last widget of it that had the focus while seen.
     QHash<const QWidget*, QPointer<QWidget>> m_lastSeenFocus;

@@ -2,7 +2,8 @@
 // command exactly where its key acts: at each place of a page the focus can
 // be, and however the menu is opened (by the mouse, by Alt+E, by Alt alone
 // and E, the menu bar holding the focus meanwhile), Copy and Paste are
-// enabled when Ctrl+C copies and Ctrl+V pastes there.
+// enabled when Ctrl+C copies and Ctrl+V pastes there, and the focus comes
+// back to the cell once the menu bar lets go of the keys.
 
 #include "MainWindowFixture.h"
 
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 
 #include <functional>
@@ -76,6 +78,18 @@ TEST_F(MainWindowTest, TheEditMenuOffersCopyAndPasteWhereTheirKeysAct)
         {"the mouse", [edit] { emit edit->aboutToShow(); }},
         {"Alt+E",
          [] {
+             press(Qt::Key_E, Qt::AltModifier);
+             ASSERT_TRUE(qobject_cast<QMenu*>(QApplication::activePopupWidget())) << "the Edit menu is open";
+         }},
+        // A menu opened by the mouse and closed by Escape leaves the menu
+        // bar holding the keys; Alt+E then opens it again.
+        {"the mouse, Escape, then Alt+E",
+         [&w, edit] {
+             QMenuBar* bar = w.menuBar();
+             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
+             QApplication::processEvents();
+             ASSERT_TRUE(qobject_cast<QMenu*>(QApplication::activePopupWidget())) << "the Edit menu is open";
+             press(Qt::Key_Escape);
              press(Qt::Key_E, Qt::AltModifier);
              ASSERT_TRUE(qobject_cast<QMenu*>(QApplication::activePopupWidget())) << "the Edit menu is open";
          }},
