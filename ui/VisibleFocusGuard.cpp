@@ -81,7 +81,7 @@ bool VisibleFocusGuard::Seen(const QWidget* Widget)
     // the views of the scroll areas around it (a page's scroll area, the MDI
     // area) and its window. A frame of a page that cuts off part of what it
     // holds is the page's own drawing, the same at every size of the window,
-    // and is not asked (as before the views were).
+    // and is not asked.
     // A widget with no size yet, or one around it, has not been laid out (a
     // splitter's pane just shown, given its room by a posted request): where
     // the control will lie is not known yet, and it is taken as seen.

@@ -32,11 +32,16 @@
 //   is dropped, so that a shortcut (the Edit menu's paste) acts on what is
 //   shown.
 // A widget counts as seen when it and every widget around it are shown
-// (QWidget::isVisible) and the widgets around it leave some part of it in
-// view: a control scrolled as far as it goes yet partly cut off is seen, one
-// that lies wholly outside a widget around it (that does not scroll, or
-// cannot scroll so far) is not. A window not shown yet is left alone, since
-// Qt gives the focus again when it is activated.
+// (QWidget::isVisible) and the views that scroll it (a page's scroll area,
+// the MDI area) and its window leave some part of it in view: a control
+// scrolled as far as it goes yet partly cut off is seen, one that lies
+// wholly outside such a view, or outside the window, is not. A page's own
+// frame that cuts off part of what it holds is not asked, nor is a widget
+// not laid out yet. A window not shown yet is left alone, since Qt gives the
+// focus again when it is activated.
+// The menu bar, once it has let go of the keys with the focus still on it
+// (Qt does so when its keyboard mode is entered again by Alt and a letter
+// from a menu the mouse opened), gives the focus back to where it was.
 
 #include <QHash>
 #include <QObject>
@@ -56,7 +61,7 @@ public:
     // Whether the guard is installed.
     static bool Installed();
     // Whether the user can see Widget: it and all around it are shown and
-    // part of it is in view.
+    // the views that scroll it and its window leave part of it in view.
     static bool Seen(const QWidget* Widget);
     // Whether Widget is on a shown window but the user cannot see it.
     static bool Unseen(const QWidget* Widget);
