@@ -19,11 +19,9 @@
 #include <QJsonDocument>
 #include <QSet>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <functional>
-#include <iterator>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -122,9 +120,8 @@ QString readRecord(clsRegistry& registry, int n)
 QString recordText(const modDataAccess::WaitingScratch& r)
 {
     QJsonArray a{r.Scratch, r.FileName};
-    if (const std::optional<FileVersion>& v = r.Known)
-        a << QString::number(v->size) << QString::fromLatin1(v->digest.toHex()) << QString::number(v->device)
-          << QString::number(v->inode) << QString::number(v->modifiedNs) << QString::number(v->changedNs);
+    if (r.Known)
+        a << modKeptEdits::VersionLine(*r.Known, QString());
     return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
 }
 
@@ -133,21 +130,11 @@ QString recordText(const modDataAccess::WaitingScratch& r)
 modDataAccess::WaitingScratch recordOf(const QString& text)
 {
     const QJsonArray a = QJsonDocument::fromJson(text.toUtf8()).array();
-    if (a.size() != 2 && a.size() != 8)
+    if (a.size() != 2 && a.size() != 3)
         return {};
     modDataAccess::WaitingScratch r{a.at(0).toString(), a.at(1).toString(), std::nullopt};
-    if (a.size() == 8) {
-        FileVersion v;
-        bool ok[5] = {};
-        v.size = a.at(2).toString().toLongLong(&ok[0]);
-        v.digest = QByteArray::fromHex(a.at(3).toString().toLatin1());
-        v.device = a.at(4).toString().toULongLong(&ok[1]);
-        v.inode = a.at(5).toString().toULongLong(&ok[2]);
-        v.modifiedNs = a.at(6).toString().toLongLong(&ok[3]);
-        v.changedNs = a.at(7).toString().toLongLong(&ok[4]);
-        if (std::all_of(std::begin(ok), std::end(ok), [](bool b) { return b; }))
-            r.Known = v;
-    }
+    if (a.size() == 3)
+        r.Known = modKeptEdits::VersionFromLine(a.at(2).toString());
     return r;
 }
 

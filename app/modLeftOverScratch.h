@@ -29,8 +29,9 @@
 // user's edits, packed whole and on the disk: it is never removed unoffered.
 // While the question waits it is recorded in the settings (the value
 // SaveScratchValueName, + "2", "3", ... without gaps: one JSON array each,
-// of the scratch file, the document and the version of it the save
-// compared it with), and the record goes once the question is answered. A
+// of the scratch file, the document and, when the save knew one, the
+// version of it the save compared it with, in the kept edits' own line of
+// text), and the record goes once the question is answered. A
 // start (and an exit) takes each recorded scratch file that no running
 // instance holds (its save holds it locked until its end), of the user's
 // own, regular: its content is unpacked into a kept file of the document's
