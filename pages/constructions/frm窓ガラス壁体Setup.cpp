@@ -30,6 +30,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabBar>
@@ -79,6 +80,17 @@ FlexGrid* valueGrid(const QString& Name, const QStringList& RowTitles, QWidget* 
 
 const QString kAlphaTitle = QStringLiteral(" [W/(㎡・K)]");
 
+// The area of the entry pages scrolls as far as the page shown asks, not as
+// far as the largest of them: the hidden pages ask for no room.
+void fitToShownPage(QStackedWidget* Stack)
+{
+    for (int i = 0; i < Stack->count(); ++i) {
+        const QSizePolicy::Policy policy = i == Stack->currentIndex() ? QSizePolicy::Preferred : QSizePolicy::Ignored;
+        Stack->widget(i)->setSizePolicy(policy, policy);
+    }
+    Stack->updateGeometry();
+}
+
 } // namespace
 
 void frm窓ガラス壁体::BuildControls()
@@ -119,8 +131,19 @@ void frm窓ガラス壁体::BuildControls()
     fraWallPane->setObjectName(QStringLiteral("fraWallPane"));
     auto* pane = new QVBoxLayout(fraWallPane);
     pane->setContentsMargins(8, 8, 8, 4);
-    stkPages = new QStackedWidget(fraWallPane);
-    pane->addWidget(stkPages, 1);
+    // The entry page scrolls where the pane is smaller than it (a narrow or
+    // low window: the layer grid is wider than the pane of an 800 x 600
+    // window), so that no part of it is cut off where the user cannot reach
+    // it; the focus scrolls a control and a grid's current cell into view.
+    auto* entryArea = new QScrollArea(fraWallPane);
+    entryArea->setObjectName(QStringLiteral("vptEntryPage"));
+    entryArea->setFrameShape(QFrame::NoFrame);
+    entryArea->setWidgetResizable(true);
+    stkPages = new QStackedWidget;
+    stkPages->setObjectName(QStringLiteral("stkPages"));
+    entryArea->setWidget(stkPages);
+    pane->addWidget(entryArea, 1);
+    connect(stkPages, &QStackedWidget::currentChanged, this, [this] { fitToShownPage(stkPages); });
     for (int i = 0; i < 5; ++i) {
         fraPage[size_t(i)] = new QWidget(stkPages);
         fraPage[size_t(i)]->setObjectName(QStringLiteral("fraPage%1").arg(i));
@@ -133,6 +156,7 @@ void frm窓ガラス壁体::BuildControls()
         cmdNew[size_t(i)] = new QPushButton(QStringLiteral("新規作成"), fraPage[size_t(i)]);
         cmdNew[size_t(i)]->setObjectName(QStringLiteral("cmdNew%1").arg(i));
     }
+    fitToShownPage(stkPages);
     BuildLayerArea();
     BuildEavesPage(fraPage[0]);
     BuildGlassPage(fraPage[1]);
