@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QLabel>
@@ -180,11 +179,12 @@ TEST(QtMessageBoxService, ABoxOpensOverItsWindow)
                 return std::pair(dialog->frameGeometry().center(), static_cast<QWidget*>(dialog.get()));
             return std::pair(c.over == Planned ? mainPlace.center() : free.center(), actives[c.activeIs]);
         };
-        // The box is read once it lies centred, or a second after it showed
-        // (a window manager frames it meanwhile).
+        // The box is read and answered once it lies centred; one that never
+        // does is ended by the cap (the case fails, saying where it lay).
+        // Under a window manager that frames it the test of
+        // QtMessageBoxServiceFramedTest.cpp waits for the frame as well.
         QRect frame;
         QWidget* owner = nullptr;
-        QDeadlineTimer settled;
         bool seen = false;
         QTimer poll;
         poll.setInterval(10);
@@ -192,25 +192,22 @@ TEST(QtMessageBoxService, ABoxOpensOverItsWindow)
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!box || !box->isVisible())
                 return;
-            if (!seen)
-                settled.setRemainingTime(1000);
             seen = true;
             frame = box->frameGeometry();
             owner = box->parentWidget();
-            if ((frame.center() - expected().first).manhattanLength() > 2 && !settled.hasExpired())
+            if ((frame.center() - expected().first).manhattanLength() > 2)
                 return;
             poll.stop();
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         });
         poll.start();
-        ModalCap cap;
+        ModalCap cap(10000);
         QtMessageBoxService service;
         EXPECT_EQ(service.Show(QString::fromUtf8("系統を新規作成します。"), MessageBoxService::Exclamation, QString()),
                   MessageBoxService::OK);
         cap.Stop();
         poll.stop();
         ASSERT_TRUE(seen);
-        ASSERT_FALSE(cap.Capped());
 
         const auto [centre, expectedOwner] = expected();
         const QPoint off = frame.center() - centre;
@@ -219,6 +216,7 @@ TEST(QtMessageBoxService, ABoxOpensOverItsWindow)
                                             << " from the window's";
         EXPECT_TRUE(free.contains(frame)) << frame.x() << "," << frame.y();
         EXPECT_EQ(owner, expectedOwner);
+        ASSERT_FALSE(cap.Capped()) << "the box was never centred over its window";
     }
     QApplication::setActiveWindow(nullptr);
 }
