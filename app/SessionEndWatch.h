@@ -15,8 +15,8 @@
 // nobody is there to answer. The program never quits by itself (it ends when
 // its window has closed), so a quit that comes while Request takes it (true:
 // the program ends by itself) is the same request as SIGTERM and goes no
-// further; one that Request does not take (the window has closed) ends the
-// event loop as usual.
+// further; one that Request does not take (the window's close is over) ends
+// the event loop as usual.
 //
 // The session manager's request to commit the program's data (sent when a
 // logout begins, which the user may still cancel, and when the session is

@@ -356,7 +356,10 @@ void frmMain::closeModalWindow(QWidget* modal)
 
 void frmMain::CloseUnattended()
 {
-    if (mUnloaded || m_closeRequest == CloseRequest::Unattended)
+    // Once the window is unloaded, only the saves of the per-user data files
+    // at its end are left, and their question may wait: the request answers
+    // it as it answers the document's.
+    if (CloseDone() || m_closeRequest == CloseRequest::Unattended)
         return;
     m_closeRequest = CloseRequest::Unattended;
     // From now on no message waits for an answer.
@@ -390,11 +393,21 @@ void frmMain::startCloseSteps()
 
 void frmMain::closeRequestStep()
 {
+    const bool unattended = m_closeRequest == CloseRequest::Unattended;
     if (mUnloaded) {
-        m_closeStep->stop();
+        // The saves of the per-user data files at the window's end may still
+        // wait on their question: an unattended close answers it (the edits
+        // are then kept for the next start), and steps on until they return.
+        if (!m_dataFilesClosing || !unattended) {
+            m_closeStep->stop();
+            return;
+        }
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        if (QWidget* modal = QApplication::activeModalWidget())
+            closeModalWindow(modal);
         return;
     }
-    const bool unattended = m_closeRequest == CloseRequest::Unattended;
     // The document's edits are kept before any window closes; a run that
     // is on is cancelled and has returned first, since it works on them.
     if (unattended && !mStarting && !mBusy) {

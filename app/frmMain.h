@@ -190,6 +190,11 @@ public:
     static QString CloseRefusedText();
     // The window has been unloaded (closed for good).
     bool Unloaded() const { return mUnloaded; }
+    // The window's close is over: unloaded, and the saves of the per-user
+    // data files at its end (whose question whether to write over another
+    // version may wait) have returned. Until then a request to end the
+    // program answers what they wait on, and the program ends by itself.
+    bool CloseDone() const { return mUnloaded && !m_dataFilesClosing; }
     // A request to end the program (CloseUnattended, EndRequested) is under
     // way.
     bool CloseRequested() const { return closeRequested(); }
@@ -498,6 +503,9 @@ private:
     bool mBusy = false;
     bool mCancelOutput = false;
     bool mUnloaded = false;
+    // The per-user data files are being saved and closed at the window's
+    // end (CloseDataFiles).
+    bool m_dataFilesClosing = false;
     int mOptionSelectedTab = 0;
 
     int mDocumentPageType = 0;

@@ -29,6 +29,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QStringList>
 
@@ -205,10 +206,11 @@ void recordNotKept(const clsDataAccess& access, clsRegistry& registry, const QDa
 // them, and every edit made since, over it; No keeps them all in a file of
 // their own again, as a failed save does, with a word that says the file
 // was left as it is (DeclinedOverOtherVersion), not that the save failed.
-// Unseen: the close's words go to the log only (an unattended close); edits
-// kept nowhere are then recorded (recordNotKept).
+// Unseen: whether the close's words go to the log only (an unattended
+// close, which may come while the question waits); edits kept nowhere are
+// then recorded (recordNotKept).
 void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedValue, QString& taken, bool closing,
-              bool unseen)
+              const std::function<bool()>& unseen)
 {
     if (!access.Modified())
         return;
@@ -278,7 +280,7 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
                                : QStringLiteral("' を保存できませんでした。\n\n変更した内容を残すこともできませんでした。"))
                    + reason,
                MessageBoxService::Critical);
-        if (unseen)
+        if (unseen())
             recordNotKept(access, registry, now, why);
     }
 }
@@ -699,8 +701,9 @@ bool frmMain::OpenDataFiles()
 void frmMain::SaveDataFile(bool Master, bool Closing)
 {
     // The words of an unattended close go to the log: the edits it keeps
-    // nowhere are named at the next start.
-    const bool unseen = Closing && m_closeRequest == CloseRequest::Unattended;
+    // nowhere are named at the next start. The close may come while the
+    // save's question waits.
+    const auto unseen = [this, Closing] { return Closing && m_closeRequest == CloseRequest::Unattended; };
     if (Master) {
         clsDataMaster* master = clsDataMaster::Current();
         if (!master)
@@ -817,7 +820,11 @@ void frmMain::DropMasterDataDialogKept()
 void frmMain::CloseDataFiles()
 {
     // Each open file is saved on its own: a missing user data file does not
-    // make the master data's changes vanish, nor the other way round.
+    // make the master data's changes vanish, nor the other way round. A
+    // close request while a save's question waits answers it (see
+    // closeRequestStep).
+    m_dataFilesClosing = true;
+    const auto closed = qScopeGuard([this] { m_dataFilesClosing = false; });
     SaveDataFile(true, true);
     clsDataMaster::SetCurrent(nullptr);
     SaveDataFile(false, true);

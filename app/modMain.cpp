@@ -54,7 +54,7 @@ SessionEndWatch* WatchSessionEnd(QObject* Owner)
             if (!w)
                 return true; // made on the window once it is there
             w->CloseUnattended();
-            return !w->Unloaded();
+            return !w->CloseDone();
         },
         [window] {
             frmMain* w = window();

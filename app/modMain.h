@@ -42,7 +42,9 @@ QTranslator* InstallQtTranslations();
 
 // Makes the end of the session (SIGTERM, SIGHUP, SIGINT, the session
 // manager's Die) close the current main window without a question
-// (frmMain::CloseUnattended), and the session manager's commit request keep
+// (frmMain::CloseUnattended; also while the saves of the per-user data files
+// at the window's close still ask, whose question it answers as it answers
+// the document's), and the session manager's commit request keep
 // the document's edits (frmMain::CommitSessionData; a keep that failed is the
 // session manager's failed save, with the word to the user). A request that comes
 // before the window exists is left to its maker (SessionEndWatch::Requested).

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMutex>
 #include <QStringList>
 #include <QtDebug>
 
@@ -56,11 +57,52 @@ modDataAccess::ScratchWatch& scratchWatch()
     return watch;
 }
 
+// The scratch files that a failed write of this process could not remove
+// (its folder made read-only after the scratch file was made, say): they
+// hold what the working copy still holds, which the save that follows
+// writes, so they are this process's to remove once a write of the same
+// file has put its new file in place, never edits to keep for the next
+// start.
+QMutex g_ownLeftMutex;
+QStringList g_ownLeft;
+
+// Removes the scratch file of a write that failed; one that stays is noted
+// as this process's own (above).
+void dropScratch(const QByteArray& scratch)
+{
+    if (::unlink(scratch.constData()) == 0 || errno == ENOENT)
+        return;
+    const QMutexLocker lock(&g_ownLeftMutex);
+    g_ownLeft << QFile::decodeName(scratch);
+}
+
+// Removes the scratch files that failed writes of this process left in
+// Folder for Prefix's file, now that a write of it succeeded.
+void dropOwnLeftScratch(const QString& folder, const QString& prefix)
+{
+    const QMutexLocker lock(&g_ownLeftMutex);
+    g_ownLeft.removeIf([&](const QString& path) {
+        const QFileInfo info(path);
+        if (withSeparator(info.absolutePath()) != folder || info.fileName().size() != prefix.size() + 6
+            || !info.fileName().startsWith(prefix))
+            return false;
+        return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT;
+    });
+}
+
+bool ownLeftScratch(const QString& path)
+{
+    const QMutexLocker lock(&g_ownLeftMutex);
+    return g_ownLeft.contains(path);
+}
+
 // Removes the scratch files of the target that a save left behind when it
 // was killed: those that nobody holds (a save in progress holds its scratch
 // file locked from its creation to its rename). One may hold the whole new
 // file of a save killed while its question waited: the watch keeps its
-// content first, held meanwhile, and one it could not keep stays.
+// content first, held meanwhile, and one it could not keep stays. Those
+// that failed writes of this process left stay for the write under way
+// (dropOwnLeftScratch).
 void removeStaleScratchFiles(const QString& folder, const QString& prefix, const QString& fileName)
 {
     const QDir dir(folder);
@@ -69,6 +111,8 @@ void removeStaleScratchFiles(const QString& folder, const QString& prefix, const
         if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
             continue;
         const QString path = dir.filePath(name);
+        if (ownLeftScratch(path))
+            continue;
         FileShareLock probe;
         if (!probe.OpenWriteDenyWrite(path, false))
             continue;
@@ -310,11 +354,11 @@ bool replaceFile(const QString& fileName, const std::function<int(int)>& fill, F
         try {
             writeOver = requireKnownVersion(fileName, target, keepLock, version, ask, probe, QFile::decodeName(scratch));
         } catch (...) {
-            ::unlink(scratch.constData());
+            dropScratch(scratch);
             throw;
         }
         if (!writeOver) {
-            ::unlink(scratch.constData());
+            dropScratch(scratch);
             return false;
         }
     }
@@ -328,20 +372,22 @@ bool replaceFile(const QString& fileName, const std::function<int(int)>& fill, F
         try {
             logStays = DaoDatabase::HasLog(target) && !DaoDatabase::PlayBackJournal(target);
         } catch (...) {
-            ::unlink(scratch.constData());
+            dropScratch(scratch);
             throw;
         }
         if (logStays) {
-            ::unlink(scratch.constData());
+            dropScratch(scratch);
             DaoError::Raise(DaoErr::FileInUse, fileName);
         }
     }
     if (error == 0 && ::rename(scratch.constData(), targetName.constData()) != 0)
         error = errno;
     if (error != 0) {
-        ::unlink(scratch.constData());
+        dropScratch(scratch);
         DaoError::RaiseWriteFailure(fileName, error);
     }
+    // What failed writes of this file left is written now.
+    dropOwnLeftScratch(folder, prefix);
     if (version) {
         *version = FileVersion::Of(target);
         if (*version)

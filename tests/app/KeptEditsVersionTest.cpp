@@ -122,4 +122,41 @@ TEST_F(KeptEditsVersionTest, EditsTakenAsANewDocumentCarryTheirVersionToTheNextK
     window.reset();
 }
 
+// Kept edits of a file missing at the start, taken as a new document, and
+// then given up (ファイル › 新規, いいえ to saving them): the new document
+// the user goes on with is no one's edits. Kept at the session's end, its
+// edits are a new document's, with no version of any file.
+TEST_F(KeptEditsVersionTest, EditsGivenUpTakeTheirVersionWithThem)
+{
+    QDir().mkpath(path(QStringLiteral("docs")));
+    frmMain& w = start();
+    const QString file = savedAndEdited(w, QStringLiteral("docs/office.qvkel"));
+    w.CloseUnattended();
+    window.reset();
+    ASSERT_EQ(keptDocuments().size(), 1);
+    ASSERT_TRUE(keptDocuments().first().Version.has_value());
+    ASSERT_TRUE(QFile::rename(file, path(QStringLiteral("docs/office.away"))));
+
+    // Take them (はい), then give them up at ファイル › 新規 (いいえ).
+    messages.Answer({MessageBoxService::Yes, MessageBoxService::No});
+    const qsizetype shown = prompts().size();
+    frmMain& next = start();
+    ASSERT_TRUE(document());
+    ASSERT_TRUE(document()->DataAccess().NewFile());
+    next.CommandDo(QStringLiteral("New"));
+    ASSERT_EQ(prompts().size(), shown + 2) << prompts().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(document());
+    EXPECT_FALSE(document()->DataAccess().Modified());
+    EXPECT_TRUE(keptDocuments().isEmpty());
+    next.activateWindow();
+    QApplication::processEvents();
+    TypeAzimuthCorrection(next, QStringLiteral("9"));
+    next.CloseUnattended();
+    window.reset();
+    const QList<modKeptEdits::Entry> kept = keptDocuments();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(kept.first().Source.isEmpty()) << kept.first().Source.toStdString();
+    EXPECT_FALSE(kept.first().Version.has_value());
+}
+
 } // namespace

@@ -1,0 +1,271 @@
+// The end of the session while the save of taken master-data edits asks
+// whether to write over another program's version: the question raised by
+// the main window's close (its close button, ファイル › 終了) and by the
+// master-data dialog's save. SIGTERM, SIGHUP, SIGINT and the session
+// manager's Die each end the program within moments, the master data's file
+// left as the other program wrote it, and the next start offers every edit:
+// the kept ones taken and the one made after the take.
+//
+// The program is this test program started again in a role (the whole
+// program, modMain::Run, on this test's folders); it tells the test when the
+// question shows, and the test ends it there. For Die the program runs in a
+// desktop session: an X server of the test's own and a session manager (the
+// routine PlaySessionManager of SessionManagerLogoutTest.cpp).
+
+#include "MainWindowFixture.h"
+#include "WholeProgramRole.h"
+
+#include "app/modKeptEdits.h"
+#include "data/clsDataMaster.h"
+#include "platform/DaoDatabase.h"
+#include "platform/DaoRecordset.h"
+#include "support/TestChild.h"
+#include "support/TestDisplay.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMessageBox>
+#include <QTimer>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+// Items of the general data: the one the kept edits hold, the one the run
+// edits after it took them.
+constexpr int kKeptItem = 201;
+constexpr int kRunItem = 202;
+
+// Sets item Id of the open master data (marked modified).
+void setMasterItem(int Id, const QString& Value)
+{
+    clsDataMaster& master = *clsDataMaster::Current();
+    DaoRecordset rs = master.rs一般データ.Clone();
+    rs.SetIndex(QStringLiteral("Main"));
+    rs.Seek(QStringLiteral("="), Id);
+    rs.Edit();
+    rs.SetValue(QStringLiteral("Value"), Value);
+    master.RecordUpdate(rs);
+    rs.Close();
+}
+
+// Item Id of the master file File, which no one has open ("" when
+// missing); with Value, another program's write of it.
+QString masterItemIn(const QString& File, int Id, const QString& Value = QString())
+{
+    DaoDatabase db = DaoDatabase::Open(File, false, Value.isEmpty());
+    DaoRecordset rs = db.OpenRecordset(QString::fromUtf8("一般データ"));
+    rs.SetIndex(QStringLiteral("Main"));
+    rs.Seek(QStringLiteral("="), Id);
+    if (!rs.NoMatch() && !Value.isEmpty()) {
+        rs.Edit();
+        rs.SetValue(QStringLiteral("Value"), Value);
+        rs.Update();
+    }
+    const QString value = rs.NoMatch() ? QString() : rs.Value(QStringLiteral("Value")).ToText();
+    rs.Close();
+    db.Close();
+    return value;
+}
+
+QList<modKeptEdits::Entry> keptMaster()
+{
+    return modKeptEdits::List(clsRegistry::Program(), modKeptEdits::MasterValueName);
+}
+
+const QString kKept = QStringLiteral("13,4");
+const QString kTheirs = QStringLiteral("21,22");
+const QString kRun = QStringLiteral("1,5");
+
+class EndAtThePerUserSaveQuestionTest : public MainWindowTest
+{
+protected:
+    // A clean start of the test's folders, then master-data edits kept by
+    // a run whose exit could not save them (the per-user folder away), and
+    // another program's write into the master data after it: the master
+    // data's file.
+    QString keepMasterEditsThenTheirs()
+    {
+        QDir(home()).removeRecursively();
+        QDir(tempFolder()).removeRecursively();
+        QFile::remove(path(QStringLiteral("registry.ini")));
+        QDir().mkpath(home());
+        QDir().mkpath(tempFolder());
+        frmMain& w = start();
+        const QString folder = w.UserDataFolder();
+        const QString masterFile = clsDataMaster::Current()->DataAccess().FileName();
+        setMasterItem(kKeptItem, kKept);
+        EXPECT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
+        messages.Answer({MessageBoxService::Cancel});
+        EXPECT_TRUE(w.close());
+        window.reset();
+        DropOpenDataFiles();
+        EXPECT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
+        EXPECT_EQ(keptMaster().size(), 1);
+        EXPECT_EQ(masterItemIn(masterFile, kKeptItem, kTheirs), kTheirs);
+        return masterFile;
+    }
+};
+
+TEST_F(EndAtThePerUserSaveQuestionTest, EveryEndOfTheSessionEndsTheProgramWithEveryEditOffered)
+{
+    enum class End { Term, Hangup, Interrupt, Die };
+    const struct
+    {
+        const char* origin; // the role: what raises the save
+        End end;
+    } cases[] = {
+        {"close", End::Term},  {"close", End::Hangup}, {"close", End::Interrupt},
+        {"close", End::Die},   {"exit", End::Term},    {"dialog", End::Term},
+    };
+    for (const auto& c : cases) {
+        const char* endName = c.end == End::Term        ? "SIGTERM"
+                              : c.end == End::Hangup    ? "SIGHUP"
+                              : c.end == End::Interrupt ? "SIGINT"
+                                                        : "Die";
+        SCOPED_TRACE(std::string(c.origin) + ", " + endName);
+        const QString masterFile = keepMasterEditsThenTheirs();
+        const QString taken = keptMaster().value(0).Kept;
+        if (HasFailure())
+            return;
+
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        std::unique_ptr<TestDisplay> display;
+        std::unique_ptr<TestChild> manager;
+        if (c.end == End::Die) {
+            if (!TestDisplay::Installed()) {
+                std::printf("Die left out: Xvfb is not installed (scripts/install-deps.sh installs it)\n");
+                continue;
+            }
+            display = std::make_unique<TestDisplay>();
+            ASSERT_TRUE(display->start()) << display->Why().toStdString();
+            manager = std::make_unique<TestChild>(QStringLiteral("PlaySessionManager"),
+                                                  QStringList{path(QStringLiteral("session-manager"))});
+            manager->launch();
+            ASSERT_TRUE(manager->heard("listening")) << manager->Output().toStdString();
+            QFile address(path(QStringLiteral("session-manager")));
+            ASSERT_TRUE(address.open(QIODevice::ReadOnly));
+            env = display->Environment();
+            env.insert(QStringLiteral("SESSION_MANAGER"), QString::fromLatin1(address.readAll()));
+        }
+        // The offer of the kept edits, and the save's question.
+        auto run = WholeProgramRole::Launch(QStringLiteral("PerUserSaveQuestionRole.DISABLED_Run"),
+                                            QString::fromLatin1(c.origin), dir.path(), 2, env);
+        ASSERT_TRUE(run->heard("asking")) << WholeProgramRole::Said(*run);
+        if (manager) {
+            ASSERT_TRUE(manager->heard("registered")) << manager->Output().toStdString();
+        }
+        QElapsedTimer ending;
+        ending.start();
+        switch (c.end) {
+        case End::Term:
+            ::kill(pid_t(run->pid()), SIGTERM);
+            break;
+        case End::Hangup:
+            ::kill(pid_t(run->pid()), SIGHUP);
+            break;
+        case End::Interrupt:
+            ::kill(pid_t(run->pid()), SIGINT);
+            break;
+        case End::Die:
+            manager->tell("die");
+            break;
+        }
+        // A question or word shown fails the wait at once, with its text;
+        // so does a run still going a few seconds after the request.
+        ASSERT_TRUE(run->endsWith(0)) << WholeProgramRole::Said(*run);
+        // Moments, not the seconds of a kill that follows a session's end;
+        // the bound leaves room for a busy machine.
+        EXPECT_LT(ending.elapsed(), 3000);
+        run.reset();
+        manager.reset();
+        display.reset();
+
+        // The file as the other program left it; the kept edits and the
+        // run's edit in one kept file, in place of the one taken.
+        EXPECT_EQ(masterItemIn(masterFile, kKeptItem), kTheirs);
+        const QList<modKeptEdits::Entry> kept = keptMaster();
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_NE(kept.first().Kept, taken);
+        EXPECT_FALSE(QFileInfo::exists(taken));
+        EXPECT_EQ(masterItemIn(kept.first().Kept, kKeptItem), kKept);
+        EXPECT_EQ(masterItemIn(kept.first().Kept, kRunItem), kRun);
+        EXPECT_TRUE(QDir(QFileInfo(masterFile).absolutePath())
+                        .entryList({QStringLiteral("~~~*")}, QDir::Files | QDir::Hidden)
+                        .isEmpty());
+
+        // The next start offers them, and はい takes both.
+        const qsizetype shown = prompts().size();
+        messages.Answer({MessageBoxService::Yes});
+        start();
+        ASSERT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(prompts().last().contains(kept.first().Kept)) << prompts().last().toStdString();
+        DaoRecordset general = clsDataMaster::Current()->rs一般データ.Clone();
+        general.SetIndex(QStringLiteral("Main"));
+        for (const auto& [item, value] : {std::pair{kKeptItem, kKept}, std::pair{kRunItem, kRun}}) {
+            general.Seek(QStringLiteral("="), item);
+            ASSERT_FALSE(general.NoMatch());
+            EXPECT_EQ(general.Value(QStringLiteral("Value")).ToText(), value) << item;
+        }
+        general.Close();
+        window->CloseUnattended();
+        window.reset();
+        DropOpenDataFiles();
+        if (HasFailure())
+            return;
+    }
+}
+
+// The role (run only as such, see above): the whole program on the test's
+// folders. It takes the kept edits that its start offers (はい), edits the
+// master data once the start is over, and then raises the save of the
+// master data as its role says: "close" the main window's close, "exit"
+// ファイル › 終了, "dialog" the master-data dialog closed (its save
+// writes the per-user files). It tells the test "asking" when the save's
+// question shows, and leaves it waiting.
+TEST(PerUserSaveQuestionRole, DISABLED_Run)
+{
+    const QString role = WholeProgramRole::Name();
+    if (role.isEmpty())
+        GTEST_SKIP();
+    WholeProgramRole::Steps steps;
+    steps.Box = [shown = 0](QMessageBox& box) mutable {
+        if (++shown == 1) {
+            if (QAbstractButton* yes = box.button(QMessageBox::Yes))
+                yes->click();
+            else
+                TestChild::TellStuck(QStringLiteral("the first box, the offer, has no Yes: ") + box.text());
+        } else {
+            TestChild::Tell("asking");
+        }
+    };
+    steps.Started = [role](frmMain& window) {
+        if (!clsDataMaster::Current() || !clsDataMaster::Current()->DataAccess().Modified()) {
+            TestChild::TellStuck(QStringLiteral("the kept master edits were not taken"));
+            return;
+        }
+        setMasterItem(kRunItem, kRun);
+        QTimer::singleShot(0, &window, [&window, role] {
+            if (role == QStringLiteral("close")) {
+                window.close();
+            } else if (role == QStringLiteral("exit")) {
+                window.Action(QStringLiteral("mnuFileExit"))->trigger();
+            } else {
+                QTimer::singleShot(0, [] {
+                    if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                        dialog->reject();
+                    else
+                        TestChild::TellStuck(QStringLiteral("the master-data dialog did not show"));
+                });
+                window.mnuToolMasterData_Click();
+            }
+        });
+    };
+    WholeProgramRole::Run(steps);
+}
+
+} // namespace

@@ -1,0 +1,302 @@
+// Master and user data edits kept by an earlier run and taken at a start:
+// what their offer and their save's question name (the program's update
+// only while the file holds what the update put there; a file the user may
+// not read as such), the question ending with the save that wrote them,
+// and a close request that answers their offer.
+
+#include "MainWindowFixture.h"
+
+#include "app/modKeptEdits.h"
+#include "app/modUserDataFiles.h"
+#include "data/DocumentTestSupport.h"
+#include "data/clsDataMaster.h"
+#include "data/modDataAccess.h"
+#include "platform/DaoDatabase.h"
+#include "platform/DaoRecordset.h"
+#include "support/TestChild.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <functional>
+#include <utility>
+
+namespace {
+
+QString S(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+constexpr int kKeptItem = 201;
+constexpr int kRunItem = 202;
+const QString kKept = QStringLiteral("13,7");
+const QString kTheirs = QStringLiteral("21,22");
+
+// Sets item Id of the general data of the open master data (marked
+// modified).
+void setMasterItem(int Id, const QString& Value)
+{
+    clsDataMaster& master = *clsDataMaster::Current();
+    DaoRecordset rs = master.rs一般データ.Clone();
+    rs.SetIndex(QStringLiteral("Main"));
+    rs.Seek(QStringLiteral("="), Id);
+    rs.Edit();
+    rs.SetValue(QStringLiteral("Value"), Value);
+    master.RecordUpdate(rs);
+    rs.Close();
+}
+
+// Another program's write of item Id into the master file File, which the
+// program does not hold.
+void theirWrite(const QString& File, int Id, const QString& Value)
+{
+    DaoDatabase db = DaoDatabase::Open(File);
+    DaoRecordset rs = db.OpenRecordset(QString::fromUtf8("一般データ"));
+    rs.SetIndex(QStringLiteral("Main"));
+    rs.Seek(QStringLiteral("="), Id);
+    ASSERT_FALSE(rs.NoMatch());
+    rs.Edit();
+    rs.SetValue(QStringLiteral("Value"), Value);
+    rs.Update();
+    rs.Close();
+    db.Close();
+}
+
+QList<modKeptEdits::Entry> keptMaster()
+{
+    return modKeptEdits::List(clsRegistry::Program(), modKeptEdits::MasterValueName);
+}
+
+// A message service that runs a step as the first message shows, then has
+// the service before it answer.
+class ActingMessageBox final : public MessageBoxService
+{
+public:
+    explicit ActingMessageBox(std::function<void()> Act)
+        : m_act(std::move(Act)), m_previous(&MessageBoxService::Current())
+    {
+        MessageBoxService::SetCurrent(this);
+    }
+    ~ActingMessageBox() override { MessageBoxService::SetCurrent(m_previous); }
+    Result Show(const QString& Prompt, int Style, const QString& Title) override
+    {
+        if (const std::function<void()> act = std::exchange(m_act, nullptr))
+            act();
+        return m_previous->Show(Prompt, Style, Title);
+    }
+
+private:
+    std::function<void()> m_act;
+    MessageBoxService* m_previous;
+};
+
+class TakenDataEditsTest : public MainWindowTest
+{
+protected:
+    // Master-data edits (kKeptItem) kept by a run whose exit could not save
+    // them (the per-user folder away); Before runs on the open window first.
+    // The master data's file.
+    QString keepMasterEdits(const std::function<void(frmMain&)>& Before = {})
+    {
+        frmMain& w = start();
+        if (Before)
+            Before(w);
+        const QString folder = w.UserDataFolder();
+        const QString masterFile = clsDataMaster::Current()->DataAccess().FileName();
+        setMasterItem(kKeptItem, kKept);
+        EXPECT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
+        messages.Answer({MessageBoxService::Cancel});
+        EXPECT_TRUE(w.close());
+        window.reset();
+        DropOpenDataFiles();
+        EXPECT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
+        EXPECT_EQ(keptMaster().size(), 1);
+        return masterFile;
+    }
+};
+
+// The taken edits written over another program's version (はい): the
+// question was theirs alone. A later save of the run that meets another
+// program's write again is refused, as every save of the run is (the
+// edits kept in a file of their own), not asked with the taken edits'
+// question.
+TEST_F(TakenDataEditsTest, TheQuestionOfTakenEditsEndsWithTheSaveThatWroteThem)
+{
+    const QString masterFile = keepMasterEdits();
+    theirWrite(masterFile, kKeptItem, kTheirs);
+    messages.Answer({MessageBoxService::Yes, MessageBoxService::Yes});
+    const qsizetype shown = prompts().size();
+    frmMain& w = start();
+    ASSERT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
+    w.SaveDataFiles();
+    ASSERT_EQ(prompts().size(), shown + 2) << prompts().join(QLatin1Char('|')).toStdString();
+    ASSERT_FALSE(clsDataMaster::Current()->DataAccess().Modified());
+    ASSERT_TRUE(keptMaster().isEmpty());
+
+    // Another program writes in place; an edit of the run follows.
+    const QByteArray theirs = fileBytes(masterFile) + "theirs";
+    writeBytes(masterFile, theirs);
+    setMasterItem(kRunItem, QStringLiteral("5,6"));
+    messages.Answer({MessageBoxService::Yes});
+    w.SaveDataFiles();
+    ASSERT_GE(prompts().size(), shown + 3) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(prompts()[shown + 2], modDataAccess::ChangedFileText(masterFile))
+        << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(fileBytes(masterFile), theirs);
+    EXPECT_EQ(keptMaster().size(), 1);
+    EXPECT_TRUE(clsDataMaster::Current()->DataAccess().Modified());
+    window->CloseUnattended();
+    window.reset();
+}
+
+// The master data replaced by the program's update at a start that left
+// the taken edits' offer for later (the old copy, holding the user's saved
+// edits, kept beside it), then written by another program: the next
+// start's offer and the save's question name another program, not the
+// update nor its old copy.
+TEST_F(TakenDataEditsTest, AnotherProgramsWriteAfterTheUpdateIsNamedAsItsOwn)
+{
+    const QString masterFile = keepMasterEdits([](frmMain& w) {
+        // Saved edits, which the update keeps in the old copy.
+        setMasterItem(kKeptItem, QStringLiteral("5,6"));
+        w.SaveDataFiles();
+    });
+    clsRegistry::Program().RegSetString(HKEY_CURRENT_USER, clsRegistry::SetupKeyName(),
+                                        QString::fromLatin1(modUserDataFiles::MasterFileName),
+                                        modUserDataFiles::ZeroTimeText());
+    // The update's word, and the offer left for later.
+    messages.Answer({MessageBoxService::OK, MessageBoxService::Cancel});
+    qsizetype shown = prompts().size();
+    start();
+    ASSERT_EQ(prompts().size(), shown + 2) << prompts().join(QLatin1Char('|')).toStdString();
+    const std::optional<QString> updated = modUserDataFiles::UpdatedWith(clsRegistry::Program(), masterFile);
+    ASSERT_TRUE(updated && !updated->isEmpty());
+    const QString old = *updated;
+    // While the file holds the update's version, the offer names it.
+    EXPECT_TRUE(prompts().last().contains(old)) << prompts().last().toStdString();
+    ASSERT_TRUE(window->close());
+    window.reset();
+    DropOpenDataFiles();
+
+    theirWrite(masterFile, kKeptItem, kTheirs);
+    EXPECT_FALSE(modUserDataFiles::UpdatedWith(clsRegistry::Program(), masterFile).has_value());
+    shown = prompts().size();
+    messages.Answer({MessageBoxService::Yes, MessageBoxService::No});
+    frmMain& w = start();
+    ASSERT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
+    setMasterItem(kRunItem, QStringLiteral("1,9"));
+    w.SaveDataFiles();
+    ASSERT_GE(prompts().size(), shown + 2) << prompts().join(QLatin1Char('|')).toStdString();
+    for (const QString& said : {prompts()[shown], prompts()[shown + 1]}) {
+        EXPECT_FALSE(said.contains(old)) << said.toStdString();
+        EXPECT_TRUE(said.contains(S("ほかのプログラム"))) << said.toStdString();
+    }
+    EXPECT_EQ(keptMaster().size(), 1);
+    window->CloseUnattended();
+    window.reset();
+}
+
+// A close request (the session's end) that answers the offer of the master
+// or the user data's kept edits: the start ends, and the kept file stays
+// where it is, listed, offered again at the next start; nothing is set
+// aside.
+TEST_F(TakenDataEditsTest, ACloseRequestAtTheOfferOfDataEditsLeavesThemOffered)
+{
+    start();
+    const QString folder = window->UserDataFolder();
+    ASSERT_TRUE(window->close());
+    window.reset();
+    DropOpenDataFiles();
+    for (const auto& [list, name] : {std::pair{modKeptEdits::MasterValueName, modUserDataFiles::MasterFileName},
+                                     std::pair{modKeptEdits::UserDataValueName, modUserDataFiles::UserDataFileName}}) {
+        SCOPED_TRACE(list);
+        const QString file = QDir(folder).filePath(QString::fromLatin1(name));
+        const QString kept = QDir(folder).filePath(QFileInfo(file).completeBaseName()
+                                                   + QStringLiteral(".unsaved-20261214-100000.qvdat"));
+        ASSERT_TRUE(QFile::copy(file, kept));
+        modKeptEdits::Add(clsRegistry::Program(), list, {kept, file});
+        const QStringList files = QDir(folder).entryList(QDir::Files);
+
+        // The close's answer to a box nobody sees: No.
+        messages.Answer({MessageBoxService::No});
+        const qsizetype shown = prompts().size();
+        load();
+        window->show();
+        {
+            const ActingMessageBox closing([this] { window->CloseUnattended(); });
+            EXPECT_FALSE(window->Activate());
+        }
+        window.reset();
+        DropOpenDataFiles();
+        ASSERT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(prompts().last().contains(kept)) << prompts().last().toStdString();
+        const QList<modKeptEdits::Entry> listed = modKeptEdits::List(clsRegistry::Program(), list);
+        ASSERT_EQ(listed.size(), 1);
+        EXPECT_EQ(listed.first().Kept, kept);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), files);
+
+        messages.Answer({MessageBoxService::Cancel});
+        start();
+        ASSERT_EQ(prompts().size(), shown + 2) << prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(prompts().last().contains(kept)) << prompts().last().toStdString();
+        ASSERT_TRUE(window->close());
+        window.reset();
+        DropOpenDataFiles();
+        QFile::remove(kept);
+        modKeptEdits::Remove(clsRegistry::Program(), list, kept);
+    }
+}
+
+// <folder> <parent>: as another user where the test runs as root (who
+// reads everything), the program starts on the test's folders, takes the
+// master data's kept edits (はい), and the master data's file is then made
+// write-only for its owner; the save of the taken edits asks (いいえ). The
+// messages shown as its text, joined by "|".
+KEL_TEST_CHILD_ROUTINE(TakenEditsOverAnUnreadableMaster)
+{
+    if (!becomeOtherUser(Args.value(1).toLongLong()))
+        return -2;
+    const QDir folder(Args.value(0));
+    qputenv("HOME", QFile::encodeName(folder.filePath(QStringLiteral("home"))));
+    qputenv("TMPDIR", QFile::encodeName(folder.filePath(QStringLiteral("tmp"))));
+    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, folder.filePath(QStringLiteral("registry.ini")));
+    modMain::InitSettings();
+    ScriptedMessageBox messages;
+    messages.Answer({MessageBoxService::Yes, MessageBoxService::No});
+    int outcome = 0;
+    {
+        frmMain window(clsRegistry::Program());
+        window.setLocaleCheck([] { return true; });
+        window.show();
+        if (window.Activate() && clsDataMaster::Current()) {
+            const QString master = clsDataMaster::Current()->DataAccess().FileName();
+            QFile::setPermissions(master, QFile::WriteOwner);
+            window.SaveDataFiles();
+            QFile::setPermissions(master, QFile::ReadOwner | QFile::WriteOwner);
+            outcome = 1;
+        }
+        window.CloseUnattended();
+    }
+    DropOpenDataFiles();
+    TestChild::Say(PromptsShown(messages).join(QLatin1Char('|')));
+    return outcome;
+}
+
+// Taken edits whose master data's file the user may not read: whether
+// another program changed it cannot be told, and the save's question says
+// that it cannot be read, not that another program changed it.
+TEST_F(TakenDataEditsTest, TheQuestionOverAFileTheUserMayNotReadSaysSo)
+{
+    keepMasterEdits();
+    giveToOtherUser(dir.path());
+    TestChild run(QStringLiteral("TakenEditsOverAnUnreadableMaster"), {dir.path(), QString::number(::getpid())});
+    ASSERT_EQ(run.start(), 1) << run.Text().toStdString();
+    const QStringList said = run.Text().split(QLatin1Char('|'));
+    run.release();
+    ASSERT_GE(said.size(), 2) << said.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(said[1].contains(S("読み取りが許可されていない"))) << said[1].toStdString();
+    EXPECT_FALSE(said[1].contains(S("ほかのプログラムによって変更されています"))) << said[1].toStdString();
+}
+
+} // namespace
