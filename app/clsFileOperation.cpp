@@ -6,6 +6,7 @@
 #include "app/MessagesAroundStep.h"
 #include "app/modErrorText.h"
 #include "app/modLeftOverScratch.h"
+#include "app/modSavedVersions.h"
 #include "data/clsDataAccess.h"
 #include "data/clsDataDocument.h"
 #include "data/clsRegistry.h"
@@ -428,6 +429,12 @@ bool clsFileOperation::FileSave(const QString& FileName, clsDataAccess::OtherVer
         }
         doc->DataAccess().SetProgressBar(nullptr);
         if (written) {
+            // An offer of kept edits of this file made on an earlier version
+            // then names this save as the program's own.
+            modSavedVersions::RecordWritten(m_registry, FileName, doc->DataAccess().KnownVersion());
+            // The handle knows the file as written: a later save that meets
+            // another version asks as any save does.
+            doc->DataAccess().SetOtherVersionQuestion(nullptr);
             if (FileSaveAfter)
                 FileSaveAfter(FileName);
             if (FileOpenAfter)

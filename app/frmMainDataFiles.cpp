@@ -6,6 +6,7 @@
 #include "app/frmMain.h"
 #include "app/modKeptEdits.h"
 #include "app/modMasterDataDialog.h"
+#include "app/modSavedVersions.h"
 #include "app/modUserDataFiles.h"
 #include "data/RegistryListLock.h"
 #include "data/TempFileRecords.h"
@@ -110,24 +111,27 @@ QString oldCopyText(const QString& old)
 
 // The question of a save of taken kept edits whose data file holds another
 // version than the one they were made on (or one whose bytes cannot be
-// read): it names what replaced the file, the program's update or another
-// program. Yes writes the edits, and every edit made since, over it; No
-// keeps them in a file of their own again, which the next start offers.
+// read): it names what changed the file since that version, the program's
+// update, a later run of this program, or another program. Yes writes the
+// edits, and every edit made since, over it; No keeps them in a file of
+// their own again, which the next start offers.
 QString otherVersionQuestion(clsRegistry& registry, const QString& path, bool unreadable)
 {
-    const std::optional<QString> update = unreadable ? std::nullopt : updatedWith(registry, path);
+    const QString since = QStringLiteral("起動時に開いた変更 (前回の終了時に残っていたもの) のもとになった内容から");
     QString lead;
-    if (unreadable)
-        lead = QLatin1Char('\'') + path
-               + QStringLiteral("' は読み取りが許可されていないため、前回の終了時に残っていた変更が加えられた後で"
-                                "ほかのプログラムによって変更されたかどうかを確かめられません。");
-    else if (update)
-        lead = QLatin1Char('\'') + path
-               + QStringLiteral("' は、前回の終了時に残っていた変更が加えられた後で、プログラムの更新で置き換えられています。")
-               + oldCopyText(*update);
-    else
-        lead = QLatin1Char('\'') + path
-               + QStringLiteral("' は、前回の終了時に残っていた変更が加えられた後で、ほかのプログラムによって変更されています。");
+    if (unreadable) {
+        lead = QLatin1Char('\'') + path + QStringLiteral("' は読み取りが許可されていないため、") + since
+               + QStringLiteral("変更されたかどうかを確かめられません。");
+    } else if (const std::optional<QString> update = updatedWith(registry, path)) {
+        lead = QLatin1Char('\'') + path + QStringLiteral("' は、") + since
+               + QStringLiteral("、プログラムの更新で置き換えられています。") + oldCopyText(*update);
+    } else if (modSavedVersions::HoldsWhatThisProgramWrote(registry, path)) {
+        lead = QLatin1Char('\'') + path + QStringLiteral("' は、") + since
+               + QStringLiteral("、このプログラムの後の実行での保存によって変更されています。");
+    } else {
+        lead = QLatin1Char('\'') + path + QStringLiteral("' は、") + since
+               + QStringLiteral("、ほかのプログラムによって変更されています。");
+    }
     return lead
            + QStringLiteral("\n\n上書き保存すると、保存されている内容は、この変更 (その後に加えた変更を含みます) で置き換えられます。"
                             "\n\n上書き保存しますか?\n(はい: 上書き保存します。この変更は今後はお尋ねしません。"
@@ -234,6 +238,9 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
         // that meets another version goes as any other save of the run.
         access.SetOtherVersionQuestion(nullptr);
         dropTaken();
+        // Kept edits of the file still waiting (the user left them for a
+        // later start) then meet this version as the program's own save.
+        modSavedVersions::RecordWritten(registry, access.FileName(), access.KnownVersion());
         return;
     }
     // The kept file is created under a name no other file has (another
@@ -380,8 +387,11 @@ bool openDataFile(clsDataAccess& access, const QString& path, const QString& who
             replaced = update ? QStringLiteral("保存されている内容は、この変更を残した後でプログラムの更新で置き換えられているため、"
                                                "保存するときに上書きするかどうかをお尋ねします。")
                                     + oldCopyText(*update)
-                              : QStringLiteral("保存されている内容は、この変更のもとになった内容からほかのプログラムによって"
-                                               "変更されているため、保存するときに上書きするかどうかをお尋ねします。");
+                       : modSavedVersions::HoldsWhatThisProgramWrote(registry, path)
+                           ? QStringLiteral("保存されている内容は、この変更のもとになった内容から、このプログラムの後の実行での"
+                                            "保存によって変更されているため、保存するときに上書きするかどうかをお尋ねします。")
+                           : QStringLiteral("保存されている内容は、この変更のもとになった内容からほかのプログラムによって"
+                                            "変更されているため、保存するときに上書きするかどうかをお尋ねします。");
         } else if (look == FileVersion::Look::Unreadable) {
             replaced = QLatin1Char('\'') + path
                        + QStringLiteral("' は読み取りが許可されていないため、この変更のもとになった内容のままかどうかを確かめられません。"

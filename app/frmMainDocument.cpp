@@ -9,7 +9,9 @@
 #include "app/frmMain.h"
 #include "app/modErrorText.h"
 #include "app/modKeptEdits.h"
+#include "app/modLeftOverScratch.h"
 #include "app/modNewDocument.h"
+#include "app/modSavedVersions.h"
 #include "app/modUserDataFiles.h"
 #include "calc/AutumnSwitch.h"
 #include "calc/CurrentIndoorHeatSchedules.h"
@@ -52,6 +54,7 @@
 #include <utility>
 
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -129,6 +132,22 @@ QString keptBaseName(const QString& Source, const clsDataAccess& Access)
 // The kept files of documents' edits in the temporary folder that no list
 // names: kept when the settings could not be written (a full disk). The
 // per-user data files' kept edits are offered with those files.
+// The question of a save of a document's taken kept edits over another
+// version: one that this program saved in a later run (the offer left for
+// later) is named so; any other, as any save's question names it.
+QString keptDocumentQuestion(clsRegistry& Registry, const QString& FileName, bool Unreadable)
+{
+    if (Unreadable || !modSavedVersions::HoldsWhatThisProgramWrote(Registry, FileName))
+        return clsDataAccess::OverOtherVersionText(FileName, Unreadable);
+    return QLatin1Char('\'') + FileName
+           + QStringLiteral("' は、この文書の変更 (前回の終了時に残っていたもの) のもとになった内容から、"
+                            "このプログラムの後の実行での保存によって変更されています。\n\n"
+                            "上書き保存すると、その実行で保存した内容は、この文書の内容で置き換えられます。"
+                            "両方を残すには、[いいえ] を選んでから [ファイル] メニューの [名前を付けて保存] で"
+                            "別の名前を付けて保存してください。\n\n"
+                            "上書き保存しますか?");
+}
+
 QStringList unlistedKeptDocuments(clsRegistry& Registry, const QString& TempFolder)
 {
     QStringList found = modKeptEdits::Unlisted(Registry, TempFolder, QStringLiteral("*.unsaved-*.qvdat"));
@@ -675,6 +694,33 @@ void frmMain::DropKeptDocument()
 
 void frmMain::OfferKeptDocuments()
 {
+    // A save killed at its question left its edits packed in its scratch
+    // file beside the file it saved (modLeftOverScratch), which a start
+    // takes as kept edits only where it may write that file: on a file
+    // system mounted read-only, or without the right to write it, it waits
+    // for a start that can, and each start until then says where the edits
+    // are and why they are not offered.
+    for (const modDataAccess::WaitingScratch& r : modLeftOverScratch::WaitingScratches(m_registry)) {
+        if (closeRequested())
+            return;
+        struct stat st;
+        if (!QFileInfo(r.Scratch).fileName().startsWith(QStringLiteral("~~~"))
+            || ::lstat(QFile::encodeName(r.Scratch).constData(), &st) != 0 || !S_ISREG(st.st_mode)
+            || st.st_uid != ::getuid() || !FileShareLock::IsReadOnlyFile(r.Scratch))
+            continue;
+        const QString folder = QFileInfo(r.Scratch).absolutePath();
+        struct statvfs fs;
+        const bool mountedReadOnly =
+            ::statvfs(QFile::encodeName(folder).constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
+        const QString why = mountedReadOnly
+                                ? QStringLiteral("'") + folder + QStringLiteral("' が読み取り専用でマウントされたファイルシステムにあるため")
+                                : QStringLiteral("このファイルには書き込みが許可されていないため");
+        MsgBox(QLatin1Char('\'') + r.FileName + QStringLiteral("' の保存の途中で終了した実行の変更が '") + r.Scratch
+                   + QStringLiteral("' に残っていますが、") + why
+                   + QStringLiteral("、いまは開けません。このファイルはそのまま残り、書き込めるようになった後の起動時に、"
+                                    "この内容で開くかどうかお尋ねします。"),
+               MessageBoxService::Exclamation);
+    }
     const char* list = modKeptEdits::DocumentValueName;
     QList<modKeptEdits::Entry> offered;
     QStringList notFound;
@@ -845,7 +891,10 @@ void frmMain::OfferKeptDocuments()
             // on (another program saved it since), or cannot be read to
             // tell: the save asks before it writes over it.
             const FileVersion::Look look = entry.Version->LookAt(entry.Source);
-            if (look == FileVersion::Look::Changed)
+            if (look == FileVersion::Look::Changed && modSavedVersions::HoldsWhatThisProgramWrote(m_registry, entry.Source))
+                yes = QStringLiteral("この内容で開きます。保存されている内容は、この変更のもとになった内容から、このプログラムの"
+                                     "後の実行での保存によって変更されているため、保存するときに上書きするかどうかをお尋ねします。");
+            else if (look == FileVersion::Look::Changed)
                 yes = QStringLiteral("この内容で開きます。保存されている内容は、この変更のもとになった内容からほかのプログラムによって"
                                      "変更されているため、保存するときに上書きするかどうかをお尋ねします。");
             else if (look == FileVersion::Look::Unreadable)
@@ -914,6 +963,11 @@ void frmMain::OfferKeptDocuments()
         }
         if (opened) {
             clsDataDocument::Current()->DataAccess().SetModified(true);
+            if (saved)
+                clsDataDocument::Current()->DataAccess().SetOtherVersionQuestion(
+                    [this](const QString& FileName, bool Unreadable) {
+                        return keptDocumentQuestion(m_registry, FileName, Unreadable);
+                    });
             m_documentKeptTaken = entry.Kept;
             // Opened as a new document: its edits still belong to the file.
             if (!saved) {

@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
@@ -257,10 +258,55 @@ namespace {
 // Sets Kept aside under Label (SetAside) and says where it went, Lead first,
 // then Never (that it is not offered again); or why it stays, and that it
 // is offered again. True when it was set aside.
+// The files beside Kept that a set-aside of it under either label made
+// (SetAside's names: its ".unsaved-" made ".<label>-", "-2", ... before the
+// extension), full paths.
+QStringList setAsideNames(const QString& Kept)
+{
+    const QFileInfo info(Kept);
+    const QString name = info.fileName();
+    const qsizetype at = name.indexOf(QStringLiteral(".unsaved-"));
+    if (at < 0)
+        return {};
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    const QString rest = name.mid(at + 9, name.size() - at - 9 - suffix.size());
+    QStringList found;
+    for (const char* label : {DeclinedLabel, DamagedLabel}) {
+        const QString stem = name.left(at) + QLatin1Char('.') + QLatin1String(label) + QLatin1Char('-') + rest;
+        const QRegularExpression own(QLatin1Char('^') + QRegularExpression::escape(stem) + QStringLiteral("(-[0-9]+)?")
+                                     + QRegularExpression::escape(suffix) + QLatin1Char('$'));
+        for (const QString& entry : info.absoluteDir().entryList({stem + QLatin1Char('*')}, QDir::Files | QDir::Hidden))
+            if (own.match(entry).hasMatch())
+                found << info.absoluteDir().filePath(entry);
+    }
+    return found;
+}
+
 bool setAsideSaying(const QString& Kept, const QString& Lead, const char* Label, const QString& Never, int Icon)
 {
     QString why;
     const QString aside = SetAside(Kept, &why, Label);
+    if (aside.isEmpty() && !QFileInfo::exists(Kept) && !QFileInfo(Kept).isSymLink()) {
+        // Gone while its offer waited. Another Kel offered it at the same
+        // time and set it aside: its offer ends here too. Else it was taken
+        // and saved by another Kel, moved, or is on a drive or share that
+        // went away: where it went is not known, and its entry stays for
+        // the start to deal with as with any kept file not found.
+        const QStringList asideBefore = setAsideNames(Kept);
+        if (!asideBefore.isEmpty()) {
+            MsgBox(Lead + QLatin1Char('\'') + Kept + QStringLiteral("' は、同時に起動しているほかの Kel がすでに '")
+                       + asideBefore.join(QStringLiteral("', '"))
+                       + QStringLiteral("' の名前で同じフォルダに残しています。削除はされていません。") + Never,
+                   Icon);
+            return true;
+        }
+        MsgBox(Lead + QLatin1Char('\'') + Kept
+                   + QStringLiteral("' が見つからないため、脇に置けませんでした。同時に起動しているほかの Kel が"
+                                    "この変更を開いて保存したか、ほかのプログラムが移動または削除したか、"
+                                    "取り外したドライブやネットワーク上の場所にあります。"),
+               MessageBoxService::Exclamation);
+        return false;
+    }
     if (aside.isEmpty()) {
         MsgBox(Lead + QLatin1Char('\'') + Kept + QStringLiteral("' を脇に置けませんでした。") + why
                    + QStringLiteral("\nそのまま残り、次回の起動時にもう一度お尋ねします。"),

@@ -106,6 +106,34 @@ std::vector<const clsDataAccess*>& liveHandles()
     return handles;
 }
 
+// The word of an open of a file of kept edits that the user declined at a
+// start ("<name>.declined-<date>-<time>.qvdat", set aside beside where it
+// was kept): what the file is, and how to take its edits back (a start
+// offers such a file again as "<name>.unsaved-...", found in the temporary
+// folder); "" for any other file.
+QString declinedKeptFileText(const QString& FileName)
+{
+    const QString name = QFileInfo(FileName).fileName();
+    const qsizetype at = name.indexOf(QStringLiteral(".declined-"));
+    if (at <= 0 || !name.endsWith(QStringLiteral(".qvdat")))
+        return QString();
+    const QString base = name.left(at);
+    const QString back = base + QStringLiteral(".unsaved-") + name.mid(at + 10);
+    const bool dataFile = base == QStringLiteral("KelMaster") || base == QStringLiteral("KelUserData");
+    return QLatin1Char('\'') + FileName
+           + QStringLiteral("' は、保存されていなかった変更を ") + kAppTitle
+           + QStringLiteral(" が残したファイルで、起動時の確認で [いいえ] が選ばれたため、名前を変えて脇に置かれています。"
+                            "[開く] では開けません。\n\n"
+                            "この変更を取り戻すには、")
+           + kAppTitle + QStringLiteral(" を終了してから、このファイルの名前を '") + back
+           + QStringLiteral("' に変えて一時フォルダ '") + QDir::cleanPath(modDataAccess::SystemTempFolder())
+           + QStringLiteral("' に移し、もう一度起動してください。起動時に、この内容で開くかどうかお尋ねします。")
+           + (dataFile ? QStringLiteral("[はい] を選ぶと、") + base
+                             + QStringLiteral(".qvdat がこの内容になり、次に保存するときに書き込まれます。")
+                       : QStringLiteral("[はい] を選ぶと、新しい物件として開きます。元の物件に残すには、"
+                                        "[ファイル] メニューの [名前を付けて保存] で元の物件ファイルに保存してください。"));
+}
+
 } // namespace
 
 clsDataAccess::clsDataAccess() : m_FileAccess(std::make_unique<clsFileAccess>())
@@ -665,6 +693,11 @@ void clsDataAccess::FileCheck(const QString& FileName, bool PlainFile, bool& Rea
     if (!right && !PlainFile && mayNotRead()) {
         m_LastFailure = Failure::NotPermitted;
         ShowMessage(NotReadableText(FileName), MessageBoxService::OKOnly | MessageBoxService::Critical);
+        return;
+    }
+    if (!right && !PlainFile && !declinedKeptFileText(FileName).isEmpty()) {
+        m_LastFailure = Failure::Damaged;
+        ShowMessage(declinedKeptFileText(FileName), MessageBoxService::OKOnly | MessageBoxService::Exclamation);
         return;
     }
     if (!right) {

@@ -20,11 +20,15 @@
 #include "TestMounts.h"
 #include "WholeProgramRole.h"
 
+#include "app/modLeftOverScratch.h"
 #include "data/DocumentTestSupport.h"
 #include "data/TempFileRecords.h"
 #include "platform/FileShareLock.h"
 #include "support/FileSizeLimit.h"
 #include "support/TestChild.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
 
 #include <csignal>
 #include <optional>
@@ -422,6 +426,63 @@ TEST_F(KeptEditsOnAShareTest, TheOfferSaysWhatASaveDoesToADocumentOnAReadOnlySha
         if (HasFailure())
             return;
     }
+}
+
+// The edits a save killed at its question left packed beside the document
+// (its "~~~" scratch file, recorded), when the share is mounted read-only at
+// the next start: the start cannot take them as kept edits there, and says
+// where they are and why, at each start while it stays so; mounted
+// writable again, the next start offers them, and はい opens them.
+TEST_F(KeptEditsOnAShareTest, ASavesEditsOnAShareMountedReadOnlyAreSaidWhereTheyWait)
+{
+    KEL_TEST_MOUNT_UP(shareUp());
+    frmMain& w = start();
+    const QString file = saveAs(QStringLiteral("share/office.qvkel"));
+    TypeAzimuthCorrection(w, QStringLiteral("7"));
+    const QString packed = saveAs(QStringLiteral("share/packed.qvkel"));
+    ASSERT_TRUE(window->close());
+    window.reset();
+    DropOpenDataFiles();
+    const QString scratch = path(QStringLiteral("share/~~~office.qvkel.k1Lm2N"));
+    ASSERT_TRUE(QFile::rename(packed, scratch));
+    clsRegistry::Program().SaveFormSetting(
+        nullptr, QString::fromLatin1(modLeftOverScratch::SaveScratchValueName),
+        QString::fromUtf8(QJsonDocument(QJsonArray{scratch, file}).toJson(QJsonDocument::Compact)), true,
+        clsRegistry::MainKeyName());
+    share.reset();
+    KEL_TEST_MOUNT_UP(shareUp(true));
+    ASSERT_TRUE(FileShareLock::IsReadOnlyFile(scratch));
+
+    const QString word = QLatin1Char('\'') + file + S("' の保存の途中で終了した実行の変更が '") + scratch
+                         + S("' に残っていますが、'") + path(QStringLiteral("share"))
+                         + S("' が読み取り専用でマウントされたファイルシステムにあるため、いまは開けません。"
+                             "このファイルはそのまま残り、書き込めるようになった後の起動時に、この内容で開くかどうかお尋ねします。");
+    for (int run = 1; run <= 2; ++run) {
+        SCOPED_TRACE(run);
+        const qsizetype shown = prompts().size();
+        start();
+        EXPECT_EQ(prompts().mid(shown), QStringList{word});
+        ASSERT_TRUE(window->close());
+        window.reset();
+        DropOpenDataFiles();
+        EXPECT_TRUE(QFileInfo(scratch).isFile());
+    }
+
+    share.reset();
+    KEL_TEST_MOUNT_UP(shareUp());
+    const qsizetype before = prompts().size();
+    messages.Answer({MessageBoxService::Yes});
+    start();
+    ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts().last().startsWith(S("前回の終了時に保存されていなかった'") + file + S("' の変更")))
+        << prompts().last().toStdString();
+    ASSERT_TRUE(document());
+    EXPECT_EQ(document()->DataAccess().FileName(), file);
+    EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
+    messages.Answer({MessageBoxService::No});
+    ASSERT_TRUE(window->close());
+    window.reset();
+    dropKeptDocuments();
 }
 
 // The whole program on a document on a share: edited, the share drops

@@ -449,12 +449,14 @@ private:
 // question was waiting when the session's commit request kept them, the
 // program killed then) is asked about as at any save, and いいえ leaves
 // that program's bytes byte for byte; a file that holds the version they
-// were made on is written with no word. A record of an earlier version of
-// the program holds no version: whether the file changed cannot be told,
-// and its first save asks.
+// were made on is written with no word. A version this program saved in a
+// later run (the offer left for later there) is named as its save, not
+// another program's, by the offer and the question. A record of an earlier
+// version of the program holds no version: whether the file changed cannot
+// be told, and its first save asks.
 TEST_F(KeptEditsTest, TheSaveOfTakenEditsAsksWhenTheFileHoldsAnotherVersionThanTheyWereMadeOn)
 {
-    enum class Other { None, BeforeTheKeep, WhileTheQuestionWaits };
+    enum class Other { None, BeforeTheKeep, WhileTheQuestionWaits, ThisProgramLater };
     const struct
     {
         const char* what;
@@ -464,6 +466,7 @@ TEST_F(KeptEditsTest, TheSaveOfTakenEditsAsksWhenTheFileHoldsAnotherVersionThanT
         {"the file still holds the version", Other::None, true},
         {"another program's version copied over before the keep", Other::BeforeTheKeep, true},
         {"kept while the save's question waited", Other::WhileTheQuestionWaits, true},
+        {"saved by this program in a later run", Other::ThisProgramLater, true},
         {"a record of an earlier version of the program", Other::None, false},
     };
     int n = 0;
@@ -476,7 +479,7 @@ TEST_F(KeptEditsTest, TheSaveOfTakenEditsAsksWhenTheFileHoldsAnotherVersionThanT
         const QString file = saveAs(QStringLiteral("office%1.qvkel").arg(n));
         ASSERT_NE(fileBytes(file), fileBytes(theirs));
         TypeAzimuthCorrection(w, QStringLiteral("7"));
-        if (c.other != Other::None)
+        if (c.other == Other::BeforeTheKeep || c.other == Other::WhileTheQuestionWaits)
             writeBytes(file, fileBytes(theirs));
         if (c.other == Other::WhileTheQuestionWaits) {
             // The session manager's request to save comes while the question
@@ -495,6 +498,20 @@ TEST_F(KeptEditsTest, TheSaveOfTakenEditsAsksWhenTheFileHoldsAnotherVersionThanT
         }
         ASSERT_FALSE(w.isVisible());
         window.reset();
+        if (c.other == Other::ThisProgramLater) {
+            // A run that leaves the offer for later, opens the document and
+            // saves an edit of its own.
+            messages.Answer({MessageBoxService::Cancel});
+            frmMain& later = start(file);
+            ASSERT_TRUE(document());
+            ASSERT_EQ(document()->DataAccess().FileName(), file);
+            TypeAzimuthCorrection(later, QStringLiteral("5"));
+            const QByteArray kept = fileBytes(file);
+            later.CommandDo(QStringLiteral("Save"));
+            ASSERT_NE(fileBytes(file), kept);
+            ASSERT_TRUE(later.close());
+            window.reset();
+        }
         const QByteArray before = fileBytes(file);
         ASSERT_EQ(keptDocuments().size(), 1);
         EXPECT_TRUE(keptDocuments().first().Version.has_value());
@@ -508,7 +525,10 @@ TEST_F(KeptEditsTest, TheSaveOfTakenEditsAsksWhenTheFileHoldsAnotherVersionThanT
         frmMain& next = start();
         ASSERT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
         const QString yes =
-            c.other != Other::None
+            c.other == Other::ThisProgramLater
+                ? S("(はい: この内容で開きます。保存されている内容は、この変更のもとになった内容から、このプログラムの"
+                    "後の実行での保存によって変更されているため、保存するときに上書きするかどうかをお尋ねします。\n")
+            : c.other != Other::None
                 ? S("(はい: この内容で開きます。保存されている内容は、この変更のもとになった内容からほかのプログラムによって"
                     "変更されているため、保存するときに上書きするかどうかをお尋ねします。\n")
             : !c.recorded ? S("(はい: この内容で開きます。この変更のもとになった内容は記録されていないため、"
@@ -517,7 +537,15 @@ TEST_F(KeptEditsTest, TheSaveOfTakenEditsAsksWhenTheFileHoldsAnotherVersionThanT
         EXPECT_TRUE(prompts().last().contains(yes)) << prompts().last().toStdString();
         ASSERT_TRUE(document());
         ASSERT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
-        const QString question = c.other != Other::None ? clsDataAccess::OverOtherVersionText(file)
+        const QString question =
+            c.other == Other::ThisProgramLater
+                ? QLatin1Char('\'') + file
+                      + S("' は、この文書の変更 (前回の終了時に残っていたもの) のもとになった内容から、"
+                          "このプログラムの後の実行での保存によって変更されています。\n\n"
+                          "上書き保存すると、その実行で保存した内容は、この文書の内容で置き換えられます。"
+                          "両方を残すには、[いいえ] を選んでから [ファイル] メニューの [名前を付けて保存] で"
+                          "別の名前を付けて保存してください。\n\n上書き保存しますか?")
+            : c.other != Other::None ? clsDataAccess::OverOtherVersionText(file)
                                  : !c.recorded         ? clsDataAccess::OverUnknownVersionText(file)
                                                        : QString();
         if (!question.isEmpty()) {
@@ -574,9 +602,10 @@ QList<modKeptEdits::Entry> keptMaster()
 
 // Master-data edits kept at an exit that could not save them (the per-user
 // folder away), taken at the next start while the master data holds
-// another version: one another program wrote after the keep, or the one
-// the program's update put there at this start (the old copy, holding the
-// user's saved edits, kept beside it). The offer says which, and that the
+// another version: one another program wrote after the keep, one this
+// program saved in a later run (the offer answered キャンセル there), or the
+// one the program's update put there at this start (the old copy, holding
+// the user's saved edits, kept beside it). The offer says which, and that the
 // save asks; the save's question names the file and what replaced it: いいえ
 // leaves the file byte for byte and keeps the edits, an edit of this run
 // with them, in a file of their own again; はい writes them all, and nothing
@@ -585,13 +614,14 @@ QList<modKeptEdits::Entry> keptMaster()
 // stored, changes saved after the keep too, and the save writes the edits.
 TEST_F(KeptEditsTest, TakenMasterDataEditsOverAnotherVersionAreWrittenAsTheUserAnswers)
 {
-    enum class By { AnotherProgram, TheUpdate, NoVersionRecorded };
+    enum class By { AnotherProgram, ThisProgramLater, TheUpdate, NoVersionRecorded };
     const struct
     {
         const char* what;
         By by;
     } cases[] = {
         {"another program's version", By::AnotherProgram},
+        {"this program's save in a later run", By::ThisProgramLater},
         {"the program's update", By::TheUpdate},
         {"a record of an earlier version of the program", By::NoVersionRecorded},
     };
@@ -641,6 +671,18 @@ TEST_F(KeptEditsTest, TakenMasterDataEditsOverAnotherVersionAreWrittenAsTheUserA
             clsRegistry::Program().RegSetString(HKEY_CURRENT_USER, clsRegistry::SetupKeyName(),
                                                 QString::fromLatin1(modUserDataFiles::MasterFileName),
                                                 modUserDataFiles::ZeroTimeText());
+        } else if (c.by == By::ThisProgramLater) {
+            // A run that leaves the offer for later and saves an edit of
+            // its own.
+            messages.Answer({MessageBoxService::Cancel});
+            frmMain& later = start();
+            ASSERT_EQ(keptMaster().size(), 1);
+            setMasterItem(201, QStringLiteral("41,42"));
+            later.SaveDataFiles();
+            ASSERT_TRUE(later.close());
+            window.reset();
+            DropOpenDataFiles();
+            ASSERT_EQ(masterItemIn(masterFile, 201), QStringLiteral("41,42"));
         } else {
             DaoDatabase db = DaoDatabase::Open(masterFile);
             DaoRecordset rs = db.OpenRecordset(QString::fromUtf8("一般データ"));
@@ -675,6 +717,10 @@ TEST_F(KeptEditsTest, TakenMasterDataEditsOverAnotherVersionAreWrittenAsTheUserA
             c.by == By::AnotherProgram
                 ? S("(はい: 保存されている内容は、この変更のもとになった内容からほかのプログラムによって変更されているため、")
                       + asks + QLatin1Char('\n')
+            : c.by == By::ThisProgramLater
+                ? S("(はい: 保存されている内容は、この変更のもとになった内容から、このプログラムの後の実行での保存によって"
+                    "変更されているため、") + asks
+                      + QLatin1Char('\n')
             : c.by == By::TheUpdate
                 ? S("(はい: 保存されている内容は、この変更を残した後でプログラムの更新で置き換えられているため、") + asks
                       + S("これまでの内容は '") + old + S("' に残っています。\n")
@@ -690,12 +736,14 @@ TEST_F(KeptEditsTest, TakenMasterDataEditsOverAnotherVersionAreWrittenAsTheUserA
         shown = prompts().size();
 
         if (c.by != By::NoVersionRecorded) {
+            // What changed the file after the edits were kept.
             const QString question =
                 QLatin1Char('\'') + masterFile
+                + S("' は、起動時に開いた変更 (前回の終了時に残っていたもの) のもとになった内容から、")
                 + (c.by == By::TheUpdate
-                       ? S("' は、前回の終了時に残っていた変更が加えられた後で、プログラムの更新で置き換えられています。"
-                           "これまでの内容は '") + old + S("' に残っています。")
-                       : S("' は、前回の終了時に残っていた変更が加えられた後で、ほかのプログラムによって変更されています。"))
+                       ? S("プログラムの更新で置き換えられています。これまでの内容は '") + old + S("' に残っています。")
+                   : c.by == By::ThisProgramLater ? S("このプログラムの後の実行での保存によって変更されています。")
+                                                  : S("ほかのプログラムによって変更されています。"))
                 + answers;
             messages.Answer({MessageBoxService::No});
             next.SaveDataFiles();
@@ -849,6 +897,133 @@ TEST_F(KeptEditsTest, AnOfferOfKeptEditsCanBeSetAsideForGood)
     }
 }
 
+// Two instances offered the same kept file at once, and both answered
+// いいえ: the other one set it aside while this one's offer waited, or took
+// it and saved it (the file gone). This one's word says what became of the
+// file, not that it stays and will be asked about again: set aside under
+// the name the other gave it (its offer ends), or not found, with the
+// causes that can remove it.
+TEST_F(KeptEditsTest, TheSecondOfTwoDeclinesOfOneKeptFileSaysWhatBecameOfIt)
+{
+    const struct
+    {
+        bool document;
+        bool setAside; // else gone
+    } cases[] = {{false, true}, {false, false}, {true, true}, {true, false}};
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.document ? "a document, " : "the master data, ")
+                     + (c.setAside ? "set aside by the other" : "gone"));
+        const char* list = c.document ? modKeptEdits::DocumentValueName : modKeptEdits::MasterValueName;
+        QString keptFile;
+        if (c.document) {
+            keptFile = keepAnEditedDocument(QStringLiteral("twice%1.qvkel").arg(++n));
+        } else {
+            frmMain& w = start();
+            const QString folder = w.UserDataFolder();
+            setMasterItem(201, QStringLiteral("13,%1").arg(++n));
+            ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
+            messages.Answer({MessageBoxService::Cancel});
+            ASSERT_TRUE(w.close());
+            window.reset();
+            DropOpenDataFiles();
+            ASSERT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
+            ASSERT_EQ(modKeptEdits::List(clsRegistry::Program(), list).size(), 1);
+            keptFile = modKeptEdits::List(clsRegistry::Program(), list).first().Kept;
+        }
+        ASSERT_TRUE(QFileInfo(keptFile).isFile());
+        QString aside;
+        // The other instance answers while this one's offer shows.
+        const ActingMessageBox other([&] {
+            if (c.setAside) {
+                aside = modKeptEdits::SetAside(keptFile, nullptr, modKeptEdits::DeclinedLabel);
+            } else {
+                QFile::remove(keptFile);
+            }
+            modKeptEdits::Remove(clsRegistry::Program(), list, keptFile);
+        });
+        const qsizetype shown = prompts().size();
+        messages.Answer({MessageBoxService::No});
+        start();
+        ASSERT_GE(prompts().size(), shown + 2) << prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(prompts()[shown].contains(keptFile)) << prompts()[shown].toStdString();
+        const QString word = prompts()[shown + 1];
+        if (c.setAside) {
+            ASSERT_FALSE(aside.isEmpty());
+            EXPECT_EQ(word, QLatin1Char('\'') + keptFile + S("' は、同時に起動しているほかの Kel がすでに '") + aside
+                                + S("' の名前で同じフォルダに残しています。削除はされていません。この変更は今後はお尋ねしません。"));
+        } else {
+            EXPECT_EQ(word, QLatin1Char('\'') + keptFile
+                                + S("' が見つからないため、脇に置けませんでした。同時に起動しているほかの Kel が"
+                                    "この変更を開いて保存したか、ほかのプログラムが移動または削除したか、"
+                                    "取り外したドライブやネットワーク上の場所にあります。"));
+        }
+        EXPECT_FALSE(QFileInfo::exists(keptFile));
+        ASSERT_TRUE(window->close());
+        window.reset();
+        DropOpenDataFiles();
+        // Nothing of it is offered any more.
+        const qsizetype after = prompts().size();
+        start();
+        EXPECT_EQ(prompts().size(), after) << prompts().join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(window->close());
+        window.reset();
+        DropOpenDataFiles();
+        if (HasFailure())
+            return;
+    }
+}
+
+// A document's kept edits set aside by いいえ: ファイル › 開く says what the
+// file is and how to take the edits back, not that it is no file of the
+// program; and the road it names leads back: renamed as it was kept and
+// put into the temporary folder, the next start offers the edits, and はい
+// opens them as a new document.
+TEST_F(KeptEditsTest, ADeclinedFileSaysHowToTakeItsEditsBackAndTheRoadLeadsBack)
+{
+    const QString keptFile = keepAnEditedDocument(QStringLiteral("road.qvkel"));
+    ASSERT_FALSE(keptFile.isEmpty());
+    messages.Answer({MessageBoxService::No});
+    frmMain& w = start();
+    const QFileInfo keptInfo(keptFile);
+    const QStringList declined = keptInfo.dir().entryList({S("road.declined-*.qvdat")}, QDir::Files);
+    ASSERT_EQ(declined.size(), 1);
+    const QString aside = keptInfo.dir().filePath(declined.first());
+    const QString back = QDir(tempFolder()).filePath(QString(declined.first()).replace(S(".declined-"), S(".unsaved-")));
+
+    const qsizetype shown = prompts().size();
+    files.Answer({aside});
+    w.mnuFileOpen_Click();
+    ASSERT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
+    const QString word = prompts().last();
+    EXPECT_FALSE(word.contains(S("のファイルではありません"))) << word.toStdString();
+    EXPECT_TRUE(word.startsWith(QLatin1Char('\'') + aside
+                                + S("' は、保存されていなかった変更を Kelvane が残したファイルで、起動時の確認で [いいえ] が"
+                                    "選ばれたため、名前を変えて脇に置かれています。[開く] では開けません。")))
+        << word.toStdString();
+    EXPECT_TRUE(word.contains(S("この変更を取り戻すには、Kelvane を終了してから、このファイルの名前を '")
+                              + QFileInfo(back).fileName() + S("' に変えて一時フォルダ '") + QDir::cleanPath(tempFolder())
+                              + S("' に移し、もう一度起動してください。起動時に、この内容で開くかどうかお尋ねします。"
+                                  "[はい] を選ぶと、新しい物件として開きます。")))
+        << word.toStdString();
+    ASSERT_TRUE(window->close());
+    window.reset();
+    DropOpenDataFiles();
+
+    // The road back.
+    ASSERT_TRUE(QFile::rename(aside, back));
+    const qsizetype before = prompts().size();
+    messages.Answer({MessageBoxService::Yes});
+    start();
+    ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts().last().contains(S("文書 'road' の変更"))) << prompts().last().toStdString();
+    ASSERT_TRUE(document());
+    EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
+    messages.Answer({MessageBoxService::No});
+    ASSERT_TRUE(window->close());
+    window.reset();
+}
+
 // The master-data dialog's edits kept at the session's end record the
 // version of each data file they were made on: taken at the next start
 // while another program's version is in the master data, the offer says
@@ -908,7 +1083,8 @@ TEST_F(KeptEditsTest, TheDialogsKeptEditsRecordTheVersionTheyWereMadeOn)
     next.SaveDataFiles();
     ASSERT_EQ(prompts().size(), shown + 4) << prompts().join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(prompts()[shown + 2].startsWith(QLatin1Char('\'') + masterFile
-                                                + S("' は、前回の終了時に残っていた変更が加えられた後で、ほかのプログラムによって変更されています。")))
+                                                + S("' は、起動時に開いた変更 (前回の終了時に残っていたもの) のもとになった内容から、"
+                                                    "ほかのプログラムによって変更されています。")))
         << prompts()[shown + 2].toStdString();
     EXPECT_EQ(fileBytes(masterFile), theirs);
     messages.Answer({MessageBoxService::Yes});
