@@ -60,6 +60,10 @@ QStringList keptSources(clsRegistry& registry)
 void RecordWritten(clsRegistry& Registry, const QString& File, const std::optional<FileVersion>& Version)
 {
     const QString file = samePath(File);
+    // Most saves are of files with no kept edits, and nothing recorded:
+    // nothing to change, and no lock to take.
+    if (!keptSources(Registry).contains(file) && readLines(Registry).isEmpty())
+        return;
     std::optional<FileVersion> version = Version;
     RegistryListLock::Change(QStringLiteral("このプログラムが保存したファイルの記録"),
                              [registry = Registry, file, version]() mutable {
