@@ -4,15 +4,14 @@
 #include "ui/FocusScroll.h"
 
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QLayout>
-#include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QScrollArea>
 #include <QWidget>
 
 namespace {
@@ -79,7 +78,8 @@ bool VisibleFocusGuard::Seen(const QWidget* Widget)
         return false;
     // What puts a control out of sight is scrolling and the window's size:
     // the views of the scroll areas around it (a page's scroll area, the MDI
-    // area) and its window. A frame of a page that cuts off part of what it
+    // area, a grid's own view that a cell editor lies on) and its window.
+    // A frame of a page that cuts off part of what it
     // holds is the page's own drawing, the same at every size of the window,
     // and is not asked.
     // A widget with no size yet, or one around it, has not been laid out (a
@@ -93,9 +93,8 @@ bool VisibleFocusGuard::Seen(const QWidget* Widget)
         const QWidget* parent = w->parentWidget();
         if (parent->width() <= 0 || parent->height() <= 0)
             return true;
-        const QWidget* around = parent->parentWidget();
-        const bool view = around && (qobject_cast<const QScrollArea*>(around) || qobject_cast<const QMdiArea*>(around))
-                          && static_cast<const QAbstractScrollArea*>(around)->viewport() == parent;
+        const auto* around = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
+        const bool view = around && around->viewport() == parent;
         if (!view && !parent->isWindow())
             continue;
         part &= parent->rect();
@@ -105,11 +104,14 @@ bool VisibleFocusGuard::Seen(const QWidget* Widget)
     return true;
 }
 
-bool VisibleFocusGuard::BringIntoView(QWidget* Widget)
+bool VisibleFocusGuard::BringIntoView(QWidget* Widget, bool ForKey)
 {
     if (!Widget->isVisible())
         return false;
-    FocusScroll::RevealControl(Widget);
+    // Before a key, a grid scrolls its current cell and the open editor back
+    // into its own view, and a text box shows where the key types.
+    const auto reveal = ForKey ? &FocusScroll::RevealForKey : &FocusScroll::RevealControl;
+    reveal(Widget);
     if (Seen(Widget))
         return true;
     // A page just shown or changed may not have been laid out yet: its
@@ -117,7 +119,7 @@ bool VisibleFocusGuard::BringIntoView(QWidget* Widget)
     for (QWidget* p = Widget; p; p = p->isWindow() ? nullptr : p->parentWidget())
         if (QLayout* layout = p->layout())
             layout->activate();
-    FocusScroll::RevealControl(Widget);
+    reveal(Widget);
     return Seen(Widget);
 }
 
@@ -228,7 +230,17 @@ bool VisibleFocusGuard::eventFilter(QObject* Watched, QEvent* Event)
     // while the window is the active one) is scrolled into view before it
     // takes the focus or a key; a widget the focus is not on (one a key
     // goes on to after the focused control left it) is taken as it is.
-    if (widget == widget->window()->focusWidget() ? BringIntoView(widget) : Seen(widget)) {
+    const bool focused = widget == widget->window()->focusWidget();
+    if (focused ? BringIntoView(widget, type != QEvent::FocusIn) : Seen(widget)) {
+        // What the key typed (a text box's cursor moved on) stays in view.
+        if (focused && (type == QEvent::KeyPress || type == QEvent::InputMethod))
+            QMetaObject::invokeMethod(
+                this,
+                [widget = QPointer<QWidget>(widget)] {
+                    if (widget && widget == widget->window()->focusWidget() && Seen(widget))
+                        FocusScroll::RevealForKey(widget);
+                },
+                Qt::QueuedConnection);
         if (type == QEvent::FocusIn && !qobject_cast<QMenuBar*>(widget)) {
             if (m_lastSeenFocus.size() > 32)
                 m_lastSeenFocus.removeIf([](const auto& e) { return e.value().isNull(); });

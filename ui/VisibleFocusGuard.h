@@ -16,6 +16,10 @@
 //   window's MDI area) so that the control, and a grid's current cell, are
 //   in view; a grid's current cell moved while it has the focus is brought
 //   into view as well;
+// - before each key (and an input method's text) makes a grid scroll its
+//   current cell, and the cell's open editor, back into its own view, where
+//   the wheel may have taken them, and keeps a text box's cursor, where the
+//   key types, in view (also after the key) rather than the box's start;
 // - remembers, for each window, the last widget that had the focus while
 //   the user could see it (a control, or the page itself when the focus
 //   rests on no control); the menu bar, which has the focus only while a
@@ -33,9 +37,10 @@
 //   shown.
 // A widget counts as seen when it and every widget around it are shown
 // (QWidget::isVisible) and the views that scroll it (a page's scroll area,
-// the MDI area) and its window leave some part of it in view: a control
-// scrolled as far as it goes yet partly cut off is seen, one that lies
-// wholly outside such a view, or outside the window, is not. A page's own
+// the MDI area, a grid's own view under a cell editor) and its window leave
+// some part of it in view: a control scrolled as far as it goes yet partly
+// cut off is seen, one that lies wholly outside such a view, or outside the
+// window, is not. A page's own
 // frame that cuts off part of what it holds is not asked, nor is a widget
 // not laid out yet. A window not shown yet is left alone, since Qt gives the
 // focus again when it is activated.
@@ -78,8 +83,10 @@ private:
     explicit VisibleFocusGuard(QObject* parent);
     // Gives the focus from Hidden to where it belongs; true when it moved.
     bool MoveFocusFrom(QWidget* Hidden, Qt::FocusReason Reason = Qt::OtherFocusReason);
-    // Brings Widget into view (see above); whether the user can see it then.
-    bool BringIntoView(QWidget* Widget);
+    // Brings Widget into view (see above), before a key (ForKey) with its
+    // grid's current cell in the grid's own view and a text box's cursor;
+    // whether the user can see it then.
+    bool BringIntoView(QWidget* Widget, bool ForKey);
     // The current cell of the grid that has the focus moved.
     void CurrentCellMoved();
     void OwnerGone(QObject* Owner);

@@ -37,6 +37,7 @@
 #include <QRadioButton>
 #include <QTextEdit>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 
@@ -171,6 +172,29 @@ QString tagOf(const QWidget* w)
     return w->property("Tag").toString();
 }
 
+// Hands each mouse press a window gets to Noted before the application
+// moves the focus for it (an application's filter sees it at the window).
+class PressWatch final : public QObject
+{
+public:
+    PressWatch(QObject* Parent, std::function<void(const QObject*, const QMouseEvent*)> Noted)
+        : QObject(Parent), m_noted(std::move(Noted))
+    {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override
+    {
+        if (Event->type() == QEvent::MouseButtonPress && Watched->isWindowType())
+            m_noted(Watched, static_cast<const QMouseEvent*>(Event));
+        return false;
+    }
+
+private:
+    std::function<void(const QObject*, const QMouseEvent*)> m_noted;
+};
+
 } // namespace
 
 // ====================================================== input-method event
@@ -206,6 +230,8 @@ void clsEditManager::InitClass(QWidget* Owner)
     // Keys and pastes reach only controls the user can see, in this window
     // as in every other.
     VisibleFocusGuard::Install(Owner);
+    m_pressWatch = new PressWatch(
+        this, [this](const QObject* Window, const QMouseEvent* Press) { NoteDisabledGridPress(Window, Press); });
 
     // The hook controls keep their fixed names; a window bound again gets
     // fresh ones in place of those of the earlier binding.
@@ -266,15 +292,15 @@ void clsEditManager::InitClass(QWidget* Owner)
             // current, so that a paste goes where the user clicked.
             // The focus change may have shown columns before the clicked
             // one, or scrolled the grid: the cell made current is the one
-            // the user clicked, the same row and column, wherever it lies
+            // the user clicked, the same row and column (the grid's own cell
+            // at the press, noted before the focus moved), wherever it lies
             // now.
             m_bindingConnections.append(connect(
                 grid, &FlexGrid::BeforeMouseDown, this,
-                [this, grid](int Button, int, double X, double Y, bool& Cancel) {
-                    int row = -1, col = -1;
-                    const bool seen = Button == 1
-                        && DisabledGridCellSeenAt(grid, grid->mapToGlobal(QPointF(X, Y)).toPoint(), row, col);
-                    m_disabledGridsSeen.clear();
+                [this, grid](int Button, int, double, double, bool& Cancel) {
+                    const bool seen = Button == 1 && m_disabledGridPressed.Grid == grid;
+                    const int row = m_disabledGridPressed.Row, col = m_disabledGridPressed.Col;
+                    m_disabledGridPressed = {};
                     QWidget* focus = QApplication::focusWidget();
                     if (focus && focus != grid && focus->isAncestorOf(grid) && (grid->focusPolicy() & Qt::ClickFocus))
                         grid->setFocus(Qt::MouseFocusReason);
@@ -360,7 +386,8 @@ void clsEditManager::TermClass()
     msbcBefore = nullptr;
     msbcAfter = nullptr;
     ForgetDisabledGridClick(false);
-    m_disabledGridsSeen.clear();
+    m_disabledGridPressed = {};
+    delete m_pressWatch;
     m_owner = nullptr;
     SetActiveEditFlexGrid(nullptr);
     for (const auto& wrapper : m_grids)
@@ -694,72 +721,35 @@ bool clsEditManager::eventFilter(QObject* Watched, QEvent* Event)
     return false;
 }
 
-void clsEditManager::RememberDisabledGridCells()
+void clsEditManager::NoteDisabledGridPress(const QObject* Window, const QMouseEvent* Press)
 {
-    // The focus has moved already, and the control that lost it has not yet
-    // ended its edit (that waits for the application's word on the change):
-    // the disabled grids are still as the user saw them.
-    const bool pending = !m_disabledGridsSeen.isEmpty();
-    m_disabledGridsSeen.clear();
-    for (const auto& wrapper : m_grids) {
-        FlexGrid* grid = wrapper->FlexGrid();
-        if (!grid || grid->isEnabled() || !grid->isVisible())
+    m_disabledGridPressed = {};
+    QWidget* top = m_owner ? m_owner->window() : nullptr;
+    if (!top || top->windowHandle() != Window || Press->button() != Qt::LeftButton)
+        return;
+    const QPoint at = Press->position().toPoint();
+    for (QWidget* w = top->childAt(at); w && w != top; w = w->parentWidget()) {
+        auto* grid = qobject_cast<FlexGrid*>(w);
+        if (!grid || !m_gridByWindow.contains(grid))
             continue;
-        int firstRow = grid->FixedRows(), firstCol = grid->FixedCols();
-        while (firstRow < grid->Rows() && grid->RowHidden(firstRow))
-            ++firstRow;
-        while (firstCol < grid->Cols() && grid->ColHidden(firstCol))
-            ++firstCol;
-        if (firstRow >= grid->Rows() || firstCol >= grid->Cols())
-            continue;
-        SeenGridCells cells{grid, {}, {}};
-        const QPoint origin = grid->viewport()->mapToGlobal(QPoint(0, 0));
-        for (int r = firstRow; r < grid->Rows(); ++r) {
-            if (grid->RowHidden(r))
-                continue;
-            const QRect rect = grid->visualRect(grid->model()->index(r, firstCol));
-            if (rect.isValid())
-                cells.Rows.append({r, origin.y() + rect.top(), origin.y() + rect.bottom()});
-        }
-        for (int c = firstCol; c < grid->Cols(); ++c) {
-            if (grid->ColHidden(c))
-                continue;
-            const QRect rect = grid->visualRect(grid->model()->index(firstRow, c));
-            if (rect.isValid())
-                cells.Cols.append({c, origin.x() + rect.left(), origin.x() + rect.right()});
-        }
-        m_disabledGridsSeen.append(cells);
+        if (grid->isEnabled())
+            return;
+        // The grid's own cell at the press (a frozen column's cells lie
+        // left of its view).
+        const QModelIndex cell = grid->indexAt(grid->viewport()->mapFrom(top, at));
+        if (!cell.isValid())
+            return;
+        m_disabledGridPressed = {grid, cell.row(), cell.column()};
+        // The press reaches its grid, if it does, before anything posted
+        // now runs.
+        QTimer::singleShot(0, this, [this] { m_disabledGridPressed = {}; });
+        return;
     }
-    // The press that moved the focus reaches its grid before anything
-    // posted now runs: a focus change by a click that reached no grid
-    // leaves nothing behind.
-    if (!pending && !m_disabledGridsSeen.isEmpty())
-        QTimer::singleShot(0, this, [this] { m_disabledGridsSeen.clear(); });
-}
-
-bool clsEditManager::DisabledGridCellSeenAt(const FlexGrid* Grid, QPoint At, int& Row, int& Col) const
-{
-    auto find = [](const QList<SeenSection>& Sections, int At) {
-        for (const SeenSection& s : Sections)
-            if (At >= s.From && At <= s.To)
-                return s.Index;
-        return -1;
-    };
-    for (const SeenGridCells& cells : m_disabledGridsSeen) {
-        if (cells.Grid != Grid)
-            continue;
-        Row = find(cells.Rows, At.y());
-        Col = find(cells.Cols, At.x());
-        return Row >= 0 && Col >= 0;
-    }
-    return false;
 }
 
 void clsEditManager::OnFocusIn(QWidget* Window, QEvent* Event)
 {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(Event)->reason();
-    if (reason == Qt::MouseFocusReason)
-        RememberDisabledGridCells();
     // A pop-up menu over the control hands the focus back unchanged.
     if (reason == Qt::PopupFocusReason)
         return;
@@ -808,8 +798,6 @@ void clsEditManager::OnFocusOut(QWidget* Window, QEvent* Event)
 {
     if (static_cast<QFocusEvent*>(Event)->reason() == Qt::PopupFocusReason)
         return;
-    if (static_cast<QFocusEvent*>(Event)->reason() == Qt::MouseFocusReason)
-        RememberDisabledGridCells();
     QLineEdit* box = TextBoxOf(m_watched.value(Window));
     if (!box)
         return;

@@ -46,6 +46,7 @@
 class FlexGrid;
 class QInputMethodEvent;
 class QLineEdit;
+class QMouseEvent;
 class QWidget;
 class SubClassControl;
 class clsEditFlexGrid;
@@ -401,26 +402,21 @@ private:
     // True, and the status bar says why the grid took nothing, when a paste
     // now is the one meant for the disabled grid last clicked.
     bool PasteMeantForDisabledGrid();
-    // The cells of the window's disabled grids where the user saw them
-    // when a click moved the focus: the focus change may open a grid (a
-    // name typed on a list's new row) and show or hide its columns or
-    // scroll it before the press reaches it, and the press is meant for
-    // the cell that was under the pointer. Kept until the press is done.
-    struct SeenSection {
-        int Index;
-        int From; // global pixels, both ends in the section
-        int To;
-    };
-    struct SeenGridCells {
+    // The cell of a disabled grid that a press in the window lands on, as
+    // the grid's own indexAt gives it at the press, before the focus moves:
+    // the focus change may open the grid (a name typed on a list's new row)
+    // and show or hide its columns or scroll it before the press reaches
+    // it, and the press is meant for the cell that was under the pointer.
+    // Kept until the press is done. m_pressWatch sees each press as the
+    // window gets it, before Qt moves the focus for it.
+    struct PressedCell {
         QPointer<FlexGrid> Grid;
-        QList<SeenSection> Rows;
-        QList<SeenSection> Cols;
+        int Row = -1;
+        int Col = -1;
     };
-    QList<SeenGridCells> m_disabledGridsSeen;
-    void RememberDisabledGridCells();
-    // The cell of Grid that was at the global point At when the focus
-    // moved; false when none was (or nothing was remembered).
-    bool DisabledGridCellSeenAt(const FlexGrid* Grid, QPoint At, int& Row, int& Col) const;
+    PressedCell m_disabledGridPressed;
+    QPointer<QObject> m_pressWatch;
+    void NoteDisabledGridPress(const QObject* Window, const QMouseEvent* Press);
     QSet<const QLineEdit*> m_anyTextBoxes;
     // Name boxes and their captions (NameBoxAdd).
     QHash<const QLineEdit*, QString> m_nameBoxes;

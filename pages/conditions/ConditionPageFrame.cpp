@@ -305,9 +305,11 @@ void ConditionPageFrame::ConnectFrameEvents()
             [this](int key) { FlexGridAdvance(fgRoomNames, key); });
     for (FlexGrid* g : m_namesFollowers)
         connect(Wrapper(g), &clsEditFlexGrid::Advance, this, [this, g](int key) { FlexGridAdvance(g, key); });
+    // The page's area scrolls to a grid that gets the focus and to its
+    // current cell as it moves by the one rule for every control
+    // (FocusScroll, applied by the focus guard the edit manager installs).
     for (FlexGrid* g : ConditionGrids) {
         clsEditFlexGrid* w = Wrapper(g);
-        connect(g, &FlexGrid::GotFocus, this, [this, g] { ScrollGridIntoView(g); });
         connect(g, &FlexGrid::LostFocus, this, [g] { g->viewport()->update(); });
         connect(g, &FlexGrid::ValidateEdit, this, [this, g](int, int c, bool&) { LightFactorValidate(g, c); });
         // A click on the grid's caption (its fixed column) focuses the grid
@@ -320,7 +322,6 @@ void ConditionPageFrame::ConnectFrameEvents()
             cancel = true;
         });
         connect(w, &clsEditFlexGrid::Advance, this, [this, g](int key) { FlexGridAdvance(g, key); });
-        connect(w, &clsEditFlexGrid::RowColChange, this, [this, g] { ScrollToCurrentCell(g); });
     }
 
     // The pop-up menu of every grid of the page.
@@ -744,26 +745,6 @@ void ConditionPageFrame::FlexGridAdvance(FlexGrid* fg, int KeyCode)
     } else if (k < last) {
         aligned(ConditionGrids[size_t(k + 1)]);
     }
-}
-
-// =================================================================== scrolling
-
-void ConditionPageFrame::ScrollGridIntoView(FlexGrid* Grid)
-{
-    vptRoomCondition->ensureWidgetVisible(Grid, 0, 4);
-    ScrollToCurrentCell(Grid);
-}
-
-void ConditionPageFrame::ScrollToCurrentCell(FlexGrid* Grid)
-{
-    if (Grid->Col() <= Grid->FixedCols()) {
-        vptRoomCondition->horizontalScrollBar()->setValue(0);
-    } else {
-        const int x = Grid->x() + Grid->columnViewportPosition(Grid->Col()) + Grid->verticalHeader()->width();
-        const int w = Grid->columnWidth(Grid->Col());
-        vptRoomCondition->ensureVisible(x + w / 2, Grid->y() + Grid->height() / 2, w / 2 + 4, 0);
-    }
-    Grid->viewport()->update();
 }
 
 // ================================================================ DataUpdate

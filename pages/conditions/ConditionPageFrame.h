@@ -215,8 +215,6 @@ protected:
     void StatusNotice(const EntryRuling& Ruling);
     void SetColors();
     void FlexGridAdvance(FlexGrid* fg, int KeyCode);
-    void ScrollGridIntoView(FlexGrid* Grid);
-    void ScrollToCurrentCell(FlexGrid* Grid);
     // The first data cell of a grid selected and the focus given to it.
     static void FocusFirstCell(FlexGrid* Grid);
     bool eventFilter(QObject* Watched, QEvent* Event) override;

@@ -8,11 +8,13 @@
 
 #include "platform/widgets/FlexGrid.h"
 #include "ui/FocusScroll.h"
+#include "support/TestChild.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFrame>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -373,13 +375,221 @@ TEST(VisibleFocusGuardScrollTest, ABoxCutOffWhollyTakesNoKey)
     }
 }
 
+// Tab and Shift+Tab onto a box the window cuts off wholly go on past it the
+// way they went, and the box they come to takes the focus as by Tab: its
+// text selected, so that a key types over it.
+TEST(VisibleFocusGuardScrollTest, TabAndShiftTabGoOnPastABoxCutOffTheWayTheyWent)
+{
+    const struct {
+        const char* why;
+        Qt::KeyboardModifiers modifiers;
+        int from;
+        int to;
+    } cases[] = {
+        {"Tab", Qt::NoModifier, 0, 2},
+        {"Shift+Tab", Qt::ShiftModifier, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QWidget window;
+        VisibleFocusGuard::Install(&window);
+        window.resize(300, 200);
+        QLineEdit* boxes[3];
+        const QPoint places[] = {{10, 10}, {310, 50}, {10, 90}}; // the second past the window's right edge
+        for (int i = 0; i < 3; ++i) {
+            boxes[i] = new QLineEdit(QStringLiteral("12"), &window);
+            boxes[i]->setGeometry(QRect(places[i], QSize(100, 24)));
+        }
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        boxes[c.from]->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), boxes[c.from]);
+        press(&window, Qt::Key_Tab, c.modifiers);
+        EXPECT_EQ(QApplication::focusWidget(), boxes[c.to]);
+        press(&window, Qt::Key_4);
+        EXPECT_EQ(boxes[c.to]->text(), QStringLiteral("4")) << "the box took the focus as by Tab";
+        EXPECT_EQ(boxes[1]->text(), QStringLiteral("12"));
+    }
+}
+
+// The box with the focus, then cut off wholly (the page laid out again
+// smaller): no key, no input method's text reaches it and it claims no key
+// by its shortcut check (so that the Edit menu's shortcut acts on what is
+// shown); the focus goes to the box the user sees.
+TEST(VisibleFocusGuardScrollTest, ABoxCutOffWithTheFocusTakesNoKeyNorTextNorShortcut)
+{
+    const struct {
+        const char* why;
+        std::function<bool(QWidget* Window)> send; // whether the box claimed it
+    } cases[] = {
+        {"a key",
+         [](QWidget* Window) {
+             QTest::keyClick(Window->windowHandle(), Qt::Key_4);
+             return false;
+         }},
+        {"an input method's text",
+         [](QWidget*) {
+             QInputMethodEvent commit;
+             commit.setCommitString(QStringLiteral("東京"));
+             QApplication::sendEvent(QGuiApplication::focusObject(), &commit);
+             return false;
+         }},
+        {"a key's shortcut check",
+         [](QWidget*) {
+             QKeyEvent check(QEvent::ShortcutOverride, Qt::Key_Delete, Qt::NoModifier);
+             check.ignore();
+             QApplication::sendEvent(QGuiApplication::focusObject(), &check);
+             return check.isAccepted();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QWidget window;
+        VisibleFocusGuard::Install(&window);
+        window.resize(300, 200);
+        auto* shown = new QLineEdit(&window);
+        shown->setGeometry(10, 10, 100, 24);
+        auto* cut = new QLineEdit(QStringLiteral("12"), &window);
+        cut->setGeometry(10, 50, 100, 24);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        cut->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), cut);
+        cut->move(310, 50);
+        ASSERT_TRUE(cut->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), cut);
+        EXPECT_FALSE(c.send(&window));
+        QApplication::processEvents();
+        EXPECT_EQ(cut->text(), QStringLiteral("12"));
+        EXPECT_EQ(QApplication::focusWidget(), shown);
+    }
+}
+
+// A page's own frame is no view: the guard judges a control by the views
+// that scroll it and its window, and leaves what a frame shows of what it
+// holds to the page, which lays its frames out to show it (or makes them
+// scroll). A box past its frame's edge inside the window is not taken for
+// one scrolled out of view.
+TEST(VisibleFocusGuardScrollTest, APagesOwnFrameIsNoView)
+{
+    QWidget window;
+    VisibleFocusGuard::Install(&window);
+    window.resize(300, 200);
+    auto* frame = new QFrame(&window);
+    frame->setGeometry(0, 0, 120, 200);
+    auto* box = new QLineEdit(frame);
+    box->setGeometry(150, 10, 100, 24);
+    auto* area = new QScrollArea(&window);
+    area->setGeometry(150, 100, 150, 100);
+    auto* page = new QWidget;
+    page->resize(140, 300);
+    auto* scrolled = new QLineEdit(page);
+    scrolled->setGeometry(10, 200, 100, 24);
+    area->setWidget(page);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_TRUE(VisibleFocusGuard::Seen(box));
+    EXPECT_FALSE(VisibleFocusGuard::Seen(scrolled)) << "a scroll area's view is one";
+}
+
+// A control, or the pane or view around it, that has no size yet has not
+// been laid out (a pane just shown, given its room by a posted request):
+// where it will lie is not known, and it keeps the focus the program gives
+// it.
+TEST(VisibleFocusGuardScrollTest, AControlOrPaneNotLaidOutYetKeepsTheFocus)
+{
+    const struct {
+        const char* why;
+        std::function<void(QWidget* Pane, QScrollArea* Area, QLineEdit* Box)> unsized;
+    } cases[] = {
+        {"the box", [](QWidget*, QScrollArea*, QLineEdit* Box) { Box->resize(0, 0); }},
+        {"the pane", [](QWidget* Pane, QScrollArea*, QLineEdit*) { Pane->resize(0, 0); }},
+        {"the scroll area around the pane", [](QWidget*, QScrollArea* Area, QLineEdit*) { Area->resize(0, 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QWidget window;
+        VisibleFocusGuard::Install(&window);
+        window.resize(300, 200);
+        auto* first = new QLineEdit(&window);
+        first->setGeometry(10, 10, 100, 24);
+        auto* area = new QScrollArea(&window);
+        area->setGeometry(0, 50, 300, 150);
+        area->setWidgetResizable(false);
+        auto* pane = new QWidget;
+        pane->resize(280, 140);
+        auto* box = new QLineEdit(pane);
+        box->setGeometry(10, 10, 100, 24);
+        area->setWidget(pane);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        first->setFocus();
+        QApplication::processEvents();
+        c.unsized(pane, area, box);
+        EXPECT_TRUE(VisibleFocusGuard::Seen(box));
+        box->setFocus();
+        EXPECT_EQ(QApplication::focusWidget(), box);
+    }
+}
+
+// The focus goes to a box before the layout has run: the part above it just
+// shrank, and the box is still where it was, below the window's edge. The
+// layout puts it in the window: the box keeps the focus, brought where the
+// layout puts it, and takes the key.
+TEST(VisibleFocusGuardScrollTest, AControlTheLayoutBringsIntoTheWindowKeepsTheFocus)
+{
+    QWidget window;
+    VisibleFocusGuard::Install(&window);
+    window.resize(300, 200);
+    auto* first = new QLineEdit(&window);
+    first->setGeometry(10, 10, 100, 24);
+    auto* panel = new QWidget(&window);
+    panel->setGeometry(0, 40, 300, 160);
+    auto* layout = new QVBoxLayout(panel);
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    auto* above = new QWidget(panel);
+    above->setFixedHeight(600);
+    auto* box = new QLineEdit(panel);
+    layout->addWidget(above);
+    layout->addWidget(box);
+    layout->addStretch();
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    first->setFocus();
+    QApplication::processEvents();
+    ASSERT_FALSE(VisibleFocusGuard::Seen(box)) << "the box lies below the window's edge";
+    above->setFixedHeight(20);
+    ASSERT_FALSE(VisibleFocusGuard::Seen(box)) << "the layout has not run yet";
+    box->setFocus();
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_TRUE(VisibleFocusGuard::Seen(box));
+    press(&window, Qt::Key_4);
+    EXPECT_EQ(box->text(), QStringLiteral("4"));
+}
+
 // The guard lives as long as the objects it was installed for: with the
 // last of them gone, it is gone as well, and a hidden box takes keys as Qt
-// gives them.
+// gives them. Run in a process of its own, where no window of another test
+// holds the guard.
 TEST(VisibleFocusGuardLifeTest, TheGuardEndsWithTheLastOfItsOwners)
 {
-    if (VisibleFocusGuard::Installed())
-        GTEST_SKIP() << "a window of a test before this one is still open, with the guard installed for it";
+    auto child = TestChild::Role(QStringLiteral("VisibleFocusGuardLifeTest.DISABLED_InAProcessOfItsOwn"));
+    child->launch();
+    const bool ok = child->endsWell();
+    const QString output = child->Output();
+    EXPECT_TRUE(ok) << child->Why().toStdString() << "\n" << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+}
+
+TEST(VisibleFocusGuardLifeTest, DISABLED_InAProcessOfItsOwn)
+{
+    ASSERT_FALSE(VisibleFocusGuard::Installed());
     auto first = std::make_unique<QObject>();
     auto second = std::make_unique<QObject>();
     VisibleFocusGuard::Install(first.get());

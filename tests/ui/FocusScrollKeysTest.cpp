@@ -1,0 +1,207 @@
+// Before a key lands, the user sees where it lands. A cell editor that the
+// wheel scrolled out of its grid's own view (a little, or past the window's
+// edge) is scrolled back into view by its grid before the key, which then
+// types into it: no key goes to an editor out of sight, and none is
+// dropped. A text box wider than the page's view keeps its text cursor in
+// view while the user types, and leaves alone a scroll of the user's own
+// that keeps the cursor in view.
+
+#include "ui/VisibleFocusGuard.h"
+
+#include "platform/widgets/FlexGrid.h"
+#include "support/WindowClick.h"
+#include "ui/FocusScroll.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A key as the window system gives it to the active window.
+void press(QWidget* Window, Qt::Key Key)
+{
+    QTest::keyClick(Window->windowHandle(), Key);
+    QApplication::processEvents();
+}
+
+// Wheel notches down as the window system gives them to the window, over
+// the point At of Over.
+void wheel(QWidget* Over, QPoint At, int Notches)
+{
+    QWidget* top = Over->window();
+    const QPoint inWindow = Over->mapTo(top, At);
+    for (int i = 0; i < Notches; ++i) {
+        QWheelEvent e(QPointF(inWindow), QPointF(top->mapToGlobal(inWindow)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+        QSpontaneKeyEvent::setSpontaneous(&e);
+        QApplication::sendEvent(top->windowHandle(), &e);
+        QApplication::processEvents();
+    }
+}
+
+bool WhollyInView(const QWidget* Widget)
+{
+    return FocusScroll::VisiblePart(Widget).contains(Widget->rect());
+}
+
+// A grid of 60 rows of "10.00" filling a window 400 x 260: the program's
+// own grid, or any other item view.
+struct GridUnderTest {
+    const char* why;
+    std::function<QAbstractItemView*(QWidget* Window)> make;
+    std::function<QModelIndex(QAbstractItemView*)> cell; // row 2's first data cell
+    std::function<QString(QAbstractItemView*)> stored;   // what that cell holds
+};
+
+TEST(FocusScrollKeysTest, ACellEditorScrolledOutOfItsGridIsScrolledBackBeforeTheKey)
+{
+    const GridUnderTest grids[] = {
+        {"the program's grid",
+         [](QWidget* Window) -> QAbstractItemView* {
+             auto* grid = new FlexGrid(Window);
+             grid->setRows(61);
+             grid->setCols(4);
+             grid->setEditable(2);
+             for (int r = 1; r < grid->Rows(); ++r)
+                 for (int c = 1; c < grid->Cols(); ++c)
+                     grid->setTextMatrix(r, c, QStringLiteral("10.00"));
+             return grid;
+         },
+         [](QAbstractItemView* v) { return v->model()->index(2, 1); },
+         [](QAbstractItemView* v) { return static_cast<FlexGrid*>(v)->TextMatrix(2, 1); }},
+        {"a table widget",
+         [](QWidget* Window) -> QAbstractItemView* {
+             auto* table = new QTableWidget(60, 3, Window);
+             for (int r = 0; r < table->rowCount(); ++r)
+                 for (int c = 0; c < table->columnCount(); ++c)
+                     table->setItem(r, c, new QTableWidgetItem(QStringLiteral("10.00")));
+             return table;
+         },
+         [](QAbstractItemView* v) { return v->model()->index(1, 0); },
+         [](QAbstractItemView* v) { return static_cast<QTableWidget*>(v)->item(1, 0)->text(); }},
+    };
+    for (const auto& g : grids) {
+        // Two notches take the editor out of the grid's view, ten past the
+        // window's top edge.
+        for (const int notches : {2, 10}) {
+            SCOPED_TRACE(std::string(g.why) + ", " + std::to_string(notches) + " notches");
+            QWidget window;
+            VisibleFocusGuard::Install(&window);
+            window.resize(400, 260);
+            QAbstractItemView* view = g.make(&window);
+            view->setGeometry(0, 0, 400, 260);
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            const QModelIndex cell = g.cell(view);
+            WindowClick::Click(view->viewport(), view->visualRect(cell).center());
+            ASSERT_EQ(QApplication::focusWidget(), view);
+            press(&window, Qt::Key_F2);
+            QWidget* editor = QApplication::focusWidget();
+            ASSERT_TRUE(editor && editor != view && view->isAncestorOf(editor)) << "F2 opens the cell's editor";
+            ASSERT_TRUE(WhollyInView(editor));
+
+            wheel(view->viewport(), view->viewport()->rect().center(), notches);
+            ASSERT_GT(view->verticalScrollBar()->value(), 0);
+            ASSERT_TRUE(FocusScroll::VisiblePart(editor).isEmpty()) << "the wheel took the editor out of view";
+            ASSERT_FALSE(VisibleFocusGuard::Seen(editor));
+            ASSERT_EQ(QApplication::focusWidget(), editor);
+
+            press(&window, Qt::Key_Backspace);
+            ASSERT_EQ(QApplication::focusWidget(), editor) << "the key was taken from the editor";
+            EXPECT_TRUE(WhollyInView(editor)) << "the editor is back in view once the key has landed";
+            for (int i = 0; i < 4; ++i)
+                press(&window, Qt::Key_Backspace);
+            press(&window, Qt::Key_4);
+            press(&window, Qt::Key_7);
+            ASSERT_EQ(QApplication::focusWidget(), editor);
+            EXPECT_TRUE(WhollyInView(editor));
+            press(&window, Qt::Key_Return);
+            EXPECT_EQ(g.stored(view).toStdString(), "47");
+        }
+    }
+}
+
+// A line edit 800 wide on a page in a scroll area 300 wide.
+class WideBox : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        VisibleFocusGuard::Install(&window);
+        window.resize(300, 120);
+        area = new QScrollArea(&window);
+        area->setGeometry(0, 0, 300, 120);
+        auto* page = new QWidget;
+        page->resize(900, 80);
+        box = new QLineEdit(page);
+        box->setGeometry(10, 10, 800, 24);
+        area->setWidget(page);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        WindowClick::Click(box, QPoint(4, box->height() / 2));
+        ASSERT_EQ(QApplication::focusWidget(), box);
+    }
+    // Where the next key types, in the box's coordinates (the rectangle Qt
+    // gives reaches a few pixels either side of the cursor's line).
+    QRect cursor() const { return box->inputMethodQuery(Qt::ImCursorRectangle).toRect() & box->rect(); }
+    bool cursorInView() const { return FocusScroll::VisiblePart(box).contains(cursor()); }
+    int scrolled() const { return area->horizontalScrollBar()->value(); }
+
+    QWidget window;
+    QScrollArea* area = nullptr;
+    QLineEdit* box = nullptr;
+};
+
+// Each of 120 characters typed lands where the user sees it: the view
+// follows the cursor along the box, not back to the box's start.
+TEST_F(WideBox, TheCursorStaysInViewAsTheUserTypes)
+{
+    const QString digits = QStringLiteral("0123456789");
+    for (int i = 0; i < 120; ++i) {
+        QTest::keyClick(window.windowHandle(), digits.at(i % 10).toLatin1());
+        QApplication::processEvents();
+        ASSERT_TRUE(cursorInView()) << "after " << i + 1 << " characters, the view at " << scrolled();
+    }
+    EXPECT_EQ(box->text(), digits.repeated(12));
+    EXPECT_GT(scrolled(), 0);
+    press(&window, Qt::Key_Home);
+    EXPECT_TRUE(cursorInView());
+    EXPECT_TRUE(FocusScroll::VisiblePart(box).contains(QPoint(0, 0))) << "the box's start is in view again";
+}
+
+// The user scrolls the page by the wheel over its scroll bar, the cursor
+// still in view: a key
+// that moves the cursor, or types, leaves the view where the user put it.
+TEST_F(WideBox, AScrollOfTheUsersOwnThatShowsTheCursorStays)
+{
+    QTest::keyClicks(box, QStringLiteral("0123456789").repeated(12));
+    press(&window, Qt::Key_Home);
+    for (int i = 0; i < 20; ++i)
+        press(&window, Qt::Key_Right);
+    const int before = scrolled();
+    QScrollBar* bar = area->horizontalScrollBar();
+    wheel(bar, bar->rect().center(), 1);
+    const int own = scrolled();
+    ASSERT_GT(own, before) << "the wheel scrolls the page sideways";
+    ASSERT_TRUE(cursorInView());
+    press(&window, Qt::Key_Right);
+    EXPECT_EQ(scrolled(), own);
+    press(&window, Qt::Key_5);
+    EXPECT_EQ(scrolled(), own);
+    EXPECT_TRUE(cursorInView());
+}
+
+} // namespace
