@@ -527,6 +527,10 @@ private:
     // window's rule says then (TakePasteRuling) is kept here for the paste.
     bool m_pasteWriting = false;
     EntryRuling m_pasteWindowRuling;
+    // The number Given, written into a number cell, as the cell now holds
+    // it when that is Given rounded to the cell's decimal places; none for
+    // a value held as given (or changed otherwise).
+    EntryRuling RoundedByCell(int Row, int Col, const QString& Given) const;
     // BeforePasteText is being raised: a Paste from its handler writes.
     bool m_pasteTextOffered = false;
     // A refused edit: the cell's text when the edit started, put back after
