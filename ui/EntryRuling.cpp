@@ -4,6 +4,17 @@
 
 #include <QStringList>
 
+namespace {
+
+// What a field of Places decimal places takes: 「同一室数は整数」,
+// 「階高は小数 2 桁まで」.
+QString places(const QString& Name, int Places)
+{
+    return Places <= 0 ? QStringLiteral("%1は整数").arg(Name) : QStringLiteral("%1は小数 %2 桁まで").arg(Name).arg(Places);
+}
+
+} // namespace
+
 EntryRuling EntryRuling::NotANumber(const QString& Value)
 {
     EntryRuling r;
@@ -110,6 +121,17 @@ EntryRuling EntryRuling::Bounded(const QString& Name, const QString& Range, cons
     return r;
 }
 
+EntryRuling EntryRuling::Rounded(const QString& Name, int Places, const QString& Value, const QString& Shown)
+{
+    EntryRuling r;
+    r.m_kind = Kind::Rounded;
+    r.m_name = Name;
+    r.m_places = Places;
+    r.m_value = Value.trimmed();
+    r.m_shown = Shown;
+    return r;
+}
+
 EntryRuling EntryRuling::Formula(const QString& Name, const QString& Value, FormulaFault Fault, const QString& Result,
                                  const QString& Range)
 {
@@ -163,6 +185,7 @@ QString EntryRuling::Message() const
     case Kind::NothingLeft: return modTextEntry::NothingLeftMessage();
     case Kind::Unheld: return modTextEntry::UnheldMessage(m_characters);
     case Kind::Bounded: return QStringLiteral("%1は %2 の範囲です。%3 にしました。").arg(m_name, m_range, m_shown);
+    case Kind::Rounded: return places(m_name, m_places) + QStringLiteral("です。%1は %2 にしました。").arg(value, m_shown);
     case Kind::Overwritten:
         return m_shown.isEmpty() ? QStringLiteral("%1を入れたため、%2は空にしました。").arg(m_name, value)
                                  : QStringLiteral("%1を入れたため、%2は %3 にしました。").arg(m_name, value, m_shown);
@@ -204,6 +227,7 @@ QString EntryRuling::Reason() const
         return QStringLiteral("%1は保存できない文字のため").arg(named.join(QStringLiteral("、")));
     }
     case Kind::Bounded: return QStringLiteral("%1は %2 の範囲のため").arg(m_name, m_range);
+    case Kind::Rounded: return places(m_name, m_places) + QStringLiteral("のため");
     case Kind::Overwritten: return QStringLiteral("%1を入れたため").arg(m_name);
     case Kind::Formula:
         switch (m_fault) {
@@ -238,6 +262,7 @@ QString EntryRuling::Joined() const
         return reason + QStringLiteral("で");
     }
     case Kind::Bounded: return QStringLiteral("%1は %2 の範囲で").arg(m_name, m_range);
+    case Kind::Rounded: return places(m_name, m_places) + QStringLiteral("で");
     case Kind::Overwritten: return QStringLiteral("%1を入れ").arg(m_name);
     case Kind::Formula:
         switch (m_fault) {
@@ -253,7 +278,7 @@ QString EntryRuling::Joined() const
 QString EntryRuling::Outcome() const
 {
     const QString value = QStringLiteral("「%1」").arg(m_value);
-    if (m_kind == Kind::Bounded)
+    if (m_kind == Kind::Bounded || m_kind == Kind::Rounded)
         return value + QStringLiteral("は %1 にしました").arg(m_shown);
     if (m_kind == Kind::Formula)
         return value + QStringLiteral("は%1に入れ、%2を空にしました").arg(m_name, m_shown);

@@ -30,6 +30,7 @@ public:
         Bounded,       // a value outside the field's range, taken as its bound
         Formula,       // a formula taken whose result could not be computed
         Overwritten,   // a value taken, then changed by a later value of the same entry
+        Rounded,       // a number taken rounded to the field's decimal places
     };
     // Why a formula's result could not be computed.
     enum class FormulaFault { Syntax, OutOfRange, Overflow, DivisionByZero };
@@ -60,6 +61,10 @@ public:
     static EntryRuling Formula(const QString& Name, const QString& Value, FormulaFault Fault, const QString& Result,
                                const QString& Range = QString());
 
+    // Places: the field's decimal places (0: whole numbers); Shown: the
+    // number the field now holds, as it shows it.
+    static EntryRuling Rounded(const QString& Name, int Places, const QString& Value, const QString& Shown);
+
     // By: the later value that changed it, with its field (「面積「30」」);
     // Shown: what the field shows now (empty: emptied).
     static EntryRuling Overwritten(const QString& Value, const QString& By, const QString& Shown);
@@ -71,7 +76,8 @@ public:
     // The value was taken, but not as given.
     bool Changed() const
     {
-        return m_kind == Kind::Bounded || m_kind == Kind::Formula || m_kind == Kind::Overwritten;
+        return m_kind == Kind::Bounded || m_kind == Kind::Formula || m_kind == Kind::Overwritten
+            || m_kind == Kind::Rounded;
     }
     // The value as given, trimmed (empty for an empty value).
     QString Value() const { return m_value; }

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMimeData>
 #include <QPointer>
@@ -31,7 +32,7 @@
 
 namespace {
 
-constexpr int KeyEnter = 13, KeySpace = 32, KeyEnd = 35, KeyHome = 36, KeyLeft = 37, KeyUp = 38, KeyRight = 39,
+constexpr int KeyTab = 9, KeyEnter = 13, KeySpace = 32, KeyEnd = 35, KeyHome = 36, KeyLeft = 37, KeyUp = 38, KeyRight = 39,
               KeyDown = 40, KeyInsert = 45;
 // The grid's shift states of a key.
 constexpr int ShiftShift = 1, ShiftCtrl = 2;
@@ -161,7 +162,50 @@ void clsEditFlexGrid::TermClass()
     for (const QMetaObject::Connection& c : m_connections)
         disconnect(c);
     m_connections.clear();
+    if (mfgSheet)
+        mfgSheet->removeEventFilter(this);
     mfgSheet = nullptr;
+}
+
+void clsEditFlexGrid::setTabWithinRow(bool On)
+{
+    m_tabWithinRow = On;
+    if (!mfgSheet)
+        return;
+    mfgSheet->removeEventFilter(this);
+    if (On)
+        mfgSheet->installEventFilter(this);
+}
+
+bool clsEditFlexGrid::TabWithinRow(bool Back)
+{
+    ::FlexGrid* g = mfgSheet;
+    if (!m_tabWithinRow || !g || !g->Editable() || g->EditWindow() != nullptr)
+        return false;
+    const int row = g->Row();
+    if (row < g->FixedRows() || row >= g->Rows())
+        return false;
+    for (int c = g->Col() + (Back ? -1 : 1); c >= g->FixedCols() && c < g->Cols(); c += Back ? -1 : 1) {
+        if (g->ColHidden(c) || g->ColWidth(c) <= 0 || !CellWritable(row, c))
+            continue;
+        g->Select(row, c);
+        g->ShowCell(row, c);
+        return true;
+    }
+    return false;
+}
+
+bool clsEditFlexGrid::eventFilter(QObject* Watched, QEvent* Event)
+{
+    // Tab on the grid itself (no edit open): the next cell of the row, else
+    // on to the next control.
+    if (Watched == mfgSheet && Event->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(Event);
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab)
+            && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+            return TabWithinRow(k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier));
+    }
+    return QObject::eventFilter(Watched, Event);
 }
 
 void clsEditFlexGrid::setHeaderClickSelect(int mask)
@@ -587,6 +631,17 @@ void clsEditFlexGrid::mfgSheet_KeyDownEdit(int Row, int Col, int& KeyCode, int S
     if (((KeyCode == 'V' && Shift == ShiftCtrl) || (KeyCode == KeyInsert && Shift == ShiftShift))
         && ClipboardText().isEmpty()) {
         KeyCode = 0;
+        return;
+    }
+    // Tab in an open edit: the edit ends as Tab ends it, and the key goes
+    // on to the grid, which takes it to the row's next cell.
+    if (KeyCode == KeyTab && m_tabWithinRow) {
+        KeyCode = 0;
+        if (g->CommitEdit() && mfgSheet) {
+            QKeyEvent tab(QEvent::KeyPress, (Shift & ShiftShift) ? Qt::Key_Backtab : Qt::Key_Tab,
+                          (Shift & ShiftShift) ? Qt::ShiftModifier : Qt::NoModifier);
+            QCoreApplication::sendEvent(mfgSheet, &tab);
+        }
         return;
     }
     switch (KeyCode) {

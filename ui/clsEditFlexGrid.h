@@ -397,6 +397,12 @@ public:
     int ColHeaderTopRow(int Col) const;
     bool KeepSelectionVisible() const { return m_keepSelectionVisible; }
     void setKeepSelectionVisible(bool keep);
+    // Tab (Shift+Tab) moves to the next (previous) cell of the current row
+    // that the user sees and can enter, ending an open edit first, as the
+    // cells of a row are filled in one after the other; from the row's last
+    // (first) such cell it leaves the grid, as it does in every grid
+    // without it.
+    void setTabWithinRow(bool On);
     bool ScrollBarVisible(int Bar) const;
     int HiddenColCount() const;
     QString ColWidthsText() const;
@@ -445,7 +451,14 @@ signals:
     // text rule (twins put in, cut at the cell's bytes); Message says how.
     void EntryNoted(int Row, int Col, const QString& Message);
 
+protected:
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
+
 private:
+    // The move of Tab within the row (setTabWithinRow): true when a cell
+    // was made current.
+    bool TabWithinRow(bool Back);
+    bool m_tabWithinRow = false;
     // Handlers of the grid's events.
     void mfgSheet_GotFocus();
     void mfgSheet_LostFocus();
@@ -527,6 +540,10 @@ private:
     // window's rule says then (TakePasteRuling) is kept here for the paste.
     bool m_pasteWriting = false;
     EntryRuling m_pasteWindowRuling;
+    // The number Given, written into a number cell, as the cell now holds
+    // it when that is Given rounded to the cell's decimal places; none for
+    // a value held as given (or changed otherwise).
+    EntryRuling RoundedByCell(int Row, int Col, const QString& Given) const;
     // BeforePasteText is being raised: a Paste from its handler writes.
     bool m_pasteTextOffered = false;
     // A refused edit: the cell's text when the edit started, put back after

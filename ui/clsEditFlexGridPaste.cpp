@@ -4,7 +4,11 @@
 // of their own, and the word that names what a paste left out.
 #include "ui/clsEditFlexGrid.h"
 
+#include "data/modUtilityMath.h"
 #include "data/modUtilityString.h"
+#include "platform/modNumberConversion.h"
+#include "platform/widgets/NumberFormat.h"
+#include "ui/modUtilityConvert.h"
 #include "platform/MessageBoxService.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui/modEditFlexGrid.h"
@@ -16,6 +20,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -40,6 +46,24 @@ QString fieldName(const QString& Caption)
 }
 
 } // namespace
+
+EntryRuling clsEditFlexGrid::RoundedByCell(int Row, int Col, const QString& Given) const
+{
+    const QString format = CellFormat(Row, Col);
+    if (format.isEmpty())
+        return {};
+    const std::optional<double> given = modNumberConversion::ParseNumber(Given);
+    double held = 0;
+    if (!given || !std::isfinite(*given) || !NumberFormat::ParseDisplayNumber(mfgSheet->TextMatrix(Row, Col), &held))
+        return {};
+    const int places = modUtilityConvert::DecimalPlaces(format);
+    // Only the rounding to the cell's places: a value a window's rule
+    // changed otherwise is that rule's to name.
+    if (held == *given || modUtilityMath::RoundOff(*given, places) != held)
+        return {};
+    return EntryRuling::Rounded(withoutUnit(ColCaption(Col)), places, Given,
+                                mfgSheet->DisplayText(Row, Col).trimmed());
+}
 
 bool clsEditFlexGrid::Paste()
 {
@@ -475,6 +499,11 @@ bool clsEditFlexGrid::PasteCells()
                     SetCellText(r, c, text);
                     endEntry();
                     m_pasteWriting = false;
+                    // A number the cell holds rounded to its places (2.7
+                    // in a count of whole rooms holds 3) is named with
+                    // what it became, as a bounded one is.
+                    if (m_pasteWindowRuling.IsNone() && !rowPaste)
+                        m_pasteWindowRuling = RoundedByCell(r, c, text);
                     if (m_pasteWindowRuling.IsNone() && !noted.contains(notice))
                         noted += notice;
                     refuse(m_pasteWindowRuling.GivenAs(cells.at(k)));

@@ -36,6 +36,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -377,6 +378,11 @@ void frm窓ガラス壁体::NewWallClick()
     ShowRowWall(row);
     SetListRow(row, CurrentWall.get());
     RefreshTabImage(CurrentWallTypeID);
+    FocusNewWallEntry();
+}
+
+void frm窓ガラス壁体::FocusNewWallEntry()
+{
     if (CurrentPage == 0)
         cmdGlassRoofType->setFocus();
     else if (CurrentPage == 1)
@@ -390,9 +396,16 @@ void frm窓ガラス壁体::ListCellEdited(int Row, int Col)
     clsEditFlexGrid* w = Wrapper(fgList);
     if (!w || !w->EventEnabled() || Col != 1 || Row < DataRowFirst() || !Walls())
         return;
-    ApplyWallName(Row, fgList->TextMatrix(Row, 1));
+    const bool made = ApplyWallName(Row, fgList->TextMatrix(Row, 1));
     if (Row == fgList->Row())
         ShowRowWall(Row);
+    // A Tab that ended this entry goes on past the symbol box, which holds
+    // the symbol just typed, to where a new construction is entered next,
+    // so that what is typed after it never replaces the symbol.
+    if (made) {
+        m_symbolTypedInList = true;
+        QTimer::singleShot(0, this, [this] { m_symbolTypedInList = false; });
+    }
 }
 
 void frm窓ガラス壁体::WallNameValidate()
@@ -560,6 +573,13 @@ void frm窓ガラス壁体::ShowPopupMenu()
 
 bool frm窓ガラス壁体::eventFilter(QObject* Watched, QEvent* Event)
 {
+    if (Event->type() == QEvent::FocusIn && m_symbolTypedInList && CurrentPage >= 0
+        && Watched == txtWallName[size_t(CurrentPage)]
+        && static_cast<QFocusEvent*>(Event)->reason() == Qt::TabFocusReason) {
+        m_symbolTypedInList = false;
+        FocusNewWallEntry();
+        return false;
+    }
     if (Event->type() == QEvent::FocusOut && !m_validating) {
         auto* focus = static_cast<QFocusEvent*>(Event);
         if (focus->reason() != Qt::ActiveWindowFocusReason && focus->reason() != Qt::PopupFocusReason) {

@@ -122,6 +122,9 @@ public:
     void RefreshTabImage(std::int32_t WallTypeID);
     void SetGridColors();
     void NewWallClick();
+    // The focus to where a new construction is entered first: the eave
+    // type button, the first glass-class list, the layer grid.
+    void FocusNewWallEntry();
     void NaviClick(int Index);
     // The symbol field of the visible entry page was left.
     void WallNameValidate();
@@ -282,4 +285,7 @@ private:
     bool m_validating = false;
     // Set while the user action that met the eaves refusal is handled.
     bool m_eavesRefused = false;
+    // Set while the key that ended a symbol typed on the list's empty row
+    // (and so made a construction) is handled.
+    bool m_symbolTypedInList = false;
 };

@@ -194,6 +194,10 @@ void frm室登録::ConnectEvents()
     connect(cboRoomClass, qOverload<int>(&QComboBox::activated), this, [this](int) { RoomClassChosen(); });
 
     connect(fgList, &FlexGrid::CellChanged, this, [this](int r, int c) { ListCellChanged(r, c); });
+    // A room is typed in along its row: number, Tab, name, Tab, floor, the
+    // cells the user sees one after the other, so that what is typed after
+    // each Tab reaches the room of that row.
+    Wrapper(fgList)->setTabWithinRow(true);
     connect(Wrapper(fgList), &clsEditFlexGrid::BeforeEnterAction, this,
             [this](int oldRow, int, int newRow, int, bool& cancel) { ListEnterAction(oldRow, newRow, cancel); });
     // A row paste that the list's budget cuts short names the rows left

@@ -141,6 +141,13 @@ void frm室登録::ListCellChanged(int Row, int Col)
             w->EventUnlock();
         } else if (room) {
             room->SetNumber(text);
+        } else if (m_viewMode == 1 && Row == fgList->Row() && !m_current) {
+            // The number waits in the new row for its name; the names grid
+            // of that row shows it, as the room will hold it.
+            clsEditFlexGrid* names = Wrapper(fgRoomNames);
+            names->EventLock();
+            fgRoomNames->setTextMatrix(fgRoomNames->FixedRows(), 0, text);
+            names->EventUnlock();
         }
     } else if (Col == ColName) {
         if (room) {
@@ -208,6 +215,13 @@ void frm室登録::NamesCellChanged(int Row, int Col)
             w->EventUnlock();
         } else if (m_current) {
             m_current->SetNumber(text);
+        } else {
+            // A number typed here for the new row waits for its name there
+            // too: the list's row shows it.
+            clsEditFlexGrid* list = Wrapper(fgList);
+            list->EventLock();
+            fgList->setTextMatrix(fgList->Row(), ColNumber, text);
+            list->EventUnlock();
         }
     } else if (Col == 1) {
         if (!m_current) {

@@ -20,6 +20,7 @@
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "support/UserEntry.h"
+#include "platform/modNumberConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,15 @@
 #include <functional>
 
 namespace {
+
+// The boxes a paste of Given adds where its cell holds Held: the paste's
+// word names a number the cell holds rounded to its places.
+int roundedBoxes(UserEntry::Route Route, const QString& Given, const QString& Held)
+{
+    const auto given = modNumberConversion::ParseNumber(Given);
+    const auto held = modNumberConversion::ParseNumber(Held);
+    return Route == UserEntry::Route::Paste && given && held && *given != *held ? 1 : 0;
+}
 
 QString S(const char* utf8)
 {
@@ -171,7 +181,7 @@ TEST_F(SmallNumbersInCells, AnEaveDimensionAndAGlassKStoreTheRoundedNumber)
                     EXPECT_EQ(grid->TextMatrix(cell.row, cell.col), expected);
                     EXPECT_EQ(cell.stored(*wall), expected);
                     EXPECT_EQ(world.main.StatusMessages.size(), messages) << world.main.StatusMessages.join(S(" | ")).toStdString();
-                    EXPECT_EQ(world.messages.Messages().size(), boxes);
+                    EXPECT_EQ(world.messages.Messages().size(), boxes + roundedBoxes(route, S(c.typed), expected));
                     continue;
                 }
                 EXPECT_EQ(grid->TextMatrix(cell.row, cell.col), S(Before[cell.field]));
@@ -337,7 +347,7 @@ TEST(SmallNumbersWhereZeroIsRefused, GetTheRefusalOfZero)
                 } else {
                     EXPECT_EQ(c.AirConditioningTime(item), S(k.stored));
                     EXPECT_EQ(page.fgList->TextMatrix(row, col), S(k.stored));
-                    EXPECT_EQ(doc.messages.Messages().size(), boxes);
+                    EXPECT_EQ(doc.messages.Messages().size(), boxes + roundedBoxes(route, S(k.typed), S(k.stored)));
                 }
             }
     page.Unload();

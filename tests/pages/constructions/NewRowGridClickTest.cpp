@@ -16,6 +16,9 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTabBar>
@@ -253,6 +256,54 @@ TEST_F(NewRowGridClick, APasteAfterAClickOnAGreyedGridSaysTheRowHasNoSymbol)
             EXPECT_EQ(g->TextMatrix(c.row, c.col).toStdString(), "");
             EXPECT_EQ(world.walls().TypeCount(c.kind), 0);
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A symbol typed on the list's new row, by keys or committed by an input
+// method, then Tab and more text: the construction keeps the symbol as
+// typed; Tab goes on past the symbol box, which shows that symbol, to where
+// a new construction is entered first, so that the text typed next never
+// replaces the symbol. On a row that already holds a construction, Tab
+// still goes to its symbol box.
+TEST_F(NewRowGridClick, TabAfterASymbolTypedOnTheNewRowNeverLetsTheNextTextReplaceIt)
+{
+    showInMdiArea();
+    const struct {
+        const char* why;
+        int kind;
+        UserEntry::Route how;
+        const char* symbol;
+    } cases[] = {
+        {"an eave by keys", 1, UserEntry::Route::Keys, "QZ"},
+        {"a glass by an input method", 2, UserEntry::Route::InputMethod, "窓Ａ"},
+        {"an outer wall by keys", 3, UserEntry::Route::Keys, "OW"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        ASSERT_NO_FATAL_FAILURE(showNewRowOf(c.kind));
+        UserEntry::Enter(page->fgList, c.how, T(c.symbol));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QWidget* expected = c.kind == 1 ? static_cast<QWidget*>(page->cmdGlassRoofType)
+                            : c.kind == 2 ? static_cast<QWidget*>(page->lvwGlassClassList[0])
+                                          : static_cast<QWidget*>(page->fgWallMaterials);
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+        UserEntry::TypeKeys(QApplication::focusWidget(), QStringLiteral("H"));
+        ASSERT_EQ(world.walls().TypeCount(c.kind), 1);
+        ASSERT_TRUE(page->CurrentWall);
+        EXPECT_EQ(page->CurrentWall->Name().toStdString(), T(c.symbol).toStdString());
+        EXPECT_EQ(page->fgList->TextMatrix(listRow(0), 1).toStdString(), T(c.symbol).toStdString());
+        EXPECT_EQ(page->txtWallName[size_t(page->CurrentPage)]->text().toStdString(), T(c.symbol).toStdString());
+
+        // The row holds its construction now: Tab from it is the box's.
+        page->fgList->setFocus();
+        page->fgList->Select(listRow(0), 1);
+        QApplication::processEvents();
+        QTest::keyClick(page->fgList, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(page->txtWallName[size_t(page->CurrentPage)]));
     }
 }
 

@@ -1268,6 +1268,8 @@ TEST_F(ConstructionsPage, ALayerConductivityStoredAsZeroIsRefusedWithTheReason)
         const char* r;     // the layer's resistance afterwards
         QString message;   // "" when taken
         QString pasted;    // the reason the paste's word gives
+        // The paste's word on a value taken rounded to the cell's places.
+        const char* roundedWord = "";
     } cases[] = {
         {"0", "1.400", "0.0714", zero, zeroPasted},
         {"0.000", "1.400", "0.0714", zero, zeroPasted},
@@ -1277,7 +1279,8 @@ TEST_F(ConstructionsPage, ALayerConductivityStoredAsZeroIsRefusedWithTheReason)
         {"1E-300", "1.400", "0.0714", rounded, roundedPasted},
         {"-0.04", "1.400", "0.0714", UserEntry::Refusal(T("!-"), T("%1")), T("負の数値「%1」は入力できないため")},
         {"abc", "1.400", "0.0714", UserEntry::Refusal(T("!N"), T("%1")), T("「%1」は数値ではないため")},
-        {"0.0005", "0.001", "100.0000", QString(), QString()},
+        {"0.0005", "0.001", "100.0000", QString(), QString(),
+         "熱伝導率λは小数 3 桁までのため、貼り付ける 1 行目の値「0.0005」は 0.001 にしました。"},
         {"0.04", "0.040", "2.5000", QString(), QString()},
     };
     page->tabPage->setCurrentIndex(2);
@@ -1315,7 +1318,10 @@ TEST_F(ConstructionsPage, ALayerConductivityStoredAsZeroIsRefusedWithTheReason)
             ASSERT_EQ(wall->LayerCount(), 1);
             EXPECT_EQ(wall->Layer(0).λ, T(c.shown));
             EXPECT_EQ(wall->Layer(0).R, T(c.r));
-            if (c.message.isEmpty()) {
+            if (c.message.isEmpty() && route == Route::Paste && *c.roundedWord) {
+                ASSERT_EQ(world.messages.Messages().size(), boxes + 1);
+                EXPECT_EQ(world.messages.Messages().last().prompt.toStdString(), c.roundedWord);
+            } else if (c.message.isEmpty()) {
                 EXPECT_EQ(world.main.StatusMessages.size(), messages);
                 EXPECT_EQ(world.messages.Messages().size(), boxes);
             } else if (route == Route::Paste) {

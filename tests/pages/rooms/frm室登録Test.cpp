@@ -1366,6 +1366,37 @@ TEST_F(RoomsPage, ValuesTheNamesGridRefusesAreNamedAndItsComputedAreaSaysWhy)
     EXPECT_EQ(shown(), stored());
 }
 
+// A number pasted onto 同一室数 that the count holds rounded (a whole
+// number of rooms) is named in the paste's word with what it became, in
+// the names grid and in the list; a whole number pasted is named nowhere.
+TEST_F(RoomsPage, APastedCountHeldRoundedIsNamedWithWhatItBecame)
+{
+    openListWithKeys();
+    auto room = firstRoom();
+    ASSERT_TRUE(room);
+    const struct {
+        bool pageView;
+        const char* pasted;
+        const char* stored;
+        const char* word; // empty: no box
+    } cases[] = {
+        {true, "2.7", "3", "同一室数は整数のため、貼り付ける 1 行目の値「2.7」は 3 にしました。"},
+        {true, "4", "4", ""},
+        {false, "1.2", "1", "同一室数は整数のため、貼り付ける 1 行目の値「1.2」は 1 にしました。"},
+        {false, "2", "2", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pageView ? "names grid, " : "list, ") + c.pasted);
+        c.pageView ? showPage() : showList();
+        FlexGrid* g = c.pageView ? page->fgRoomNames : page->fgList;
+        const int r = c.pageView ? g->FixedRows() : row(1);
+        const int col = page->ViewColumn(c.pageView ? 1 : 2, P::ColIdenticalRooms);
+        EXPECT_EQ(PasteByKeys(g, r, col, T(c.pasted), doc.messages).join(u'|').toStdString(), c.word);
+        EXPECT_EQ(room->IdenticalRooms(), QString::fromUtf8(c.stored));
+        EXPECT_EQ(g->TextMatrix(r, col), room->IdenticalRooms()) << "shown = stored";
+    }
+}
+
 // Lines pasted by Ctrl+V onto the list: the word names what each line gave
 // that a cell refused, and counts a line by what it changed. An empty value
 // that empties a storey height makes its line pasted in part, though its
