@@ -318,7 +318,7 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
 // - Kept files in the temporary folder that no list names (the settings
 //   could not take their entry: a full disk) are offered as listed ones.
 // - No: the kept file is set aside for good ("<name>.declined-...", its
-//   entry removed; modKeptEdits::SetDeclinedAside says where), and the
+//   entry made a declined one; modKeptEdits::SetDeclinedAside says where), and the
 //   next older kept file is offered, and after the last the saved file
 //   opens.
 // - Cancel (also the answer of a box nobody sees): as No, but the kept file
@@ -417,8 +417,7 @@ bool openDataFile(clsDataAccess& access, const QString& path, const QString& who
         // saved file after the last; Cancel (a box nobody sees too): left
         // as it is, offered again at the next start.
         if (answer == MessageBoxService::No) {
-            if (modKeptEdits::SetDeclinedAside(kept))
-                modKeptEdits::Remove(registry, unsavedValue, kept);
+            modKeptEdits::SetDeclinedAside(registry, unsavedValue, kept);
             continue;
         }
         if (answer != MessageBoxService::Yes)

@@ -921,8 +921,7 @@ void frmMain::OfferKeptDocuments()
         // No sets the kept file aside for good; Cancel (a box nobody sees
         // too) leaves it offered at the next start.
         if (answer == MessageBoxService::No) {
-            if (modKeptEdits::SetDeclinedAside(entry.Kept))
-                modKeptEdits::Remove(m_registry, list, entry.Kept);
+            modKeptEdits::SetDeclinedAside(m_registry, list, entry.Kept);
             continue;
         }
         if (answer != MessageBoxService::Yes)

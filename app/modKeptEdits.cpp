@@ -11,12 +11,15 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringList>
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -153,52 +156,239 @@ void store(clsRegistry& registry, const char* name, Parts parts, const QList<QSt
 
 } // namespace
 
+Kind KindOf(const char* Name)
+{
+    const QLatin1String name(Name);
+    if (name == QLatin1String(MasterValueName))
+        return Kind::MasterData;
+    if (name == QLatin1String(UserDataValueName))
+        return Kind::UserData;
+    return Kind::Document;
+}
+
+Kind KindOfSource(const QString& Source)
+{
+    const QString name = QFileInfo(Source).fileName();
+    if (name == QLatin1String(modUserDataFiles::MasterFileName))
+        return Kind::MasterData;
+    if (name == QLatin1String(modUserDataFiles::UserDataFileName))
+        return Kind::UserData;
+    return Kind::Document;
+}
+
+namespace {
+
+constexpr std::pair<Kind, const char*> kKindTexts[] = {
+    {Kind::Document, "document"}, {Kind::MasterData, "master"}, {Kind::UserData, "userdata"}};
+constexpr std::pair<State, const char*> kStateTexts[] = {
+    {State::Kept, "kept"}, {State::Declined, "declined"}, {State::Scratch, "scratch"}};
+
+template <class T, std::size_t N>
+QString textOf(const std::pair<T, const char*> (&texts)[N], T value)
+{
+    for (const auto& [v, text] : texts)
+        if (v == value)
+            return QString::fromLatin1(text);
+    return QString();
+}
+
+template <class T, std::size_t N>
+std::optional<T> valueOf(const std::pair<T, const char*> (&texts)[N], const QJsonValue& text)
+{
+    for (const auto& [v, t] : texts)
+        if (text.toString() == QLatin1String(t))
+            return v;
+    return std::nullopt;
+}
+
+QString recordText(const Record& r)
+{
+    QJsonObject o{{QStringLiteral("kind"), textOf(kKindTexts, r.kind)},
+                  {QStringLiteral("state"), textOf(kStateTexts, r.state)},
+                  {QStringLiteral("file"), r.File},
+                  {QStringLiteral("source"), r.Source}};
+    if (r.Version)
+        o.insert(QStringLiteral("version"), VersionLine(*r.Version, QString()));
+    if (r.FromMasterDataDialog)
+        o.insert(QStringLiteral("dialog"), true);
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+// The entry a value holds; none when it is not whole (a settings file cut
+// where it was written) or names no file. A version not whole is none.
+std::optional<Record> recordFrom(const QString& text)
+{
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject o = document.object();
+    const std::optional<Kind> kind = valueOf(kKindTexts, o.value(QStringLiteral("kind")));
+    const std::optional<State> state = valueOf(kStateTexts, o.value(QStringLiteral("state")));
+    const QString file = o.value(QStringLiteral("file")).toString();
+    if (!kind || !state || file.isEmpty())
+        return std::nullopt;
+    Record r{*kind, *state, file, o.value(QStringLiteral("source")).toString(),
+             o.value(QStringLiteral("dialog")).toBool(false)};
+    if (o.contains(QStringLiteral("version")))
+        r.Version = VersionFromLine(o.value(QStringLiteral("version")).toString());
+    return r;
+}
+
+// The record in this layout.
+QList<Record> currentRecords(clsRegistry& registry)
+{
+    QList<Record> all;
+    for (int n = 1;; ++n) {
+        const QString text = read(registry, valueName(RecordValueName, "", n));
+        if (text.isEmpty())
+            break;
+        if (std::optional<Record> r = recordFrom(text))
+            all << *r;
+    }
+    return all;
+}
+
+// The entries of the earlier layout: the kept files' three lists, then
+// the save's scratch files.
+QList<Record> earlierRecords(clsRegistry& registry)
+{
+    QList<Record> all;
+    for (const char* name : {DocumentValueName, MasterValueName, UserDataValueName})
+        for (const QStringList& r : rows(registry, name, kEntryParts))
+            all << Record{KindOf(name), State::Kept, r.value(0), r.value(1), r.value(2) == r.value(0),
+                          versionOf(r.value(3), r.value(0))};
+    for (int n = 1;; ++n) {
+        const QString text = read(registry, valueName(SaveScratchValueName, "", n));
+        if (text.isEmpty())
+            break;
+        const QJsonArray a = QJsonDocument::fromJson(text.toUtf8()).array();
+        if ((a.size() != 2 && a.size() != 3) || a.at(0).toString().isEmpty())
+            continue;
+        Record r{KindOfSource(a.at(1).toString()), State::Scratch, a.at(0).toString(), a.at(1).toString()};
+        if (a.size() == 3)
+            r.Version = VersionFromLine(a.at(2).toString());
+        all << r;
+    }
+    return all;
+}
+
+// Both layouts as one: the earlier layout's entries first (an earlier
+// version wrote them before this one wrote any), none twice.
+QList<Record> allRecords(const QList<Record>& current, const QList<Record>& earlier)
+{
+    QList<Record> all;
+    for (const Record& r : earlier)
+        if (std::none_of(current.begin(), current.end(), [&](const Record& c) { return c.File == r.File; }))
+            all << r;
+    return all + current;
+}
+
+// Empties the values of the earlier layout.
+void clearEarlierLayout(clsRegistry& registry)
+{
+    store(registry, DocumentValueName, kEntryParts, {});
+    store(registry, MasterValueName, kEntryParts, {});
+    store(registry, UserDataValueName, kEntryParts, {});
+    for (int n = 1;; ++n) {
+        const QString value = valueName(SaveScratchValueName, "", n);
+        if (read(registry, value).isEmpty())
+            break;
+        write(registry, value, QString());
+    }
+}
+
+// Writes the record in this layout, one value a file; the values after
+// its end (and any cut short) are emptied as far as they were set.
+void storeRecords(clsRegistry& registry, const QList<Record>& all)
+{
+    int n = 1;
+    for (const Record& r : all) {
+        const QString value = valueName(RecordValueName, "", n++);
+        const QString text = recordText(r);
+        if (read(registry, value) != text)
+            write(registry, value, text);
+    }
+    for (; !read(registry, valueName(RecordValueName, "", n)).isEmpty(); ++n)
+        write(registry, valueName(RecordValueName, "", n), QString());
+}
+
+} // namespace
+
+QList<Record> Records(clsRegistry& Registry)
+{
+    return allRecords(currentRecords(Registry), earlierRecords(Registry));
+}
+
+void ChangeRecords(clsRegistry& Registry, std::function<void(QList<Record>& All)> Change)
+{
+    // Read and written under the settings lock: another instance's entry,
+    // added meanwhile, stays.
+    RegistryListLock::Change(ListText(), [registry = Registry, Change]() mutable {
+        const QList<Record> current = currentRecords(registry);
+        const QList<Record> earlier = earlierRecords(registry);
+        QList<Record> all = allRecords(current, earlier);
+        Change(all);
+        if (all == current && earlier.isEmpty())
+            return;
+        storeRecords(registry, all);
+        if (!earlier.isEmpty())
+            clearEarlierLayout(registry);
+    });
+}
+
+std::optional<Record> RecordOf(clsRegistry& Registry, const QString& File)
+{
+    for (const Record& r : Records(Registry))
+        if (r.File == File)
+            return r;
+    return std::nullopt;
+}
+
 QList<Entry> List(clsRegistry& Registry, const char* Name)
 {
+    const Kind kind = KindOf(Name);
     QList<Entry> entries;
-    for (const QStringList& r : rows(Registry, Name, kEntryParts))
-        entries << Entry{r.value(0), r.value(1), r.value(2) == r.value(0), versionOf(r.value(3), r.value(0))};
+    for (const Record& r : Records(Registry))
+        if (r.kind == kind && r.state == State::Kept)
+            entries << Entry{r.File, r.Source, r.FromMasterDataDialog, r.Version};
     return entries;
 }
 
 QString ListText()
 {
-    return QStringLiteral("保存されていない変更を残したファイルの一覧");
+    return QStringLiteral("保存されていない変更を残したファイルの記録");
 }
 
 void Add(clsRegistry& Registry, const char* Name, const Entry& Kept)
 {
     if (Kept.Kept.isEmpty())
         return;
-    // Read and written under the settings lock: another instance's entry,
-    // added meanwhile, stays.
-    RegistryListLock::Change(ListText(), [registry = Registry, Name, Kept]() mutable {
-        QList<QStringList> all = rows(registry, Name, kEntryParts);
-        all.removeIf([&](const QStringList& r) { return r.value(0) == Kept.Kept; });
-        all << QStringList{Kept.Kept, Kept.Source, Kept.FromMasterDataDialog ? Kept.Kept : QString(),
-                           versionText(Kept.Version, Kept.Kept)};
-        store(registry, Name, kEntryParts, all);
+    const Record added{KindOf(Name), State::Kept, Kept.Kept, Kept.Source, Kept.FromMasterDataDialog, Kept.Version};
+    ChangeRecords(Registry, [added](QList<Record>& all) {
+        all.removeIf([&](const Record& r) { return r.File == added.File; });
+        all << added;
     });
 }
 
 void Remove(clsRegistry& Registry, const char* Name, const QString& Kept)
 {
-    RegistryListLock::Change(ListText(), [registry = Registry, Name, Kept]() mutable {
-        QList<QStringList> all = rows(registry, Name, kEntryParts);
-        if (all.removeIf([&](const QStringList& r) { return r.value(0) == Kept; }) > 0)
-            store(registry, Name, kEntryParts, all);
+    const Kind kind = KindOf(Name);
+    ChangeRecords(Registry, [kind, Kept](QList<Record>& all) {
+        all.removeIf([&](const Record& r) { return r.kind == kind && r.File == Kept; });
     });
 }
 
 QStringList Unlisted(clsRegistry& Registry, const QString& Folder, const QString& Pattern)
 {
     QSet<QString> listed;
-    for (const char* list : {DocumentValueName, MasterValueName, UserDataValueName})
-        for (const Entry& e : List(Registry, list))
-            listed << QFileInfo(e.Kept).absoluteFilePath();
+    for (const Record& r : Records(Registry))
+        listed << QFileInfo(r.File).absoluteFilePath();
     QStringList found;
     const QDir folder(Folder);
     for (const QString& name : folder.entryList({Pattern}, QDir::Files | QDir::Hidden)) {
+        // A file set aside is never offered again, whether or not the
+        // settings took its entry.
         if (name.contains(QLatin1Char('.') + QLatin1String(DamagedLabel) + QLatin1Char('-'))
             || name.contains(QLatin1Char('.') + QLatin1String(DeclinedLabel) + QLatin1Char('-')))
             continue;
@@ -255,9 +445,6 @@ QString SetAside(const QString& Kept, QString* Why, const char* Label)
 
 namespace {
 
-// Sets Kept aside under Label (SetAside) and says where it went, Lead first,
-// then Never (that it is not offered again); or why it stays, and that it
-// is offered again. True when it was set aside.
 // The files beside Kept that a set-aside of it under either label made
 // (SetAside's names: its ".unsaved-" made ".<label>-", "-2", ... before the
 // extension), full paths.
@@ -282,7 +469,11 @@ QStringList setAsideNames(const QString& Kept)
     return found;
 }
 
-bool setAsideSaying(const QString& Kept, const QString& Lead, const char* Label, const QString& Never, int Icon)
+// Sets Kept aside under Label (SetAside) and says where it went, Lead first,
+// then Never (that it is not offered again); or why it stays, and that it
+// is offered again. The new name (or, when another Kel set it aside
+// meanwhile, the name it gave it), or "" when it stays.
+QString setAsideSaying(const QString& Kept, const QString& Lead, const char* Label, const QString& Never, int Icon)
 {
     QString why;
     const QString aside = SetAside(Kept, &why, Label);
@@ -298,20 +489,20 @@ bool setAsideSaying(const QString& Kept, const QString& Lead, const char* Label,
                        + asideBefore.join(QStringLiteral("', '"))
                        + QStringLiteral("' の名前で同じフォルダに残しています。削除はされていません。") + Never,
                    Icon);
-            return true;
+            return asideBefore.first();
         }
         MsgBox(Lead + QLatin1Char('\'') + Kept
                    + QStringLiteral("' が見つからないため、脇に置けませんでした。同時に起動しているほかの Kel が"
                                     "この変更を開いて保存したか、ほかのプログラムが移動または削除したか、"
                                     "取り外したドライブやネットワーク上の場所にあります。"),
                MessageBoxService::Exclamation);
-        return false;
+        return QString();
     }
     if (aside.isEmpty()) {
         MsgBox(Lead + QLatin1Char('\'') + Kept + QStringLiteral("' を脇に置けませんでした。") + why
                    + QStringLiteral("\nそのまま残り、次回の起動時にもう一度お尋ねします。"),
                MessageBoxService::Exclamation);
-        return false;
+        return QString();
     }
     const QString journal = DaoDatabase::JournalName(aside);
     MsgBox(Lead + QLatin1Char('\'') + Kept + QStringLiteral("' を '") + aside
@@ -320,7 +511,7 @@ bool setAsideSaying(const QString& Kept, const QString& Lead, const char* Label,
                                              : QString())
                + QStringLiteral("。削除はしていません。") + Never,
            Icon);
-    return true;
+    return aside;
 }
 
 } // namespace
@@ -336,8 +527,9 @@ bool SetDamagedAside(const QString& Kept, const QString& Lead, bool Ask)
                != MessageBoxService::Yes)
         return false;
     // Asked, the question said what failed: the word says only the outcome.
-    return setAsideSaying(Kept, Ask ? QString() : Lead + QStringLiteral("\n\n"), DamagedLabel,
-                          QStringLiteral("次回からはお尋ねしません。"), MessageBoxService::Exclamation);
+    return !setAsideSaying(Kept, Ask ? QString() : Lead + QStringLiteral("\n\n"), DamagedLabel,
+                           QStringLiteral("次回からはお尋ねしません。"), MessageBoxService::Exclamation)
+                .isEmpty();
 }
 
 namespace {
@@ -437,10 +629,28 @@ QString DeclineAnswersText()
                             "キャンセル: このファイルはそのまま残り、次回の起動時にもう一度お尋ねします。");
 }
 
-bool SetDeclinedAside(const QString& Kept)
+bool SetDeclinedAside(clsRegistry& Registry, const char* Name, const QString& Kept)
 {
-    return setAsideSaying(Kept, QString(), DeclinedLabel, QStringLiteral("この変更は今後はお尋ねしません。"),
-                          MessageBoxService::Information);
+    const QString aside = setAsideSaying(Kept, QString(), DeclinedLabel,
+                                         QStringLiteral("この変更は今後はお尋ねしません。"), MessageBoxService::Information);
+    if (aside.isEmpty())
+        return false;
+    // Its entry stays, as a declined one of the new name; one found with
+    // no entry gets one.
+    const Kind kind = KindOf(Name);
+    ChangeRecords(Registry, [kind, Kept, aside](QList<Record>& all) {
+        // Another Kel that set it aside first has recorded it so already.
+        if (std::any_of(all.begin(), all.end(), [&](const Record& r) { return r.File == aside; }))
+            return;
+        const auto it = std::find_if(all.begin(), all.end(), [&](const Record& r) { return r.File == Kept; });
+        if (it == all.end()) {
+            all << Record{kind, State::Declined, aside, QString()};
+            return;
+        }
+        it->state = State::Declined;
+        it->File = aside;
+    });
+    return true;
 }
 
 } // namespace modKeptEdits

@@ -1,29 +1,46 @@
 #pragma once
-// The records of files that keep edits a run could not save (a data file
-// whose save failed, a document left at a close nobody could answer), so
-// that a later start offers them; and the records of documents whose edits
-// a close could keep nowhere, so that a later start names them.
+// The one record of the files that hold edits not yet in their source, so
+// that a later start offers them: a file kept by a run that could not save
+// its edits (a data file whose save failed, a document left at a close
+// nobody could answer, the master-data dialog's edits at a session's end),
+// a kept file the user declined (set aside for good, never offered again),
+// and a save's scratch file while its question whether to write over
+// another version waits (a run killed there leaves the edits in it); and,
+// apart, the records of documents whose edits a close could keep nowhere,
+// so that a later start names them.
 //
-// A list per kind of file lives below the main key, as the values Name,
-// Name + "2", Name + "3", ... without gaps (the first value is the one
-// record earlier versions kept); each holds the path of a kept file. A
-// companion value Name + "Source" (+ the same number) holds the path of the
-// file whose edits it keeps ("" for a document never saved). A companion
-// value Name + "FromDialog" (+ the same number) holds the path of the kept
-// file again when it keeps the master-data dialog's edits not saved yet at
-// the end of a session (else it is absent); a value that names another file
-// (an earlier version rewrote the list without it) counts as absent. A
-// companion value Name + "Version" (+ the same number) holds the version of
-// the source file the edits were made on (the one its handle knew: size,
-// digest and stamp, in one line of text), followed by the path of the kept
-// file again, so that one an earlier version left beside another entry
-// counts as absent; it is absent where none was known (a document never
-// saved) and in the records of earlier versions. Entries are in the order
-// they were kept: the last is the newest.
+// The record lives below the main key as the values RecordValueName
+// ("KeptEdits"), "KeptEdits2", "KeptEdits3", ... without gaps, in the
+// order the files were recorded (the last is the newest); each value is one
+// file, one JSON object written in one value (whole or absent: a value cut
+// short, a settings file cut where it was written, is no entry):
+//   "kind":    "document", "master" or "userdata" (whose edits: a
+//              document's, the per-user master data's or user data's),
+//   "state":   "kept", "declined" or "scratch",
+//   "file":    the path of the file that holds the edits,
+//   "source":  the path of the file whose edits they are ("" for a
+//              document never saved),
+//   "version": the version of the source the edits were made on (the one
+//              its handle knew: size, digest and stamp, in one line of
+//              text, VersionLine); absent where none was known,
+//   "dialog":  true for the master-data dialog's edits kept at the end of a
+//              session while the dialog was open; absent otherwise.
+// The layout of earlier versions is read as well, and its entries are
+// moved into this one at the first change of the record: the lists
+// DocumentValueName, MasterValueName and UserDataValueName (Name, Name +
+// "2", ... without gaps, each the path of a kept file, with the companion
+// values Name + "Source", + "FromDialog" (the kept file's path again for
+// the dialog's edits) and + "Version" (the version line followed by the
+// kept file's path), same number), and the save's scratch files
+// SaveScratchValueName (+ "2", ...; a JSON array of the scratch file, its
+// source and, when known, the version line), whose kind their content
+// tells (earlier versions recorded every kind's scratch there).
 //
-// Each file keeps its own entry until its edits are saved or it is
-// refused: a run that keeps edits of its own never takes the place of a
-// file that another start declined and promised to offer again.
+// Each file keeps its entry until its edits are saved or it is refused: a
+// run that keeps edits of its own never takes the place of a file that
+// another start declined and promised to offer again. Every change is made
+// under the settings lock (RegistryListLock), read and written as one, so
+// that instances changing the record at once keep each other's entries.
 //
 // A list of edits kept nowhere is written where a kept file did not fit (a
 // full disk), so each record is one value, Name (+ number), whole or absent:
@@ -41,13 +58,48 @@
 #include <QStringList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class clsRegistry;
 
 namespace modKeptEdits {
 
-// The value name of the documents' list.
+// The value name of the record.
+inline constexpr const char* RecordValueName = "KeptEdits";
+
+// Whose edits a file holds.
+enum class Kind { Document, MasterData, UserData };
+// What the file is to the program: edits kept for a later start, edits the
+// user declined (set aside for good), or a save's scratch file whose
+// question waits.
+enum class State { Kept, Declined, Scratch };
+
+// One file of the record.
+struct Record
+{
+    Kind kind = Kind::Document;
+    State state = State::Kept;
+    QString File;
+    QString Source;
+    bool FromMasterDataDialog = false;
+    std::optional<FileVersion> Version = {};
+    bool operator==(const Record&) const = default;
+};
+
+// Every file of the record, in both layouts (those of earlier versions
+// after this one's).
+QList<Record> Records(clsRegistry& Registry);
+// Changes the record as one, under the settings lock: Change gets every
+// file (in both layouts) and what it leaves is written in this layout, the
+// values of the earlier layout emptied. While another instance holds the
+// lock the change is kept and made once the lock is free (RegistryListLock).
+void ChangeRecords(clsRegistry& Registry, std::function<void(QList<Record>& All)> Change);
+// The record's entry of File (its path as recorded); none when none has it.
+std::optional<Record> RecordOf(clsRegistry& Registry, const QString& File);
+
+// The names of the lists of earlier versions, which stand for the kinds in
+// the calls below: the documents' list, and the per-user data files'.
 inline constexpr const char* DocumentValueName = "DocumentUnsavedFileName";
 // The label of the empty file that marks edits kept nowhere
 // ("<name>.notkept-<date>-<time>.qvdat" in the temporary folder), left
@@ -56,6 +108,14 @@ inline constexpr const char* NotKeptMarkLabel = "notkept";
 // The value names of the per-user data files' lists.
 inline constexpr const char* MasterValueName = "MasterUnsavedFileName";
 inline constexpr const char* UserDataValueName = "UserDataUnsavedFileName";
+// The kind a list's name stands for.
+Kind KindOf(const char* Name);
+// The kind a save's scratch file of Source is recorded as, by the source's
+// name (the per-user data files' names, else a document); what it holds
+// tells at last (modLeftOverScratch).
+Kind KindOfSource(const QString& Source);
+// The value name of the save's scratch files of earlier versions.
+inline constexpr const char* SaveScratchValueName = "DocumentSaveScratch";
 // The value name of the list of edits that were kept nowhere.
 inline constexpr const char* DocumentNotKeptValueName = "DocumentNotKept";
 
@@ -95,20 +155,22 @@ struct NotKept
 QString VersionLine(const FileVersion& Version, const QString& Tail);
 std::optional<FileVersion> VersionFromLine(const QString& Line, QString* Tail = nullptr);
 
+// The kept files of the kind Name stands for, the oldest first.
 QList<Entry> List(clsRegistry& Registry, const char* Name);
-// Add and Remove read and write the list as one change under the settings
-// lock (RegistryListLock), so that instances changing it at once keep each
-// other's entries; while another instance holds the lock the change is kept
-// and made once the lock is free. ListText names the list for the user.
+// Add and Remove change the record (ChangeRecords). ListText names it for
+// the user.
 QString ListText();
-// Appends an entry (one of the same kept file is replaced).
+// Appends a kept file of the kind Name stands for (an entry of the same
+// file, whatever its state, is replaced).
 void Add(clsRegistry& Registry, const char* Name, const Entry& Kept);
-// Removes the entry of a kept file; nothing when none has it.
+// Removes the entry of a file of the kind Name stands for; nothing when
+// none has it.
 void Remove(clsRegistry& Registry, const char* Name, const QString& Kept);
 
-// The kept files in Folder that no list names (kept when the settings could
-// not be written: a full disk): the user's own regular files whose names
-// match Pattern ("*.unsaved-*.qvdat", say), none set aside (".damaged-").
+// The kept files in Folder that the record does not name (kept when the
+// settings could not be written: a full disk): the user's own regular files
+// whose names match Pattern ("*.unsaved-*.qvdat", say), none set aside
+// (".damaged-", ".declined-").
 QStringList Unlisted(clsRegistry& Registry, const QString& Folder, const QString& Pattern);
 
 // The labels a kept file set aside carries in place of "unsaved": one whose
@@ -127,11 +189,12 @@ QString SetAside(const QString& Kept, QString* Why = nullptr, const char* Label 
 // for the end of its question (asked YesNoCancel; キャンセル is also the
 // answer of a box nobody sees, so it is the one that changes nothing).
 QString DeclineAnswersText();
-// Sets a kept file whose edits the user declined (いいえ to its offer) aside
-// for good (SetAside, DeclinedLabel) and says where it stays, or why it
-// could not and that it is offered again. True when it was set aside: its
-// offer ends.
-bool SetDeclinedAside(const QString& Kept);
+// Sets a kept file of the kind Name stands for whose edits the user
+// declined (いいえ to its offer) aside for good (SetAside, DeclinedLabel),
+// its entry made a declined one of the new name, and says where it stays,
+// or why it could not and that it is offered again. True when it was set
+// aside: its offer ends.
+bool SetDeclinedAside(clsRegistry& Registry, const char* Name, const QString& Kept);
 // Sets a kept file that did not open for its own damaged content aside
 // (SetAside) and says so: Lead (what failed, and what opens instead) and
 // where the file and its journal went, or why they stay. When Ask (a

@@ -8,6 +8,7 @@
 #include "data/clsFileAccess.h"
 #include "data/clsRegistry.h"
 #include "output/book/BookScratchFolder.h"
+#include "platform/DaoDatabase.h"
 #include "platform/DaoError.h"
 #include "platform/FileShareLock.h"
 
@@ -15,8 +16,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 #include <QSet>
 
 #include <cerrno>
@@ -104,80 +103,15 @@ void RemoveUnlistedWorkingCopies(clsRegistry& Registry, const QDateTime& RunStar
 
 namespace {
 
-QString recordName(int n)
-{
-    QString name = QString::fromLatin1(SaveScratchValueName);
-    if (n > 1)
-        name += QString::number(n);
-    return name;
-}
+using modKeptEdits::Kind;
+using modKeptEdits::Record;
+using modKeptEdits::State;
 
-QString readRecord(clsRegistry& registry, int n)
-{
-    return registry.GetFormSetting(nullptr, recordName(n), QString(), true, clsRegistry::MainKeyName());
-}
-
-QString recordText(const modDataAccess::WaitingScratch& r)
-{
-    QJsonArray a{r.Scratch, r.FileName};
-    if (r.Known)
-        a << modKeptEdits::VersionLine(*r.Known, QString());
-    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
-}
-
-// The record a value holds; no scratch file when it is not whole (a
-// settings file cut where it was written). A version not whole is none.
-modDataAccess::WaitingScratch recordOf(const QString& text)
-{
-    const QJsonArray a = QJsonDocument::fromJson(text.toUtf8()).array();
-    if (a.size() != 2 && a.size() != 3)
-        return {};
-    modDataAccess::WaitingScratch r{a.at(0).toString(), a.at(1).toString(), std::nullopt};
-    if (a.size() == 3)
-        r.Known = modKeptEdits::VersionFromLine(a.at(2).toString());
-    return r;
-}
-
-QList<modDataAccess::WaitingScratch> readRecords(clsRegistry& registry)
-{
-    QList<modDataAccess::WaitingScratch> all;
-    for (int n = 1;; ++n) {
-        const QString text = readRecord(registry, n);
-        if (text.isEmpty())
-            break;
-        all << recordOf(text);
-    }
-    return all;
-}
-
-// Writes the list, one value a record, and empties the values after it.
-void storeRecords(clsRegistry& registry, const QList<modDataAccess::WaitingScratch>& all)
-{
-    int n = 1;
-    for (const modDataAccess::WaitingScratch& r : all)
-        registry.SaveFormSetting(nullptr, recordName(n++), recordText(r), true, clsRegistry::MainKeyName());
-    for (; !readRecord(registry, n).isEmpty(); ++n)
-        registry.SaveFormSetting(nullptr, recordName(n), QString(), true, clsRegistry::MainKeyName());
-}
-
-QString recordsText()
-{
-    return QStringLiteral("保存の途中の変更の記録");
-}
-
-void changeRecords(clsRegistry& registry, std::function<void(QList<modDataAccess::WaitingScratch>&)> change)
-{
-    RegistryListLock::Change(recordsText(), [registry, change]() mutable {
-        QList<modDataAccess::WaitingScratch> all = readRecords(registry);
-        change(all);
-        storeRecords(registry, all);
-    });
-}
-
+// Drops the scratch entry of a scratch file.
 void forget(clsRegistry& registry, const QString& scratch)
 {
-    changeRecords(registry, [scratch](QList<modDataAccess::WaitingScratch>& all) {
-        all.removeIf([&](const modDataAccess::WaitingScratch& r) { return r.Scratch == scratch || r.Scratch.isEmpty(); });
+    modKeptEdits::ChangeRecords(registry, [scratch](QList<Record>& all) {
+        all.removeIf([&](const Record& r) { return r.state == State::Scratch && r.File == scratch; });
     });
 }
 
@@ -189,20 +123,28 @@ bool ownRegularFile(const QString& path)
            && info.st_uid == ::getuid();
 }
 
-// Keeps the edits the scratch file (held by the caller) holds as the
-// document's kept edits, made on Known: true when they are kept, or when it
-// holds no whole document (nothing to keep); false when no place took them.
-bool keepScratch(clsRegistry& registry, const QString& scratch, const QString& document,
-                 const std::optional<FileVersion>& known)
+// What became of a scratch file's edits.
+enum class Outcome {
+    Kept,    // written into a kept file: the scratch file may go
+    Moved,   // the scratch file itself is now the kept file
+    Nothing, // it holds nothing (empty): it may go
+    Stays,   // not kept (no place took it, or of no known kind): it stays
+};
+
+// Puts the kept file in the record in place of the scratch file's entry.
+void recordKept(clsRegistry& registry, const QString& scratch, const Record& kept)
 {
-    // A save killed while it wrote the file left no whole document.
-    try {
-        QStringList tables;
-        QList<qint32> counts;
-        clsFileAccess().ReadTableList(scratch, tables, counts);
-    } catch (...) {
-        return true;
-    }
+    modKeptEdits::ChangeRecords(registry, [scratch, kept](QList<Record>& all) {
+        all.removeIf([&](const Record& r) { return r.File == scratch || r.File == kept.File; });
+        all << kept;
+    });
+}
+
+// Unpacks the document's edits the scratch file holds (packed, whole) into
+// a kept file of the document's edits.
+Outcome keepDocument(clsRegistry& registry, const QString& scratch, const QString& document,
+                     const std::optional<FileVersion>& known)
+{
     const QDateTime written = QFileInfo(scratch).lastModified();
     QString base = QFileInfo(document).completeBaseName();
     if (base.isEmpty())
@@ -234,16 +176,70 @@ bool keepScratch(clsRegistry& registry, const QString& scratch, const QString& d
         // The offer says when the edits were saved.
         if (QFile file(keep); file.open(QIODevice::ReadWrite))
             file.setFileTime(written, QFileDevice::FileModificationTime);
-        modKeptEdits::Add(registry, modKeptEdits::DocumentValueName, {keep, document, false, known});
+        recordKept(registry, scratch, {Kind::Document, State::Kept, keep, document, false, known});
         why.prepend(QLatin1Char('\'') + document + QStringLiteral("' の保存の途中で終了した実行の変更を、'") + scratch
                     + QStringLiteral("' から '") + keep + QStringLiteral("' に残しました。"));
         qWarning().noquote() << why.join(QLatin1Char('\n'));
-        return true;
+        return Outcome::Kept;
     }
     why.prepend(QLatin1Char('\'') + document + QStringLiteral("' の保存の途中で終了した実行の変更は、'") + scratch
                 + QStringLiteral("' にそのまま残ります。"));
     qWarning().noquote() << why.join(QLatin1Char('\n'));
-    return false;
+    return Outcome::Stays;
+}
+
+// Renames the scratch file of a per-user data file (the database whole)
+// into a kept file of that data's edits beside it, where the start looks
+// for them.
+Outcome keepDataFile(clsRegistry& registry, const QString& scratch, const QString& source, Kind kind,
+                     const std::optional<FileVersion>& known)
+{
+    const QString folder = QFileInfo(scratch).absolutePath();
+    int error = 0;
+    const QString keep = modUserDataFiles::CreateKeepFile(folder, source, QStringLiteral("unsaved"),
+                                                          QFileInfo(scratch).lastModified(), &error);
+    if (keep.isEmpty() || ::rename(QFile::encodeName(scratch).constData(), QFile::encodeName(keep).constData()) != 0) {
+        if (!keep.isEmpty()) {
+            error = errno; // the rename's
+            QFile::remove(keep);
+        }
+        qWarning().noquote() << QLatin1Char('\'') + source + QStringLiteral("' の保存の途中で終了した実行の変更は、'")
+                                    + scratch + QStringLiteral("' にそのまま残ります。")
+                                    + (error != 0 ? QString::fromLocal8Bit(std::strerror(error)) : QString());
+        return Outcome::Stays;
+    }
+    recordKept(registry, scratch, {kind, State::Kept, keep, source, false, known});
+    qWarning().noquote() << QLatin1Char('\'') + source + QStringLiteral("' の保存の途中で終了した実行の変更を、'")
+                                + scratch + QStringLiteral("' から '") + keep + QStringLiteral("' に残しました。");
+    return Outcome::Moved;
+}
+
+// Keeps the edits the scratch file of Source (held by the caller) holds as
+// kept edits of the kind its content tells, made on Known.
+Outcome keepScratch(clsRegistry& registry, const QString& scratch, const QString& source,
+                    const std::optional<FileVersion>& known)
+{
+    if (QFileInfo(scratch).size() == 0)
+        return Outcome::Nothing;
+    bool packed = true;
+    try {
+        QStringList tables;
+        QList<qint32> counts;
+        clsFileAccess().ReadTableList(scratch, tables, counts);
+    } catch (...) {
+        packed = false;
+    }
+    if (packed)
+        return keepDocument(registry, scratch, source, known);
+    const Kind kind = modKeptEdits::KindOfSource(source);
+    if (kind != Kind::Document && DaoDatabase::BeginsAsDatabase(scratch))
+        return keepDataFile(registry, scratch, source, kind, known);
+    // A save killed while it wrote it, or a file of another kind: what it
+    // holds cannot be told, and it stays.
+    qWarning().noquote() << QLatin1Char('\'') + scratch + QStringLiteral("' ('") + source
+                                + QStringLiteral("' の保存の途中で終了した実行が残したファイル) は、"
+                                                 "どの種類のファイルとしても読めないため、そのまま残ります。");
+    return Outcome::Stays;
 }
 
 // The registry the watch records in (none while no watch is in place).
@@ -253,7 +249,11 @@ clsRegistry* watched = nullptr;
 
 QList<modDataAccess::WaitingScratch> WaitingScratches(clsRegistry& Registry)
 {
-    return readRecords(Registry);
+    QList<modDataAccess::WaitingScratch> all;
+    for (const Record& r : modKeptEdits::Records(Registry))
+        if (r.state == State::Scratch)
+            all << modDataAccess::WaitingScratch{r.File, r.Source, r.Version};
+    return all;
 }
 
 void WatchSaveScratch(clsRegistry& Registry)
@@ -267,28 +267,38 @@ void WatchSaveScratch(clsRegistry& Registry)
             forget(*watched, Scratch.Scratch);
             return;
         }
-        changeRecords(*watched, [Scratch](QList<modDataAccess::WaitingScratch>& all) {
-            all.removeIf([&](const modDataAccess::WaitingScratch& r) { return r.Scratch == Scratch.Scratch; });
-            all << Scratch;
+        const Record waiting{modKeptEdits::KindOfSource(Scratch.FileName), State::Scratch, Scratch.Scratch,
+                             Scratch.FileName, false, Scratch.Known};
+        modKeptEdits::ChangeRecords(*watched, [waiting](QList<Record>& all) {
+            all.removeIf([&](const Record& r) { return r.File == waiting.File; });
+            all << waiting;
         });
     };
     watch.LeftOver = [](const QString& Scratch, const QString& FileName) {
         if (!watched)
             return true;
-        const QString scratch = QFileInfo(Scratch).absoluteFilePath();
-        // Its record, when the settings took one, knows the version.
-        std::optional<FileVersion> known;
-        bool recorded = false;
-        for (const modDataAccess::WaitingScratch& r : readRecords(*watched))
-            if (QFileInfo(r.Scratch).absoluteFilePath() == scratch) {
-                known = r.Known;
-                recorded = true;
-            }
-        if (!ownRegularFile(Scratch) || !keepScratch(*watched, Scratch, FileName, known))
+        if (!ownRegularFile(Scratch))
             return false;
-        if (recorded)
-            forget(*watched, Scratch);
-        return true;
+        const QString scratch = QFileInfo(Scratch).absoluteFilePath();
+        // Its entry, when the settings took one, knows the version.
+        std::optional<FileVersion> known;
+        QString recorded;
+        for (const Record& r : modKeptEdits::Records(*watched))
+            if (r.state == State::Scratch && QFileInfo(r.File).absoluteFilePath() == scratch) {
+                known = r.Version;
+                recorded = r.File;
+            }
+        switch (keepScratch(*watched, Scratch, FileName, known)) {
+        case Outcome::Kept:
+        case Outcome::Nothing:
+            if (!recorded.isEmpty())
+                forget(*watched, recorded);
+            return true;
+        case Outcome::Moved:
+        case Outcome::Stays:
+            break;
+        }
+        return false;
     };
     modDataAccess::SetScratchWatch(std::move(watch));
 }
@@ -301,24 +311,42 @@ void EndWatch()
 
 void KeepRecordedScratches(clsRegistry& Registry)
 {
-    for (const modDataAccess::WaitingScratch& r : readRecords(Registry)) {
-        // Only a save's scratch file, of the user's own, regular; a record
-        // of any other file (the settings are the user's to edit) goes.
-        const QString name = QFileInfo(r.Scratch).fileName();
-        if (r.Scratch.isEmpty() || !name.startsWith(QStringLiteral("~~~")) || !ownRegularFile(r.Scratch)) {
-            forget(Registry, r.Scratch);
+    // A declined file the user removed is no file of edits any more.
+    modKeptEdits::ChangeRecords(Registry, [](QList<Record>& all) {
+        all.removeIf([](const Record& r) {
+            struct stat info;
+            return r.state == State::Declined && ::lstat(QFile::encodeName(r.File).constData(), &info) != 0
+                   && errno == ENOENT;
+        });
+    });
+    for (const Record& r : modKeptEdits::Records(Registry)) {
+        if (r.state != State::Scratch)
+            continue;
+        // Only a save's scratch file of the file recorded, of the user's
+        // own, regular; an entry of any other file (the settings are the
+        // user's to edit) goes, and the file stays as it is.
+        if (!modDataAccess::IsScratchFileOf(r.File, r.Source) || !ownRegularFile(r.File)) {
+            forget(Registry, r.File);
             continue;
         }
-        // Held while it is kept: a save of the document by another
+        // Held while it is kept: a save of the same file by another
         // instance meanwhile leaves it alone. One that a running instance
         // holds waits with its question.
         FileShareLock probe;
-        if (!probe.OpenWriteDenyWrite(r.Scratch, false))
+        if (!probe.OpenWriteDenyWrite(r.File, false))
             continue;
-        if (!keepScratch(Registry, r.Scratch, r.FileName, r.Known))
-            continue;
-        QFile::remove(r.Scratch);
-        forget(Registry, r.Scratch);
+        switch (keepScratch(Registry, r.File, r.Source, r.Version)) {
+        case Outcome::Kept:
+            QFile::remove(r.File);
+            break;
+        case Outcome::Nothing:
+            QFile::remove(r.File);
+            forget(Registry, r.File);
+            break;
+        case Outcome::Moved:
+        case Outcome::Stays:
+            break;
+        }
     }
 }
 

@@ -24,26 +24,37 @@
 //   records' clean-up, and only the user's own regular files are touched.
 
 //
-// The scratch file of a document's save that was killed while its question
-// waited (whether to write over another program's version) holds the
-// user's edits, packed whole and on the disk: it is never removed unoffered.
-// While the question waits it is recorded in the settings (the value
-// SaveScratchValueName, + "2", "3", ... without gaps: one JSON array each,
-// of the scratch file, the document and, when the save knew one, the
-// version of it the save compared it with, in the kept edits' own line of
-// text), and the record goes once the question is answered. A
-// start (and an exit) takes each recorded scratch file that no running
-// instance holds (its save holds it locked until its end), of the user's
-// own, regular: its content is unpacked into a kept file of the document's
-// edits ("<name>.unsaved-<date>-<time>.qvdat" beside it, else in the home
-// or the temporary folder, stamped with the scratch file's time) and
-// listed with the document and that version as kept edits
-// (modKeptEdits), which the start then offers; the scratch file goes. A
-// scratch file no record names (the settings did not take it) is kept so
-// by the next save of the same document before that save would remove it,
-// with no version known. One that no place takes stays for a later try;
-// one that holds no whole document (a save killed while it wrote it) goes.
+// The scratch file of a save that was killed while its question waited
+// (whether to write over another program's version) holds the user's edits
+// whole and on the disk: a document's packed, the per-user master data's
+// or user data's as the database itself. It is never removed unless its
+// content is kept elsewhere. While the question waits it is in the record
+// of kept edits (modKeptEdits, a scratch entry: the scratch file, the file
+// saved, its kind by that file's name and, when the save knew one, the
+// version of it the save compared it with), and the entry goes once the
+// question is answered. A start (and an exit) takes each recorded scratch
+// file that no running instance holds (its save holds it locked until its
+// end), of the user's own, regular, named as a save's scratch file of the
+// file it records (any other file, the settings being the user's to edit,
+// is left as it is and its entry goes): what it holds tells its kind.
+// - A packed document: unpacked into a kept file of the document's edits
+//   ("<name>.unsaved-<date>-<time>.qvdat" beside it, else in the home or
+//   the temporary folder, stamped with the scratch file's time), which the
+//   record lists with the document and that version; the scratch file goes.
+// - A database, the scratch file of the per-user master data or user data
+//   (KelMaster.qvdat, KelUserData.qvdat): renamed, beside that file, into a
+//   kept file of its edits ("KelMaster.unsaved-<date>-<time>.qvdat"; a
+//   rename needs no room), which the record lists as that data's kept edits
+//   with the version.
+// The start then offers each as kept edits of its kind. A scratch file no
+// entry names (the settings did not take it) is kept so by the next save of
+// the same file before that save would remove it, with no version known.
+// One that no place takes stays, with its entry, for a later try; so does
+// one whose content is of no known kind (a save killed while it wrote it):
+// it is never deleted. Only an empty one, which holds nothing, goes.
+// Declined files that are gone (the user removed them) leave the record.
 
+#include "app/modKeptEdits.h"
 #include "data/modDataAccess.h"
 
 #include <QDateTime>
@@ -63,16 +74,18 @@ void RemoveLeftOvers(clsRegistry& Registry, const QDateTime& RunStart);
 // The working-copy part of RemoveLeftOvers.
 void RemoveUnlistedWorkingCopies(clsRegistry& Registry, const QDateTime& RunStart);
 
-// The value name of the records of scratch files whose question waits.
-inline constexpr const char* SaveScratchValueName = "DocumentSaveScratch";
-// The records as they stand.
+// The value name of the records of earlier versions of scratch files whose
+// question waits (read with the record of kept edits).
+inline constexpr const char* SaveScratchValueName = modKeptEdits::SaveScratchValueName;
+// The scratch files whose question waits, as the record has them.
 QList<modDataAccess::WaitingScratch> WaitingScratches(clsRegistry& Registry);
 // Puts the watch of the saves' scratch files in place for the process
 // (modDataAccess::SetScratchWatch), on Registry's records; EndWatch ends it.
 void WatchSaveScratch(clsRegistry& Registry);
 void EndWatch();
-// Keeps the recorded scratch files of killed saves as kept edits (the
-// scratch part of RemoveLeftOvers).
+// Keeps the recorded scratch files of killed saves as kept edits, and lets
+// declined files that are gone leave the record (the scratch part of
+// RemoveLeftOvers, the start's step over the record before its offers).
 void KeepRecordedScratches(clsRegistry& Registry);
 
 } // namespace modLeftOverScratch

@@ -415,6 +415,27 @@ bool replaceFile(const QString& fileName, const std::function<int(int)>& fill, F
 
 namespace modDataAccess {
 
+bool IsScratchFileOf(const QString& Scratch, const QString& FileName)
+{
+    const QFileInfo scratch(Scratch);
+    const auto folderOf = [](const QFileInfo& file) {
+        const QFileInfo folder(file.absolutePath());
+        const QString canonical = folder.canonicalFilePath();
+        return canonical.isEmpty() ? QDir::cleanPath(folder.absoluteFilePath()) : canonical;
+    };
+    // The save writes beside the file a link names, under its name.
+    for (const QString& target : {FileName, QFileInfo(FileName).canonicalFilePath()}) {
+        if (target.isEmpty())
+            continue;
+        const QString prefix = scratchPrefix(target);
+        const QString name = scratch.fileName();
+        if (name.size() == prefix.size() + 6 && name.startsWith(prefix)
+            && folderOf(scratch) == folderOf(QFileInfo(target)))
+            return true;
+    }
+    return false;
+}
+
 void SetScratchWatch(ScratchWatch Watch)
 {
     scratchWatch() = std::move(Watch);

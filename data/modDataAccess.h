@@ -143,7 +143,9 @@ struct WaitingScratch
 // answered (false); LeftOver gets a scratch file of the file FileName that
 // a killed save left and that nobody holds (it is held for the call), before
 // a save of the same file removes it: true when it may go (its content is
-// kept elsewhere, or it holds no whole file), false when it stays.
+// kept elsewhere, or it is empty), false when nothing is to be removed (it
+// was kept by a new name, or it stays: its content could not be kept or is
+// of no kind known).
 struct ScratchWatch
 {
     std::function<void(const WaitingScratch& Scratch, bool Waiting)> Question;
@@ -151,6 +153,10 @@ struct ScratchWatch
 };
 // Puts Watch in place for the process (an empty one: none).
 void SetScratchWatch(ScratchWatch Watch);
+// Whether Scratch is named as a save of FileName names its scratch file:
+// "~~~<file name>.XXXXXX" in the same folder (of FileName, or of the file
+// its link names, as the save writes there).
+bool IsScratchFileOf(const QString& Scratch, const QString& FileName);
 
 // A database file whose write ended before its commit is never copied half
 // written (see DaoDatabase::PlayBackJournal, the one place of the journal):

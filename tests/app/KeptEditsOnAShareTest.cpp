@@ -29,6 +29,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QRegularExpression>
 
 #include <csignal>
 #include <optional>
@@ -608,6 +609,9 @@ TEST_F(KeptEditsOnAShareTest, AFullDiskLeavesTheEditsInTheWorkingCopyForTheNextS
         const QString settingsText = QString::fromUtf8(fileBytes(settings));
         ASSERT_FALSE(settingsText.isEmpty());
         EXPECT_FALSE(settingsText.contains(QStringLiteral("DocumentUnsavedFileName"))) << settingsText.toStdString();
+        EXPECT_FALSE(settingsText.contains(QRegularExpression(QStringLiteral("^KeptEdits\\d*=."),
+                                                              QRegularExpression::MultilineOption)))
+            << settingsText.toStdString();
         EXPECT_FALSE(settingsText.contains(QStringLiteral("DocumentNotKept"))) << settingsText.toStdString();
         const QStringList left = temp.entryList({QStringLiteral("office.unsaved-*.qvdat")});
         ASSERT_EQ(left.size(), copyGone ? 0 : 1) << entries(temp.path()).join(QLatin1Char('|')).toStdString();

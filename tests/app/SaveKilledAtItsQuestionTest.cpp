@@ -3,7 +3,9 @@
 // the edits packed whole, is offered at the next start as kept edits, or
 // kept by the next save of the document when no record of it was written;
 // never removed unoffered. While the run still waits, another instance's
-// start leaves it alone.
+// start leaves it alone. The same of the per-user master data and user
+// data, whose scratch file holds the database whole: offered as that
+// data's kept edits.
 //
 // The run is this test program started again in a role (the real main
 // window on this test's folders); it tells the test when its question
@@ -11,18 +13,29 @@
 
 #include "DocumentAzimuthEdit.h"
 #include "MainWindowFixture.h"
+#include "MasterDataDialogEdit.h"
+#include "MasterDataItem.h"
 
 #include "app/modKeptEdits.h"
 #include "app/modLeftOverScratch.h"
+#include "app/modMasterDataDialog.h"
 #include "support/TestChild.h"
 #include <QApplication>
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
+
+#include <sqlite3.h>
 
 namespace {
 
 constexpr const char* kFolderEnv = "KEL_SAVE_QUESTION_FOLDER";
+// The per-user data file whose save waits at its question.
+constexpr const char* kDataFileEnv = "KEL_SAVE_QUESTION_DATA_FILE";
+// The edit of the master data that the run makes after it took the kept
+// edits.
+const QString kRunEdit = QStringLiteral("88,82");
 
 // Answers every message No, but waits at the question about another
 // program's version, after telling the test ("asking"), until it is
@@ -45,6 +58,44 @@ private:
     MessageBoxService* m_previous;
 };
 
+// Answers every message Yes (the offers of kept edits among them), but
+// waits at the question of the save of the per-user file File whether to
+// write over another version, after telling the test ("asking"), until it
+// is killed.
+class WaitingAtTheDataFilesQuestion final : public MessageBoxService
+{
+public:
+    explicit WaitingAtTheDataFilesQuestion(const QString& File) : m_file(File), m_previous(&MessageBoxService::Current())
+    {
+        MessageBoxService::SetCurrent(this);
+    }
+    ~WaitingAtTheDataFilesQuestion() override { MessageBoxService::SetCurrent(m_previous); }
+    Result Show(const QString& Prompt, int, const QString&) override
+    {
+        if (Prompt.startsWith(QLatin1Char('\'') + m_file + QStringLiteral("' は"))
+            && Prompt.contains(QStringLiteral("上書き保存しますか"))) {
+            TestChild::Tell("asking");
+            TestChild::Hear("never");
+        }
+        return Yes;
+    }
+
+private:
+    QString m_file;
+    MessageBoxService* m_previous;
+};
+
+// Another program's commit into a data file (its own mark in the file's
+// header).
+void commitOfAnotherProgram(const QString& File)
+{
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(File).constData(), &db), SQLITE_OK);
+    const int done = sqlite3_exec(db, "PRAGMA user_version = 4242", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    ASSERT_EQ(done, SQLITE_OK);
+}
+
 class SaveKilledAtItsQuestionTest : public MainWindowTest
 {
 protected:
@@ -53,11 +104,15 @@ protected:
     {
         return QDir(dir.path()).entryList({QStringLiteral("~~~*")}, QDir::Files | QDir::Hidden);
     }
-    std::unique_ptr<TestChild> runToTheQuestion()
+    std::unique_ptr<TestChild> runToTheQuestion(const QString& DataFile = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kFolderEnv), dir.path());
-        auto run = TestChild::Role(QStringLiteral("SaveQuestionRole.DISABLED_Run"), env);
+        if (!DataFile.isEmpty())
+            env.insert(QString::fromLatin1(kDataFileEnv), DataFile);
+        auto run = TestChild::Role(DataFile.isEmpty() ? QStringLiteral("SaveQuestionRole.DISABLED_Run")
+                                                      : QStringLiteral("SaveQuestionRole.DISABLED_RunPerUser"),
+                                   env);
         run->launch();
         EXPECT_TRUE(run->heard("asking")) << run->Output().toStdString();
         return run;
@@ -107,8 +162,9 @@ TEST_F(SaveKilledAtItsQuestionTest, TheEditsOfASaveKilledAtItsQuestionAreOffered
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         }();
         if (!recorded) {
-            clsRegistry::Program().SaveFormSetting(nullptr, QString::fromLatin1(modLeftOverScratch::SaveScratchValueName),
-                                                   QString(), true, clsRegistry::MainKeyName());
+            modKeptEdits::ChangeRecords(clsRegistry::Program(), [](QList<modKeptEdits::Record>& all) {
+                all.removeIf([](const modKeptEdits::Record& r) { return r.state == modKeptEdits::State::Scratch; });
+            });
             const qsizetype shown = prompts().size();
             start(docPath());
             EXPECT_EQ(prompts().size(), shown) << prompts().join(QLatin1Char('|')).toStdString();
@@ -156,6 +212,126 @@ TEST_F(SaveKilledAtItsQuestionTest, TheEditsOfASaveKilledAtItsQuestionAreOffered
     }
 }
 
+// The per-user master data and user data: the master-data dialog's edits
+// kept at a session's end, another program commits to the file, the next
+// run takes the kept edits (はい), the master gets an edit of that run, and
+// the file's save waits at its question whether to write over that
+// program's version; killed there. The next start offers that data's
+// edits, the kept ones and the run's, from the scratch file (renamed
+// beside the file, nothing deleted), made on the version the killed save
+// asked about: はい opens them, and the save asks again before it writes
+// them over that program's version.
+TEST_F(SaveKilledAtItsQuestionTest, AKilledPerUserSaveLeavesThatDatasEditsOffered)
+{
+    for (const bool master : {true, false}) {
+        SCOPED_TRACE(master ? "the master data" : "the user data");
+        const char* list = master ? modKeptEdits::MasterValueName : modKeptEdits::UserDataValueName;
+        QDir(home()).removeRecursively();
+        QDir(tempFolder()).removeRecursively();
+        QFile::remove(path(QStringLiteral("registry.ini")));
+        QDir().mkpath(home());
+        QDir().mkpath(tempFolder());
+        // The dialog's edits, kept at the session's end.
+        frmMain& w = start();
+        frmMain::Services services;
+        services.MasterDataDialog = modMasterDataDialog::Run;
+        w.setServices(services);
+        const QString masterFile = clsDataMaster::Current()->DataAccess().FileName();
+        const QString userFile = clsDataUser::Current()->DataAccess().FileName();
+        const QString file = master ? masterFile : userFile;
+        bool typed = false;
+        QTimer::singleShot(0, [&] {
+            frmマスターデータ* dialog = MasterDataDialogEdit::Shown();
+            if (!dialog)
+                return;
+            MasterDataDialogEdit::Type(*dialog);
+            typed = true;
+            w.CloseUnattended();
+        });
+        w.mnuToolMasterData_Click();
+        ASSERT_TRUE(typed) << "the dialog did not show";
+        ASSERT_TRUE(withinCloseSteps([&] { return w.Unloaded(); }));
+        window.reset();
+        DropOpenDataFiles();
+        ASSERT_EQ(modKeptEdits::List(clsRegistry::Program(), list).size(), 1);
+        commitOfAnotherProgram(file);
+        const QByteArray theirs = fileBytes(file);
+
+        auto run = runToTheQuestion(file);
+        const QDir folder = QFileInfo(file).dir();
+        const QStringList scratchFiles = folder.entryList({QStringLiteral("~~~*")}, QDir::Files | QDir::Hidden);
+        ASSERT_EQ(scratchFiles.size(), 1);
+        const QString scratch = folder.filePath(scratchFiles.first());
+        const QList<modDataAccess::WaitingScratch> waiting = modLeftOverScratch::WaitingScratches(clsRegistry::Program());
+        ASSERT_EQ(waiting.size(), 1);
+        EXPECT_EQ(waiting.first().Scratch, scratch);
+        EXPECT_EQ(waiting.first().FileName, file);
+        const std::optional<FileVersion> asked = waiting.first().Known;
+        EXPECT_TRUE(asked);
+        run->kill();
+        run.reset();
+        ASSERT_TRUE(QFileInfo::exists(scratch));
+        EXPECT_EQ(fileBytes(file), theirs);
+
+        // Offered; the master's run left the user data's kept edits
+        // offered too (キャンセル leaves them).
+        const qsizetype before = prompts().size();
+        if (master)
+            messages.Answer({MessageBoxService::Yes, MessageBoxService::Cancel});
+        else
+            messages.Answer({MessageBoxService::Yes});
+        frmMain& next = start();
+        ASSERT_GE(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
+        const QString offer = prompts()[before];
+        EXPECT_TRUE(offer.contains(QStringLiteral("保存されていなかった '") + file + QStringLiteral("' の変更 (")))
+            << offer.toStdString();
+        EXPECT_TRUE(offer.contains(QStringLiteral("ほかのプログラムによって変更されているため"))) << offer.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(scratch));
+        EXPECT_TRUE(modLeftOverScratch::WaitingScratches(clsRegistry::Program()).isEmpty());
+        const QList<modKeptEdits::Entry> kept = modKeptEdits::List(clsRegistry::Program(), list);
+        ASSERT_FALSE(kept.isEmpty());
+        const modKeptEdits::Entry taken = kept.last();
+        EXPECT_TRUE(offer.contains(QLatin1Char('\'') + taken.Kept + QLatin1Char('\''))) << offer.toStdString();
+        EXPECT_EQ(QFileInfo(taken.Kept).absolutePath(), folder.path());
+        EXPECT_TRUE(QFileInfo(taken.Kept).fileName().startsWith(QFileInfo(file).completeBaseName()
+                                                                + QStringLiteral(".unsaved-")))
+            << taken.Kept.toStdString();
+        EXPECT_EQ(taken.Source, file);
+        EXPECT_EQ(taken.Version, asked);
+        if (master) {
+            EXPECT_EQ(MasterDataDialogEdit::SiteIn(clsDataMaster::Current()->rs気象地区.Clone()), MasterDataDialogEdit::Site);
+            EXPECT_EQ(MasterItem(clsDataMaster::Current()->rs一般データ.Clone()), kRunEdit);
+            EXPECT_TRUE(clsDataMaster::Current()->DataAccess().Modified());
+        } else {
+            EXPECT_EQ(MasterDataDialogEdit::LambdaIn(clsDataUser::Current()->rs壁体材料.Clone()),
+                      MasterDataDialogEdit::Lambda);
+            EXPECT_TRUE(clsDataUser::Current()->DataAccess().Modified());
+        }
+        // The file still holds that program's version: asked again (はい
+        // writes them).
+        const qsizetype shown = prompts().size();
+        messages.Answer({MessageBoxService::Yes});
+        next.SaveDataFiles();
+        ASSERT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(prompts().last().startsWith(QLatin1Char('\'') + file + QStringLiteral("' は")))
+            << prompts().last().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(taken.Kept));
+        ASSERT_TRUE(next.close());
+        window.reset();
+        DropOpenDataFiles();
+        if (master) {
+            EXPECT_EQ(MasterDataDialogEdit::SiteIn(file), MasterDataDialogEdit::Site);
+            DaoDatabase db = DaoDatabase::Open(file, false, true);
+            EXPECT_EQ(MasterItem(db.OpenRecordset(QString::fromUtf8("一般データ"))), kRunEdit);
+            db.Close();
+        } else {
+            EXPECT_EQ(MasterDataDialogEdit::LambdaIn(file), MasterDataDialogEdit::Lambda);
+        }
+        if (HasFailure())
+            return;
+    }
+}
+
 // The run killed (see above): the real main window on the test's folders;
 // it saves the document twice, another program writes the first version
 // back, and the save of the next edit waits at its question.
@@ -195,6 +371,33 @@ TEST(SaveQuestionRole, DISABLED_Run)
     const WaitingAtTheQuestion question;
     window->CommandDo(QStringLiteral("Save"));
     ADD_FAILURE() << "the save did not wait at its question: " << PromptsShown(messages).join(QLatin1Char('|')).toStdString();
+}
+
+// The run killed at a per-user file's question (see above): the real main
+// window on the test's folders; it takes every kept edit offered, the
+// master gets an edit of this run, and the save of the data files waits at
+// the question of the file named.
+TEST(SaveQuestionRole, DISABLED_RunPerUser)
+{
+    const QString folderName = qEnvironmentVariable(kFolderEnv);
+    const QString file = qEnvironmentVariable(kDataFileEnv);
+    if (folderName.isEmpty() || file.isEmpty())
+        GTEST_SKIP();
+    const QDir folder(folderName);
+    qputenv("HOME", QFile::encodeName(folder.filePath(QStringLiteral("home"))));
+    qputenv("TMPDIR", QFile::encodeName(folder.filePath(QStringLiteral("tmp"))));
+    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, folder.filePath(QStringLiteral("registry.ini")));
+    modMain::InitSettings();
+    const WaitingAtTheDataFilesQuestion question(file);
+    ScriptedFileDialog files;
+    auto window = std::make_unique<frmMain>(clsRegistry::Program());
+    window->setLocaleCheck([] { return true; });
+    window->show();
+    ASSERT_TRUE(window->Activate());
+    ASSERT_TRUE(clsDataMaster::Current() && clsDataMaster::Current()->DataAccess().Modified());
+    SetMasterItem(kRunEdit);
+    window->SaveDataFiles();
+    ADD_FAILURE() << "the save did not wait at its question";
 }
 
 } // namespace

@@ -78,6 +78,20 @@ frm設計条件* typeCommentAndAzimuth(frmMain& Window, const QString& Comment, 
     return page;
 }
 
+// The one kept file of the kind List stands for, recorded again as an
+// earlier version of the program recorded it: in that kind's own list,
+// with its source and no version.
+void recordAsAnEarlierVersion(const char* List)
+{
+    clsRegistry& registry = clsRegistry::Program();
+    const QList<modKeptEdits::Entry> kept = modKeptEdits::List(registry, List);
+    ASSERT_EQ(kept.size(), 1);
+    modKeptEdits::Remove(registry, List, kept.first().Kept);
+    registry.SaveFormSetting(nullptr, QString::fromLatin1(List), kept.first().Kept, true, clsRegistry::MainKeyName());
+    registry.SaveFormSetting(nullptr, QString::fromLatin1(List) + QStringLiteral("Source"), kept.first().Source, true,
+                             clsRegistry::MainKeyName());
+}
+
 class KeptEditsTest : public MainWindowTest
 {
 protected:
@@ -516,9 +530,7 @@ TEST_F(KeptEditsTest, TheSaveOfTakenEditsAsksWhenTheFileHoldsAnotherVersionThanT
         ASSERT_EQ(keptDocuments().size(), 1);
         EXPECT_TRUE(keptDocuments().first().Version.has_value());
         if (!c.recorded)
-            clsRegistry::Program().SaveFormSetting(nullptr, QString::fromLatin1(modKeptEdits::DocumentValueName)
-                                                               + QStringLiteral("Version"),
-                                                   QString(), true, clsRegistry::MainKeyName());
+            recordAsAnEarlierVersion(modKeptEdits::DocumentValueName);
 
         const qsizetype shown = prompts().size();
         messages.Answer({MessageBoxService::Yes});
@@ -657,9 +669,7 @@ TEST_F(KeptEditsTest, TakenMasterDataEditsOverAnotherVersionAreWrittenAsTheUserA
         const QString keptFile = keptMaster().first().Kept;
         EXPECT_TRUE(keptMaster().first().Version.has_value());
         if (c.by == By::NoVersionRecorded)
-            clsRegistry::Program().SaveFormSetting(nullptr, QString::fromLatin1(modKeptEdits::MasterValueName)
-                                                               + QStringLiteral("Version"),
-                                                   QString(), true, clsRegistry::MainKeyName());
+            recordAsAnEarlierVersion(modKeptEdits::MasterValueName);
         // Kept an hour ago; then another program writes an item of its own
         // into the master data, or the program is updated.
         {

@@ -1,3 +1,8 @@
+// The one record of files that hold edits not yet in their source (kept,
+// declined, a save's scratch file) reads the settings an earlier version
+// wrote and moves them into its own layout; a file the user declined goes
+// aside with its journal and is never found again as kept edits.
+//
 // The record of edits that a close could keep nowhere is written where
 // nothing else fitted: on a settings file that can grow by only a few bytes
 // (a full disk; here the process's file-size limit, which holds for root
@@ -8,9 +13,12 @@
 
 #include "app/modKeptEdits.h"
 #include "data/clsRegistry.h"
+#include "platform/DaoDatabase.h"
 #include "platform/FileVersion.h"
+#include "platform/ScriptedMessageBox.h"
 #include "support/FileSizeLimit.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -141,34 +149,166 @@ TEST_F(modKeptEditsTest, AnEntryKeepsTheVersionItsEditsWereMadeOn)
     for (const modKeptEdits::Entry& entry : entries)
         modKeptEdits::Add(registry, list, entry);
     EXPECT_EQ(modKeptEdits::List(registry, list), entries);
-
-    const auto value = [&](int n) {
-        return registry.GetFormSetting(nullptr, QString::fromLatin1(list) + QStringLiteral("Version")
-                                                    + (n > 1 ? QString::number(n) : QString()),
-                                       QString(), true, clsRegistry::MainKeyName());
-    };
-    const auto setValue = [&](int n, const QString& text) {
-        registry.SaveFormSetting(nullptr, QString::fromLatin1(list) + QStringLiteral("Version")
-                                              + (n > 1 ? QString::number(n) : QString()),
-                                 text, true, clsRegistry::MainKeyName());
-    };
-    // Removed with its entry: the second one's version moves up with it.
+    // Removed with its entry.
     modKeptEdits::Remove(registry, list, entries[0].Kept);
     EXPECT_EQ(modKeptEdits::List(registry, list), entries.mid(1));
-    EXPECT_TRUE(value(3).isEmpty()) << value(3).toStdString();
 
-    const QString whole = value(1);
-    ASSERT_FALSE(whole.isEmpty());
+    // In the layout of an earlier version: the version in a companion
+    // value, followed by the kept file's path.
+    const auto setValue = [&](const char* part, const QString& text) {
+        registry.SaveFormSetting(nullptr, QString::fromLatin1(list) + QLatin1String(part), text, true,
+                                 clsRegistry::MainKeyName());
+    };
+    for (int n = 1; n <= 3; ++n)
+        registry.SaveFormSetting(nullptr, QString::fromLatin1(modKeptEdits::RecordValueName)
+                                              + (n > 1 ? QString::number(n) : QString()),
+                                 QString(), true, clsRegistry::MainKeyName());
+    ASSERT_TRUE(modKeptEdits::Records(registry).isEmpty());
+    const QString whole = modKeptEdits::VersionLine(read, entries[0].Kept);
+    setValue("", entries[0].Kept);
+    setValue("Source", entries[0].Source);
+    setValue("Version", whole);
+    EXPECT_EQ(modKeptEdits::List(registry, list), entries.first(1));
     // Its size, digest, device, inode and times, without the kept file.
     const QString fields = whole.section(QLatin1Char(' '), 0, 5);
-    for (const QString& text : {whole.left(whole.size() / 2), fields, fields + QLatin1Char(' ') + entries[0].Kept}) {
+    for (const QString& text :
+         {whole.left(whole.size() / 2), fields, fields + QLatin1Char(' ') + entries[1].Kept}) {
         SCOPED_TRACE(text.toStdString());
-        setValue(1, text);
+        setValue("Version", text);
         const QList<modKeptEdits::Entry> listed = modKeptEdits::List(registry, list);
-        ASSERT_EQ(listed.size(), 2);
-        EXPECT_EQ(listed[0].Kept, entries[1].Kept);
+        ASSERT_EQ(listed.size(), 1);
+        EXPECT_EQ(listed[0].Kept, entries[0].Kept);
         EXPECT_FALSE(listed[0].Version.has_value());
     }
+}
+
+// The settings as an earlier version wrote them (a list of kept files per
+// kind with its companion values, the dialog's edits among them, and the
+// records of save's scratch files): each file is read with its kind, its
+// source and its version, the kept ones listed by their kind; the first
+// change of the record moves them all into its one list (one value a
+// file, with its kind and state), the earlier values emptied, and a value
+// of the one list cut short is no entry.
+TEST_F(modKeptEditsTest, SettingsOfAnEarlierVersionAreReadAndMovedIntoTheOneRecord)
+{
+    clsRegistry& registry = clsRegistry::Program();
+    const auto set = [&](const QString& name, const QString& text) {
+        registry.SaveFormSetting(nullptr, name, text, true, clsRegistry::MainKeyName());
+    };
+    const auto value = [&](const QString& name) {
+        return registry.GetFormSetting(nullptr, name, QString(), true, clsRegistry::MainKeyName());
+    };
+    FileVersion v;
+    v.device = 2049;
+    v.inode = 77;
+    v.size = 4096;
+    v.modifiedNs = 1765870000000000001;
+    v.changedNs = 1765870000000000002;
+    v.digest = FileVersion::DigestOf("bytes");
+    const QString doc1 = QStringLiteral("/docs/a.unsaved-20261201-100000.qvdat");
+    const QString doc2 = QStringLiteral("/docs/b.unsaved-20261201-100001.qvdat");
+    const QString master = QStringLiteral("/u/KelMaster.unsaved-20261201-100002.qvdat");
+    const QString user = QStringLiteral("/u/KelUserData.unsaved-20261201-100003.qvdat");
+    const QString docScratch = QStringLiteral("/docs/~~~c.qvkel.AbCdEf");
+    const QString masterScratch = QStringLiteral("/u/~~~KelMaster.qvdat.XyZ012");
+    set(QStringLiteral("DocumentUnsavedFileName"), doc1);
+    set(QStringLiteral("DocumentUnsavedFileNameSource"), QStringLiteral("/docs/a.qvkel"));
+    set(QStringLiteral("DocumentUnsavedFileNameVersion"), modKeptEdits::VersionLine(v, doc1));
+    set(QStringLiteral("DocumentUnsavedFileName2"), doc2);
+    set(QStringLiteral("MasterUnsavedFileName"), master);
+    set(QStringLiteral("MasterUnsavedFileNameSource"), QStringLiteral("/u/KelMaster.qvdat"));
+    set(QStringLiteral("MasterUnsavedFileNameFromDialog"), master);
+    set(QStringLiteral("UserDataUnsavedFileName"), user);
+    set(QStringLiteral("UserDataUnsavedFileNameSource"), QStringLiteral("/u/KelUserData.qvdat"));
+    set(QStringLiteral("DocumentSaveScratch"),
+        QStringLiteral("[\"%1\",\"/docs/c.qvkel\",\"%2\"]").arg(docScratch, modKeptEdits::VersionLine(v, QString())));
+    set(QStringLiteral("DocumentSaveScratch2"), QStringLiteral("[\"%1\",\"/u/KelMaster.qvdat\"]").arg(masterScratch));
+    using modKeptEdits::Kind;
+    using modKeptEdits::Record;
+    using modKeptEdits::State;
+    const QList<Record> earlier{
+        {Kind::Document, State::Kept, doc1, QStringLiteral("/docs/a.qvkel"), false, v},
+        {Kind::Document, State::Kept, doc2, QString()},
+        {Kind::MasterData, State::Kept, master, QStringLiteral("/u/KelMaster.qvdat"), true},
+        {Kind::UserData, State::Kept, user, QStringLiteral("/u/KelUserData.qvdat")},
+        {Kind::Document, State::Scratch, docScratch, QStringLiteral("/docs/c.qvkel"), false, v},
+        {Kind::MasterData, State::Scratch, masterScratch, QStringLiteral("/u/KelMaster.qvdat")},
+    };
+    EXPECT_EQ(modKeptEdits::Records(registry), earlier);
+    EXPECT_EQ(modKeptEdits::List(registry, modKeptEdits::DocumentValueName),
+              (QList<modKeptEdits::Entry>{{doc1, QStringLiteral("/docs/a.qvkel"), false, v}, {doc2, QString()}}));
+    EXPECT_EQ(modKeptEdits::List(registry, modKeptEdits::MasterValueName),
+              (QList<modKeptEdits::Entry>{{master, QStringLiteral("/u/KelMaster.qvdat"), true}}));
+    EXPECT_EQ(modKeptEdits::List(registry, modKeptEdits::UserDataValueName),
+              (QList<modKeptEdits::Entry>{{user, QStringLiteral("/u/KelUserData.qvdat")}}));
+
+    // A change: everything in the one list, after the earlier entries.
+    const QString added = QStringLiteral("/docs/d.unsaved-20261202-090000.qvdat");
+    modKeptEdits::Add(registry, modKeptEdits::DocumentValueName, {added, QStringLiteral("/docs/d.qvkel"), false, v});
+    const QList<Record> all = earlier + QList<Record>{{Kind::Document, State::Kept, added, QStringLiteral("/docs/d.qvkel"), false, v}};
+    EXPECT_EQ(modKeptEdits::Records(registry), all);
+    for (const char* name : {"DocumentUnsavedFileName", "DocumentUnsavedFileNameSource", "DocumentUnsavedFileNameVersion",
+                             "DocumentUnsavedFileName2", "MasterUnsavedFileName", "MasterUnsavedFileNameFromDialog",
+                             "UserDataUnsavedFileName", "DocumentSaveScratch", "DocumentSaveScratch2"})
+        EXPECT_TRUE(value(QLatin1String(name)).isEmpty()) << name;
+    const QString third = value(QStringLiteral("KeptEdits3"));
+    EXPECT_TRUE(third.contains(QStringLiteral("\"kind\":\"master\""))) << third.toStdString();
+    EXPECT_TRUE(third.contains(QStringLiteral("\"state\":\"kept\""))) << third.toStdString();
+    EXPECT_TRUE(third.contains(QStringLiteral("\"dialog\":true"))) << third.toStdString();
+    EXPECT_TRUE(value(QStringLiteral("KeptEdits6")).contains(QStringLiteral("\"state\":\"scratch\"")));
+    EXPECT_TRUE(value(QStringLiteral("KeptEdits8")).isEmpty());
+
+    // A value cut short (a settings file cut where it was written).
+    const QString second = value(QStringLiteral("KeptEdits2"));
+    set(QStringLiteral("KeptEdits2"), second.left(second.size() / 2));
+    QList<Record> uncut = all;
+    uncut.removeAt(1);
+    EXPECT_EQ(modKeptEdits::Records(registry), uncut);
+    modKeptEdits::Remove(registry, modKeptEdits::DocumentValueName, added);
+    uncut.removeLast();
+    EXPECT_EQ(modKeptEdits::Records(registry), uncut);
+    EXPECT_TRUE(value(QStringLiteral("KeptEdits6")).isEmpty());
+}
+
+// いいえ to an offer sets the kept file aside for good under a name of its
+// own, its journal with it (none left beside the old name, where it would
+// belong to nothing), and its entry is a declined one of the new name; and
+// no later look for kept files the record does not name finds it, though
+// the name still matches (a document whose own name holds ".unsaved-"),
+// also when the settings did not take the entry.
+TEST_F(modKeptEditsTest, ADeclinedFileGoesAsideWithItsJournalAndIsNeverFoundAgain)
+{
+    clsRegistry& registry = clsRegistry::Program();
+    const QDir folder(dir.path());
+    const QString kept = folder.filePath(QStringLiteral("plan.unsaved-a.unsaved-20261201-100000.qvdat"));
+    const QString journal = DaoDatabase::JournalName(kept);
+    for (const QString& file : {kept, journal}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(file.toUtf8());
+    }
+    const QString pattern = QStringLiteral("*.unsaved-*.qvdat");
+    ASSERT_EQ(modKeptEdits::Unlisted(registry, folder.path(), pattern), QStringList{kept});
+    modKeptEdits::Add(registry, modKeptEdits::DocumentValueName, {kept, folder.filePath(QStringLiteral("plan.unsaved-a.qvkel"))});
+    ScriptedMessageBox messages;
+    ASSERT_TRUE(modKeptEdits::SetDeclinedAside(registry, modKeptEdits::DocumentValueName, kept));
+    const QString aside = folder.filePath(QStringLiteral("plan.declined-a.unsaved-20261201-100000.qvdat"));
+    EXPECT_FALSE(QFileInfo::exists(kept));
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    QFile moved(DaoDatabase::JournalName(aside));
+    ASSERT_TRUE(moved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(moved.readAll(), journal.toUtf8());
+    ASSERT_EQ(messages.Messages().size(), 1);
+    EXPECT_TRUE(messages.Messages().first().prompt.contains(DaoDatabase::JournalName(aside)))
+        << messages.Messages().first().prompt.toStdString();
+    ASSERT_EQ(modKeptEdits::Records(registry).size(), 1);
+    EXPECT_EQ(modKeptEdits::Records(registry).first().state, modKeptEdits::State::Declined);
+    EXPECT_EQ(modKeptEdits::Records(registry).first().File, aside);
+    EXPECT_TRUE(modKeptEdits::List(registry, modKeptEdits::DocumentValueName).isEmpty());
+    EXPECT_TRUE(modKeptEdits::Unlisted(registry, folder.path(), pattern).isEmpty());
+    // The settings lost the entry: the name alone says it was declined.
+    modKeptEdits::ChangeRecords(registry, [](QList<modKeptEdits::Record>& all) { all.clear(); });
+    EXPECT_TRUE(modKeptEdits::Unlisted(registry, folder.path(), pattern).isEmpty());
 }
 
 } // namespace

@@ -2,9 +2,12 @@
 // folder goes at the next start and at an exit: the folders of print work
 // that no work holds, and working copies of data files that no record
 // lists and no running instance holds. A copy held by a running instance
-// and kept edits stay.
+// and kept edits stay. A save's scratch file that the record of kept edits
+// names is taken as kept edits only when it is one: named so beside its
+// file, the user's own, regular.
 #include "MainWindowFixture.h"
 
+#include "app/modKeptEdits.h"
 #include "app/modLeftOverScratch.h"
 #include "data/DocumentTestSupport.h"
 #include "data/TempFileRecords.h"
@@ -16,6 +19,7 @@
 #include <QProcess>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -282,6 +286,83 @@ TEST_F(LeftOverScratchTest, OnlyCopiesNoLiveProcessOwnsAndNoRecordListsGo)
         EXPECT_TRUE(QFileInfo::exists(othersCopy));
     else
         GTEST_SKIP() << "another user's copy needs the superuser to be made";
+}
+
+// The record names files as save's scratch files of the per-user master
+// data (the settings are the user's to edit): only a file named as the
+// save names its scratch file beside the master, the user's own and
+// regular, is taken, renamed into the master's kept edits beside it with
+// the version recorded; the master itself, a link (to a database), a fifo
+// and another user's file stay as they are (also at a save of the master,
+// which meets them as left-over scratch files), and their entries go.
+TEST_F(LeftOverScratchTest, OnlyASavesOwnScratchFileIsTakenAsKeptEdits)
+{
+    clsRegistry& registry = clsRegistry::Program();
+    const QDir folder(path(QStringLiteral("data")));
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    const auto copyOfMaster = [](const QString& file) {
+        EXPECT_TRUE(QFile::copy(builtFile("KelMaster.qvdat"), file));
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+    };
+    const QString master = folder.filePath(QStringLiteral("KelMaster.qvdat"));
+    copyOfMaster(master);
+    const QByteArray masterBytes = fileBytes(master);
+    const std::optional<FileVersion> version = FileVersion::Take(master);
+    ASSERT_TRUE(version);
+    const QString elsewhere = path(QStringLiteral("elsewhere.qvdat"));
+    copyOfMaster(elsewhere);
+    const QString link = folder.filePath(QStringLiteral("~~~KelMaster.qvdat.Link01"));
+    ASSERT_TRUE(QFile::link(elsewhere, link));
+    const QString fifo = folder.filePath(QStringLiteral("~~~KelMaster.qvdat.Fifo01"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // (Only the superuser gives a file away; else none is made.)
+    const QString others = folder.filePath(QStringLiteral("~~~KelMaster.qvdat.Other1"));
+    copyOfMaster(others);
+    const bool canGiveAway = ::chown(QFile::encodeName(others).constData(), kOtherUser, kOtherUser) == 0
+                             && QFileInfo(others).ownerId() != ::geteuid();
+    if (!canGiveAway)
+        QFile::remove(others);
+    const QString good = folder.filePath(QStringLiteral("~~~KelMaster.qvdat.Good01"));
+    copyOfMaster(good);
+    using modKeptEdits::Record;
+    modKeptEdits::ChangeRecords(registry, [&](QList<Record>& all) {
+        for (const QString& file : {master, link, fifo, others, good})
+            if (file != others || canGiveAway)
+                all << Record{modKeptEdits::Kind::MasterData, modKeptEdits::State::Scratch, file, master, false, version};
+    });
+
+    const auto untouched = [&] {
+        EXPECT_EQ(fileBytes(master), masterBytes);
+        EXPECT_TRUE(QFileInfo(link).isSymLink());
+        EXPECT_EQ(fileBytes(elsewhere), masterBytes);
+        struct stat info;
+        EXPECT_TRUE(::lstat(QFile::encodeName(fifo).constData(), &info) == 0 && S_ISFIFO(info.st_mode));
+        if (canGiveAway) {
+            EXPECT_TRUE(QFileInfo::exists(others));
+        }
+    };
+    modLeftOverScratch::KeepRecordedScratches(registry);
+    untouched();
+    EXPECT_FALSE(QFileInfo::exists(good));
+    const QList<modKeptEdits::Entry> kept = modKeptEdits::List(registry, modKeptEdits::MasterValueName);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(QFileInfo(kept.first().Kept).absolutePath(), folder.path());
+    EXPECT_TRUE(QFileInfo(kept.first().Kept).fileName().startsWith(QStringLiteral("KelMaster.unsaved-")))
+        << kept.first().Kept.toStdString();
+    EXPECT_EQ(kept.first().Source, master);
+    EXPECT_EQ(kept.first().Version, version);
+    EXPECT_EQ(fileBytes(kept.first().Kept), masterBytes);
+    EXPECT_TRUE(modLeftOverScratch::WaitingScratches(registry).isEmpty());
+    EXPECT_EQ(modKeptEdits::Records(registry).size(), 1);
+
+    // A save of the master meets them as left-over scratch files.
+    modLeftOverScratch::WatchSaveScratch(registry);
+    modDataAccess::CopyFileReplacing(builtFile("KelMaster.qvdat"), master);
+    modLeftOverScratch::EndWatch();
+    untouched();
+    EXPECT_EQ(modKeptEdits::Records(registry).size(), 1);
+    if (!canGiveAway)
+        GTEST_SKIP() << "another user's file needs the superuser to be made";
 }
 
 } // namespace
