@@ -101,11 +101,15 @@ inline Stroke NamedStroke(Qt::Key Key)
     return s;
 }
 
-// The widget that takes the keys: the focus widget if it is Target or lies
-// inside it (a grid's open cell editor), otherwise Target.
+// The widget that takes the keys: the focus widget of Target's window if it
+// is Target or lies inside it (a grid's open cell editor), otherwise Target.
+// The window's own focus widget, not the application's: a window that the
+// display has not made (or no longer keeps) the active one, as happens
+// between the windows of a long run without a window manager, still gives
+// its keys to the control its focus is on.
 inline QWidget* KeyTarget(QWidget* Target)
 {
-    QWidget* focus = QApplication::focusWidget();
+    QWidget* focus = Target->window()->focusWidget();
     return focus && (focus == Target || Target->isAncestorOf(focus)) ? focus : Target;
 }
 

@@ -42,15 +42,18 @@ protected:
     }
     void TearDown() override { wrapper.TermClass(); }
 
+    // The keys go to this window's focus widget, whichever window the
+    // display keeps the active one (without a window manager the
+    // activation may come late, or go back to a window of an earlier test).
     void key(int qtKey, Qt::KeyboardModifiers m = Qt::NoModifier)
     {
-        QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : grid;
+        QWidget* target = window.focusWidget() ? window.focusWidget() : grid;
         QTest::keyClick(target, Qt::Key(qtKey), m);
     }
     void type(const QString& text)
     {
         for (QChar c : text) {
-            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : grid;
+            QWidget* target = window.focusWidget() ? window.focusWidget() : grid;
             QTest::keyClick(target, c.toLatin1());
         }
     }
