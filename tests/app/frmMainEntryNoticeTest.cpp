@@ -23,6 +23,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <iterator>
@@ -97,10 +98,12 @@ protected:
     {
         grid->setFocus();
         grid->Select(row, 2);
-        QTest::keyClick(grid, Qt::Key_Right);
-        UserEntry::TypeKeys(grid, QStringLiteral("abc"));
-        QTest::keyClick(UserEntry::KeyTarget(grid), Qt::Key_Return);
-        QApplication::processEvents();
+        // As the window system hands the keys to the active window.
+        QWindow* keys = window->windowHandle();
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_A, Qt::Key_B, Qt::Key_C, Qt::Key_Return}) {
+            QTest::keyClick(keys, key);
+            QApplication::processEvents();
+        }
     }
 
     const QString refused = QString::fromUtf8("「abc」は数値ではありません。元の値のままです。");
@@ -110,9 +113,6 @@ protected:
 
 TEST_P(EntryNotice, TheWordGoesWhenTheUserMovesOn)
 {
-    if (GetParam().width() < 1024)
-        GTEST_SKIP() << "in an 800 x 600 window the first letter typed into the thickness after the page opened is "
-                        "taken and the next two are lost: a fault of the keys to a scrolled cell not mended yet";
     const struct Move {
         const char* what;
         std::function<void()> make;
