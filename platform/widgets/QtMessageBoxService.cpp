@@ -17,6 +17,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 #include <QWidget>
 
 #include <algorithm>
@@ -124,6 +125,19 @@ Place placeOfBox()
     return place;
 }
 
+// A window's frame as the window system has it now. The widget's own record
+// of its frame (QWidget::frameGeometry) follows only when the window moves
+// or is resized, and a window manager that frames a window where it lies
+// (its gravity static, as Qt asks for a window placed by its inside) moves
+// nothing: that record would keep the window unframed.
+QRect frameOf(const QWidget& Window)
+{
+    const QWindow* handle = Window.windowHandle();
+    if (!handle || !handle->handle())
+        return Window.frameGeometry();
+    return Window.geometry().marginsAdded(handle->frameMargins());
+}
+
 // Opens a box centred over its place as it shows, and keeps it there as it
 // takes its size, wholly inside the free area of the screen it lies on,
 // frame included.
@@ -159,10 +173,10 @@ protected:
     }
 
 private:
-    bool framed() const { return m_box->frameGeometry().height() > m_box->height(); }
+    bool framed() const { return frameOf(*m_box).height() > m_box->height(); }
     void place()
     {
-        const QRect over = m_where.Over && m_where.Over->isVisible() ? m_where.Over->frameGeometry() : m_where.Planned;
+        const QRect over = m_where.Over && m_where.Over->isVisible() ? frameOf(*m_where.Over) : m_where.Planned;
         const QScreen* screen = over.isValid() ? QGuiApplication::screenAt(over.center()) : nullptr;
         if (!screen)
             screen = m_box->screen();
@@ -171,14 +185,17 @@ private:
         const QRect free = screen->availableGeometry();
         // The frame's size once the window system gave it one, else the
         // box's with room for a title bar.
-        QRect place = m_box->frameGeometry();
+        const QRect frame = frameOf(*m_box);
+        QRect place = frame;
         const int title = framed() ? 0 : m_frame;
         place.moveCenter(over.isValid() ? over.center() : free.center());
         place.moveLeft(std::clamp(place.left(), free.left(), std::max(free.left(), free.right() + 1 - place.width())));
         place.moveTop(std::clamp(place.top(), free.top(),
                                  std::max(free.top(), free.bottom() + 1 - title - place.height())));
-        if (place.topLeft() != m_box->pos())
-            m_box->move(place.topLeft());
+        // The box's move takes its frame's place by the widget's record of
+        // the frame, which may lag behind the window system's.
+        if (place.topLeft() != frame.topLeft())
+            m_box->move(place.topLeft() + m_box->frameGeometry().topLeft() - frame.topLeft());
     }
 
     QWidget* m_box;

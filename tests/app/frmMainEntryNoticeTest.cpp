@@ -23,6 +23,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <functional>
 #include <iterator>
@@ -49,17 +50,18 @@ private:
     QLabel* m_label;
 };
 
-// The started main window showing the constructions page, active.
-class ConstructionsPageShown : public MainWindowTest
+// The started main window showing the constructions page, active, at each
+// size of the window the tests are run at: a small screen's, in which the
+// page's entry area scrolls to the cell the keys go to, and a laptop's.
+class ConstructionsPageShown : public MainWindowTest, public ::testing::WithParamInterface<QSize>
 {
 protected:
     void SetUp() override
     {
         MainWindowTest::SetUp();
         frmMain& w = start();
-        // A laptop screen's window, in which the page shows the whole of the
-        // wall's material grid: a cell left out of view takes no key.
-        w.resize(1366, 740);
+        w.showNormal();
+        w.resize(GetParam());
         w.ShowDocumentPage(4);
         page = dynamic_cast<frm窓ガラス壁体*>(w.CurrentPage());
         ASSERT_NE(page, nullptr);
@@ -90,15 +92,18 @@ protected:
         ASSERT_FALSE(grid->TextMatrix(row, 2).isEmpty());
     }
     QString shown() const { return window->StatusMessageLabel()->text(); }
-    // Letters typed as the layer's thickness and Enter, which moves the
-    // cursor down.
+    // Letters typed as the layer's thickness, reached by Right from its
+    // material's name, and Enter, which moves the cursor down.
     void typeLetters()
     {
         grid->setFocus();
-        grid->Select(row, 3);
-        UserEntry::TypeKeys(grid, QStringLiteral("abc"));
-        QTest::keyClick(UserEntry::KeyTarget(grid), Qt::Key_Return);
-        QApplication::processEvents();
+        grid->Select(row, 2);
+        // As the window system hands the keys to the active window.
+        QWindow* keys = window->windowHandle();
+        for (Qt::Key key : {Qt::Key_Right, Qt::Key_A, Qt::Key_B, Qt::Key_C, Qt::Key_Return}) {
+            QTest::keyClick(keys, key);
+            QApplication::processEvents();
+        }
     }
 
     const QString refused = QString::fromUtf8("「abc」は数値ではありません。元の値のままです。");
@@ -106,7 +111,7 @@ protected:
     int row = 0;
 };
 
-TEST_F(EntryNotice, TheWordGoesWhenTheUserMovesOn)
+TEST_P(EntryNotice, TheWordGoesWhenTheUserMovesOn)
 {
     const struct Move {
         const char* what;
@@ -150,7 +155,7 @@ TEST_F(EntryNotice, TheWordGoesWhenTheUserMovesOn)
 // R, which its material's conductivity computes: the Edit menu's paste is
 // greyed there, and the key says why nothing was pasted): the panel is
 // emptied and shows the word again.
-TEST_F(EntryNotice, TheSameWordAgainIsShownAsNew)
+TEST_P(EntryNotice, TheSameWordAgainIsShownAsNew)
 {
     LabelTexts given(window->StatusMessageLabel());
     const QString word = QString::fromUtf8("熱抵抗Rはこの行では入力できないため、貼り付けていません。");
@@ -173,7 +178,7 @@ TEST_F(EntryNotice, TheSameWordAgainIsShownAsNew)
 // Ctrl+V with an empty clipboard on a layer's thickness, where the Edit
 // menu's paste is greyed: the key opens no editor, the cell keeps its value
 // and the status bar says nothing.
-TEST_F(EntryNotice, CtrlVWithAnEmptyClipboardLeavesTheCellAsItWas)
+TEST_P(EntryNotice, CtrlVWithAnEmptyClipboardLeavesTheCellAsItWas)
 {
     QGuiApplication::clipboard()->clear();
     grid->setFocus();
@@ -267,7 +272,7 @@ TEST_F(EntryNoticeWithABox, TheClickThatAnswersTheBoxLeavesTheWord)
 // the display hands it, so the window's shortcuts see it first; the status
 // bar says why nothing was pasted, no editor opens, and neither the cell
 // nor the stored glass takes the clipboard's value.
-TEST_F(ConstructionsPageShown, CtrlVThroughTheWindowOnALockedCellSaysWhyAndStoresNothing)
+TEST_P(ConstructionsPageShown, CtrlVThroughTheWindowOnALockedCellSaysWhyAndStoresNothing)
 {
     page->tabPage->setCurrentIndex(1);
     page->NewWallClick();
@@ -292,5 +297,14 @@ TEST_F(ConstructionsPageShown, CtrlVThroughTheWindowOnALockedCellSaysWhyAndStore
     page->StoreWall();
     EXPECT_EQ(page->CurrentWall->SC(3), stored);
 }
+
+std::string sizeName(const ::testing::TestParamInfo<QSize>& Info)
+{
+    return std::to_string(Info.param.width()) + "x" + std::to_string(Info.param.height());
+}
+
+const auto windowSizes = ::testing::Values(QSize(800, 600), QSize(1024, 600), QSize(1366, 740));
+INSTANTIATE_TEST_SUITE_P(WindowSizes, ConstructionsPageShown, windowSizes, sizeName);
+INSTANTIATE_TEST_SUITE_P(WindowSizes, EntryNotice, windowSizes, sizeName);
 
 } // namespace

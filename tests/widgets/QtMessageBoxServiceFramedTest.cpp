@@ -38,12 +38,15 @@
 namespace {
 
 // A window manager that frames each window mapped on the display: a frame
-// window with a title bar of Top pixels and borders of Side pixels, the
-// window reparented into it.
+// window with a title bar and borders of Side pixels, the window reparented
+// into it. A dialog (a window for another, WM_TRANSIENT_FOR) has a title bar
+// of its own height, as many window managers draw it, so that its frame
+// differs from its window's.
 class FramingWindowManager
 {
 public:
-    static constexpr int Top = 24;
+    static constexpr int MainTop = 24;
+    static constexpr int DialogTop = 40;
     static constexpr int Side = 4;
     // Milliseconds from a window's map request to its frame.
     static constexpr int FramingDelay = 200;
@@ -126,10 +129,22 @@ private:
         std::free(hints);
         return isStatic;
     }
+    // The height of Window's title bar.
+    int top(xcb_window_t Window)
+    {
+        if (const auto t = m_tops.find(Window); t != m_tops.end())
+            return t->second;
+        xcb_get_property_reply_t* owner = xcb_get_property_reply(
+            m_connection,
+            xcb_get_property(m_connection, false, Window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 0, 1), nullptr);
+        const bool dialog = owner && xcb_get_property_value_length(owner) >= 4;
+        std::free(owner);
+        return m_tops[Window] = dialog ? DialogTop : MainTop;
+    }
     // The frame's top-left for the window at X, Y (root coordinates).
     QPoint framePlace(xcb_window_t Window, int X, int Y)
     {
-        return staticGravity(Window) ? QPoint(X - Side, Y - Top) : QPoint(X, Y);
+        return staticGravity(Window) ? QPoint(X - Side, Y - top(Window)) : QPoint(X, Y);
     }
     // Tells Window where it lies on the root window (ICCCM: a synthetic
     // ConfigureNotify after the window manager moved or framed it).
@@ -141,7 +156,7 @@ private:
         notify.window = Window;
         notify.above_sibling = XCB_NONE;
         notify.x = int16_t(Frame.x() + Side);
-        notify.y = int16_t(Frame.y() + Top);
+        notify.y = int16_t(Frame.y() + top(Window));
         notify.width = uint16_t(Width);
         notify.height = uint16_t(Height);
         xcb_send_event(m_connection, false, Window, XCB_EVENT_MASK_STRUCTURE_NOTIFY,
@@ -166,11 +181,11 @@ private:
         const uint32_t values[] = {m_screen->black_pixel,
                                    XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
         xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, frame, m_screen->root, int16_t(place.x()),
-                          int16_t(place.y()), uint16_t(width + 2 * Side), uint16_t(height + Top + Side), 0,
+                          int16_t(place.y()), uint16_t(width + 2 * Side), uint16_t(height + top(Window) + Side), 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, m_screen->root_visual,
                           XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
         xcb_change_save_set(m_connection, XCB_SET_MODE_INSERT, Window);
-        xcb_reparent_window(m_connection, Window, frame, Side, Top);
+        xcb_reparent_window(m_connection, Window, frame, Side, int16_t(top(Window)));
         xcb_map_window(m_connection, Window);
         xcb_map_window(m_connection, frame);
         m_frames[Window] = frame;
@@ -223,11 +238,11 @@ private:
         if (Request.value_mask & (XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y)) {
             const QPoint asked = framePlace(Request.window,
                                             Request.value_mask & XCB_CONFIG_WINDOW_X ? Request.x : place.x() + Side,
-                                            Request.value_mask & XCB_CONFIG_WINDOW_Y ? Request.y : place.y() + Top);
+                                            Request.value_mask & XCB_CONFIG_WINDOW_Y ? Request.y : place.y() + top(Request.window));
             place = asked;
         }
         const uint32_t frameValues[] = {uint32_t(place.x()), uint32_t(place.y()), uint32_t(width + 2 * Side),
-                                        uint32_t(height + Top + Side)};
+                                        uint32_t(height + top(Request.window) + Side)};
         xcb_configure_window(m_connection, frame,
                              XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH
                                  | XCB_CONFIG_WINDOW_HEIGHT,
@@ -245,7 +260,7 @@ private:
         m_frames.erase(Window);
         xcb_get_geometry_reply_t* at = xcb_get_geometry_reply(m_connection, xcb_get_geometry(m_connection, frame), nullptr);
         const int x = at ? at->x + Side : 0;
-        const int y = at ? at->y + Top : 0;
+        const int y = at ? at->y + top(Window) : 0;
         std::free(at);
         xcb_reparent_window(m_connection, Window, m_screen->root, int16_t(x), int16_t(y));
         xcb_change_save_set(m_connection, XCB_SET_MODE_DELETE, Window);
@@ -257,6 +272,8 @@ private:
     std::unique_ptr<QSocketNotifier> m_notifier;
     // Window -> its frame.
     std::map<xcb_window_t, xcb_window_t> m_frames;
+    // Window -> the height of its title bar.
+    std::map<xcb_window_t, int> m_tops;
     int m_framedCount = 0;
 };
 
