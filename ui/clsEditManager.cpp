@@ -124,6 +124,31 @@ QObject* editTarget(QWidget* ctl)
     return ctl;
 }
 
+// Where the keys of Copy, Cut and Delete act in the text of a kind 1
+// control (its edit field): Ctrl+C and Ctrl+X only on a selection, Delete on
+// a selection or a character after the caret.
+struct TextKeysAct {
+    bool Selection = false;
+    bool AfterCaret = false;
+};
+
+TextKeysAct textKeysAct(const QObject* target)
+{
+    TextKeysAct a;
+    if (auto* e = qobject_cast<const QLineEdit*>(target)) {
+        // A password's text is neither copied nor cut.
+        a.Selection = e->hasSelectedText() && e->echoMode() == QLineEdit::Normal;
+        a.AfterCaret = e->hasSelectedText() || e->cursorPosition() < e->text().size();
+    } else if (auto* p = qobject_cast<const QPlainTextEdit*>(target)) {
+        a.Selection = p->textCursor().hasSelection();
+        a.AfterCaret = a.Selection || !p->textCursor().atEnd();
+    } else if (auto* t = qobject_cast<const QTextEdit*>(target)) {
+        a.Selection = t->textCursor().hasSelection();
+        a.AfterCaret = a.Selection || !t->textCursor().atEnd();
+    }
+    return a;
+}
+
 // The Locked state of a kind 1 control: read-only.
 bool isLocked(const QWidget* ctl)
 {
@@ -399,6 +424,7 @@ void clsEditManager::TermClass()
     m_editorWindows.clear();
     m_activeControl = nullptr;
     m_activeControlType = ControlTypeOther;
+    WatchTextKeys();
     m_autoSelectExclusions.clear();
     m_anyTextBoxes.clear();
     m_nameBoxes.clear();
@@ -1115,6 +1141,7 @@ void clsEditManager::TrackActiveControl()
         return;
     m_activeControl = now;
     m_activeControlType = GetControlType(now);
+    WatchTextKeys();
     SetActiveEditFlexGrid(nullptr);
     if (m_activeControlType == ControlTypeGrid)
         SetActiveEditFlexGrid(FindEditFlexGrid(now));
@@ -1123,6 +1150,39 @@ void clsEditManager::TrackActiveControl()
 }
 
 // ====================================================== command states
+
+// The items of Copy, Cut and Delete follow the selection and the caret of
+// the active text control as the user moves them, so that the tool bar's
+// buttons offer what the keys do there at every moment; the menu is set
+// again only when what the keys would do changes.
+void clsEditManager::WatchTextKeys()
+{
+    for (const QMetaObject::Connection& c : std::as_const(m_textKeyConnections))
+        disconnect(c);
+    m_textKeyConnections.clear();
+    QWidget* ctl = m_activeControl;
+    if (m_activeControlType != ControlTypeText || !ctl)
+        return;
+    QObject* target = editTarget(ctl);
+    auto moved = [this, target] {
+        const TextKeysAct now = textKeysAct(target);
+        if (now.Selection != m_textSelection || now.AfterCaret != m_textAfterCaret)
+            EditMenuRefresh();
+    };
+    if (auto* e = qobject_cast<QLineEdit*>(target)) {
+        m_textKeyConnections << connect(e, &QLineEdit::selectionChanged, this, moved)
+                             << connect(e, &QLineEdit::cursorPositionChanged, this, moved)
+                             << connect(e, &QLineEdit::textChanged, this, moved);
+    } else if (auto* p = qobject_cast<QPlainTextEdit*>(target)) {
+        m_textKeyConnections << connect(p, &QPlainTextEdit::selectionChanged, this, moved)
+                             << connect(p, &QPlainTextEdit::cursorPositionChanged, this, moved)
+                             << connect(p, &QPlainTextEdit::textChanged, this, moved);
+    } else if (auto* t = qobject_cast<QTextEdit*>(target)) {
+        m_textKeyConnections << connect(t, &QTextEdit::selectionChanged, this, moved)
+                             << connect(t, &QTextEdit::cursorPositionChanged, this, moved)
+                             << connect(t, &QTextEdit::textChanged, this, moved);
+    }
+}
 
 void clsEditManager::EditMenuRefresh()
 {
@@ -1155,11 +1215,17 @@ void clsEditManager::StateRefresh()
 
     QWidget* ctl = m_activeControl;
     if (m_activeControlType == ControlTypeText && ctl) {
-        m_enabled[Copy] = true;
+        // Each item as its key acts in the control: Ctrl+C and Ctrl+X on a
+        // selection only, Delete on a selection or the character after the
+        // caret.
+        const TextKeysAct keys = textKeysAct(editTarget(ctl));
+        m_textSelection = keys.Selection;
+        m_textAfterCaret = keys.AfterCaret;
+        m_enabled[Copy] = keys.Selection;
         if (!isLocked(ctl)) {
             m_enabled[Paste] = clipboardHasText();
-            m_enabled[Cut] = true;
-            m_enabled[Delete] = true;
+            m_enabled[Cut] = keys.Selection;
+            m_enabled[Delete] = keys.AfterCaret;
         }
     } else if (m_activeControlType == ControlTypeGrid && mActiveEditFlexGrid) {
         const clsEditFlexGrid& w = *mActiveEditFlexGrid;

@@ -438,6 +438,12 @@ private:
     qint32 m_activeControlType = ControlTypeOther;
     clsEditFlexGrid* mActiveEditFlexGrid = nullptr;
     QList<QMetaObject::Connection> m_activeConnections;
+    // The active text control's selection and caret, watched while it is
+    // active (WatchTextKeys), and where its keys acted at the last refresh.
+    void WatchTextKeys();
+    QList<QMetaObject::Connection> m_textKeyConnections;
+    bool m_textSelection = false;
+    bool m_textAfterCaret = false;
     QList<QPointer<QWidget>> m_editorWindows;
 
     QString m_copyDataTitle;

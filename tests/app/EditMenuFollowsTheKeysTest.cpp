@@ -9,12 +9,14 @@
 
 #include "model/clsRooms.h"
 #include "pages/constructions/frm窓ガラス壁体.h"
+#include "pages/design/frm設計条件.h"
 #include "pages/rooms/frm室登録.h"
 #include "platform/widgets/FlexGrid.h"
 #include "ui/clsEditManager.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -155,6 +157,98 @@ TEST_F(MainWindowTest, TheEditMenuOffersCopyAndPasteWhereTheirKeysAct)
                 press(Qt::Key_Escape);
         }
     }
+}
+
+// The items of Copy, Cut and Delete, and the item that shows the Delete
+// key, at the places where those keys were offered where they do nothing
+// or done where greyed: a text box with and without a selection, its caret
+// before and at the end of its text, and the constructions page's list. At
+// each, an item is enabled exactly where its key acts, the item enabled
+// for the Delete key shows that key, and the tool bar's buttons agree.
+TEST_F(MainWindowTest, TheEditItemsAreEnabledWhereTheirKeysActAndShowThem)
+{
+    frmMain& w = start();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    QMenu* edit = action("mnuEdit")->menu();
+    ASSERT_NE(edit, nullptr);
+    // The Edit menu as the mouse opens it, then closed again.
+    auto offered = [&](const char* item) {
+        emit edit->aboutToShow();
+        return action(item)->isVisible() && action(item)->isEnabled();
+    };
+    // The item that shows the Delete key, and what it shows.
+    auto deleteItem = [&]() -> QAction* {
+        emit edit->aboutToShow();
+        for (QAction* a : edit->actions())
+            if (a->isVisible() && a->shortcut() == QKeySequence(Qt::Key_Delete))
+                return a;
+        return nullptr;
+    };
+
+    w.ShowDocumentPage(1);
+    auto* design = dynamic_cast<frm設計条件*>(w.CurrentPage());
+    ASSERT_NE(design, nullptr);
+    QLineEdit* box = design->txtDocumentName;
+    box->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClicks(box, QStringLiteral("ABCD"));
+    const struct {
+        const char* why;
+        int caret;
+        int selected; // from the caret on
+        bool copies;  // Ctrl+C and Ctrl+X act
+        bool deletes; // Delete acts
+    } places[] = {
+        {"caret at the end, nothing selected", 4, 0, false, false},
+        {"caret at the start, nothing selected", 0, 0, false, true},
+        {"two characters selected", 1, 2, true, true},
+    };
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.why);
+        box->setText(QStringLiteral("ABCD"));
+        box->setSelection(p.caret, p.selected);
+        if (p.selected == 0)
+            box->setCursorPosition(p.caret);
+        QApplication::processEvents();
+        EXPECT_EQ(offered("mnuEditCopy"), p.copies);
+        EXPECT_EQ(offered("mnuEditCut"), p.copies);
+        EXPECT_EQ(action("tlbToolBar/Copy")->isEnabled(), p.copies) << "the button follows the selection";
+        EXPECT_EQ(action("tlbToolBar/Cut")->isEnabled(), p.copies);
+        QAction* del = deleteItem();
+        ASSERT_NE(del, nullptr) << "an item shows the Delete key";
+        EXPECT_EQ(del->isEnabled(), p.deletes);
+        // The keys themselves.
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        QTest::keyClick(box, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text() != QStringLiteral("before"), p.copies) << "Ctrl+C";
+        const QString text = box->text();
+        QTest::keyClick(box, Qt::Key_Delete);
+        EXPECT_EQ(box->text() != text, p.deletes) << "Delete";
+    }
+
+    // The constructions page's list: Delete on a construction's row
+    // deletes the row (after its question), by the item that shows the key.
+    w.ShowDocumentPage(4);
+    auto* walls = dynamic_cast<frm窓ガラス壁体*>(w.CurrentPage());
+    ASSERT_NE(walls, nullptr);
+    FlexGrid* list = walls->fgList;
+    list->setFocus(Qt::MouseFocusReason);
+    list->Select(list->FixedRows(), 1);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("QZ"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    list->setFocus(Qt::MouseFocusReason);
+    list->Select(list->FixedRows(), 1);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), list);
+    ASSERT_NE(walls->GetRowWallID(list->FixedRows()), 0);
+    QAction* del = deleteItem();
+    ASSERT_NE(del, nullptr) << "an item shows the Delete key";
+    EXPECT_TRUE(del->isEnabled());
+    EXPECT_EQ(del->text(), QStringLiteral("削除(&D)")) << "the item says what the key does";
+    for (QAction* a : edit->actions())
+        if (a != del && a->isVisible() && a->isEnabled())
+            EXPECT_NE(a->text(), del->text()) << "no second item does the same without its key";
 }
 
 } // namespace
