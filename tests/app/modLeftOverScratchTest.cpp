@@ -365,4 +365,38 @@ TEST_F(LeftOverScratchTest, OnlyASavesOwnScratchFileIsTakenAsKeptEdits)
         GTEST_SKIP() << "another user's file needs the superuser to be made";
 }
 
+// A scratch file whose content is of no kind known (a save killed while it
+// wrote it, or cut short since) may hold part of the user's edits: neither
+// the start nor a later save of its file removes it, recorded or not, and
+// nothing is offered of it; an empty one, which holds nothing, goes.
+TEST_F(LeftOverScratchTest, AScratchFileOfNoKnownKindStays)
+{
+    clsRegistry& registry = clsRegistry::Program();
+    const QDir folder(path(QStringLiteral("docs")));
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    const QString document = folder.filePath(QStringLiteral("office.qvkel"));
+    const QByteArray torn("KEL\x01 the first part of a packed document, cut", 45);
+    const QString recorded = folder.filePath(QStringLiteral("~~~office.qvkel.Torn01"));
+    const QString unrecorded = folder.filePath(QStringLiteral("~~~office.qvkel.Torn02"));
+    const QString empty = folder.filePath(QStringLiteral("~~~office.qvkel.Empty1"));
+    for (const auto& [file, bytes] : {std::pair{document, QByteArray("the document")}, std::pair{recorded, torn},
+                                      std::pair{unrecorded, torn}, std::pair{empty, QByteArray()}}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    modKeptEdits::ChangeRecords(registry, [&](QList<modKeptEdits::Record>& all) {
+        all << modKeptEdits::Record{modKeptEdits::Kind::Document, modKeptEdits::State::Scratch, recorded, document};
+    });
+    modLeftOverScratch::KeepRecordedScratches(registry);
+    EXPECT_EQ(fileBytes(recorded), torn);
+    modLeftOverScratch::WatchSaveScratch(registry);
+    modDataAccess::WriteFileReplacing(document, "saved again");
+    modLeftOverScratch::EndWatch();
+    EXPECT_EQ(fileBytes(recorded), torn);
+    EXPECT_EQ(fileBytes(unrecorded), torn);
+    EXPECT_FALSE(QFileInfo::exists(empty));
+    EXPECT_TRUE(modKeptEdits::List(registry, modKeptEdits::DocumentValueName).isEmpty());
+}
+
 } // namespace
