@@ -247,8 +247,9 @@ TEST_F(MainWindowTest, TheEditItemsAreEnabledWhereTheirKeysActAndShowThem)
     EXPECT_TRUE(del->isEnabled());
     EXPECT_EQ(del->text(), QStringLiteral("削除(&D)")) << "the item says what the key does";
     for (QAction* a : edit->actions())
-        if (a != del && a->isVisible() && a->isEnabled())
+        if (a != del && a->isVisible() && a->isEnabled()) {
             EXPECT_NE(a->text(), del->text()) << "no second item does the same without its key";
+        }
 }
 
 } // namespace
