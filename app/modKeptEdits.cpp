@@ -322,6 +322,17 @@ QList<Record> Records(clsRegistry& Registry)
 
 void ChangeRecords(clsRegistry& Registry, std::function<void(QList<Record>& All)> Change)
 {
+    // A change that leaves the record as it stands (a start or an exit that
+    // finds nothing to do) takes no lock and waits for none: nothing is then
+    // said to be left unrecorded while another instance holds the settings.
+    {
+        const QList<Record> current = currentRecords(Registry);
+        const QList<Record> earlier = earlierRecords(Registry);
+        QList<Record> all = allRecords(current, earlier);
+        Change(all);
+        if (all == current && earlier.isEmpty())
+            return;
+    }
     // Read and written under the settings lock: another instance's entry,
     // added meanwhile, stays.
     RegistryListLock::Change(ListText(), [registry = Registry, Change]() mutable {

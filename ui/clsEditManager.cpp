@@ -1164,7 +1164,12 @@ void clsEditManager::WatchTextKeys()
     if (m_activeControlType != ControlTypeText || !ctl)
         return;
     QObject* target = editTarget(ctl);
-    auto moved = [this, target] {
+    // A control losing the focus drops its selection: the control that
+    // takes the focus is refreshed by its own arrival instead.
+    auto moved = [this, target, ctl = QPointer<QWidget>(ctl)] {
+        QWidget* focus = QApplication::focusWidget();
+        if (!ctl || !focus || (focus != ctl && !ctl->isAncestorOf(focus)))
+            return;
         const TextKeysAct now = textKeysAct(target);
         if (now.Selection != m_textSelection || now.AfterCaret != m_textAfterCaret)
             EditMenuRefresh();

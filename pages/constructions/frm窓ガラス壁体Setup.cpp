@@ -138,6 +138,8 @@ void frm窓ガラス壁体::BuildControls()
     auto* entryArea = new QScrollArea(fraWallPane);
     entryArea->setObjectName(QStringLiteral("vptEntryPage"));
     entryArea->setFrameShape(QFrame::NoFrame);
+    // The area itself takes no focus: Tab goes from control to control.
+    entryArea->setFocusPolicy(Qt::NoFocus);
     entryArea->setWidgetResizable(true);
     stkPages = new QStackedWidget;
     stkPages->setObjectName(QStringLiteral("stkPages"));

@@ -117,10 +117,12 @@ TEST_F(Entry, EveryRouteInTakesTheNumberTheWholeTextMeans)
     const struct {
         const char* typed;
         const char* result[3];
+        // Held rounded to the cell's places: a paste onto the cell names it.
+        bool rounded[3] = {false, false, false};
     } cases[] = {
-        {"2.5", {"3", "2.500", "2.5"}},
-        {"12.34", {"12", "12.340", "12.3"}},
-        {".39", {"0", "0.390", "0.4"}},
+        {"2.5", {"3", "2.500", "2.5"}, {true, false, false}},
+        {"12.34", {"12", "12.340", "12.3"}, {true, false, true}},
+        {".39", {"0", "0.390", "0.4"}, {true, false, true}},
         {"2,5", {"!N", "!N", "!N"}},
         {"1,234", {"1,234", "1,234.000", "!P"}},
         {"12,345", {"12,345", "!P", "!P"}},
@@ -128,7 +130,7 @@ TEST_F(Entry, EveryRouteInTakesTheNumberTheWholeTextMeans)
         {"1,234,567", {"!P", "!P", "!P"}},
         {"１０００", {"1,000", "1,000.000", "!P"}},
         {"１２３", {"123", "123.000", "!P"}},
-        {"１．５", {"2", "1.500", "1.5"}},
+        {"１．５", {"2", "1.500", "1.5"}, {true, false, false}},
         {"－１２．５", {"!-", "!-", "-12.5"}},
         {" ２５ ", {"25", "25.000", "25.0"}},
         {"-5", {"!-", "!-", "-5.0"}},
@@ -184,7 +186,13 @@ TEST_F(Entry, EveryRouteInTakesTheNumberTheWholeTextMeans)
                 if (!expected.startsWith('!')) {
                     EXPECT_EQ(grid->TextMatrix(1, f + 1), expected) << where;
                     EXPECT_TRUE(refused.isEmpty()) << where;
-                    EXPECT_EQ(box.Messages().size(), boxes) << where;
+                    const bool named = route == 3 && c.rounded[f];
+                    EXPECT_EQ(box.Messages().size(), boxes + (named ? 1 : 0)) << where;
+                    if (named && box.Messages().size() == boxes + 1) {
+                        const QString word = box.Messages().last().prompt;
+                        EXPECT_TRUE(word.contains(QStringLiteral("は ") + expected + QStringLiteral(" にしました")))
+                            << where << ": " << word.toStdString();
+                    }
                     continue;
                 }
                 EXPECT_EQ(grid->TextMatrix(1, f + 1), before[f]) << where;

@@ -138,22 +138,33 @@ TEST_F(EditCommands, StatesFollowTheActiveControl)
     manager.InitClass(&form); // the late box is bound too
     manager.GetEditFlexGrid(fgA)->setHeaderClickSelect(2);
 
+    // A text takes Copy, Cut and Delete only where they act: on a selection
+    // (made by Ctrl+A, as a user does), and Delete also before a character
+    // after the caret (moved by End or Home).
+    QTest::keyClicks(txtName, QStringLiteral("abc"));
+    locked.setText(QStringLiteral("fixed"));
     const struct {
         const char* what;
         QWidget* control;
+        Qt::Key key; // pressed once the control has the focus (with Ctrl: A)
         const char* clipboard; // nullptr: empty
         const char* flags;
         const char* modifyCaption;
     } cases[] = {
-        {"text box, text on the clipboard", txtName, "x", "CTP--D--", "名前の変更(&M)"},
-        {"text box, empty clipboard", txtName, nullptr, "CT---D--", "名前の変更(&M)"},
-        {"locked text box", &locked, "x", "C-------", "名前の変更(&M)"},
-        {"editable combo box", cboEdit, "x", "CTP--D--", "名前の変更(&M)"},
-        {"spin box", spin, nullptr, "CT---D--", "名前の変更(&M)"},
-        {"drop-down list", cboList, "x", "--------", "名前の変更(&M)"},
-        {"button", cmd, "x", "--------", "名前の変更(&M)"},
-        {"grid cell", fgA, nullptr, "CT--I-AM", "セルの編集(&M)"},
-        {"grid cell, text on the clipboard", fgA, "x", "CTP-I-AM", "セルの編集(&M)"},
+        {"text box, all selected, text on the clipboard", txtName, Qt::Key_A, "x", "CTP--D--", "名前の変更(&M)"},
+        {"text box, caret at the end, text on the clipboard", txtName, Qt::Key_End, "x", "--P-----", "名前の変更(&M)"},
+        {"text box, all selected, empty clipboard", txtName, Qt::Key_A, nullptr, "CT---D--", "名前の変更(&M)"},
+        {"text box, caret at the end, empty clipboard", txtName, Qt::Key_End, nullptr, "--------", "名前の変更(&M)"},
+        {"locked text box, all selected", &locked, Qt::Key_A, "x", "C-------", "名前の変更(&M)"},
+        {"locked text box, nothing selected", &locked, Qt::Key_End, "x", "--------", "名前の変更(&M)"},
+        {"editable combo box, all selected", cboEdit, Qt::Key_A, "x", "CTP--D--", "名前の変更(&M)"},
+        {"editable combo box, caret at the end", cboEdit, Qt::Key_End, "x", "--P-----", "名前の変更(&M)"},
+        {"spin box, all selected", spin, Qt::Key_A, nullptr, "CT---D--", "名前の変更(&M)"},
+        {"spin box, caret before its digit", spin, Qt::Key_Home, nullptr, "-----D--", "名前の変更(&M)"},
+        {"drop-down list", cboList, Qt::Key_unknown, "x", "--------", "名前の変更(&M)"},
+        {"button", cmd, Qt::Key_unknown, "x", "--------", "名前の変更(&M)"},
+        {"grid cell", fgA, Qt::Key_unknown, nullptr, "CT--I-AM", "セルの編集(&M)"},
+        {"grid cell, text on the clipboard", fgA, Qt::Key_unknown, "x", "CTP-I-AM", "セルの編集(&M)"},
     };
     for (const auto& c : cases) {
         if (c.clipboard)
@@ -161,6 +172,9 @@ TEST_F(EditCommands, StatesFollowTheActiveControl)
         else
             QGuiApplication::clipboard()->clear();
         focusBy(c.control, Qt::OtherFocusReason);
+        if (c.key != Qt::Key_unknown)
+            QTest::keyClick(QApplication::focusWidget(), c.key,
+                            c.key == Qt::Key_A ? Qt::ControlModifier : Qt::NoModifier);
         EXPECT_EQ(flags(), QString::fromLatin1(c.flags)) << c.what;
         EXPECT_EQ(manager.ModifyCaption(), QString::fromUtf8(c.modifyCaption)) << c.what;
         EXPECT_EQ(manager.CopyCaption(), QStringLiteral("コピー(&C)")) << c.what;
