@@ -230,8 +230,14 @@ bool VisibleFocusGuard::eventFilter(QObject* Watched, QEvent* Event)
     // while the window is the active one) is scrolled into view before it
     // takes the focus or a key; a widget the focus is not on (one a key
     // goes on to after the focused control left it) is taken as it is.
+    // A click gives the focus where the user points: the views do not move
+    // under the pointer then (its press and release would fall on different
+    // cells, the click landing beside where it was aimed); the keys that
+    // follow bring the place they type into view.
+    const bool clicked =
+        type == QEvent::FocusIn && static_cast<QFocusEvent*>(Event)->reason() == Qt::MouseFocusReason;
     const bool focused = widget == widget->window()->focusWidget();
-    if (focused ? BringIntoView(widget, type != QEvent::FocusIn) : Seen(widget)) {
+    if (focused && !clicked ? BringIntoView(widget, type != QEvent::FocusIn) : Seen(widget)) {
         // What the key typed (a text box's cursor moved on) stays in view.
         if (focused && (type == QEvent::KeyPress || type == QEvent::InputMethod))
             QMetaObject::invokeMethod(

@@ -205,3 +205,51 @@ TEST_F(WideBox, AScrollOfTheUsersOwnThatShowsTheCursorStays)
 }
 
 } // namespace
+
+// A click on a cell of a grid wider than the page's view gives the focus
+// where the user points: the page does not move under the pointer to show
+// the grid's earlier current cell, and the click's cell becomes current,
+// not the one that the pointer lies over once the page has moved.
+TEST(FocusScrollKeysTest, AClickOnAGridWiderThanThePageLandsInTheClickedCell)
+{
+    QWidget window;
+    VisibleFocusGuard::Install(&window);
+    window.resize(300, 200);
+    auto* area = new QScrollArea(&window);
+    area->setGeometry(0, 0, 300, 200);
+    auto* page = new QWidget;
+    page->resize(900, 180);
+    auto* box = new QLineEdit(page);
+    box->setGeometry(420, 10, 100, 24);
+    auto* grid = new FlexGrid(page);
+    grid->setGeometry(0, 50, 900, 120);
+    grid->setRows(3);
+    grid->setCols(9);
+    grid->setEditable(2);
+    area->setWidget(page);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    grid->Select(1, 1);
+    // The user is at the box, with the page scrolled to it: the grid's
+    // current cell (row 1's first column) lies left of the view.
+    area->horizontalScrollBar()->setValue(400);
+    QApplication::processEvents();
+    WindowClick::Click(box, box->rect().center());
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    ASSERT_TRUE(FocusScroll::VisiblePart(box).contains(box->rect()));
+    const int value = area->horizontalScrollBar()->value();
+
+    // A cell the user sees: row 2, the column under the view's middle.
+    const QPoint atPage = page->mapFrom(area->viewport(), area->viewport()->rect().center());
+    const QPoint inGrid = grid->viewport()->mapFrom(page, QPoint(atPage.x(), grid->y() + grid->height() / 2));
+    const QModelIndex aimed = grid->indexAt(inGrid);
+    ASSERT_TRUE(aimed.isValid());
+    ASSERT_GT(aimed.column(), 1);
+    WindowClick::Click(grid->viewport(), inGrid);
+    QWidget* focus = QApplication::focusWidget();
+    EXPECT_TRUE(focus == grid || grid->isAncestorOf(focus)) << (focus ? focus->metaObject()->className() : "none");
+    EXPECT_EQ(area->horizontalScrollBar()->value(), value) << "the page moved under the pointer";
+    EXPECT_EQ(grid->Row(), aimed.row());
+    EXPECT_EQ(grid->Col(), aimed.column()) << "the click landed beside the cell it was aimed at";
+}
