@@ -15,6 +15,8 @@
 #include "calc/ProjectModel.h"
 #include "data/TempFileRecords.h"
 #include "data/clsDataDocument.h"
+#include "data/clsDataMaster.h"
+#include "data/clsDataUser.h"
 #include "data/clsRegistry.h"
 #include "platform/HeldFileWait.h"
 #include "platform/MessageBoxService.h"
@@ -52,6 +54,22 @@ frmMain::frmMain(clsRegistry& Registry, QWidget* parent) : QMainWindow(parent), 
 
     mclsFileOperation = std::make_unique<clsFileOperation>(this, m_registry);
     mclsFileOperation->InitClass();
+    // A per-user save's scratch file holds the kept edits this run took of
+    // that file: the record says so, and once it is kept they are not kept
+    // twice.
+    modLeftOverScratch::SetTakenKept([self = QPointer<frmMain>(this)](const QString& Source) -> QString {
+        if (!self)
+            return {};
+        const QString source = QFileInfo(Source).absoluteFilePath();
+        const auto same = [&](const clsDataAccess& Access) {
+            return !Access.FileName().isEmpty() && QFileInfo(Access.FileName()).absoluteFilePath() == source;
+        };
+        if (clsDataMaster* master = clsDataMaster::Current(); master && same(master->DataAccess()))
+            return self->m_masterKeptTaken;
+        if (clsDataUser* user = clsDataUser::Current(); user && same(user->DataAccess()))
+            return self->m_userDataKeptTaken;
+        return {};
+    });
     ConnectFileOperation();
     mclsEditManager = nullptr;
 

@@ -211,6 +211,8 @@ QString recordText(const Record& r)
         o.insert(QStringLiteral("version"), VersionLine(*r.Version, QString()));
     if (r.FromMasterDataDialog)
         o.insert(QStringLiteral("dialog"), true);
+    if (!r.Holds.isEmpty())
+        o.insert(QStringLiteral("holds"), r.Holds);
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
@@ -232,6 +234,7 @@ std::optional<Record> recordFrom(const QString& text)
              o.value(QStringLiteral("dialog")).toBool(false)};
     if (o.contains(QStringLiteral("version")))
         r.Version = VersionFromLine(o.value(QStringLiteral("version")).toString());
+    r.Holds = o.value(QStringLiteral("holds")).toString();
     return r;
 }
 

@@ -84,6 +84,10 @@ struct Record
     QString Source;
     bool FromMasterDataDialog = false;
     std::optional<FileVersion> Version = {};
+    // A save's scratch file: the kept file whose edits the run had taken
+    // and so holds too ("" for none). Once the scratch file is kept, that
+    // kept file's edits are kept twice, and it goes.
+    QString Holds = {};
     bool operator==(const Record&) const = default;
 };
 

@@ -244,6 +244,31 @@ Outcome keepScratch(clsRegistry& registry, const QString& scratch, const QString
 
 // The registry the watch records in (none while no watch is in place).
 clsRegistry* watched = nullptr;
+// The kept file whose edits the run goes on with for a source file.
+std::function<QString(const QString& Source)> takenKept;
+
+// A scratch file kept (or made the kept file itself) that holds the edits
+// of a kept file the run had taken: those edits are kept twice, and the
+// earlier kept file goes with its journal and its entry, so that no start
+// offers edits that a later save of them wrote. Only a kept file the record
+// lists as kept edits of the same file, of the user's own, regular.
+void dropHeld(clsRegistry& registry, const QString& holds, const QString& source)
+{
+    if (holds.isEmpty())
+        return;
+    const std::optional<Record> held = modKeptEdits::RecordOf(registry, holds);
+    if (!held || held->state != State::Kept
+        || QFileInfo(held->Source).absoluteFilePath() != QFileInfo(source).absoluteFilePath())
+        return;
+    if (QFileInfo::exists(holds) || QFileInfo(holds).isSymLink()) {
+        if (!ownRegularFile(holds) || !QFile::remove(holds))
+            return;
+    }
+    QFile::remove(DaoDatabase::JournalName(holds));
+    modKeptEdits::ChangeRecords(registry, [holds](QList<Record>& all) {
+        all.removeIf([&](const Record& r) { return r.state == State::Kept && r.File == holds; });
+    });
+}
 
 } // namespace
 
@@ -267,8 +292,11 @@ void WatchSaveScratch(clsRegistry& Registry)
             forget(*watched, Scratch.Scratch);
             return;
         }
-        const Record waiting{modKeptEdits::KindOfSource(Scratch.FileName), State::Scratch, Scratch.Scratch,
-                             Scratch.FileName, false, Scratch.Known};
+        Record waiting{modKeptEdits::KindOfSource(Scratch.FileName), State::Scratch, Scratch.Scratch,
+                       Scratch.FileName, false, Scratch.Known};
+        // The kept edits the run took are in the save's content too.
+        if (takenKept)
+            waiting.Holds = takenKept(Scratch.FileName);
         modKeptEdits::ChangeRecords(*watched, [waiting](QList<Record>& all) {
             all.removeIf([&](const Record& r) { return r.File == waiting.File; });
             all << waiting;
@@ -283,18 +311,24 @@ void WatchSaveScratch(clsRegistry& Registry)
         // Its entry, when the settings took one, knows the version.
         std::optional<FileVersion> known;
         QString recorded;
+        QString holds;
         for (const Record& r : modKeptEdits::Records(*watched))
             if (r.state == State::Scratch && QFileInfo(r.File).absoluteFilePath() == scratch) {
                 known = r.Version;
                 recorded = r.File;
+                holds = r.Holds;
             }
         switch (keepScratch(*watched, Scratch, FileName, known)) {
         case Outcome::Kept:
+            dropHeld(*watched, holds, FileName);
+            [[fallthrough]];
         case Outcome::Nothing:
             if (!recorded.isEmpty())
                 forget(*watched, recorded);
             return true;
         case Outcome::Moved:
+            dropHeld(*watched, holds, FileName);
+            break;
         case Outcome::Stays:
             break;
         }
@@ -338,16 +372,24 @@ void KeepRecordedScratches(clsRegistry& Registry)
         switch (keepScratch(Registry, r.File, r.Source, r.Version)) {
         case Outcome::Kept:
             QFile::remove(r.File);
+            dropHeld(Registry, r.Holds, r.Source);
             break;
         case Outcome::Nothing:
             QFile::remove(r.File);
             forget(Registry, r.File);
             break;
         case Outcome::Moved:
+            dropHeld(Registry, r.Holds, r.Source);
+            break;
         case Outcome::Stays:
             break;
         }
     }
+}
+
+void SetTakenKept(std::function<QString(const QString& Source)> Taken)
+{
+    takenKept = std::move(Taken);
 }
 
 void RemoveLeftOvers(clsRegistry& Registry, const QDateTime& RunStart)

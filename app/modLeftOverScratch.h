@@ -58,6 +58,9 @@
 #include "data/modDataAccess.h"
 
 #include <QDateTime>
+#include <QString>
+
+#include <functional>
 #include <QList>
 
 class clsRegistry;
@@ -87,5 +90,9 @@ void EndWatch();
 // declined files that are gone leave the record (the scratch part of
 // RemoveLeftOvers, the start's step over the record before its offers).
 void KeepRecordedScratches(clsRegistry& Registry);
+// Tells the watch which kept file's edits the run goes on with for a
+// source file ("" for none): a save's scratch file recorded while its
+// question waits holds them too, and once it is kept that kept file goes.
+void SetTakenKept(std::function<QString(const QString& Source)> Taken);
 
 } // namespace modLeftOverScratch

@@ -254,6 +254,8 @@ TEST_F(SaveKilledAtItsQuestionTest, AKilledPerUserSaveLeavesThatDatasEditsOffere
         window.reset();
         DropOpenDataFiles();
         ASSERT_EQ(modKeptEdits::List(clsRegistry::Program(), list).size(), 1);
+        // The run below takes these edits: its save's scratch file holds them.
+        const QString first = modKeptEdits::List(clsRegistry::Program(), list).first().Kept;
         commitOfAnotherProgram(file);
         const QByteArray theirs = fileBytes(file);
 
@@ -291,6 +293,11 @@ TEST_F(SaveKilledAtItsQuestionTest, AKilledPerUserSaveLeavesThatDatasEditsOffere
         const QList<modKeptEdits::Entry> kept = modKeptEdits::List(clsRegistry::Program(), list);
         ASSERT_FALSE(kept.isEmpty());
         const modKeptEdits::Entry taken = kept.last();
+        // The edits the killed run had taken are in its scratch file, now
+        // kept: their earlier kept file goes, and they are offered once.
+        EXPECT_EQ(kept.size(), 1);
+        EXPECT_NE(taken.Kept, first);
+        EXPECT_FALSE(QFileInfo::exists(first)) << first.toStdString();
         EXPECT_TRUE(offer.contains(QLatin1Char('\'') + taken.Kept + QLatin1Char('\''))) << offer.toStdString();
         EXPECT_EQ(QFileInfo(taken.Kept).absolutePath(), folder.path());
         EXPECT_TRUE(QFileInfo(taken.Kept).fileName().startsWith(QFileInfo(file).completeBaseName()
@@ -319,6 +326,8 @@ TEST_F(SaveKilledAtItsQuestionTest, AKilledPerUserSaveLeavesThatDatasEditsOffere
         ASSERT_TRUE(next.close());
         window.reset();
         DropOpenDataFiles();
+        // Written: nothing of these edits is offered again.
+        EXPECT_TRUE(modKeptEdits::List(clsRegistry::Program(), list).isEmpty());
         if (master) {
             EXPECT_EQ(MasterDataDialogEdit::SiteIn(file), MasterDataDialogEdit::Site);
             DaoDatabase db = DaoDatabase::Open(file, false, true);
