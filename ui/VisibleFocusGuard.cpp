@@ -125,6 +125,10 @@ bool VisibleFocusGuard::BringIntoView(QWidget* Widget, bool ForKey)
 
 void VisibleFocusGuard::CurrentCellMoved()
 {
+    // A cell the mouse made current is where the user points: the page does
+    // not move under the pointer (the keys that follow bring it into view).
+    if (QApplication::mouseButtons() != Qt::NoButton)
+        return;
     QWidget* focus = QApplication::focusWidget();
     QAbstractItemView* view = nullptr;
     for (QWidget* p = focus; !view && p && !p->isWindow(); p = p->parentWidget())

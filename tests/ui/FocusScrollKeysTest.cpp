@@ -252,4 +252,16 @@ TEST(FocusScrollKeysTest, AClickOnAGridWiderThanThePageLandsInTheClickedCell)
     EXPECT_EQ(area->horizontalScrollBar()->value(), value) << "the page moved under the pointer";
     EXPECT_EQ(grid->Row(), aimed.row());
     EXPECT_EQ(grid->Col(), aimed.column()) << "the click landed beside the cell it was aimed at";
+
+    // The grid has the focus: a click on a cell near its left edge, which
+    // lies a little left of the view, moves the page no more.
+    area->horizontalScrollBar()->setValue(60);
+    QApplication::processEvents();
+    const QPoint nearLeft = grid->viewport()->mapFrom(area->viewport(), QPoint(60, grid->y() + grid->height() / 2));
+    const QModelIndex second = grid->indexAt(nearLeft);
+    ASSERT_TRUE(second.isValid());
+    WindowClick::Click(grid->viewport(), nearLeft);
+    EXPECT_EQ(area->horizontalScrollBar()->value(), 60) << "the page moved under the pointer";
+    EXPECT_EQ(grid->Row(), second.row());
+    EXPECT_EQ(grid->Col(), second.column());
 }
