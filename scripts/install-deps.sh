@@ -17,7 +17,7 @@ packages=(
   locales fonts-noto-cjk
   xvfb xauth poppler-utils
   libsm-dev libice-dev # a scripted session manager meets the program in the logout tests
-  libxcb1-dev # the start hears the window manager's close under a word; the tests of a window's close play the window manager on an X display
+  libxcb1-dev # the start hears the window manager's close under a word; the tests of a window's close and of a message box's place play the window manager on an X display
   python3
 )
 # Only for redrawing the site map of the design-conditions page

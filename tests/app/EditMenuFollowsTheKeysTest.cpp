@@ -206,10 +206,17 @@ TEST_F(MainWindowTest, TheEditItemsAreEnabledWhereTheirKeysActAndShowThem)
     };
     for (const auto& p : places) {
         SCOPED_TRACE(p.why);
-        box->setText(QStringLiteral("ABCD"));
-        box->setSelection(p.caret, p.selected);
-        if (p.selected == 0)
-            box->setCursorPosition(p.caret);
+        // The text typed afresh, the caret and the selection made by keys.
+        QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(box, QStringLiteral("ABCD"));
+        QTest::keyClick(box, Qt::Key_Home);
+        for (int i = 0; i < p.caret; ++i)
+            QTest::keyClick(box, Qt::Key_Right);
+        for (int i = 0; i < p.selected; ++i)
+            QTest::keyClick(box, Qt::Key_Right, Qt::ShiftModifier);
+        ASSERT_EQ(box->text(), QStringLiteral("ABCD"));
+        ASSERT_EQ(box->cursorPosition(), p.caret + p.selected);
+        ASSERT_EQ(box->selectedText().size(), p.selected);
         QApplication::processEvents();
         EXPECT_EQ(offered("mnuEditCopy"), p.copies);
         EXPECT_EQ(offered("mnuEditCut"), p.copies);

@@ -133,8 +133,11 @@ protected:
 TEST_F(EditCommands, StatesFollowTheActiveControl)
 {
     QLineEdit locked(&form);
-    locked.setReadOnly(true);
     locked.show();
+    // Its text typed before it was locked.
+    QTest::keyClicks(&locked, QStringLiteral("fixed"));
+    ASSERT_EQ(locked.text(), QStringLiteral("fixed"));
+    locked.setReadOnly(true);
     manager.InitClass(&form); // the late box is bound too
     manager.GetEditFlexGrid(fgA)->setHeaderClickSelect(2);
 
@@ -142,7 +145,6 @@ TEST_F(EditCommands, StatesFollowTheActiveControl)
     // (made by Ctrl+A, as a user does), and Delete also before a character
     // after the caret (moved by End or Home).
     QTest::keyClicks(txtName, QStringLiteral("abc"));
-    locked.setText(QStringLiteral("fixed"));
     const struct {
         const char* what;
         QWidget* control;
