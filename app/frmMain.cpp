@@ -54,9 +54,9 @@ frmMain::frmMain(clsRegistry& Registry, QWidget* parent) : QMainWindow(parent), 
 
     mclsFileOperation = std::make_unique<clsFileOperation>(this, m_registry);
     mclsFileOperation->InitClass();
-    // A per-user save's scratch file holds the kept edits this run took of
-    // that file: the record says so, and once it is kept they are not kept
-    // twice.
+    // A save's scratch file (the document's or a per-user file's) holds the
+    // kept edits this run took of that file: the record says so, and once
+    // it is kept they are not kept twice.
     modLeftOverScratch::SetTakenKept([self = QPointer<frmMain>(this)](const QString& Source) -> QString {
         if (!self)
             return {};
@@ -64,6 +64,8 @@ frmMain::frmMain(clsRegistry& Registry, QWidget* parent) : QMainWindow(parent), 
         const auto same = [&](const clsDataAccess& Access) {
             return !Access.FileName().isEmpty() && QFileInfo(Access.FileName()).absoluteFilePath() == source;
         };
+        if (clsDataDocument* doc = clsDataDocument::Current(); doc && !doc->DataAccess().NewFile() && same(doc->DataAccess()))
+            return self->m_documentKeptTaken;
         if (clsDataMaster* master = clsDataMaster::Current(); master && same(master->DataAccess()))
             return self->m_masterKeptTaken;
         if (clsDataUser* user = clsDataUser::Current(); user && same(user->DataAccess()))

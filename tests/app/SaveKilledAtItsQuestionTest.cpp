@@ -59,17 +59,17 @@ private:
 };
 
 // Answers every message Yes (the offers of kept edits among them), but
-// waits at the question of the save of the per-user file File whether to
-// write over another version, after telling the test ("asking"), until it
-// is killed.
-class WaitingAtTheDataFilesQuestion final : public MessageBoxService
+// waits at the question of the save of File (the document or a per-user
+// file) whether to write over another version, after telling the test
+// ("asking"), until it is killed.
+class WaitingAtTheSavesQuestion final : public MessageBoxService
 {
 public:
-    explicit WaitingAtTheDataFilesQuestion(const QString& File) : m_file(File), m_previous(&MessageBoxService::Current())
+    explicit WaitingAtTheSavesQuestion(const QString& File) : m_file(File), m_previous(&MessageBoxService::Current())
     {
         MessageBoxService::SetCurrent(this);
     }
-    ~WaitingAtTheDataFilesQuestion() override { MessageBoxService::SetCurrent(m_previous); }
+    ~WaitingAtTheSavesQuestion() override { MessageBoxService::SetCurrent(m_previous); }
     Result Show(const QString& Prompt, int, const QString&) override
     {
         if (Prompt.startsWith(QLatin1Char('\'') + m_file + QStringLiteral("' は"))
@@ -104,15 +104,15 @@ protected:
     {
         return QDir(dir.path()).entryList({QStringLiteral("~~~*")}, QDir::Files | QDir::Hidden);
     }
-    std::unique_ptr<TestChild> runToTheQuestion(const QString& DataFile = QString())
+    // The run of Role waits at the question of its save (of DataFile, for
+    // the per-user role).
+    std::unique_ptr<TestChild> runToTheQuestion(const QString& Role, const QString& DataFile = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QString::fromLatin1(kFolderEnv), dir.path());
         if (!DataFile.isEmpty())
             env.insert(QString::fromLatin1(kDataFileEnv), DataFile);
-        auto run = TestChild::Role(DataFile.isEmpty() ? QStringLiteral("SaveQuestionRole.DISABLED_Run")
-                                                      : QStringLiteral("SaveQuestionRole.DISABLED_RunPerUser"),
-                                   env);
+        auto run = TestChild::Role(QStringLiteral("SaveQuestionRole.DISABLED_") + Role, env);
         run->launch();
         EXPECT_TRUE(run->heard("asking")) << run->Output().toStdString();
         return run;
@@ -136,7 +136,7 @@ TEST_F(SaveKilledAtItsQuestionTest, TheEditsOfASaveKilledAtItsQuestionAreOffered
         QFile::remove(docPath());
         QDir().mkpath(home());
         QDir().mkpath(tempFolder());
-        auto run = runToTheQuestion();
+        auto run = runToTheQuestion(QStringLiteral("Run"));
         ASSERT_EQ(scratchFiles().size(), 1);
         const QString scratch = path(scratchFiles().first());
         const QList<modDataAccess::WaitingScratch> waiting = modLeftOverScratch::WaitingScratches(clsRegistry::Program());
@@ -212,6 +212,52 @@ TEST_F(SaveKilledAtItsQuestionTest, TheEditsOfASaveKilledAtItsQuestionAreOffered
     }
 }
 
+// The document's edits kept at a session's end, another program writes the
+// document, and a run takes the kept edits (はい), makes one more, and its
+// save is killed at its question: its scratch file holds them all, and once
+// the next start keeps it the kept file the run took goes. The edits are
+// offered once.
+TEST_F(SaveKilledAtItsQuestionTest, ASaveOfTakenKeptEditsKilledAtItsQuestionLeavesThemOfferedOnce)
+{
+    frmMain& w = start();
+    const QString file = saveAs(QStringLiteral("office.qvkel"));
+    const QByteArray theirs = fileBytes(file);
+    TypeAzimuthCorrection(w, QStringLiteral("3"));
+    w.CommandDo(QStringLiteral("Save"));
+    TypeAzimuthCorrection(w, QStringLiteral("5"));
+    w.CloseUnattended();
+    ASSERT_TRUE(withinCloseSteps([&] { return w.Unloaded(); }));
+    window.reset();
+    DropOpenDataFiles();
+    ASSERT_EQ(keptDocuments().size(), 1);
+    const QString taken = keptDocuments().first().Kept;
+    // Another program writes the document.
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(theirs);
+    }
+    auto run = runToTheQuestion(QStringLiteral("RunTakingKeptDocument"));
+    ASSERT_EQ(scratchFiles().size(), 1);
+    run->kill();
+    run.reset();
+    const qsizetype before = prompts().size();
+    messages.Answer({MessageBoxService::Yes});
+    start();
+    ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
+    const QList<modKeptEdits::Entry> kept = keptDocuments();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_NE(kept.first().Kept, taken);
+    EXPECT_FALSE(QFileInfo::exists(taken)) << taken.toStdString();
+    EXPECT_TRUE(scratchFiles().isEmpty()) << scratchFiles().join(QLatin1Char('|')).toStdString();
+    ASSERT_TRUE(document());
+    EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("9.0"));
+    // The close's question whether to save: No.
+    messages.Answer({MessageBoxService::No});
+    ASSERT_TRUE(window->close());
+    window.reset();
+}
+
 // The per-user master data and user data: the master-data dialog's edits
 // kept at a session's end, another program commits to the file, the next
 // run takes the kept edits (はい), the master gets an edit of that run, and
@@ -259,7 +305,7 @@ TEST_F(SaveKilledAtItsQuestionTest, AKilledPerUserSaveLeavesThatDatasEditsOffere
         commitOfAnotherProgram(file);
         const QByteArray theirs = fileBytes(file);
 
-        auto run = runToTheQuestion(file);
+        auto run = runToTheQuestion(QStringLiteral("RunPerUser"), file);
         const QDir folder = QFileInfo(file).dir();
         const QStringList scratchFiles = folder.entryList({QStringLiteral("~~~*")}, QDir::Files | QDir::Hidden);
         ASSERT_EQ(scratchFiles.size(), 1);
@@ -382,6 +428,31 @@ TEST(SaveQuestionRole, DISABLED_Run)
     ADD_FAILURE() << "the save did not wait at its question: " << PromptsShown(messages).join(QLatin1Char('|')).toStdString();
 }
 
+// The run killed (see above) after it took the document's kept edits: the
+// real main window on the test's folders takes them (はい), makes one more
+// edit, and the save waits at its question.
+TEST(SaveQuestionRole, DISABLED_RunTakingKeptDocument)
+{
+    const QString folderName = qEnvironmentVariable(kFolderEnv);
+    if (folderName.isEmpty())
+        GTEST_SKIP();
+    const QDir folder(folderName);
+    qputenv("HOME", QFile::encodeName(folder.filePath(QStringLiteral("home"))));
+    qputenv("TMPDIR", QFile::encodeName(folder.filePath(QStringLiteral("tmp"))));
+    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, folder.filePath(QStringLiteral("registry.ini")));
+    modMain::InitSettings();
+    const WaitingAtTheSavesQuestion question(folder.filePath(QStringLiteral("office.qvkel")));
+    ScriptedFileDialog files;
+    auto window = std::make_unique<frmMain>(clsRegistry::Program());
+    window->setLocaleCheck([] { return true; });
+    window->show();
+    ASSERT_TRUE(window->Activate());
+    ASSERT_TRUE(clsDataDocument::Current() && clsDataDocument::Current()->DataAccess().Modified());
+    TypeAzimuthCorrection(*window, QStringLiteral("9"));
+    window->CommandDo(QStringLiteral("Save"));
+    ADD_FAILURE() << "the save did not wait at its question";
+}
+
 // The run killed at a per-user file's question (see above): the real main
 // window on the test's folders; it takes every kept edit offered, the
 // master gets an edit of this run, and the save of the data files waits at
@@ -397,7 +468,7 @@ TEST(SaveQuestionRole, DISABLED_RunPerUser)
     qputenv("TMPDIR", QFile::encodeName(folder.filePath(QStringLiteral("tmp"))));
     clsRegistry::SetStorageFile(HKEY_CURRENT_USER, folder.filePath(QStringLiteral("registry.ini")));
     modMain::InitSettings();
-    const WaitingAtTheDataFilesQuestion question(file);
+    const WaitingAtTheSavesQuestion question(file);
     ScriptedFileDialog files;
     auto window = std::make_unique<frmMain>(clsRegistry::Program());
     window->setLocaleCheck([] { return true; });
