@@ -329,17 +329,18 @@ TEST(MaterialPicturePicker, SizeGripAndClosingByAnotherWindowOfTheProgram)
     frm壁体材料図の選択 picker;
     EXPECT_NE(picker.findChild<QSizeGrip*>(), nullptr);
     picker.show();
-    QApplication::setActiveWindow(&picker);
+    picker.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
     QApplication::setActiveWindow(nullptr);
     QApplication::processEvents();
     EXPECT_TRUE(picker.isVisible());
-    QWidget other;
+    // A window the modal picker does not block (as one it opens itself):
+    // any other is kept from the focus while the picker shows.
+    QWidget other(&picker, Qt::Window);
     other.show();
-    QApplication::setActiveWindow(&other);
-    QApplication::processEvents();
-    QApplication::processEvents();
-    EXPECT_FALSE(picker.isVisible());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
+    other.activateWindow();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !picker.isVisible(); }, 5000));
 }
 
 // A long material name shows whole in the property list, with its icon: the
