@@ -12,6 +12,7 @@
 // desktop session: an X server of the test's own and a session manager (the
 // routine PlaySessionManager of SessionManagerLogoutTest.cpp).
 
+#include "MasterDataItem.h"
 #include "MainWindowFixture.h"
 #include "WholeProgramRole.h"
 
@@ -40,38 +41,6 @@ namespace {
 constexpr int kKeptItem = 201;
 constexpr int kRunItem = 202;
 
-// Sets item Id of the open master data (marked modified).
-void setMasterItem(int Id, const QString& Value)
-{
-    clsDataMaster& master = *clsDataMaster::Current();
-    DaoRecordset rs = master.rs一般データ.Clone();
-    rs.SetIndex(QStringLiteral("Main"));
-    rs.Seek(QStringLiteral("="), Id);
-    rs.Edit();
-    rs.SetValue(QStringLiteral("Value"), Value);
-    master.RecordUpdate(rs);
-    rs.Close();
-}
-
-// Item Id of the master file File, which no one has open ("" when
-// missing); with Value, another program's write of it.
-QString masterItemIn(const QString& File, int Id, const QString& Value = QString())
-{
-    DaoDatabase db = DaoDatabase::Open(File, false, Value.isEmpty());
-    DaoRecordset rs = db.OpenRecordset(QString::fromUtf8("一般データ"));
-    rs.SetIndex(QStringLiteral("Main"));
-    rs.Seek(QStringLiteral("="), Id);
-    if (!rs.NoMatch() && !Value.isEmpty()) {
-        rs.Edit();
-        rs.SetValue(QStringLiteral("Value"), Value);
-        rs.Update();
-    }
-    const QString value = rs.NoMatch() ? QString() : rs.Value(QStringLiteral("Value")).ToText();
-    rs.Close();
-    db.Close();
-    return value;
-}
-
 QList<modKeptEdits::Entry> keptMaster()
 {
     return modKeptEdits::List(clsRegistry::Program(), modKeptEdits::MasterValueName);
@@ -98,7 +67,7 @@ protected:
         frmMain& w = start();
         const QString folder = w.UserDataFolder();
         const QString masterFile = clsDataMaster::Current()->DataAccess().FileName();
-        setMasterItem(kKeptItem, kKept);
+        SetMasterItem(kKept, kKeptItem);
         EXPECT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
         messages.Answer({MessageBoxService::Cancel});
         EXPECT_TRUE(w.close());
@@ -106,7 +75,7 @@ protected:
         DropOpenDataFiles();
         EXPECT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
         EXPECT_EQ(keptMaster().size(), 1);
-        EXPECT_EQ(masterItemIn(masterFile, kKeptItem, kTheirs), kTheirs);
+        EXPECT_EQ(MasterItemIn(masterFile, kKeptItem, kTheirs), kTheirs);
         return masterFile;
     }
 };
@@ -187,13 +156,13 @@ TEST_F(EndAtThePerUserSaveQuestionTest, EveryEndOfTheSessionEndsTheProgramWithEv
 
         // The file as the other program left it; the kept edits and the
         // run's edit in one kept file, in place of the one taken.
-        EXPECT_EQ(masterItemIn(masterFile, kKeptItem), kTheirs);
+        EXPECT_EQ(MasterItemIn(masterFile, kKeptItem), kTheirs);
         const QList<modKeptEdits::Entry> kept = keptMaster();
         ASSERT_EQ(kept.size(), 1);
         EXPECT_NE(kept.first().Kept, taken);
         EXPECT_FALSE(QFileInfo::exists(taken));
-        EXPECT_EQ(masterItemIn(kept.first().Kept, kKeptItem), kKept);
-        EXPECT_EQ(masterItemIn(kept.first().Kept, kRunItem), kRun);
+        EXPECT_EQ(MasterItemIn(kept.first().Kept, kKeptItem), kKept);
+        EXPECT_EQ(MasterItemIn(kept.first().Kept, kRunItem), kRun);
         EXPECT_TRUE(QDir(QFileInfo(masterFile).absolutePath())
                         .entryList({QStringLiteral("~~~*")}, QDir::Files | QDir::Hidden)
                         .isEmpty());
@@ -248,7 +217,7 @@ TEST(PerUserSaveQuestionRole, DISABLED_Run)
             TestChild::TellStuck(QStringLiteral("the kept master edits were not taken"));
             return;
         }
-        setMasterItem(kRunItem, kRun);
+        SetMasterItem(kRun, kRunItem);
         QTimer::singleShot(0, &window, [&window, role] {
             if (role == QStringLiteral("close")) {
                 window.close();

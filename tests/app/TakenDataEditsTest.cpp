@@ -4,6 +4,7 @@
 // not read as such), the question ending with the save that wrote them,
 // and a close request that answers their offer.
 
+#include "MasterDataItem.h"
 #include "MainWindowFixture.h"
 
 #include "app/modKeptEdits.h"
@@ -13,6 +14,7 @@
 #include "data/modDataAccess.h"
 #include "platform/DaoDatabase.h"
 #include "platform/DaoRecordset.h"
+#include "support/ActingMessageBox.h"
 #include "support/TestChild.h"
 
 #include <QDir>
@@ -33,63 +35,10 @@ constexpr int kRunItem = 202;
 const QString kKept = QStringLiteral("13,7");
 const QString kTheirs = QStringLiteral("21,22");
 
-// Sets item Id of the general data of the open master data (marked
-// modified).
-void setMasterItem(int Id, const QString& Value)
-{
-    clsDataMaster& master = *clsDataMaster::Current();
-    DaoRecordset rs = master.rs一般データ.Clone();
-    rs.SetIndex(QStringLiteral("Main"));
-    rs.Seek(QStringLiteral("="), Id);
-    rs.Edit();
-    rs.SetValue(QStringLiteral("Value"), Value);
-    master.RecordUpdate(rs);
-    rs.Close();
-}
-
-// Another program's write of item Id into the master file File, which the
-// program does not hold.
-void theirWrite(const QString& File, int Id, const QString& Value)
-{
-    DaoDatabase db = DaoDatabase::Open(File);
-    DaoRecordset rs = db.OpenRecordset(QString::fromUtf8("一般データ"));
-    rs.SetIndex(QStringLiteral("Main"));
-    rs.Seek(QStringLiteral("="), Id);
-    ASSERT_FALSE(rs.NoMatch());
-    rs.Edit();
-    rs.SetValue(QStringLiteral("Value"), Value);
-    rs.Update();
-    rs.Close();
-    db.Close();
-}
-
 QList<modKeptEdits::Entry> keptMaster()
 {
     return modKeptEdits::List(clsRegistry::Program(), modKeptEdits::MasterValueName);
 }
-
-// A message service that runs a step as the first message shows, then has
-// the service before it answer.
-class ActingMessageBox final : public MessageBoxService
-{
-public:
-    explicit ActingMessageBox(std::function<void()> Act)
-        : m_act(std::move(Act)), m_previous(&MessageBoxService::Current())
-    {
-        MessageBoxService::SetCurrent(this);
-    }
-    ~ActingMessageBox() override { MessageBoxService::SetCurrent(m_previous); }
-    Result Show(const QString& Prompt, int Style, const QString& Title) override
-    {
-        if (const std::function<void()> act = std::exchange(m_act, nullptr))
-            act();
-        return m_previous->Show(Prompt, Style, Title);
-    }
-
-private:
-    std::function<void()> m_act;
-    MessageBoxService* m_previous;
-};
 
 class TakenDataEditsTest : public MainWindowTest
 {
@@ -104,7 +53,7 @@ protected:
             Before(w);
         const QString folder = w.UserDataFolder();
         const QString masterFile = clsDataMaster::Current()->DataAccess().FileName();
-        setMasterItem(kKeptItem, kKept);
+        SetMasterItem(kKept, kKeptItem);
         EXPECT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
         messages.Answer({MessageBoxService::Cancel});
         EXPECT_TRUE(w.close());
@@ -124,7 +73,7 @@ protected:
 TEST_F(TakenDataEditsTest, TheQuestionOfTakenEditsEndsWithTheSaveThatWroteThem)
 {
     const QString masterFile = keepMasterEdits();
-    theirWrite(masterFile, kKeptItem, kTheirs);
+    MasterItemIn(masterFile, kKeptItem, kTheirs);
     messages.Answer({MessageBoxService::Yes, MessageBoxService::Yes});
     const qsizetype shown = prompts().size();
     frmMain& w = start();
@@ -137,7 +86,7 @@ TEST_F(TakenDataEditsTest, TheQuestionOfTakenEditsEndsWithTheSaveThatWroteThem)
     // Another program writes in place; an edit of the run follows.
     const QByteArray theirs = fileBytes(masterFile) + "theirs";
     writeBytes(masterFile, theirs);
-    setMasterItem(kRunItem, QStringLiteral("5,6"));
+    SetMasterItem(QStringLiteral("5,6"), kRunItem);
     messages.Answer({MessageBoxService::Yes});
     w.SaveDataFiles();
     ASSERT_GE(prompts().size(), shown + 3) << prompts().join(QLatin1Char('|')).toStdString();
@@ -159,7 +108,7 @@ TEST_F(TakenDataEditsTest, AnotherProgramsWriteAfterTheUpdateIsNamedAsItsOwn)
 {
     const QString masterFile = keepMasterEdits([](frmMain& w) {
         // Saved edits, which the update keeps in the old copy.
-        setMasterItem(kKeptItem, QStringLiteral("5,6"));
+        SetMasterItem(QStringLiteral("5,6"), kKeptItem);
         w.SaveDataFiles();
     });
     clsRegistry::Program().RegSetString(HKEY_CURRENT_USER, clsRegistry::SetupKeyName(),
@@ -179,13 +128,13 @@ TEST_F(TakenDataEditsTest, AnotherProgramsWriteAfterTheUpdateIsNamedAsItsOwn)
     window.reset();
     DropOpenDataFiles();
 
-    theirWrite(masterFile, kKeptItem, kTheirs);
+    MasterItemIn(masterFile, kKeptItem, kTheirs);
     EXPECT_FALSE(modUserDataFiles::UpdatedWith(clsRegistry::Program(), masterFile).has_value());
     shown = prompts().size();
     messages.Answer({MessageBoxService::Yes, MessageBoxService::No});
     frmMain& w = start();
     ASSERT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
-    setMasterItem(kRunItem, QStringLiteral("1,9"));
+    SetMasterItem(QStringLiteral("1,9"), kRunItem);
     w.SaveDataFiles();
     ASSERT_GE(prompts().size(), shown + 2) << prompts().join(QLatin1Char('|')).toStdString();
     for (const QString& said : {prompts()[shown], prompts()[shown + 1]}) {

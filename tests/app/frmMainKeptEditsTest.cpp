@@ -25,6 +25,7 @@
 #include "platform/FileShareLock.h"
 #include "pages/design/frm設計条件.h"
 #include "pages/design/modDesignConditions.h"
+#include "support/ActingMessageBox.h"
 #include "support/ModalCap.h"
 #include "support/TestChild.h"
 #include "support/UserEntry.h"
@@ -432,29 +433,6 @@ TEST_F(KeptEditsTest, ReturnOnTheRealNotFoundWordKeepsTheEntry)
     EXPECT_EQ(keptDocuments().first().Kept, keptFile);
 }
 
-// A message-box service that runs a step as the first message shows, then
-// has the service before it answer.
-class ActingMessageBox final : public MessageBoxService
-{
-public:
-    explicit ActingMessageBox(std::function<void()> Act)
-        : m_act(std::move(Act)), m_previous(&MessageBoxService::Current())
-    {
-        MessageBoxService::SetCurrent(this);
-    }
-    ~ActingMessageBox() override { MessageBoxService::SetCurrent(m_previous); }
-    Result Show(const QString& Prompt, int Style, const QString& Title) override
-    {
-        if (const std::function<void()> act = std::exchange(m_act, nullptr))
-            act();
-        return m_previous->Show(Prompt, Style, Title);
-    }
-
-private:
-    std::function<void()> m_act;
-    MessageBoxService* m_previous;
-};
-
 // Edits kept at the session's end and taken at the next start: their save
 // compares the file with the version the edits were made on, not with the
 // file as it stood when they were taken; the offer says so. Another
@@ -582,31 +560,6 @@ TEST_F(KeptEditsTest, TheSaveOfTakenEditsAsksWhenTheFileHoldsAnotherVersionThanT
     }
 }
 
-// Item Id of the general data: set in the open master data (marked
-// modified), read from a master file no one has open.
-void setMasterItem(int Id, const QString& Value)
-{
-    clsDataMaster& master = *clsDataMaster::Current();
-    DaoRecordset rs = master.rs一般データ.Clone();
-    rs.SetIndex(QStringLiteral("Main"));
-    rs.Seek(QStringLiteral("="), Id);
-    rs.Edit();
-    rs.SetValue(QStringLiteral("Value"), Value);
-    master.RecordUpdate(rs);
-    rs.Close();
-}
-QString masterItemIn(const QString& File, int Id)
-{
-    DaoDatabase db = DaoDatabase::Open(File, false, true);
-    DaoRecordset rs = db.OpenRecordset(QString::fromUtf8("一般データ"));
-    rs.SetIndex(QStringLiteral("Main"));
-    rs.Seek(QStringLiteral("="), Id);
-    const QString value = rs.NoMatch() ? QString() : rs.Value(QStringLiteral("Value")).ToText();
-    rs.Close();
-    db.Close();
-    return value;
-}
-
 QList<modKeptEdits::Entry> keptMaster()
 {
     return modKeptEdits::List(clsRegistry::Program(), modKeptEdits::MasterValueName);
@@ -653,11 +606,11 @@ TEST_F(KeptEditsTest, TakenMasterDataEditsOverAnotherVersionAreWrittenAsTheUserA
         const QString masterFile = clsDataMaster::Current()->DataAccess().FileName();
         if (c.by == By::TheUpdate) {
             // Saved edits, which the update keeps in the old copy.
-            setMasterItem(201, QStringLiteral("5,6"));
+            SetMasterItem(QStringLiteral("5,6"), 201);
             w.SaveDataFiles();
-            ASSERT_EQ(masterItemIn(masterFile, 201), QStringLiteral("5,6"));
+            ASSERT_EQ(MasterItemIn(masterFile, 201), QStringLiteral("5,6"));
         }
-        setMasterItem(201, edit);
+        SetMasterItem(edit, 201);
         // The per-user folder is away at exit: the edits are kept in the
         // temporary folder.
         ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
@@ -687,12 +640,12 @@ TEST_F(KeptEditsTest, TakenMasterDataEditsOverAnotherVersionAreWrittenAsTheUserA
             messages.Answer({MessageBoxService::Cancel});
             frmMain& later = start();
             ASSERT_EQ(keptMaster().size(), 1);
-            setMasterItem(201, QStringLiteral("41,42"));
+            SetMasterItem(QStringLiteral("41,42"), 201);
             later.SaveDataFiles();
             ASSERT_TRUE(later.close());
             window.reset();
             DropOpenDataFiles();
-            ASSERT_EQ(masterItemIn(masterFile, 201), QStringLiteral("41,42"));
+            ASSERT_EQ(MasterItemIn(masterFile, 201), QStringLiteral("41,42"));
         } else {
             DaoDatabase db = DaoDatabase::Open(masterFile);
             DaoRecordset rs = db.OpenRecordset(QString::fromUtf8("一般データ"));
@@ -719,7 +672,7 @@ TEST_F(KeptEditsTest, TakenMasterDataEditsOverAnotherVersionAreWrittenAsTheUserA
             const std::optional<QString> updated = modUserDataFiles::UpdatedWith(clsRegistry::Program(), masterFile);
             ASSERT_TRUE(updated.has_value());
             old = *updated;
-            EXPECT_EQ(masterItemIn(old, 201), QStringLiteral("5,6"));
+            EXPECT_EQ(MasterItemIn(old, 201), QStringLiteral("5,6"));
         }
         const QString offer = prompts().last();
         EXPECT_TRUE(offer.contains(keptFile)) << offer.toStdString();
@@ -741,7 +694,7 @@ TEST_F(KeptEditsTest, TakenMasterDataEditsOverAnotherVersionAreWrittenAsTheUserA
         ASSERT_TRUE(clsDataMaster::Current());
         EXPECT_EQ(MasterItem(clsDataMaster::Current()->rs一般データ.Clone()), edit);
         // An edit of this run, after the kept edits were taken.
-        setMasterItem(202, runEdit);
+        SetMasterItem(runEdit, 202);
         const QByteArray theirs = fileBytes(masterFile);
         shown = prompts().size();
 
@@ -774,8 +727,8 @@ TEST_F(KeptEditsTest, TakenMasterDataEditsOverAnotherVersionAreWrittenAsTheUserA
             const QString again = keptMaster().first().Kept;
             EXPECT_NE(again, keptFile);
             EXPECT_FALSE(QFileInfo::exists(keptFile));
-            EXPECT_EQ(masterItemIn(again, 201), edit);
-            EXPECT_EQ(masterItemIn(again, 202), runEdit);
+            EXPECT_EQ(MasterItemIn(again, 201), edit);
+            EXPECT_EQ(MasterItemIn(again, 202), runEdit);
 
             messages.Answer({MessageBoxService::Yes});
             next.SaveDataFiles();
@@ -791,8 +744,8 @@ TEST_F(KeptEditsTest, TakenMasterDataEditsOverAnotherVersionAreWrittenAsTheUserA
         ASSERT_TRUE(next.close());
         window.reset();
         DropOpenDataFiles();
-        EXPECT_EQ(masterItemIn(masterFile, 201), edit);
-        EXPECT_EQ(masterItemIn(masterFile, 202), runEdit);
+        EXPECT_EQ(MasterItemIn(masterFile, 201), edit);
+        EXPECT_EQ(MasterItemIn(masterFile, 202), runEdit);
         // Nothing is offered any more.
         shown = prompts().size();
         start();
@@ -833,7 +786,7 @@ TEST_F(KeptEditsTest, AnOfferOfKeptEditsCanBeSetAsideForGood)
         } else {
             frmMain& w = start();
             const QString folder = w.UserDataFolder();
-            setMasterItem(201, QStringLiteral("13,14"));
+            SetMasterItem(QStringLiteral("13,14"), 201);
             ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
             messages.Answer({MessageBoxService::Cancel});
             ASSERT_TRUE(w.close());
@@ -931,7 +884,7 @@ TEST_F(KeptEditsTest, TheSecondOfTwoDeclinesOfOneKeptFileSaysWhatBecameOfIt)
         } else {
             frmMain& w = start();
             const QString folder = w.UserDataFolder();
-            setMasterItem(201, QStringLiteral("13,%1").arg(++n));
+            SetMasterItem(QStringLiteral("13,%1").arg(++n), 201);
             ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
             messages.Answer({MessageBoxService::Cancel});
             ASSERT_TRUE(w.close());

@@ -16,6 +16,7 @@
 #include "platform/HeldFileWait.h"
 #include "platform/ProgressBar.h"
 #include "platform/ScriptedMessageBox.h"
+#include "support/ActingMessageBox.h"
 #include "support/ClockPastLastChange.h"
 #include "support/FileSizeLimit.h"
 
@@ -1345,29 +1346,6 @@ TEST_F(DataAccessTest, ACopyOfTheSameSizeIsCaughtWhenEveryFieldOfTheStampIsAlike
         }
     }
 }
-
-// A message-box service that runs a step as each message shows, then has
-// the service before it answer.
-class ActingMessageBox final : public MessageBoxService
-{
-public:
-    explicit ActingMessageBox(std::function<void(int Shown)> Act)
-        : m_act(std::move(Act)), m_previous(&MessageBoxService::Current())
-    {
-        MessageBoxService::SetCurrent(this);
-    }
-    ~ActingMessageBox() override { MessageBoxService::SetCurrent(m_previous); }
-    Result Show(const QString& Prompt, int Style, const QString& Title) override
-    {
-        m_act(++m_shown);
-        return m_previous->Show(Prompt, Style, Title);
-    }
-
-private:
-    std::function<void(int)> m_act;
-    MessageBoxService* m_previous;
-    int m_shown = 0;
-};
 
 // The document's save over a file another program wrote other bytes to,
 // in place or by a file put in its place: asked once the new file is
