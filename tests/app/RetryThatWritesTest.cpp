@@ -8,6 +8,7 @@
 
 #include "app/modLeftOverScratch.h"
 #include "data/DocumentTestSupport.h"
+#include "support/ActingMessageBox.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,29 +20,6 @@
 #include <utility>
 
 namespace {
-
-// Runs Act with the number of each message as it shows (from 1), then has
-// the service before it answer.
-class ActingBox final : public MessageBoxService
-{
-public:
-    explicit ActingBox(std::function<void(int Shown)> Act)
-        : m_act(std::move(Act)), m_previous(&MessageBoxService::Current())
-    {
-        MessageBoxService::SetCurrent(this);
-    }
-    ~ActingBox() override { MessageBoxService::SetCurrent(m_previous); }
-    Result Show(const QString& Prompt, int Style, const QString& Title) override
-    {
-        m_act(++m_shown);
-        return m_previous->Show(Prompt, Style, Title);
-    }
-
-private:
-    std::function<void(int)> m_act;
-    MessageBoxService* m_previous;
-    int m_shown = 0;
-};
 
 // A folder made read-only and writable again: by a read-only bind mount of
 // it over itself for root (who writes past every folder's mode), else by
@@ -114,7 +92,7 @@ TEST_F(RetryThatWritesTest, ARetryThatWritesLeavesNothingOffered)
     messages.Answer({MessageBoxService::Yes, MessageBoxService::Retry});
     const qsizetype before = prompts().size();
     {
-        const ActingBox during([&](int Shown) {
+        const ActingMessageBox during([&](int Shown) {
             if (Shown == 1)
                 readOnly.readOnly();
             else

@@ -96,6 +96,27 @@ void commitOfAnotherProgram(const QString& File)
     ASSERT_EQ(done, SQLITE_OK);
 }
 
+// The folder of a run: its home, temporary folder and settings are put in
+// the test's folder FolderName.
+QDir roleFolder(const QString& FolderName)
+{
+    const QDir folder(FolderName);
+    qputenv("HOME", QFile::encodeName(folder.filePath(QStringLiteral("home"))));
+    qputenv("TMPDIR", QFile::encodeName(folder.filePath(QStringLiteral("tmp"))));
+    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, folder.filePath(QStringLiteral("registry.ini")));
+    modMain::InitSettings();
+    return folder;
+}
+
+// The real main window of a run, shown (Activate starts it).
+std::unique_ptr<frmMain> roleWindow()
+{
+    auto window = std::make_unique<frmMain>(clsRegistry::Program());
+    window->setLocaleCheck([] { return true; });
+    window->show();
+    return window;
+}
+
 class SaveKilledAtItsQuestionTest : public MainWindowTest
 {
 protected:
@@ -395,16 +416,10 @@ TEST(SaveQuestionRole, DISABLED_Run)
     const QString folderName = qEnvironmentVariable(kFolderEnv);
     if (folderName.isEmpty())
         GTEST_SKIP();
-    const QDir folder(folderName);
-    qputenv("HOME", QFile::encodeName(folder.filePath(QStringLiteral("home"))));
-    qputenv("TMPDIR", QFile::encodeName(folder.filePath(QStringLiteral("tmp"))));
-    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, folder.filePath(QStringLiteral("registry.ini")));
-    modMain::InitSettings();
+    const QDir folder = roleFolder(folderName);
     ScriptedMessageBox messages;
     ScriptedFileDialog files;
-    auto window = std::make_unique<frmMain>(clsRegistry::Program());
-    window->setLocaleCheck([] { return true; });
-    window->show();
+    const std::unique_ptr<frmMain> window = roleWindow();
     ASSERT_TRUE(window->Activate());
     const QString file = folder.filePath(QStringLiteral("office.qvkel"));
     files.Answer({file});
@@ -436,16 +451,10 @@ TEST(SaveQuestionRole, DISABLED_RunTakingKeptDocument)
     const QString folderName = qEnvironmentVariable(kFolderEnv);
     if (folderName.isEmpty())
         GTEST_SKIP();
-    const QDir folder(folderName);
-    qputenv("HOME", QFile::encodeName(folder.filePath(QStringLiteral("home"))));
-    qputenv("TMPDIR", QFile::encodeName(folder.filePath(QStringLiteral("tmp"))));
-    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, folder.filePath(QStringLiteral("registry.ini")));
-    modMain::InitSettings();
+    const QDir folder = roleFolder(folderName);
     const WaitingAtTheSavesQuestion question(folder.filePath(QStringLiteral("office.qvkel")));
     ScriptedFileDialog files;
-    auto window = std::make_unique<frmMain>(clsRegistry::Program());
-    window->setLocaleCheck([] { return true; });
-    window->show();
+    const std::unique_ptr<frmMain> window = roleWindow();
     ASSERT_TRUE(window->Activate());
     ASSERT_TRUE(clsDataDocument::Current() && clsDataDocument::Current()->DataAccess().Modified());
     TypeAzimuthCorrection(*window, QStringLiteral("9"));
@@ -463,16 +472,10 @@ TEST(SaveQuestionRole, DISABLED_RunPerUser)
     const QString file = qEnvironmentVariable(kDataFileEnv);
     if (folderName.isEmpty() || file.isEmpty())
         GTEST_SKIP();
-    const QDir folder(folderName);
-    qputenv("HOME", QFile::encodeName(folder.filePath(QStringLiteral("home"))));
-    qputenv("TMPDIR", QFile::encodeName(folder.filePath(QStringLiteral("tmp"))));
-    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, folder.filePath(QStringLiteral("registry.ini")));
-    modMain::InitSettings();
+    const QDir folder = roleFolder(folderName);
     const WaitingAtTheSavesQuestion question(file);
     ScriptedFileDialog files;
-    auto window = std::make_unique<frmMain>(clsRegistry::Program());
-    window->setLocaleCheck([] { return true; });
-    window->show();
+    const std::unique_ptr<frmMain> window = roleWindow();
     ASSERT_TRUE(window->Activate());
     ASSERT_TRUE(clsDataMaster::Current() && clsDataMaster::Current()->DataAccess().Modified());
     SetMasterItem(kRunEdit);

@@ -12,6 +12,7 @@
 #include "platform/DaoRecordset.h"
 #include "platform/DaoWorkspace.h"
 #include "platform/ScriptedMessageBox.h"
+#include "support/ActingMessageBox.h"
 #include "support/FileSizeLimit.h"
 
 #include <QDir>
@@ -32,29 +33,6 @@ QStringList promptsOf(const ScriptedMessageBox& Box)
         shown << m.prompt;
     return shown;
 }
-
-// Runs a step as each message shows (Shown counts them from 1), then has
-// the service before it answer.
-class ActingBox final : public MessageBoxService
-{
-public:
-    explicit ActingBox(std::function<void(int Shown)> Act)
-        : m_act(std::move(Act)), m_previous(&MessageBoxService::Current())
-    {
-        MessageBoxService::SetCurrent(this);
-    }
-    ~ActingBox() override { MessageBoxService::SetCurrent(m_previous); }
-    Result Show(const QString& Prompt, int Style, const QString& Title) override
-    {
-        m_act(++m_shown);
-        return m_previous->Show(Prompt, Style, Title);
-    }
-
-private:
-    std::function<void(int)> m_act;
-    MessageBoxService* m_previous;
-    int m_shown = 0;
-};
 
 class SaveRetryAfterYesTest : public ::testing::Test
 {
@@ -160,7 +138,7 @@ TEST_F(SaveRetryAfterYesTest, RecordsStoredWhileTheQuestionWaitedAreWrittenOrKep
         ScriptedMessageBox box;
         box.Answer({MessageBoxService::Yes, MessageBoxService::Retry, c.answer});
         std::unique_ptr<FileSizeLimit> full;
-        const ActingBox during([&](int Shown) {
+        const ActingMessageBox during([&](int Shown) {
             if (Shown == 1) {
                 ASSERT_TRUE(h->Database().IsOpen());
                 for (int id = 10; id < 3000; ++id)
@@ -232,7 +210,7 @@ TEST_F(SaveRetryAfterYesTest, TheRetryPacksTheWorkingCopyItHoldsWhenTheCopyLoses
         };
         ScriptedMessageBox box;
         box.Answer({MessageBoxService::Yes, MessageBoxService::Retry});
-        const ActingBox during([&](int Shown) {
+        const ActingMessageBox during([&](int Shown) {
             if (Shown == 1) {
                 addRecord(*h, 7);
                 ASSERT_TRUE(QDir().rename(share, share + QStringLiteral(" gone")));
