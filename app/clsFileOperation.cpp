@@ -431,7 +431,8 @@ bool clsFileOperation::FileSave(const QString& FileName, clsDataAccess::OtherVer
         if (written) {
             // An offer of kept edits of this file made on an earlier version
             // then names this save as the program's own.
-            modSavedVersions::RecordWritten(m_registry, FileName, doc->DataAccess().KnownVersion());
+            modSavedVersions::RecordWritten(m_registry, FileName, doc->DataAccess().KnownVersion(),
+                                            doc->DataAccess().ReplacedVersion());
             // The handle knows the file as written: a later save that meets
             // another version asks as any save does.
             doc->DataAccess().SetOtherVersionQuestion(nullptr);

@@ -125,9 +125,10 @@ QString otherVersionQuestion(clsRegistry& registry, const QString& path, bool un
     } else if (const std::optional<QString> update = updatedWith(registry, path)) {
         lead = QLatin1Char('\'') + path + QStringLiteral("' は、") + since
                + QStringLiteral("、プログラムの更新で置き換えられています。") + oldCopyText(*update);
-    } else if (modSavedVersions::HoldsWhatThisProgramWrote(registry, path)) {
-        lead = QLatin1Char('\'') + path + QStringLiteral("' は、") + since
-               + QStringLiteral("、このプログラムの後の実行での保存によって変更されています。");
+    } else if (const modSavedVersions::Writer writer = modSavedVersions::WhoWrote(registry, path);
+               writer != modSavedVersions::Writer::Another) {
+        lead = QLatin1Char('\'') + path + QStringLiteral("' は、") + since + QStringLiteral("、") + modSavedVersions::ThisProgramsSaveText(writer)
+               + QStringLiteral("変更されています。");
     } else {
         lead = QLatin1Char('\'') + path + QStringLiteral("' は、") + since
                + QStringLiteral("、ほかのプログラムによって変更されています。");
@@ -240,7 +241,7 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
         dropTaken();
         // Kept edits of the file still waiting (the user left them for a
         // later start) then meet this version as the program's own save.
-        modSavedVersions::RecordWritten(registry, access.FileName(), access.KnownVersion());
+        modSavedVersions::RecordWritten(registry, access.FileName(), access.KnownVersion(), access.ReplacedVersion());
         return;
     }
     // The kept file is created under a name no other file has (another
@@ -384,12 +385,15 @@ bool openDataFile(clsDataAccess& access, const QString& path, const QString& who
         QString replaced = QStringLiteral("保存すると、保存されている内容を置き換えます。");
         if (look == FileVersion::Look::Changed) {
             const std::optional<QString> update = updatedWith(registry, path);
+            const modSavedVersions::Writer writer =
+                update ? modSavedVersions::Writer::Another : modSavedVersions::WhoWrote(registry, path);
             replaced = update ? QStringLiteral("保存されている内容は、この変更を残した後でプログラムの更新で置き換えられているため、"
                                                "保存するときに上書きするかどうかをお尋ねします。")
                                     + oldCopyText(*update)
-                       : modSavedVersions::HoldsWhatThisProgramWrote(registry, path)
-                           ? QStringLiteral("保存されている内容は、この変更のもとになった内容から、このプログラムの後の実行での"
-                                            "保存によって変更されているため、保存するときに上書きするかどうかをお尋ねします。")
+                       : writer != modSavedVersions::Writer::Another
+                           ? QStringLiteral("保存されている内容は、この変更のもとになった内容から、")
+                                 + modSavedVersions::ThisProgramsSaveText(writer)
+                                 + QStringLiteral("変更されているため、保存するときに上書きするかどうかをお尋ねします。")
                            : QStringLiteral("保存されている内容は、この変更のもとになった内容からほかのプログラムによって"
                                             "変更されているため、保存するときに上書きするかどうかをお尋ねします。");
         } else if (look == FileVersion::Look::Unreadable) {

@@ -137,11 +137,14 @@ QString keptBaseName(const QString& Source, const clsDataAccess& Access)
 // later) is named so; any other, as any save's question names it.
 QString keptDocumentQuestion(clsRegistry& Registry, const QString& FileName, bool Unreadable)
 {
-    if (Unreadable || !modSavedVersions::HoldsWhatThisProgramWrote(Registry, FileName))
+    const modSavedVersions::Writer writer =
+        Unreadable ? modSavedVersions::Writer::Another : modSavedVersions::WhoWrote(Registry, FileName);
+    if (writer == modSavedVersions::Writer::Another)
         return clsDataAccess::OverOtherVersionText(FileName, Unreadable);
     return QLatin1Char('\'') + FileName
-           + QStringLiteral("' は、この文書の変更 (前回の終了時に残っていたもの) のもとになった内容から、"
-                            "このプログラムの後の実行での保存によって変更されています。\n\n"
+           + QStringLiteral("' は、この文書の変更 (前回の終了時に残っていたもの) のもとになった内容から、")
+           + modSavedVersions::ThisProgramsSaveText(writer)
+           + QStringLiteral("変更されています。\n\n"
                             "上書き保存すると、その実行で保存した内容は、この文書の内容で置き換えられます。"
                             "両方を残すには、[いいえ] を選んでから [ファイル] メニューの [名前を付けて保存] で"
                             "別の名前を付けて保存してください。\n\n"
@@ -891,9 +894,13 @@ void frmMain::OfferKeptDocuments()
             // on (another program saved it since), or cannot be read to
             // tell: the save asks before it writes over it.
             const FileVersion::Look look = entry.Version->LookAt(entry.Source);
-            if (look == FileVersion::Look::Changed && modSavedVersions::HoldsWhatThisProgramWrote(m_registry, entry.Source))
-                yes = QStringLiteral("この内容で開きます。保存されている内容は、この変更のもとになった内容から、このプログラムの"
-                                     "後の実行での保存によって変更されているため、保存するときに上書きするかどうかをお尋ねします。");
+            const modSavedVersions::Writer writer = look == FileVersion::Look::Changed
+                                                        ? modSavedVersions::WhoWrote(m_registry, entry.Source)
+                                                        : modSavedVersions::Writer::Another;
+            if (writer != modSavedVersions::Writer::Another)
+                yes = QStringLiteral("この内容で開きます。保存されている内容は、この変更のもとになった内容から、")
+                      + modSavedVersions::ThisProgramsSaveText(writer)
+                      + QStringLiteral("変更されているため、保存するときに上書きするかどうかをお尋ねします。");
             else if (look == FileVersion::Look::Changed)
                 yes = QStringLiteral("この内容で開きます。保存されている内容は、この変更のもとになった内容からほかのプログラムによって"
                                      "変更されているため、保存するときに上書きするかどうかをお尋ねします。");

@@ -36,68 +36,126 @@ QStringList readLines(clsRegistry& registry)
     return lines;
 }
 
+// A line read: the version, the path it is of, and whether another
+// program's write came before it; none for a line that is not whole.
+struct Line
+{
+    FileVersion version;
+    QString path;
+    bool afterAnother = false;
+};
+std::optional<Line> readLine(const QString& text)
+{
+    const bool afterAnother = text.startsWith(QLatin1Char(AfterAnotherMark));
+    QString path;
+    const std::optional<FileVersion> version =
+        modKeptEdits::VersionFromLine(afterAnother ? text.mid(1) : text, &path);
+    if (!version || version->digest.isEmpty())
+        return std::nullopt;
+    return Line{*version, samePath(path), afterAnother};
+}
+
 // The path a line is of ("" for a line that is not whole).
 QString pathOf(const QString& line)
 {
-    QString path;
-    return modKeptEdits::VersionFromLine(line, &path) ? samePath(path) : QString();
+    const std::optional<Line> read = readLine(line);
+    return read ? read->path : QString();
 }
 
-// The files whose kept edits wait, in every list of them.
-QStringList keptSources(clsRegistry& registry)
+// Whether two versions are known to be the same content (by their bytes, or
+// the same file untouched).
+bool sameVersion(const FileVersion& a, const FileVersion& b)
 {
-    QStringList sources;
+    return a.SameBytes(b) || a.SameStamp(b);
+}
+
+// The files whose kept edits wait, in every list of them, with the version
+// each kept file's edits were made on (when recorded).
+QList<modKeptEdits::Entry> keptEntries(clsRegistry& registry)
+{
+    QList<modKeptEdits::Entry> entries;
     for (const char* list :
          {modKeptEdits::DocumentValueName, modKeptEdits::MasterValueName, modKeptEdits::UserDataValueName})
         for (const modKeptEdits::Entry& entry : modKeptEdits::List(registry, list))
             if (!entry.Source.isEmpty())
-                sources << samePath(entry.Source);
+                entries << entry;
+    return entries;
+}
+
+QStringList keptSources(clsRegistry& registry)
+{
+    QStringList sources;
+    for (const modKeptEdits::Entry& entry : keptEntries(registry))
+        sources << samePath(entry.Source);
     return sources;
 }
 
 } // namespace
 
-void RecordWritten(clsRegistry& Registry, const QString& File, const std::optional<FileVersion>& Version)
+void RecordWritten(clsRegistry& Registry, const QString& File, const std::optional<FileVersion>& Version,
+                   const std::optional<FileVersion>& Replaced)
 {
     const QString file = samePath(File);
     // Most saves are of files with no kept edits, and nothing recorded:
     // nothing to change, and no lock to take.
     if (!keptSources(Registry).contains(file) && readLines(Registry).isEmpty())
         return;
-    std::optional<FileVersion> version = Version;
-    RegistryListLock::Change(QStringLiteral("このプログラムが保存したファイルの記録"),
-                             [registry = Registry, file, version]() mutable {
-                                 const QStringList sources = keptSources(registry);
-                                 const QStringList before = readLines(registry);
-                                 QStringList lines;
-                                 for (const QString& line : before) {
-                                     const QString path = pathOf(line);
-                                     if (path != file && sources.contains(path))
-                                         lines << line;
-                                 }
-                                 if (version && !version->digest.isEmpty() && sources.contains(file))
-                                     lines << modKeptEdits::VersionLine(*version, file);
-                                 if (lines == before)
-                                     return;
-                                 registry.RegSetString(
-                                     HKEY_CURRENT_USER, clsRegistry::SetupKeyName(),
-                                     QString::fromLatin1(SavedVersionsValueName),
-                                     lines.isEmpty() ? QString()
-                                                     : QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(lines))
-                                                                             .toJson(QJsonDocument::Compact)));
-                             });
+    RegistryListLock::Change(
+        QStringLiteral("このプログラムが保存したファイルの記録"), [registry = Registry, file, Version, Replaced]() mutable {
+            const QList<modKeptEdits::Entry> kept = keptEntries(registry);
+            QStringList sources;
+            for (const modKeptEdits::Entry& entry : kept)
+                sources << samePath(entry.Source);
+            const QStringList before = readLines(registry);
+            // The write replaced a version no other program wrote: the one
+            // kept edits of the file were made on, or this program's own
+            // recorded write that came so.
+            bool onlyThisProgram = false;
+            if (Replaced) {
+                for (const modKeptEdits::Entry& entry : kept)
+                    if (samePath(entry.Source) == file && entry.Version && sameVersion(*entry.Version, *Replaced))
+                        onlyThisProgram = true;
+                for (const QString& line : before)
+                    if (const std::optional<Line> read = readLine(line);
+                        read && read->path == file && !read->afterAnother && sameVersion(read->version, *Replaced))
+                        onlyThisProgram = true;
+            }
+            QStringList lines;
+            for (const QString& line : before) {
+                const QString path = pathOf(line);
+                if (path != file && sources.contains(path))
+                    lines << line;
+            }
+            if (Version && !Version->digest.isEmpty() && sources.contains(file))
+                lines << (onlyThisProgram ? QString() : QString(QLatin1Char(AfterAnotherMark)))
+                             + modKeptEdits::VersionLine(*Version, file);
+            if (lines == before)
+                return;
+            registry.RegSetString(HKEY_CURRENT_USER, clsRegistry::SetupKeyName(),
+                                  QString::fromLatin1(SavedVersionsValueName),
+                                  lines.isEmpty() ? QString()
+                                                  : QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(lines))
+                                                                          .toJson(QJsonDocument::Compact)));
+        });
 }
 
-bool HoldsWhatThisProgramWrote(clsRegistry& Registry, const QString& File)
+Writer WhoWrote(clsRegistry& Registry, const QString& File)
 {
     const QString file = samePath(File);
-    for (const QString& line : readLines(Registry)) {
-        QString path;
-        const std::optional<FileVersion> version = modKeptEdits::VersionFromLine(line, &path);
-        if (version && !version->digest.isEmpty() && samePath(path) == file)
-            return version->LookAt(File) == FileVersion::Look::Same;
-    }
-    return false;
+    for (const QString& line : readLines(Registry))
+        if (const std::optional<Line> read = readLine(line); read && read->path == file) {
+            if (read->version.LookAt(File) != FileVersion::Look::Same)
+                return Writer::Another;
+            return read->afterAnother ? Writer::ThisProgramAfterAnother : Writer::ThisProgram;
+        }
+    return Writer::Another;
+}
+
+QString ThisProgramsSaveText(Writer Who)
+{
+    return Who == Writer::ThisProgramAfterAnother
+               ? QStringLiteral("ほかのプログラムと、このプログラムの後の実行での保存によって")
+               : QStringLiteral("このプログラムの後の実行での保存によって");
 }
 
 } // namespace modSavedVersions

@@ -6,7 +6,8 @@
 //
 // One setup value (SavedVersionsValueName) holds a JSON array of lines, one
 // a file: the version the program last wrote of it, followed by its path
-// (modKeptEdits::VersionLine). A file is recorded only while kept edits of
+// (modKeptEdits::VersionLine), marked with a leading AfterAnotherMark when
+// another program's write came before it. A file is recorded only while kept edits of
 // it wait in a list of kept edits (modKeptEdits), which keeps the record
 // small: each record drops the lines of files no list names any more. The
 // change is made under the settings' list lock (RegistryListLock), so that
@@ -23,14 +24,35 @@ class clsRegistry;
 namespace modSavedVersions {
 
 inline constexpr const char* SavedVersionsValueName = "KelSavedVersions";
+inline constexpr char AfterAnotherMark = '~';
 
 // Records Version as the one this program has just written of File, when
-// kept edits of File wait (else drops any line of it).
-void RecordWritten(clsRegistry& Registry, const QString& File, const std::optional<FileVersion>& Version);
+// kept edits of File wait (else drops any line of it). Replaced is the
+// version the write replaced, when the save knew it (clsDataAccess::
+// ReplacedVersion): a write over the version kept edits were made on, or
+// over this program's own recorded write that came so, leaves a file only
+// this program changed since those edits; any other, another program's
+// write among them.
+void RecordWritten(clsRegistry& Registry, const QString& File, const std::optional<FileVersion>& Version,
+                   const std::optional<FileVersion>& Replaced);
 
-// Whether File holds the bytes this program last wrote of it (as
-// recorded): false when nothing is recorded of it, or another program
-// wrote it since.
-bool HoldsWhatThisProgramWrote(clsRegistry& Registry, const QString& File);
+// Who changed File since the version its kept edits were made on, as far as
+// the record tells.
+enum class Writer {
+    // Nothing is recorded of it, or another program wrote it after this
+    // program's last recorded write.
+    Another,
+    // It holds what a later run of this program wrote, over the version the
+    // kept edits were made on or over its own earlier write.
+    ThisProgram,
+    // It holds what a later run of this program wrote, but over a version
+    // another program had written.
+    ThisProgramAfterAnother,
+};
+Writer WhoWrote(clsRegistry& Registry, const QString& File);
+// Who changed it, for the words "…から、<this>変更されています" of a file this
+// program saved in a later run: that save, and another program's write
+// where one came before it.
+QString ThisProgramsSaveText(Writer Who);
 
 } // namespace modSavedVersions

@@ -918,6 +918,7 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
 {
     Written = false;
     m_DeclinedOverOtherVersion = false;
+    m_ReplacedVersion.reset();
     int code = 0;
     // The version of the target this handle knows: that of the open file
     // (also when it is missing now: a file another program puts there
@@ -932,6 +933,10 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
     // Ask comes then, and a refusal too.
     std::optional<FileVersion> version =
         toOpenFile && Other != OtherVersion::WriteOver ? m_FileVersion : std::nullopt;
+    const std::optional<FileVersion> compared = version;
+    // Whether the user was asked about another version and chose to write
+    // over it: then what the write replaced is not the version known.
+    bool overAnother = false;
     if (RegularFile::IsOtherThanRegular(FileName)) {
         code = 4;
     } else if (QFileInfo::exists(FileName)) {
@@ -1025,6 +1030,7 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
                 reopen();
             keptTheirs = !askOverOtherVersion(FileName, e.Look() == FileVersion::Look::Unreadable);
             m_DeclinedOverOtherVersion = keptTheirs;
+            overAnother = !keptTheirs;
             return !keptTheirs;
         };
     }
@@ -1092,6 +1098,8 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
                      || (m_Database.IsOpen() && m_Database.HasUnstoredWrites());
         m_FileVersion = version;
         m_RecordedTime = packedTime;
+        if (!overAnother)
+            m_ReplacedVersion = compared;
         Written = true;
     }
     if (Reopen) {

@@ -213,6 +213,12 @@ public:
     // with (see OtherVersion); none for a new file and where none is known.
     // Edits kept in a file of their own record it: they were made on it.
     std::optional<FileVersion> KnownVersion() const;
+    // The version of the file that the last save which wrote replaced, as
+    // the save found it at the last moment: the one this handle knew. None
+    // when the save wrote over another version the user was asked about,
+    // when it knew none (a new file, kept edits with no version recorded),
+    // or when the last save did not write.
+    std::optional<FileVersion> ReplacedVersion() const { return m_ReplacedVersion; }
     // After a FileOpen whose content came from a WorkFile (edits kept by an
     // earlier run), the version of FileName that content was made on, in
     // place of the file as it stood at the open: a save writes over the file
@@ -391,5 +397,6 @@ private:
     std::optional<FileVersion> m_FileVersion;
     OtherVersionQuestion m_OtherVersionQuestion;
     bool m_DeclinedOverOtherVersion = false;
+    std::optional<FileVersion> m_ReplacedVersion;
     ProgressBar* m_ProgressBar = nullptr;
 };

@@ -568,8 +568,9 @@ QList<modKeptEdits::Entry> keptMaster()
 // Master-data edits kept at an exit that could not save them (the per-user
 // folder away), taken at the next start while the master data holds
 // another version: one another program wrote after the keep, one this
-// program saved in a later run (the offer answered キャンセル there), or the
-// one the program's update put there at this start (the old copy, holding
+// program saved in a later run (the offer answered キャンセル there; twice),
+// the same over another program's write, or the one the program's update
+// put there at this start (the old copy, holding
 // the user's saved edits, kept beside it). The offer says which, and that the
 // save asks; the save's question names the file and what replaced it: いいえ
 // leaves the file byte for byte and keeps the edits, an edit of this run
@@ -579,7 +580,7 @@ QList<modKeptEdits::Entry> keptMaster()
 // stored, changes saved after the keep too, and the save writes the edits.
 TEST_F(KeptEditsTest, TakenMasterDataEditsOverAnotherVersionAreWrittenAsTheUserAnswers)
 {
-    enum class By { AnotherProgram, ThisProgramLater, TheUpdate, NoVersionRecorded };
+    enum class By { AnotherProgram, ThisProgramLater, AnotherThenThisProgram, TheUpdate, NoVersionRecorded };
     const struct
     {
         const char* what;
@@ -587,6 +588,7 @@ TEST_F(KeptEditsTest, TakenMasterDataEditsOverAnotherVersionAreWrittenAsTheUserA
     } cases[] = {
         {"another program's version", By::AnotherProgram},
         {"this program's save in a later run", By::ThisProgramLater},
+        {"another program's write, then this program's save in a later run", By::AnotherThenThisProgram},
         {"the program's update", By::TheUpdate},
         {"a record of an earlier version of the program", By::NoVersionRecorded},
     };
@@ -634,29 +636,23 @@ TEST_F(KeptEditsTest, TakenMasterDataEditsOverAnotherVersionAreWrittenAsTheUserA
             clsRegistry::Program().RegSetString(HKEY_CURRENT_USER, clsRegistry::SetupKeyName(),
                                                 QString::fromLatin1(modUserDataFiles::MasterFileName),
                                                 modUserDataFiles::ZeroTimeText());
-        } else if (c.by == By::ThisProgramLater) {
-            // A run that leaves the offer for later and saves an edit of
-            // its own.
+        } else if (c.by != By::ThisProgramLater) {
+            ASSERT_EQ(MasterItemIn(masterFile, 201, QStringLiteral("21,22")), QStringLiteral("21,22"));
+        }
+        if (c.by == By::ThisProgramLater || c.by == By::AnotherThenThisProgram) {
+            // A run that leaves the offer for later and saves edits of its
+            // own, twice.
             messages.Answer({MessageBoxService::Cancel});
             frmMain& later = start();
             ASSERT_EQ(keptMaster().size(), 1);
             SetMasterItem(QStringLiteral("41,42"), 201);
             later.SaveDataFiles();
+            SetMasterItem(QStringLiteral("43,44"), 201);
+            later.SaveDataFiles();
             ASSERT_TRUE(later.close());
             window.reset();
             DropOpenDataFiles();
-            ASSERT_EQ(MasterItemIn(masterFile, 201), QStringLiteral("41,42"));
-        } else {
-            DaoDatabase db = DaoDatabase::Open(masterFile);
-            DaoRecordset rs = db.OpenRecordset(QString::fromUtf8("一般データ"));
-            rs.SetIndex(QStringLiteral("Main"));
-            rs.Seek(QStringLiteral("="), 201);
-            ASSERT_FALSE(rs.NoMatch());
-            rs.Edit();
-            rs.SetValue(QStringLiteral("Value"), QStringLiteral("21,22"));
-            rs.Update();
-            rs.Close();
-            db.Close();
+            ASSERT_EQ(MasterItemIn(masterFile, 201), QStringLiteral("43,44"));
         }
 
         qsizetype shown = prompts().size();
@@ -684,6 +680,10 @@ TEST_F(KeptEditsTest, TakenMasterDataEditsOverAnotherVersionAreWrittenAsTheUserA
                 ? S("(はい: 保存されている内容は、この変更のもとになった内容から、このプログラムの後の実行での保存によって"
                     "変更されているため、") + asks
                       + QLatin1Char('\n')
+            : c.by == By::AnotherThenThisProgram
+                ? S("(はい: 保存されている内容は、この変更のもとになった内容から、ほかのプログラムと、このプログラムの後の"
+                    "実行での保存によって変更されているため、") + asks
+                      + QLatin1Char('\n')
             : c.by == By::TheUpdate
                 ? S("(はい: 保存されている内容は、この変更を残した後でプログラムの更新で置き換えられているため、") + asks
                       + S("これまでの内容は '") + old + S("' に残っています。\n")
@@ -706,7 +706,9 @@ TEST_F(KeptEditsTest, TakenMasterDataEditsOverAnotherVersionAreWrittenAsTheUserA
                 + (c.by == By::TheUpdate
                        ? S("プログラムの更新で置き換えられています。これまでの内容は '") + old + S("' に残っています。")
                    : c.by == By::ThisProgramLater ? S("このプログラムの後の実行での保存によって変更されています。")
-                                                  : S("ほかのプログラムによって変更されています。"))
+                   : c.by == By::AnotherThenThisProgram
+                       ? S("ほかのプログラムと、このプログラムの後の実行での保存によって変更されています。")
+                       : S("ほかのプログラムによって変更されています。"))
                 + answers;
             messages.Answer({MessageBoxService::No});
             next.SaveDataFiles();
