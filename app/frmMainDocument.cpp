@@ -129,28 +129,37 @@ QString keptBaseName(const QString& Source, const clsDataAccess& Access)
     return base.isEmpty() ? QStringLiteral("物件") : base;
 }
 
+// The question of a save of a document's taken kept edits over another
+// version than the one they were made on: it says what changed the file
+// since then (this program's save in a later run, the offer left for
+// later; another program), or that it cannot be told (no right to read it).
+QString keptDocumentQuestion(clsRegistry& Registry, const QString& FileName, bool Unreadable)
+{
+    const QString since = QStringLiteral("この文書の変更 (前回の終了時に残っていたもの) のもとになった内容から");
+    const QString keepBoth = QStringLiteral("両方を残すには、[いいえ] を選んでから [ファイル] メニューの [名前を付けて保存] で"
+                                            "別の名前を付けて保存してください。\n\n"
+                                            "上書き保存しますか?");
+    if (Unreadable)
+        return QLatin1Char('\'') + FileName + QStringLiteral("' は読み取りが許可されていないため、") + since
+               + QStringLiteral("変更されたかどうかを確かめられません。\n\n"
+                                "上書き保存すると、ほかのプログラムが保存した内容があれば、この文書の内容で置き換えられます。")
+               + keepBoth;
+    const modSavedVersions::Writer writer = modSavedVersions::WhoWrote(Registry, FileName);
+    if (writer == modSavedVersions::Writer::Another)
+        return QLatin1Char('\'') + FileName + QStringLiteral("' は、") + since
+               + QStringLiteral("、ほかのプログラムによって変更されています。\n\n"
+                                "上書き保存すると、ほかのプログラムが保存した内容は、この文書の内容で置き換えられます。")
+               + keepBoth;
+    return QLatin1Char('\'') + FileName + QStringLiteral("' は、") + since + QStringLiteral("、")
+           + modSavedVersions::ThisProgramsSaveText(writer)
+           + QStringLiteral("変更されています。\n\n"
+                            "上書き保存すると、その実行で保存した内容は、この文書の内容で置き換えられます。")
+           + keepBoth;
+}
+
 // The kept files of documents' edits in the temporary folder that no list
 // names: kept when the settings could not be written (a full disk). The
 // per-user data files' kept edits are offered with those files.
-// The question of a save of a document's taken kept edits over another
-// version: one that this program saved in a later run (the offer left for
-// later) is named so; any other, as any save's question names it.
-QString keptDocumentQuestion(clsRegistry& Registry, const QString& FileName, bool Unreadable)
-{
-    const modSavedVersions::Writer writer =
-        Unreadable ? modSavedVersions::Writer::Another : modSavedVersions::WhoWrote(Registry, FileName);
-    if (writer == modSavedVersions::Writer::Another)
-        return clsDataAccess::OverOtherVersionText(FileName, Unreadable);
-    return QLatin1Char('\'') + FileName
-           + QStringLiteral("' は、この文書の変更 (前回の終了時に残っていたもの) のもとになった内容から、")
-           + modSavedVersions::ThisProgramsSaveText(writer)
-           + QStringLiteral("変更されています。\n\n"
-                            "上書き保存すると、その実行で保存した内容は、この文書の内容で置き換えられます。"
-                            "両方を残すには、[いいえ] を選んでから [ファイル] メニューの [名前を付けて保存] で"
-                            "別の名前を付けて保存してください。\n\n"
-                            "上書き保存しますか?");
-}
-
 QStringList unlistedKeptDocuments(clsRegistry& Registry, const QString& TempFolder)
 {
     QStringList found = modKeptEdits::Unlisted(Registry, TempFolder, QStringLiteral("*.unsaved-*.qvdat"));

@@ -115,7 +115,7 @@ TEST_F(KeptEditsVersionTest, EditsTakenAsANewDocumentCarryTheirVersionToTheNextK
     EXPECT_FALSE(document()->DataAccess().NewFile());
     window->CommandDo(QStringLiteral("Save"));
     ASSERT_EQ(prompts().size(), before + 2) << prompts().join(QLatin1Char('|')).toStdString();
-    EXPECT_EQ(prompts().last(), clsDataAccess::OverOtherVersionText(file));
+    EXPECT_EQ(prompts().last(), TakenDocumentOverAnotherVersionText(file));
     EXPECT_EQ(bytesOf(file), theirs);
     EXPECT_TRUE(document()->DataAccess().Modified());
     window->CloseUnattended();

@@ -39,6 +39,18 @@ inline void DropOpenDataFiles()
     clsDataMaster::SetCurrent(nullptr);
 }
 
+// The question of a save of a document's taken kept edits over a version
+// another program wrote since the version they were made on.
+inline QString TakenDocumentOverAnotherVersionText(const QString& File)
+{
+    return QLatin1Char('\'') + File
+           + QString::fromUtf8("' は、この文書の変更 (前回の終了時に残っていたもの) のもとになった内容から、"
+                               "ほかのプログラムによって変更されています。\n\n"
+                               "上書き保存すると、ほかのプログラムが保存した内容は、この文書の内容で置き換えられます。"
+                               "両方を残すには、[いいえ] を選んでから [ファイル] メニューの [名前を付けて保存] で"
+                               "別の名前を付けて保存してください。\n\n上書き保存しますか?");
+}
+
 // The prompts of the messages Messages showed, in order.
 inline QStringList PromptsShown(const ScriptedMessageBox& Messages)
 {

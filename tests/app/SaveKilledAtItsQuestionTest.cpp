@@ -221,7 +221,7 @@ TEST_F(SaveKilledAtItsQuestionTest, TheEditsOfASaveKilledAtItsQuestionAreOffered
             messages.Answer({MessageBoxService::No});
             window->CommandDo(QStringLiteral("Save"));
             ASSERT_EQ(prompts().size(), before + 2);
-            EXPECT_EQ(prompts().last(), clsDataAccess::OverOtherVersionText(docPath()));
+            EXPECT_EQ(prompts().last(), TakenDocumentOverAnotherVersionText(docPath()));
             QFile f(docPath());
             ASSERT_TRUE(f.open(QIODevice::ReadOnly));
             EXPECT_EQ(f.readAll(), theirs);

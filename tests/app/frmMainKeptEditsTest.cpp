@@ -535,7 +535,7 @@ TEST_F(KeptEditsTest, TheSaveOfTakenEditsAsksWhenTheFileHoldsAnotherVersionThanT
                           "上書き保存すると、その実行で保存した内容は、この文書の内容で置き換えられます。"
                           "両方を残すには、[いいえ] を選んでから [ファイル] メニューの [名前を付けて保存] で"
                           "別の名前を付けて保存してください。\n\n上書き保存しますか?")
-            : c.other != Other::None ? clsDataAccess::OverOtherVersionText(file)
+            : c.other != Other::None ? TakenDocumentOverAnotherVersionText(file)
                                  : !c.recorded         ? clsDataAccess::OverUnknownVersionText(file)
                                                        : QString();
         if (!question.isEmpty()) {
