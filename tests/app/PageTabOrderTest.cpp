@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSet>
 #include <QTabBar>
 #include <QTest>
@@ -92,6 +93,18 @@ const QWidget* standIn(const QWidget* Control)
     return Control;
 }
 
+// The user scrolls the page until the box is in view, then clicks it (a
+// box scrolled out of view takes no click: in a small window an earlier
+// kind's walk may have left the page scrolled past it).
+void clickInView(QWidget* Box)
+{
+    for (QWidget* p = Box->parentWidget(); p; p = p->parentWidget())
+        if (auto* area = qobject_cast<QScrollArea*>(p))
+            area->ensureWidgetVisible(Box);
+    QTest::mouseClick(Box, Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), Box);
+}
+
 TEST_F(PageTabOrder, TabFromTheSymbolBoxReachesEveryControlOfEachKindsPageAndEachStopShows)
 {
     frmMain& w = start();
@@ -125,12 +138,12 @@ TEST_F(PageTabOrder, TabFromTheSymbolBoxReachesEveryControlOfEachKindsPageAndEac
         // On the glass page the first Tab goes into the list of glass
         // classes, below the symbol.
         if (kind == 2) {
-            symbol->setFocus(Qt::MouseFocusReason);
+            clickInView(symbol);
             QTest::keyClick(symbol, Qt::Key_Tab);
             EXPECT_EQ(QApplication::focusWidget(), page->lvwGlassClassList[0]);
         }
         for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
-            symbol->setFocus(Qt::MouseFocusReason);
+            clickInView(symbol);
             QList<QWidget*> ring;
             // How each stop looks with the focus.
             QList<QImage> focused;

@@ -224,7 +224,7 @@ TEST_F(MainWindowTest, TheMainWindowReopensMaximizedOrWhereItWasClosed)
         {"above the screen", QStringLiteral("100,-40,660,490,2"),
          QStringLiteral("100,%1,660,490,2").arg(work.top())},
         // No window of the program is framed yet: the frame is not counted.
-        {"past the right edge", QStringLiteral("700,80,660,490,2"),
+        {"past the right edge", QStringLiteral("%1,80,660,490,2").arg(work.left() + work.width() - 600),
          QStringLiteral("%1,80,660,490,2").arg(work.left() + work.width() - 660)},
     };
     for (const Case& c : cases) {
