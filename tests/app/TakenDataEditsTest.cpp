@@ -4,6 +4,7 @@
 // not read as such), the question ending with the save that wrote them,
 // and a close request that answers their offer.
 
+#include "DocumentAzimuthEdit.h"
 #include "MasterDataItem.h"
 #include "MainWindowFixture.h"
 
@@ -246,6 +247,68 @@ TEST_F(TakenDataEditsTest, TheQuestionOverAFileTheUserMayNotReadSaysSo)
     ASSERT_GE(said.size(), 2) << said.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(said[1].contains(S("読み取りが許可されていない"))) << said[1].toStdString();
     EXPECT_FALSE(said[1].contains(S("ほかのプログラムによって変更されています"))) << said[1].toStdString();
+}
+
+// <folder> <parent>: as another user where the test runs as root, the
+// program starts on the test's folders, takes the document's kept edits
+// (はい), and the document's file is then made write-only for its owner;
+// the save of the taken edits asks (いいえ). The messages shown as its
+// text, joined by "|".
+KEL_TEST_CHILD_ROUTINE(TakenEditsOverAnUnreadableDocument)
+{
+    if (!becomeOtherUser(Args.value(1).toLongLong()))
+        return -2;
+    const QDir folder(Args.value(0));
+    qputenv("HOME", QFile::encodeName(folder.filePath(QStringLiteral("home"))));
+    qputenv("TMPDIR", QFile::encodeName(folder.filePath(QStringLiteral("tmp"))));
+    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, folder.filePath(QStringLiteral("registry.ini")));
+    modMain::InitSettings();
+    ScriptedMessageBox messages;
+    messages.Answer({MessageBoxService::Yes, MessageBoxService::No});
+    int outcome = 0;
+    {
+        frmMain window(clsRegistry::Program());
+        window.setLocaleCheck([] { return true; });
+        window.show();
+        if (window.Activate() && clsDataDocument::Current() && !clsDataDocument::Current()->DataAccess().NewFile()) {
+            const QString document = clsDataDocument::Current()->DataAccess().FileName();
+            QFile::setPermissions(document, QFile::WriteOwner);
+            window.CommandDo(QStringLiteral("Save"));
+            QFile::setPermissions(document, QFile::ReadOwner | QFile::WriteOwner);
+            outcome = 1;
+        }
+        window.CloseUnattended();
+    }
+    DropOpenDataFiles();
+    TestChild::Say(PromptsShown(messages).join(QLatin1Char('|')));
+    return outcome;
+}
+
+// The same of a document's taken kept edits: the question says that
+// whether the file changed since the version the edits were made on cannot
+// be told, not that it changed since it was opened.
+TEST_F(TakenDataEditsTest, TheQuestionOverADocumentTheUserMayNotReadSaysSo)
+{
+    frmMain& w = start();
+    saveAs(QStringLiteral("office.qvkel"));
+    TypeAzimuthCorrection(w, QStringLiteral("5"));
+    w.CloseUnattended();
+    ASSERT_TRUE(withinCloseSteps([&] { return w.Unloaded(); }));
+    window.reset();
+    DropOpenDataFiles();
+    ASSERT_EQ(keptDocuments().size(), 1);
+    giveToOtherUser(dir.path());
+    TestChild run(QStringLiteral("TakenEditsOverAnUnreadableDocument"), {dir.path(), QString::number(::getpid())});
+    ASSERT_EQ(run.start(), 1) << run.Text().toStdString();
+    const QStringList said = run.Text().split(QLatin1Char('|'));
+    run.release();
+    ASSERT_GE(said.size(), 2) << said.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(said[1], QLatin1Char('\'') + path(QStringLiteral("office.qvkel"))
+                           + S("' は読み取りが許可されていないため、この文書の変更 (前回の終了時に残っていたもの) の"
+                               "もとになった内容から変更されたかどうかを確かめられません。\n\n"
+                               "上書き保存すると、ほかのプログラムが保存した内容があれば、この文書の内容で置き換えられます。"
+                               "両方を残すには、[いいえ] を選んでから [ファイル] メニューの [名前を付けて保存] で"
+                               "別の名前を付けて保存してください。\n\n上書き保存しますか?"));
 }
 
 } // namespace
