@@ -2,10 +2,7 @@
 // for the files and folders whose permissions refuse only that user (the
 // tests run as root, who reads and enters everything).
 
-#include "MainWindowFixture.h"
-
-#include "data/DocumentTestSupport.h"
-#include "support/TestChild.h"
+#include "AsAnotherUser.h"
 
 // <folder> <parent> <yes|no>: as another user (becomeOtherUser), the program
 // starts on the test's folders (home, temporary folder, settings) and
@@ -14,25 +11,12 @@
 // it started, 0 when not; the messages shown as its text, joined by "|".
 KEL_TEST_CHILD_ROUTINE(StartAsAnotherUser)
 {
-    if (!becomeOtherUser(Args.value(1).toLongLong()))
-        return -2;
-    const QDir folder(Args.value(0));
-    qputenv("HOME", QFile::encodeName(folder.filePath(QStringLiteral("home"))));
-    qputenv("TMPDIR", QFile::encodeName(folder.filePath(QStringLiteral("tmp"))));
-    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, folder.filePath(QStringLiteral("registry.ini")));
-    modMain::InitSettings();
-    ScriptedMessageBox messages;
+    QList<MessageBoxService::Result> answers;
     if (Args.value(2) == QLatin1String("yes"))
-        messages.Answer({MessageBoxService::Yes, MessageBoxService::Yes});
-    bool started = false;
-    {
-        frmMain window(clsRegistry::Program());
-        window.setLocaleCheck([] { return true; });
-        window.show();
-        started = window.Activate();
-        window.close();
-    }
-    DropOpenDataFiles();
-    TestChild::Say(PromptsShown(messages).join(QLatin1Char('|')));
-    return started ? 1 : 0;
+        answers = {MessageBoxService::Yes, MessageBoxService::Yes};
+    return RunAsAnotherUser(Args, answers, [](frmMain& Window) {
+        const bool started = Window.Activate();
+        Window.close();
+        return started ? 1 : 0;
+    });
 }

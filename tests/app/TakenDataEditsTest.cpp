@@ -4,6 +4,7 @@
 // not read as such), the question ending with the save that wrote them,
 // and a close request that answers their offer.
 
+#include "AsAnotherUser.h"
 #include "DocumentAzimuthEdit.h"
 #include "MasterDataItem.h"
 #include "MainWindowFixture.h"
@@ -205,32 +206,18 @@ TEST_F(TakenDataEditsTest, ACloseRequestAtTheOfferOfDataEditsLeavesThemOffered)
 // messages shown as its text, joined by "|".
 KEL_TEST_CHILD_ROUTINE(TakenEditsOverAnUnreadableMaster)
 {
-    if (!becomeOtherUser(Args.value(1).toLongLong()))
-        return -2;
-    const QDir folder(Args.value(0));
-    qputenv("HOME", QFile::encodeName(folder.filePath(QStringLiteral("home"))));
-    qputenv("TMPDIR", QFile::encodeName(folder.filePath(QStringLiteral("tmp"))));
-    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, folder.filePath(QStringLiteral("registry.ini")));
-    modMain::InitSettings();
-    ScriptedMessageBox messages;
-    messages.Answer({MessageBoxService::Yes, MessageBoxService::No});
-    int outcome = 0;
-    {
-        frmMain window(clsRegistry::Program());
-        window.setLocaleCheck([] { return true; });
-        window.show();
-        if (window.Activate() && clsDataMaster::Current()) {
+    return RunAsAnotherUser(Args, {MessageBoxService::Yes, MessageBoxService::No}, [](frmMain& Window) {
+        int outcome = 0;
+        if (Window.Activate() && clsDataMaster::Current()) {
             const QString master = clsDataMaster::Current()->DataAccess().FileName();
             QFile::setPermissions(master, QFile::WriteOwner);
-            window.SaveDataFiles();
+            Window.SaveDataFiles();
             QFile::setPermissions(master, QFile::ReadOwner | QFile::WriteOwner);
             outcome = 1;
         }
-        window.CloseUnattended();
-    }
-    DropOpenDataFiles();
-    TestChild::Say(PromptsShown(messages).join(QLatin1Char('|')));
-    return outcome;
+        Window.CloseUnattended();
+        return outcome;
+    });
 }
 
 // Taken edits whose master data's file the user may not read: whether
@@ -256,32 +243,18 @@ TEST_F(TakenDataEditsTest, TheQuestionOverAFileTheUserMayNotReadSaysSo)
 // text, joined by "|".
 KEL_TEST_CHILD_ROUTINE(TakenEditsOverAnUnreadableDocument)
 {
-    if (!becomeOtherUser(Args.value(1).toLongLong()))
-        return -2;
-    const QDir folder(Args.value(0));
-    qputenv("HOME", QFile::encodeName(folder.filePath(QStringLiteral("home"))));
-    qputenv("TMPDIR", QFile::encodeName(folder.filePath(QStringLiteral("tmp"))));
-    clsRegistry::SetStorageFile(HKEY_CURRENT_USER, folder.filePath(QStringLiteral("registry.ini")));
-    modMain::InitSettings();
-    ScriptedMessageBox messages;
-    messages.Answer({MessageBoxService::Yes, MessageBoxService::No});
-    int outcome = 0;
-    {
-        frmMain window(clsRegistry::Program());
-        window.setLocaleCheck([] { return true; });
-        window.show();
-        if (window.Activate() && clsDataDocument::Current() && !clsDataDocument::Current()->DataAccess().NewFile()) {
+    return RunAsAnotherUser(Args, {MessageBoxService::Yes, MessageBoxService::No}, [](frmMain& Window) {
+        int outcome = 0;
+        if (Window.Activate() && clsDataDocument::Current() && !clsDataDocument::Current()->DataAccess().NewFile()) {
             const QString document = clsDataDocument::Current()->DataAccess().FileName();
             QFile::setPermissions(document, QFile::WriteOwner);
-            window.CommandDo(QStringLiteral("Save"));
+            Window.CommandDo(QStringLiteral("Save"));
             QFile::setPermissions(document, QFile::ReadOwner | QFile::WriteOwner);
             outcome = 1;
         }
-        window.CloseUnattended();
-    }
-    DropOpenDataFiles();
-    TestChild::Say(PromptsShown(messages).join(QLatin1Char('|')));
-    return outcome;
+        Window.CloseUnattended();
+        return outcome;
+    });
 }
 
 // The same of a document's taken kept edits: the question says that
