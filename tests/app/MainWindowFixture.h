@@ -105,6 +105,16 @@ protected:
         window->setLocaleCheck([japanese] { return japanese; });
         return *window;
     }
+    // The session ends (the window's unattended close, carried to its end)
+    // and the window is gone: its edits are kept for the next start.
+    void endTheSession()
+    {
+        frmMain& w = *window;
+        w.CloseUnattended();
+        ASSERT_TRUE(withinCloseSteps([&] { return w.Unloaded(); }));
+        window.reset();
+        DropOpenDataFiles();
+    }
     // A loaded and activated main window (start-up done).
     frmMain& start(const QString& commandLine = QString())
     {

@@ -246,10 +246,7 @@ TEST_F(SaveKilledAtItsQuestionTest, ASaveOfTakenKeptEditsKilledAtItsQuestionLeav
     TypeAzimuthCorrection(w, QStringLiteral("3"));
     w.CommandDo(QStringLiteral("Save"));
     TypeAzimuthCorrection(w, QStringLiteral("5"));
-    w.CloseUnattended();
-    ASSERT_TRUE(withinCloseSteps([&] { return w.Unloaded(); }));
-    window.reset();
-    DropOpenDataFiles();
+    endTheSession();
     ASSERT_EQ(keptDocuments().size(), 1);
     const QString taken = keptDocuments().first().Kept;
     // Another program writes the document.

@@ -265,10 +265,7 @@ TEST_F(TakenDataEditsTest, TheQuestionOverADocumentTheUserMayNotReadSaysSo)
     frmMain& w = start();
     saveAs(QStringLiteral("office.qvkel"));
     TypeAzimuthCorrection(w, QStringLiteral("5"));
-    w.CloseUnattended();
-    ASSERT_TRUE(withinCloseSteps([&] { return w.Unloaded(); }));
-    window.reset();
-    DropOpenDataFiles();
+    endTheSession();
     ASSERT_EQ(keptDocuments().size(), 1);
     giveToOtherUser(dir.path());
     TestChild run(QStringLiteral("TakenEditsOverAnUnreadableDocument"), {dir.path(), QString::number(::getpid())});
