@@ -64,7 +64,8 @@ frmMain::frmMain(clsRegistry& Registry, QWidget* parent) : QMainWindow(parent), 
         const auto same = [&](const clsDataAccess& Access) {
             return !Access.FileName().isEmpty() && QFileInfo(Access.FileName()).absoluteFilePath() == source;
         };
-        if (clsDataDocument* doc = clsDataDocument::Current(); doc && !doc->DataAccess().NewFile() && same(doc->DataAccess()))
+        if (clsDataDocument* doc = clsDataDocument::Current();
+            doc && !doc->DataAccess().NewFile() && same(doc->DataAccess()))
             return self->m_documentKeptTaken;
         if (clsDataMaster* master = clsDataMaster::Current(); master && same(master->DataAccess()))
             return self->m_masterKeptTaken;

@@ -127,8 +127,8 @@ QString otherVersionQuestion(clsRegistry& registry, const QString& path, bool un
                + QStringLiteral("、プログラムの更新で置き換えられています。") + oldCopyText(*update);
     } else if (const modSavedVersions::Writer writer = modSavedVersions::WhoWrote(registry, path);
                writer != modSavedVersions::Writer::Another) {
-        lead = QLatin1Char('\'') + path + QStringLiteral("' は、") + since + QStringLiteral("、") + modSavedVersions::ThisProgramsSaveText(writer)
-               + QStringLiteral("変更されています。");
+        lead = QLatin1Char('\'') + path + QStringLiteral("' は、") + since + QStringLiteral("、")
+               + modSavedVersions::ThisProgramsSaveText(writer) + QStringLiteral("変更されています。");
     } else {
         lead = QLatin1Char('\'') + path + QStringLiteral("' は、") + since
                + QStringLiteral("、ほかのプログラムによって変更されています。");

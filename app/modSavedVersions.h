@@ -7,11 +7,11 @@
 // One setup value (SavedVersionsValueName) holds a JSON array of lines, one
 // a file: the version the program last wrote of it, followed by its path
 // (modKeptEdits::VersionLine), marked with a leading AfterAnotherMark when
-// another program's write came before it. A file is recorded only while kept edits of
-// it wait in a list of kept edits (modKeptEdits), which keeps the record
-// small: each record drops the lines of files no list names any more. The
-// change is made under the settings' list lock (RegistryListLock), so that
-// instances saving at once keep each other's lines.
+// another program's write came before it. A file is recorded only while
+// kept edits of it wait in a list of kept edits (modKeptEdits), which keeps
+// the record small: each record drops the lines of files no list names any
+// more. The change is made under the settings' list lock (RegistryListLock),
+// so that instances saving at once keep each other's lines.
 
 #include "platform/FileVersion.h"
 

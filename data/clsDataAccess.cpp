@@ -1098,7 +1098,7 @@ bool clsDataAccess::FileSaveAs(const QString& FileName, bool& Written, bool Only
                      || (m_Database.IsOpen() && m_Database.HasUnstoredWrites());
         m_FileVersion = version;
         m_RecordedTime = packedTime;
-        if (!overAnother)
+        if (!overAnother && compared != kNoVersionKnown)
             m_ReplacedVersion = compared;
         Written = true;
     }
