@@ -16,6 +16,8 @@
 #include <QString>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 namespace MasterDataDialogEdit {
 
 // The district edited (the first row, Sapporo) and the site chosen for its
@@ -34,11 +36,20 @@ inline frmマスターデータ* Shown()
     return dynamic_cast<frmマスターデータ*>(QApplication::activeModalWidget());
 }
 
+// Gives Grid the focus and waits (bounded) until it has it: on a real
+// display the dialog may become the active window only a moment after it
+// shows, and the keys go where the focus is.
+inline void FocusGrid(FlexGrid* Grid)
+{
+    Grid->setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([Grid] { return QApplication::focusWidget() == Grid; }, 5000))
+        << "the grid never took the focus";
+}
+
 inline void TypeIntoCell(frmマスターデータ& Dialog, int Tab, FlexGrid* Grid, int Row, int Col, const QString& Text)
 {
     Dialog.SelectTab(Tab);
-    Grid->setFocus();
-    QApplication::processEvents();
+    FocusGrid(Grid);
     Grid->Select(Row, Col);
     UserEntry::TypeKeys(Grid, Text);
     QTest::keyClick(UserEntry::KeyTarget(Grid), Qt::Key_Return);
@@ -50,14 +61,18 @@ inline void ChooseNextSite(frmマスターデータ& Dialog)
 {
     FlexGrid* a = Dialog.fgAreaPoint;
     Dialog.SelectTab(1);
-    a->setFocus();
-    QApplication::processEvents();
+    FocusGrid(a);
     a->Select(a->FixedRows(), 1);
-    // The open list takes the keys that follow.
+    // The open list takes the keys that follow (it shows a moment after F4
+    // on a real display).
     for (const Qt::Key key : {Qt::Key_F4, Qt::Key_Down, Qt::Key_Return}) {
         QWidget* list = QApplication::activePopupWidget();
         QTest::keyClick(list ? UserEntry::KeyTarget(list) : UserEntry::KeyTarget(a), key);
         QApplication::processEvents();
+        if (key == Qt::Key_F4) {
+            EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000))
+                << "F4 opened no list";
+        }
     }
 }
 
