@@ -110,25 +110,27 @@ EntryRuling EntryRuling::Unheld(const QList<char32_t>& Characters)
     return r;
 }
 
-EntryRuling EntryRuling::Bounded(const QString& Name, const QString& Range, const QString& Value, const QString& Shown)
+EntryRuling EntryRuling::Changed(Kind What, const QString& Name, const QString& Value, const QString& Shown)
 {
     EntryRuling r;
-    r.m_kind = Kind::Bounded;
+    r.m_kind = What;
     r.m_name = Name;
-    r.m_range = Range;
     r.m_value = Value.trimmed();
     r.m_shown = Shown;
     return r;
 }
 
+EntryRuling EntryRuling::Bounded(const QString& Name, const QString& Range, const QString& Value, const QString& Shown)
+{
+    EntryRuling r = Changed(Kind::Bounded, Name, Value, Shown);
+    r.m_range = Range;
+    return r;
+}
+
 EntryRuling EntryRuling::Rounded(const QString& Name, int Places, const QString& Value, const QString& Shown)
 {
-    EntryRuling r;
-    r.m_kind = Kind::Rounded;
-    r.m_name = Name;
+    EntryRuling r = Changed(Kind::Rounded, Name, Value, Shown);
     r.m_places = Places;
-    r.m_value = Value.trimmed();
-    r.m_shown = Shown;
     return r;
 }
 
@@ -147,12 +149,7 @@ EntryRuling EntryRuling::Formula(const QString& Name, const QString& Value, Form
 
 EntryRuling EntryRuling::Overwritten(const QString& Value, const QString& By, const QString& Shown)
 {
-    EntryRuling r;
-    r.m_kind = Kind::Overwritten;
-    r.m_value = Value.trimmed();
-    r.m_name = By;
-    r.m_shown = Shown;
-    return r;
+    return Changed(Kind::Overwritten, By, Value, Shown);
 }
 
 EntryRuling EntryRuling::GivenAs(const QString& Value) const

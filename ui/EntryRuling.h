@@ -100,6 +100,10 @@ public:
     bool operator==(const EntryRuling& Other) const = default;
 
 private:
+    // A value the field took otherwise than typed (Bounded, Rounded,
+    // Overwritten): what was typed, under whose name, and what it shows.
+    static EntryRuling Changed(Kind What, const QString& Name, const QString& Value, const QString& Shown);
+
     Kind m_kind = Kind::None;
     QString m_value;
     QString m_name;   // the field's name, the item a number looks up, or the later value
