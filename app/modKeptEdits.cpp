@@ -323,30 +323,43 @@ QList<Record> Records(clsRegistry& Registry)
     return allRecords(currentRecords(Registry), earlierRecords(Registry));
 }
 
+namespace {
+
+// The record as Change leaves it, and whether it must be written: it
+// changed, or the entries of the earlier layout are to be moved into it.
+struct ChangedRecords
+{
+    QList<Record> all;
+    bool fromEarlierLayout = false;
+    bool toWrite = false;
+};
+ChangedRecords changedRecords(clsRegistry& registry, const std::function<void(QList<Record>& All)>& change)
+{
+    const QList<Record> current = currentRecords(registry);
+    const QList<Record> earlier = earlierRecords(registry);
+    ChangedRecords changed{allRecords(current, earlier), !earlier.isEmpty(), false};
+    change(changed.all);
+    changed.toWrite = changed.all != current || changed.fromEarlierLayout;
+    return changed;
+}
+
+} // namespace
+
 void ChangeRecords(clsRegistry& Registry, std::function<void(QList<Record>& All)> Change)
 {
     // A change that leaves the record as it stands (a start or an exit that
     // finds nothing to do) takes no lock and waits for none: nothing is then
     // said to be left unrecorded while another instance holds the settings.
-    {
-        const QList<Record> current = currentRecords(Registry);
-        const QList<Record> earlier = earlierRecords(Registry);
-        QList<Record> all = allRecords(current, earlier);
-        Change(all);
-        if (all == current && earlier.isEmpty())
-            return;
-    }
+    if (!changedRecords(Registry, Change).toWrite)
+        return;
     // Read and written under the settings lock: another instance's entry,
     // added meanwhile, stays.
     RegistryListLock::Change(ListText(), [registry = Registry, Change]() mutable {
-        const QList<Record> current = currentRecords(registry);
-        const QList<Record> earlier = earlierRecords(registry);
-        QList<Record> all = allRecords(current, earlier);
-        Change(all);
-        if (all == current && earlier.isEmpty())
+        const ChangedRecords changed = changedRecords(registry, Change);
+        if (!changed.toWrite)
             return;
-        storeRecords(registry, all);
-        if (!earlier.isEmpty())
+        storeRecords(registry, changed.all);
+        if (changed.fromEarlierLayout)
             clearEarlierLayout(registry);
     });
 }
