@@ -64,17 +64,7 @@ protected:
         QFile::remove(path(QStringLiteral("registry.ini")));
         QDir().mkpath(home());
         QDir().mkpath(tempFolder());
-        frmMain& w = start();
-        const QString folder = w.UserDataFolder();
-        const QString masterFile = clsDataMaster::Current()->DataAccess().FileName();
-        SetMasterItem(kKept, kKeptItem);
-        EXPECT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
-        messages.Answer({MessageBoxService::Cancel});
-        EXPECT_TRUE(w.close());
-        window.reset();
-        DropOpenDataFiles();
-        EXPECT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
-        EXPECT_EQ(keptMaster().size(), 1);
+        const QString masterFile = keepMasterEditsAtAnExitWithTheFolderAway(kKept, kKeptItem);
         EXPECT_EQ(MasterItemIn(masterFile, kKeptItem, kTheirs), kTheirs);
         return masterFile;
     }

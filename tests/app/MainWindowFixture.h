@@ -5,6 +5,7 @@
 // files of the build are put into the program folder of the test program.
 
 #include "DocumentAzimuthEdit.h"
+#include "MasterDataItem.h"
 #include "support/ShownPrompts.h"
 #include "support/TimerRounds.h"
 #include "data/DataFilesTestSupport.h"
@@ -29,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 // Drops the open document and the data files, as the end of a run does.
@@ -104,6 +106,27 @@ protected:
         window = std::make_unique<frmMain>(clsRegistry::Program());
         window->setLocaleCheck([japanese] { return japanese; });
         return *window;
+    }
+    // Master-data edits (Value into item Id) kept by a run whose exit could
+    // not save them (the per-user folder away); Before runs on the open
+    // window first. The master data's file.
+    QString keepMasterEditsAtAnExitWithTheFolderAway(const QString& Value, int Id,
+                                                     const std::function<void(frmMain&)>& Before = {})
+    {
+        frmMain& w = start();
+        if (Before)
+            Before(w);
+        const QString folder = w.UserDataFolder();
+        const QString masterFile = clsDataMaster::Current()->DataAccess().FileName();
+        SetMasterItem(Value, Id);
+        EXPECT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
+        messages.Answer({MessageBoxService::Cancel});
+        EXPECT_TRUE(w.close());
+        window.reset();
+        DropOpenDataFiles();
+        EXPECT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
+        EXPECT_EQ(modKeptEdits::List(clsRegistry::Program(), modKeptEdits::MasterValueName).size(), 1);
+        return masterFile;
     }
     // The session ends (the window's unattended close, carried to its end)
     // and the window is gone: its edits are kept for the next start.

@@ -50,20 +50,7 @@ protected:
     // The master data's file.
     QString keepMasterEdits(const std::function<void(frmMain&)>& Before = {})
     {
-        frmMain& w = start();
-        if (Before)
-            Before(w);
-        const QString folder = w.UserDataFolder();
-        const QString masterFile = clsDataMaster::Current()->DataAccess().FileName();
-        SetMasterItem(kKept, kKeptItem);
-        EXPECT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
-        messages.Answer({MessageBoxService::Cancel});
-        EXPECT_TRUE(w.close());
-        window.reset();
-        DropOpenDataFiles();
-        EXPECT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
-        EXPECT_EQ(keptMaster().size(), 1);
-        return masterFile;
+        return keepMasterEditsAtAnExitWithTheFolderAway(kKept, kKeptItem, Before);
     }
 };
 
