@@ -248,8 +248,9 @@ TEST_F(modKeptEditsTest, SettingsOfAnEarlierVersionAreReadAndMovedIntoTheOneReco
     const QList<Record> all = earlier + QList<Record>{{Kind::Document, State::Kept, added, QStringLiteral("/docs/d.qvkel"), false, v}};
     EXPECT_EQ(modKeptEdits::Records(registry), all);
     for (const char* name : {"DocumentUnsavedFileName", "DocumentUnsavedFileNameSource", "DocumentUnsavedFileNameVersion",
-                             "DocumentUnsavedFileName2", "MasterUnsavedFileName", "MasterUnsavedFileNameFromDialog",
-                             "UserDataUnsavedFileName", "DocumentSaveScratch", "DocumentSaveScratch2"})
+                             "DocumentUnsavedFileName2", "MasterUnsavedFileName", "MasterUnsavedFileNameSource",
+                             "MasterUnsavedFileNameFromDialog", "UserDataUnsavedFileName",
+                             "UserDataUnsavedFileNameSource", "DocumentSaveScratch", "DocumentSaveScratch2"})
         EXPECT_TRUE(value(QLatin1String(name)).isEmpty()) << name;
     const QString third = value(QStringLiteral("KeptEdits3"));
     EXPECT_TRUE(third.contains(QStringLiteral("\"kind\":\"master\""))) << third.toStdString();
