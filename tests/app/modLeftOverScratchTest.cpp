@@ -361,8 +361,42 @@ TEST_F(LeftOverScratchTest, OnlyASavesOwnScratchFileIsTakenAsKeptEdits)
     modLeftOverScratch::EndWatch();
     untouched();
     EXPECT_EQ(modKeptEdits::Records(registry).size(), 1);
-    if (!canGiveAway)
+}
+
+// The same for another user's file alone, named as the save names its
+// scratch file beside the master: neither taken nor removed, at the start
+// or at a save of the master, and its entry goes.
+TEST_F(LeftOverScratchTest, AnotherUsersScratchFileIsNeitherTakenNorRemoved)
+{
+    clsRegistry& registry = clsRegistry::Program();
+    const QDir folder(path(QStringLiteral("data")));
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    const QString master = folder.filePath(QStringLiteral("KelMaster.qvdat"));
+    ASSERT_TRUE(QFile::copy(builtFile("KelMaster.qvdat"), master));
+    QFile::setPermissions(master, QFile::ReadOwner | QFile::WriteOwner);
+    const std::optional<FileVersion> version = FileVersion::Take(master);
+    ASSERT_TRUE(version);
+    const QString others = folder.filePath(QStringLiteral("~~~KelMaster.qvdat.Other1"));
+    ASSERT_TRUE(QFile::copy(master, others));
+    // Only the superuser gives a file away (and a test run as that other
+    // user owns it still).
+    if (::chown(QFile::encodeName(others).constData(), kOtherUser, kOtherUser) != 0
+        || QFileInfo(others).ownerId() == ::geteuid())
         GTEST_SKIP() << "another user's file needs the superuser to be made";
+    const QByteArray othersBytes = fileBytes(others);
+    modKeptEdits::ChangeRecords(registry, [&](QList<modKeptEdits::Record>& all) {
+        all << modKeptEdits::Record{modKeptEdits::Kind::MasterData, modKeptEdits::State::Scratch, others, master,
+                                    false, version};
+    });
+
+    modLeftOverScratch::KeepRecordedScratches(registry);
+    EXPECT_EQ(fileBytes(others), othersBytes);
+    EXPECT_TRUE(modKeptEdits::Records(registry).isEmpty());
+    modLeftOverScratch::WatchSaveScratch(registry);
+    modDataAccess::CopyFileReplacing(builtFile("KelMaster.qvdat"), master);
+    modLeftOverScratch::EndWatch();
+    EXPECT_EQ(fileBytes(others), othersBytes);
+    EXPECT_EQ(QFileInfo(others).ownerId(), kOtherUser);
 }
 
 // A scratch file whose content is of no kind known (a save killed while it
