@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -66,6 +67,13 @@ protected:
         page = dynamic_cast<frm窓ガラス壁体*>(w.CurrentPage());
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        // The size the case is about, or none: a window manager may keep a
+        // window within a smaller screen.
+        const QSize screen = w.screen()->availableSize();
+        if (w.size() != GetParam() && (screen.width() < GetParam().width() || screen.height() < GetParam().height()))
+            GTEST_SKIP() << "the screen (" << screen.width() << " x " << screen.height() << ") did not take the window at "
+                         << GetParam().width() << " x " << GetParam().height();
+        ASSERT_EQ(w.size(), GetParam()) << "the window is " << w.width() << " x " << w.height();
     }
 
     frm窓ガラス壁体* page = nullptr;
@@ -79,7 +87,7 @@ protected:
     void SetUp() override
     {
         ConstructionsPageShown::SetUp();
-        if (HasFatalFailure())
+        if (HasFatalFailure() || IsSkipped())
             return;
         page->tabPage->setCurrentIndex(2);
         page->NewWallClick();
