@@ -50,6 +50,8 @@ const QString kKept = QStringLiteral("13,4");
 const QString kTheirs = QStringLiteral("21,22");
 const QString kRun = QStringLiteral("1,5");
 
+enum class End { Term, Hangup, Interrupt, Die };
+
 class EndAtThePerUserSaveQuestionTest : public MainWindowTest
 {
 protected:
@@ -68,25 +70,16 @@ protected:
         EXPECT_EQ(MasterItemIn(masterFile, kKeptItem, kTheirs), kTheirs);
         return masterFile;
     }
-};
 
-TEST_F(EndAtThePerUserSaveQuestionTest, EveryEndOfTheSessionEndsTheProgramWithEveryEditOffered)
-{
-    enum class End { Term, Hangup, Interrupt, Die };
-    const struct
+    // The program, its save raised as Origin says, ended by End at the
+    // save's question; then the files and the next start.
+    void endAtTheQuestion(const char* Origin, End How)
     {
-        const char* origin; // the role: what raises the save
-        End end;
-    } cases[] = {
-        {"close", End::Term},  {"close", End::Hangup}, {"close", End::Interrupt},
-        {"close", End::Die},   {"exit", End::Term},    {"dialog", End::Term},
-    };
-    for (const auto& c : cases) {
-        const char* endName = c.end == End::Term        ? "SIGTERM"
-                              : c.end == End::Hangup    ? "SIGHUP"
-                              : c.end == End::Interrupt ? "SIGINT"
-                                                        : "Die";
-        SCOPED_TRACE(std::string(c.origin) + ", " + endName);
+        const char* endName = How == End::Term        ? "SIGTERM"
+                              : How == End::Hangup    ? "SIGHUP"
+                              : How == End::Interrupt ? "SIGINT"
+                                                      : "Die";
+        SCOPED_TRACE(std::string(Origin) + ", " + endName);
         const QString masterFile = keepMasterEditsThenTheirs();
         const QString taken = keptMaster().value(0).Kept;
         if (HasFailure())
@@ -95,11 +88,7 @@ TEST_F(EndAtThePerUserSaveQuestionTest, EveryEndOfTheSessionEndsTheProgramWithEv
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         std::unique_ptr<TestDisplay> display;
         std::unique_ptr<TestChild> manager;
-        if (c.end == End::Die) {
-            if (!TestDisplay::Installed()) {
-                std::printf("Die left out: Xvfb is not installed (scripts/install-deps.sh installs it)\n");
-                continue;
-            }
+        if (How == End::Die) {
             display = std::make_unique<TestDisplay>();
             ASSERT_TRUE(display->start()) << display->Why().toStdString();
             manager = std::make_unique<TestChild>(QStringLiteral("PlaySessionManager"),
@@ -113,14 +102,14 @@ TEST_F(EndAtThePerUserSaveQuestionTest, EveryEndOfTheSessionEndsTheProgramWithEv
         }
         // The offer of the kept edits, and the save's question.
         auto run = WholeProgramRole::Launch(QStringLiteral("PerUserSaveQuestionRole.DISABLED_Run"),
-                                            QString::fromLatin1(c.origin), dir.path(), 2, env);
+                                            QString::fromLatin1(Origin), dir.path(), 2, env);
         ASSERT_TRUE(run->heard("asking")) << WholeProgramRole::Said(*run);
         if (manager) {
             ASSERT_TRUE(manager->heard("registered")) << manager->Output().toStdString();
         }
         QElapsedTimer ending;
         ending.start();
-        switch (c.end) {
+        switch (How) {
         case End::Term:
             ::kill(pid_t(run->pid()), SIGTERM);
             break;
@@ -137,9 +126,15 @@ TEST_F(EndAtThePerUserSaveQuestionTest, EveryEndOfTheSessionEndsTheProgramWithEv
         // A question or word shown fails the wait at once, with its text;
         // so does a run still going a few seconds after the request.
         ASSERT_TRUE(run->endsWith(0)) << WholeProgramRole::Said(*run);
-        // Moments, not the seconds of a kill that follows a session's end;
-        // the bound leaves room for a busy machine.
-        EXPECT_LT(ending.elapsed(), 3000);
+        // Within a second, not the seconds of the kill that follows a
+        // session's end when a program does not end by itself. The figure
+        // is recorded as measured; the bound asserted is three times it,
+        // room for a machine busy with other work, which stretches the
+        // child's end but not by seconds.
+        const qint64 took = ending.elapsed();
+        RecordProperty(std::string("ended_ms_") + Origin + "_" + endName, std::to_string(took));
+        std::printf("%s, %s: the program ended %lld ms after the request\n", Origin, endName, (long long)took);
+        EXPECT_LT(took, 3000);
         run.reset();
         manager.reset();
         display.reset();
@@ -174,9 +169,34 @@ TEST_F(EndAtThePerUserSaveQuestionTest, EveryEndOfTheSessionEndsTheProgramWithEv
         window->CloseUnattended();
         window.reset();
         DropOpenDataFiles();
+    }
+};
+
+TEST_F(EndAtThePerUserSaveQuestionTest, EverySignalOfTheSessionsEndEndsTheProgramWithEveryEditOffered)
+{
+    const struct
+    {
+        const char* origin; // the role: what raises the save
+        End end;
+    } cases[] = {
+        {"close", End::Term}, {"close", End::Hangup}, {"close", End::Interrupt},
+        {"exit", End::Term},  {"dialog", End::Term},
+    };
+    for (const auto& c : cases) {
+        endAtTheQuestion(c.origin, c.end);
         if (HasFailure())
             return;
     }
+}
+
+// Die comes from the session manager of a desktop session: the program
+// runs on an X server of the test's own.
+TEST_F(EndAtThePerUserSaveQuestionTest, TheSessionManagersDieEndsTheProgramWithEveryEditOffered)
+{
+    if (!TestDisplay::Installed())
+        GTEST_SKIP() << "Die needs an X server of the test's own, and Xvfb is not installed "
+                        "(scripts/install-deps.sh installs it)";
+    endAtTheQuestion("close", End::Die);
 }
 
 // The role (run only as such, see above): the whole program on the test's
