@@ -8,11 +8,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
 
+#include <xcb/xcb.h>
+
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include <poll.h>
@@ -282,6 +287,60 @@ TEST(TestChildren, AChildsSkipIsToldAsTheChildsNotAsTheTestsOwn)
     EXPECT_FALSE(output.contains(QString::fromLatin1(TestChild::kSkippedMark)));
     EXPECT_TRUE(output.contains(QStringLiteral("[  SKIPPED (child) ] TestChildren.DISABLED_SkipAsARole")));
     EXPECT_TRUE(output.contains(QStringLiteral("the role is not played here")));
+}
+
+// The clipboard a test filled is let go at its end (support/ClipboardRelease.h):
+// the first of the two roles copies a text, the second, the next test of
+// the same process, finds that no client of the display holds the clipboard
+// or the selection. Played only when the test asks for it.
+constexpr const char* kClipboardRoleEnv = "KEL_TEST_CLIPBOARD_ROLE";
+
+TEST(TestChildren, DISABLED_CopyAsARole)
+{
+    if (!qEnvironmentVariableIsSet(kClipboardRoleEnv))
+        GTEST_SKIP() << "the role is not played here";
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("copied by a test"));
+    clipboard->setText(QStringLiteral("selected by a test"), QClipboard::Selection);
+    EXPECT_TRUE(clipboard->ownsClipboard());
+    EXPECT_TRUE(clipboard->ownsSelection());
+}
+
+TEST(TestChildren, DISABLED_NoClipboardLeftAsARole)
+{
+    if (!qEnvironmentVariableIsSet(kClipboardRoleEnv))
+        GTEST_SKIP() << "the role is not played here";
+    // As another program asks the display.
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    ASSERT_EQ(xcb_connection_has_error(connection), 0);
+    for (const char* name : {"CLIPBOARD", "PRIMARY"}) {
+        xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+            connection, xcb_intern_atom(connection, false, uint16_t(std::strlen(name)), name), nullptr);
+        ASSERT_NE(atom, nullptr);
+        xcb_get_selection_owner_reply_t* owner =
+            xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, atom->atom), nullptr);
+        std::free(atom);
+        ASSERT_NE(owner, nullptr);
+        EXPECT_EQ(owner->owner, xcb_window_t(XCB_NONE)) << name << " is held by window " << owner->owner;
+        std::free(owner);
+    }
+    xcb_disconnect(connection);
+}
+
+TEST(TestChildren, AClipboardATestFilledIsLetGoAtItsEnd)
+{
+    if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+        GTEST_SKIP() << "only on a display (xcb) is the clipboard another process's to ask; on "
+                     << QGuiApplication::platformName().toStdString() << " it is each process's own";
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QString::fromLatin1(kClipboardRoleEnv), QStringLiteral("1"));
+    auto role = TestChild::Role(QStringLiteral("TestChildren.DISABLED_CopyAsARole:TestChildren.DISABLED_NoClipboardLeftAsARole"),
+                                env);
+    role->launch();
+    EXPECT_TRUE(role->endsWell()) << role->Why().toStdString() << "\n" << role->Output().toStdString();
+    const QString output = role->Output();
+    EXPECT_TRUE(output.contains(QStringLiteral("[       OK ] TestChildren.DISABLED_CopyAsARole")));
+    EXPECT_TRUE(output.contains(QStringLiteral("[       OK ] TestChildren.DISABLED_NoClipboardLeftAsARole")));
 }
 
 // Run by CTest, a test gets the whole environment tests/CMakeLists.txt

@@ -5,6 +5,7 @@
 // the test (support/TestWaitClock.h). Started again by a test (TestChild),
 // the program runs the child routine it was asked for instead of the tests.
 // Run by CTest, it takes the argument that says so (support/CTestRun.h).
+// A test's clipboard is let go at its end (support/ClipboardRelease.h).
 // Asked to, it runs in a user namespace of its own (support/UserNamespace.h).
 #include "support/CTestRun.h"
 #include "support/TestChild.h"
@@ -23,6 +24,9 @@
 #include "app/KelApplication.h"
 #elif defined(KEL_TEST_GUI)
 #include <QApplication>
+#endif
+#if defined(KEL_TEST_GUI)
+#include "support/ClipboardRelease.h"
 #endif
 
 int main(int argc, char** argv)
@@ -60,5 +64,10 @@ int main(int argc, char** argv)
 #endif
     // Started again by a test to run one of its child routines.
     TestChild::RunIfStartedAsChild();
+#if defined(KEL_TEST_GUI)
+    // A test's clipboard does not outlive it (on a display another process,
+    // a later test's child, would ask this one for it).
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ClipboardRelease);
+#endif
     return RUN_ALL_TESTS();
 }
