@@ -67,13 +67,20 @@ protected:
         page = dynamic_cast<frm窓ガラス壁体*>(w.CurrentPage());
         ASSERT_NE(page, nullptr);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-        // The size the case is about, or none: a window manager may keep a
-        // window within a smaller screen.
+        // The size the case is about (a window manager sets it a moment
+        // later), or none: a window manager keeps a window with its frame
+        // within the screen, which may be smaller.
+        const QSize asked = GetParam();
+        const bool took = QTest::qWaitFor([&] { return w.size() == asked; }, 2000);
         const QSize screen = w.screen()->availableSize();
-        if (w.size() != GetParam() && (screen.width() < GetParam().width() || screen.height() < GetParam().height()))
-            GTEST_SKIP() << "the screen (" << screen.width() << " x " << screen.height() << ") did not take the window at "
-                         << GetParam().width() << " x " << GetParam().height();
-        ASSERT_EQ(w.size(), GetParam()) << "the window is " << w.width() << " x " << w.height();
+        const QMargins frame = w.windowHandle()->frameMargins();
+        if (!took
+            && (asked.width() + frame.left() + frame.right() > screen.width()
+                || asked.height() + frame.top() + frame.bottom() > screen.height()))
+            GTEST_SKIP() << "the screen (" << screen.width() << " x " << screen.height()
+                         << ") does not take the window at " << asked.width() << " x " << asked.height()
+                         << " with its frame";
+        ASSERT_EQ(w.size(), asked) << "the window is " << w.width() << " x " << w.height();
     }
 
     frm窓ガラス壁体* page = nullptr;
