@@ -2,6 +2,7 @@
 
 #include "app/modErrorText.h"
 #include "platform/MessageBoxService.h"
+#include "ui/ControlInputRules.h"
 #include "ui/modUtilityFormWidgets.h"
 
 #include <QColor>
@@ -49,6 +50,9 @@ KelApplication::KelApplication(int& argc, char** argv) : QApplication(argc, argv
     if (!g_previousTerminate)
         g_previousTerminate = std::set_terminate(reportTerminate);
     UseInactiveSelectionColours();
+    // The wheel changes only the control that has the focus and gives none
+    // the focus; a page's scroll area is no Tab stop.
+    ControlInputRules::Install();
 }
 
 void KelApplication::UseInactiveSelectionColours()

@@ -21,6 +21,10 @@
 // group, which item views use when they lack the focus) a grey of its own,
 // with the ordinary text on it, as the platform's own dialogs do. A user
 // choosing by keys among lists side by side sees which list the keys move.
+//
+// The wheel and Tab reach controls by the rules of ControlInputRules,
+// installed by the constructor: a combo or spin box changes by the wheel
+// only while it has the focus.
 
 #include <QApplication>
 

@@ -148,6 +148,8 @@ frm負荷確認::frm負荷確認(QWidget* parent)
     m_chart = new QChart;
     chLoadGraph = new QChartView(m_chart, fraPage[1]);
     chLoadGraph->setObjectName(QStringLiteral("chLoadGraph"));
+    // The chart only shows: it is no Tab stop, which would show no focus.
+    chLoadGraph->setFocusPolicy(Qt::NoFocus);
     chLoadGraph->setRenderHint(QPainter::Antialiasing);
     auto* chartLayout = new QVBoxLayout(fraPage[1]);
     chartLayout->setContentsMargins(0, 0, 0, 0);

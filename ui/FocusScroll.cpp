@@ -103,14 +103,31 @@ QRect CurrentCell(const QAbstractItemView* View)
 }
 
 // Reveals the current cell of View (in the scroll areas around it), with
-// its row's caption at the view's left where both fit.
-void RevealCurrentCell(QAbstractItemView* View)
+// its row's caption at the view's left where both fit. Where the user
+// already works on the cell (InPlace: before a key, or as its editor
+// opens), a scroll area that already shows the whole cell does not move for
+// the caption; whether the current cell is revealed (false when there is
+// none).
+bool RevealCurrentCell(QAbstractItemView* View, bool InPlace = false)
 {
     const QRect cell = CurrentCell(View);
     if (cell.isEmpty())
-        return;
+        return false;
     const QRect withCaption = cell | QRect(View->contentsRect().left(), cell.top(), 1, cell.height());
-    FocusScroll::RevealPart(View, withCaption, cell);
+    if (InPlace)
+        ScrollAreasAround(View, [&](QPoint Origin, QSize Port) {
+            const QRect at = withCaption.translated(Origin);
+            const QRect part = cell.translated(Origin);
+            const auto along = [](int Lo, int Length, int Size, int PartLo, int PartLength) {
+                const bool shown = PartLo >= 0 && PartLo + PartLength <= Size;
+                return shown ? 0 : ShiftToPart(Lo, Length, Size, PartLo, PartLength);
+            };
+            return QPoint(along(at.x(), at.width(), Port.width(), part.x(), part.width()),
+                          along(at.y(), at.height(), Port.height(), part.y(), part.height()));
+        });
+    else
+        FocusScroll::RevealPart(View, withCaption, cell);
+    return true;
 }
 
 // The text cursor of Control, in its coordinates, where a key types; empty
@@ -199,8 +216,10 @@ void RevealControl(QWidget* Control)
     // another control shows its start, where its text begins.
     QAbstractItemView* view = GridOf(Control);
     Reveal(Control, Control->rect(), view != Control);
+    // A cell editor opens where the user works already (by a key, F2, a
+    // click): its cell moves no view that shows it, not for the caption.
     if (view)
-        RevealCurrentCell(view);
+        RevealCurrentCell(view, view != Control);
 }
 
 void RevealForKey(QWidget* Control)
@@ -209,14 +228,19 @@ void RevealForKey(QWidget* Control)
         return;
     QAbstractItemView* view = GridOf(Control);
     ScrollCurrentCellIntoView(view);
-    if (view == Control)
-        Reveal(Control, Control->rect());
-    else if (const QRect cursor = TextCursor(Control); !cursor.isEmpty())
+    // A grid is revealed by its current cell, where the key acts: the page
+    // moves no further than that cell needs, not to show the whole grid.
+    if (view == Control) {
+        if (!RevealCurrentCell(view, true))
+            Reveal(Control, Control->rect(), true);
+        return;
+    }
+    if (const QRect cursor = TextCursor(Control); !cursor.isEmpty())
         RevealPart(Control, Control->rect(), cursor);
     else
         Reveal(Control, Control->rect(), true);
     if (view)
-        RevealCurrentCell(view);
+        RevealCurrentCell(view, true);
 }
 
 } // namespace FocusScroll

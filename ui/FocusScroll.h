@@ -43,15 +43,19 @@ void ScrollCurrentCellIntoView(QAbstractItemView* View);
 // Where the focus goes to Control: reveals Control (its start when it is
 // larger than a view), then the current cell of its grid (Control, or the
 // grid whose cell editor Control is), with the row's caption where both
-// fit. The grid itself does not scroll: a click that gave the focus is
-// meant for the cell under the pointer.
+// fit (for a cell editor, only where the cell is not in view already). The
+// grid itself does not scroll: a click that gave the focus is meant for the
+// cell under the pointer.
 void RevealControl(QWidget* Control);
 
 // Before a key reaches Control, and after it: its grid scrolls its current
 // cell and the open editor into its own view (the user may have scrolled
-// them away by the wheel), then Control and that cell are revealed as
-// RevealControl does, except that a text box larger than a view shows its
-// text cursor, where the key types, and not its start.
+// them away by the wheel), then the place the key acts on is revealed: a
+// grid's current cell (not the whole grid), a cell editor and its cell, a
+// text box's text cursor where the box is larger than a view, another
+// control whole (its start when it is larger). A view that already shows
+// that place wholly does not move: not for the rest of the grid, nor for
+// the row's caption.
 void RevealForKey(QWidget* Control);
 
 } // namespace FocusScroll

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QItemSelectionModel>
 #include <QLayout>
 #include <QMdiSubWindow>
@@ -28,6 +29,46 @@ bool isKeyEvent(QEvent::Type Type)
     case QEvent::InputMethod: return true;
     default: return false;
     }
+}
+
+// A key that types nothing and moves nothing by itself: a modifier, a lock
+// and an input method's mode key pressed alone. It acts on no place, so no
+// view moves for it (a Shift held for a click that extends a selection
+// leaves the list where the user scrolled it).
+bool typesNothing(int Key)
+{
+    switch (Key) {
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Meta:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Super_L:
+    case Qt::Key_Super_R:
+    case Qt::Key_Hyper_L:
+    case Qt::Key_Hyper_R:
+    case Qt::Key_CapsLock:
+    case Qt::Key_NumLock:
+    case Qt::Key_ScrollLock:
+    case Qt::Key_Mode_switch:
+    case Qt::Key_Zenkaku_Hankaku:
+    case Qt::Key_Eisu_toggle:
+    case Qt::Key_Eisu_Shift:
+    case Qt::Key_Kana_Lock:
+    case Qt::Key_Kana_Shift: return true;
+    default: return false;
+    }
+}
+
+// A key event that acts on no place: a key released (what it acts on, it
+// did at its press) and a key that types nothing and moves nothing.
+bool actsOnNoPlace(const QEvent* Event)
+{
+    const QEvent::Type type = Event->type();
+    if (type == QEvent::KeyRelease)
+        return true;
+    return (type == QEvent::KeyPress || type == QEvent::ShortcutOverride)
+        && typesNothing(static_cast<const QKeyEvent*>(Event)->key());
 }
 
 } // namespace
@@ -230,6 +271,11 @@ bool VisibleFocusGuard::eventFilter(QObject* Watched, QEvent* Event)
         if (auto* bar = qobject_cast<QMenuBar*>(widget))
             QMetaObject::invokeMethod(
                 this, [this, bar = QPointer<QMenuBar>(bar)] { MenuBarLeft(bar); }, Qt::QueuedConnection);
+    // A key that acts on no place moves no view and no focus; one released
+    // over a widget the user cannot see goes no further (its press did not
+    // reach it either), a modifier key alone goes on as it is.
+    if (actsOnNoPlace(Event))
+        return type == QEvent::KeyRelease && !typesNothing(static_cast<QKeyEvent*>(Event)->key()) && !Seen(widget);
     // The control with the focus of its window (the application's focus
     // while the window is the active one) is scrolled into view before it
     // takes the focus or a key; a widget the focus is not on (one a key

@@ -20,6 +20,11 @@
 //   current cell, and the cell's open editor, back into its own view, where
 //   the wheel may have taken them, and keeps a text box's cursor, where the
 //   key types, in view (also after the key) rather than the box's start;
+//   the views move only as far as that place needs (FocusScroll::
+//   RevealForKey); a key that acts on no place (a modifier, a lock or an
+//   input method's mode key pressed alone, any key's release) moves no view
+//   and no focus, so that a Shift held for a click leaves a list where the
+//   user scrolled it;
 // - remembers, for each window, the last widget that had the focus while
 //   the user could see it (a control, or the page itself when the focus
 //   rests on no control); the menu bar, which has the focus only while a

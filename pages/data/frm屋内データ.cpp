@@ -242,6 +242,8 @@ void frm屋内データ::BuildControls()
         marker->setVisible(false);
     chtIndoorHeatScheduleData = new QChartView(m_chart, fraIndoorHeatScheduleData);
     chtIndoorHeatScheduleData->setObjectName(QStringLiteral("chtIndoorHeatScheduleData"));
+    // The chart only shows: it is no Tab stop, which would show no focus.
+    chtIndoorHeatScheduleData->setFocusPolicy(Qt::NoFocus);
     chtIndoorHeatScheduleData->setRenderHint(QPainter::Antialiasing);
     chtIndoorHeatScheduleData->setMinimumHeight(200);
     r->addWidget(chtIndoorHeatScheduleData, 1);

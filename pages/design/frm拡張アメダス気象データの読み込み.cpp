@@ -191,6 +191,8 @@ frm拡張アメダス気象データの読み込み::frm拡張アメダス気象
     m_chart->legend()->setAlignment(Qt::AlignBottom);
     chtTemperature = new QChartView(m_chart, this);
     chtTemperature->setObjectName(QStringLiteral("chtTemperature"));
+    // The chart only shows: it is no Tab stop, which would show no focus.
+    chtTemperature->setFocusPolicy(Qt::NoFocus);
     // Room for the 24 hour labels side by side (a label without room is cut
     // to "..."), beside the temperature axis.
     {

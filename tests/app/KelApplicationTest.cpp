@@ -1,18 +1,27 @@
 // The program's application object: an exception that leaves an event
 // handler is reported with the program's message and ends nothing; of
 // lists side by side, the one with the focus shows its selection unlike
-// the others.
+// the others; the wheel changes only the control that has the focus.
 #include "platform/DaoError.h"
 #include "platform/ScriptedMessageBox.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QLineEdit>
 #include <QListWidget>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 #include <QEvent>
 #include <QTimer>
 
@@ -142,3 +151,107 @@ TEST(KelApplication, TheListWithTheFocusShowsItsSelectionUnlikeTheListsBesideIt)
 }
 
 } // namespace
+
+namespace {
+
+// One wheel notch (down when Down) as the window system gives it to the
+// window, over the middle of Over.
+void wheelOver(QWidget* Over, bool Down)
+{
+    QWidget* top = Over->window();
+    const QPoint inWindow = Over->mapTo(top, Over->rect().center());
+    QWheelEvent e(QPointF(inWindow), QPointF(top->mapToGlobal(inWindow)), QPoint(), QPoint(0, Down ? -120 : 120),
+                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    // Given as the window system gives it (sendEvent would make it the
+    // program's own, which Qt neither passes on to the widgets around the
+    // one under the pointer nor lets give the focus).
+    QSpontaneKeyEvent::setSpontaneous(&e);
+    QCoreApplication::instance()->notify(top->windowHandle(), &e);
+    QApplication::processEvents();
+}
+
+// A control whose value the wheel changes, and its value as text.
+struct WheelControl {
+    const char* why;
+    std::function<QWidget*()> make;
+    std::function<QString(const QWidget*)> value;
+};
+
+} // namespace
+
+// A wheel notch over a combo box, a spin box or a slider on a page in a
+// scroll area, the focus on a text box above: the value stays, the focus
+// stays where it was and the page scrolls instead; the page's scroll area
+// takes no focus. With the focus on the control (by Tab or a click), the
+// notch changes its value.
+TEST(KelApplication, TheWheelChangesOnlyTheControlWithTheFocusAndScrollsThePageOtherwise)
+{
+    const WheelControl controls[] = {
+        {"a combo box",
+         [] {
+             auto* combo = new QComboBox;
+             combo->addItems({QStringLiteral("事務室"), QStringLiteral("会議室"), QStringLiteral("食堂")});
+             return combo;
+         },
+         [](const QWidget* w) { return static_cast<const QComboBox*>(w)->currentText(); }},
+        {"an editable combo box",
+         [] {
+             auto* combo = new QComboBox;
+             combo->setEditable(true);
+             combo->addItems({QStringLiteral("東京"), QStringLiteral("大島")});
+             return combo;
+         },
+         [](const QWidget* w) { return static_cast<const QComboBox*>(w)->currentText(); }},
+        {"a spin box", [] { return new QSpinBox; },
+         [](const QWidget* w) { return static_cast<const QSpinBox*>(w)->text(); }},
+        {"a decimal spin box", [] { return new QDoubleSpinBox; },
+         [](const QWidget* w) { return static_cast<const QDoubleSpinBox*>(w)->text(); }},
+        {"a slider", [] { return new QSlider(Qt::Horizontal); },
+         [](const QWidget* w) { return QString::number(static_cast<const QSlider*>(w)->value()); }},
+    };
+    for (const auto& c : controls) {
+        SCOPED_TRACE(c.why);
+        QWidget window;
+        window.resize(300, 200);
+        auto* area = new QScrollArea(&window);
+        area->setGeometry(0, 0, 300, 200);
+        auto* page = new QWidget;
+        page->resize(280, 900);
+        auto* box = new QLineEdit(page);
+        box->setGeometry(10, 10, 200, 24);
+        QWidget* control = c.make();
+        control->setParent(page);
+        control->setGeometry(10, 60, 200, 30);
+        area->setWidget(page);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        EXPECT_EQ(area->focusPolicy(), Qt::NoFocus) << "a page's scroll area is no Tab stop";
+        box->setFocus();
+        QApplication::processEvents();
+        const QString was = c.value(control);
+
+        // Up first: a spin box at its lowest and a slider at its least
+        // change only upwards.
+        wheelOver(control, false);
+        EXPECT_EQ(c.value(control), was);
+        EXPECT_EQ(QApplication::focusWidget(), box) << "the wheel gave the control the focus";
+        EXPECT_EQ(area->verticalScrollBar()->value(), 0);
+        wheelOver(control, true);
+        EXPECT_EQ(c.value(control), was);
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        const int scrolled = area->verticalScrollBar()->value();
+        EXPECT_GT(scrolled, 0) << "the page did not scroll";
+
+        // The page scrolled back; the control given the focus.
+        area->verticalScrollBar()->setValue(0);
+        QTest::keyClick(window.windowHandle(), Qt::Key_Tab);
+        QApplication::processEvents();
+        ASSERT_TRUE(QApplication::focusWidget() == control || control->isAncestorOf(QApplication::focusWidget()));
+        wheelOver(control, false);
+        if (c.value(control) == was)
+            wheelOver(control, true);
+        EXPECT_NE(c.value(control), was) << "a notch with the focus changed nothing";
+        EXPECT_EQ(area->verticalScrollBar()->value(), 0) << "the page scrolled under a control with the focus";
+    }
+}

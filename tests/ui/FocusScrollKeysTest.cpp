@@ -1,4 +1,5 @@
-// Before a key lands, the user sees where it lands. A cell editor that the
+// Before a key lands, the user sees where it lands, and a key that acts on
+// no place (a modifier alone) moves no view. A cell editor that the
 // wheel scrolled out of its grid's own view (a little, or past the window's
 // edge) is scrolled back into view by its grid before the key, which then
 // types into it: no key goes to an editor out of sight, and none is
@@ -9,13 +10,16 @@
 #include "ui/VisibleFocusGuard.h"
 
 #include "platform/widgets/FlexGrid.h"
+#include "support/UserEntry.h"
 #include "support/WindowClick.h"
 #include "ui/FocusScroll.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeySequence>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableWidget>
@@ -23,8 +27,10 @@
 #include <QWheelEvent>
 #include <QtTest/qtestspontaneevent.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -55,8 +61,8 @@ bool WhollyInView(const QWidget* Widget)
     return FocusScroll::VisiblePart(Widget).contains(Widget->rect());
 }
 
-// A grid of 60 rows of "10.00" filling a window 400 x 260: the program's
-// own grid, or any other item view.
+// A grid of 60 rows of "10.00", 400 x 260: the program's own grid, or any
+// other item view.
 struct GridUnderTest {
     const char* why;
     std::function<QAbstractItemView*(QWidget* Window)> make;
@@ -96,11 +102,14 @@ TEST(FocusScrollKeysTest, ACellEditorScrolledOutOfItsGridIsScrolledBackBeforeThe
         // window's top edge.
         for (const int notches : {2, 10}) {
             SCOPED_TRACE(std::string(g.why) + ", " + std::to_string(notches) + " notches");
+            // The grid lies in the middle of a taller window: the editor
+            // two notches take out of the grid's view is still inside the
+            // window, and only the grid's own view hides it.
             QWidget window;
             VisibleFocusGuard::Install(&window);
-            window.resize(400, 260);
+            window.resize(400, 660);
             QAbstractItemView* view = g.make(&window);
-            view->setGeometry(0, 0, 400, 260);
+            view->setGeometry(0, 200, 400, 260);
             window.show();
             window.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
@@ -115,6 +124,10 @@ TEST(FocusScrollKeysTest, ACellEditorScrolledOutOfItsGridIsScrolledBackBeforeThe
             wheel(view->viewport(), view->viewport()->rect().center(), notches);
             ASSERT_GT(view->verticalScrollBar()->value(), 0);
             ASSERT_TRUE(FocusScroll::VisiblePart(editor).isEmpty()) << "the wheel took the editor out of view";
+            if (notches == 2) {
+                const QRect inWindow(editor->mapTo(&window, QPoint()), editor->size());
+                ASSERT_TRUE(window.rect().contains(inWindow)) << "the editor lies inside the window";
+            }
             ASSERT_FALSE(VisibleFocusGuard::Seen(editor));
             ASSERT_EQ(QApplication::focusWidget(), editor);
 
@@ -129,6 +142,108 @@ TEST(FocusScrollKeysTest, ACellEditorScrolledOutOfItsGridIsScrolledBackBeforeThe
             EXPECT_TRUE(WhollyInView(editor));
             press(&window, Qt::Key_Return);
             EXPECT_EQ(g.stored(view).toStdString(), "47");
+        }
+    }
+}
+
+// The keys that type nothing and move nothing: the modifiers, the locks and
+// the input method's mode keys, each pressed alone.
+constexpr Qt::Key KeysThatTypeNothing[] = {
+    Qt::Key_Shift,       Qt::Key_Control,    Qt::Key_Alt,        Qt::Key_Meta,         Qt::Key_AltGr,
+    Qt::Key_Super_L,     Qt::Key_Super_R,    Qt::Key_Hyper_L,    Qt::Key_Hyper_R,      Qt::Key_CapsLock,
+    Qt::Key_NumLock,     Qt::Key_ScrollLock, Qt::Key_Mode_switch, Qt::Key_Zenkaku_Hankaku, Qt::Key_Eisu_toggle,
+    Qt::Key_Kana_Lock,
+};
+
+// A list of 60 rows, 400 x 260 in a window 400 x 300 (the list smaller
+// than its window): the rows a Shift+click selects from the current row.
+struct ListUnderTest {
+    const char* why;
+    std::function<QAbstractItemView*(QWidget* Window)> make;
+    std::function<QModelIndex(QAbstractItemView*)> first;            // the first row's cell
+    std::function<std::pair<int, int>(QAbstractItemView*)> selected; // first and last selected row
+};
+
+// A key that types nothing and moves nothing moves no view: the list the
+// wheel scrolled away from its current row stays where the user put it,
+// at the key's press and its release, so that a Shift+click on a row in
+// view selects from the current row to the row clicked.
+TEST(FocusScrollKeysTest, AKeyThatTypesNothingMovesNoView)
+{
+    const ListUnderTest lists[] = {
+        {"the program's grid",
+         [](QWidget* Window) -> QAbstractItemView* {
+             auto* grid = new FlexGrid(Window);
+             grid->setRows(61);
+             grid->setCols(3);
+             for (int r = 1; r < grid->Rows(); ++r)
+                 grid->setTextMatrix(r, 1, QString::number(100 + r));
+             return grid;
+         },
+         [](QAbstractItemView* v) { return v->model()->index(static_cast<FlexGrid*>(v)->FixedRows(), 1); },
+         [](QAbstractItemView* v) {
+             const auto* grid = static_cast<FlexGrid*>(v);
+             return std::make_pair(std::min(grid->Row(), grid->RowSel()), std::max(grid->Row(), grid->RowSel()));
+         }},
+        {"a list",
+         [](QWidget* Window) -> QAbstractItemView* {
+             auto* list = new QListWidget(Window);
+             list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+             for (int r = 0; r < 60; ++r)
+                 list->addItem(QString::number(101 + r));
+             return list;
+         },
+         [](QAbstractItemView* v) { return v->model()->index(0, 0); },
+         [](QAbstractItemView* v) {
+             int first = -1, last = -1;
+             for (const QModelIndex& i : v->selectionModel()->selectedIndexes()) {
+                 first = first < 0 ? i.row() : std::min(first, i.row());
+                 last = std::max(last, i.row());
+             }
+             return std::make_pair(first, last);
+         }},
+    };
+    for (const auto& l : lists) {
+        for (const Qt::Key key : KeysThatTypeNothing) {
+            SCOPED_TRACE(std::string(l.why) + ", the key " + QKeySequence(key).toString().toStdString() + " ("
+                         + std::to_string(int(key)) + ")");
+            QWidget window;
+            VisibleFocusGuard::Install(&window);
+            window.resize(400, 300);
+            QAbstractItemView* view = l.make(&window);
+            view->setGeometry(0, 0, 400, 260);
+            window.show();
+            window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            // A click on the first row, three wheel notches down.
+            const QModelIndex first = l.first(view);
+            WindowClick::Click(view->viewport(), view->visualRect(first).center());
+            ASSERT_EQ(QApplication::focusWidget(), view);
+            wheel(view->viewport(), view->viewport()->rect().center(), 3);
+            const int scrolled = view->verticalScrollBar()->value();
+            ASSERT_GT(scrolled, 0);
+            ASSERT_TRUE(view->visualRect(first).bottom() < 0) << "the wheel took the current row out of view";
+
+            // As the window system gives it: no text.
+            QTest::sendKeyEvent(QTest::Press, window.windowHandle(), key, QString(), Qt::NoModifier);
+            QApplication::processEvents();
+            EXPECT_EQ(view->verticalScrollBar()->value(), scrolled) << "at the press";
+            QTest::sendKeyEvent(QTest::Release, window.windowHandle(), key, QString(), Qt::NoModifier);
+            QApplication::processEvents();
+            EXPECT_EQ(view->verticalScrollBar()->value(), scrolled) << "at the release";
+
+            // Shift held, a click on the row in the view's middle.
+            const QPoint at(view->visualRect(first).center().x(), view->viewport()->height() / 2);
+            const QModelIndex aimed = view->indexAt(at);
+            ASSERT_TRUE(aimed.isValid());
+            const QPoint inWindow = view->viewport()->mapTo(&window, at);
+            QTest::keyPress(window.windowHandle(), Qt::Key_Shift);
+            QTest::mousePress(window.windowHandle(), Qt::LeftButton, Qt::ShiftModifier, inWindow);
+            QTest::mouseRelease(window.windowHandle(), Qt::LeftButton, Qt::ShiftModifier, inWindow);
+            QTest::keyRelease(window.windowHandle(), Qt::Key_Shift);
+            QApplication::processEvents();
+            EXPECT_EQ(l.selected(view), std::make_pair(first.row(), aimed.row())) << "the rows selected";
+            EXPECT_EQ(view->verticalScrollBar()->value(), scrolled);
         }
     }
 }
@@ -170,16 +285,42 @@ protected:
 TEST_F(WideBox, TheCursorStaysInViewAsTheUserTypes)
 {
     const QString digits = QStringLiteral("0123456789");
+    int moves = 0;
     for (int i = 0; i < 120; ++i) {
+        const int was = scrolled();
         QTest::keyClick(window.windowHandle(), digits.at(i % 10).toLatin1());
         QApplication::processEvents();
         ASSERT_TRUE(cursorInView()) << "after " << i + 1 << " characters, the view at " << scrolled();
+        // A view that has to move goes on past the cursor, where the box
+        // goes on, so that the next keys type in view without moving it.
+        if (scrolled() != was && box->width() - cursor().right() > 40) {
+            ++moves;
+            EXPECT_GE(FocusScroll::VisiblePart(box).right() - cursor().right(), 24)
+                << "after " << i + 1 << " characters the view moved only as far as the cursor";
+        }
     }
+    EXPECT_GT(moves, 0);
     EXPECT_EQ(box->text(), digits.repeated(12));
     EXPECT_GT(scrolled(), 0);
     press(&window, Qt::Key_Home);
     EXPECT_TRUE(cursorInView());
     EXPECT_TRUE(FocusScroll::VisiblePart(box).contains(QPoint(0, 0))) << "the box's start is in view again";
+}
+
+// A text that lands at once, committed by an input method or pasted, takes
+// the cursor past the view's edge: the view follows it once the text has
+// landed (before, the cursor was in view at the box's start).
+TEST_F(WideBox, TheCursorStaysInViewAfterATextCommittedOrPasted)
+{
+    for (const UserEntry::Route route : {UserEntry::Route::InputMethod, UserEntry::Route::Paste}) {
+        SCOPED_TRACE(UserEntry::RouteName(route));
+        press(&window, Qt::Key_Home);
+        ASSERT_TRUE(FocusScroll::VisiblePart(box).contains(QPoint(0, 0))) << "the box's start is in view";
+        UserEntry::Enter(box, route, QStringLiteral("0123456789").repeated(6));
+        QApplication::processEvents();
+        ASSERT_GT(box->cursorPosition(), 50);
+        EXPECT_TRUE(cursorInView()) << "the view at " << scrolled();
+    }
 }
 
 // The user scrolls the page by the wheel over its scroll bar, the cursor
@@ -264,4 +405,97 @@ TEST(FocusScrollKeysTest, AClickOnAGridWiderThanThePageLandsInTheClickedCell)
     EXPECT_EQ(area->horizontalScrollBar()->value(), 60) << "the page moved under the pointer";
     EXPECT_EQ(grid->Row(), second.row());
     EXPECT_EQ(grid->Col(), second.column());
+}
+
+// Tab to a grid wider than the page's view, whose current cell lies left of
+// the view: the cell comes into view with its row's caption (the grid's
+// fixed column) beside it, where both fit, so that the user sees which row
+// the keys act on.
+TEST(FocusScrollKeysTest, TheCurrentCellTheFocusComesToShowsWithItsRowsCaption)
+{
+    // The box lies above the page's scroll area, which takes no focus (as
+    // the program's do): Tab goes from the box to the grid by the window's
+    // focus chain, so that only the guard moves the page.
+    QWidget window;
+    VisibleFocusGuard::Install(&window);
+    window.resize(300, 240);
+    auto* box = new QLineEdit(&window);
+    box->setGeometry(10, 8, 100, 24);
+    auto* area = new QScrollArea(&window);
+    area->setGeometry(0, 40, 300, 200);
+    area->setFocusPolicy(Qt::NoFocus);
+    auto* page = new QWidget;
+    page->resize(1000, 180);
+    auto* grid = new FlexGrid(page);
+    grid->setGeometry(0, 50, 960, 120);
+    grid->setRows(3);
+    grid->setCols(15);
+    area->setWidget(page);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    grid->Select(1, 2);
+    const auto cellOf = [grid](int Col) {
+        return grid->visualRect(grid->model()->index(1, Col)).translated(grid->viewport()->pos());
+    };
+    ASSERT_GT(grid->FixedColsWidthPx(), 0);
+    ASSERT_LE(cellOf(2).right() - grid->contentsRect().left(), 250) << "the caption and the cell fit the view";
+    WindowClick::Click(box, box->rect().center());
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    area->horizontalScrollBar()->setValue(560);
+    QApplication::processEvents();
+    ASSERT_TRUE(FocusScroll::VisiblePart(grid).intersected(cellOf(2)).isEmpty());
+
+    press(&window, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_TRUE(FocusScroll::VisiblePart(grid).contains(cellOf(2))) << "the current cell";
+    const QRect caption(grid->contentsRect().left(), cellOf(2).top(), grid->FixedColsWidthPx(), cellOf(2).height());
+    EXPECT_TRUE(FocusScroll::VisiblePart(grid).contains(caption)) << "the row's caption";
+}
+
+// A key on a current cell wholly in view moves no view, though the row's
+// caption (the grid's fixed column) lies out of it: the key acts on the
+// cell. Typed on the cell scrolled out of view, the key brings the cell in
+// view with the caption.
+TEST(FocusScrollKeysTest, AKeyOnACellInViewMovesNoViewForTheRowsCaption)
+{
+    QWidget window;
+    VisibleFocusGuard::Install(&window);
+    window.resize(300, 200);
+    auto* area = new QScrollArea(&window);
+    area->setGeometry(0, 0, 300, 200);
+    area->setFocusPolicy(Qt::NoFocus);
+    auto* page = new QWidget;
+    page->resize(1000, 180);
+    auto* grid = new FlexGrid(page);
+    grid->setGeometry(0, 50, 960, 120);
+    grid->setRows(3);
+    grid->setCols(15);
+    grid->setEditable(2);
+    area->setWidget(page);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto cellOf = [grid](int Col) {
+        return grid->visualRect(grid->model()->index(1, Col)).translated(grid->viewport()->pos());
+    };
+    area->horizontalScrollBar()->setValue(120);
+    QApplication::processEvents();
+    const QRect caption(grid->contentsRect().left(), cellOf(3).top(), grid->FixedColsWidthPx(), cellOf(3).height());
+    ASSERT_TRUE(FocusScroll::VisiblePart(grid).intersected(caption).isEmpty());
+    ASSERT_TRUE(FocusScroll::VisiblePart(grid).contains(cellOf(3)));
+    WindowClick::Click(grid->viewport(), grid->viewport()->mapFrom(grid, cellOf(3).center()));
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    ASSERT_EQ(grid->Col(), 3);
+    ASSERT_EQ(area->horizontalScrollBar()->value(), 120);
+    press(&window, Qt::Key_5);
+    EXPECT_EQ(area->horizontalScrollBar()->value(), 120) << "the view moved for the row's caption";
+    press(&window, Qt::Key_Escape);
+
+    area->horizontalScrollBar()->setValue(700);
+    QApplication::processEvents();
+    ASSERT_TRUE(FocusScroll::VisiblePart(grid).intersected(cellOf(3)).isEmpty());
+    press(&window, Qt::Key_5);
+    EXPECT_TRUE(FocusScroll::VisiblePart(grid).contains(cellOf(3))) << "the cell";
+    EXPECT_TRUE(FocusScroll::VisiblePart(grid).contains(caption)) << "the row's caption";
 }
