@@ -5,9 +5,9 @@
 //   row's caption); typed on that cell scrolled out of view, the digit
 //   brings the cell into view;
 // - a wheel notch over a combo box, a spin box or a slider while the focus
-//   is elsewhere leaves its value alone, gives it no focus and scrolls the
-//   page's scroll area around it where that can scroll; with the focus on
-//   the control the notch changes its value;
+//   is elsewhere leaves its value alone (and the document unchanged), gives
+//   it no focus and scrolls the page's scroll area around it where that can
+//   scroll; with the focus on the control the notch changes its value;
 // - every Tab stop is a control that shows the focus: no scroll area, frame
 //   or plain widget takes it.
 
@@ -333,8 +333,13 @@ TEST_F(AimedInputOnEveryPage, TheWheelChangesOnlyTheControlWithTheFocus)
                 const QScrollBar* bar = a->verticalScrollBar();
                 canScroll = canScroll || (down ? bar->value() < bar->maximum() : bar->value() > bar->minimum());
             }
+            // Nothing stored changes either: the document is not marked
+            // modified.
+            clsDataAccess& stored = document()->DataAccess();
+            stored.SetModified(false);
             wheel(control, *at, down);
             EXPECT_EQ(valueOf(control).toStdString(), was.toStdString()) << "changed by a wheel without the focus";
+            EXPECT_FALSE(stored.Modified()) << "the document was changed by a wheel over a control without the focus";
             EXPECT_EQ(QApplication::focusWidget(), other) << "the wheel moved the focus";
             if (canScroll) {
                 EXPECT_NE(text(scrolled(areas)), text(areasWere)) << "the page did not scroll";
