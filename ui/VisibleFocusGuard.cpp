@@ -68,14 +68,24 @@ bool movesOnly(const QKeyEvent* Key)
 }
 
 // Whether Key, kept from a grid whose current cell is out of sight, would
-// act on that cell through a shortcut instead (the Edit menu's Delete,
-// paste, cut, undo): its shortcut check is then claimed for the grid, so
-// that the key comes to the grid, where it is refused. A shortcut of the
-// window (Ctrl+S) stays its own.
+// act on that cell through a shortcut instead (a key that types or edits,
+// the Edit menu's Delete, paste, cut, undo): its shortcut check is then
+// claimed for the grid, so that the key comes to the grid, where it is
+// refused. A shortcut of the window (Ctrl+S, a function key) stays its own.
 bool actsOnTheCell(const QKeyEvent* Key)
 {
-    if (!(Key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
-        return true;
+    if (!(Key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        switch (Key->key()) {
+        case Qt::Key_Delete:
+        case Qt::Key_Backspace:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Insert:
+        case Qt::Key_F2:
+        case Qt::Key_F4: return true;
+        default: return !Key->text().isEmpty();
+        }
+    }
     for (const auto sequence : {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo,
                                 QKeySequence::Delete})
         if (Key->matches(sequence))
@@ -381,9 +391,14 @@ bool VisibleFocusGuard::eventFilter(QObject* Watched, QEvent* Event)
     }
     if (type == QEvent::KeyPress && !movesOnly(static_cast<QKeyEvent*>(Event)))
         sayKeyRefused(widget, false);
-    if (type == QEvent::ShortcutOverride)
-        if (const auto* key = static_cast<QKeyEvent*>(Event); !movesOnly(key))
+    if (type == QEvent::ShortcutOverride) {
+        if (const auto* key = static_cast<QKeyEvent*>(Event); !movesOnly(key)) {
+            // The key comes at once after its check, or not at all (a
+            // shortcut took it).
             m_keptKey.emplace(key->key(), key->timestamp());
+            QMetaObject::invokeMethod(this, [this] { m_keptKey.reset(); }, Qt::QueuedConnection);
+        }
+    }
     MoveFocusFrom(widget);
     return true;
 }
