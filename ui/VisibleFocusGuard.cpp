@@ -391,14 +391,9 @@ bool VisibleFocusGuard::eventFilter(QObject* Watched, QEvent* Event)
     }
     if (type == QEvent::KeyPress && !movesOnly(static_cast<QKeyEvent*>(Event)))
         sayKeyRefused(widget, false);
-    if (type == QEvent::ShortcutOverride) {
-        if (const auto* key = static_cast<QKeyEvent*>(Event); !movesOnly(key)) {
-            // The key comes at once after its check, or not at all (a
-            // shortcut took it).
+    if (type == QEvent::ShortcutOverride)
+        if (const auto* key = static_cast<QKeyEvent*>(Event); !movesOnly(key))
             m_keptKey.emplace(key->key(), key->timestamp());
-            QMetaObject::invokeMethod(this, [this] { m_keptKey.reset(); }, Qt::QueuedConnection);
-        }
-    }
     MoveFocusFrom(widget);
     return true;
 }

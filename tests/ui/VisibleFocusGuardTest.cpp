@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
@@ -520,8 +521,9 @@ TEST(VisibleFocusGuardScrollTest, AFrameThatCutsABoxOffWhollyHidesIt)
 // cut to a sliver or wholly, takes no typed key nor an input method's text
 // (the key is said in the status bar), and claims the shortcut check of a
 // key that would act on it, so that no shortcut acts on it instead; the
-// arrow keys move on and back, and a cell the frame shows whole, or one
-// wider than what of the grid is in view that fills it, takes the key.
+// arrow keys move on and back, a shortcut of the window acts, and a cell
+// the frame shows whole, or one wider than what of the grid is in view
+// that fills it, takes the key.
 TEST(VisibleFocusGuardScrollTest, AGridsCellAFrameCutsOffTakesNoKey)
 {
     const struct {
@@ -574,6 +576,14 @@ TEST(VisibleFocusGuardScrollTest, AGridsCellAFrameCutsOffTakesNoKey)
         check.ignore();
         QApplication::sendEvent(grid, &check);
         EXPECT_EQ(check.isAccepted(), !c.takes) << "the shortcut check of Delete";
+        // A shortcut of the window's own stays its own.
+        int recalculated = 0;
+        auto* recalculate = new QAction(&window);
+        recalculate->setShortcut(QKeySequence(Qt::Key_F5));
+        window.addAction(recalculate);
+        QObject::connect(recalculate, &QAction::triggered, [&recalculated] { ++recalculated; });
+        press(&window, Qt::Key_F5);
+        EXPECT_EQ(recalculated, 1) << "F5";
         press(&window, Qt::Key_7);
         press(&window, Qt::Key_Return);
         QInputMethodEvent commit;
