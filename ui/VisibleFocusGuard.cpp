@@ -184,9 +184,11 @@ bool VisibleFocusGuard::CurrentCellSeen(const QWidget* Control)
     if (!view)
         return true;
     const QWidget* port = view->viewport();
-    // A grid not laid out yet, as a control (see Seen).
-    if (port->width() <= 0 || port->height() <= 0)
-        return true;
+    // A grid, or a pane around it, not laid out yet, as a control (see
+    // Seen).
+    for (const QWidget* w = port; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (w->width() <= 0 || w->height() <= 0)
+            return true;
     const QRect cell = FocusScroll::CurrentCellPart(view);
     if (cell.isEmpty())
         return true;

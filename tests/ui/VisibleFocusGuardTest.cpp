@@ -690,6 +690,32 @@ TEST(VisibleFocusGuardScrollTest, AControlOrPaneNotLaidOutYetKeepsTheFocus)
     }
 }
 
+// So is a grid's current cell in a pane not laid out yet: the key typed
+// on it lands.
+TEST(VisibleFocusGuardScrollTest, AGridsCellInAPaneNotLaidOutYetTakesTheKey)
+{
+    QWidget window;
+    VisibleFocusGuard::Install(&window);
+    window.resize(400, 300);
+    auto* pane = new QFrame(&window);
+    pane->setGeometry(0, 0, 300, 300);
+    auto* grid = new FlexGrid(pane);
+    grid->setRows(3);
+    grid->setCols(3);
+    grid->setEditable(2);
+    grid->setGeometry(0, 0, 250, 120);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    WindowClick::Click(grid->viewport(), grid->visualRect(grid->model()->index(1, 1)).center());
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    pane->resize(0, 300);
+    EXPECT_TRUE(VisibleFocusGuard::CurrentCellSeen(grid));
+    press(&window, Qt::Key_4);
+    press(&window, Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("4"));
+}
+
 // The focus goes to a box before the layout has run: the part above it just
 // shrank, and the box is still where it was, below the window's edge. The
 // layout puts it in the window: the box keeps the focus, brought where the
