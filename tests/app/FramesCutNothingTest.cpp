@@ -236,8 +236,8 @@ TEST_F(FramesCutNothing, OnEveryPageAndViewAfterEveryChangeOfTheWindowsSize)
         const std::string name = std::to_string(type) + " " + page->windowTitle().toStdString();
         const std::vector<PageView> views = viewsOf(page);
         for (size_t k = 0; k < std::size(sizes); ++k) {
-            const QSize size = sizes[k];
-            sizeTo(w, size);
+            sizeTo(w, sizes[k]);
+            const QSize size = w.size();
             const std::string at = " at " + std::to_string(size.width()) + " x " + std::to_string(size.height());
             for (size_t j = 0; j < views.size(); ++j) {
                 const PageView& view = views[(k + j) % views.size()];
