@@ -33,8 +33,10 @@
 //   hidden one, which takes no input;
 // - never lets a key, an input method's text or a key's shortcut check
 //   reach a widget the user cannot see: the focus goes as above and the key
-//   is dropped, so that a shortcut (the Edit menu's paste) acts on what is
-//   shown.
+//   is dropped (also from the widget the focus went to, which the key was
+//   not aimed at), so that a shortcut (the Edit menu's paste) acts on what
+//   is shown; a key that would have typed or edited is said in the status
+//   bar (through the edit manager of the page or dialog).
 // A widget counts as seen when it and every widget around it are shown
 // (QWidget::isVisible) and the widgets around it leave some part of it in
 // view: the views that scroll it (a page's scroll area, the MDI area, a
