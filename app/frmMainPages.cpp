@@ -3,6 +3,7 @@
 
 #include "app/DocumentPage.h"
 #include "app/DocumentPageFactory.h"
+#include "app/PageWindowFit.h"
 #include "app/frmMain.h"
 #include "app/modErrorText.h"
 #include "platform/MessageBoxService.h"
@@ -74,6 +75,9 @@ void frmMain::ShowDocumentPage(int PageType)
     raw->setAttribute(Qt::WA_DeleteOnClose, false);
     m_pageWindow = mdiArea->addSubWindow(raw, Qt::SubWindow | Qt::FramelessWindowHint);
     m_pageWindow->setWindowTitle(raw->windowTitle());
+    // Laid out whole for the area's size whichever view or tab the page
+    // shows, also after the window's size changed while another showed.
+    PageWindowFit::Watch(m_pageWindow);
     mfrmDocumentPage = raw;
     mDocumentPageType = PageType;
     raw->Load();

@@ -161,6 +161,11 @@ QRect VisiblePart(const QWidget* Widget)
     return part.translated(-offset);
 }
 
+QRect CurrentCellPart(const QAbstractItemView* View)
+{
+    return View ? CurrentCell(View) : QRect();
+}
+
 void Reveal(QWidget* Widget, const QRect& Rect, bool StartWhenLarger)
 {
     if (!Widget || Rect.isEmpty())

@@ -19,6 +19,11 @@ namespace FocusScroll {
 // away wholly. Whether the widgets are shown is not asked.
 QRect VisiblePart(const QWidget* Widget);
 
+// The current cell of View, in View's coordinates, as far as View's own
+// view shows it (a frozen column's cells lie left of its scrolling part);
+// empty when there is none or View has scrolled it away.
+QRect CurrentCellPart(const QAbstractItemView* View);
+
 // Scrolls the scroll areas around Widget, the innermost first, so that
 // Rect (in Widget's coordinates) is wholly in view; when it is larger than
 // a view, so that its start is in view (StartWhenLarger) or it fills the

@@ -2,18 +2,23 @@
 
 #include "platform/widgets/FlexGrid.h"
 #include "ui/FocusScroll.h"
+#include "ui/clsEditManager.h"
 
 #include <QAbstractItemView>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
 #include <QFocusEvent>
-#include <QKeyEvent>
+#include <QInputMethodEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLayout>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -60,6 +65,28 @@ bool typesNothing(int Key)
     }
 }
 
+// A key that changes no value where it is typed: it moves the current
+// cell or the text cursor (also extending a selection), closes what is
+// open, or is a modifier pressed alone, or asks for help.
+bool movesOnly(const QKeyEvent* Key)
+{
+    switch (Key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_F1: return true;
+    default: return typesNothing(Key->key());
+    }
+}
+
 // A key event that acts on no place: a key released (what it acts on, it
 // did at its press) and a key that types nothing and moves nothing.
 bool actsOnNoPlace(const QEvent* Event)
@@ -69,6 +96,47 @@ bool actsOnNoPlace(const QEvent* Event)
         return true;
     return (type == QEvent::KeyPress || type == QEvent::ShortcutOverride)
         && typesNothing(static_cast<const QKeyEvent*>(Event)->key());
+}
+
+// Whether Key, kept from a grid whose current cell is out of sight, would
+// act on that cell through a shortcut instead (a key that types or edits,
+// the Edit menu's Delete, paste, cut, undo): its shortcut check is then
+// claimed for the grid, so that the key comes to the grid, where it is
+// refused. A shortcut of the window (Ctrl+S, a function key) stays its own.
+bool actsOnTheCell(const QKeyEvent* Key)
+{
+    if (!(Key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        switch (Key->key()) {
+        case Qt::Key_Delete:
+        case Qt::Key_Backspace:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Insert:
+        case Qt::Key_F2:
+        case Qt::Key_F4: return true;
+        default: return !Key->text().isEmpty();
+        }
+    }
+    for (const auto sequence : {QKeySequence::Paste, QKeySequence::Cut, QKeySequence::Undo, QKeySequence::Redo,
+                                QKeySequence::Delete})
+        if (Key->matches(sequence))
+            return true;
+    return false;
+}
+
+// Says in the status bar, through the edit manager of Widget's page or
+// dialog, that a key was kept from a place the user cannot see.
+void sayKeyRefused(const QWidget* Widget, bool Cell)
+{
+    for (const QObject* p = Widget; p; p = p->parent()) {
+        if (auto* manager = p->findChild<clsEditManager*>(QString(), Qt::FindDirectChildrenOnly)) {
+            manager->EntryNotice(
+                Cell ? QString::fromUtf8("選択されているセルが表示されていないため、キーの入力を受け付けませんでした。"
+                                         "ウィンドウを広げるか、表示されているセルを選んでください。")
+                     : QString::fromUtf8("入力先が表示されていないため、キーの入力を受け付けませんでした。"));
+            return;
+        }
+    }
 }
 
 } // namespace
@@ -117,15 +185,15 @@ bool VisibleFocusGuard::Seen(const QWidget* Widget)
 {
     if (!Widget || !Widget->isVisible())
         return false;
-    // What puts a control out of sight is scrolling and the window's size:
-    // the views of the scroll areas around it (a page's scroll area, the MDI
-    // area, a grid's own view that a cell editor lies on) and its window.
-    // A frame of a page that cuts off part of what it
-    // holds is the page's own drawing, the same at every size of the window,
-    // and is not asked.
+    // Every widget around a control clips it to itself: the views of the
+    // scroll areas (a page's scroll area, the MDI area, a grid's own view
+    // that a cell editor lies on), and as much a page's frame, a splitter's
+    // pane or a tab page whose size the layout or the window's size left
+    // smaller than what it holds, and the window. A control any part of
+    // which they leave in view is seen; one they clip away wholly is not.
     // A widget with no size yet, or one around it, has not been laid out (a
-    // splitter's pane just shown, given its room by a posted request): where
-    // the control will lie is not known yet, and it is taken as seen.
+    // splitter's pane just shown, given its room by a posted request):
+    // where the control will lie is not known yet, and it is taken as seen.
     QRect part = Widget->rect();
     if (part.isEmpty())
         return true;
@@ -134,15 +202,39 @@ bool VisibleFocusGuard::Seen(const QWidget* Widget)
         const QWidget* parent = w->parentWidget();
         if (parent->width() <= 0 || parent->height() <= 0)
             return true;
-        const auto* around = qobject_cast<const QAbstractScrollArea*>(parent->parentWidget());
-        const bool view = around && around->viewport() == parent;
-        if (!view && !parent->isWindow())
-            continue;
         part &= parent->rect();
         if (part.isEmpty())
             return false;
     }
     return true;
+}
+
+bool VisibleFocusGuard::CurrentCellSeen(const QWidget* Control)
+{
+    const QAbstractItemView* view = FocusScroll::GridOf(const_cast<QWidget*>(Control));
+    if (!view)
+        return true;
+    const QWidget* port = view->viewport();
+    // A grid, or a pane around it, not laid out yet, as a control (see
+    // Seen).
+    for (const QWidget* w = port; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        if (w->width() <= 0 || w->height() <= 0)
+            return true;
+    const QRect cell = FocusScroll::CurrentCellPart(view);
+    if (cell.isEmpty())
+        return true;
+    // What of the grid's cells the widgets around it leave in view: its own
+    // view, and left of it the frozen columns a frozen cell lies on.
+    QRect area = port->geometry();
+    if (cell.left() < area.left())
+        area.setLeft(view->contentsRect().left());
+    const QRect room = FocusScroll::VisiblePart(view) & area;
+    const QRect shown = cell & room;
+    if (shown.isEmpty())
+        return false;
+    // Along each side the cell shows whole, or fills what is in view.
+    return shown.width() >= std::min(cell.width(), room.width())
+        && shown.height() >= std::min(cell.height(), room.height());
 }
 
 bool VisibleFocusGuard::BringIntoView(QWidget* Widget, bool ForKey)
@@ -263,6 +355,19 @@ bool VisibleFocusGuard::eventFilter(QObject* Watched, QEvent* Event)
         }
         return false;
     }
+    // The key whose shortcut check a widget the user cannot see was given:
+    // the focus has moved on from that widget, and the key itself, which
+    // comes to where the focus is now, was aimed at it: it is kept from
+    // there too.
+    if (type == QEvent::KeyPress && m_keptKey) {
+        const auto* key = static_cast<QKeyEvent*>(Event);
+        const bool kept = key->key() == m_keptKey->first && key->timestamp() == m_keptKey->second;
+        m_keptKey.reset();
+        if (kept) {
+            sayKeyRefused(widget, false);
+            return true;
+        }
+    }
     if (!widget->window()->isVisible())
         return false;
     // A key the menu bar takes may end its keyboard mode: the focus then
@@ -288,6 +393,8 @@ bool VisibleFocusGuard::eventFilter(QObject* Watched, QEvent* Event)
         type == QEvent::FocusIn && static_cast<QFocusEvent*>(Event)->reason() == Qt::MouseFocusReason;
     const bool focused = widget == widget->window()->focusWidget();
     if (focused && !clicked ? BringIntoView(widget, type != QEvent::FocusIn) : Seen(widget)) {
+        if (focused && type != QEvent::FocusIn && RefusedForItsCell(widget, Event))
+            return true;
         // What the key typed (a text box's cursor moved on) stays in view.
         if (focused && (type == QEvent::KeyPress || type == QEvent::InputMethod))
             QMetaObject::invokeMethod(
@@ -320,6 +427,38 @@ bool VisibleFocusGuard::eventFilter(QObject* Watched, QEvent* Event)
         MoveFocusFrom(widget, static_cast<QFocusEvent*>(Event)->reason());
         return true;
     }
+    if (type == QEvent::KeyPress && !movesOnly(static_cast<QKeyEvent*>(Event)))
+        sayKeyRefused(widget, false);
+    if (type == QEvent::ShortcutOverride)
+        if (const auto* key = static_cast<QKeyEvent*>(Event); !movesOnly(key))
+            m_keptKey.emplace(key->key(), key->timestamp());
     MoveFocusFrom(widget);
+    return true;
+}
+
+bool VisibleFocusGuard::RefusedForItsCell(QWidget* Widget, QEvent* Event)
+{
+    if (CurrentCellSeen(Widget))
+        return false;
+    // The grid, or its open editor, is in sight but the cell it acts on is
+    // not (a frame or pane cuts it off; no view around it scrolls it into
+    // sight): a key that would change a value there is kept from it and
+    // said; one that moves on changes nothing and passes.
+    if (Event->type() != QEvent::InputMethod) {
+        auto* key = static_cast<QKeyEvent*>(Event);
+        if (movesOnly(key))
+            return false;
+        if (Event->type() == QEvent::ShortcutOverride) {
+            if (actsOnTheCell(key))
+                Event->accept();
+            return true;
+        }
+        if (Event->type() == QEvent::KeyRelease)
+            return true;
+    } else if (static_cast<QInputMethodEvent*>(Event)->commitString().isEmpty()
+               && static_cast<QInputMethodEvent*>(Event)->preeditString().isEmpty()) {
+        return false;
+    }
+    sayKeyRefused(Widget, true);
     return true;
 }

@@ -38,17 +38,25 @@
 //   hidden one, which takes no input;
 // - never lets a key, an input method's text or a key's shortcut check
 //   reach a widget the user cannot see: the focus goes as above and the key
-//   is dropped, so that a shortcut (the Edit menu's paste) acts on what is
-//   shown.
+//   is dropped (also from the widget the focus went to, which the key was
+//   not aimed at), so that a shortcut (the Edit menu's paste) acts on what
+//   is shown; a key that would have typed or edited is said in the status
+//   bar (through the edit manager of the page or dialog).
 // A widget counts as seen when it and every widget around it are shown
-// (QWidget::isVisible) and the views that scroll it (a page's scroll area,
-// the MDI area, a grid's own view under a cell editor) and its window leave
-// some part of it in view: a control scrolled as far as it goes yet partly
-// cut off is seen, one that lies wholly outside such a view, or outside the
-// window, is not. A page's own
-// frame that cuts off part of what it holds is not asked, nor is a widget
-// not laid out yet. A window not shown yet is left alone, since Qt gives the
-// focus again when it is activated.
+// (QWidget::isVisible) and the widgets around it leave some part of it in
+// view: the views that scroll it (a page's scroll area, the MDI area, a
+// grid's own view under a cell editor), a page's frame, a splitter's pane or
+// a tab page that clips what it holds, and its window. A control scrolled
+// as far as it goes yet partly cut off is seen; one that lies wholly
+// outside what they show is not. A widget not laid out yet is taken as
+// seen. A key (or an input method's text) for a grid or its cell editor
+// asks the grid's current cell as well, once the views that scroll have
+// brought it as far into view as they can: it must show whole, or fill
+// what of the grid is in view. A key that would change a value on a cell
+// out of sight is kept from it and a word in the status bar says why; a
+// key that only moves (an arrow, Tab, Escape, a modifier alone) passes.
+// A window not shown yet is left alone, since Qt gives the focus again when
+// it is activated.
 // The menu bar, once it has let go of the keys with the focus still on it
 // (Qt does so when its keyboard mode is entered again by Alt and a letter
 // from a menu the mouse opened), gives the focus back to where it was.
@@ -57,6 +65,9 @@
 #include <QObject>
 #include <QPointer>
 #include <QSet>
+
+#include <optional>
+#include <utility>
 
 class QMenuBar;
 class QWidget;
@@ -73,6 +84,11 @@ public:
     // Whether the user can see Widget: it and all around it are shown and
     // the views that scroll it and its window leave part of it in view.
     static bool Seen(const QWidget* Widget);
+    // Whether the user can see the current cell of Control's grid (Control,
+    // or the grid whose cell editor it is): the widgets around the grid
+    // leave it in view whole, or filling what of the grid's cells is in
+    // view. True for a control of no grid and a grid with no cell shown.
+    static bool CurrentCellSeen(const QWidget* Control);
     // Whether Widget is on a shown window but the user cannot see it.
     static bool Unseen(const QWidget* Widget);
     // Where the focus goes from Hidden, a widget of a shown window the user
@@ -92,6 +108,10 @@ private:
     // grid's current cell in the grid's own view and a text box's cursor;
     // whether the user can see it then.
     bool BringIntoView(QWidget* Widget, bool ForKey);
+    // Whether Event, a key or an input method's text for Widget (seen, and
+    // with the focus), is kept from it since its grid's current cell is out
+    // of sight; said in the status bar when it would have changed a value.
+    bool RefusedForItsCell(QWidget* Widget, QEvent* Event);
     // The current cell of the grid that has the focus moved.
     void CurrentCellMoved();
     void OwnerGone(QObject* Owner);
@@ -105,6 +125,9 @@ private:
     // when the focus goes on, is kept from it as well.
     QPointer<QWidget> m_refused;
     bool m_moving = false;
+    // A key (its code and time) whose shortcut check came to a widget the
+    // user cannot see, until the key itself comes.
+    std::optional<std::pair<int, quint64>> m_keptKey;
     // The objects the guard is installed for.
     QSet<QObject*> m_owners;
 };

@@ -1,15 +1,24 @@
-// No part of a page is cut off where the user cannot reach it. In a small
-// main window (800 x 600, 1024 x 600), on every page and every tab of it,
-// each control and frame lies wholly inside the frame that holds it, unless
-// that frame is the view of a scroll area, which shows the rest by its
-// scroll bars (and the focus scrolls a control into view). And by keys: on
-// 窓ガラス・壁体 › 外壁 in an 800 x 600 window, the layer's thickness typed
-// after Right from its material name lands in a cell the user sees.
+// No part of a page is cut off where the user cannot reach it. On every
+// page, in each of its views (the conditions pages' list and page views)
+// and every tab of it, each control and frame lies wholly inside the frame
+// that holds it, unless that frame is the view of a scroll area, which
+// shows the rest by its scroll bars (and the focus scrolls a control into
+// view): in a window opened at a small size (800 x 600, 1024 x 600), and
+// after every change of the window's size, whichever view showed while the
+// size changed. And by keys: on 窓ガラス・壁体 › 外壁 in an 800 x 600 window, the
+// layer's thickness typed after Right from its material name lands in a
+// cell the user sees; on the rooms page, shown in its page view after the
+// window's size changed in its sheet view, a value typed after the arrow
+// keys lands in a cell in view or nowhere.
 
 #include "MainWindowFixture.h"
 
 #include "pages/constructions/frm窓ガラス壁体.h"
 #include "pages/conditions/ConditionPageFrame.h"
+#include "pages/rooms/frm室登録.h"
+#include "model/clsRoom.h"
+#include "model/clsRooms.h"
+#include "ui/VisibleFocusGuard.h"
 #include "platform/widgets/FlexGrid.h"
 #include "support/UserEntry.h"
 #include "support/WindowClick.h"
@@ -21,14 +30,17 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
 #include <QProgressBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitterHandle>
 #include <QTabBar>
 #include <QTest>
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -78,6 +90,26 @@ void collectCuts(const QWidget* Frame, const std::string& Path, QStringList& Cut
     }
 }
 
+// Page when it is smaller than it needs (its minimum size hint), or when
+// the MDI area's scroll bars cannot take the view to all of it.
+void collectUnreached(const QWidget* Page, const std::string& Path, QStringList& Cuts)
+{
+    const QSize need = Page->minimumSizeHint();
+    if (Page->width() < need.width() || Page->height() < need.height())
+        Cuts << QString::fromStdString(Path + ": the page " + rectOf(Page->rect()) + " is smaller than it needs, "
+                                       + std::to_string(need.width()) + " x " + std::to_string(need.height()));
+    const QWidget* pageWindow = Page->parentWidget();
+    auto* area = pageWindow ? qobject_cast<QMdiArea*>(pageWindow->parentWidget()->parentWidget()) : nullptr;
+    if (!area)
+        return;
+    const QSize reach = area->viewport()->size()
+                      + QSize(area->horizontalScrollBar()->maximum(), area->verticalScrollBar()->maximum());
+    if (pageWindow->width() > reach.width() || pageWindow->height() > reach.height())
+        Cuts << QString::fromStdString(Path + ": the MDI area's scroll bars reach " + std::to_string(reach.width())
+                                       + " x " + std::to_string(reach.height()) + " of the page's "
+                                       + rectOf(pageWindow->rect()));
+}
+
 // The laid-out page as it is shown.
 void settle()
 {
@@ -113,6 +145,38 @@ void everyTab(QWidget* Page, const std::function<void(const std::string&)>& Look
     }
 }
 
+// The window at Size, within a bounded wait (a real display may take a
+// moment to give the size), and the page laid out for it.
+void sizeTo(QWidget& Window, QSize Size)
+{
+    Window.resize(Size);
+    // (A display that does not give the size is met by the checks on it.)
+    (void)QTest::qWaitFor([&] { return Window.size() == Size; }, 2000);
+    settle();
+}
+
+// A page's views: the list view and the page view of a conditions page;
+// a page of one view shows it as it is.
+struct PageView {
+    std::string name;
+    std::function<void()> show;
+};
+
+std::vector<PageView> viewsOf(DocumentPage* Page)
+{
+    auto* conditions = dynamic_cast<ConditionPageFrame*>(Page);
+    if (!conditions)
+        return {{"", [] {}}};
+    const auto view = [conditions](int Button) {
+        return [conditions, Button] {
+            (Button == 1 ? conditions->tbPageView : conditions->tbListView)->setChecked(true);
+            conditions->ToolButtonClick(Button);
+            settle();
+        };
+    };
+    return {{" (一覧表示)", view(2)}, {" (ページ表示)", view(1)}};
+}
+
 class FramesCutNothing : public MainWindowTest
 {
 protected:
@@ -120,7 +184,7 @@ protected:
     {
         frmMain& w = start();
         w.showNormal();
-        w.resize(Size);
+        sizeTo(w, Size);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
         settle();
         return w;
@@ -141,25 +205,53 @@ TEST_F(FramesCutNothing, OnEveryPageAndTabInASmallWindow)
             DocumentPage* page = w.CurrentPage();
             ASSERT_NE(page, nullptr) << type;
             const std::string name = std::to_string(type) + " " + page->windowTitle().toStdString();
-            const auto look = [&](const std::string& Trail) { collectCuts(page, name + Trail, cuts); };
-            if (auto* rooms = dynamic_cast<ConditionPageFrame*>(page)) {
-                // The list view and the page view of the conditions.
-                rooms->tbListView->setChecked(true);
-                rooms->ToolButtonClick(2);
-                settle();
-                everyTab(page, look, " (一覧表示)");
-                rooms->tbPageView->setChecked(true);
-                rooms->ToolButtonClick(1);
-                settle();
-                everyTab(page, look, " (ページ表示)");
-            } else {
-                everyTab(page, look);
+            for (const PageView& view : viewsOf(page)) {
+                view.show();
+                everyTab(page, [&](const std::string& Trail) { collectCuts(page, name + view.name + Trail, cuts); });
             }
         }
         cuts.removeDuplicates();
         EXPECT_TRUE(cuts.isEmpty()) << cuts.join(QLatin1Char('\n')).toStdString();
         window.reset();
     }
+}
+
+// Every page through a walk of the window's sizes: at each size, changed
+// while the page showed the view it was left in, each view is shown in
+// turn (starting with a different one at each size, so that every view is
+// shown after a change made in another), and each tab of it: nothing is
+// cut off, and the page shows whole or with the MDI area's scroll bars.
+TEST_F(FramesCutNothing, OnEveryPageAndViewAfterEveryChangeOfTheWindowsSize)
+{
+    // Laptop screens maximised and restored: shrinking and growing, in both
+    // directions of a view switch.
+    const QSize sizes[] = {{1024, 600}, {1366, 768}, {800, 560}, {800, 600}, {1024, 600}};
+    frmMain& w = startAt(sizes[0]);
+    QStringList cuts;
+    for (int type = 1; type <= 8; ++type) {
+        w.ShowDocumentPage(type);
+        settle();
+        DocumentPage* page = w.CurrentPage();
+        ASSERT_NE(page, nullptr) << type;
+        const std::string name = std::to_string(type) + " " + page->windowTitle().toStdString();
+        const std::vector<PageView> views = viewsOf(page);
+        for (size_t k = 0; k < std::size(sizes); ++k) {
+            sizeTo(w, sizes[k]);
+            const QSize size = w.size();
+            const std::string at = " at " + std::to_string(size.width()) + " x " + std::to_string(size.height());
+            for (size_t j = 0; j < views.size(); ++j) {
+                const PageView& view = views[(k + j) % views.size()];
+                view.show();
+                const std::string trail = name + view.name + at;
+                everyTab(page, [&](const std::string& Trail) {
+                    collectCuts(page, trail + Trail, cuts);
+                    collectUnreached(page, trail + Trail, cuts);
+                });
+            }
+        }
+    }
+    cuts.removeDuplicates();
+    EXPECT_TRUE(cuts.isEmpty()) << cuts.join(QLatin1Char('\n')).toStdString();
 }
 
 // The layer grid of 外壁 in an 800 x 600 window: a click on the first
@@ -217,6 +309,90 @@ TEST_F(FramesCutNothing, TheLayersThicknessTypedLandsInACellInView)
     QApplication::processEvents();
     EXPECT_EQ(grid->TextMatrix(row, 3), QStringLiteral("47.0"));
     EXPECT_TRUE(inView(grid, cellRect(3)));
+}
+
+// The rooms page maximised on a laptop's screen in its sheet view, the
+// window restored (and maximised again) there, then the page view: a click
+// on room 101's 床面積式 in the room's header grid, the arrow keys to 階高
+// (or to 同一室数), a digit and Return. The digit lands in a cell wholly in
+// view, or in none: the room keeps its value and the status bar says why.
+TEST_F(FramesCutNothing, AValueTypedOnTheRoomsPageAfterASizeChangeInTheSheetViewLandsInView)
+{
+    const struct {
+        const char* why;
+        std::vector<QSize> sizes; // in the sheet view, the first at the start
+        int rights;               // Right presses from 床面積式
+        Qt::Key digit;
+        QString (*stored)(const clsRoom&);
+        const char* was;
+    } cases[] = {
+        {"restored, 階高", {{1024, 600}, {800, 560}}, 2, Qt::Key_7,
+         [](const clsRoom& Room) { return Room.FloorHeight(); }, "4.2"},
+        {"restored and maximised again, 同一室数", {{1024, 600}, {800, 560}, {1024, 600}}, 5, Qt::Key_9,
+         [](const clsRoom& Room) { return Room.IdenticalRooms(); }, "1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        frmMain& w = startAt(c.sizes.front());
+        w.ShowDocumentPage(6);
+        settle();
+        auto* page = dynamic_cast<frm室登録*>(w.CurrentPage());
+        ASSERT_NE(page, nullptr);
+        const std::vector<PageView> views = viewsOf(page);
+        views[0].show();
+        // Room 101, 事務室, 4.2 m from floor to floor.
+        FlexGrid* list = page->fgList;
+        const int row = list->FixedRows();
+        list->setTextMatrix(row, frm室登録::ColName, QStringLiteral("事務室"));
+        list->setTextMatrix(row, frm室登録::ColNumber, QStringLiteral("101"));
+        list->setTextMatrix(row, frm室登録::ColFloorHeight, QStringLiteral("4.2"));
+        std::shared_ptr<clsRoom> room = page->GetRowRoom(row);
+        ASSERT_TRUE(room);
+        const QString was = c.stored(*room);
+        ASSERT_TRUE(was.startsWith(QString::fromLatin1(c.was))) << was.toStdString();
+        list->Select(row, frm室登録::ColName);
+        for (const QSize size : c.sizes)
+            sizeTo(w, size);
+        views[1].show();
+
+        FlexGrid* names = page->fgRoomNames;
+        const int nameRow = names->FixedRows();
+        const int expression = page->ViewColumn(1, frm室登録::ColSpaceExpression);
+        const QRect cell = names->visualRect(names->model()->index(nameRow, expression))
+                               .translated(names->viewport()->pos());
+        const QRect seen = cell & FocusScroll::VisiblePart(names);
+        ASSERT_FALSE(seen.isEmpty()) << "床面積式 " << rectOf(cell) << ", in view "
+                                     << rectOf(FocusScroll::VisiblePart(names));
+        WindowClick::Click(names, seen.center());
+        ASSERT_EQ(QApplication::focusWidget(), names);
+        ASSERT_EQ(names->Col(), expression);
+        QWidget* active = QApplication::activeWindow();
+        ASSERT_NE(active, nullptr);
+        for (int i = 0; i < c.rights; ++i) {
+            QTest::keyClick(active->windowHandle(), Qt::Key_Right);
+            QApplication::processEvents();
+        }
+        ASSERT_EQ(names->Col(), expression + c.rights);
+        QTest::keyClick(active->windowHandle(), c.digit);
+        QApplication::processEvents();
+        // Typed: its editor is wholly in view.
+        QWidget* editor = names->EditWindow();
+        if (editor) {
+            EXPECT_TRUE(FocusScroll::VisiblePart(editor).contains(editor->rect()))
+                << "the editor " << rectOf(editor->geometry()) << ", in view "
+                << rectOf(FocusScroll::VisiblePart(editor));
+        }
+        QTest::keyClick(active->windowHandle(), Qt::Key_Return);
+        QApplication::processEvents();
+        if (editor) {
+            EXPECT_NE(c.stored(*room), was) << "typed in view";
+        } else {
+            EXPECT_EQ(c.stored(*room), was);
+            EXPECT_FALSE(w.StatusMessageLabel()->text().isEmpty()) << "the key is said";
+        }
+        window.reset();
+        DropOpenDataFiles();
+    }
 }
 
 } // namespace

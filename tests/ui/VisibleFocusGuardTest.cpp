@@ -1,21 +1,25 @@
 // The focus, and with it keys and pastes, never rests on a widget the user
 // cannot see: a window with a hidden half whose title box comes first in the
 // focus chain, as a page with two halves has; pages in an MDI area; controls
-// in scroll areas, which scroll to the focus, and controls a panel that
-// does not scroll cuts off.
+// in scroll areas, which scroll to the focus, and controls and a grid's
+// cells a panel or frame that does not scroll cuts off.
 
 #include "ui/VisibleFocusGuard.h"
 
 #include "platform/widgets/FlexGrid.h"
-#include "ui/FocusScroll.h"
 #include "support/TestChild.h"
+#include "support/WindowClick.h"
+#include "ui/FocusScroll.h"
+#include "ui/clsEditManager.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFrame>
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -417,7 +421,8 @@ TEST(VisibleFocusGuardScrollTest, TabAndShiftTabGoOnPastABoxCutOffTheWayTheyWent
 // The box with the focus, then cut off wholly (the page laid out again
 // smaller): no key, no input method's text reaches it and it claims no key
 // by its shortcut check (so that the Edit menu's shortcut acts on what is
-// shown); the focus goes to the box the user sees.
+// shown); the focus goes to the box the user sees, and the key aimed at the
+// hidden box does not type there either.
 TEST(VisibleFocusGuardScrollTest, ABoxCutOffWithTheFocusTakesNoKeyNorTextNorShortcut)
 {
     const struct {
@@ -465,35 +470,183 @@ TEST(VisibleFocusGuardScrollTest, ABoxCutOffWithTheFocusTakesNoKeyNorTextNorShor
         EXPECT_FALSE(c.send(&window));
         QApplication::processEvents();
         EXPECT_EQ(cut->text(), QStringLiteral("12"));
+        EXPECT_EQ(shown->text(), QString()) << "nor to the box the focus went to";
         EXPECT_EQ(QApplication::focusWidget(), shown);
     }
 }
 
-// A page's own frame is no view: the guard judges a control by the views
-// that scroll it and its window, and leaves what a frame shows of what it
-// holds to the page, which lays its frames out to show it (or makes them
-// scroll). A box past its frame's edge inside the window is not taken for
-// one scrolled out of view.
-TEST(VisibleFocusGuardScrollTest, APagesOwnFrameIsNoView)
+// A page's frame, a splitter's pane or a tab page clips what it holds as a
+// scroll area's view does: a box it cuts off wholly is not seen (Tab passes
+// it by, a key sent to it goes nowhere), one it leaves partly in view is.
+TEST(VisibleFocusGuardScrollTest, AFrameThatCutsABoxOffWhollyHidesIt)
+{
+    const struct {
+        const char* why;
+        int x; // the box's place in a frame 120 wide
+        bool seen;
+    } cases[] = {
+        {"wholly past the frame's right edge", 150, false},
+        {"half past it", 70, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QWidget window;
+        VisibleFocusGuard::Install(&window);
+        window.resize(300, 200);
+        auto* first = new QLineEdit(&window);
+        first->setGeometry(130, 10, 100, 24);
+        auto* frame = new QFrame(&window);
+        frame->setGeometry(0, 40, 120, 160);
+        auto* box = new QLineEdit(frame);
+        box->setGeometry(c.x, 10, 100, 24);
+        auto* last = new QLineEdit(&window);
+        last->setGeometry(130, 100, 100, 24);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(box->isVisible());
+        EXPECT_EQ(VisibleFocusGuard::Seen(box), c.seen);
+        first->setFocus();
+        QApplication::processEvents();
+        press(&window, Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), c.seen ? static_cast<QWidget*>(box) : last);
+        QTest::keyClicks(box, QStringLiteral("25"));
+        EXPECT_EQ(box->text(), c.seen ? QStringLiteral("25") : QString());
+    }
+}
+
+// A grid in a frame narrower than the grid (a pane the window's size left
+// too small), with the frame's word said through the window's edit
+// manager. The current cell moved by the arrow keys past the frame's edge,
+// cut to a sliver or wholly, takes no typed key nor an input method's text
+// (the key is said in the status bar), and claims the shortcut check of a
+// key that would act on it, so that no shortcut acts on it instead; the
+// arrow keys move on and back, a shortcut of the window acts, and a cell
+// the frame shows whole, or one wider than what of the grid is in view
+// that fills it, takes the key.
+TEST(VisibleFocusGuardScrollTest, AGridsCellAFrameCutsOffTakesNoKey)
+{
+    const struct {
+        const char* why;
+        int rights;    // Right presses from the first data column
+        int width;     // the columns' width, px
+        bool takes;
+    } cases[] = {
+        {"a cell in view", 1, 60, true},
+        {"a cell cut to a sliver", 2, 60, false},
+        {"a cell cut off wholly", 3, 60, false},
+        {"a cell wider than the frame that fills what is in view", 0, 400, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        QWidget window;
+        VisibleFocusGuard::Install(&window);
+        auto* manager = new clsEditManager(&window);
+        QStringList said;
+        QObject::connect(manager, &clsEditManager::EntryNoticeChanged,
+                         [&said](const QString& Message) { said << Message; });
+        window.resize(400, 300);
+        auto* frame = new QFrame(&window);
+        frame->setGeometry(0, 0, 200, 300);
+        auto* grid = new FlexGrid(frame);
+        grid->setRows(3);
+        grid->setCols(5);
+        grid->setEditable(2);
+        grid->setColWidth(0, 30 * 15);
+        for (int col = 1; col < grid->Cols(); ++col)
+            grid->setColWidth(col, c.width * 15);
+        grid->setGeometry(0, 0, 30 + 4 * c.width + 10, 120);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const auto cellRect = [grid](int Col) {
+            return grid->visualRect(grid->model()->index(1, Col)).translated(grid->viewport()->pos());
+        };
+        WindowClick::Click(grid->viewport(), grid->visualRect(grid->model()->index(1, 1)).center());
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        ASSERT_EQ(grid->Col(), 1);
+        for (int i = 0; i < c.rights; ++i)
+            press(&window, Qt::Key_Right);
+        const int col = grid->Col();
+        ASSERT_EQ(col, 1 + c.rights) << "the arrow keys move on";
+        const QRect seen = cellRect(col) & FocusScroll::VisiblePart(grid);
+        ASSERT_EQ(seen.isEmpty(), c.rights == 3) << "the frame cuts it as the case says";
+        EXPECT_EQ(VisibleFocusGuard::CurrentCellSeen(grid), c.takes);
+        QKeyEvent check(QEvent::ShortcutOverride, Qt::Key_Delete, Qt::NoModifier);
+        check.ignore();
+        QApplication::sendEvent(grid, &check);
+        EXPECT_EQ(check.isAccepted(), !c.takes) << "the shortcut check of Delete";
+        // A shortcut of the window's own stays its own.
+        int recalculated = 0;
+        auto* recalculate = new QAction(&window);
+        recalculate->setShortcut(QKeySequence(Qt::Key_F5));
+        window.addAction(recalculate);
+        QObject::connect(recalculate, &QAction::triggered, [&recalculated] { ++recalculated; });
+        press(&window, Qt::Key_F5);
+        EXPECT_EQ(recalculated, 1) << "F5";
+        press(&window, Qt::Key_7);
+        press(&window, Qt::Key_Return);
+        QInputMethodEvent commit;
+        commit.setCommitString(QStringLiteral("8"));
+        QApplication::sendEvent(QGuiApplication::focusObject(), &commit);
+        press(&window, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(grid->TextMatrix(1, col), c.takes ? QStringLiteral("8") : QString());
+        EXPECT_EQ(!said.isEmpty() && !said.last().isEmpty(), !c.takes) << said.join(QLatin1Char('|')).toStdString();
+        if (c.takes)
+            continue;
+        // Back into view, the key lands.
+        while (grid->Col() > 1 && !VisibleFocusGuard::CurrentCellSeen(grid))
+            press(&window, Qt::Key_Left);
+        ASSERT_TRUE(FocusScroll::VisiblePart(grid).contains(cellRect(grid->Col())));
+        press(&window, Qt::Key_4);
+        press(&window, Qt::Key_Return);
+        EXPECT_EQ(grid->TextMatrix(1, grid->Col()), QStringLiteral("4"));
+    }
+}
+
+// A cell editor open on a cell in view, then cut off wholly by its frame
+// (the pane laid out smaller): the editor takes no key, the focus goes to
+// what the user sees, and the key is said.
+TEST(VisibleFocusGuardScrollTest, ACellEditorAFrameCutsOffTakesNoKey)
 {
     QWidget window;
     VisibleFocusGuard::Install(&window);
-    window.resize(300, 200);
+    auto* manager = new clsEditManager(&window);
+    QStringList said;
+    QObject::connect(manager, &clsEditManager::EntryNoticeChanged,
+                     [&said](const QString& Message) { said << Message; });
+    window.resize(400, 300);
+    auto* shown = new QLineEdit(&window);
+    shown->setGeometry(250, 10, 100, 24);
     auto* frame = new QFrame(&window);
-    frame->setGeometry(0, 0, 120, 200);
-    auto* box = new QLineEdit(frame);
-    box->setGeometry(150, 10, 100, 24);
-    auto* area = new QScrollArea(&window);
-    area->setGeometry(150, 100, 150, 100);
-    auto* page = new QWidget;
-    page->resize(140, 300);
-    auto* scrolled = new QLineEdit(page);
-    scrolled->setGeometry(10, 200, 100, 24);
-    area->setWidget(page);
+    frame->setGeometry(0, 0, 200, 300);
+    auto* grid = new FlexGrid(frame);
+    grid->setRows(3);
+    grid->setCols(3);
+    grid->setEditable(2);
+    grid->setColWidth(0, 30 * 15);
+    grid->setColWidth(1, 60 * 15);
+    grid->setColWidth(2, 60 * 15);
+    grid->setGeometry(0, 0, 160, 120);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    EXPECT_TRUE(VisibleFocusGuard::Seen(box));
-    EXPECT_FALSE(VisibleFocusGuard::Seen(scrolled)) << "a scroll area's view is one";
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    WindowClick::Click(grid->viewport(), grid->visualRect(grid->model()->index(1, 2)).center());
+    press(&window, Qt::Key_F2);
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_TRUE(editor && editor != grid && grid->isAncestorOf(editor)) << "F2 opens the cell's editor";
+    // The frame narrows: the grid's first columns stay in view, the editor
+    // (on the second data column) not.
+    frame->resize(85, 300);
+    ASSERT_TRUE(VisibleFocusGuard::Seen(grid));
+    ASSERT_FALSE(VisibleFocusGuard::Seen(editor));
+    press(&window, Qt::Key_7);
+    EXPECT_NE(QApplication::focusWidget(), editor);
+    EXPECT_FALSE(grid->TextMatrix(1, 2).contains(QLatin1Char('7')));
+    EXPECT_EQ(shown->text(), QString()) << "the key went to no other box";
+    ASSERT_FALSE(said.isEmpty());
+    EXPECT_FALSE(said.last().isEmpty());
 }
 
 // A control, or the pane or view around it, that has no size yet has not
@@ -535,6 +688,32 @@ TEST(VisibleFocusGuardScrollTest, AControlOrPaneNotLaidOutYetKeepsTheFocus)
         box->setFocus();
         EXPECT_EQ(QApplication::focusWidget(), box);
     }
+}
+
+// So is a grid's current cell in a pane not laid out yet: the key typed
+// on it lands.
+TEST(VisibleFocusGuardScrollTest, AGridsCellInAPaneNotLaidOutYetTakesTheKey)
+{
+    QWidget window;
+    VisibleFocusGuard::Install(&window);
+    window.resize(400, 300);
+    auto* pane = new QFrame(&window);
+    pane->setGeometry(0, 0, 300, 300);
+    auto* grid = new FlexGrid(pane);
+    grid->setRows(3);
+    grid->setCols(3);
+    grid->setEditable(2);
+    grid->setGeometry(0, 0, 250, 120);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    WindowClick::Click(grid->viewport(), grid->visualRect(grid->model()->index(1, 1)).center());
+    ASSERT_EQ(QApplication::focusWidget(), grid);
+    pane->resize(0, 300);
+    EXPECT_TRUE(VisibleFocusGuard::CurrentCellSeen(grid));
+    press(&window, Qt::Key_4);
+    press(&window, Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("4"));
 }
 
 // The focus goes to a box before the layout has run: the part above it just
