@@ -1023,6 +1023,11 @@ void clsEditManager::OnImeStartComposition(FlexGrid* Grid)
         return;
     if (wrapper != mActiveEditFlexGrid)
         SetActiveEditFlexGrid(wrapper);
+    // A cell that takes no typed text says why the composition goes nowhere.
+    if (const QString refusal = wrapper->TypedEntryRefusal(QString()); !refusal.isEmpty()) {
+        EntryNotice(refusal);
+        return;
+    }
     wrapper->EditCell();
     if (Grid->EditWindow())
         Grid->setEditText(QString());
