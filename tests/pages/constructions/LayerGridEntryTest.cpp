@@ -417,7 +417,8 @@ namespace {
 // A digit typed on every cell of an outer wall's layer grid (a layer of a
 // material, an empty layer) and of its coefficients: it starts an entry
 // where the cell takes one, and anywhere else the status bar says why
-// nothing changed, naming the cell and the key; none goes unsaid.
+// nothing changed, naming the cell and the key; none goes unsaid, nor does
+// an input method's composition.
 TEST_F(LayerGridEntry, ADigitOnACellThatTakesNoTypedTextSaysWhy)
 {
     page->tabPage->setCurrentIndex(2);
@@ -458,6 +459,16 @@ TEST_F(LayerGridEntry, ADigitOnACellThatTakesNoTypedTextSaysWhy)
     EXPECT_EQ(words.value({layerRow(1), 6}),
               T("材料図名の列には文字が入らないため（材料図は「...」ボタンで選びます）、「4」は入れていません。"));
     EXPECT_EQ(words.value({layerRow(2), 3}), T("厚さはこの行では入力できないため、「4」は入れていません。"));
+
+    // A composition of an input method begun there says so as well.
+    layers()->setFocus();
+    layers()->Select(layerRow(1), 5);
+    QApplication::processEvents();
+    const auto said = world.main.StatusMessages.size();
+    UserEntry::Enter(layers(), UserEntry::Route::PreeditThenCommit, T("０．２２"));
+    EXPECT_EQ(layers()->EditWindow(), nullptr);
+    ASSERT_GT(world.main.StatusMessages.size(), said);
+    EXPECT_EQ(world.main.StatusMessages.last(), T("熱抵抗Rはこの行では入力できないため、何も入れていません。"));
 }
 
 } // namespace
