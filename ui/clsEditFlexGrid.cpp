@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int KeyTab = 9, KeyEnter = 13, KeySpace = 32, KeyEnd = 35, KeyHome = 36, KeyLeft = 37, KeyUp = 38, KeyRight = 39,
+constexpr int KeyBackspace = 8, KeyTab = 9, KeyEnter = 13, KeySpace = 32, KeyEnd = 35, KeyHome = 36, KeyLeft = 37, KeyUp = 38, KeyRight = 39,
               KeyDown = 40, KeyInsert = 45;
 // The grid's shift states of a key.
 constexpr int ShiftShift = 1, ShiftCtrl = 2;
@@ -422,6 +422,17 @@ void clsEditFlexGrid::mfgSheet_KeyPress(int& KeyAscii)
     ::FlexGrid* g = mfgSheet;
     if (g->SelectionMode() != 0)
         return;
+    // A character or Backspace on a cell that takes no typed text (one the
+    // row locks or computes, one chosen by its button) says why nothing
+    // changed.
+    if (KeyAscii > KeySpace || KeyAscii < 0 || KeyAscii == KeyBackspace) {
+        const QString typed = KeyAscii > KeySpace && KeyAscii < 127 ? QString(QChar(KeyAscii)) : QString();
+        if (const QString refusal = TypedEntryRefusal(typed); !refusal.isEmpty()) {
+            KeyAscii = 0;
+            emit EntryRefused(g->Row(), g->Col(), refusal);
+            return;
+        }
+    }
     const int kind = CellEditKind(-2, -2);
     if (KeyAscii == KeyEnter) {
         if (kind & EditKindButtonBit) {

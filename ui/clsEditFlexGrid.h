@@ -188,6 +188,14 @@ public:
     // first ruling said of the cell); false otherwise, when a typed entry's
     // word is the window's to say.
     bool TakePasteRuling(const EntryRuling& Ruling);
+    // Why a key typed, or a composition begun, on the cell under the cursor
+    // changes nothing, as the word that says so: the cell is locked or
+    // computed (「熱抵抗Rはこの行では入力できないため、「4」は入れていません。」),
+    // its row has no item yet, or it is chosen by its button alone or shows
+    // a picture (「材料図名の列には文字が入らないため（…）、…」). Typed
+    // is quoted (none: 「何も入れていません」). Empty where the key types or
+    // chooses, or no cell is open to keys.
+    QString TypedEntryRefusal(const QString& Typed) const;
     // The text a typed entry was committed with (before the cell formats
     // it: 「0.004」 where the cell shows 「0」), while the window's rules act
     // on its end, so that their word quotes what the user gave; false when

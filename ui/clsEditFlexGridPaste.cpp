@@ -226,6 +226,37 @@ QString clsEditFlexGrid::PasteRefusedNotice() const
     return PasteValueRefusal(row, col, true).first + QStringLiteral("、貼り付けていません。");
 }
 
+QString clsEditFlexGrid::TypedEntryRefusal(const QString& Typed) const
+{
+    const ::FlexGrid* g = mfgSheet;
+    if (!g || !IsEditable() || Editing())
+        return QString();
+    const int row = g->Row(), col = g->Col();
+    if (row < g->FixedRows() || col < g->FixedCols() || row >= g->Rows() || col >= g->Cols())
+        return QString();
+    // A check box and a choice-only list take their keys (Space, the first
+    // letters of an entry) as choices.
+    const int kind = CellEditKind(row, col);
+    if (kind == EditKindCheckBox || kind == EditKindList)
+        return QString();
+    const bool locked = CellLocked(row, col) || CellDisabled(row, col);
+    const bool chosenOnly = CellButtonOnly(row, col) || g->ColPictureOnly(col)
+                            || ((kind & EditKindButtonBit) && !CellTypeable(row, col));
+    if (!locked && !chosenOnly)
+        return QString();
+    const QString kept = Typed.isEmpty() ? QStringLiteral("何も入れていません。")
+                                         : QStringLiteral("「%1」は入れていません。").arg(Typed);
+    // A row that opens its cells with its item (a list's new row before its
+    // name) says so.
+    if (locked && m_pasteRowIsItem && !m_pasteNamelessReason.isEmpty() && !m_pasteRowIsItem(row)) {
+        const QString caption = withoutUnit(ColCaption(col));
+        return QStringLiteral("%1、%2には%3")
+            .arg(m_pasteNamelessReason, caption.isEmpty() ? QStringLiteral("この列") : caption, kept);
+    }
+    const QString why = locked ? PasteValueRefusal(row, col, true).first : PasteValueRefusal(row, col).first;
+    return why.isEmpty() ? QString() : why + QStringLiteral("、") + kept;
+}
+
 bool clsEditFlexGrid::TakePasteRuling(const EntryRuling& Ruling)
 {
     if (!m_pasteWriting || Ruling.IsNone())

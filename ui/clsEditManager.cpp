@@ -602,7 +602,19 @@ bool clsEditManager::msbcAfter_Message(QObject* Window, QEvent* Event)
         return false;
     switch (Event->type()) {
     case QEvent::FocusIn: OnFocusIn(window, Event); return false;
-    case QEvent::FocusOut: OnFocusOut(window, Event); return false;
+    case QEvent::FocusOut:
+        // The menu bar takes the focus only while a menu is worked by keys
+        // (Alt alone, then a letter) and gives it back where it was: the
+        // control keeps its selection and caret as under a menu opened by
+        // the mouse or by Alt and a letter, so that the Edit menu offers,
+        // and its items and keys act on, what the user selected.
+        if (static_cast<QFocusEvent*>(Event)->reason() == Qt::MenuBarFocusReason) {
+            QFocusEvent asUnderAMenu(QEvent::FocusOut, Qt::PopupFocusReason);
+            QCoreApplication::sendEvent(window, &asUnderAMenu);
+            return true;
+        }
+        OnFocusOut(window, Event);
+        return false;
     case QEvent::KeyPress:
         if (m_disabledGridClicked) {
             const auto* key = static_cast<QKeyEvent*>(Event);
@@ -776,8 +788,9 @@ void clsEditManager::NoteDisabledGridPress(const QObject* Window, const QMouseEv
 void clsEditManager::OnFocusIn(QWidget* Window, QEvent* Event)
 {
     const Qt::FocusReason reason = static_cast<QFocusEvent*>(Event)->reason();
-    // A pop-up menu over the control hands the focus back unchanged.
-    if (reason == Qt::PopupFocusReason)
+    // A pop-up menu over the control, and the menu bar a menu was worked
+    // from by keys, hand the focus back unchanged.
+    if (reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason)
         return;
     // The focus moved on after a click on a disabled grid: a paste is the
     // new control's.
@@ -1023,6 +1036,11 @@ void clsEditManager::OnImeStartComposition(FlexGrid* Grid)
         return;
     if (wrapper != mActiveEditFlexGrid)
         SetActiveEditFlexGrid(wrapper);
+    // A cell that takes no typed text says why the composition goes nowhere.
+    if (const QString refusal = wrapper->TypedEntryRefusal(QString()); !refusal.isEmpty()) {
+        EntryNotice(refusal);
+        return;
+    }
     wrapper->EditCell();
     if (Grid->EditWindow())
         Grid->setEditText(QString());

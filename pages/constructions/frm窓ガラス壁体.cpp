@@ -396,16 +396,15 @@ void frm窓ガラス壁体::ListCellEdited(int Row, int Col)
     clsEditFlexGrid* w = Wrapper(fgList);
     if (!w || !w->EventEnabled() || Col != 1 || Row < DataRowFirst() || !Walls())
         return;
-    const bool made = ApplyWallName(Row, fgList->TextMatrix(Row, 1));
+    ApplyWallName(Row, fgList->TextMatrix(Row, 1));
     if (Row == fgList->Row())
         ShowRowWall(Row);
-    // A Tab that ended this entry goes on past the symbol box, which holds
-    // the symbol just typed, to where a new construction is entered next,
-    // so that what is typed after it never replaces the symbol.
-    if (made) {
-        m_symbolTypedInList = true;
-        QTimer::singleShot(0, this, [this] { m_symbolTypedInList = false; });
-    }
+    // A Tab that ended this entry, on the new row or over a construction's
+    // symbol, goes on past the symbol box, which holds the symbol just
+    // typed, to where the construction is entered next, so that what is
+    // typed after it never replaces the symbol.
+    m_symbolTypedInList = true;
+    QTimer::singleShot(0, this, [this] { m_symbolTypedInList = false; });
 }
 
 void frm窓ガラス壁体::WallNameValidate()

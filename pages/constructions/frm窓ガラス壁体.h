@@ -285,7 +285,7 @@ private:
     bool m_validating = false;
     // Set while the user action that met the eaves refusal is handled.
     bool m_eavesRefused = false;
-    // Set while the key that ended a symbol typed on the list's empty row
-    // (and so made a construction) is handled.
+    // Set while the key that ended a symbol typed into the list (making a
+    // construction on its empty row, or renaming one) is handled.
     bool m_symbolTypedInList = false;
 };

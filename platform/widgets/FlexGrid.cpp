@@ -1808,6 +1808,12 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
         ascii = charCode(text.at(0));
     if (ascii == 0)
         return;
+    // A key given to the grid itself while an editor is open (the editor
+    // lost the focus to the grid) ends that edit first: the key then acts
+    // on the current cell as on any other, never going nowhere. (A key the
+    // editor passed on is the editor's.)
+    if (m_editor && hasFocus() && !CommitEdit())
+        return;
     emit KeyPress(ascii);
     if (ascii == 0 || m_editor)
         return;
@@ -1877,8 +1883,20 @@ void FlexGrid::inputMethodEvent(QInputMethodEvent* e)
 
 // ---------------------------------------------------------------- focus
 
-void FlexGrid::onFocusChanged(QWidget*, QWidget* now)
+void FlexGrid::onFocusChanged(QWidget* old, QWidget* now)
 {
+    // The open editor lost the focus to the grid itself: a press on the
+    // grid's scroll bar or corner. The edit ends once the press is done, as
+    // a press elsewhere ends it, so that the keys that follow start an entry
+    // of their own on the current cell.
+    if (now == this && m_editor && old && (old == m_editor || m_editor->isAncestorOf(old)))
+        QMetaObject::invokeMethod(
+            this,
+            [this, editor = QPointer<QWidget>(m_editor)] {
+                if (editor && m_editor == editor && hasFocus())
+                    CommitEdit();
+            },
+            Qt::QueuedConnection);
     const bool inside = now && ancestorOf(this, now);
     if (inside && !m_focusInside) {
         m_focusInside = true;

@@ -259,4 +259,110 @@ TEST_F(MainWindowTest, TheEditItemsAreEnabledWhereTheirKeysActAndShowThem)
         }
 }
 
+// A text selected by keys in a text box, then the Edit menu opened by the
+// mouse, by Alt+E and by Alt alone and E (the menu bar holding the keys
+// meanwhile): each time Cut and Copy are offered over the selection, and
+// once Escape has closed the menu the text is selected as the user left it
+// and Ctrl+C copies it.
+TEST_F(MainWindowTest, TheEditMenuOpenedAnyWayOffersCutAndCopyOverTheSelectedText)
+{
+    frmMain& w = start();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.ShowDocumentPage(1);
+    auto* design = dynamic_cast<frm設計条件*>(w.CurrentPage());
+    ASSERT_NE(design, nullptr);
+    QLineEdit* box = design->txtDocumentName;
+    QMenu* edit = action("mnuEdit")->menu();
+    ASSERT_NE(edit, nullptr);
+    const struct {
+        const char* how;
+        std::function<void()> open;
+    } openings[] = {
+        {"the mouse",
+         [&w, edit] {
+             QMenuBar* bar = w.menuBar();
+             QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(edit->menuAction()).center());
+             QApplication::processEvents();
+         }},
+        {"Alt+E", [] { press(Qt::Key_E, Qt::AltModifier); }},
+        {"Alt alone, E",
+         [] {
+             press(Qt::Key_Alt);
+             press(Qt::Key_E);
+         }},
+    };
+    for (const auto& o : openings) {
+        SCOPED_TRACE(std::string("opened by ") + o.how);
+        box->setFocus(Qt::MouseFocusReason);
+        QApplication::processEvents();
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        // "abcd" typed afresh, "bc" selected by keys, the caret after it.
+        press(Qt::Key_A, Qt::ControlModifier);
+        for (const Qt::Key k : {Qt::Key_A, Qt::Key_B, Qt::Key_C, Qt::Key_D, Qt::Key_Home, Qt::Key_Right})
+            press(k);
+        press(Qt::Key_Right, Qt::ShiftModifier);
+        press(Qt::Key_Right, Qt::ShiftModifier);
+        ASSERT_EQ(box->selectedText(), QStringLiteral("bc"));
+
+        ASSERT_NO_FATAL_FAILURE(o.open());
+        ASSERT_EQ(qobject_cast<QMenu*>(QApplication::activePopupWidget()), edit) << "the Edit menu is open";
+        EXPECT_TRUE(action("mnuEditCut")->isEnabled());
+        EXPECT_TRUE(action("mnuEditCopy")->isEnabled());
+        while (QApplication::activePopupWidget())
+            press(Qt::Key_Escape);
+        if (QApplication::focusWidget() != box)
+            press(Qt::Key_Escape);
+        ASSERT_EQ(QApplication::focusWidget(), box) << "the menu gives the focus back";
+        EXPECT_EQ(box->selectedText(), QStringLiteral("bc"));
+        EXPECT_EQ(box->cursorPosition(), 3);
+        EXPECT_TRUE(action("tlbToolBar/Copy")->isEnabled());
+        QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+        press(Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("bc")) << "Ctrl+C copies the selection";
+    }
+}
+
+// The tool bar's Cut, Copy and Delete follow the selection and the caret
+// of a text box as the keys move them, with no menu opened between that
+// would set them again: each is enabled exactly where its key acts.
+TEST_F(MainWindowTest, TheEditButtonsFollowTheCaretAndTheSelectionAsKeysMoveThem)
+{
+    frmMain& w = start();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    w.ShowDocumentPage(1);
+    auto* design = dynamic_cast<frm設計条件*>(w.CurrentPage());
+    ASSERT_NE(design, nullptr);
+    QLineEdit* box = design->txtDocumentName;
+    box->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    press(Qt::Key_A, Qt::ControlModifier);
+    for (const Qt::Key k : {Qt::Key_A, Qt::Key_B, Qt::Key_C, Qt::Key_D})
+        press(k);
+    const struct {
+        const char* why;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool copies;  // Ctrl+C and Ctrl+X act
+        bool deletes; // Delete acts
+    } moves[] = {
+        {"caret at the end", Qt::Key_End, Qt::NoModifier, false, false},
+        {"one character selected back", Qt::Key_Left, Qt::ShiftModifier, true, true},
+        {"two selected", Qt::Key_Left, Qt::ShiftModifier, true, true},
+        {"caret at the start", Qt::Key_Home, Qt::NoModifier, false, true},
+        {"one selected from the start", Qt::Key_Right, Qt::ShiftModifier, true, true},
+        {"caret after it", Qt::Key_Right, Qt::NoModifier, false, true},
+        {"caret at the end again", Qt::Key_End, Qt::NoModifier, false, false},
+        {"all selected", Qt::Key_A, Qt::ControlModifier, true, true},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.why);
+        press(m.key, m.modifiers);
+        ASSERT_EQ(box->hasSelectedText(), m.copies);
+        EXPECT_EQ(action("tlbToolBar/Copy")->isEnabled(), m.copies);
+        EXPECT_EQ(action("tlbToolBar/Cut")->isEnabled(), m.copies);
+        EXPECT_EQ(action("tlbToolBar/Delete")->isEnabled(), m.deletes);
+    }
+}
+
 } // namespace

@@ -13,6 +13,7 @@
 #include "model/clsWalls.h"
 
 #include <QClipboard>
+#include <QMap>
 #include <QRegularExpression>
 
 namespace {
@@ -407,6 +408,67 @@ TEST_F(LayerGridEntry, ALayerNamedByHandShowsItsNumberAtOnce)
     saveAndReopen();
     page->tabPage->setCurrentIndex(2);
     EXPECT_EQ(shownLayers(), shown);
+}
+
+} // namespace
+
+namespace {
+
+// A digit typed on every cell of an outer wall's layer grid (a layer of a
+// material, an empty layer) and of its coefficients: it starts an entry
+// where the cell takes one, and anywhere else the status bar says why
+// nothing changed, naming the cell and the key; none goes unsaid, nor does
+// an input method's composition.
+TEST_F(LayerGridEntry, ADigitOnACellThatTakesNoTypedTextSaysWhy)
+{
+    page->tabPage->setCurrentIndex(2);
+    newWall(0);
+    typeNumber(1, QStringLiteral("7"));
+    ASSERT_FALSE(layers()->TextMatrix(layerRow(1), 4).isEmpty());
+    QMap<std::pair<int, int>, QString> words; // the layer grid's cell -> its word
+    int typedInto = 0;
+    for (FlexGrid* g : {layers(), page->fgOuterWallValues}) {
+        const int rows = g == layers() ? layerRow(2) : g->Rows() - 1;
+        for (int r = g->FixedRows(); r <= rows; ++r)
+            for (int c = g->FixedCols(); c < g->Cols(); ++c) {
+                if (g->ColHidden(c))
+                    continue;
+                SCOPED_TRACE(g->objectName().toStdString() + " " + std::to_string(r) + "," + std::to_string(c));
+                g->setFocus();
+                g->Select(r, c);
+                QApplication::processEvents();
+                ASSERT_EQ(QApplication::focusWidget(), g);
+                const QString before = g->TextMatrix(r, c);
+                const auto said = world.main.StatusMessages.size();
+                QTest::keyClick(g, Qt::Key_4);
+                if (g->EditWindow()) {
+                    EXPECT_EQ(g->EditText(), QStringLiteral("4")) << "the key starts the entry";
+                    ++typedInto;
+                    QTest::keyClick(UserEntry::KeyTarget(g), Qt::Key_Escape);
+                    ASSERT_EQ(g->EditWindow(), nullptr);
+                } else {
+                    ASSERT_GT(world.main.StatusMessages.size(), said) << "the key went unsaid";
+                    if (g == layers())
+                        words.insert({r, c}, world.main.StatusMessages.last());
+                }
+                EXPECT_EQ(g->TextMatrix(r, c), before);
+            }
+    }
+    EXPECT_GT(typedInto, 0);
+    EXPECT_EQ(words.value({layerRow(1), 5}), T("熱抵抗Rはこの行では入力できないため、「4」は入れていません。"));
+    EXPECT_EQ(words.value({layerRow(1), 6}),
+              T("材料図名の列には文字が入らないため（材料図は「...」ボタンで選びます）、「4」は入れていません。"));
+    EXPECT_EQ(words.value({layerRow(2), 3}), T("厚さはこの行では入力できないため、「4」は入れていません。"));
+
+    // A composition of an input method begun there says so as well.
+    layers()->setFocus();
+    layers()->Select(layerRow(1), 5);
+    QApplication::processEvents();
+    const auto said = world.main.StatusMessages.size();
+    UserEntry::Enter(layers(), UserEntry::Route::PreeditThenCommit, T("０．２２"));
+    EXPECT_EQ(layers()->EditWindow(), nullptr);
+    ASSERT_GT(world.main.StatusMessages.size(), said);
+    EXPECT_EQ(world.main.StatusMessages.last(), T("熱抵抗Rはこの行では入力できないため、何も入れていません。"));
 }
 
 } // namespace

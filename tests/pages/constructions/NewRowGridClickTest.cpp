@@ -268,8 +268,9 @@ namespace {
 // typed; Tab goes on past the symbol box, which shows that symbol, to where
 // a new construction is entered first, so that the text typed next never
 // replaces the symbol. On a row that already holds a construction, Tab
-// still goes to its symbol box.
-TEST_F(NewRowGridClick, TabAfterASymbolTypedOnTheNewRowNeverLetsTheNextTextReplaceIt)
+// still goes to its symbol box, and past it once a symbol typed over the
+// construction's own ended by it.
+TEST_F(NewRowGridClick, TabAfterASymbolTypedIntoTheListNeverLetsTheNextTextReplaceIt)
 {
     showInMdiArea();
     const struct {
@@ -304,6 +305,22 @@ TEST_F(NewRowGridClick, TabAfterASymbolTypedOnTheNewRowNeverLetsTheNextTextRepla
         QApplication::processEvents();
         QTest::keyClick(page->fgList, Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(page->txtWallName[size_t(page->CurrentPage)]));
+
+        // A symbol typed over the construction's own, then Tab and more
+        // text: the construction takes the symbol as typed, and Tab goes
+        // on past the box that shows it.
+        page->fgList->setFocus();
+        page->fgList->Select(listRow(0), 1);
+        QApplication::processEvents();
+        const QString renamed = T(c.symbol) + QStringLiteral("-92");
+        UserEntry::Enter(page->fgList, c.how, renamed);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), expected);
+        UserEntry::TypeKeys(QApplication::focusWidget(), QStringLiteral("YY"));
+        ASSERT_EQ(world.walls().TypeCount(c.kind), 1);
+        EXPECT_EQ(page->CurrentWall->Name().toStdString(), renamed.toStdString());
+        EXPECT_EQ(page->fgList->TextMatrix(listRow(0), 1).toStdString(), renamed.toStdString());
+        EXPECT_EQ(page->txtWallName[size_t(page->CurrentPage)]->text().toStdString(), renamed.toStdString());
     }
 }
 

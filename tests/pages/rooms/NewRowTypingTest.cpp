@@ -119,4 +119,59 @@ TEST_F(RoomsNewRow, ShiftTabGoesBackAlongTheRowAndTheRowsEndsLeaveTheList)
     page->hide();
 }
 
+// Tab along a room's row of the sheet, from its number to the row's end,
+// with columns hidden by the column group and cells the row locks (the
+// floor area a formula computes): it stops at every cell the user sees and
+// can enter, in order, and nowhere else, then leaves the list; Shift+Tab
+// walks the same stops back.
+TEST_F(RoomsNewRow, TabAlongARowStopsOnlyAtCellsShownAndOpen)
+{
+    addRoom(QStringLiteral("101"), T("事務室"));
+    open();
+    showList();
+    ShowPageActive(page.get());
+    FlexGrid* list = page->fgList;
+    const clsEditFlexGrid& w = wrapper(list);
+    const int r = row(1);
+    QList<int> open;
+    bool passesHidden = false, passesLocked = false;
+    for (int c = P::ColNumber + 1; c < list->Cols(); ++c) {
+        const bool shown = !list->ColHidden(c) && list->ColWidth(c) > 0;
+        passesHidden = passesHidden || !shown;
+        passesLocked = passesLocked || (shown && !w.CellWritable(r, c));
+        if (shown && w.CellWritable(r, c))
+            open << c;
+    }
+    ASSERT_TRUE(passesHidden) << "the row has hidden columns to pass";
+    ASSERT_TRUE(passesLocked) << "the row has locked cells to pass";
+    ASSERT_FALSE(open.isEmpty());
+
+    list->setFocus();
+    list->Select(r, P::ColNumber);
+    QApplication::processEvents();
+    QList<int> stops;
+    for (int i = 0; i <= list->Cols() && QApplication::focusWidget() == list; ++i) {
+        QTest::keyClick(list, Qt::Key_Tab);
+        if (QApplication::focusWidget() == list)
+            stops << list->Col();
+    }
+    EXPECT_EQ(stops, open);
+    EXPECT_NE(QApplication::focusWidget(), list) << "Tab from the last open cell leaves the list";
+
+    list->setFocus();
+    list->Select(r, open.last());
+    QApplication::processEvents();
+    QList<int> back;
+    for (int i = 0; i <= list->Cols() && QApplication::focusWidget() == list; ++i) {
+        QTest::keyClick(list, Qt::Key_Tab, Qt::ShiftModifier);
+        if (QApplication::focusWidget() == list)
+            back.prepend(list->Col());
+    }
+    QList<int> expected = open;
+    expected.removeLast();
+    expected.prepend(P::ColNumber);
+    EXPECT_EQ(back, expected);
+    page->hide();
+}
+
 } // namespace

@@ -27,6 +27,7 @@
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/modEditFlexGrid.h"
+#include "ui/VisibleFocusGuard.h"
 #include "ui/modProjectModuleWidgets.h"
 
 #include <QAction>
@@ -1758,3 +1759,54 @@ TEST_F(RoomsPage, APasteAfterAClickOnAGreyedGridOfTheNewRowSaysItHasNoName)
         EXPECT_EQ(doc.Rooms().Count(), 0);
     }
 }
+
+namespace {
+
+// An entry typed into a room's name, then a drag of the list's scroll bar,
+// which ends the edit (the name so far is stored), then more keys and
+// Enter: the keys start an entry of their own on the current cell, brought
+// back into view, and the room takes it; none goes nowhere. Whether the
+// drag ends at the bar's far end or partway makes no difference.
+TEST_F(RoomsPage, KeysTypedAfterADragOfTheScrollBarEndedAnEditAreStored)
+{
+    makeRooms(40);
+    for (const bool toTheEnd : {false, true}) {
+        SCOPED_TRACE(toTheEnd ? "dragged to the bar's end" : "dragged partway");
+        open();
+        showList();
+        showWindow(1000, 450);
+        FlexGrid* g = page->fgList;
+        QScrollBar* bar = g->verticalScrollBar();
+        ASSERT_TRUE(bar->isVisible());
+        ASSERT_EQ(bar->value(), 0);
+        WindowClick::Click(g->viewport(), g->visualRect(g->model()->index(row(2), P::ColName)).center());
+        ASSERT_EQ(QApplication::focusWidget(), g);
+        QWidget* window = page.get();
+        auto press = [window](Qt::Key Key) {
+            QTest::keyClick(window->windowHandle(), Key);
+            QApplication::processEvents();
+        };
+        press(Qt::Key_Y);
+        ASSERT_NE(g->EditWindow(), nullptr);
+
+        // The handle lies at the bar's top: pressed there and dragged down.
+        const QPoint handle(bar->width() / 2, bar->width() + 4);
+        WindowClick::Drag(bar, handle, toTheEnd ? QPoint(handle.x(), bar->height() - 1) : handle + QPoint(0, 60));
+        ASSERT_GT(bar->value(), 0);
+        EXPECT_EQ(g->EditWindow(), nullptr) << "the drag ended the edit";
+        EXPECT_EQ(cell(2, P::ColName), QStringLiteral("y"));
+
+        press(Qt::Key_Z);
+        press(Qt::Key_Z);
+        ASSERT_NE(g->EditWindow(), nullptr) << "the keys opened an edit";
+        EXPECT_TRUE(VisibleFocusGuard::Seen(g->EditWindow())) << "where the user sees it";
+        press(Qt::Key_Return);
+        EXPECT_EQ(cell(2, P::ColName), QStringLiteral("zz"));
+        const auto room = page->GetRowRoom(row(2));
+        ASSERT_TRUE(room);
+        EXPECT_EQ(room->Name(), QStringLiteral("zz"));
+        close();
+    }
+}
+
+} // namespace

@@ -27,9 +27,11 @@
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsEditManager.h"
 #include "ui/modEditFlexGrid.h"
+#include "ui/VisibleFocusGuard.h"
 #include "ui/modProjectModuleWidgets.h"
 
 #include "support/ModalCap.h"
+#include "support/WindowClick.h"
 #include "support/XKeys.h"
 
 #include <QAction>
@@ -37,6 +39,7 @@
 #include <QClipboard>
 #include <QFontMetrics>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -751,6 +754,45 @@ TEST_F(RoomWalls, CtrlVOnAWidthTheKindComputesSaysWhy)
     close();
     open();
     EXPECT_EQ(shown(), taken) << "shown as stored";
+}
+
+// A width typed, then a drag of the wall list's scroll bar, which ends the
+// edit and stores it, then 4 7 Enter: the keys start an entry of their own
+// on the width, brought back into view, and the wall takes 47.
+TEST_F(RoomWalls, AWidthTypedAfterADragOfTheScrollBarEndedAnEditIsStored)
+{
+    open();
+    enter(1, 7, outer);
+    ASSERT_NO_FATAL_FAILURE(showActive());
+    FlexGrid* g = page->fgWallList;
+    QScrollBar* bar = g->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    WindowClick::Click(g->viewport(), g->visualRect(g->model()->index(1, P::WallColWidth)).center());
+    ASSERT_EQ(QApplication::focusWidget(), g);
+    QWidget* window = page.get();
+    auto press = [window](Qt::Key Key) {
+        QTest::keyClick(window->windowHandle(), Key);
+        QApplication::processEvents();
+    };
+    press(Qt::Key_5);
+    ASSERT_NE(g->EditWindow(), nullptr);
+    const QPoint handle(bar->width() / 2, bar->width() + 4);
+    WindowClick::Drag(bar, handle, handle + QPoint(0, 200));
+    ASSERT_GT(bar->value(), 0);
+    EXPECT_EQ(g->EditWindow(), nullptr) << "the drag ended the edit";
+    EXPECT_EQ(cell(1, P::WallColWidth), T("5.00"));
+    press(Qt::Key_4);
+    press(Qt::Key_7);
+    ASSERT_NE(g->EditWindow(), nullptr) << "the keys opened an edit";
+    EXPECT_TRUE(VisibleFocusGuard::Seen(g->EditWindow())) << "where the user sees it";
+    press(Qt::Key_Return);
+    EXPECT_EQ(cell(1, P::WallColWidth), T("47.00"));
+    bool cancel = false;
+    page->DataUpdate(cancel);
+    ASSERT_FALSE(cancel);
+    close();
+    open();
+    EXPECT_EQ(cell(1, P::WallColWidth), T("47.00")) << "stored";
 }
 
 // The construction cell shows the icon of its kind, the eave cell the eave
