@@ -400,3 +400,139 @@ TEST_F(LeftOverScratchTest, AScratchFileOfNoKnownKindStays)
 }
 
 } // namespace
+
+namespace {
+
+// A kept master scratch file of a save killed while it held the edits of a
+// kept file its run had taken (holds): that kept file goes once the scratch
+// file is kept, and only then: the scratch file whole (the engine's check,
+// the master's tables and kind) and named as the master's own, the held
+// file a kept file of the master's edits the record lists, the user's own
+// and regular. In every other case the held file stays with its entry
+// (a link: not followed, its target as it was). A declined file that is
+// gone leaves the record.
+TEST_F(LeftOverScratchTest, AHeldKeptFileGoesOnlyWhenAWholeScratchFileOfTheSameDataHoldsIt)
+{
+    clsRegistry& registry = clsRegistry::Program();
+    const QDir folder(path(QStringLiteral("data")));
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    const QByteArray masterBytes = fileBytes(builtFile("KelMaster.qvdat"));
+    const auto write = [](const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    const QString master = folder.filePath(QStringLiteral("KelMaster.qvdat"));
+    const QString userData = folder.filePath(QStringLiteral("KelUserData.qvdat"));
+    write(master, masterBytes);
+    write(userData, fileBytes(builtFile("KelUserData.qvdat")));
+    const std::optional<FileVersion> version = FileVersion::Take(master);
+    // Half of the bytes in the middle of the file overwritten.
+    QByteArray damaged = masterBytes;
+    for (qsizetype i = damaged.size() / 4; i < 3 * damaged.size() / 4; ++i)
+        damaged[i] = char(0x5a);
+    const QString away = path(QStringLiteral("away"));
+    ASSERT_TRUE(QDir().mkpath(away));
+    bool canGiveAway = false;
+    struct Case
+    {
+        const char* name;
+        QByteArray scratch;
+        bool whole;
+        // Where the scratch file is ("" beside the master).
+        QString folder = {};
+        // The held file: of the user data, a link, another user's.
+        enum { Master, OfUserData, Link, Others, Declined } held = Master;
+    };
+    const Case cases[] = {
+        {"whole", masterBytes, true},
+        {"cut short", masterBytes.left(masterBytes.size() / 2), false},
+        {"damaged", damaged, false},
+        {"the user data's", fileBytes(builtFile("KelUserData.qvdat")), false},
+        {"empty", QByteArray(), false},
+        {"in another folder", masterBytes, false, away},
+        {"holding the user data's kept file", masterBytes, false, QString(), Case::OfUserData},
+        {"holding a link", masterBytes, false, QString(), Case::Link},
+        {"holding another user's file", masterBytes, false, QString(), Case::Others},
+        {"holding a declined file", masterBytes, false, QString(), Case::Declined},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        const QString stamp = QStringLiteral("20261201-1000%1").arg(n, 2, 10, QLatin1Char('0'));
+        const bool ofUserData = c.held == Case::OfUserData;
+        const QString held = folder.filePath((ofUserData ? QStringLiteral("KelUserData") : QStringLiteral("KelMaster"))
+                                             + (c.held == Case::Declined ? QStringLiteral(".declined-")
+                                                                         : QStringLiteral(".unsaved-"))
+                                             + stamp + QStringLiteral(".qvdat"));
+        const QString target = path(QStringLiteral("target-%1.qvdat").arg(n));
+        if (c.held == Case::Link) {
+            write(target, masterBytes);
+            ASSERT_TRUE(QFile::link(target, held));
+        } else {
+            write(held, masterBytes);
+        }
+        if (c.held == Case::Others) {
+            canGiveAway = ::chown(QFile::encodeName(held).constData(), kOtherUser, kOtherUser) == 0
+                          && QFileInfo(held).ownerId() != ::geteuid();
+            if (!canGiveAway) {
+                QFile::remove(held);
+                continue;
+            }
+        }
+        const QString scratch = QDir(c.folder.isEmpty() ? folder.path() : c.folder)
+                                    .filePath(QStringLiteral("~~~KelMaster.qvdat.Case%1").arg(n, 2, 10, QLatin1Char('0')));
+        write(scratch, c.scratch);
+        using modKeptEdits::Record;
+        modKeptEdits::ChangeRecords(registry, [&](QList<Record>& all) {
+            all << Record{ofUserData ? modKeptEdits::Kind::UserData : modKeptEdits::Kind::MasterData,
+                          c.held == Case::Declined ? modKeptEdits::State::Declined : modKeptEdits::State::Kept, held,
+                          ofUserData ? userData : master, false, version};
+            Record r{modKeptEdits::Kind::MasterData, modKeptEdits::State::Scratch, scratch, master, false, version};
+            r.Holds = held;
+            all << r;
+        });
+        modLeftOverScratch::KeepRecordedScratches(registry);
+        const bool listed = modKeptEdits::RecordOf(registry, held).has_value();
+        EXPECT_EQ(QFileInfo::exists(held) || QFileInfo(held).isSymLink(), !c.whole);
+        EXPECT_EQ(listed, !c.whole);
+        if (c.held == Case::Link) {
+            EXPECT_EQ(fileBytes(target), masterBytes);
+        }
+        // What the scratch file holds is kept (the whole master's), or it
+        // stays as it was (an empty one goes: it holds nothing).
+        if (c.scratch.isEmpty() || c.whole || !c.folder.isEmpty() || c.held != Case::Master) {
+            EXPECT_EQ(QFileInfo::exists(scratch), !c.folder.isEmpty()) << scratch.toStdString();
+        } else {
+            EXPECT_EQ(fileBytes(scratch), c.scratch);
+        }
+        // Clean for the next case.
+        modKeptEdits::ChangeRecords(registry, [](QList<Record>& all) { all.clear(); });
+        for (const QString& name : folder.entryList({QStringLiteral("*.unsaved-*"), QStringLiteral("*.declined-*"),
+                                                     QStringLiteral("~~~*")},
+                                                    QDir::Files | QDir::System | QDir::Hidden))
+            QFile::remove(folder.filePath(name));
+        QFile::remove(held);
+        QFile::remove(scratch);
+        if (HasFailure())
+            return;
+    }
+
+    // A declined file the user removed: its entry goes; one still there
+    // stays.
+    const QString gone = folder.filePath(QStringLiteral("KelMaster.declined-20261201-110000.qvdat"));
+    const QString there = folder.filePath(QStringLiteral("KelMaster.declined-20261201-110001.qvdat"));
+    write(there, masterBytes);
+    modKeptEdits::ChangeRecords(registry, [&](QList<modKeptEdits::Record>& all) {
+        for (const QString& file : {gone, there})
+            all << modKeptEdits::Record{modKeptEdits::Kind::MasterData, modKeptEdits::State::Declined, file, master};
+    });
+    modLeftOverScratch::KeepRecordedScratches(registry);
+    EXPECT_FALSE(modKeptEdits::RecordOf(registry, gone).has_value());
+    EXPECT_TRUE(modKeptEdits::RecordOf(registry, there).has_value());
+    if (!canGiveAway)
+        GTEST_SKIP() << "another user's file needs the superuser to be made";
+}
+
+} // namespace
