@@ -311,6 +311,45 @@ TEST_F(TakenDataEditsTest, ADialogSaveOfTheDistrictsAloneKeepsNothingOfTheUserDa
     window.reset();
 }
 
+// A per-user master data file that is a link: its save writes beside the
+// file the link names, where a save killed at its question leaves its edits
+// kept; the start offers them from there, はい takes them, and the save
+// writes them through the link.
+TEST_F(TakenDataEditsTest, KeptEditsBesideTheFileALinkedMasterNamesAreOffered)
+{
+    start();
+    const QString masterFile = clsDataMaster::Current()->DataAccess().FileName();
+    ASSERT_TRUE(window->close());
+    window.reset();
+    DropOpenDataFiles();
+    const QString real = path(QStringLiteral("real"));
+    ASSERT_TRUE(QDir().mkpath(real));
+    const QString target = QDir(real).filePath(QStringLiteral("KelMaster.qvdat"));
+    ASSERT_TRUE(QFile::rename(masterFile, target));
+    ASSERT_TRUE(QFile::link(target, masterFile));
+    const QString kept = QDir(real).filePath(QStringLiteral("KelMaster.unsaved-20261214-100000.qvdat"));
+    ASSERT_TRUE(QFile::copy(target, kept));
+    MasterItemIn(kept, kKeptItem, kKept);
+    modKeptEdits::Add(clsRegistry::Program(), modKeptEdits::MasterValueName,
+                      {kept, masterFile, false, FileVersion::Take(masterFile)});
+
+    messages.Answer({MessageBoxService::Yes});
+    const qsizetype shown = prompts().size();
+    frmMain& w = start();
+    ASSERT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts().last().contains(kept)) << prompts().last().toStdString();
+    ASSERT_TRUE(clsDataMaster::Current());
+    EXPECT_EQ(MasterItem(clsDataMaster::Current()->rs一般データ.Clone(), kKeptItem), kKept);
+    w.SaveDataFiles();
+    EXPECT_TRUE(keptMaster().isEmpty());
+    ASSERT_TRUE(w.close());
+    window.reset();
+    DropOpenDataFiles();
+    EXPECT_TRUE(QFileInfo(masterFile).isSymLink());
+    EXPECT_EQ(MasterItemIn(target, kKeptItem), kKept);
+    EXPECT_FALSE(QFileInfo::exists(kept));
+}
+
 // Entries of kept edits that name another user's file (put under a kept
 // file's name into a temporary folder every user may write, as /tmp) or a
 // link, of the master data and of a document: none is taken, set aside or
