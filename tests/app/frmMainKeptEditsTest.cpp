@@ -448,7 +448,8 @@ TEST_F(KeptEditsTest, ReturnOnTheRealNotFoundWordKeepsTheEntry)
 // be told, and its first save asks.
 TEST_F(KeptEditsTest, TheSaveOfTakenEditsAsksWhenTheFileHoldsAnotherVersionThanTheyWereMadeOn)
 {
-    enum class Other { None, BeforeTheKeep, WhileTheQuestionWaits, ThisProgramLater, ThisProgramThenAnother };
+    enum class Other { None, BeforeTheKeep, WhileTheQuestionWaits, ThisProgramLater, ThisProgramThenAnother,
+                       ThisProgramOverAnother };
     const struct
     {
         const char* what;
@@ -460,6 +461,8 @@ TEST_F(KeptEditsTest, TheSaveOfTakenEditsAsksWhenTheFileHoldsAnotherVersionThanT
         {"kept while the save's question waited", Other::WhileTheQuestionWaits, true},
         {"saved by this program in a later run", Other::ThisProgramLater, true},
         {"saved by this program in a later run, then written by another program", Other::ThisProgramThenAnother, true},
+        {"saved by this program in a later run over another program's write, the user's choice",
+         Other::ThisProgramOverAnother, true},
         {"a record of an earlier version of the program", Other::None, false},
     };
     int n = 0;
@@ -491,7 +494,8 @@ TEST_F(KeptEditsTest, TheSaveOfTakenEditsAsksWhenTheFileHoldsAnotherVersionThanT
         }
         ASSERT_FALSE(w.isVisible());
         window.reset();
-        if (c.other == Other::ThisProgramLater || c.other == Other::ThisProgramThenAnother) {
+        if (c.other == Other::ThisProgramLater || c.other == Other::ThisProgramThenAnother
+            || c.other == Other::ThisProgramOverAnother) {
             // A run that leaves the offer for later, opens the document and
             // saves an edit of its own.
             messages.Answer({MessageBoxService::Cancel});
@@ -499,6 +503,11 @@ TEST_F(KeptEditsTest, TheSaveOfTakenEditsAsksWhenTheFileHoldsAnotherVersionThanT
             ASSERT_TRUE(document());
             ASSERT_EQ(document()->DataAccess().FileName(), file);
             TypeAzimuthCorrection(later, QStringLiteral("5"));
+            if (c.other == Other::ThisProgramOverAnother) {
+                // Another program writes it first; the save asks, はい.
+                writeBytes(file, fileBytes(theirs));
+                messages.Answer({MessageBoxService::Yes});
+            }
             const QByteArray kept = fileBytes(file);
             later.CommandDo(QStringLiteral("Save"));
             ASSERT_NE(fileBytes(file), kept);
@@ -521,6 +530,10 @@ TEST_F(KeptEditsTest, TheSaveOfTakenEditsAsksWhenTheFileHoldsAnotherVersionThanT
             c.other == Other::ThisProgramLater
                 ? S("(はい: この内容で開きます。保存されている内容は、この変更のもとになった内容から、このプログラムの"
                     "後の実行での保存によって変更されているため、保存するときに上書きするかどうかをお尋ねします。\n")
+            : c.other == Other::ThisProgramOverAnother
+                ? S("(はい: この内容で開きます。保存されている内容は、この変更のもとになった内容から、ほかのプログラムと、"
+                    "このプログラムの後の実行での保存によって変更されているため、"
+                    "保存するときに上書きするかどうかをお尋ねします。\n")
             : c.other == Other::ThisProgramThenAnother
                 ? S("(はい: この内容で開きます。保存されている内容は、この変更のもとになった内容から、このプログラムの"
                     "後の実行での保存と、その後のほかのプログラムによって変更されているため、"
@@ -539,6 +552,13 @@ TEST_F(KeptEditsTest, TheSaveOfTakenEditsAsksWhenTheFileHoldsAnotherVersionThanT
                 ? QLatin1Char('\'') + file
                       + S("' は、この文書の変更 (前回の終了時に残っていたもの) のもとになった内容から、"
                           "このプログラムの後の実行での保存によって変更されています。\n\n"
+                          "上書き保存すると、その実行で保存した内容は、この文書の内容で置き換えられます。"
+                          "両方を残すには、[いいえ] を選んでから [ファイル] メニューの [名前を付けて保存] で"
+                          "別の名前を付けて保存してください。\n\n上書き保存しますか?")
+            : c.other == Other::ThisProgramOverAnother
+                ? QLatin1Char('\'') + file
+                      + S("' は、この文書の変更 (前回の終了時に残っていたもの) のもとになった内容から、"
+                          "ほかのプログラムと、このプログラムの後の実行での保存によって変更されています。\n\n"
                           "上書き保存すると、その実行で保存した内容は、この文書の内容で置き換えられます。"
                           "両方を残すには、[いいえ] を選んでから [ファイル] メニューの [名前を付けて保存] で"
                           "別の名前を付けて保存してください。\n\n上書き保存しますか?")
