@@ -370,6 +370,8 @@ TEST_F(TakenDataEditsTest, OnlyTheUsersOwnRegularKeptFilesAreTaken)
     const QString others = QDir(tempFolder()).filePath(QStringLiteral("KelMaster.unsaved-20261214-100000.qvdat"));
     ASSERT_TRUE(QFile::copy(masterFile, others));
     MasterItemIn(others, kKeptItem, kTheirs);
+    // (Only the superuser gives a file away; another user runs the links
+    // alone.)
     const bool canGiveAway = ::chown(QFile::encodeName(others).constData(), 4242, 4242) == 0
                              && QFileInfo(others).ownerId() != ::geteuid();
     if (!canGiveAway)
@@ -428,8 +430,6 @@ TEST_F(TakenDataEditsTest, OnlyTheUsersOwnRegularKeptFilesAreTaken)
             EXPECT_TRUE(said.isEmpty()) << named.toStdString();
         }
     }
-    if (!canGiveAway)
-        GTEST_SKIP() << "another user's file needs the superuser to be made";
 }
 
 } // namespace

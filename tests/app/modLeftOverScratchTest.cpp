@@ -433,7 +433,6 @@ TEST_F(LeftOverScratchTest, AHeldKeptFileGoesOnlyWhenAWholeScratchFileOfTheSameD
         damaged[i] = char(0x5a);
     const QString away = path(QStringLiteral("away"));
     ASSERT_TRUE(QDir().mkpath(away));
-    bool canGiveAway = false;
     struct Case
     {
         const char* name;
@@ -442,7 +441,7 @@ TEST_F(LeftOverScratchTest, AHeldKeptFileGoesOnlyWhenAWholeScratchFileOfTheSameD
         // Where the scratch file is ("" beside the master).
         QString folder = {};
         // The held file: of the user data, a link, another user's.
-        enum { Master, OfUserData, Link, Others, Declined } held = Master;
+        enum { Master, OfUserData, Link, Declined } held = Master;
     };
     const Case cases[] = {
         {"whole", masterBytes, true},
@@ -453,7 +452,6 @@ TEST_F(LeftOverScratchTest, AHeldKeptFileGoesOnlyWhenAWholeScratchFileOfTheSameD
         {"in another folder", masterBytes, false, away},
         {"holding the user data's kept file", masterBytes, false, QString(), Case::OfUserData},
         {"holding a link", masterBytes, false, QString(), Case::Link},
-        {"holding another user's file", masterBytes, false, QString(), Case::Others},
         {"holding a declined file", masterBytes, false, QString(), Case::Declined},
     };
     int n = 0;
@@ -472,14 +470,6 @@ TEST_F(LeftOverScratchTest, AHeldKeptFileGoesOnlyWhenAWholeScratchFileOfTheSameD
             ASSERT_TRUE(QFile::link(target, held));
         } else {
             write(held, masterBytes);
-        }
-        if (c.held == Case::Others) {
-            canGiveAway = ::chown(QFile::encodeName(held).constData(), kOtherUser, kOtherUser) == 0
-                          && QFileInfo(held).ownerId() != ::geteuid();
-            if (!canGiveAway) {
-                QFile::remove(held);
-                continue;
-            }
         }
         const QString scratch = QDir(c.folder.isEmpty() ? folder.path() : c.folder)
                                     .filePath(QStringLiteral("~~~KelMaster.qvdat.Case%1").arg(n, 2, 10, QLatin1Char('0')));
@@ -531,8 +521,40 @@ TEST_F(LeftOverScratchTest, AHeldKeptFileGoesOnlyWhenAWholeScratchFileOfTheSameD
     modLeftOverScratch::KeepRecordedScratches(registry);
     EXPECT_FALSE(modKeptEdits::RecordOf(registry, gone).has_value());
     EXPECT_TRUE(modKeptEdits::RecordOf(registry, there).has_value());
-    if (!canGiveAway)
+}
+
+// The same of a held file that another user put under the kept file's
+// name: it stays, with its entry, though a whole scratch file holds the
+// edits.
+TEST_F(LeftOverScratchTest, AHeldFileOfAnotherUserStays)
+{
+    clsRegistry& registry = clsRegistry::Program();
+    const QDir folder(path(QStringLiteral("data")));
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    const QString master = folder.filePath(QStringLiteral("KelMaster.qvdat"));
+    ASSERT_TRUE(QFile::copy(builtFile("KelMaster.qvdat"), master));
+    const QString held = folder.filePath(QStringLiteral("KelMaster.unsaved-20261201-100000.qvdat"));
+    ASSERT_TRUE(QFile::copy(master, held));
+    // (Only the superuser gives a file away.)
+    if (::chown(QFile::encodeName(held).constData(), kOtherUser, kOtherUser) != 0
+        || QFileInfo(held).ownerId() == ::geteuid())
         GTEST_SKIP() << "another user's file needs the superuser to be made";
+    const QString scratch = folder.filePath(QStringLiteral("~~~KelMaster.qvdat.Other1"));
+    ASSERT_TRUE(QFile::copy(master, scratch));
+    QFile::setPermissions(scratch, QFile::ReadOwner | QFile::WriteOwner);
+    const std::optional<FileVersion> version = FileVersion::Take(master);
+    using modKeptEdits::Record;
+    modKeptEdits::ChangeRecords(registry, [&](QList<Record>& all) {
+        all << Record{modKeptEdits::Kind::MasterData, modKeptEdits::State::Kept, held, master, false, version};
+        Record r{modKeptEdits::Kind::MasterData, modKeptEdits::State::Scratch, scratch, master, false, version};
+        r.Holds = held;
+        all << r;
+    });
+    modLeftOverScratch::KeepRecordedScratches(registry);
+    EXPECT_FALSE(QFileInfo::exists(scratch));
+    EXPECT_TRUE(QFileInfo::exists(held));
+    EXPECT_EQ(QFileInfo(held).ownerId(), uint(kOtherUser));
+    EXPECT_TRUE(modKeptEdits::RecordOf(registry, held).has_value());
 }
 
 } // namespace
