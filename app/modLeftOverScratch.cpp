@@ -507,6 +507,24 @@ void dropWritten(clsRegistry& registry, const Record& kept)
     });
 }
 
+// Whether a file named as a save's scratch file of Source is beside it (or
+// beside the file it names, as the save writes there).
+bool unrecordedScratchOf(const QString& source)
+{
+    for (const QString& file : {source, QFileInfo(source).canonicalFilePath()}) {
+        if (file.isEmpty())
+            continue;
+        const QFileInfo info(file);
+        const QDir folder = info.absoluteDir();
+        for (const QString& name :
+             folder.entryList({QStringLiteral("~~~") + info.fileName() + QStringLiteral(".*")},
+                              QDir::Files | QDir::Hidden | QDir::System))
+            if (modDataAccess::IsScratchFileOf(folder.filePath(name), source))
+                return true;
+    }
+    return false;
+}
+
 // The kept files whose edits a save of them was writing when the run that
 // took them ended (their entry notes what it wrote): a source that holds
 // it holds them, and they go with their entry; so do they when that save
@@ -529,7 +547,10 @@ void settleWritten(clsRegistry& registry)
             return r.state == State::Scratch && r.Holds == kept.File;
         });
         if (scratch == all.end()) {
-            dropWritten(registry, kept);
+            // Unless a scratch file of the source that the record missed
+            // (the settings refused its entry) may still hold them.
+            if (!unrecordedScratchOf(kept.Source))
+                dropWritten(registry, kept);
             continue;
         }
         if (RegularFile::Exists(scratch->File))
