@@ -558,3 +558,75 @@ TEST_F(LeftOverScratchTest, AHeldFileOfAnotherUserStays)
 }
 
 } // namespace
+
+namespace {
+
+// A kept file whose entry notes what a save of its edits was writing (the
+// run killed during that save): a start drops it, with its entry and no
+// word, when the file holds that version, or when the save put its file in
+// place (no scratch entry holds it any more) and no scratch file of the
+// file is left that may hold them; a kept file already gone loses its entry
+// too. One whose save's scratch file went before it took the file's place
+// stays, offered as before, its note gone.
+TEST_F(LeftOverScratchTest, KeptEditsASaveWroteGoOnlyWhenNothingElseMayHoldThem)
+{
+    clsRegistry& registry = clsRegistry::Program();
+    const QDir folder(path(QStringLiteral("data")));
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    const QString master = folder.filePath(QStringLiteral("KelMaster.qvdat"));
+    ASSERT_TRUE(QFile::copy(builtFile("KelMaster.qvdat"), master));
+    const std::optional<FileVersion> holds = FileVersion::Take(master);
+    const std::optional<FileVersion> other = FileVersion::Take(builtFile("KelUserData.qvdat"));
+    ASSERT_TRUE(holds && other);
+    enum class Left { Nothing, UnrecordedScratch, ScratchEntryOfAGoneFile };
+    const struct
+    {
+        const char* what;
+        bool fileHoldsIt;
+        Left left;
+        bool keptGone;
+        bool stays;
+    } cases[] = {
+        {"the file holds what the save wrote", true, Left::Nothing, false, false},
+        {"the save put it in place, the file changed since", false, Left::Nothing, false, false},
+        {"a scratch file the record missed is left", false, Left::UnrecordedScratch, false, true},
+        {"the save's scratch file went before the rename", false, Left::ScratchEntryOfAGoneFile, false, true},
+        {"the kept file is gone", true, Left::Nothing, true, false},
+    };
+    using modKeptEdits::Record;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString kept = folder.filePath(QStringLiteral("KelMaster.unsaved-20261201-12000%1.qvdat").arg(++n));
+        if (!c.keptGone) {
+            ASSERT_TRUE(QFile::copy(master, kept));
+        }
+        const QString scratch = folder.filePath(QStringLiteral("~~~KelMaster.qvdat.Left0%1").arg(n));
+        if (c.left == Left::UnrecordedScratch) {
+            ASSERT_TRUE(QFile::copy(master, scratch));
+        }
+        modKeptEdits::ChangeRecords(registry, [&](QList<Record>& all) {
+            Record k{modKeptEdits::Kind::MasterData, modKeptEdits::State::Kept, kept, master, false, holds};
+            k.Written = c.fileHoldsIt ? holds : other;
+            all << k;
+            if (c.left == Left::ScratchEntryOfAGoneFile) {
+                Record s{modKeptEdits::Kind::MasterData, modKeptEdits::State::Scratch, scratch, master, false, holds};
+                s.Holds = kept;
+                all << s;
+            }
+        });
+        modLeftOverScratch::KeepRecordedScratches(registry);
+        const std::optional<Record> entry = modKeptEdits::RecordOf(registry, kept);
+        EXPECT_EQ(entry.has_value(), c.stays);
+        EXPECT_EQ(QFileInfo::exists(kept), c.stays);
+        if (entry) {
+            EXPECT_EQ(entry->Written.has_value(), c.left == Left::UnrecordedScratch);
+        }
+        EXPECT_TRUE(modLeftOverScratch::WaitingScratches(registry).isEmpty());
+        modKeptEdits::ChangeRecords(registry, [](QList<Record>& all) { all.clear(); });
+        QFile::remove(kept);
+        QFile::remove(scratch);
+    }
+}
+
+} // namespace
