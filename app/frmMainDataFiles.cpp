@@ -18,6 +18,7 @@
 #include "platform/DaoDatabase.h"
 #include "platform/DaoError.h"
 #include "platform/FileShareLock.h"
+#include "platform/FileStepSeam.h"
 #include "platform/FileVersion.h"
 #include "platform/MessageBoxService.h"
 #include "platform/RegularFile.h"
@@ -65,8 +66,9 @@ QString folderOf(const QString& path)
 }
 
 // Whether a recorded file of kept edits is one that saveBack makes for the
-// data file path: "<base name>.unsaved-*.<extension>" directly beside it or
-// in the temporary folder. A record of any other file (the settings are the
+// data file path: "<base name>.unsaved-*.<extension>" directly beside it
+// (or beside the file it names, when it is a link) or in the temporary
+// folder. A record of any other file (the settings are the
 // user's to edit) is never opened nor deleted.
 bool isKeptEditsFile(const QString& kept, const QString& path, const QString& tempFolder)
 {
@@ -76,7 +78,11 @@ bool isKeptEditsFile(const QString& kept, const QString& path, const QString& te
         || !name.endsWith(QLatin1Char('.') + data.suffix()))
         return false;
     const QString folder = folderOf(kept);
-    return folder == folderOf(path) || folder == folderOf(QDir(tempFolder).filePath(QStringLiteral("x")));
+    // A data file that is a link is saved beside the file it names, where a
+    // killed save's scratch file is kept.
+    const QString target = QFileInfo(path).canonicalFilePath();
+    return folder == folderOf(path) || (!target.isEmpty() && folder == folderOf(target))
+           || folder == folderOf(QDir(tempFolder).filePath(QStringLiteral("x")));
 }
 
 QString errorText(const std::exception_ptr& error)
@@ -219,13 +225,33 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
 {
     if (!access.Modified())
         return;
+    // The steps of a save of taken kept edits (FileStepSeam).
+    const FileStepSeam::Scope steps(!taken.isEmpty());
     auto dropTaken = [&] {
         if (taken.isEmpty())
             return;
-        QFile::remove(taken);
+        // Only the user's own regular file goes (anything else in its place
+        // is left as it is), and its entry with it, or once it is gone; one
+        // that cannot be removed (its folder made read-only) stays listed.
+        bool own = true;
+        if (RegularFile::Exists(taken)) {
+            own = RegularFile::IsOwnRegular(taken);
+            if (!own) {
+                qWarning().noquote() << RegularFile::NotOwnRegularText(taken);
+            } else {
+                FileStepSeam::Reach(FileStepSeam::Step::Remove, taken);
+                if (!QFile::remove(taken)) {
+                    taken.clear();
+                    return;
+                }
+            }
+        }
         // A journal left beside it (it was opened while another program
         // held it) belongs to nothing any more.
-        QFile::remove(DaoDatabase::JournalName(taken));
+        if (const QString journal = DaoDatabase::JournalName(taken); own && RegularFile::Exists(journal)) {
+            FileStepSeam::Reach(FileStepSeam::Step::Remove, journal);
+            QFile::remove(journal);
+        }
         modKeptEdits::Remove(registry, unsavedValue, taken);
         taken.clear();
     };
@@ -345,8 +371,15 @@ bool openDataFile(clsDataAccess& access, const QString& path, const QString& who
     // The version of the file that each kept file's edits were made on,
     // where it was recorded.
     QHash<QString, FileVersion> versions;
+    // Entries of files that are not the user's own regular files (another
+    // user's file under the name, a link): named once, their entries
+    // dropped, the files left as they are.
+    QStringList notOwn;
     for (const modKeptEdits::Entry& entry : modKeptEdits::List(registry, unsavedValue)) {
-        if (!QFileInfo(entry.Kept).isFile() || !isKeptEditsFile(entry.Kept, path, registry.TempFolder())) {
+        if (!RegularFile::Exists(entry.Kept) || !isKeptEditsFile(entry.Kept, path, registry.TempFolder())) {
+            modKeptEdits::Remove(registry, unsavedValue, entry.Kept);
+        } else if (!RegularFile::IsOwnRegular(entry.Kept)) {
+            notOwn << RegularFile::NotOwnRegularText(entry.Kept);
             modKeptEdits::Remove(registry, unsavedValue, entry.Kept);
         } else {
             offered.prepend(entry.Kept);
@@ -365,6 +398,10 @@ bool openDataFile(clsDataAccess& access, const QString& path, const QString& who
         std::sort(unlisted.begin(), unlisted.end(), std::greater<>());
         offered = unlisted + offered;
     }
+    if (!notOwn.isEmpty())
+        MsgBox(QStringLiteral("前回の終了時に保存されていなかった変更を残したファイルとして記録されていた次のファイルは、開きません。\n\n")
+                   + notOwn.join(QLatin1Char('\n')),
+               MessageBoxService::Exclamation);
     if (offered.isEmpty())
         return openSaved();
     if (!FileShareLock::IsReadOnlyFile(path) && !FileShareLock::CanOpenForWrite(path))
@@ -372,6 +409,12 @@ bool openDataFile(clsDataAccess& access, const QString& path, const QString& who
     const auto timeText = [](const QDateTime& time) { return time.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")); };
     const QDateTime savedTime = QFileInfo(path).lastModified();
     for (const QString& kept : offered) {
+        // Taken, set aside or removed only while it is the user's own
+        // regular file (another user may have put one in its place).
+        if (RegularFile::Exists(kept) && !RegularFile::IsOwnRegular(kept)) {
+            MsgBox(RegularFile::NotOwnRegularText(kept), MessageBoxService::Exclamation);
+            continue;
+        }
         const QDateTime keptTime = QFileInfo(kept).lastModified();
         // What a save of the edits does. With the version they were made on,
         // it writes them with no word while the file still holds it, and
@@ -420,12 +463,16 @@ bool openDataFile(clsDataAccess& access, const QString& path, const QString& who
         // No: set aside for good, then on to the next older one, and the
         // saved file after the last; Cancel (a box nobody sees too): left
         // as it is, offered again at the next start.
+        if (answer != MessageBoxService::Yes && answer != MessageBoxService::No)
+            continue;
+        if (RegularFile::Exists(kept) && !RegularFile::IsOwnRegular(kept)) {
+            MsgBox(RegularFile::NotOwnRegularText(kept), MessageBoxService::Exclamation);
+            continue;
+        }
         if (answer == MessageBoxService::No) {
             modKeptEdits::SetDeclinedAside(registry, unsavedValue, kept);
             continue;
         }
-        if (answer != MessageBoxService::Yes)
-            continue;
         QStringList reasons;
         bool opened = false;
         {

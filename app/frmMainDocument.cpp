@@ -34,8 +34,10 @@
 #include "platform/DaoDatabase.h"
 #include "platform/DaoError.h"
 #include "platform/FileShareLock.h"
+#include "platform/FileStepSeam.h"
 #include "platform/FileVersion.h"
 #include "platform/MessageBoxService.h"
+#include "platform/RegularFile.h"
 #include "ui/modUtilityFile.h"
 #include "ui/modUtilityFormWidgets.h"
 
@@ -150,11 +152,13 @@ QString keptDocumentQuestion(clsRegistry& Registry, const QString& FileName, boo
                + QStringLiteral("、ほかのプログラムによって変更されています。\n\n"
                                 "上書き保存すると、ほかのプログラムが保存した内容は、この文書の内容で置き換えられます。")
                + keepBoth;
+    // What the file holds now: another program's write after this
+    // program's, or this program's own.
     return QLatin1Char('\'') + FileName + QStringLiteral("' は、") + since + QStringLiteral("、")
-           + modSavedVersions::ThisProgramsSaveText(writer)
-           + QStringLiteral("変更されています。\n\n"
-                            "上書き保存すると、その実行で保存した内容は、この文書の内容で置き換えられます。")
-           + keepBoth;
+           + modSavedVersions::ThisProgramsSaveText(writer) + QStringLiteral("変更されています。\n\n上書き保存すると、")
+           + (writer == modSavedVersions::Writer::AnotherAfterThisProgram ? QStringLiteral("ほかのプログラムが保存した内容")
+                                                                         : QStringLiteral("その実行で保存した内容"))
+           + QStringLiteral("は、この文書の内容で置き換えられます。") + keepBoth;
 }
 
 // The kept files of documents' edits in the temporary folder that no list
@@ -698,8 +702,19 @@ void frmMain::DropKeptDocument()
     // A journal beside it (left when it was read while another program
     // held it) belongs to it alone, and goes with it; while the file
     // stays, so does its journal.
-    if (QFile::remove(m_documentKeptTaken) || !QFileInfo::exists(m_documentKeptTaken))
-        QFile::remove(DaoDatabase::JournalName(m_documentKeptTaken));
+    // Only the user's own regular file goes; anything else in its place is
+    // left as it is.
+    const bool own = !RegularFile::Exists(m_documentKeptTaken) || RegularFile::IsOwnRegular(m_documentKeptTaken);
+    if (!own)
+        qWarning().noquote() << RegularFile::NotOwnRegularText(m_documentKeptTaken);
+    else
+        FileStepSeam::Reach(FileStepSeam::Step::Remove, m_documentKeptTaken);
+    if (own && (QFile::remove(m_documentKeptTaken) || !QFileInfo::exists(m_documentKeptTaken))) {
+        if (const QString journal = DaoDatabase::JournalName(m_documentKeptTaken); RegularFile::Exists(journal)) {
+            FileStepSeam::Reach(FileStepSeam::Step::Remove, journal);
+            QFile::remove(journal);
+        }
+    }
     modKeptEdits::Remove(m_registry, modKeptEdits::DocumentValueName, m_documentKeptTaken);
     m_documentKeptTaken.clear();
 }
@@ -737,6 +752,7 @@ void frmMain::OfferKeptDocuments()
     QList<modKeptEdits::Entry> offered;
     QStringList notFound;
     QStringList notFoundLines;
+    QStringList notOwn;
     const QDir temp(m_registry.TempFolder());
     // Whether a file not found may come back with a drive or a share.
     bool reconnect = false;
@@ -747,6 +763,12 @@ void frmMain::OfferKeptDocuments()
         const QFileInfo kept(entry.Kept);
         const QString name = kept.fileName();
         if (!name.contains(QStringLiteral(".unsaved-")) || !name.endsWith(QStringLiteral(".qvdat"))) {
+            modKeptEdits::Remove(m_registry, list, entry.Kept);
+        } else if (RegularFile::Exists(entry.Kept) && !RegularFile::IsOwnRegular(entry.Kept)) {
+            // Another user's file under the name (in a folder every user
+            // may write), or a link: named, its entry dropped, the file
+            // left as it is.
+            notOwn << RegularFile::NotOwnRegularText(entry.Kept);
             modKeptEdits::Remove(m_registry, list, entry.Kept);
         } else if (kept.isFile()) {
             offered.prepend(entry);
@@ -767,6 +789,10 @@ void frmMain::OfferKeptDocuments()
             reconnect = true;
         }
     }
+    if (!notOwn.isEmpty())
+        MsgBox(QStringLiteral("前回の終了時に保存されていなかった変更を残したファイルとして記録されていた次のファイルは、開きません。\n\n")
+                   + notOwn.join(QLatin1Char('\n')),
+               MessageBoxService::Exclamation);
     // Kept when no list could be written: found in the temporary folder.
     const QStringList unlisted = unlistedKeptDocuments(m_registry, m_registry.TempFolder());
     // Each entry is made in place and given its file, the last found first:
@@ -935,13 +961,18 @@ void frmMain::OfferKeptDocuments()
         if (closeRequested())
             return;
         // No sets the kept file aside for good; Cancel (a box nobody sees
-        // too) leaves it offered at the next start.
+        // too) leaves it offered at the next start. Either acts only on the
+        // user's own regular file, as it is now.
+        if (answer != MessageBoxService::Yes && answer != MessageBoxService::No)
+            continue;
+        if (RegularFile::Exists(entry.Kept) && !RegularFile::IsOwnRegular(entry.Kept)) {
+            MsgBox(RegularFile::NotOwnRegularText(entry.Kept), MessageBoxService::Exclamation);
+            continue;
+        }
         if (answer == MessageBoxService::No) {
             modKeptEdits::SetDeclinedAside(m_registry, list, entry.Kept);
             continue;
         }
-        if (answer != MessageBoxService::Yes)
-            continue;
         bool opened = false;
         // Whether the kept file's own content kept it from opening (else the
         // cause lies elsewhere: the temporary folder, another Kel).

@@ -11,6 +11,7 @@
 #include "data/RegistryListLock.h"
 #include "data/clsRegistry.h"
 #include "data/modUtilityString.h"
+#include "platform/FileStepSeam.h"
 #include "platform/MessageBoxService.h"
 #include "ui/modHelp.h"
 #include "ui/modUtilityFormWidgets.h"
@@ -34,11 +35,14 @@ void frmMain::mnuFileOpen_Click()
 
 void frmMain::mnuFileSave_Click()
 {
+    // The steps of a save of taken kept edits (FileStepSeam).
+    const FileStepSeam::Scope steps(!m_documentKeptTaken.isEmpty());
     mclsFileOperation->Save();
 }
 
 void frmMain::mnuFileSaveAs_Click()
 {
+    const FileStepSeam::Scope steps(!m_documentKeptTaken.isEmpty());
     mclsFileOperation->SaveAs();
 }
 

@@ -213,6 +213,8 @@ QString recordText(const Record& r)
         o.insert(QStringLiteral("dialog"), true);
     if (!r.Holds.isEmpty())
         o.insert(QStringLiteral("holds"), r.Holds);
+    if (r.Written)
+        o.insert(QStringLiteral("written"), VersionLine(*r.Written, QString()));
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
@@ -235,6 +237,8 @@ std::optional<Record> recordFrom(const QString& text)
     if (o.contains(QStringLiteral("version")))
         r.Version = VersionFromLine(o.value(QStringLiteral("version")).toString());
     r.Holds = o.value(QStringLiteral("holds")).toString();
+    if (o.contains(QStringLiteral("written")))
+        r.Written = VersionFromLine(o.value(QStringLiteral("written")).toString());
     return r;
 }
 

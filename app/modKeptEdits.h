@@ -24,7 +24,10 @@
 //              its handle knew: size, digest and stamp, in one line of
 //              text, VersionLine); absent where none was known,
 //   "dialog":  true for the master-data dialog's edits kept at the end of a
-//              session while the dialog was open; absent otherwise.
+//              session while the dialog was open; absent otherwise,
+//   "holds":   a scratch file's: the kept file whose edits it holds too,
+//   "written": a kept file's whose edits a save is writing: the version
+//              line of what it writes (Record::Written).
 // The layout of earlier versions is read as well, and its entries are
 // moved into this one at the first change of the record: the lists
 // DocumentValueName, MasterValueName and UserDataValueName (Name, Name +
@@ -88,6 +91,10 @@ struct Record
     // and so holds too ("" for none). Once the scratch file is kept, that
     // kept file's edits are kept twice, and it goes.
     QString Holds = {};
+    // A kept file whose edits a save of them is writing: the version of the
+    // source that save writes (its size and digest), noted before it puts
+    // it in place. A source that holds it holds these edits.
+    std::optional<FileVersion> Written = {};
     bool operator==(const Record&) const = default;
 };
 

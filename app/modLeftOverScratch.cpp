@@ -2,15 +2,22 @@
 
 #include "app/modKeptEdits.h"
 #include "app/modUserDataFiles.h"
+#include "data/DataFileCheck.h"
 #include "data/RegistryListLock.h"
 #include "data/TempFileRecords.h"
 #include "data/WorkingCopyOwner.h"
+#include "data/clsDataDocument.h"
+#include "data/clsDataMaster.h"
+#include "data/clsDataUser.h"
 #include "data/clsFileAccess.h"
 #include "data/clsRegistry.h"
 #include "output/book/BookScratchFolder.h"
 #include "platform/DaoDatabase.h"
 #include "platform/DaoError.h"
+#include "platform/DaoRecordset.h"
 #include "platform/FileShareLock.h"
+#include "platform/FileStepSeam.h"
+#include "platform/RegularFile.h"
 
 #include <QDebug>
 #include <QDir>
@@ -20,6 +27,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <functional>
 
 #include <sys/stat.h>
@@ -118,9 +126,7 @@ void forget(clsRegistry& registry, const QString& scratch)
 // Whether Path is a file of the user's own, regular (not through a link).
 bool ownRegularFile(const QString& path)
 {
-    struct stat info;
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode)
-           && info.st_uid == ::getuid();
+    return RegularFile::IsOwnRegular(path);
 }
 
 // What became of a scratch file's edits.
@@ -138,6 +144,63 @@ void recordKept(clsRegistry& registry, const QString& scratch, const Record& kep
         all.removeIf([&](const Record& r) { return r.File == scratch || r.File == kept.File; });
         all << kept;
     });
+}
+
+// Why the database File is no whole file of the kind Kind ("" when it is
+// one): the engine's integrity check of every page, the tables the kind's
+// files must hold (the per-user data files' descriptions), and the name of
+// the program's files of that kind in its table Information. A scratch file
+// cut short, damaged, or holding another kind's file is none.
+QString notWholeOf(const QString& file, Kind kind);
+
+// The same of a file that its caller holds locked against writers (a
+// scratch file being kept), which the table engine does not open: a private
+// copy of it is checked.
+QString copyNotWholeOf(const QString& file, Kind kind, const QString& tempFolder)
+{
+    QString copy;
+    try {
+        copy = modDataAccess::MakeTempFileName(QStringLiteral("Chk"), tempFolder, QString());
+    } catch (...) {
+        return QStringLiteral("確かめるための一時ファイルを作成できません。");
+    }
+    QFile::remove(copy);
+    if (!QFile::copy(file, copy)) {
+        QFile::remove(copy);
+        return QStringLiteral("読み取れません。");
+    }
+    const QString fault = notWholeOf(copy, kind);
+    QFile::remove(copy);
+    QFile::remove(DaoDatabase::JournalName(copy));
+    return fault;
+}
+
+QString notWholeOf(const QString& file, Kind kind)
+{
+    try {
+        if (kind == Kind::MasterData || kind == Kind::UserData)
+            DataFileCheck::Check(file, QString::fromLatin1(kind == Kind::MasterData ? DataFileCheck::MasterSchema
+                                                                                    : DataFileCheck::UserDataSchema));
+        DaoDatabase db = DaoDatabase::Open(file, false, true);
+        QString fault = kind == Kind::Document ? db.IntegrityFault() : QString();
+        if (fault.isEmpty()) {
+            DaoRecordset rs = db.OpenRecordset(QStringLiteral("Information"));
+            rs.MoveFirst();
+            const QString app = rs.Value(QStringLiteral("AppName")).ToText();
+            rs.Close();
+            const char* expected = kind == Kind::MasterData ? clsDataMaster::MasterAppName
+                                   : kind == Kind::UserData ? clsDataUser::UserDataAppName
+                                                            : clsDataDocument::DocumentAppName;
+            if (app != QLatin1String(expected))
+                fault = QStringLiteral("ほかの種類のファイル (") + app + QStringLiteral(") です。");
+        }
+        db.Close();
+        return fault;
+    } catch (const DaoError& e) {
+        return e.Description().isEmpty() ? QStringLiteral("読み取れません。") : e.Description();
+    } catch (...) {
+        return QStringLiteral("読み取れません。");
+    }
 }
 
 // Unpacks the document's edits the scratch file holds (packed, whole) into
@@ -173,6 +236,15 @@ Outcome keepDocument(clsRegistry& registry, const QString& scratch, const QStrin
             QFile::remove(keep);
             continue;
         }
+        // What it unpacked is a whole document, or the scratch file stays
+        // as it is (and so does the kept file the run had taken).
+        if (const QString fault = notWholeOf(keep, Kind::Document); !fault.isEmpty()) {
+            QFile::remove(keep);
+            qWarning().noquote() << QLatin1Char('\'') + document + QStringLiteral("' の保存の途中で終了した実行が残した '")
+                                        + scratch + QStringLiteral("' は、文書として完全ではないため、そのまま残ります。")
+                                        + fault;
+            return Outcome::Stays;
+        }
         // The offer says when the edits were saved.
         if (QFile file(keep); file.open(QIODevice::ReadWrite))
             file.setFileTime(written, QFileDevice::FileModificationTime);
@@ -194,6 +266,15 @@ Outcome keepDocument(clsRegistry& registry, const QString& scratch, const QStrin
 Outcome keepDataFile(clsRegistry& registry, const QString& scratch, const QString& source, Kind kind,
                      const std::optional<FileVersion>& known)
 {
+    // Only a whole file of that data: one cut short (a save killed while it
+    // wrote it), damaged or of another kind stays as it is, and so does the
+    // kept file the run had taken.
+    if (const QString fault = copyNotWholeOf(scratch, kind, registry.TempFolder()); !fault.isEmpty()) {
+        qWarning().noquote() << QLatin1Char('\'') + source + QStringLiteral("' の保存の途中で終了した実行が残した '")
+                                    + scratch + QStringLiteral("' は、完全なファイルではないため、そのまま残ります。")
+                                    + fault;
+        return Outcome::Stays;
+    }
     const QString folder = QFileInfo(scratch).absolutePath();
     int error = 0;
     const QString keep = modUserDataFiles::CreateKeepFile(folder, source, QStringLiteral("unsaved"),
@@ -244,6 +325,13 @@ Outcome keepScratch(clsRegistry& registry, const QString& scratch, const QString
 
 // The registry the watch records in (none while no watch is in place).
 clsRegistry* watched = nullptr;
+// The scratch files of saves of taken kept edits under way in this process,
+// recorded from their creation (Begun) until their save ended (Ended).
+QSet<QString>& savesUnderWay()
+{
+    static QSet<QString> under;
+    return under;
+}
 // The kept file whose edits the run goes on with for a source file.
 std::function<QString(const QString& Source)> takenKept;
 
@@ -254,6 +342,7 @@ std::function<QString(const QString& Source)> takenKept;
 // lists as kept edits of the same file, of the user's own, regular.
 void dropHeld(clsRegistry& registry, const QString& holds, const QString& source)
 {
+    FileStepSeam::Reach(FileStepSeam::Step::Remove, holds);
     if (holds.isEmpty())
         return;
     const std::optional<Record> held = modKeptEdits::RecordOf(registry, holds);
@@ -285,11 +374,65 @@ void WatchSaveScratch(clsRegistry& Registry)
 {
     watched = &Registry;
     modDataAccess::ScratchWatch watch;
+    // A save of taken kept edits: its scratch file is recorded from its
+    // creation, holding the taken kept file's edits, and the taken kept
+    // file's entry notes what the save writes once it is whole, so that a
+    // start after a kill at any step tells what the file already holds
+    // (settleWritten, and the scratch files' keeping).
+    watch.Begun = [](const modDataAccess::WaitingScratch& Scratch) {
+        if (!watched || !takenKept)
+            return;
+        const QString taken = takenKept(Scratch.FileName);
+        if (taken.isEmpty())
+            return;
+        Record begun{modKeptEdits::KindOfSource(Scratch.FileName), State::Scratch, Scratch.Scratch, Scratch.FileName,
+                     false, Scratch.Known};
+        begun.Holds = taken;
+        savesUnderWay().insert(Scratch.Scratch);
+        modKeptEdits::ChangeRecords(*watched, [begun](QList<Record>& all) {
+            all.removeIf([&](const Record& r) { return r.File == begun.File; });
+            all << begun;
+        });
+    };
+    watch.Filled = [](const modDataAccess::WaitingScratch& Scratch, const FileVersion& Content) {
+        if (!watched || !savesUnderWay().contains(Scratch.Scratch))
+            return;
+        const QString scratch = Scratch.Scratch;
+        modKeptEdits::ChangeRecords(*watched, [scratch, Content](QList<Record>& all) {
+            QString holds;
+            for (const Record& r : all)
+                if (r.state == State::Scratch && r.File == scratch)
+                    holds = r.Holds;
+            for (Record& r : all)
+                if (!holds.isEmpty() && r.state == State::Kept && r.File == holds)
+                    r.Written = Content;
+        });
+    };
+    watch.Ended = [](const modDataAccess::WaitingScratch& Scratch, bool Written) {
+        if (!savesUnderWay().remove(Scratch.Scratch) || !watched)
+            return;
+        // Written: the file holds the edits, and the taken kept file's note
+        // says so until the file goes. Not written: the scratch file went,
+        // and the taken kept file is as before.
+        const QString scratch = Scratch.Scratch;
+        modKeptEdits::ChangeRecords(*watched, [scratch, Written](QList<Record>& all) {
+            QString holds;
+            for (const Record& r : all)
+                if (r.state == State::Scratch && r.File == scratch)
+                    holds = r.Holds;
+            all.removeIf([&](const Record& r) { return r.state == State::Scratch && r.File == scratch; });
+            for (Record& r : all)
+                if (!Written && !holds.isEmpty() && r.state == State::Kept && r.File == holds)
+                    r.Written.reset();
+        });
+    };
     watch.Question = [](const modDataAccess::WaitingScratch& Scratch, bool Waiting) {
         if (!watched)
             return;
         if (!Waiting) {
-            forget(*watched, Scratch.Scratch);
+            // A save of taken kept edits keeps its entry until it ends.
+            if (!savesUnderWay().contains(Scratch.Scratch))
+                forget(*watched, Scratch.Scratch);
             return;
         }
         Record waiting{modKeptEdits::KindOfSource(Scratch.FileName), State::Scratch, Scratch.Scratch,
@@ -343,8 +486,91 @@ void EndWatch()
     modDataAccess::SetScratchWatch({});
 }
 
+namespace {
+
+// Removes a kept file whose edits are written (with its journal), when it
+// is the user's own regular file, and its entry.
+void dropWritten(clsRegistry& registry, const Record& kept)
+{
+    if (RegularFile::Exists(kept.File)) {
+        if (!ownRegularFile(kept.File))
+            qWarning().noquote() << QLatin1Char('\'') + kept.File
+                                        + QStringLiteral("' は、このユーザーの通常のファイルではないため、そのまま残ります。");
+        else if (!QFile::remove(kept.File))
+            return;
+        else
+            QFile::remove(DaoDatabase::JournalName(kept.File));
+    }
+    const QString file = kept.File;
+    modKeptEdits::ChangeRecords(registry, [file](QList<Record>& all) {
+        all.removeIf([&](const Record& r) { return r.state == State::Kept && r.File == file; });
+    });
+}
+
+// Whether a file named as a save's scratch file of Source is beside it (or
+// beside the file it names, as the save writes there).
+bool unrecordedScratchOf(const QString& source)
+{
+    for (const QString& file : {source, QFileInfo(source).canonicalFilePath()}) {
+        if (file.isEmpty())
+            continue;
+        const QFileInfo info(file);
+        const QDir folder = info.absoluteDir();
+        for (const QString& name :
+             folder.entryList({QStringLiteral("~~~") + info.fileName() + QStringLiteral(".*")},
+                              QDir::Files | QDir::Hidden | QDir::System))
+            if (modDataAccess::IsScratchFileOf(folder.filePath(name), source))
+                return true;
+    }
+    return false;
+}
+
+// The kept files whose edits a save of them was writing when the run that
+// took them ended (their entry notes what it wrote): a source that holds
+// it holds them, and they go with their entry; so do they when that save
+// put its file in place (no scratch entry holds them any more) and the
+// file changed since. One whose save's scratch file went before it took
+// the file's place is kept edits as before; one whose scratch file is
+// still there is left to the keeping of that scratch file, which holds
+// them too.
+void settleWritten(clsRegistry& registry)
+{
+    const QList<Record> all = modKeptEdits::Records(registry);
+    for (const Record& kept : all) {
+        if (kept.state != State::Kept || !kept.Written)
+            continue;
+        if (kept.Written->LookAt(kept.Source) == FileVersion::Look::Same) {
+            dropWritten(registry, kept);
+            continue;
+        }
+        const auto scratch = std::find_if(all.begin(), all.end(), [&](const Record& r) {
+            return r.state == State::Scratch && r.Holds == kept.File;
+        });
+        if (scratch == all.end()) {
+            // Unless a scratch file of the source that the record missed
+            // (the settings refused its entry) may still hold them.
+            if (!unrecordedScratchOf(kept.Source))
+                dropWritten(registry, kept);
+            continue;
+        }
+        if (RegularFile::Exists(scratch->File))
+            continue;
+        const QString file = kept.File;
+        const QString scratchFile = scratch->File;
+        modKeptEdits::ChangeRecords(registry, [file, scratchFile](QList<Record>& all) {
+            all.removeIf([&](const Record& r) { return r.state == State::Scratch && r.File == scratchFile; });
+            for (Record& r : all)
+                if (r.state == State::Kept && r.File == file)
+                    r.Written.reset();
+        });
+    }
+}
+
+} // namespace
+
 void KeepRecordedScratches(clsRegistry& Registry)
 {
+    settleWritten(Registry);
     // A declined file the user removed is no file of edits any more.
     modKeptEdits::ChangeRecords(Registry, [](QList<Record>& all) {
         all.removeIf([](const Record& r) {

@@ -145,7 +145,7 @@ Writer WhoWrote(clsRegistry& Registry, const QString& File)
     for (const QString& line : readLines(Registry))
         if (const std::optional<Line> read = readLine(line); read && read->path == file) {
             if (read->version.LookAt(File) != FileVersion::Look::Same)
-                return Writer::Another;
+                return Writer::AnotherAfterThisProgram;
             return read->afterAnother ? Writer::ThisProgramAfterAnother : Writer::ThisProgram;
         }
     return Writer::Another;
@@ -153,9 +153,14 @@ Writer WhoWrote(clsRegistry& Registry, const QString& File)
 
 QString ThisProgramsSaveText(Writer Who)
 {
-    return Who == Writer::ThisProgramAfterAnother
-               ? QStringLiteral("ほかのプログラムと、このプログラムの後の実行での保存によって")
-               : QStringLiteral("このプログラムの後の実行での保存によって");
+    switch (Who) {
+    case Writer::ThisProgramAfterAnother:
+        return QStringLiteral("ほかのプログラムと、このプログラムの後の実行での保存によって");
+    case Writer::AnotherAfterThisProgram:
+        return QStringLiteral("このプログラムの後の実行での保存と、その後のほかのプログラムによって");
+    default:
+        return QStringLiteral("このプログラムの後の実行での保存によって");
+    }
 }
 
 } // namespace modSavedVersions

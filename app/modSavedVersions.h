@@ -39,8 +39,7 @@ void RecordWritten(clsRegistry& Registry, const QString& File, const std::option
 // Who changed File since the version its kept edits were made on, as far as
 // the record tells.
 enum class Writer {
-    // Nothing is recorded of it, or another program wrote it after this
-    // program's last recorded write.
+    // Nothing is recorded of it: another program wrote it.
     Another,
     // It holds what a later run of this program wrote, over the version the
     // kept edits were made on or over its own earlier write.
@@ -48,11 +47,14 @@ enum class Writer {
     // It holds what a later run of this program wrote, but over a version
     // another program had written.
     ThisProgramAfterAnother,
+    // A later run of this program wrote it, and another program wrote it
+    // after that write (it no longer holds it).
+    AnotherAfterThisProgram,
 };
 Writer WhoWrote(clsRegistry& Registry, const QString& File);
 // Who changed it, for the words "…から、<this>変更されています" of a file this
 // program saved in a later run: that save, and another program's write
-// where one came before it.
+// where one came before it or after it.
 QString ThisProgramsSaveText(Writer Who);
 
 } // namespace modSavedVersions

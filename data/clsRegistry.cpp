@@ -4,6 +4,7 @@
 #include "data/modDataAccess.h"
 #include "data/modUtilityMath.h"
 #include "platform/Cp932Codec.h"
+#include "platform/FileStepSeam.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -161,6 +162,7 @@ QVariant readValue(RegistryRootKey root, QSettings& s, const QString& keyPath, c
 
 bool flush(QSettings& s)
 {
+    FileStepSeam::Reach(FileStepSeam::Step::Settings, s.fileName());
     s.sync();
     return s.status() == QSettings::NoError;
 }

@@ -5,6 +5,7 @@
 #include "platform/DaoDatabase.h"
 #include "platform/DaoError.h"
 #include "platform/FileReadSeam.h"
+#include "platform/FileStepSeam.h"
 #include "platform/FileShareLock.h"
 #include "platform/RegularFile.h"
 
@@ -21,6 +22,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <future>
+#include <optional>
 #include <system_error>
 #include <sys/stat.h>
 #include <sys/xattr.h>
@@ -70,6 +72,7 @@ QStringList g_ownLeft;
 // as this process's own (above).
 void dropScratch(const QByteArray& scratch)
 {
+    FileStepSeam::Reach(FileStepSeam::Step::Remove, QFile::decodeName(scratch));
     if (::unlink(scratch.constData()) == 0 || errno == ENOENT)
         return;
     const QMutexLocker lock(&g_ownLeftMutex);
@@ -117,8 +120,10 @@ void removeStaleScratchFiles(const QString& folder, const QString& prefix, const
         if (!probe.OpenWriteDenyWrite(path, false))
             continue;
         const auto& leftOver = scratchWatch().LeftOver;
-        if (!leftOver || leftOver(path, fileName))
+        if (!leftOver || leftOver(path, fileName)) {
+            FileStepSeam::Reach(FileStepSeam::Step::Remove, path);
             QFile::remove(path);
+        }
     }
 }
 
@@ -145,6 +150,39 @@ public:
     }
     QuestionWaits(const QuestionWaits&) = delete;
     QuestionWaits& operator=(const QuestionWaits&) = delete;
+
+private:
+    modDataAccess::WaitingScratch m_scratch;
+};
+
+// Tells the watch that the scratch file is made, then that it is whole on
+// the disk (Filled), and, when the save ends, whether it put it in place.
+class ScratchSteps
+{
+public:
+    ScratchSteps(const QString& scratch, const QString& fileName, const std::optional<FileVersion>& known)
+    {
+        const bool none = !known || *known == FileVersion{};
+        m_scratch = {scratch, fileName, none ? std::nullopt : known};
+        if (const auto& begun = scratchWatch().Begun)
+            begun(m_scratch);
+    }
+    void Filled(const FileVersion& content)
+    {
+        if (const auto& filled = scratchWatch().Filled)
+            filled(m_scratch, content);
+    }
+    ~ScratchSteps()
+    {
+        try {
+            if (const auto& ended = scratchWatch().Ended)
+                ended(m_scratch, written);
+        } catch (...) {
+        }
+    }
+    ScratchSteps(const ScratchSteps&) = delete;
+    ScratchSteps& operator=(const ScratchSteps&) = delete;
+    bool written = false;
 
 private:
     modDataAccess::WaitingScratch m_scratch;
@@ -319,19 +357,41 @@ bool replaceFile(const QString& fileName, const std::function<int(int)>& fill, F
     const QString folder = withSeparator(QFileInfo(target).absolutePath());
     const QString prefix = scratchPrefix(target);
     removeStaleScratchFiles(folder, prefix, fileName);
+    // The digest of the bytes written, taken once.
+    std::optional<QByteArray> digest;
+    const auto digestWritten = [&] {
+        if (!digest)
+            digest = writtenDigest();
+        return *digest;
+    };
     // Made readable and writable by its owner only (mkostemp).
     QByteArray scratch = QFile::encodeName(folder + prefix + QStringLiteral("XXXXXX"));
+    FileStepSeam::Reach(FileStepSeam::Step::Create, QFile::decodeName(scratch));
     const int fd = ::mkostemp(scratch.data(), O_CLOEXEC);
     if (fd < 0)
         DaoError::RaiseWriteFailure(fileName, errno);
+    // A start after a kill from here on tells by the watch's notes what the
+    // scratch file and the file hold; the watch hears how the save ends.
+    std::optional<ScratchSteps> steps;
+    if (version && (scratchWatch().Begun || scratchWatch().Filled || scratchWatch().Ended)) {
+        try {
+            steps.emplace(QFile::decodeName(scratch), fileName, *version);
+        } catch (...) {
+            ::close(fd);
+            ::unlink(scratch.constData());
+            throw;
+        }
+    }
     // Held from now on: a save elsewhere takes the file for no stale one,
     // and after the rename the lock holds the new file.
     // A lock that an open file's handle keeps is the one writer's.
     FileShareLock scratchLock;
     const QString scratchName = QFile::decodeName(scratch);
     int error = (keepLock ? scratchLock.OpenSoleWriter(scratchName) : scratchLock.OpenReadDenyWrite(scratchName)) ? 0 : EBUSY;
-    if (error == 0)
+    if (error == 0) {
+        FileStepSeam::Reach(FileStepSeam::Step::Write, scratchName);
         error = fill(fd);
+    }
     if (error == 0) {
         keepOwnerAndMode(fd, exists ? &old : nullptr, fileName);
         // After the mode: the access control list, set last, carries the
@@ -339,11 +399,30 @@ bool replaceFile(const QString& fileName, const std::function<int(int)>& fill, F
         if (exists)
             copyAttributes(targetName, fd, fileName);
         FileReadSeam::Reach(FileReadSeam::Moment::NewFileFilled, fileName);
+        FileStepSeam::Reach(FileStepSeam::Step::Sync, scratchName);
         if (::fsync(fd) != 0)
             error = errno;
     }
+    struct stat filledStat;
+    const bool filledKnown = error == 0 && ::fstat(fd, &filledStat) == 0;
     if (::close(fd) != 0 && error == 0)
         error = errno;
+    // Whole on the disk: the watch may note what the save is about to
+    // write (a start after a kill from here on tells by it whether the file
+    // holds it).
+    if (error == 0 && filledKnown && steps) {
+        FileVersion content;
+        content.device = quint64(filledStat.st_dev);
+        content.inode = quint64(filledStat.st_ino);
+        content.size = qint64(filledStat.st_size);
+        content.digest = digestWritten();
+        try {
+            steps->Filled(content);
+        } catch (...) {
+            dropScratch(scratch);
+            throw;
+        }
+    }
     // The file at the path must still be the version known, looked at now
     // that the new file is whole, the last moment before it takes the
     // path: neither another program's bytes, nor a file put in place of the
@@ -380,21 +459,30 @@ bool replaceFile(const QString& fileName, const std::function<int(int)>& fill, F
             DaoError::Raise(DaoErr::FileInUse, fileName);
         }
     }
+    if (error == 0)
+        FileStepSeam::Reach(FileStepSeam::Step::Rename, target);
     if (error == 0 && ::rename(scratch.constData(), targetName.constData()) != 0)
         error = errno;
     if (error != 0) {
         dropScratch(scratch);
         DaoError::RaiseWriteFailure(fileName, error);
     }
+    if (steps)
+        steps->written = true;
     // What failed writes of this file left is written now.
     dropOwnLeftScratch(folder, prefix);
     if (version) {
         *version = FileVersion::Of(target);
         if (*version)
-            (*version)->digest = writtenDigest();
+            (*version)->digest = digestWritten();
     }
-    if (database)
-        QFile::remove(DaoDatabase::JournalName(target));
+    if (database) {
+        const QString journal = DaoDatabase::JournalName(target);
+        if (RegularFile::Exists(journal)) {
+            FileStepSeam::Reach(FileStepSeam::Step::Remove, journal);
+            QFile::remove(journal);
+        }
+    }
     if (keepLock) {
         // The new file was locked before it got the name: the file at the
         // path is never without the lock.
@@ -405,6 +493,7 @@ bool replaceFile(const QString& fileName, const std::function<int(int)>& fill, F
     const QByteArray folderName = QFile::encodeName(QFileInfo(target).absolutePath());
     const int dirFd = ::open(folderName.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
+        FileStepSeam::Reach(FileStepSeam::Step::Sync, QFile::decodeName(folderName));
         ::fsync(dirFd);
         ::close(dirFd);
     }

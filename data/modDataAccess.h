@@ -146,10 +146,22 @@ struct WaitingScratch
 // kept elsewhere, or it is empty), false when nothing is to be removed (it
 // was kept by a new name, or it stays: its content could not be kept or is
 // of no kind known).
+// The scratch file of a save that compares the file with a version (Version
+// given) is told of at each step, so that a start after a kill at any of
+// them can tell what the file and the scratch file hold: Begun once it is
+// made (empty), before anything is written into it; Filled once it is whole
+// on the disk, before the save's last look at the file and the rename that
+// puts it in place (Content: its size and the digest of its bytes); Ended
+// once that save is over, however it ends: Written true when the scratch
+// file took the file's place, false when it went (a failure, a refusal, No
+// to the question).
 struct ScratchWatch
 {
     std::function<void(const WaitingScratch& Scratch, bool Waiting)> Question;
     std::function<bool(const QString& Scratch, const QString& FileName)> LeftOver;
+    std::function<void(const WaitingScratch& Scratch)> Begun;
+    std::function<void(const WaitingScratch& Scratch, const FileVersion& Content)> Filled;
+    std::function<void(const WaitingScratch& Scratch, bool Written)> Ended;
 };
 // Puts Watch in place for the process (an empty one: none).
 void SetScratchWatch(ScratchWatch Watch);

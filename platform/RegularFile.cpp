@@ -61,6 +61,23 @@ bool RegularFile::OpenForRead(QFile& file, const QString& path, QString* error)
     return true;
 }
 
+bool RegularFile::IsOwnRegular(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    const bool own = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    ::close(fd);
+    return own;
+}
+
+QString RegularFile::NotOwnRegularText(const QString& path)
+{
+    return QLatin1Char('\'') + path
+           + QStringLiteral("' は、このユーザーの通常のファイルではないため、開かず、名前も変えず、削除もせずに、そのままにしました。");
+}
+
 bool RegularFile::Exists(const QString& path)
 {
     const QByteArray name = QFile::encodeName(path);

@@ -24,6 +24,14 @@ public:
     // Whether something exists at path, a dangling or looping symbolic link
     // included.
     static bool Exists(const QString& path);
+    // Whether path names a regular file of this process's user, looked at
+    // on the file as opened, a symbolic link not followed (O_NOFOLLOW, then
+    // fstat): a file another user made under the name (in a folder every
+    // user may write, as /tmp), or a link, is not.
+    static bool IsOwnRegular(const QString& path);
+    // "'<path>' は、このユーザーの通常のファイルではないため、開かず、名前も
+    // 変えず、削除もせずに、そのままにしました。"
+    static QString NotOwnRegularText(const QString& path);
     // Whether something exists at path that is not a regular file (a folder,
     // a named pipe, a device, a socket, a dangling or looping link).
     static bool IsOtherThanRegular(const QString& path);

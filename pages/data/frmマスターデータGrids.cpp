@@ -748,6 +748,10 @@ bool frmマスターデータ::SaveData()
         return true;
     if (!CheckRows())
         return false;
+    // The user data counts as modified only when its rows changed: a save
+    // of the districts alone leaves it as it was, and a failed save of it
+    // at the exit keeps nothing of it.
+    const bool userRows = UserRowsChanged();
     try {
         WriteData();
     } catch (const std::exception& e) {
@@ -755,7 +759,7 @@ bool frmマスターデータ::SaveData()
         return false;
     }
     master->DataAccess().SetModified(true);
-    if (UserDataWritable())
+    if (UserDataWritable() && userRows)
         clsDataUser::Current()->DataAccess().SetModified(true);
     mclsEditManager->ChangeCheckReset();
     m_storedTexts = GridTexts();

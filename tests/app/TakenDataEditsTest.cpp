@@ -6,13 +6,16 @@
 
 #include "AsAnotherUser.h"
 #include "DocumentAzimuthEdit.h"
+#include "MasterDataDialogEdit.h"
 #include "MasterDataItem.h"
 #include "MainWindowFixture.h"
 
 #include "app/modKeptEdits.h"
+#include "app/modMasterDataDialog.h"
 #include "app/modUserDataFiles.h"
 #include "data/DocumentTestSupport.h"
 #include "data/clsDataMaster.h"
+#include "data/clsFileAccess.h"
 #include "data/modDataAccess.h"
 #include "platform/DaoDatabase.h"
 #include "platform/DaoRecordset.h"
@@ -21,8 +24,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTimer>
 
 #include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <utility>
 
 namespace {
@@ -266,6 +272,164 @@ TEST_F(TakenDataEditsTest, TheQuestionOverADocumentTheUserMayNotReadSaysSo)
                                "上書き保存すると、ほかのプログラムが保存した内容があれば、この文書の内容で置き換えられます。"
                                "両方を残すには、[いいえ] を選んでから [ファイル] メニューの [名前を付けて保存] で"
                                "別の名前を付けて保存してください。\n\n上書き保存しますか?"));
+}
+
+// The master-data dialog's save of the districts alone leaves the user data
+// as the run opened it: when the saves that follow fail (the per-user
+// folder away; 再試行 not taken), the master data's edits are kept, and
+// nothing of the user data, which the next start would offer as edits it
+// does not hold.
+TEST_F(TakenDataEditsTest, ADialogSaveOfTheDistrictsAloneKeepsNothingOfTheUserData)
+{
+    frmMain& w = start();
+    frmMain::Services services;
+    services.MasterDataDialog = modMasterDataDialog::Run;
+    w.setServices(services);
+    const QString folder = w.UserDataFolder();
+    bool saved = false;
+    QTimer::singleShot(0, [&] {
+        frmマスターデータ* dialog = MasterDataDialogEdit::Shown();
+        if (!dialog)
+            return;
+        MasterDataDialogEdit::ChooseNextSite(*dialog);
+        // The dialog's close asks whether to save (はい); the master data's
+        // save fails (キャンセル to its 再試行, and its word); so would the
+        // user data's.
+        ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(".away")));
+        messages.Answer({MessageBoxService::Yes, MessageBoxService::Cancel, MessageBoxService::OK,
+                         MessageBoxService::Cancel, MessageBoxService::OK});
+        dialog->findChild<QAction*>(QStringLiteral("mnuFileClose"))->trigger();
+        saved = true;
+    });
+    w.mnuToolMasterData_Click();
+    ASSERT_TRUE(saved) << "the dialog did not show";
+    EXPECT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
+    EXPECT_EQ(keptMaster().size(), 1);
+    EXPECT_TRUE(modKeptEdits::List(clsRegistry::Program(), modKeptEdits::UserDataValueName).isEmpty());
+    EXPECT_FALSE(clsDataUser::Current()->DataAccess().Modified());
+    window->CloseUnattended();
+    window.reset();
+}
+
+// A per-user master data file that is a link: its save writes beside the
+// file the link names, where a save killed at its question leaves its edits
+// kept; the start offers them from there, はい takes them, and the save
+// writes them through the link.
+TEST_F(TakenDataEditsTest, KeptEditsBesideTheFileALinkedMasterNamesAreOffered)
+{
+    start();
+    const QString masterFile = clsDataMaster::Current()->DataAccess().FileName();
+    ASSERT_TRUE(window->close());
+    window.reset();
+    DropOpenDataFiles();
+    const QString real = path(QStringLiteral("real"));
+    ASSERT_TRUE(QDir().mkpath(real));
+    const QString target = QDir(real).filePath(QStringLiteral("KelMaster.qvdat"));
+    ASSERT_TRUE(QFile::rename(masterFile, target));
+    ASSERT_TRUE(QFile::link(target, masterFile));
+    const QString kept = QDir(real).filePath(QStringLiteral("KelMaster.unsaved-20261214-100000.qvdat"));
+    ASSERT_TRUE(QFile::copy(target, kept));
+    MasterItemIn(kept, kKeptItem, kKept);
+    modKeptEdits::Add(clsRegistry::Program(), modKeptEdits::MasterValueName,
+                      {kept, masterFile, false, FileVersion::Take(masterFile)});
+
+    messages.Answer({MessageBoxService::Yes});
+    const qsizetype shown = prompts().size();
+    frmMain& w = start();
+    ASSERT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(prompts().last().contains(kept)) << prompts().last().toStdString();
+    ASSERT_TRUE(clsDataMaster::Current());
+    EXPECT_EQ(MasterItem(clsDataMaster::Current()->rs一般データ.Clone(), kKeptItem), kKept);
+    w.SaveDataFiles();
+    EXPECT_TRUE(keptMaster().isEmpty());
+    ASSERT_TRUE(w.close());
+    window.reset();
+    DropOpenDataFiles();
+    EXPECT_TRUE(QFileInfo(masterFile).isSymLink());
+    EXPECT_EQ(MasterItemIn(target, kKeptItem), kKept);
+    EXPECT_FALSE(QFileInfo::exists(kept));
+}
+
+// Entries of kept edits that name another user's file (put under a kept
+// file's name into a temporary folder every user may write, as /tmp) or a
+// link, of the master data and of a document: none is taken, set aside or
+// removed, whatever the answers; the start names each once and drops its
+// entry; the link's target is as it was.
+TEST_F(TakenDataEditsTest, OnlyTheUsersOwnRegularKeptFilesAreTaken)
+{
+    start();
+    const QString masterFile = clsDataMaster::Current()->DataAccess().FileName();
+    const QString folder = window->UserDataFolder();
+    const QString document = saveAs(QStringLiteral("office.qvkel"));
+    ASSERT_TRUE(window->close());
+    window.reset();
+    DropOpenDataFiles();
+    const QByteArray masterBytes = fileBytes(masterFile);
+    ASSERT_EQ(::chmod(QFile::encodeName(tempFolder()).constData(), 01777), 0);
+    // Another user's file, holding an item of its own.
+    const QString others = QDir(tempFolder()).filePath(QStringLiteral("KelMaster.unsaved-20261214-100000.qvdat"));
+    ASSERT_TRUE(QFile::copy(masterFile, others));
+    MasterItemIn(others, kKeptItem, kTheirs);
+    // (Only the superuser gives a file away; another user runs the links
+    // alone.)
+    const bool canGiveAway = ::chown(QFile::encodeName(others).constData(), 4242, 4242) == 0
+                             && QFileInfo(others).ownerId() != ::geteuid();
+    if (!canGiveAway)
+        QFile::remove(others);
+    const QByteArray othersBytes = fileBytes(others);
+    // Links named as kept files, to files of the same kinds.
+    const QString masterTarget = path(QStringLiteral("master-target.qvdat"));
+    ASSERT_TRUE(QFile::copy(masterFile, masterTarget));
+    MasterItemIn(masterTarget, kKeptItem, kTheirs);
+    const QString masterLink = QDir(folder).filePath(QStringLiteral("KelMaster.unsaved-20261214-100001.qvdat"));
+    ASSERT_TRUE(QFile::link(masterTarget, masterLink));
+    const QString documentTarget = path(QStringLiteral("document-target.qvdat"));
+    ASSERT_TRUE(clsFileAccess().FileToDatabase(document, documentTarget, nullptr));
+    const QString documentLink = path(QStringLiteral("office.unsaved-20261214-100002.qvdat"));
+    ASSERT_TRUE(QFile::link(documentTarget, documentLink));
+    const QByteArray masterTargetBytes = fileBytes(masterTarget);
+    const QByteArray documentTargetBytes = fileBytes(documentTarget);
+    for (const QString& kept : {others, masterLink})
+        if (kept != others || canGiveAway)
+            modKeptEdits::Add(clsRegistry::Program(), modKeptEdits::MasterValueName,
+                              {kept, masterFile, false, FileVersion::Take(masterFile)});
+    modKeptEdits::Add(clsRegistry::Program(), modKeptEdits::DocumentValueName,
+                      {documentLink, document, false, FileVersion::Take(document)});
+
+    for (const MessageBoxService::Result answer : {MessageBoxService::Yes, MessageBoxService::No}) {
+        SCOPED_TRACE(answer == MessageBoxService::Yes ? "Yes" : "No");
+        messages.Answer({answer, answer, answer, answer});
+        const qsizetype shown = prompts().size();
+        start();
+        const QStringList said = prompts().mid(shown);
+        ASSERT_TRUE(window->close());
+        window.reset();
+        DropOpenDataFiles();
+        EXPECT_EQ(fileBytes(masterFile), masterBytes);
+        EXPECT_EQ(fileBytes(masterTarget), masterTargetBytes);
+        EXPECT_EQ(fileBytes(documentTarget), documentTargetBytes);
+        EXPECT_TRUE(QFileInfo(masterLink).isSymLink());
+        EXPECT_TRUE(QFileInfo(documentLink).isSymLink());
+        if (canGiveAway) {
+            EXPECT_EQ(fileBytes(others), othersBytes);
+            EXPECT_EQ(QFileInfo(others).ownerId(), 4242u);
+        }
+        EXPECT_TRUE(QDir(folder).entryList({QStringLiteral("*.declined-*")}, QDir::Files | QDir::System).isEmpty());
+        EXPECT_TRUE(QDir(dir.path()).entryList({QStringLiteral("*.declined-*")}, QDir::Files | QDir::System).isEmpty());
+        EXPECT_TRUE(QDir(tempFolder()).entryList({QStringLiteral("*.declined-*")}, QDir::Files).isEmpty());
+        EXPECT_TRUE(modKeptEdits::Records(clsRegistry::Program()).isEmpty());
+        // Named at the first start, and not again.
+        const QString named = said.join(QLatin1Char('|'));
+        if (answer == MessageBoxService::Yes) {
+            EXPECT_TRUE(named.contains(masterLink)) << named.toStdString();
+            EXPECT_TRUE(named.contains(documentLink)) << named.toStdString();
+            if (canGiveAway) {
+                EXPECT_TRUE(named.contains(others)) << named.toStdString();
+            }
+        } else {
+            EXPECT_TRUE(said.isEmpty()) << named.toStdString();
+        }
+    }
 }
 
 } // namespace

@@ -448,7 +448,8 @@ TEST_F(KeptEditsTest, ReturnOnTheRealNotFoundWordKeepsTheEntry)
 // be told, and its first save asks.
 TEST_F(KeptEditsTest, TheSaveOfTakenEditsAsksWhenTheFileHoldsAnotherVersionThanTheyWereMadeOn)
 {
-    enum class Other { None, BeforeTheKeep, WhileTheQuestionWaits, ThisProgramLater };
+    enum class Other { None, BeforeTheKeep, WhileTheQuestionWaits, ThisProgramLater, ThisProgramThenAnother,
+                       ThisProgramOverAnother };
     const struct
     {
         const char* what;
@@ -459,6 +460,9 @@ TEST_F(KeptEditsTest, TheSaveOfTakenEditsAsksWhenTheFileHoldsAnotherVersionThanT
         {"another program's version copied over before the keep", Other::BeforeTheKeep, true},
         {"kept while the save's question waited", Other::WhileTheQuestionWaits, true},
         {"saved by this program in a later run", Other::ThisProgramLater, true},
+        {"saved by this program in a later run, then written by another program", Other::ThisProgramThenAnother, true},
+        {"saved by this program in a later run over another program's write, the user's choice",
+         Other::ThisProgramOverAnother, true},
         {"a record of an earlier version of the program", Other::None, false},
     };
     int n = 0;
@@ -490,7 +494,8 @@ TEST_F(KeptEditsTest, TheSaveOfTakenEditsAsksWhenTheFileHoldsAnotherVersionThanT
         }
         ASSERT_FALSE(w.isVisible());
         window.reset();
-        if (c.other == Other::ThisProgramLater) {
+        if (c.other == Other::ThisProgramLater || c.other == Other::ThisProgramThenAnother
+            || c.other == Other::ThisProgramOverAnother) {
             // A run that leaves the offer for later, opens the document and
             // saves an edit of its own.
             messages.Answer({MessageBoxService::Cancel});
@@ -498,11 +503,18 @@ TEST_F(KeptEditsTest, TheSaveOfTakenEditsAsksWhenTheFileHoldsAnotherVersionThanT
             ASSERT_TRUE(document());
             ASSERT_EQ(document()->DataAccess().FileName(), file);
             TypeAzimuthCorrection(later, QStringLiteral("5"));
+            if (c.other == Other::ThisProgramOverAnother) {
+                // Another program writes it first; the save asks, はい.
+                writeBytes(file, fileBytes(theirs));
+                messages.Answer({MessageBoxService::Yes});
+            }
             const QByteArray kept = fileBytes(file);
             later.CommandDo(QStringLiteral("Save"));
             ASSERT_NE(fileBytes(file), kept);
             ASSERT_TRUE(later.close());
             window.reset();
+            if (c.other == Other::ThisProgramThenAnother)
+                writeBytes(file, fileBytes(theirs));
         }
         const QByteArray before = fileBytes(file);
         ASSERT_EQ(keptDocuments().size(), 1);
@@ -518,6 +530,14 @@ TEST_F(KeptEditsTest, TheSaveOfTakenEditsAsksWhenTheFileHoldsAnotherVersionThanT
             c.other == Other::ThisProgramLater
                 ? S("(はい: この内容で開きます。保存されている内容は、この変更のもとになった内容から、このプログラムの"
                     "後の実行での保存によって変更されているため、保存するときに上書きするかどうかをお尋ねします。\n")
+            : c.other == Other::ThisProgramOverAnother
+                ? S("(はい: この内容で開きます。保存されている内容は、この変更のもとになった内容から、ほかのプログラムと、"
+                    "このプログラムの後の実行での保存によって変更されているため、"
+                    "保存するときに上書きするかどうかをお尋ねします。\n")
+            : c.other == Other::ThisProgramThenAnother
+                ? S("(はい: この内容で開きます。保存されている内容は、この変更のもとになった内容から、このプログラムの"
+                    "後の実行での保存と、その後のほかのプログラムによって変更されているため、"
+                    "保存するときに上書きするかどうかをお尋ねします。\n")
             : c.other != Other::None
                 ? S("(はい: この内容で開きます。保存されている内容は、この変更のもとになった内容からほかのプログラムによって"
                     "変更されているため、保存するときに上書きするかどうかをお尋ねします。\n")
@@ -533,6 +553,20 @@ TEST_F(KeptEditsTest, TheSaveOfTakenEditsAsksWhenTheFileHoldsAnotherVersionThanT
                       + S("' は、この文書の変更 (前回の終了時に残っていたもの) のもとになった内容から、"
                           "このプログラムの後の実行での保存によって変更されています。\n\n"
                           "上書き保存すると、その実行で保存した内容は、この文書の内容で置き換えられます。"
+                          "両方を残すには、[いいえ] を選んでから [ファイル] メニューの [名前を付けて保存] で"
+                          "別の名前を付けて保存してください。\n\n上書き保存しますか?")
+            : c.other == Other::ThisProgramOverAnother
+                ? QLatin1Char('\'') + file
+                      + S("' は、この文書の変更 (前回の終了時に残っていたもの) のもとになった内容から、"
+                          "ほかのプログラムと、このプログラムの後の実行での保存によって変更されています。\n\n"
+                          "上書き保存すると、その実行で保存した内容は、この文書の内容で置き換えられます。"
+                          "両方を残すには、[いいえ] を選んでから [ファイル] メニューの [名前を付けて保存] で"
+                          "別の名前を付けて保存してください。\n\n上書き保存しますか?")
+            : c.other == Other::ThisProgramThenAnother
+                ? QLatin1Char('\'') + file
+                      + S("' は、この文書の変更 (前回の終了時に残っていたもの) のもとになった内容から、"
+                          "このプログラムの後の実行での保存と、その後のほかのプログラムによって変更されています。\n\n"
+                          "上書き保存すると、ほかのプログラムが保存した内容は、この文書の内容で置き換えられます。"
                           "両方を残すには、[いいえ] を選んでから [ファイル] メニューの [名前を付けて保存] で"
                           "別の名前を付けて保存してください。\n\n上書き保存しますか?")
             : c.other != Other::None ? TakenDocumentOverAnotherVersionText(file)
@@ -580,7 +614,8 @@ QList<modKeptEdits::Entry> keptMaster()
 // stored, changes saved after the keep too, and the save writes the edits.
 TEST_F(KeptEditsTest, TakenMasterDataEditsOverAnotherVersionAreWrittenAsTheUserAnswers)
 {
-    enum class By { AnotherProgram, ThisProgramLater, AnotherThenThisProgram, TheUpdate, NoVersionRecorded };
+    enum class By { AnotherProgram, ThisProgramLater, AnotherThenThisProgram, ThisProgramThenAnother, TheUpdate,
+                    NoVersionRecorded };
     const struct
     {
         const char* what;
@@ -589,6 +624,7 @@ TEST_F(KeptEditsTest, TakenMasterDataEditsOverAnotherVersionAreWrittenAsTheUserA
         {"another program's version", By::AnotherProgram},
         {"this program's save in a later run", By::ThisProgramLater},
         {"another program's write, then this program's save in a later run", By::AnotherThenThisProgram},
+        {"this program's save in a later run, then another program's write", By::ThisProgramThenAnother},
         {"the program's update", By::TheUpdate},
         {"a record of an earlier version of the program", By::NoVersionRecorded},
     };
@@ -636,10 +672,10 @@ TEST_F(KeptEditsTest, TakenMasterDataEditsOverAnotherVersionAreWrittenAsTheUserA
             clsRegistry::Program().RegSetString(HKEY_CURRENT_USER, clsRegistry::SetupKeyName(),
                                                 QString::fromLatin1(modUserDataFiles::MasterFileName),
                                                 modUserDataFiles::ZeroTimeText());
-        } else if (c.by != By::ThisProgramLater) {
+        } else if (c.by != By::ThisProgramLater && c.by != By::ThisProgramThenAnother) {
             ASSERT_EQ(MasterItemIn(masterFile, 201, QStringLiteral("21,22")), QStringLiteral("21,22"));
         }
-        if (c.by == By::ThisProgramLater || c.by == By::AnotherThenThisProgram) {
+        if (c.by == By::ThisProgramLater || c.by == By::AnotherThenThisProgram || c.by == By::ThisProgramThenAnother) {
             // A run that leaves the offer for later and saves edits of its
             // own, twice.
             messages.Answer({MessageBoxService::Cancel});
@@ -653,6 +689,9 @@ TEST_F(KeptEditsTest, TakenMasterDataEditsOverAnotherVersionAreWrittenAsTheUserA
             window.reset();
             DropOpenDataFiles();
             ASSERT_EQ(MasterItemIn(masterFile, 201), QStringLiteral("43,44"));
+        }
+        if (c.by == By::ThisProgramThenAnother) {
+            ASSERT_EQ(MasterItemIn(masterFile, 201, QStringLiteral("21,22")), QStringLiteral("21,22"));
         }
 
         qsizetype shown = prompts().size();
@@ -684,6 +723,10 @@ TEST_F(KeptEditsTest, TakenMasterDataEditsOverAnotherVersionAreWrittenAsTheUserA
                 ? S("(はい: 保存されている内容は、この変更のもとになった内容から、ほかのプログラムと、このプログラムの後の"
                     "実行での保存によって変更されているため、") + asks
                       + QLatin1Char('\n')
+            : c.by == By::ThisProgramThenAnother
+                ? S("(はい: 保存されている内容は、この変更のもとになった内容から、このプログラムの後の実行での保存と、"
+                    "その後のほかのプログラムによって変更されているため、") + asks
+                      + QLatin1Char('\n')
             : c.by == By::TheUpdate
                 ? S("(はい: 保存されている内容は、この変更を残した後でプログラムの更新で置き換えられているため、") + asks
                       + S("これまでの内容は '") + old + S("' に残っています。\n")
@@ -708,6 +751,8 @@ TEST_F(KeptEditsTest, TakenMasterDataEditsOverAnotherVersionAreWrittenAsTheUserA
                    : c.by == By::ThisProgramLater ? S("このプログラムの後の実行での保存によって変更されています。")
                    : c.by == By::AnotherThenThisProgram
                        ? S("ほかのプログラムと、このプログラムの後の実行での保存によって変更されています。")
+                   : c.by == By::ThisProgramThenAnother
+                       ? S("このプログラムの後の実行での保存と、その後のほかのプログラムによって変更されています。")
                        : S("ほかのプログラムによって変更されています。"))
                 + answers;
             messages.Answer({MessageBoxService::No});

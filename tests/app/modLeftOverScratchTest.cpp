@@ -434,3 +434,233 @@ TEST_F(LeftOverScratchTest, AScratchFileOfNoKnownKindStays)
 }
 
 } // namespace
+
+namespace {
+
+// A kept master scratch file of a save killed while it held the edits of a
+// kept file its run had taken (holds): that kept file goes once the scratch
+// file is kept, and only then: the scratch file whole (the engine's check,
+// the master's tables and kind) and named as the master's own, the held
+// file a kept file of the master's edits the record lists, the user's own
+// and regular. In every other case the held file stays with its entry
+// (a link: not followed, its target as it was). A declined file that is
+// gone leaves the record.
+TEST_F(LeftOverScratchTest, AHeldKeptFileGoesOnlyWhenAWholeScratchFileOfTheSameDataHoldsIt)
+{
+    clsRegistry& registry = clsRegistry::Program();
+    const QDir folder(path(QStringLiteral("data")));
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    const QByteArray masterBytes = fileBytes(builtFile("KelMaster.qvdat"));
+    const auto write = [](const QString& file, const QByteArray& bytes) {
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    const QString master = folder.filePath(QStringLiteral("KelMaster.qvdat"));
+    const QString userData = folder.filePath(QStringLiteral("KelUserData.qvdat"));
+    write(master, masterBytes);
+    write(userData, fileBytes(builtFile("KelUserData.qvdat")));
+    const std::optional<FileVersion> version = FileVersion::Take(master);
+    // Half of the bytes in the middle of the file overwritten.
+    QByteArray damaged = masterBytes;
+    for (qsizetype i = damaged.size() / 4; i < 3 * damaged.size() / 4; ++i)
+        damaged[i] = char(0x5a);
+    const QString away = path(QStringLiteral("away"));
+    ASSERT_TRUE(QDir().mkpath(away));
+    struct Case
+    {
+        const char* name;
+        QByteArray scratch;
+        bool whole;
+        // Where the scratch file is ("" beside the master).
+        QString folder = {};
+        // The held file: of the user data, a link, another user's.
+        enum { Master, OfUserData, Link, Declined } held = Master;
+    };
+    const Case cases[] = {
+        {"whole", masterBytes, true},
+        {"cut short", masterBytes.left(masterBytes.size() / 2), false},
+        {"damaged", damaged, false},
+        {"the user data's", fileBytes(builtFile("KelUserData.qvdat")), false},
+        {"empty", QByteArray(), false},
+        {"in another folder", masterBytes, false, away},
+        {"holding the user data's kept file", masterBytes, false, QString(), Case::OfUserData},
+        {"holding a link", masterBytes, false, QString(), Case::Link},
+        {"holding a declined file", masterBytes, false, QString(), Case::Declined},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ++n;
+        const QString stamp = QStringLiteral("20261201-1000%1").arg(n, 2, 10, QLatin1Char('0'));
+        const bool ofUserData = c.held == Case::OfUserData;
+        const QString held = folder.filePath((ofUserData ? QStringLiteral("KelUserData") : QStringLiteral("KelMaster"))
+                                             + (c.held == Case::Declined ? QStringLiteral(".declined-")
+                                                                         : QStringLiteral(".unsaved-"))
+                                             + stamp + QStringLiteral(".qvdat"));
+        const QString target = path(QStringLiteral("target-%1.qvdat").arg(n));
+        if (c.held == Case::Link) {
+            write(target, masterBytes);
+            ASSERT_TRUE(QFile::link(target, held));
+        } else {
+            write(held, masterBytes);
+        }
+        const QString scratch = QDir(c.folder.isEmpty() ? folder.path() : c.folder)
+                                    .filePath(QStringLiteral("~~~KelMaster.qvdat.Case%1").arg(n, 2, 10, QLatin1Char('0')));
+        write(scratch, c.scratch);
+        using modKeptEdits::Record;
+        modKeptEdits::ChangeRecords(registry, [&](QList<Record>& all) {
+            all << Record{ofUserData ? modKeptEdits::Kind::UserData : modKeptEdits::Kind::MasterData,
+                          c.held == Case::Declined ? modKeptEdits::State::Declined : modKeptEdits::State::Kept, held,
+                          ofUserData ? userData : master, false, version};
+            Record r{modKeptEdits::Kind::MasterData, modKeptEdits::State::Scratch, scratch, master, false, version};
+            r.Holds = held;
+            all << r;
+        });
+        modLeftOverScratch::KeepRecordedScratches(registry);
+        const bool listed = modKeptEdits::RecordOf(registry, held).has_value();
+        EXPECT_EQ(QFileInfo::exists(held) || QFileInfo(held).isSymLink(), !c.whole);
+        EXPECT_EQ(listed, !c.whole);
+        if (c.held == Case::Link) {
+            EXPECT_EQ(fileBytes(target), masterBytes);
+        }
+        // What the scratch file holds is kept (the whole master's), or it
+        // stays as it was (an empty one goes: it holds nothing).
+        if (c.scratch.isEmpty() || c.whole || !c.folder.isEmpty() || c.held != Case::Master) {
+            EXPECT_EQ(QFileInfo::exists(scratch), !c.folder.isEmpty()) << scratch.toStdString();
+        } else {
+            EXPECT_EQ(fileBytes(scratch), c.scratch);
+        }
+        // Clean for the next case.
+        modKeptEdits::ChangeRecords(registry, [](QList<Record>& all) { all.clear(); });
+        for (const QString& name : folder.entryList({QStringLiteral("*.unsaved-*"), QStringLiteral("*.declined-*"),
+                                                     QStringLiteral("~~~*")},
+                                                    QDir::Files | QDir::System | QDir::Hidden))
+            QFile::remove(folder.filePath(name));
+        QFile::remove(held);
+        QFile::remove(scratch);
+        if (HasFailure())
+            return;
+    }
+
+    // A declined file the user removed: its entry goes; one still there
+    // stays.
+    const QString gone = folder.filePath(QStringLiteral("KelMaster.declined-20261201-110000.qvdat"));
+    const QString there = folder.filePath(QStringLiteral("KelMaster.declined-20261201-110001.qvdat"));
+    write(there, masterBytes);
+    modKeptEdits::ChangeRecords(registry, [&](QList<modKeptEdits::Record>& all) {
+        for (const QString& file : {gone, there})
+            all << modKeptEdits::Record{modKeptEdits::Kind::MasterData, modKeptEdits::State::Declined, file, master};
+    });
+    modLeftOverScratch::KeepRecordedScratches(registry);
+    EXPECT_FALSE(modKeptEdits::RecordOf(registry, gone).has_value());
+    EXPECT_TRUE(modKeptEdits::RecordOf(registry, there).has_value());
+}
+
+// The same of a held file that another user put under the kept file's
+// name: it stays, with its entry, though a whole scratch file holds the
+// edits.
+TEST_F(LeftOverScratchTest, AHeldFileOfAnotherUserStays)
+{
+    clsRegistry& registry = clsRegistry::Program();
+    const QDir folder(path(QStringLiteral("data")));
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    const QString master = folder.filePath(QStringLiteral("KelMaster.qvdat"));
+    ASSERT_TRUE(QFile::copy(builtFile("KelMaster.qvdat"), master));
+    const QString held = folder.filePath(QStringLiteral("KelMaster.unsaved-20261201-100000.qvdat"));
+    ASSERT_TRUE(QFile::copy(master, held));
+    // (Only the superuser gives a file away.)
+    if (::chown(QFile::encodeName(held).constData(), kOtherUser, kOtherUser) != 0
+        || QFileInfo(held).ownerId() == ::geteuid())
+        GTEST_SKIP() << "another user's file needs the superuser to be made";
+    const QString scratch = folder.filePath(QStringLiteral("~~~KelMaster.qvdat.Other1"));
+    ASSERT_TRUE(QFile::copy(master, scratch));
+    QFile::setPermissions(scratch, QFile::ReadOwner | QFile::WriteOwner);
+    const std::optional<FileVersion> version = FileVersion::Take(master);
+    using modKeptEdits::Record;
+    modKeptEdits::ChangeRecords(registry, [&](QList<Record>& all) {
+        all << Record{modKeptEdits::Kind::MasterData, modKeptEdits::State::Kept, held, master, false, version};
+        Record r{modKeptEdits::Kind::MasterData, modKeptEdits::State::Scratch, scratch, master, false, version};
+        r.Holds = held;
+        all << r;
+    });
+    modLeftOverScratch::KeepRecordedScratches(registry);
+    EXPECT_FALSE(QFileInfo::exists(scratch));
+    EXPECT_TRUE(QFileInfo::exists(held));
+    EXPECT_EQ(QFileInfo(held).ownerId(), uint(kOtherUser));
+    EXPECT_TRUE(modKeptEdits::RecordOf(registry, held).has_value());
+}
+
+} // namespace
+
+namespace {
+
+// A kept file whose entry notes what a save of its edits was writing (the
+// run killed during that save): a start drops it, with its entry and no
+// word, when the file holds that version, or when the save put its file in
+// place (no scratch entry holds it any more) and no scratch file of the
+// file is left that may hold them; a kept file already gone loses its entry
+// too. One whose save's scratch file went before it took the file's place
+// stays, offered as before, its note gone.
+TEST_F(LeftOverScratchTest, KeptEditsASaveWroteGoOnlyWhenNothingElseMayHoldThem)
+{
+    clsRegistry& registry = clsRegistry::Program();
+    const QDir folder(path(QStringLiteral("data")));
+    ASSERT_TRUE(QDir().mkpath(folder.path()));
+    const QString master = folder.filePath(QStringLiteral("KelMaster.qvdat"));
+    ASSERT_TRUE(QFile::copy(builtFile("KelMaster.qvdat"), master));
+    const std::optional<FileVersion> holds = FileVersion::Take(master);
+    const std::optional<FileVersion> other = FileVersion::Take(builtFile("KelUserData.qvdat"));
+    ASSERT_TRUE(holds && other);
+    enum class Left { Nothing, UnrecordedScratch, ScratchEntryOfAGoneFile };
+    const struct
+    {
+        const char* what;
+        bool fileHoldsIt;
+        Left left;
+        bool keptGone;
+        bool stays;
+    } cases[] = {
+        {"the file holds what the save wrote", true, Left::Nothing, false, false},
+        {"the save put it in place, the file changed since", false, Left::Nothing, false, false},
+        {"a scratch file the record missed is left", false, Left::UnrecordedScratch, false, true},
+        {"the save's scratch file went before the rename", false, Left::ScratchEntryOfAGoneFile, false, true},
+        {"the kept file is gone", true, Left::Nothing, true, false},
+    };
+    using modKeptEdits::Record;
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString kept = folder.filePath(QStringLiteral("KelMaster.unsaved-20261201-12000%1.qvdat").arg(++n));
+        if (!c.keptGone) {
+            ASSERT_TRUE(QFile::copy(master, kept));
+        }
+        const QString scratch = folder.filePath(QStringLiteral("~~~KelMaster.qvdat.Left0%1").arg(n));
+        if (c.left == Left::UnrecordedScratch) {
+            ASSERT_TRUE(QFile::copy(master, scratch));
+        }
+        modKeptEdits::ChangeRecords(registry, [&](QList<Record>& all) {
+            Record k{modKeptEdits::Kind::MasterData, modKeptEdits::State::Kept, kept, master, false, holds};
+            k.Written = c.fileHoldsIt ? holds : other;
+            all << k;
+            if (c.left == Left::ScratchEntryOfAGoneFile) {
+                Record s{modKeptEdits::Kind::MasterData, modKeptEdits::State::Scratch, scratch, master, false, holds};
+                s.Holds = kept;
+                all << s;
+            }
+        });
+        modLeftOverScratch::KeepRecordedScratches(registry);
+        const std::optional<Record> entry = modKeptEdits::RecordOf(registry, kept);
+        EXPECT_EQ(entry.has_value(), c.stays);
+        EXPECT_EQ(QFileInfo::exists(kept), c.stays);
+        if (entry) {
+            EXPECT_EQ(entry->Written.has_value(), c.left == Left::UnrecordedScratch);
+        }
+        EXPECT_TRUE(modLeftOverScratch::WaitingScratches(registry).isEmpty());
+        modKeptEdits::ChangeRecords(registry, [](QList<Record>& all) { all.clear(); });
+        QFile::remove(kept);
+        QFile::remove(scratch);
+    }
+}
+
+} // namespace
