@@ -345,9 +345,14 @@ bool openDataFile(clsDataAccess& access, const QString& path, const QString& who
     // The version of the file that each kept file's edits were made on,
     // where it was recorded.
     QHash<QString, FileVersion> versions;
+    modKeptEdits::SayUnreadable(registry);
+    QStringList gone;
+    QStringList foreign;
     for (const modKeptEdits::Entry& entry : modKeptEdits::List(registry, unsavedValue)) {
-        if (!QFileInfo(entry.Kept).isFile() || !isKeptEditsFile(entry.Kept, path, registry.TempFolder())) {
-            modKeptEdits::Remove(registry, unsavedValue, entry.Kept);
+        if (!QFileInfo(entry.Kept).isFile()) {
+            gone << entry.Kept;
+        } else if (!isKeptEditsFile(entry.Kept, path, registry.TempFolder())) {
+            foreign << entry.Kept;
         } else {
             offered.prepend(entry.Kept);
             if (entry.FromMasterDataDialog)
@@ -355,6 +360,22 @@ bool openDataFile(clsDataAccess& access, const QString& path, const QString& who
             if (entry.Version)
                 versions.insert(entry.Kept, *entry.Version);
         }
+    }
+    // The entries of files that are gone or hold no kept edits of this
+    // file leave in one change of the record, however many; the gone ones
+    // are named in one word.
+    modKeptEdits::RemoveAll(registry, unsavedValue, gone + foreign);
+    if (!gone.isEmpty()) {
+        QStringList lines;
+        for (const QString& kept : std::as_const(gone))
+            lines << QLatin1Char('\'') + kept + QLatin1Char('\'');
+        MsgBox(QStringLiteral("前回の終了時に保存されていなかった") + whose + QStringLiteral(" ('") + path
+                   + QStringLiteral("') の変更を残した次の %1 個のファイルが見つからないため、その記録を消しました。\n\n")
+                         .arg(gone.size())
+                   + modKeptEdits::FileLines(lines),
+               MessageBoxService::Exclamation);
+        if (ended())
+            return false;
     }
     // Kept when the settings could not list them (a full disk): found in
     // the temporary folder, the newest first.
@@ -371,6 +392,30 @@ bool openDataFile(clsDataAccess& access, const QString& path, const QString& who
         return openSaved();
     const auto timeText = [](const QDateTime& time) { return time.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")); };
     const QDateTime savedTime = QFileInfo(path).lastModified();
+    // Many kept files are offered first in one box that lists them: いいえ
+    // and キャンセル there answer for all of them, and はい goes on to a
+    // box each, the newest first.
+    if (offered.size() > modKeptEdits::OfferedOneByOneAtMost) {
+        QStringList lines;
+        for (const QString& kept : std::as_const(offered))
+            lines << QLatin1Char('\'') + kept + QStringLiteral("' (") + timeText(QFileInfo(kept).lastModified())
+                         + QLatin1Char(')');
+        const auto answer = MsgBox(
+            QStringLiteral("前回の終了時に保存されていなかった") + whose + QStringLiteral(" ('") + path
+                + QStringLiteral("') の変更が、次の %1 個のファイルに残っています。\n\n").arg(offered.size())
+                + modKeptEdits::FileLines(lines)
+                + QStringLiteral("\n\nこれらの変更を開くかどうか、1 つずつお尋ねしますか?\n(") + modKeptEdits::ManyAnswersText()
+                + QLatin1Char(')'),
+            MessageBoxService::YesNoCancel | MessageBoxService::Question);
+        if (ended())
+            return false;
+        if (answer == MessageBoxService::No) {
+            modKeptEdits::SetAllDeclinedAside(registry, unsavedValue, offered);
+            return openSaved();
+        }
+        if (answer != MessageBoxService::Yes)
+            return openSaved();
+    }
     for (const QString& kept : offered) {
         const QDateTime keptTime = QFileInfo(kept).lastModified();
         // What a save of the edits does. With the version they were made on,
