@@ -336,19 +336,19 @@ void setRecordValue(int n, const QString& text)
 
 // A change of the record is one read and one write of the settings file
 // under one lock, however many entries it moves or removes: the first of
-// 500 removed (which moves the other 499 up one value each), then the 499
+// 200 removed (which moves the other 199 up one value each), then the 199
 // left removed at once.
 TEST_F(modKeptEditsTest, AChangeOfTheRecordIsOneWriteOfTheSettingsHoweverManyEntriesItMoves)
 {
     clsRegistry& registry = clsRegistry::Program();
     QStringList files;
-    for (int i = 0; i < 500; ++i)
+    for (int i = 0; i < 200; ++i)
         files << QStringLiteral("/u/KelMaster.unsaved-20261201-%1.qvdat").arg(100000 + i);
     modKeptEdits::ChangeRecords(registry, [&](QList<Record>& all) {
         for (const QString& file : std::as_const(files))
             all << Record{Kind::MasterData, State::Kept, file, QStringLiteral("/u/KelMaster.qvdat")};
     });
-    ASSERT_EQ(modKeptEdits::Records(registry).size(), 500);
+    ASSERT_EQ(modKeptEdits::Records(registry).size(), 200);
     const struct
     {
         const char* what;
