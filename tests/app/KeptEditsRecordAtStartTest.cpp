@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <map>
 
@@ -25,6 +26,19 @@ using modKeptEdits::State;
 QString S(const char* utf8)
 {
     return QString::fromUtf8(utf8);
+}
+
+// How many outermost acquisitions of the settings lock Ways names (a way
+// repeated is named once, with "(<n> times)").
+qsizetype acquisitions(const QStringList& Ways)
+{
+    static const QRegularExpression times(QStringLiteral(" \\((\\d+) times\\)$"));
+    qsizetype n = 0;
+    for (const QString& way : Ways) {
+        const QRegularExpressionMatch m = times.match(way);
+        n += m.hasMatch() ? m.captured(1).toLongLong() : 1;
+    }
+    return n;
 }
 
 class KeptEditsRecordAtStartTest : public MainWindowTest
@@ -78,9 +92,10 @@ protected:
 
 // Kept files the record names that are gone, the master data's and the
 // documents' (in the temporary folder), leave it in one change of the
-// settings, whose writes and locks at the start are as many with 500 of
+// settings, whose writes and locks at the start are as many with 100 of
 // each as with one: the master data's named in one word, the documents'
-// in one question, whose はい forgets them all.
+// in one question, whose はい forgets them all. (With a change an entry,
+// 100 of each already cost 200 writes of a settings file of 200 entries.)
 TEST_F(KeptEditsRecordAtStartTest, GoneKeptFilesLeaveTheRecordInOneChangeHoweverMany)
 {
     const QString master = masterFile();
@@ -89,7 +104,7 @@ TEST_F(KeptEditsRecordAtStartTest, GoneKeptFilesLeaveTheRecordInOneChangeHowever
     start();
     end();
     std::map<int, std::pair<quint64, qsizetype>> cost;
-    for (const int count : {1, 500}) {
+    for (const int count : {1, 100}) {
         SCOPED_TRACE(count);
         record(Kind::MasterData, count, master, false);
         record(Kind::Document, count, QString(), false);
@@ -99,7 +114,7 @@ TEST_F(KeptEditsRecordAtStartTest, GoneKeptFilesLeaveTheRecordInOneChangeHowever
         RegistryListLock::Ways();
         const quint64 writes = clsRegistry::StoreWrites();
         start();
-        cost[count] = {clsRegistry::StoreWrites() - writes, RegistryListLock::Ways().size()};
+        cost[count] = {clsRegistry::StoreWrites() - writes, acquisitions(RegistryListLock::Ways())};
         ASSERT_EQ(prompts().size(), shown + 2) << prompts().mid(shown).join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(prompts()[shown].contains(S("の変更を残した次の %1 個のファイルが見つからないため、その記録を消しました。").arg(count)))
             << prompts()[shown].toStdString();
@@ -110,8 +125,8 @@ TEST_F(KeptEditsRecordAtStartTest, GoneKeptFilesLeaveTheRecordInOneChangeHowever
         if (HasFailure())
             return;
     }
-    EXPECT_EQ(cost[500].first, cost[1].first);
-    EXPECT_EQ(cost[500].second, cost[1].second);
+    EXPECT_EQ(cost[100].first, cost[1].first);
+    EXPECT_EQ(cost[100].second, cost[1].second);
 }
 
 // More kept files than a start offers one box each, the master data's or

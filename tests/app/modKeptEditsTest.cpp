@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -320,6 +321,19 @@ using modKeptEdits::Kind;
 using modKeptEdits::Record;
 using modKeptEdits::State;
 
+// How many outermost acquisitions of the settings lock Ways names (a way
+// repeated is named once, with "(<n> times)").
+qsizetype acquisitions(const QStringList& Ways)
+{
+    static const QRegularExpression times(QStringLiteral(" \\((\\d+) times\\)$"));
+    qsizetype n = 0;
+    for (const QString& way : Ways) {
+        const QRegularExpressionMatch m = times.match(way);
+        n += m.hasMatch() ? m.captured(1).toLongLong() : 1;
+    }
+    return n;
+}
+
 QString recordValue(int n)
 {
     return clsRegistry::Program().GetFormSetting(
@@ -366,7 +380,7 @@ TEST_F(modKeptEditsTest, AChangeOfTheRecordIsOneWriteOfTheSettingsHoweverManyEnt
         c.change();
         EXPECT_EQ(clsRegistry::StoreWrites() - writes, 1u);
         const QStringList ways = RegistryListLock::Ways();
-        EXPECT_EQ(ways.size(), 1) << ways.join(QStringLiteral("; ")).toStdString();
+        EXPECT_EQ(acquisitions(ways), 1) << ways.join(QStringLiteral("; ")).toStdString();
         QStringList left;
         for (const Record& r : modKeptEdits::Records(registry))
             left << r.File;
