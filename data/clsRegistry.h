@@ -18,7 +18,8 @@
 // as written. Bytes are a text's code page 932 bytes.
 //
 // Nothing is cached: every read opens the store, every write is written at
-// once. Failures never raise: reads give their default, writes give false.
+// once (inside a Batch, at the batch's end). Failures never raise: reads
+// give their default, writes give false.
 //
 // Every change of the per-user store is made under the settings lock
 // (RegistryListLock). A change that cannot have it (another instance of the
