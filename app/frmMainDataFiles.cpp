@@ -375,12 +375,18 @@ bool openDataFile(clsDataAccess& access, const QString& path, const QString& who
     // user's file under the name, a link): named once, their entries
     // dropped, the files left as they are.
     QStringList notOwn;
+    QStringList notOwnFiles;
+    modKeptEdits::SayUnreadable(registry);
+    QStringList gone;
+    QStringList foreign;
     for (const modKeptEdits::Entry& entry : modKeptEdits::List(registry, unsavedValue)) {
-        if (!RegularFile::Exists(entry.Kept) || !isKeptEditsFile(entry.Kept, path, registry.TempFolder())) {
-            modKeptEdits::Remove(registry, unsavedValue, entry.Kept);
+        if (!RegularFile::Exists(entry.Kept)) {
+            gone << entry.Kept;
+        } else if (!isKeptEditsFile(entry.Kept, path, registry.TempFolder())) {
+            foreign << entry.Kept;
         } else if (!RegularFile::IsOwnRegular(entry.Kept)) {
             notOwn << RegularFile::NotOwnRegularText(entry.Kept);
-            modKeptEdits::Remove(registry, unsavedValue, entry.Kept);
+            notOwnFiles << entry.Kept;
         } else {
             offered.prepend(entry.Kept);
             if (entry.FromMasterDataDialog)
@@ -388,6 +394,22 @@ bool openDataFile(clsDataAccess& access, const QString& path, const QString& who
             if (entry.Version)
                 versions.insert(entry.Kept, *entry.Version);
         }
+    }
+    // The entries of files that are gone, hold no kept edits of this file
+    // or are not the user's own leave in one change of the record, however many; the gone ones
+    // are named in one word.
+    modKeptEdits::RemoveAll(registry, unsavedValue, gone + foreign + notOwnFiles);
+    if (!gone.isEmpty()) {
+        QStringList lines;
+        for (const QString& kept : std::as_const(gone))
+            lines << QLatin1Char('\'') + kept + QLatin1Char('\'');
+        MsgBox(QStringLiteral("前回の終了時に保存されていなかった") + whose + QStringLiteral(" ('") + path
+                   + QStringLiteral("') の変更を残した次の %1 個のファイルが見つからないため、その記録を消しました。\n\n")
+                         .arg(gone.size())
+                   + modKeptEdits::FileLines(lines),
+               MessageBoxService::Exclamation);
+        if (ended())
+            return false;
     }
     // Kept when the settings could not list them (a full disk): found in
     // the temporary folder, the newest first.
@@ -408,6 +430,30 @@ bool openDataFile(clsDataAccess& access, const QString& path, const QString& who
         return openSaved();
     const auto timeText = [](const QDateTime& time) { return time.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")); };
     const QDateTime savedTime = QFileInfo(path).lastModified();
+    // Many kept files are offered first in one box that lists them: いいえ
+    // and キャンセル there answer for all of them, and はい goes on to a
+    // box each, the newest first.
+    if (offered.size() > modKeptEdits::OfferedOneByOneAtMost) {
+        QStringList lines;
+        for (const QString& kept : std::as_const(offered))
+            lines << QLatin1Char('\'') + kept + QStringLiteral("' (") + timeText(QFileInfo(kept).lastModified())
+                         + QLatin1Char(')');
+        const auto answer = MsgBox(
+            QStringLiteral("前回の終了時に保存されていなかった") + whose + QStringLiteral(" ('") + path
+                + QStringLiteral("') の変更が、次の %1 個のファイルに残っています。\n\n").arg(offered.size())
+                + modKeptEdits::FileLines(lines)
+                + QStringLiteral("\n\nこれらの変更を開くかどうか、1 つずつお尋ねしますか?\n(") + modKeptEdits::ManyAnswersText()
+                + QLatin1Char(')'),
+            MessageBoxService::YesNoCancel | MessageBoxService::Question);
+        if (ended())
+            return false;
+        if (answer == MessageBoxService::No) {
+            modKeptEdits::SetAllDeclinedAside(registry, unsavedValue, offered);
+            return openSaved();
+        }
+        if (answer != MessageBoxService::Yes)
+            return openSaved();
+    }
     for (const QString& kept : offered) {
         // Taken, set aside or removed only while it is the user's own
         // regular file (another user may have put one in its place).

@@ -748,8 +748,10 @@ void frmMain::OfferKeptDocuments()
                                     "この内容で開くかどうかお尋ねします。"),
                MessageBoxService::Exclamation);
     }
+    modKeptEdits::SayUnreadable(m_registry);
     const char* list = modKeptEdits::DocumentValueName;
     QList<modKeptEdits::Entry> offered;
+    QStringList foreign;
     QStringList notFound;
     QStringList notFoundLines;
     QStringList notOwn;
@@ -763,13 +765,13 @@ void frmMain::OfferKeptDocuments()
         const QFileInfo kept(entry.Kept);
         const QString name = kept.fileName();
         if (!name.contains(QStringLiteral(".unsaved-")) || !name.endsWith(QStringLiteral(".qvdat"))) {
-            modKeptEdits::Remove(m_registry, list, entry.Kept);
+            foreign << entry.Kept;
         } else if (RegularFile::Exists(entry.Kept) && !RegularFile::IsOwnRegular(entry.Kept)) {
             // Another user's file under the name (in a folder every user
             // may write), or a link: named, its entry dropped, the file
             // left as it is.
             notOwn << RegularFile::NotOwnRegularText(entry.Kept);
-            modKeptEdits::Remove(m_registry, list, entry.Kept);
+            foreign << entry.Kept;
         } else if (kept.isFile()) {
             offered.prepend(entry);
         } else if (QDir(QFileInfo(entry.Kept).absolutePath()) == temp) {
@@ -789,6 +791,8 @@ void frmMain::OfferKeptDocuments()
             reconnect = true;
         }
     }
+    // All in one change of the record, however many.
+    modKeptEdits::RemoveAll(m_registry, list, foreign);
     if (!notOwn.isEmpty())
         MsgBox(QStringLiteral("前回の終了時に保存されていなかった変更を残したファイルとして記録されていた次のファイルは、開きません。\n\n")
                    + notOwn.join(QLatin1Char('\n')),
@@ -871,7 +875,7 @@ void frmMain::OfferKeptDocuments()
         const QString these = notFound.size() == 1 ? QStringLiteral("このファイル") : QStringLiteral("これらのファイル");
         const auto answer = MsgBox(
             QStringLiteral("前回の終了時に保存されていなかった変更を残したファイルが見つからないため、開けません。\n\n")
-                + notFoundLines.join(QLatin1Char('\n'))
+                + modKeptEdits::FileLines(notFoundLines)
                 + (reconnect ? QStringLiteral("\n\n取り外したドライブやネットワーク上の場所にあるときは、つなぎ直してから起動すると開けます。")
                              : QString())
                 + QStringLiteral("\n\n")
@@ -880,27 +884,81 @@ void frmMain::OfferKeptDocuments()
                                  "\nいいえ: 記録を残し、次回の起動時にもう一度お尋ねします。)"),
             MessageBoxService::YesNo | MessageBoxService::Exclamation | MessageBoxService::DefaultButton2);
         if (answer == MessageBoxService::Yes)
-            for (const QString& kept : std::as_const(notFound))
-                modKeptEdits::Remove(m_registry, list, kept);
+            modKeptEdits::RemoveAll(m_registry, list, notFound);
+    }
+    const auto timeOf = [](const modKeptEdits::Entry& entry) {
+        return QFileInfo(entry.Kept).lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    };
+    // Another instance, or another program, has the document open (even
+    // only to read it): the edits wait for a start at which it is free, and
+    // one word says so.
+    {
+        QList<modKeptEdits::Entry> held;
+        offered.removeIf([&](const modKeptEdits::Entry& entry) {
+            const bool isHeld = !entry.Source.isEmpty() && QFileInfo(entry.Source).isFile()
+                                && !FileShareLock::IsReadOnlyFile(entry.Source)
+                                && !FileShareLock::CanOpenForWrite(entry.Source);
+            if (isHeld)
+                held << entry;
+            return isHeld;
+        });
+        if (closeRequested())
+            return;
+        if (held.size() == 1) {
+            const modKeptEdits::Entry& entry = held.first();
+            MsgBox(QStringLiteral("前回の終了時に保存されていなかった '") + entry.Source + QStringLiteral("' の変更 (")
+                       + timeOf(entry) + QStringLiteral(") が '") + entry.Kept + QStringLiteral("' に残っていますが、'")
+                       + entry.Source
+                       + QStringLiteral("' はいま、ほかの Kel かほかのプログラムが使用しているため開けません。"
+                                        "このファイルはそのまま残り、使用が終わった後の起動時に、この内容で開くかどうかお尋ねします。"),
+                   MessageBoxService::Exclamation);
+        } else if (!held.isEmpty()) {
+            QStringList lines;
+            for (const modKeptEdits::Entry& entry : std::as_const(held))
+                lines << QLatin1Char('\'') + entry.Source + QStringLiteral("' の変更 (") + timeOf(entry)
+                             + QStringLiteral("): '") + entry.Kept + QLatin1Char('\'');
+            MsgBox(QStringLiteral("前回の終了時に保存されていなかった次の %1 個の変更が残っていますが、どの文書もいま、"
+                                  "ほかの Kel かほかのプログラムが使用しているため開けません。これらのファイルはそのまま残り、"
+                                  "使用が終わった後の起動時に、この内容で開くかどうかお尋ねします。\n\n")
+                           .arg(held.size())
+                       + modKeptEdits::FileLines(lines),
+                   MessageBoxService::Exclamation);
+        }
+    }
+    // Many kept files are offered first in one box that lists them: いいえ
+    // and キャンセル there answer for all of them, and はい goes on to a
+    // box each, the newest first.
+    if (offered.size() > modKeptEdits::OfferedOneByOneAtMost) {
+        if (closeRequested())
+            return;
+        QStringList lines;
+        QStringList files;
+        for (const modKeptEdits::Entry& entry : std::as_const(offered)) {
+            const QString what = entry.Source.isEmpty() ? QStringLiteral("新しい文書の内容")
+                                                        : QLatin1Char('\'') + entry.Source + QStringLiteral("' の変更");
+            lines << what + QStringLiteral(" (") + timeOf(entry) + QStringLiteral("): '") + entry.Kept + QLatin1Char('\'');
+            files << entry.Kept;
+        }
+        const auto answer = MsgBox(
+            QStringLiteral("前回の終了時に保存されていなかった次の %1 個の変更が、それぞれのファイルに残っています。\n\n")
+                    .arg(offered.size())
+                + modKeptEdits::FileLines(lines)
+                + QStringLiteral("\n\nこれらの変更を開くかどうか、1 つずつお尋ねしますか?\n(") + modKeptEdits::ManyAnswersText()
+                + QLatin1Char(')'),
+            MessageBoxService::YesNoCancel | MessageBoxService::Question);
+        if (closeRequested())
+            return;
+        if (answer == MessageBoxService::No)
+            modKeptEdits::SetAllDeclinedAside(m_registry, list, files);
+        if (answer != MessageBoxService::Yes)
+            return;
     }
     for (const modKeptEdits::Entry& entry : offered) {
         // A close request ends the offers: the kept files stay offered.
         if (closeRequested())
             return;
         const bool saved = !entry.Source.isEmpty() && QFileInfo(entry.Source).isFile();
-        const QString time =
-            QFileInfo(entry.Kept).lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-        // Another instance, or another program, has the document open (even
-        // only to read it): the edits wait for a start at which it is free,
-        // and the word says so.
-        if (saved && !FileShareLock::IsReadOnlyFile(entry.Source) && !FileShareLock::CanOpenForWrite(entry.Source)) {
-            MsgBox(QStringLiteral("前回の終了時に保存されていなかった '") + entry.Source + QStringLiteral("' の変更 (") + time
-                       + QStringLiteral(") が '") + entry.Kept + QStringLiteral("' に残っていますが、'") + entry.Source
-                       + QStringLiteral("' はいま、ほかの Kel かほかのプログラムが使用しているため開けません。"
-                                        "このファイルはそのまま残り、使用が終わった後の起動時に、この内容で開くかどうかお尋ねします。"),
-                   MessageBoxService::Exclamation);
-            continue;
-        }
+        const QString time = timeOf(entry);
         const bool nameless = unlisted.contains(entry.Kept);
         QString what = entry.Source.isEmpty() ? QStringLiteral("新しい文書の内容")
                                               : QLatin1Char('\'') + entry.Source + QStringLiteral("' の変更");

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -242,18 +243,54 @@ std::optional<Record> recordFrom(const QString& text)
     return r;
 }
 
-// The record in this layout.
-QList<Record> currentRecords(clsRegistry& registry)
+// A value of the record in this layout as stored: its text, and the entry
+// it holds; none when this version cannot read it (a value cut short, a
+// kind or a state it does not know: a later version may have written it).
+struct Slot
 {
-    QList<Record> all;
+    QString text;
+    std::optional<Record> record;
+};
+
+QList<Slot> currentSlots(clsRegistry& registry)
+{
+    QList<Slot> all;
     for (int n = 1;; ++n) {
         const QString text = read(registry, valueName(RecordValueName, "", n));
         if (text.isEmpty())
             break;
-        if (std::optional<Record> r = recordFrom(text))
-            all << *r;
+        all << Slot{text, recordFrom(text)};
     }
     return all;
+}
+
+// One entry a file: where a file is listed more than once (two instances
+// recorded it at once, or the settings were edited), the last, the newest,
+// stands, in its place.
+QList<Record> oneEach(const QList<Record>& all)
+{
+    QHash<QString, qsizetype> last;
+    for (qsizetype i = 0; i < all.size(); ++i)
+        last.insert(all[i].File, i);
+    if (last.size() == all.size())
+        return all;
+    QList<Record> kept;
+    kept.reserve(last.size());
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (last.value(all[i].File) == i)
+            kept << all[i];
+    return kept;
+}
+
+// The entries this version reads of the record in this layout.
+QList<Record> currentRecords(const QList<Slot>& stored)
+{
+    QList<Record> all;
+    all.reserve(stored.size());
+    for (const Slot& slot : stored)
+        if (slot.record)
+            all << *slot.record;
+    return oneEach(all);
 }
 
 // The entries of the earlier layout: the kept files' three lists, then
@@ -284,11 +321,16 @@ QList<Record> earlierRecords(clsRegistry& registry)
 // version wrote them before this one wrote any), none twice.
 QList<Record> allRecords(const QList<Record>& current, const QList<Record>& earlier)
 {
+    if (earlier.isEmpty())
+        return current;
+    QSet<QString> inCurrent;
+    for (const Record& r : current)
+        inCurrent.insert(r.File);
     QList<Record> all;
     for (const Record& r : earlier)
-        if (std::none_of(current.begin(), current.end(), [&](const Record& c) { return c.File == r.File; }))
+        if (!inCurrent.contains(r.File))
             all << r;
-    return all + current;
+    return oneEach(all + current);
 }
 
 // Empties the values of the earlier layout.
@@ -305,43 +347,70 @@ void clearEarlierLayout(clsRegistry& registry)
     }
 }
 
-// Writes the record in this layout, one value a file; the values after
-// its end (and any cut short) are emptied as far as they were set.
-void storeRecords(clsRegistry& registry, const QList<Record>& all)
+// Writes the record in this layout, one value a file, over the values
+// Stored held: a value this version cannot read stays as it was, in its
+// place (before the first entry that stood after it, entries new to the
+// record counting as after it); an entry as it was read is written back in
+// its very text (fields a later version added stay with it); the values
+// after its end are emptied.
+void storeRecords(clsRegistry& registry, const QList<Record>& changed, const QList<Slot>& stored)
 {
-    int n = 1;
+    const QList<Record> all = oneEach(changed);
+    QHash<QString, qsizetype> readAt;
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        if (stored[i].record)
+            readAt.insert(stored[i].record->File, i);
+    QList<qsizetype> unreadable;
+    for (qsizetype i = 0; i < stored.size(); ++i)
+        if (!stored[i].record)
+            unreadable << i;
+    QStringList texts;
+    texts.reserve(all.size() + unreadable.size());
+    qsizetype next = 0;
     for (const Record& r : all) {
-        const QString value = valueName(RecordValueName, "", n++);
-        const QString text = recordText(r);
-        if (read(registry, value) != text)
-            write(registry, value, text);
+        const qsizetype at = readAt.value(r.File, stored.size());
+        for (; next < unreadable.size() && unreadable[next] < at; ++next)
+            texts << stored[unreadable[next]].text;
+        const auto read = readAt.constFind(r.File);
+        texts << (read != readAt.cend() && *stored[*read].record == r ? stored[*read].text : recordText(r));
     }
-    for (; !read(registry, valueName(RecordValueName, "", n)).isEmpty(); ++n)
-        write(registry, valueName(RecordValueName, "", n), QString());
+    for (; next < unreadable.size(); ++next)
+        texts << stored[unreadable[next]].text;
+    for (qsizetype i = 0; i < qMax(texts.size(), stored.size()); ++i) {
+        const QString text = texts.value(i);
+        if (i >= stored.size() || stored[i].text != text)
+            write(registry, valueName(RecordValueName, "", int(i + 1)), text);
+    }
 }
 
 } // namespace
 
 QList<Record> Records(clsRegistry& Registry)
 {
-    return allRecords(currentRecords(Registry), earlierRecords(Registry));
+    const clsRegistry::Batch oneRead;
+    return allRecords(currentRecords(currentSlots(Registry)), earlierRecords(Registry));
 }
 
 namespace {
 
-// The record as Change leaves it, and whether it must be written: it
-// changed, or the entries of the earlier layout are to be moved into it.
+// The record as Change leaves it, the values it was read from, and
+// whether it must be written: it changed, or the entries of the earlier
+// layout are to be moved into it.
 struct ChangedRecords
 {
     QList<Record> all;
+    QList<Slot> stored;
     bool fromEarlierLayout = false;
     bool toWrite = false;
 };
 ChangedRecords changedRecords(clsRegistry& registry, const std::function<void(QList<Record>& All)>& change)
 {
-    const QList<Record> current = currentRecords(registry);
+    ChangedRecords changed;
+    changed.stored = currentSlots(registry);
+    const QList<Record> current = currentRecords(changed.stored);
     const QList<Record> earlier = earlierRecords(registry);
-    ChangedRecords changed{allRecords(current, earlier), !earlier.isEmpty(), false};
+    changed.all = allRecords(current, earlier);
+    changed.fromEarlierLayout = !earlier.isEmpty();
     change(changed.all);
     changed.toWrite = changed.all != current || changed.fromEarlierLayout;
     return changed;
@@ -354,15 +423,20 @@ void ChangeRecords(clsRegistry& Registry, std::function<void(QList<Record>& All)
     // A change that leaves the record as it stands (a start or an exit that
     // finds nothing to do) takes no lock and waits for none: nothing is then
     // said to be left unrecorded while another instance holds the settings.
-    if (!changedRecords(Registry, Change).toWrite)
-        return;
-    // Read and written under the settings lock: another instance's entry,
-    // added meanwhile, stays.
+    {
+        const clsRegistry::Batch oneRead;
+        if (!changedRecords(Registry, Change).toWrite)
+            return;
+    }
+    // Read and written under the settings lock, as one: another instance's
+    // entry, added meanwhile, stays, and the settings file is read and
+    // written once, however many entries change.
     RegistryListLock::Change(ListText(), [registry = Registry, Change]() mutable {
+        const clsRegistry::Batch oneChange;
         const ChangedRecords changed = changedRecords(registry, Change);
         if (!changed.toWrite)
             return;
-        storeRecords(registry, changed.all);
+        storeRecords(registry, changed.all, changed.stored);
         if (changed.fromEarlierLayout)
             clearEarlierLayout(registry);
     });
@@ -660,6 +734,26 @@ QString DeclineAnswersText()
                             "キャンセル: このファイルはそのまま残り、次回の起動時にもう一度お尋ねします。");
 }
 
+namespace {
+
+// Makes the entry of Kept a declined one of Aside (one found with no entry
+// gets one), in All.
+void recordDeclined(QList<Record>& all, Kind kind, const QString& kept, const QString& aside)
+{
+    // Another Kel that set it aside first has recorded it so already.
+    if (std::any_of(all.begin(), all.end(), [&](const Record& r) { return r.File == aside; }))
+        return;
+    const auto it = std::find_if(all.begin(), all.end(), [&](const Record& r) { return r.File == kept; });
+    if (it == all.end()) {
+        all << Record{kind, State::Declined, aside, QString()};
+        return;
+    }
+    it->state = State::Declined;
+    it->File = aside;
+}
+
+} // namespace
+
 bool SetDeclinedAside(clsRegistry& Registry, const char* Name, const QString& Kept)
 {
     const QString aside = setAsideSaying(Kept, QString(), DeclinedLabel,
@@ -669,19 +763,132 @@ bool SetDeclinedAside(clsRegistry& Registry, const char* Name, const QString& Ke
     // Its entry stays, as a declined one of the new name; one found with
     // no entry gets one.
     const Kind kind = KindOf(Name);
-    ChangeRecords(Registry, [kind, Kept, aside](QList<Record>& all) {
-        // Another Kel that set it aside first has recorded it so already.
-        if (std::any_of(all.begin(), all.end(), [&](const Record& r) { return r.File == aside; }))
-            return;
-        const auto it = std::find_if(all.begin(), all.end(), [&](const Record& r) { return r.File == Kept; });
-        if (it == all.end()) {
-            all << Record{kind, State::Declined, aside, QString()};
-            return;
-        }
-        it->state = State::Declined;
-        it->File = aside;
-    });
+    ChangeRecords(Registry, [kind, Kept, aside](QList<Record>& all) { recordDeclined(all, kind, Kept, aside); });
     return true;
+}
+
+QString FileLines(const QStringList& Lines)
+{
+    constexpr qsizetype shown = 12;
+    QStringList lines = Lines.first(qMin(shown, Lines.size()));
+    if (Lines.size() > shown)
+        lines << QStringLiteral("ほか %1 個").arg(Lines.size() - shown);
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString ManyAnswersText()
+{
+    return QStringLiteral("はい: 新しいものから順に 1 つずつ、開くかどうかお尋ねします。\n"
+                          "いいえ: どれも開かずに、これらのファイルを同じフォルダに名前に .")
+           + QLatin1String(DeclinedLabel)
+           + QStringLiteral("- を付けて残し、今後はお尋ねしません。削除はしません。\n"
+                            "キャンセル: これらのファイルはそのまま残り、次回の起動時にもう一度お尋ねします。");
+}
+
+int SetAllDeclinedAside(clsRegistry& Registry, const char* Name, const QStringList& Kept)
+{
+    QList<std::pair<QString, QString>> setAside;
+    QStringList asideLines;
+    QStringList failedLines;
+    QStringList goneLines;
+    for (const QString& kept : Kept) {
+        QString why;
+        QString aside = SetAside(kept, &why, DeclinedLabel);
+        if (aside.isEmpty() && !QFileInfo::exists(kept) && !QFileInfo(kept).isSymLink()) {
+            // Gone while the offer waited: set aside by another Kel that
+            // offered it at the same time, or taken, moved or away (its
+            // entry stays for the start to deal with).
+            const QStringList asideBefore = setAsideNames(kept);
+            if (asideBefore.isEmpty()) {
+                goneLines << QLatin1Char('\'') + kept + QLatin1Char('\'');
+                continue;
+            }
+            aside = asideBefore.first();
+            asideLines << QLatin1Char('\'') + kept + QStringLiteral("' → '") + aside
+                              + QStringLiteral("' (同時に起動しているほかの Kel が残しました)");
+        } else if (aside.isEmpty()) {
+            failedLines << QLatin1Char('\'') + kept + QStringLiteral("': ") + why;
+            continue;
+        } else {
+            asideLines << QLatin1Char('\'') + kept + QStringLiteral("' → '") + aside + QLatin1Char('\'');
+        }
+        setAside << std::pair{kept, aside};
+    }
+    if (!setAside.isEmpty()) {
+        const Kind kind = KindOf(Name);
+        ChangeRecords(Registry, [kind, setAside](QList<Record>& all) {
+            for (const auto& [kept, aside] : setAside)
+                recordDeclined(all, kind, kept, aside);
+        });
+    }
+    QStringList parts;
+    if (!asideLines.isEmpty())
+        parts << QStringLiteral("次の %1 個のファイルを、同じフォルダに名前に .").arg(asideLines.size())
+                     + QLatin1String(DeclinedLabel)
+                     + QStringLiteral("- を付けて残しました (書きかけの変更の記録があるものは、それも一緒に)。"
+                                      "削除はしていません。これらの変更は今後はお尋ねしません。\n\n")
+                     + FileLines(asideLines);
+    if (!failedLines.isEmpty())
+        parts << QStringLiteral("次の %1 個のファイルは脇に置けませんでした。そのまま残り、次回の起動時にもう一度お尋ねします。\n\n")
+                         .arg(failedLines.size())
+                     + FileLines(failedLines);
+    if (!goneLines.isEmpty())
+        parts << QStringLiteral("次の %1 個のファイルは見つからないため、脇に置けませんでした。同時に起動しているほかの Kel が"
+                                "この変更を開いて保存したか、ほかのプログラムが移動または削除したか、"
+                                "取り外したドライブやネットワーク上の場所にあります。\n\n")
+                         .arg(goneLines.size())
+                     + FileLines(goneLines);
+    if (!parts.isEmpty())
+        MsgBox(parts.join(QStringLiteral("\n\n")), failedLines.isEmpty() && goneLines.isEmpty()
+                                                         ? MessageBoxService::Information
+                                                         : MessageBoxService::Exclamation);
+    return int(setAside.size());
+}
+
+void RemoveAll(clsRegistry& Registry, const char* Name, const QStringList& Kept)
+{
+    if (Kept.isEmpty())
+        return;
+    const Kind kind = KindOf(Name);
+    const QSet<QString> files(Kept.begin(), Kept.end());
+    ChangeRecords(Registry, [kind, files](QList<Record>& all) {
+        all.removeIf([&](const Record& r) { return r.kind == kind && files.contains(r.File); });
+    });
+}
+
+QStringList Unreadable(clsRegistry& Registry)
+{
+    const clsRegistry::Batch oneRead;
+    QStringList found;
+    int n = 1;
+    for (const Slot& slot : currentSlots(Registry)) {
+        if (!slot.record)
+            found << valueName(RecordValueName, "", n) + QStringLiteral(": ") + slot.text;
+        ++n;
+    }
+    return found;
+}
+
+void SayUnreadable(clsRegistry& Registry)
+{
+    // Said once a run: each value is named at the first start step that
+    // finds it, wherever a change of the record has moved it since.
+    static QSet<QString> said;
+    QStringList lines;
+    for (const QString& line : Unreadable(Registry)) {
+        const QString text = line.mid(line.indexOf(QStringLiteral(": ")) + 2);
+        if (said.contains(text))
+            continue;
+        said.insert(text);
+        lines << (line.size() > 300 ? line.left(300) + QStringLiteral("…") : line);
+    }
+    if (lines.isEmpty())
+        return;
+    MsgBox(QStringLiteral("設定の") + ListText()
+               + QStringLiteral("に、このバージョンの Kel では読み取れない値があります。新しいバージョンの Kel が"
+                                "書いたものかもしれないため、変えずにそのまま残します。\n\n")
+               + FileLines(lines),
+           MessageBoxService::Information);
 }
 
 } // namespace modKeptEdits

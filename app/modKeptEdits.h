@@ -12,8 +12,11 @@
 // The record lives below the main key as the values RecordValueName
 // ("KeptEdits"), "KeptEdits2", "KeptEdits3", ... without gaps, in the
 // order the files were recorded (the last is the newest); each value is one
-// file, one JSON object written in one value (whole or absent: a value cut
-// short, a settings file cut where it was written, is no entry):
+// file, one JSON object written in one value. A value this version cannot
+// read (cut short where a settings file was cut, or of a kind or state it
+// does not know, which a later version may have written) is no entry, and
+// stays as it stands, in its place, at every change; a file listed twice
+// is one entry, the later one's, and is written once. The fields:
 //   "kind":    "document", "master" or "userdata" (whose edits: a
 //              document's, the per-user master data's or user data's),
 //   "state":   "kept", "declined" or "scratch",
@@ -42,8 +45,9 @@
 // Each file keeps its entry until its edits are saved or it is refused: a
 // run that keeps edits of its own never takes the place of a file that
 // another start declined and promised to offer again. Every change is made
-// under the settings lock (RegistryListLock), read and written as one, so
-// that instances changing the record at once keep each other's entries.
+// under the settings lock (RegistryListLock), read and written as one (one
+// read and one write of the settings file, however many entries change),
+// so that instances changing the record at once keep each other's entries.
 //
 // A list of edits kept nowhere is written where a kept file did not fit (a
 // full disk), so each record is one value, Name (+ number), whole or absent:
@@ -213,6 +217,34 @@ bool SetDeclinedAside(clsRegistry& Registry, const char* Name, const QString& Ke
 // first, Lead with the question; いいえ leaves both as they are. True when
 // the file was set aside: its offer ends.
 bool SetDamagedAside(const QString& Kept, const QString& Lead, bool Ask);
+
+// Removes the entries of the files given of the kind Name stands for, in
+// one change of the record.
+void RemoveAll(clsRegistry& Registry, const char* Name, const QStringList& Kept);
+
+// How many kept files a start offers in a box each at most; more are first
+// offered in one box that lists them all (ManyAnswersText).
+inline constexpr int OfferedOneByOneAtMost = 3;
+// Lines naming files, one a line, for a word: the first dozen, then how
+// many more.
+QString FileLines(const QStringList& Lines);
+// The answers of the box that offers many kept files at once, one line
+// each: はい asks about each in turn; いいえ and キャンセル are
+// DeclineAnswersText's, for all of them.
+QString ManyAnswersText();
+// Sets the kept files of the kind Name stands for whose edits the user
+// declined aside for good, as SetDeclinedAside does each, with one change
+// of the record and one word for all. How many were set aside.
+int SetAllDeclinedAside(clsRegistry& Registry, const char* Name, const QStringList& Kept);
+
+// The values of the record this version cannot read (cut short, or of a
+// kind or a state it does not know: a later version may have written
+// them), each as "<value name>: <text>". Every change of the record leaves
+// them as they stand, in their places.
+QStringList Unreadable(clsRegistry& Registry);
+// Says that the record holds such values and that they stay: once a run
+// for each, in one word; nothing when there is none.
+void SayUnreadable(clsRegistry& Registry);
 
 // The list of edits kept nowhere, changed as the lists above are.
 QList<NotKept> NotKeptList(clsRegistry& Registry, const char* Name);

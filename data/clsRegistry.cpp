@@ -48,19 +48,70 @@ QString defaultStorageFile(RegistryRootKey root)
     return base + QStringLiteral("/Kelvane/registry.ini");
 }
 
-std::unique_ptr<QSettings> openStore(RegistryRootKey root)
+// The store of a scope that a batch holds open in this thread (none
+// outside a batch), and whether a write went into it.
+struct BatchStore {
+    std::unique_ptr<QSettings> store;
+    QString file;
+    bool written = false;
+};
+
+BatchStore& batchStore(RegistryRootKey root)
 {
-    return std::make_unique<QSettings>(clsRegistry::StorageFile(root), QSettings::IniFormat);
+    thread_local BatchStore user;
+    thread_local BatchStore system;
+    return root == HKEY_LOCAL_MACHINE ? system : user;
+}
+
+quint64& storeWrites()
+{
+    static quint64 writes = 0;
+    return writes;
+}
+
+// The store as opened for one read or one change: its own, or the batch's
+// while a batch of its scope lives (and names the same file).
+class Store
+{
+public:
+    explicit Store(RegistryRootKey root)
+    {
+        BatchStore& batch = batchStore(root);
+        const QString file = clsRegistry::StorageFile(root);
+        if (batch.store && batch.file == file) {
+            m_settings = batch.store.get();
+            m_batch = &batch;
+        } else {
+            m_own = std::make_unique<QSettings>(file, QSettings::IniFormat);
+            m_settings = m_own.get();
+        }
+    }
+    Store() = default;
+    explicit operator bool() const { return m_settings != nullptr; }
+    QSettings* operator->() const { return m_settings; }
+    QSettings& operator*() const { return *m_settings; }
+    // The batch whose store this is; none for a store of its own.
+    BatchStore* batch() const { return m_batch; }
+
+private:
+    std::unique_ptr<QSettings> m_own;
+    QSettings* m_settings = nullptr;
+    BatchStore* m_batch = nullptr;
+};
+
+Store openStore(RegistryRootKey root)
+{
+    return Store(root);
 }
 
 // The store opened for a change; none when it cannot be written.
-std::unique_ptr<QSettings> openForWriting(RegistryRootKey root)
+Store openForWriting(RegistryRootKey root)
 {
     if (storageOverride(root).readOnly)
-        return nullptr;
-    auto s = openStore(root);
+        return Store();
+    Store s = openStore(root);
     if (s->status() != QSettings::NoError || !s->isWritable())
-        return nullptr;
+        return Store();
     return s;
 }
 
@@ -164,7 +215,19 @@ bool flush(QSettings& s)
 {
     FileStepSeam::Reach(FileStepSeam::Step::Settings, s.fileName());
     s.sync();
+    ++storeWrites();
     return s.status() == QSettings::NoError;
+}
+
+// A change written to the file: at once, or, in a batch's store, at the
+// batch's end.
+bool flush(Store& s)
+{
+    if (BatchStore* batch = s.batch()) {
+        batch->written = true;
+        return s->status() == QSettings::NoError;
+    }
+    return flush(*s);
 }
 
 // Whether a change of the scope is to be kept instead of made now: a
@@ -190,7 +253,7 @@ bool setValue(RegistryRootKey root, const QString& keyPath, const QString& value
     if (!s)
         return false;
     s->setValue(valueKey(keyPath, valueName), value);
-    return flush(*s);
+    return flush(s);
 }
 
 // Deletes the value, as written and as an earlier version stored it.
@@ -218,7 +281,7 @@ bool deleteValue(RegistryRootKey root, const QString& keyPath, const QString& va
             found = true;
         }
     }
-    if (!found || !flush(*s))
+    if (!found || !flush(s))
         return false;
     return !s->contains(keys[0]) && !s->contains(keys[1]);
 }
@@ -263,6 +326,35 @@ QString clsRegistry::StorageFile(RegistryRootKey root)
 {
     const QString& o = storageOverride(root).file;
     return o.isEmpty() ? defaultStorageFile(root) : o;
+}
+
+clsRegistry::Batch::Batch(RegistryRootKey root)
+    : m_root(root)
+{
+    BatchStore& batch = batchStore(root);
+    if (batch.store)
+        return;
+    m_outer = true;
+    batch.file = StorageFile(root);
+    batch.store = std::make_unique<QSettings>(batch.file, QSettings::IniFormat);
+    batch.written = false;
+}
+
+clsRegistry::Batch::~Batch()
+{
+    if (!m_outer)
+        return;
+    BatchStore& batch = batchStore(m_root);
+    if (batch.written)
+        flush(*batch.store);
+    batch.store.reset();
+    batch.file.clear();
+    batch.written = false;
+}
+
+quint64 clsRegistry::StoreWrites()
+{
+    return storeWrites();
 }
 
 void clsRegistry::MakeRootKeys()
@@ -418,7 +510,7 @@ bool clsRegistry::RegDeleteKey(RegistryRootKey RootKey, const QString& SubKey, i
     // A key that held only sub-keys is gone with them.
     if (groupExists(*s, group)) {
         s->remove(group);
-        if (!flush(*s))
+        if (!flush(s))
             return false;
     }
     return !groupExists(*s, group);
@@ -444,6 +536,8 @@ QString clsRegistry::RegEnumKey(RegistryRootKey RootKey, const QString& SubKey, 
     if (!group.isEmpty())
         s->beginGroup(group);
     const QStringList children = s->childGroups();
+    if (!group.isEmpty())
+        s->endGroup();
     const QString name = m_enumIndex >= 0 && m_enumIndex < children.size() ? children.at(m_enumIndex) : QString();
     ++m_enumIndex;
     return name;

@@ -18,7 +18,8 @@
 // as written. Bytes are a text's code page 932 bytes.
 //
 // Nothing is cached: every read opens the store, every write is written at
-// once. Failures never raise: reads give their default, writes give false.
+// once (inside a Batch, at the batch's end). Failures never raise: reads
+// give their default, writes give false.
 //
 // Every change of the per-user store is made under the settings lock
 // (RegistryListLock). A change that cannot have it (another instance of the
@@ -71,6 +72,29 @@ public:
     // read, and every write or deletion in it fails.
     static void SetStorageFile(RegistryRootKey root, const QString& iniFile, bool readOnly = false);
     static QString StorageFile(RegistryRootKey root);
+
+    // While a Batch of a scope lives, this thread's reads and changes of
+    // that scope use one opening of its store, and the changes reach the
+    // file once, at the batch's end: a change of many values (a record kept
+    // one value an entry) reads and writes the file once, not once a value.
+    // An inner batch of the same scope adds nothing. Made under the
+    // settings lock, as every change of the per-user store is.
+    class Batch
+    {
+    public:
+        explicit Batch(RegistryRootKey root = HKEY_CURRENT_USER);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        RegistryRootKey m_root;
+        bool m_outer = false;
+    };
+    // How many times this process has written a store to its file (a
+    // change of one value, or a batch's changes at its end, each once): for
+    // a test or a benchmark that counts them.
+    static quint64 StoreWrites();
 
     // --- Names and key paths ---
     void MakeRootKeys();

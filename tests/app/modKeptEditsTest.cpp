@@ -12,6 +12,7 @@
 // and cancelled, then room freed and the document saved).
 
 #include "app/modKeptEdits.h"
+#include "data/RegistryListLock.h"
 #include "data/clsRegistry.h"
 #include "platform/DaoDatabase.h"
 #include "platform/FileVersion.h"
@@ -20,6 +21,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -259,16 +261,20 @@ TEST_F(modKeptEditsTest, SettingsOfAnEarlierVersionAreReadAndMovedIntoTheOneReco
     EXPECT_TRUE(value(QStringLiteral("KeptEdits6")).contains(QStringLiteral("\"state\":\"scratch\"")));
     EXPECT_TRUE(value(QStringLiteral("KeptEdits8")).isEmpty());
 
-    // A value cut short (a settings file cut where it was written).
+    // A value cut short (a settings file cut where it was written) is no
+    // entry, and stays in its place at the next change.
     const QString second = value(QStringLiteral("KeptEdits2"));
-    set(QStringLiteral("KeptEdits2"), second.left(second.size() / 2));
+    const QString cut = second.left(second.size() / 2);
+    set(QStringLiteral("KeptEdits2"), cut);
     QList<Record> uncut = all;
     uncut.removeAt(1);
     EXPECT_EQ(modKeptEdits::Records(registry), uncut);
     modKeptEdits::Remove(registry, modKeptEdits::DocumentValueName, added);
     uncut.removeLast();
     EXPECT_EQ(modKeptEdits::Records(registry), uncut);
-    EXPECT_TRUE(value(QStringLiteral("KeptEdits6")).isEmpty());
+    EXPECT_EQ(value(QStringLiteral("KeptEdits2")), cut);
+    EXPECT_FALSE(value(QStringLiteral("KeptEdits6")).isEmpty());
+    EXPECT_TRUE(value(QStringLiteral("KeptEdits7")).isEmpty());
 }
 
 // いいえ to an offer sets the kept file aside for good under a name of its
@@ -310,6 +316,178 @@ TEST_F(modKeptEditsTest, ADeclinedFileGoesAsideWithItsJournalAndIsNeverFoundAgai
     // The settings lost the entry: the name alone says it was declined.
     modKeptEdits::ChangeRecords(registry, [](QList<modKeptEdits::Record>& all) { all.clear(); });
     EXPECT_TRUE(modKeptEdits::Unlisted(registry, folder.path(), pattern).isEmpty());
+}
+
+using modKeptEdits::Kind;
+using modKeptEdits::Record;
+using modKeptEdits::State;
+
+// How many outermost acquisitions of the settings lock Ways names (a way
+// repeated is named once, with "(<n> times)").
+qsizetype acquisitions(const QStringList& Ways)
+{
+    static const QRegularExpression times(QStringLiteral(" \\((\\d+) times\\)$"));
+    qsizetype n = 0;
+    for (const QString& way : Ways) {
+        const QRegularExpressionMatch m = times.match(way);
+        n += m.hasMatch() ? m.captured(1).toLongLong() : 1;
+    }
+    return n;
+}
+
+QString recordValue(int n)
+{
+    return clsRegistry::Program().GetFormSetting(
+        nullptr, QString::fromLatin1(modKeptEdits::RecordValueName) + (n > 1 ? QString::number(n) : QString()), QString(),
+        true, clsRegistry::MainKeyName());
+}
+
+void setRecordValue(int n, const QString& text)
+{
+    clsRegistry::Program().SaveFormSetting(
+        nullptr, QString::fromLatin1(modKeptEdits::RecordValueName) + (n > 1 ? QString::number(n) : QString()), text,
+        true, clsRegistry::MainKeyName());
+}
+
+// A change of the record is one read and one write of the settings file
+// under one lock, however many entries it moves or removes: the first of
+// 200 removed (which moves the other 199 up one value each), then the 199
+// left removed at once.
+TEST_F(modKeptEditsTest, AChangeOfTheRecordIsOneWriteOfTheSettingsHoweverManyEntriesItMoves)
+{
+    clsRegistry& registry = clsRegistry::Program();
+    QStringList files;
+    for (int i = 0; i < 200; ++i)
+        files << QStringLiteral("/u/KelMaster.unsaved-20261201-%1.qvdat").arg(100000 + i);
+    modKeptEdits::ChangeRecords(registry, [&](QList<Record>& all) {
+        for (const QString& file : std::as_const(files))
+            all << Record{Kind::MasterData, State::Kept, file, QStringLiteral("/u/KelMaster.qvdat")};
+    });
+    ASSERT_EQ(modKeptEdits::Records(registry).size(), 200);
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        QStringList left;
+    } cases[] = {
+        {"the first removed", [&] { modKeptEdits::Remove(registry, modKeptEdits::MasterValueName, files.first()); },
+         files.mid(1)},
+        {"the rest removed at once", [&] { modKeptEdits::RemoveAll(registry, modKeptEdits::MasterValueName, files); }, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegistryListLock::Ways();
+        const quint64 writes = clsRegistry::StoreWrites();
+        c.change();
+        EXPECT_EQ(clsRegistry::StoreWrites() - writes, 1u);
+        const QStringList ways = RegistryListLock::Ways();
+        EXPECT_EQ(acquisitions(ways), 1) << ways.join(QStringLiteral("; ")).toStdString();
+        QStringList left;
+        for (const Record& r : modKeptEdits::Records(registry))
+            left << r.File;
+        EXPECT_EQ(left, c.left);
+        EXPECT_EQ(recordValue(int(c.left.size()) + 1), QString());
+    }
+}
+
+// A file listed twice (two instances recorded it at once, or the settings
+// were edited) is one entry, the later one's, in the later one's place, and
+// a change of the record writes it once.
+TEST_F(modKeptEditsTest, AFileListedTwiceIsOneEntryAndWrittenOnce)
+{
+    clsRegistry& registry = clsRegistry::Program();
+    const QString a = QStringLiteral("/docs/a.unsaved-20261201-100000.qvdat");
+    const QString b = QStringLiteral("/docs/b.unsaved-20261201-100001.qvdat");
+    const QString c = QStringLiteral("/docs/c.unsaved-20261201-100002.qvdat");
+    const QString aDeclined = QStringLiteral("/docs/a.declined-20261201-100000.qvdat");
+    setRecordValue(1, QStringLiteral(R"({"kind":"document","state":"kept","file":"%1","source":"/docs/a.qvkel"})").arg(a));
+    setRecordValue(2, QStringLiteral(R"({"kind":"document","state":"kept","file":"%1","source":"/docs/b.qvkel"})").arg(b));
+    setRecordValue(3, QStringLiteral(R"({"kind":"document","state":"scratch","file":"%1","source":"/docs/a.qvkel"})").arg(a));
+    setRecordValue(4, QStringLiteral(R"({"kind":"document","state":"kept","file":"%1","source":"/docs/b.qvkel"})").arg(b));
+    const QList<Record> read{{Kind::Document, State::Scratch, a, QStringLiteral("/docs/a.qvkel")},
+                             {Kind::Document, State::Kept, b, QStringLiteral("/docs/b.qvkel")}};
+    EXPECT_EQ(modKeptEdits::Records(registry), read);
+    EXPECT_EQ(modKeptEdits::List(registry, modKeptEdits::DocumentValueName).size(), 1);
+    // A change; one that lists a file twice itself writes it once.
+    modKeptEdits::ChangeRecords(registry, [&](QList<Record>& all) {
+        all << Record{Kind::Document, State::Kept, c, QString()} << Record{Kind::Document, State::Declined, aDeclined, QString()}
+            << Record{Kind::Document, State::Declined, aDeclined, QString()};
+    });
+    QStringList written;
+    for (int n = 1; n <= 6; ++n)
+        written << recordValue(n);
+    EXPECT_EQ(written.count(QString()), 2) << written.join(QLatin1Char('\n')).toStdString();
+    for (const QString& file : {a, b, c, aDeclined})
+        EXPECT_EQ(written.filter(QLatin1Char('"') + file + QLatin1Char('"')).size(), 1) << file.toStdString();
+    EXPECT_EQ(modKeptEdits::Records(registry).size(), 4);
+}
+
+// Values this version cannot read (cut short where a settings file was
+// cut, a state or a kind a later version may know, no object at all) stay
+// as they stand at every change of the record by any instance, among the
+// entries they stood among, while the readable ones change; they are named
+// once a run. An entry that holds a field this version does not know is
+// written back as it stands while nothing of it changes.
+TEST_F(modKeptEditsTest, ValuesThisVersionCannotReadStayAsTheyStandAtEveryChange)
+{
+    clsRegistry& registry = clsRegistry::Program();
+    // Names of this test's folder: the values of one run are its own.
+    const QString a = dir.filePath(QStringLiteral("a.unsaved-20261201-100000.qvdat"));
+    const QString b = dir.filePath(QStringLiteral("b.unsaved-20261201-100001.qvdat"));
+    const QString c = dir.filePath(QStringLiteral("c.unsaved-20261201-100002.qvdat"));
+    const QString aText = QStringLiteral(R"({"kind":"document","state":"kept","file":"%1","source":""})").arg(a);
+    // A later version's field: the entry is read, and kept whole.
+    const QString bText = QStringLiteral(R"({"kind":"master","state":"kept","file":"%1","source":"/u/KelMaster.qvdat","later":[1,2]})").arg(b);
+    const QString whole = QStringLiteral(R"({"kind":"document","state":"kept","file":"%1","source":"/docs/x.qvkel"})").arg(dir.filePath(QStringLiteral("x")));
+    const QString unreadable[] = {
+        whole.left(whole.size() - 9),
+        QString(whole).replace(QStringLiteral("\"kept\""), QStringLiteral("\"Kept\"")),
+        QString(whole).replace(QStringLiteral("\"kept\""), QStringLiteral("\"saved\"")),
+        QString(whole).replace(QStringLiteral("\"document\""), QStringLiteral("\"drawing\"")),
+        QString(whole).replace(QStringLiteral("\"file\""), QStringLiteral("\"path\"")),
+        QStringLiteral("[\"%1\"]").arg(dir.path()),
+    };
+    for (const QString& text : unreadable) {
+        SCOPED_TRACE(text.toStdString());
+        setRecordValue(1, aText);
+        setRecordValue(2, text);
+        setRecordValue(3, bText);
+        setRecordValue(4, QString());
+        ASSERT_EQ(modKeptEdits::Records(registry).size(), 2);
+        EXPECT_EQ(modKeptEdits::Unreadable(registry), QStringList{QStringLiteral("KeptEdits2: ") + text});
+        {
+            ScriptedMessageBox messages;
+            modKeptEdits::SayUnreadable(registry);
+            modKeptEdits::SayUnreadable(registry);
+            ASSERT_EQ(messages.Messages().size(), 1);
+            EXPECT_TRUE(messages.Messages().first().prompt.contains(QStringLiteral("KeptEdits2: ") + text))
+                << messages.Messages().first().prompt.toStdString();
+        }
+        // Another instance's change: the entry before it removed, one added.
+        modKeptEdits::ChangeRecords(registry, [&](QList<Record>& all) {
+            all.removeIf([&](const Record& r) { return r.File == a; });
+            all << Record{Kind::Document, State::Kept, c, QString()};
+        });
+        EXPECT_EQ(recordValue(1).toStdString(), text.toStdString());
+        EXPECT_EQ(recordValue(2).toStdString(), bText.toStdString());
+        EXPECT_TRUE(recordValue(3).contains(c)) << recordValue(3).toStdString();
+        EXPECT_EQ(recordValue(4).toStdString(), "");
+        // One added before it, one after it changed, the rest removed.
+        modKeptEdits::ChangeRecords(registry, [&](QList<Record>& all) {
+            all.prepend(Record{Kind::Document, State::Kept, a, QString()});
+            all.last().state = State::Declined;
+        });
+        EXPECT_EQ(recordValue(1).toStdString(), text.toStdString());
+        EXPECT_TRUE(recordValue(2).contains(a)) << recordValue(2).toStdString();
+        EXPECT_EQ(recordValue(3).toStdString(), bText.toStdString());
+        EXPECT_TRUE(recordValue(4).contains(QStringLiteral("\"declined\""))) << recordValue(4).toStdString();
+        modKeptEdits::ChangeRecords(registry, [](QList<Record>& all) { all.clear(); });
+        EXPECT_EQ(recordValue(1).toStdString(), text.toStdString());
+        EXPECT_EQ(recordValue(2).toStdString(), "");
+        EXPECT_EQ(modKeptEdits::Unreadable(registry), QStringList{QStringLiteral("KeptEdits: ") + text});
+        if (HasFailure())
+            return;
+    }
 }
 
 } // namespace
