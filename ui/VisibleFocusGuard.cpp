@@ -2,6 +2,7 @@
 
 #include "platform/widgets/FlexGrid.h"
 #include "ui/FocusScroll.h"
+#include "ui/KeyKind.h"
 #include "ui/clsEditManager.h"
 
 #include <QAbstractItemView>
@@ -36,35 +37,6 @@ bool isKeyEvent(QEvent::Type Type)
     }
 }
 
-// A key that types nothing and moves nothing by itself: a modifier, a lock
-// and an input method's mode key pressed alone. It acts on no place, so no
-// view moves for it (a Shift held for a click that extends a selection
-// leaves the list where the user scrolled it).
-bool typesNothing(int Key)
-{
-    switch (Key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-    case Qt::Key_Mode_switch:
-    case Qt::Key_Zenkaku_Hankaku:
-    case Qt::Key_Eisu_toggle:
-    case Qt::Key_Eisu_Shift:
-    case Qt::Key_Kana_Lock:
-    case Qt::Key_Kana_Shift: return true;
-    default: return false;
-    }
-}
-
 // A key that changes no value where it is typed: it moves the current
 // cell or the text cursor (also extending a selection), closes what is
 // open, or is a modifier pressed alone, or asks for help.
@@ -83,7 +55,7 @@ bool movesOnly(const QKeyEvent* Key)
     case Qt::Key_Backtab:
     case Qt::Key_Escape:
     case Qt::Key_F1: return true;
-    default: return typesNothing(Key->key());
+    default: return KeyKind::TypesNothing(Key->key());
     }
 }
 
@@ -95,7 +67,7 @@ bool actsOnNoPlace(const QEvent* Event)
     if (type == QEvent::KeyRelease)
         return true;
     return (type == QEvent::KeyPress || type == QEvent::ShortcutOverride)
-        && typesNothing(static_cast<const QKeyEvent*>(Event)->key());
+        && KeyKind::TypesNothing(static_cast<const QKeyEvent*>(Event)->key());
 }
 
 // Whether Key, kept from a grid whose current cell is out of sight, would
@@ -380,7 +352,8 @@ bool VisibleFocusGuard::eventFilter(QObject* Watched, QEvent* Event)
     // over a widget the user cannot see goes no further (its press did not
     // reach it either), a modifier key alone goes on as it is.
     if (actsOnNoPlace(Event))
-        return type == QEvent::KeyRelease && !typesNothing(static_cast<QKeyEvent*>(Event)->key()) && !Seen(widget);
+        return type == QEvent::KeyRelease && !KeyKind::TypesNothing(static_cast<QKeyEvent*>(Event)->key())
+            && !Seen(widget);
     // The control with the focus of its window (the application's focus
     // while the window is the active one) is scrolled into view before it
     // takes the focus or a key; a widget the focus is not on (one a key

@@ -5,6 +5,7 @@
 #include "platform/modNumberConversion.h"
 #include "platform/widgets/FlexGrid.h"
 #include "platform/widgets/SubClassControl.h"
+#include "ui/KeyKind.h"
 #include "ui/VisibleFocusGuard.h"
 #include "ui/clsEditFlexGrid.h"
 #include "ui/clsPopupMenu.h"
@@ -163,26 +164,6 @@ bool isLocked(const QWidget* ctl)
     if (auto* s = qobject_cast<const QAbstractSpinBox*>(ctl))
         return s->isReadOnly();
     return false;
-}
-
-// A key that only modifies the next one (Ctrl held for Ctrl+V).
-bool isModifierKey(int Key)
-{
-    switch (Key) {
-    case Qt::Key_Shift:
-    case Qt::Key_Control:
-    case Qt::Key_Meta:
-    case Qt::Key_Alt:
-    case Qt::Key_AltGr:
-    case Qt::Key_CapsLock:
-    case Qt::Key_NumLock:
-    case Qt::Key_ScrollLock:
-    case Qt::Key_Super_L:
-    case Qt::Key_Super_R:
-    case Qt::Key_Hyper_L:
-    case Qt::Key_Hyper_R: return true;
-    default: return false;
-    }
 }
 
 bool clipboardHasText()
@@ -745,7 +726,7 @@ bool clsEditManager::eventFilter(QObject* Watched, QEvent* Event)
         // user is at the control again. The paste key is the hooks' and the
         // Edit menu's.
         const auto* key = static_cast<QKeyEvent*>(Event);
-        if (!key->matches(QKeySequence::Paste) && !isModifierKey(key->key()))
+        if (!key->matches(QKeySequence::Paste) && !KeyKind::TypesNothing(key->key()))
             ForgetDisabledGridClick();
         return false;
     }
