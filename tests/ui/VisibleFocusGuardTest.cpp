@@ -323,16 +323,30 @@ TEST(VisibleFocusGuardScrollTest, AGridsCurrentCellStaysInView)
     }
 }
 
+// A box placed x across what cuts it off, and whether the user sees it.
+struct CutBox {
+    const char* why;
+    int x;
+    bool seen;
+};
+
+// Tab from the focus in Window: it comes to Box where Box is seen, else
+// past it to Last; "25" typed to Box lands only where it is seen.
+void tabFromTheFocus(QWidget& Window, QLineEdit* Box, QLineEdit* Last, bool Seen)
+{
+    press(&Window, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Seen ? Box : Last);
+    QTest::keyClicks(Box, QStringLiteral("25"));
+    EXPECT_EQ(Box->text(), Seen ? QStringLiteral("25") : QString());
+}
+
 // A window smaller than what it holds cuts off its boxes: one it cuts off
 // wholly takes no key (Tab passes it by; a key sent to it goes nowhere), one
 // it leaves partly in view takes keys as any other.
 TEST(VisibleFocusGuardScrollTest, ABoxCutOffWhollyTakesNoKey)
 {
-    const struct {
-        const char* why;
-        int x; // the box's place in a window 300 wide
-        bool seen;
-    } cases[] = {
+    // x: the box's place in a window 300 wide.
+    const CutBox cases[] = {
         {"wholly past the window's right edge", 310, false},
         {"half past it", 250, true},
     };
@@ -346,10 +360,7 @@ TEST(VisibleFocusGuardScrollTest, ABoxCutOffWhollyTakesNoKey)
         ASSERT_TRUE(FocusWindow::ShowActive(window));
         FocusWindow::FocusOn(first);
         EXPECT_EQ(VisibleFocusGuard::Seen(cut), c.seen);
-        press(&window, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), c.seen ? cut : last);
-        QTest::keyClicks(cut, QStringLiteral("25"));
-        EXPECT_EQ(cut->text(), c.seen ? QStringLiteral("25") : QString());
+        tabFromTheFocus(window, cut, last, c.seen);
     }
 }
 
@@ -441,11 +452,8 @@ TEST(VisibleFocusGuardScrollTest, ABoxCutOffWithTheFocusTakesNoKeyNorTextNorShor
 // it by, a key sent to it goes nowhere), one it leaves partly in view is.
 TEST(VisibleFocusGuardScrollTest, AFrameThatCutsABoxOffWhollyHidesIt)
 {
-    const struct {
-        const char* why;
-        int x; // the box's place in a frame 120 wide
-        bool seen;
-    } cases[] = {
+    // x: the box's place in a frame 120 wide.
+    const CutBox cases[] = {
         {"wholly past the frame's right edge", 150, false},
         {"half past it", 70, true},
     };
@@ -461,10 +469,7 @@ TEST(VisibleFocusGuardScrollTest, AFrameThatCutsABoxOffWhollyHidesIt)
         ASSERT_TRUE(box->isVisible());
         EXPECT_EQ(VisibleFocusGuard::Seen(box), c.seen);
         FocusWindow::FocusOn(first);
-        press(&window, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), c.seen ? static_cast<QWidget*>(box) : last);
-        QTest::keyClicks(box, QStringLiteral("25"));
-        EXPECT_EQ(box->text(), c.seen ? QStringLiteral("25") : QString());
+        tabFromTheFocus(window, box, last, c.seen);
     }
 }
 
