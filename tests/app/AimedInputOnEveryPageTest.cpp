@@ -154,9 +154,7 @@ protected:
     // that the conditions of a room show.
     frmMain& startWithARoom(QSize Size)
     {
-        frmMain& w = start();
-        w.showNormal();
-        w.resize(Size);
+        frmMain& w = startSized(Size);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
         w.ShowDocumentPage(6);
         auto* rooms = dynamic_cast<frm室登録*>(w.CurrentPage());

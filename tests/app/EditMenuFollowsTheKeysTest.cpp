@@ -22,6 +22,7 @@
 #include <QTest>
 
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 namespace {
@@ -33,6 +34,31 @@ void press(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier)
     ASSERT_NE(to, nullptr);
     QTest::keyClick(to->windowHandle(), Key, Modifiers);
     QApplication::processEvents();
+}
+
+// Keys pressed over all the focus's box holds.
+void typeAfresh(std::initializer_list<Qt::Key> Keys)
+{
+    press(Qt::Key_A, Qt::ControlModifier);
+    for (const Qt::Key k : Keys)
+        press(k);
+}
+
+// The design page of Window shown; Box is its document's name box.
+void showDesignNameBox(frmMain& Window, QLineEdit*& Box)
+{
+    Window.ShowDocumentPage(1);
+    auto* design = dynamic_cast<frm設計条件*>(Window.CurrentPage());
+    ASSERT_NE(design, nullptr);
+    Box = design->txtDocumentName;
+}
+
+// The focus given to Widget by a click.
+void clickFocus(QWidget* Widget)
+{
+    Widget->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), Widget);
 }
 
 TEST_F(MainWindowTest, TheEditMenuOffersCopyAndPasteWhereTheirKeysAct)
@@ -185,13 +211,9 @@ TEST_F(MainWindowTest, TheEditItemsAreEnabledWhereTheirKeysActAndShowThem)
         return nullptr;
     };
 
-    w.ShowDocumentPage(1);
-    auto* design = dynamic_cast<frm設計条件*>(w.CurrentPage());
-    ASSERT_NE(design, nullptr);
-    QLineEdit* box = design->txtDocumentName;
-    box->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), box);
+    QLineEdit* box = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showDesignNameBox(w, box));
+    ASSERT_NO_FATAL_FAILURE(clickFocus(box));
     QTest::keyClicks(box, QStringLiteral("ABCD"));
     const struct {
         const char* why;
@@ -268,10 +290,8 @@ TEST_F(MainWindowTest, TheEditMenuOpenedAnyWayOffersCutAndCopyOverTheSelectedTex
 {
     frmMain& w = start();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.ShowDocumentPage(1);
-    auto* design = dynamic_cast<frm設計条件*>(w.CurrentPage());
-    ASSERT_NE(design, nullptr);
-    QLineEdit* box = design->txtDocumentName;
+    QLineEdit* box = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showDesignNameBox(w, box));
     QMenu* edit = action("mnuEdit")->menu();
     ASSERT_NE(edit, nullptr);
     const struct {
@@ -293,13 +313,9 @@ TEST_F(MainWindowTest, TheEditMenuOpenedAnyWayOffersCutAndCopyOverTheSelectedTex
     };
     for (const auto& o : openings) {
         SCOPED_TRACE(std::string("opened by ") + o.how);
-        box->setFocus(Qt::MouseFocusReason);
-        QApplication::processEvents();
-        ASSERT_EQ(QApplication::focusWidget(), box);
+        ASSERT_NO_FATAL_FAILURE(clickFocus(box));
         // "abcd" typed afresh, "bc" selected by keys, the caret after it.
-        press(Qt::Key_A, Qt::ControlModifier);
-        for (const Qt::Key k : {Qt::Key_A, Qt::Key_B, Qt::Key_C, Qt::Key_D, Qt::Key_Home, Qt::Key_Right})
-            press(k);
+        typeAfresh({Qt::Key_A, Qt::Key_B, Qt::Key_C, Qt::Key_D, Qt::Key_Home, Qt::Key_Right});
         press(Qt::Key_Right, Qt::ShiftModifier);
         press(Qt::Key_Right, Qt::ShiftModifier);
         ASSERT_EQ(box->selectedText(), QStringLiteral("bc"));
@@ -329,16 +345,10 @@ TEST_F(MainWindowTest, TheEditButtonsFollowTheCaretAndTheSelectionAsKeysMoveThem
 {
     frmMain& w = start();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    w.ShowDocumentPage(1);
-    auto* design = dynamic_cast<frm設計条件*>(w.CurrentPage());
-    ASSERT_NE(design, nullptr);
-    QLineEdit* box = design->txtDocumentName;
-    box->setFocus(Qt::MouseFocusReason);
-    QApplication::processEvents();
-    ASSERT_EQ(QApplication::focusWidget(), box);
-    press(Qt::Key_A, Qt::ControlModifier);
-    for (const Qt::Key k : {Qt::Key_A, Qt::Key_B, Qt::Key_C, Qt::Key_D})
-        press(k);
+    QLineEdit* box = nullptr;
+    ASSERT_NO_FATAL_FAILURE(showDesignNameBox(w, box));
+    ASSERT_NO_FATAL_FAILURE(clickFocus(box));
+    typeAfresh({Qt::Key_A, Qt::Key_B, Qt::Key_C, Qt::Key_D});
     const struct {
         const char* why;
         Qt::Key key;

@@ -15,6 +15,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace EveryPageWalk {
 
@@ -51,29 +52,59 @@ inline void EveryTab(QWidget* Page, const std::function<void(const std::string&)
     }
 }
 
+// The types of the document's pages, 1 up to this.
+inline constexpr int PageTypes = 8;
+
+// The document's page of Type shown in Window and laid out (null when the
+// window shows none).
+inline DocumentPage* ShowPage(frmMain& Window, int Type)
+{
+    Window.ShowDocumentPage(Type);
+    Settle();
+    return Window.CurrentPage();
+}
+
+// The name a trail gives the page of Type.
+inline std::string PageName(int Type, const DocumentPage* Page)
+{
+    return std::to_string(Type) + " " + Page->windowTitle().toStdString();
+}
+
+// One of a page's views: what the trail adds for it, and how it is shown.
+struct View {
+    std::string name;
+    std::function<void()> show;
+};
+
+// A page's views: the list view and the page view of a conditions page, in
+// that order; a page of one view shows it as it is.
+inline std::vector<View> ViewsOf(DocumentPage* Page)
+{
+    auto* conditions = dynamic_cast<ConditionPageFrame*>(Page);
+    if (!conditions)
+        return {{"", [] {}}};
+    const auto view = [conditions](int Button) {
+        return [conditions, Button] {
+            (Button == 1 ? conditions->tbPageView : conditions->tbListView)->setChecked(true);
+            conditions->ToolButtonClick(Button);
+            Settle();
+        };
+    };
+    return {{" (一覧表示)", view(2)}, {" (ページ表示)", view(1)}};
+}
+
 // Calls Look on every page of Window and every view and tab of it, with
 // the page and the trail that names it.
 inline void EveryPage(frmMain& Window, const std::function<void(DocumentPage*, const std::string&)>& Look)
 {
-    for (int type = 1; type <= 8; ++type) {
-        Window.ShowDocumentPage(type);
-        Settle();
-        DocumentPage* page = Window.CurrentPage();
+    for (int type = 1; type <= PageTypes; ++type) {
+        DocumentPage* page = ShowPage(Window, type);
         if (!page)
             continue;
-        const std::string name = std::to_string(type) + " " + page->windowTitle().toStdString();
-        const auto look = [&](const std::string& Trail) { Look(page, name + Trail); };
-        if (auto* rooms = dynamic_cast<ConditionPageFrame*>(page)) {
-            rooms->tbListView->setChecked(true);
-            rooms->ToolButtonClick(2);
-            Settle();
-            EveryTab(page, look, " (一覧表示)");
-            rooms->tbPageView->setChecked(true);
-            rooms->ToolButtonClick(1);
-            Settle();
-            EveryTab(page, look, " (ページ表示)");
-        } else {
-            EveryTab(page, look);
+        const std::string name = PageName(type, page);
+        for (const View& view : ViewsOf(page)) {
+            view.show();
+            EveryTab(page, [&](const std::string& Trail) { Look(page, name + view.name + Trail); });
         }
     }
 }

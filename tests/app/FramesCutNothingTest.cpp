@@ -11,10 +11,10 @@
 // window's size changed in its sheet view, a value typed after the arrow
 // keys lands in a cell in view or nowhere.
 
+#include "EveryPageWalk.h"
 #include "MainWindowFixture.h"
 
 #include "pages/constructions/frm窓ガラス壁体.h"
-#include "pages/conditions/ConditionPageFrame.h"
 #include "pages/rooms/frm室登録.h"
 #include "model/clsRoom.h"
 #include "model/clsRooms.h"
@@ -110,41 +110,6 @@ void collectUnreached(const QWidget* Page, const std::string& Path, QStringList&
                                        + rectOf(pageWindow->rect()));
 }
 
-// The laid-out page as it is shown.
-void settle()
-{
-    for (int i = 0; i < 3; ++i) {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        QApplication::processEvents();
-    }
-}
-
-// Calls Look on Page as it shows now and with every tab of each tab bar
-// shown, and, within each, every tab of the other tab bars shown then (two
-// levels deep; the tab bars that switch a page within a tab). Trail names
-// the tabs chosen.
-void everyTab(QWidget* Page, const std::function<void(const std::string&)>& Look, const std::string& Trail = "",
-              QList<QTabBar*> Chosen = {})
-{
-    Look(Trail);
-    if (Chosen.size() == 2)
-        return;
-    for (QTabBar* bar : Page->findChildren<QTabBar*>()) {
-        if (Chosen.contains(bar) || !bar->isVisible())
-            continue;
-        const int was = bar->currentIndex();
-        for (int i = 0; i < bar->count(); ++i) {
-            if (i == was || !bar->isTabEnabled(i) || !bar->isTabVisible(i))
-                continue;
-            bar->setCurrentIndex(i);
-            settle();
-            everyTab(Page, Look, Trail + " › " + bar->tabText(i).toStdString(), Chosen + QList<QTabBar*>{bar});
-        }
-        bar->setCurrentIndex(was);
-        settle();
-    }
-}
-
 // The window at Size, within a bounded wait (a real display may take a
 // moment to give the size), and the page laid out for it.
 void sizeTo(QWidget& Window, QSize Size)
@@ -152,29 +117,7 @@ void sizeTo(QWidget& Window, QSize Size)
     Window.resize(Size);
     // (A display that does not give the size is met by the checks on it.)
     (void)QTest::qWaitFor([&] { return Window.size() == Size; }, 2000);
-    settle();
-}
-
-// A page's views: the list view and the page view of a conditions page;
-// a page of one view shows it as it is.
-struct PageView {
-    std::string name;
-    std::function<void()> show;
-};
-
-std::vector<PageView> viewsOf(DocumentPage* Page)
-{
-    auto* conditions = dynamic_cast<ConditionPageFrame*>(Page);
-    if (!conditions)
-        return {{"", [] {}}};
-    const auto view = [conditions](int Button) {
-        return [conditions, Button] {
-            (Button == 1 ? conditions->tbPageView : conditions->tbListView)->setChecked(true);
-            conditions->ToolButtonClick(Button);
-            settle();
-        };
-    };
-    return {{" (一覧表示)", view(2)}, {" (ページ表示)", view(1)}};
+    EveryPageWalk::Settle();
 }
 
 class FramesCutNothing : public MainWindowTest
@@ -186,7 +129,7 @@ protected:
         w.showNormal();
         sizeTo(w, Size);
         EXPECT_TRUE(QTest::qWaitForWindowActive(&w));
-        settle();
+        EveryPageWalk::Settle();
         return w;
     }
 };
@@ -199,15 +142,14 @@ TEST_F(FramesCutNothing, OnEveryPageAndTabInASmallWindow)
         frmMain& w = startAt(size);
         ASSERT_EQ(w.size(), size);
         QStringList cuts;
-        for (int type = 1; type <= 8; ++type) {
-            w.ShowDocumentPage(type);
-            settle();
-            DocumentPage* page = w.CurrentPage();
+        for (int type = 1; type <= EveryPageWalk::PageTypes; ++type) {
+            DocumentPage* page = EveryPageWalk::ShowPage(w, type);
             ASSERT_NE(page, nullptr) << type;
-            const std::string name = std::to_string(type) + " " + page->windowTitle().toStdString();
-            for (const PageView& view : viewsOf(page)) {
+            const std::string name = EveryPageWalk::PageName(type, page);
+            for (const EveryPageWalk::View& view : EveryPageWalk::ViewsOf(page)) {
                 view.show();
-                everyTab(page, [&](const std::string& Trail) { collectCuts(page, name + view.name + Trail, cuts); });
+                EveryPageWalk::EveryTab(
+                    page, [&](const std::string& Trail) { collectCuts(page, name + view.name + Trail, cuts); });
             }
         }
         cuts.removeDuplicates();
@@ -228,22 +170,20 @@ TEST_F(FramesCutNothing, OnEveryPageAndViewAfterEveryChangeOfTheWindowsSize)
     const QSize sizes[] = {{1024, 600}, {1366, 768}, {800, 560}, {800, 600}, {1024, 600}};
     frmMain& w = startAt(sizes[0]);
     QStringList cuts;
-    for (int type = 1; type <= 8; ++type) {
-        w.ShowDocumentPage(type);
-        settle();
-        DocumentPage* page = w.CurrentPage();
+    for (int type = 1; type <= EveryPageWalk::PageTypes; ++type) {
+        DocumentPage* page = EveryPageWalk::ShowPage(w, type);
         ASSERT_NE(page, nullptr) << type;
-        const std::string name = std::to_string(type) + " " + page->windowTitle().toStdString();
-        const std::vector<PageView> views = viewsOf(page);
+        const std::string name = EveryPageWalk::PageName(type, page);
+        const std::vector<EveryPageWalk::View> views = EveryPageWalk::ViewsOf(page);
         for (size_t k = 0; k < std::size(sizes); ++k) {
             sizeTo(w, sizes[k]);
             const QSize size = w.size();
             const std::string at = " at " + std::to_string(size.width()) + " x " + std::to_string(size.height());
             for (size_t j = 0; j < views.size(); ++j) {
-                const PageView& view = views[(k + j) % views.size()];
+                const EveryPageWalk::View& view = views[(k + j) % views.size()];
                 view.show();
                 const std::string trail = name + view.name + at;
-                everyTab(page, [&](const std::string& Trail) {
+                EveryPageWalk::EveryTab(page, [&](const std::string& Trail) {
                     collectCuts(page, trail + Trail, cuts);
                     collectUnreached(page, trail + Trail, cuts);
                 });
@@ -261,12 +201,12 @@ TEST_F(FramesCutNothing, TheLayersThicknessTypedLandsInACellInView)
 {
     frmMain& w = startAt(QSize(800, 600));
     w.ShowDocumentPage(4);
-    settle();
+    EveryPageWalk::Settle();
     auto* page = dynamic_cast<frm窓ガラス壁体*>(w.CurrentPage());
     ASSERT_NE(page, nullptr);
     page->tabPage->setCurrentIndex(2);
     page->NewWallClick();
-    settle();
+    EveryPageWalk::Settle();
     FlexGrid* grid = page->fgWallMaterials;
     const int row = grid->FixedRows();
     ASSERT_TRUE(grid->isVisible());
@@ -334,11 +274,9 @@ TEST_F(FramesCutNothing, AValueTypedOnTheRoomsPageAfterASizeChangeInTheSheetView
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
         frmMain& w = startAt(c.sizes.front());
-        w.ShowDocumentPage(6);
-        settle();
-        auto* page = dynamic_cast<frm室登録*>(w.CurrentPage());
+        auto* page = dynamic_cast<frm室登録*>(EveryPageWalk::ShowPage(w, 6));
         ASSERT_NE(page, nullptr);
-        const std::vector<PageView> views = viewsOf(page);
+        const std::vector<EveryPageWalk::View> views = EveryPageWalk::ViewsOf(page);
         views[0].show();
         // Room 101, 事務室, 4.2 m from floor to floor.
         FlexGrid* list = page->fgList;

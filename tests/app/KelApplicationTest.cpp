@@ -4,6 +4,7 @@
 // the others; the wheel changes only the control that has the focus.
 #include "platform/DaoError.h"
 #include "platform/ScriptedMessageBox.h"
+#include "support/FocusWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -213,22 +214,15 @@ TEST(KelApplication, TheWheelChangesOnlyTheControlWithTheFocusAndScrollsThePageO
         SCOPED_TRACE(c.why);
         QWidget window;
         window.resize(300, 200);
-        auto* area = new QScrollArea(&window);
-        area->setGeometry(0, 0, 300, 200);
-        auto* page = new QWidget;
-        page->resize(280, 900);
-        auto* box = new QLineEdit(page);
-        box->setGeometry(10, 10, 200, 24);
+        const FocusWindow::ScrolledPage inArea(&window, QRect(0, 0, 300, 200), QSize(280, 900));
+        QScrollArea* area = inArea.area;
+        auto* box = FocusWindow::Box(inArea.page, QRect(10, 10, 200, 24));
         QWidget* control = c.make();
-        control->setParent(page);
+        control->setParent(inArea.page);
         control->setGeometry(10, 60, 200, 30);
-        area->setWidget(page);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(FocusWindow::ShowActive(window));
         EXPECT_EQ(area->focusPolicy(), Qt::NoFocus) << "a page's scroll area is no Tab stop";
-        box->setFocus();
-        QApplication::processEvents();
+        FocusWindow::FocusOn(box);
         const QString was = c.value(control);
 
         // Up first: a spin box at its lowest and a slider at its least

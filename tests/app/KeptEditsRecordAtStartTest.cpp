@@ -7,13 +7,13 @@
 #include "MainWindowFixture.h"
 
 #include "app/modKeptEdits.h"
+#include "data/DocumentTestSupport.h"
 #include "data/RegistryListLock.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <map>
 
@@ -26,19 +26,6 @@ using modKeptEdits::State;
 QString S(const char* utf8)
 {
     return QString::fromUtf8(utf8);
-}
-
-// How many outermost acquisitions of the settings lock Ways names (a way
-// repeated is named once, with "(<n> times)").
-qsizetype acquisitions(const QStringList& Ways)
-{
-    static const QRegularExpression times(QStringLiteral(" \\((\\d+) times\\)$"));
-    qsizetype n = 0;
-    for (const QString& way : Ways) {
-        const QRegularExpressionMatch m = times.match(way);
-        n += m.hasMatch() ? m.captured(1).toLongLong() : 1;
-    }
-    return n;
 }
 
 class KeptEditsRecordAtStartTest : public MainWindowTest
@@ -114,7 +101,7 @@ TEST_F(KeptEditsRecordAtStartTest, GoneKeptFilesLeaveTheRecordInOneChangeHowever
         RegistryListLock::Ways();
         const quint64 writes = clsRegistry::StoreWrites();
         start();
-        cost[count] = {clsRegistry::StoreWrites() - writes, acquisitions(RegistryListLock::Ways())};
+        cost[count] = {clsRegistry::StoreWrites() - writes, settingsLockAcquisitions(RegistryListLock::Ways())};
         ASSERT_EQ(prompts().size(), shown + 2) << prompts().mid(shown).join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(prompts()[shown].contains(S("の変更を残した次の %1 個のファイルが見つからないため、その記録を消しました。").arg(count)))
             << prompts()[shown].toStdString();

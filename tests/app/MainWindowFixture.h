@@ -147,6 +147,15 @@ protected:
         EXPECT_TRUE(window->Activate());
         return *window;
     }
+    // A started main window, restored and given Size (which the window
+    // system may give a moment later).
+    frmMain& startSized(QSize Size)
+    {
+        frmMain& w = start();
+        w.showNormal();
+        w.resize(Size);
+        return w;
+    }
 
     QString home() const { return dir.filePath(QStringLiteral("home")); }
     QString tempFolder() const { return dir.filePath(QStringLiteral("tmp")); }

@@ -56,9 +56,7 @@ TEST_F(MainWindowTest, TheTabRoadOfTheRoomConditionsStaysInView)
 {
     for (const QSize size : {QSize(1366, 740), QSize(1024, 740)}) {
         SCOPED_TRACE(std::to_string(size.width()) + " x " + std::to_string(size.height()));
-        frmMain& w = start();
-        w.showNormal();
-        w.resize(size);
+        frmMain& w = startSized(size);
         ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
         w.ShowDocumentPage(6);
         auto* page = dynamic_cast<frm室登録*>(w.CurrentPage());
@@ -106,9 +104,7 @@ TEST_F(MainWindowTest, TheTabRoadOfTheRoomConditionsStaysInView)
 
 TEST_F(MainWindowTest, TheTabRoadOfTheDesignPageScrollsToTheAzimuthCorrection)
 {
-    frmMain& w = start();
-    w.showNormal();
-    w.resize(800, 600);
+    frmMain& w = startSized(QSize(800, 600));
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
     w.ShowDocumentPage(1);
     auto* page = dynamic_cast<frm設計条件*>(w.CurrentPage());

@@ -12,6 +12,7 @@
 // and cancelled, then room freed and the document saved).
 
 #include "app/modKeptEdits.h"
+#include "data/DocumentTestSupport.h"
 #include "data/RegistryListLock.h"
 #include "data/clsRegistry.h"
 #include "platform/DaoDatabase.h"
@@ -21,7 +22,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -322,19 +322,6 @@ using modKeptEdits::Kind;
 using modKeptEdits::Record;
 using modKeptEdits::State;
 
-// How many outermost acquisitions of the settings lock Ways names (a way
-// repeated is named once, with "(<n> times)").
-qsizetype acquisitions(const QStringList& Ways)
-{
-    static const QRegularExpression times(QStringLiteral(" \\((\\d+) times\\)$"));
-    qsizetype n = 0;
-    for (const QString& way : Ways) {
-        const QRegularExpressionMatch m = times.match(way);
-        n += m.hasMatch() ? m.captured(1).toLongLong() : 1;
-    }
-    return n;
-}
-
 QString recordValue(int n)
 {
     return clsRegistry::Program().GetFormSetting(
@@ -381,7 +368,7 @@ TEST_F(modKeptEditsTest, AChangeOfTheRecordIsOneWriteOfTheSettingsHoweverManyEnt
         c.change();
         EXPECT_EQ(clsRegistry::StoreWrites() - writes, 1u);
         const QStringList ways = RegistryListLock::Ways();
-        EXPECT_EQ(acquisitions(ways), 1) << ways.join(QStringLiteral("; ")).toStdString();
+        EXPECT_EQ(settingsLockAcquisitions(ways), 1) << ways.join(QStringLiteral("; ")).toStdString();
         QStringList left;
         for (const Record& r : modKeptEdits::Records(registry))
             left << r.File;

@@ -215,28 +215,26 @@ TEST_F(LeftOverScratchTest, ACopyWrittenAboutTheLoadStays)
 
 namespace {
 
+// A copy as a later start finds it: written longer before the load than
+// another instance may still be making one.
+void writtenLongBefore(const QString& copy, const QDateTime& load)
+{
+    QFile file(copy);
+    EXPECT_TRUE(file.open(QIODevice::ReadWrite));
+    EXPECT_TRUE(file.setFileTime(load.addSecs(-2 * modLeftOverScratch::MakingSeconds),
+                                 QFileDevice::FileModificationTime));
+}
+
 // Which working copies the removal of left-over scratch takes, each case in
 // the temporary folder at once, written long before this run's load unless
 // said otherwise.
 TEST_F(LeftOverScratchTest, OnlyCopiesNoLiveProcessOwnsAndNoRecordListsGo)
 {
     const QDateTime load = QDateTime::currentDateTime();
-    const auto age = [&](const QString& copy) {
-        QFile file(copy);
-        EXPECT_TRUE(file.open(QIODevice::ReadWrite));
-        EXPECT_TRUE(file.setFileTime(load.addSecs(-2 * modLeftOverScratch::MakingSeconds),
-                                     QFileDevice::FileModificationTime));
-    };
+    const auto age = [&](const QString& copy) { writtenLongBefore(copy, load); };
     // An earlier version's copy, nobody holds it: goes.
     const QString unowned = makeWorkingCopy(tempFolder());
     age(unowned);
-    // Another user's copy: never this user's to remove.
-    const QString othersCopy = makeWorkingCopy(tempFolder());
-    age(othersCopy);
-    // (Only the superuser gives a file away; and a test run as that other
-    // user owns the file still.)
-    const bool canGiveAway = ::chown(QFile::encodeName(othersCopy).constData(), kOtherUser, kOtherUser) == 0
-                             && QFileInfo(othersCopy).ownerId() != ::geteuid();
     // A copy the records list (a run that ended without cleaning them):
     // left to the records' clean-up, which then takes it and its record.
     const QString listed = makeWorkingCopy(tempFolder());
@@ -261,9 +259,6 @@ TEST_F(LeftOverScratchTest, OnlyCopiesNoLiveProcessOwnsAndNoRecordListsGo)
 
     modLeftOverScratch::RemoveLeftOvers(clsRegistry::Program(), load);
     EXPECT_FALSE(QFileInfo::exists(unowned));
-    if (canGiveAway) {
-        EXPECT_TRUE(QFileInfo::exists(othersCopy));
-    }
     EXPECT_TRUE(QFileInfo::exists(listed));
     EXPECT_TRUE(QFileInfo::exists(owned));
     EXPECT_TRUE(QFileInfo::exists(WorkingCopyOwner::CompanionName(owned)));
@@ -282,10 +277,30 @@ TEST_F(LeftOverScratchTest, OnlyCopiesNoLiveProcessOwnsAndNoRecordListsGo)
     modLeftOverScratch::RemoveLeftOvers(clsRegistry::Program(), load);
     EXPECT_FALSE(QFileInfo::exists(owned));
     EXPECT_FALSE(QFileInfo::exists(WorkingCopyOwner::CompanionName(owned)));
-    if (canGiveAway)
-        EXPECT_TRUE(QFileInfo::exists(othersCopy));
-    else
+}
+
+// The same for another user's copy, as old as the earlier version's copy
+// beside it: never this user's to remove, at any removal.
+TEST_F(LeftOverScratchTest, AnotherUsersCopyStays)
+{
+    const QDateTime load = QDateTime::currentDateTime();
+    const auto age = [&](const QString& copy) { writtenLongBefore(copy, load); };
+    const QString othersCopy = makeWorkingCopy(tempFolder());
+    age(othersCopy);
+    // Only the superuser gives a file away (and a test run as that other
+    // user owns the file still).
+    if (::chown(QFile::encodeName(othersCopy).constData(), kOtherUser, kOtherUser) != 0
+        || QFileInfo(othersCopy).ownerId() == ::geteuid())
         GTEST_SKIP() << "another user's copy needs the superuser to be made";
+    const QString unowned = makeWorkingCopy(tempFolder());
+    age(unowned);
+
+    modLeftOverScratch::RemoveLeftOvers(clsRegistry::Program(), load);
+    EXPECT_FALSE(QFileInfo::exists(unowned));
+    EXPECT_TRUE(QFileInfo::exists(othersCopy));
+    modLeftOverScratch::RemoveLeftOvers(clsRegistry::Program(), load);
+    EXPECT_TRUE(QFileInfo::exists(othersCopy));
+    EXPECT_EQ(QFileInfo(othersCopy).ownerId(), uint(kOtherUser));
 }
 
 // The record names files as save's scratch files of the per-user master

@@ -18,6 +18,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -185,4 +186,18 @@ inline void provideTemplate()
         QFile::remove(target);
         QFile::copy(source.filePath(), target);
     }
+}
+
+// How many outermost acquisitions of the settings lock Ways names, as
+// RegistryListLock::Ways names them (a way repeated is named once, with
+// "(<n> times)").
+inline qsizetype settingsLockAcquisitions(const QStringList& Ways)
+{
+    static const QRegularExpression times(QStringLiteral(" \\((\\d+) times\\)$"));
+    qsizetype n = 0;
+    for (const QString& way : Ways) {
+        const QRegularExpressionMatch m = times.match(way);
+        n += m.hasMatch() ? m.captured(1).toLongLong() : 1;
+    }
+    return n;
 }

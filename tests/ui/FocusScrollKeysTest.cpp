@@ -10,6 +10,7 @@
 #include "ui/VisibleFocusGuard.h"
 
 #include "platform/widgets/FlexGrid.h"
+#include "support/FocusWindow.h"
 #include "support/UserEntry.h"
 #include "support/WindowClick.h"
 #include "ui/FocusScroll.h"
@@ -105,16 +106,12 @@ TEST(FocusScrollKeysTest, ACellEditorScrolledOutOfItsGridIsScrolledBackBeforeThe
             // The grid lies in the middle of a taller window: the editor
             // two notches take out of the grid's view is still inside the
             // window, and only the grid's own view hides it.
-            QWidget window;
-            VisibleFocusGuard::Install(&window);
-            window.resize(400, 660);
+            FocusWindow::Guarded window(400, 660);
             QAbstractItemView* view = g.make(&window);
             view->setGeometry(0, 200, 400, 260);
-            window.show();
-            window.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            ASSERT_TRUE(FocusWindow::ShowActive(window));
             const QModelIndex cell = g.cell(view);
-            WindowClick::Click(view->viewport(), view->visualRect(cell).center());
+            FocusWindow::ClickCell(view, cell.row(), cell.column());
             ASSERT_EQ(QApplication::focusWidget(), view);
             press(&window, Qt::Key_F2);
             QWidget* editor = QApplication::focusWidget();
@@ -207,17 +204,13 @@ TEST(FocusScrollKeysTest, AKeyThatTypesNothingMovesNoView)
         for (const Qt::Key key : KeysThatTypeNothing) {
             SCOPED_TRACE(std::string(l.why) + ", the key " + QKeySequence(key).toString().toStdString() + " ("
                          + std::to_string(int(key)) + ")");
-            QWidget window;
-            VisibleFocusGuard::Install(&window);
-            window.resize(400, 300);
+            FocusWindow::Guarded window(400, 300);
             QAbstractItemView* view = l.make(&window);
             view->setGeometry(0, 0, 400, 260);
-            window.show();
-            window.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+            ASSERT_TRUE(FocusWindow::ShowActive(window));
             // A click on the first row, three wheel notches down.
             const QModelIndex first = l.first(view);
-            WindowClick::Click(view->viewport(), view->visualRect(first).center());
+            FocusWindow::ClickCell(view, first.row(), first.column());
             ASSERT_EQ(QApplication::focusWidget(), view);
             wheel(view->viewport(), view->viewport()->rect().center(), 3);
             const int scrolled = view->verticalScrollBar()->value();
@@ -254,18 +247,10 @@ class WideBox : public ::testing::Test
 protected:
     void SetUp() override
     {
-        VisibleFocusGuard::Install(&window);
-        window.resize(300, 120);
-        area = new QScrollArea(&window);
-        area->setGeometry(0, 0, 300, 120);
-        auto* page = new QWidget;
-        page->resize(900, 80);
-        box = new QLineEdit(page);
-        box->setGeometry(10, 10, 800, 24);
-        area->setWidget(page);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        const FocusWindow::ScrolledPage inArea(&window, QRect(0, 0, 300, 120), QSize(900, 80));
+        area = inArea.area;
+        box = FocusWindow::Box(inArea.page, QRect(10, 10, 800, 24));
+        ASSERT_TRUE(FocusWindow::ShowActive(window));
         WindowClick::Click(box, QPoint(4, box->height() / 2));
         ASSERT_EQ(QApplication::focusWidget(), box);
     }
@@ -275,7 +260,7 @@ protected:
     bool cursorInView() const { return FocusScroll::VisiblePart(box).contains(cursor()); }
     int scrolled() const { return area->horizontalScrollBar()->value(); }
 
-    QWidget window;
+    FocusWindow::Guarded window{300, 120};
     QScrollArea* area = nullptr;
     QLineEdit* box = nullptr;
 };
@@ -347,30 +332,42 @@ TEST_F(WideBox, AScrollOfTheUsersOwnThatShowsTheCursorStays)
 
 } // namespace
 
+namespace {
+
+// A grid of 3 rows and Cols columns, Width wide, 50 down its page.
+FlexGrid* wideGrid(QWidget* Page, int Width, int Cols)
+{
+    auto* grid = new FlexGrid(Page);
+    grid->setGeometry(0, 50, Width, 120);
+    grid->setRows(3);
+    grid->setCols(Cols);
+    return grid;
+}
+
+// Where the caption of the grid's row Row lies (its fixed column), in the
+// grid's coordinates.
+QRect captionOf(const FlexGrid* Grid, int Row)
+{
+    const QRect cell = FocusWindow::CellRect(Grid, Row, Grid->FixedCols());
+    return QRect(Grid->contentsRect().left(), cell.top(), Grid->FixedColsWidthPx(), cell.height());
+}
+
+} // namespace
+
 // A click on a cell of a grid wider than the page's view gives the focus
 // where the user points: the page does not move under the pointer to show
 // the grid's earlier current cell, and the click's cell becomes current,
 // not the one that the pointer lies over once the page has moved.
 TEST(FocusScrollKeysTest, AClickOnAGridWiderThanThePageLandsInTheClickedCell)
 {
-    QWidget window;
-    VisibleFocusGuard::Install(&window);
-    window.resize(300, 200);
-    auto* area = new QScrollArea(&window);
-    area->setGeometry(0, 0, 300, 200);
-    auto* page = new QWidget;
-    page->resize(900, 180);
-    auto* box = new QLineEdit(page);
-    box->setGeometry(420, 10, 100, 24);
-    auto* grid = new FlexGrid(page);
-    grid->setGeometry(0, 50, 900, 120);
-    grid->setRows(3);
-    grid->setCols(9);
+    FocusWindow::Guarded window(300, 200);
+    const FocusWindow::ScrolledPage inArea(&window, QRect(0, 0, 300, 200), QSize(900, 180));
+    QScrollArea* area = inArea.area;
+    QWidget* page = inArea.page;
+    auto* box = FocusWindow::Box(page, QRect(420, 10, 100, 24));
+    FlexGrid* grid = wideGrid(page, 900, 9);
     grid->setEditable(2);
-    area->setWidget(page);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(FocusWindow::ShowActive(window));
     grid->Select(1, 1);
     // The user is at the box, with the page scrolled to it: the grid's
     // current cell (row 1's first column) lies left of the view.
@@ -416,28 +413,15 @@ TEST(FocusScrollKeysTest, TheCurrentCellTheFocusComesToShowsWithItsRowsCaption)
     // The box lies above the page's scroll area, which takes no focus (as
     // the program's do): Tab goes from the box to the grid by the window's
     // focus chain, so that only the guard moves the page.
-    QWidget window;
-    VisibleFocusGuard::Install(&window);
-    window.resize(300, 240);
-    auto* box = new QLineEdit(&window);
-    box->setGeometry(10, 8, 100, 24);
-    auto* area = new QScrollArea(&window);
-    area->setGeometry(0, 40, 300, 200);
+    FocusWindow::Guarded window(300, 240);
+    auto* box = FocusWindow::Box(&window, QRect(10, 8, 100, 24));
+    const FocusWindow::ScrolledPage inArea(&window, QRect(0, 40, 300, 200), QSize(1000, 180));
+    QScrollArea* area = inArea.area;
     area->setFocusPolicy(Qt::NoFocus);
-    auto* page = new QWidget;
-    page->resize(1000, 180);
-    auto* grid = new FlexGrid(page);
-    grid->setGeometry(0, 50, 960, 120);
-    grid->setRows(3);
-    grid->setCols(15);
-    area->setWidget(page);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    FlexGrid* grid = wideGrid(inArea.page, 960, 15);
+    ASSERT_TRUE(FocusWindow::ShowActive(window));
     grid->Select(1, 2);
-    const auto cellOf = [grid](int Col) {
-        return grid->visualRect(grid->model()->index(1, Col)).translated(grid->viewport()->pos());
-    };
+    const auto cellOf = [grid](int Col) { return FocusWindow::CellRect(grid, 1, Col); };
     ASSERT_GT(grid->FixedColsWidthPx(), 0);
     ASSERT_LE(cellOf(2).right() - grid->contentsRect().left(), 250) << "the caption and the cell fit the view";
     WindowClick::Click(box, box->rect().center());
@@ -449,7 +433,7 @@ TEST(FocusScrollKeysTest, TheCurrentCellTheFocusComesToShowsWithItsRowsCaption)
     press(&window, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), grid);
     EXPECT_TRUE(FocusScroll::VisiblePart(grid).contains(cellOf(2))) << "the current cell";
-    const QRect caption(grid->contentsRect().left(), cellOf(2).top(), grid->FixedColsWidthPx(), cellOf(2).height());
+    const QRect caption = captionOf(grid, 1);
     EXPECT_TRUE(FocusScroll::VisiblePart(grid).contains(caption)) << "the row's caption";
 }
 
@@ -459,29 +443,17 @@ TEST(FocusScrollKeysTest, TheCurrentCellTheFocusComesToShowsWithItsRowsCaption)
 // view with the caption.
 TEST(FocusScrollKeysTest, AKeyOnACellInViewMovesNoViewForTheRowsCaption)
 {
-    QWidget window;
-    VisibleFocusGuard::Install(&window);
-    window.resize(300, 200);
-    auto* area = new QScrollArea(&window);
-    area->setGeometry(0, 0, 300, 200);
+    FocusWindow::Guarded window(300, 200);
+    const FocusWindow::ScrolledPage inArea(&window, QRect(0, 0, 300, 200), QSize(1000, 180));
+    QScrollArea* area = inArea.area;
     area->setFocusPolicy(Qt::NoFocus);
-    auto* page = new QWidget;
-    page->resize(1000, 180);
-    auto* grid = new FlexGrid(page);
-    grid->setGeometry(0, 50, 960, 120);
-    grid->setRows(3);
-    grid->setCols(15);
+    FlexGrid* grid = wideGrid(inArea.page, 960, 15);
     grid->setEditable(2);
-    area->setWidget(page);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    const auto cellOf = [grid](int Col) {
-        return grid->visualRect(grid->model()->index(1, Col)).translated(grid->viewport()->pos());
-    };
+    ASSERT_TRUE(FocusWindow::ShowActive(window));
+    const auto cellOf = [grid](int Col) { return FocusWindow::CellRect(grid, 1, Col); };
     area->horizontalScrollBar()->setValue(120);
     QApplication::processEvents();
-    const QRect caption(grid->contentsRect().left(), cellOf(3).top(), grid->FixedColsWidthPx(), cellOf(3).height());
+    const QRect caption = captionOf(grid, 1);
     ASSERT_TRUE(FocusScroll::VisiblePart(grid).intersected(caption).isEmpty());
     ASSERT_TRUE(FocusScroll::VisiblePart(grid).contains(cellOf(3)));
     WindowClick::Click(grid->viewport(), grid->viewport()->mapFrom(grid, cellOf(3).center()));

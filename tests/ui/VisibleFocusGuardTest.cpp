@@ -7,8 +7,8 @@
 #include "ui/VisibleFocusGuard.h"
 
 #include "platform/widgets/FlexGrid.h"
+#include "support/FocusWindow.h"
 #include "support/TestChild.h"
-#include "support/WindowClick.h"
 #include "ui/FocusScroll.h"
 #include "ui/clsEditManager.h"
 
@@ -68,6 +68,18 @@ bool WhollyInView(const QWidget* Widget, QRect Rect = {})
     return FocusScroll::VisiblePart(Widget).contains(Rect);
 }
 
+// What the edit manager of a window says of the keys it turns away, in
+// order (an empty notice clears the last).
+struct SaidNotices {
+    explicit SaidNotices(QWidget* Window)
+    {
+        auto* manager = new clsEditManager(Window);
+        QObject::connect(manager, &clsEditManager::EntryNoticeChanged,
+                         [this](const QString& Message) { said << Message; });
+    }
+    QStringList said;
+};
+
 class VisibleFocusGuardTest : public ::testing::Test
 {
 protected:
@@ -95,9 +107,7 @@ protected:
         shownLayout->addWidget(entry);
         halves->addWidget(shownHalf);
         hiddenHalf->hide();
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        ASSERT_TRUE(FocusWindow::ShowActive(window));
     }
 
     QWidget window;
@@ -125,16 +135,14 @@ TEST_F(VisibleFocusGuardTest, TheFocusGoesBackWhereTheUserSawItNeverToAHiddenBox
         {"a box had it", [&] { entry->setFocus(); return static_cast<QWidget*>(entry); }},
         {"no control had it (the page)", [&] { page->setFocus(); return page; }},
         {"the box that had it hidden while a menu was worked by keys", [&] {
-             entry->setFocus();
-             QApplication::processEvents();
+             FocusWindow::FocusOn(entry);
              menuBar->setFocus(Qt::MenuBarFocusReason);
              QApplication::processEvents();
              entry->hide();
              return static_cast<QWidget*>(first);
          }},
         {"no box shown any more: the page around the hidden half", [&] {
-             entry->setFocus();
-             QApplication::processEvents();
+             FocusWindow::FocusOn(entry);
              menuBar->setFocus(Qt::MenuBarFocusReason);
              QApplication::processEvents();
              entry->hide();
@@ -162,8 +170,7 @@ TEST_F(VisibleFocusGuardTest, TheFocusGoesBackWhereTheUserSawItNeverToAHiddenBox
 TEST_F(VisibleFocusGuardTest, NoKeyNorPasteReachesAHiddenBox)
 {
     QGuiApplication::clipboard()->setText(QStringLiteral("60"));
-    entry->setFocus();
-    QApplication::processEvents();
+    FocusWindow::FocusOn(entry);
     QTest::keyClicks(title, QStringLiteral("abc"));
     EXPECT_EQ(title->text(), QStringLiteral("事務所ビル"));
     EXPECT_EQ(QApplication::focusWidget(), entry);
@@ -198,9 +205,7 @@ TEST_F(VisibleFocusGuardTest, NoKeyNorPasteReachesAHiddenBox)
 // disabled box nor to page B.
 TEST(VisibleFocusGuardPagesTest, TheFocusStaysOnThePageOfTheHiddenBox)
 {
-    QWidget window;
-    VisibleFocusGuard::Install(&window);
-    window.resize(600, 400);
+    FocusWindow::Guarded window(600, 400);
     auto* area = new QMdiArea(&window);
     area->resize(600, 400);
     auto* aPage = new QWidget;
@@ -220,11 +225,8 @@ TEST(VisibleFocusGuardPagesTest, TheFocusStaysOnThePageOfTheHiddenBox)
     QWidget::setTabOrder(aEntry, aOther);
     auto* menuBar = new QMenuBar(&window);
     menuBar->addMenu(QStringLiteral("編集(&E)"));
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    aEntry->setFocus();
-    QApplication::processEvents();
+    ASSERT_TRUE(FocusWindow::ShowActive(window));
+    FocusWindow::FocusOn(aEntry);
     ASSERT_EQ(QApplication::focusWidget(), aEntry);
     menuBar->setFocus(Qt::MenuBarFocusReason);
     QApplication::processEvents();
@@ -243,17 +245,13 @@ TEST(VisibleFocusGuardScrollTest, TabBringsEachControlWhollyIntoView)
 {
     for (bool mdi : {false, true}) {
         SCOPED_TRACE(mdi ? "MDI area" : "scroll area");
-        QWidget window;
-        VisibleFocusGuard::Install(&window);
-        window.resize(300, 200);
+        FocusWindow::Guarded window(300, 200);
         auto* page = new QWidget;
         page->resize(700, 900);
         QList<QLineEdit*> boxes;
         for (int i = 0; i < 6; ++i) {
-            auto* box = new QLineEdit(page);
             // Down the page, and for the MDI area to its right edge and back.
-            box->setGeometry(mdi && i % 2 ? 560 : 10, 20 + i * 150, 120, 24);
-            boxes << box;
+            boxes << FocusWindow::Box(page, QRect(mdi && i % 2 ? 560 : 10, 20 + i * 150, 120, 24));
         }
         if (mdi) {
             auto* area = new QMdiArea(&window);
@@ -267,11 +265,8 @@ TEST(VisibleFocusGuardScrollTest, TabBringsEachControlWhollyIntoView)
             area->resize(300, 200);
             area->setWidget(page);
         }
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        boxes[0]->setFocus();
-        QApplication::processEvents();
+        ASSERT_TRUE(FocusWindow::ShowActive(window));
+        FocusWindow::FocusOn(boxes[0]);
         const struct {
             Qt::KeyboardModifiers modifiers;
             QList<int> road;
@@ -294,13 +289,9 @@ TEST(VisibleFocusGuardScrollTest, TabBringsEachControlWhollyIntoView)
 // in view, scrolled to as the cell moves.
 TEST(VisibleFocusGuardScrollTest, AGridsCurrentCellStaysInView)
 {
-    QWidget window;
-    VisibleFocusGuard::Install(&window);
-    window.resize(300, 200);
-    auto* page = new QWidget;
-    page->resize(280, 1000);
-    auto* before = new QLineEdit(page);
-    before->setGeometry(10, 10, 100, 24);
+    FocusWindow::Guarded window(300, 200);
+    QWidget* page = FocusWindow::ScrolledPage(&window, QRect(0, 0, 300, 200), QSize(280, 1000)).page;
+    auto* before = FocusWindow::Box(page, QRect(10, 10, 100, 24));
     auto* grid = new FlexGrid(page);
     grid->setRows(30);
     grid->setCols(3);
@@ -308,18 +299,9 @@ TEST(VisibleFocusGuardScrollTest, AGridsCurrentCellStaysInView)
     for (int r = 0; r < grid->Rows(); ++r)
         height += grid->RowHeightPx(r);
     grid->setGeometry(10, 300, 260, height);
-    auto* area = new QScrollArea(&window);
-    area->resize(300, 200);
-    area->setWidget(page);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    before->setFocus();
-    QApplication::processEvents();
-    auto cell = [grid] {
-        QRect r = grid->visualRect(grid->model()->index(grid->Row(), grid->Col()));
-        return r.translated(grid->viewport()->pos());
-    };
+    ASSERT_TRUE(FocusWindow::ShowActive(window));
+    FocusWindow::FocusOn(before);
+    auto cell = [grid] { return FocusWindow::CellRect(grid, grid->Row(), grid->Col()); };
     press(&window, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), grid);
     EXPECT_TRUE(WhollyInView(grid, cell())) << "row " << grid->Row();
@@ -341,41 +323,44 @@ TEST(VisibleFocusGuardScrollTest, AGridsCurrentCellStaysInView)
     }
 }
 
+// A box placed x across what cuts it off, and whether the user sees it.
+struct CutBox {
+    const char* why;
+    int x;
+    bool seen;
+};
+
+// Tab from the focus in Window: it comes to Box where Box is seen, else
+// past it to Last; "25" typed to Box lands only where it is seen.
+void tabFromTheFocus(QWidget& Window, QLineEdit* Box, QLineEdit* Last, bool Seen)
+{
+    press(&Window, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), Seen ? Box : Last);
+    QTest::keyClicks(Box, QStringLiteral("25"));
+    EXPECT_EQ(Box->text(), Seen ? QStringLiteral("25") : QString());
+}
+
 // A window smaller than what it holds cuts off its boxes: one it cuts off
 // wholly takes no key (Tab passes it by; a key sent to it goes nowhere), one
 // it leaves partly in view takes keys as any other.
 TEST(VisibleFocusGuardScrollTest, ABoxCutOffWhollyTakesNoKey)
 {
-    const struct {
-        const char* why;
-        int x; // the box's place in a window 300 wide
-        bool seen;
-    } cases[] = {
+    // x: the box's place in a window 300 wide.
+    const CutBox cases[] = {
         {"wholly past the window's right edge", 310, false},
         {"half past it", 250, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        QWidget window;
-        VisibleFocusGuard::Install(&window);
-        window.resize(300, 200);
+        FocusWindow::Guarded window(300, 200);
         QWidget* panel = &window;
-        auto* first = new QLineEdit(panel);
-        first->setGeometry(10, 10, 100, 24);
-        auto* cut = new QLineEdit(panel);
-        cut->setGeometry(c.x, 50, 100, 24);
-        auto* last = new QLineEdit(panel);
-        last->setGeometry(10, 90, 100, 24);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        first->setFocus();
-        QApplication::processEvents();
+        auto* first = FocusWindow::Box(panel, QRect(10, 10, 100, 24));
+        auto* cut = FocusWindow::Box(panel, QRect(c.x, 50, 100, 24));
+        auto* last = FocusWindow::Box(panel, QRect(10, 90, 100, 24));
+        ASSERT_TRUE(FocusWindow::ShowActive(window));
+        FocusWindow::FocusOn(first);
         EXPECT_EQ(VisibleFocusGuard::Seen(cut), c.seen);
-        press(&window, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), c.seen ? cut : last);
-        QTest::keyClicks(cut, QStringLiteral("25"));
-        EXPECT_EQ(cut->text(), c.seen ? QStringLiteral("25") : QString());
+        tabFromTheFocus(window, cut, last, c.seen);
     }
 }
 
@@ -395,20 +380,14 @@ TEST(VisibleFocusGuardScrollTest, TabAndShiftTabGoOnPastABoxCutOffTheWayTheyWent
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        QWidget window;
-        VisibleFocusGuard::Install(&window);
-        window.resize(300, 200);
+        FocusWindow::Guarded window(300, 200);
         QLineEdit* boxes[3];
         const QPoint places[] = {{10, 10}, {310, 50}, {10, 90}}; // the second past the window's right edge
         for (int i = 0; i < 3; ++i) {
-            boxes[i] = new QLineEdit(QStringLiteral("12"), &window);
-            boxes[i]->setGeometry(QRect(places[i], QSize(100, 24)));
+            boxes[i] = FocusWindow::Box(&window, QRect(places[i], QSize(100, 24)), QStringLiteral("12"));
         }
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        boxes[c.from]->setFocus();
-        QApplication::processEvents();
+        ASSERT_TRUE(FocusWindow::ShowActive(window));
+        FocusWindow::FocusOn(boxes[c.from]);
         ASSERT_EQ(QApplication::focusWidget(), boxes[c.from]);
         press(&window, Qt::Key_Tab, c.modifiers);
         EXPECT_EQ(QApplication::focusWidget(), boxes[c.to]);
@@ -451,18 +430,11 @@ TEST(VisibleFocusGuardScrollTest, ABoxCutOffWithTheFocusTakesNoKeyNorTextNorShor
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        QWidget window;
-        VisibleFocusGuard::Install(&window);
-        window.resize(300, 200);
-        auto* shown = new QLineEdit(&window);
-        shown->setGeometry(10, 10, 100, 24);
-        auto* cut = new QLineEdit(QStringLiteral("12"), &window);
-        cut->setGeometry(10, 50, 100, 24);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        cut->setFocus();
-        QApplication::processEvents();
+        FocusWindow::Guarded window(300, 200);
+        auto* shown = FocusWindow::Box(&window, QRect(10, 10, 100, 24));
+        auto* cut = FocusWindow::Box(&window, QRect(10, 50, 100, 24), QStringLiteral("12"));
+        ASSERT_TRUE(FocusWindow::ShowActive(window));
+        FocusWindow::FocusOn(cut);
         ASSERT_EQ(QApplication::focusWidget(), cut);
         cut->move(310, 50);
         ASSERT_TRUE(cut->isVisible());
@@ -480,38 +452,24 @@ TEST(VisibleFocusGuardScrollTest, ABoxCutOffWithTheFocusTakesNoKeyNorTextNorShor
 // it by, a key sent to it goes nowhere), one it leaves partly in view is.
 TEST(VisibleFocusGuardScrollTest, AFrameThatCutsABoxOffWhollyHidesIt)
 {
-    const struct {
-        const char* why;
-        int x; // the box's place in a frame 120 wide
-        bool seen;
-    } cases[] = {
+    // x: the box's place in a frame 120 wide.
+    const CutBox cases[] = {
         {"wholly past the frame's right edge", 150, false},
         {"half past it", 70, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        QWidget window;
-        VisibleFocusGuard::Install(&window);
-        window.resize(300, 200);
-        auto* first = new QLineEdit(&window);
-        first->setGeometry(130, 10, 100, 24);
+        FocusWindow::Guarded window(300, 200);
+        auto* first = FocusWindow::Box(&window, QRect(130, 10, 100, 24));
         auto* frame = new QFrame(&window);
         frame->setGeometry(0, 40, 120, 160);
-        auto* box = new QLineEdit(frame);
-        box->setGeometry(c.x, 10, 100, 24);
-        auto* last = new QLineEdit(&window);
-        last->setGeometry(130, 100, 100, 24);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        auto* box = FocusWindow::Box(frame, QRect(c.x, 10, 100, 24));
+        auto* last = FocusWindow::Box(&window, QRect(130, 100, 100, 24));
+        ASSERT_TRUE(FocusWindow::ShowActive(window));
         ASSERT_TRUE(box->isVisible());
         EXPECT_EQ(VisibleFocusGuard::Seen(box), c.seen);
-        first->setFocus();
-        QApplication::processEvents();
-        press(&window, Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), c.seen ? static_cast<QWidget*>(box) : last);
-        QTest::keyClicks(box, QStringLiteral("25"));
-        EXPECT_EQ(box->text(), c.seen ? QStringLiteral("25") : QString());
+        FocusWindow::FocusOn(first);
+        tabFromTheFocus(window, box, last, c.seen);
     }
 }
 
@@ -541,10 +499,8 @@ TEST(VisibleFocusGuardScrollTest, AGridsCellAFrameCutsOffTakesNoKey)
         SCOPED_TRACE(c.why);
         QWidget window;
         VisibleFocusGuard::Install(&window);
-        auto* manager = new clsEditManager(&window);
-        QStringList said;
-        QObject::connect(manager, &clsEditManager::EntryNoticeChanged,
-                         [&said](const QString& Message) { said << Message; });
+        const SaidNotices notices(&window);
+        const QStringList& said = notices.said;
         window.resize(400, 300);
         auto* frame = new QFrame(&window);
         frame->setGeometry(0, 0, 200, 300);
@@ -556,13 +512,9 @@ TEST(VisibleFocusGuardScrollTest, AGridsCellAFrameCutsOffTakesNoKey)
         for (int col = 1; col < grid->Cols(); ++col)
             grid->setColWidth(col, c.width * 15);
         grid->setGeometry(0, 0, 30 + 4 * c.width + 10, 120);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        const auto cellRect = [grid](int Col) {
-            return grid->visualRect(grid->model()->index(1, Col)).translated(grid->viewport()->pos());
-        };
-        WindowClick::Click(grid->viewport(), grid->visualRect(grid->model()->index(1, 1)).center());
+        ASSERT_TRUE(FocusWindow::ShowActive(window));
+        const auto cellRect = [grid](int Col) { return FocusWindow::CellRect(grid, 1, Col); };
+        FocusWindow::ClickCell(grid, 1, 1);
         ASSERT_EQ(QApplication::focusWidget(), grid);
         ASSERT_EQ(grid->Col(), 1);
         for (int i = 0; i < c.rights; ++i)
@@ -612,13 +564,10 @@ TEST(VisibleFocusGuardScrollTest, ACellEditorAFrameCutsOffTakesNoKey)
 {
     QWidget window;
     VisibleFocusGuard::Install(&window);
-    auto* manager = new clsEditManager(&window);
-    QStringList said;
-    QObject::connect(manager, &clsEditManager::EntryNoticeChanged,
-                     [&said](const QString& Message) { said << Message; });
+    const SaidNotices notices(&window);
+    const QStringList& said = notices.said;
     window.resize(400, 300);
-    auto* shown = new QLineEdit(&window);
-    shown->setGeometry(250, 10, 100, 24);
+    auto* shown = FocusWindow::Box(&window, QRect(250, 10, 100, 24));
     auto* frame = new QFrame(&window);
     frame->setGeometry(0, 0, 200, 300);
     auto* grid = new FlexGrid(frame);
@@ -629,10 +578,8 @@ TEST(VisibleFocusGuardScrollTest, ACellEditorAFrameCutsOffTakesNoKey)
     grid->setColWidth(1, 60 * 15);
     grid->setColWidth(2, 60 * 15);
     grid->setGeometry(0, 0, 160, 120);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    WindowClick::Click(grid->viewport(), grid->visualRect(grid->model()->index(1, 2)).center());
+    ASSERT_TRUE(FocusWindow::ShowActive(window));
+    FocusWindow::ClickCell(grid, 1, 2);
     press(&window, Qt::Key_F2);
     QWidget* editor = QApplication::focusWidget();
     ASSERT_TRUE(editor && editor != grid && grid->isAncestorOf(editor)) << "F2 opens the cell's editor";
@@ -665,24 +612,15 @@ TEST(VisibleFocusGuardScrollTest, AControlOrPaneNotLaidOutYetKeepsTheFocus)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.why);
-        QWidget window;
-        VisibleFocusGuard::Install(&window);
-        window.resize(300, 200);
-        auto* first = new QLineEdit(&window);
-        first->setGeometry(10, 10, 100, 24);
-        auto* area = new QScrollArea(&window);
-        area->setGeometry(0, 50, 300, 150);
+        FocusWindow::Guarded window(300, 200);
+        auto* first = FocusWindow::Box(&window, QRect(10, 10, 100, 24));
+        const FocusWindow::ScrolledPage inArea(&window, QRect(0, 50, 300, 150), QSize(280, 140));
+        QScrollArea* area = inArea.area;
         area->setWidgetResizable(false);
-        auto* pane = new QWidget;
-        pane->resize(280, 140);
-        auto* box = new QLineEdit(pane);
-        box->setGeometry(10, 10, 100, 24);
-        area->setWidget(pane);
-        window.show();
-        window.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-        first->setFocus();
-        QApplication::processEvents();
+        QWidget* pane = inArea.page;
+        auto* box = FocusWindow::Box(pane, QRect(10, 10, 100, 24));
+        ASSERT_TRUE(FocusWindow::ShowActive(window));
+        FocusWindow::FocusOn(first);
         c.unsized(pane, area, box);
         EXPECT_TRUE(VisibleFocusGuard::Seen(box));
         box->setFocus();
@@ -694,9 +632,7 @@ TEST(VisibleFocusGuardScrollTest, AControlOrPaneNotLaidOutYetKeepsTheFocus)
 // on it lands.
 TEST(VisibleFocusGuardScrollTest, AGridsCellInAPaneNotLaidOutYetTakesTheKey)
 {
-    QWidget window;
-    VisibleFocusGuard::Install(&window);
-    window.resize(400, 300);
+    FocusWindow::Guarded window(400, 300);
     auto* pane = new QFrame(&window);
     pane->setGeometry(0, 0, 300, 300);
     auto* grid = new FlexGrid(pane);
@@ -704,10 +640,8 @@ TEST(VisibleFocusGuardScrollTest, AGridsCellInAPaneNotLaidOutYetTakesTheKey)
     grid->setCols(3);
     grid->setEditable(2);
     grid->setGeometry(0, 0, 250, 120);
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    WindowClick::Click(grid->viewport(), grid->visualRect(grid->model()->index(1, 1)).center());
+    ASSERT_TRUE(FocusWindow::ShowActive(window));
+    FocusWindow::ClickCell(grid, 1, 1);
     ASSERT_EQ(QApplication::focusWidget(), grid);
     pane->resize(0, 300);
     EXPECT_TRUE(VisibleFocusGuard::CurrentCellSeen(grid));
@@ -722,11 +656,8 @@ TEST(VisibleFocusGuardScrollTest, AGridsCellInAPaneNotLaidOutYetTakesTheKey)
 // layout puts it, and takes the key.
 TEST(VisibleFocusGuardScrollTest, AControlTheLayoutBringsIntoTheWindowKeepsTheFocus)
 {
-    QWidget window;
-    VisibleFocusGuard::Install(&window);
-    window.resize(300, 200);
-    auto* first = new QLineEdit(&window);
-    first->setGeometry(10, 10, 100, 24);
+    FocusWindow::Guarded window(300, 200);
+    auto* first = FocusWindow::Box(&window, QRect(10, 10, 100, 24));
     auto* panel = new QWidget(&window);
     panel->setGeometry(0, 40, 300, 160);
     auto* layout = new QVBoxLayout(panel);
@@ -737,11 +668,8 @@ TEST(VisibleFocusGuardScrollTest, AControlTheLayoutBringsIntoTheWindowKeepsTheFo
     layout->addWidget(above);
     layout->addWidget(box);
     layout->addStretch();
-    window.show();
-    window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    first->setFocus();
-    QApplication::processEvents();
+    ASSERT_TRUE(FocusWindow::ShowActive(window));
+    FocusWindow::FocusOn(first);
     ASSERT_FALSE(VisibleFocusGuard::Seen(box)) << "the box lies below the window's edge";
     above->setFixedHeight(20);
     ASSERT_FALSE(VisibleFocusGuard::Seen(box)) << "the layout has not run yet";
