@@ -162,7 +162,8 @@ protected:
         if (rooms) {
             rooms->tbListView->setChecked(true);
             rooms->ToolButtonClick(2);
-            rooms->fgList->setTextMatrix(rooms->fgList->FixedRows(), frm室登録::ColName, QStringLiteral("事務室"));
+            EveryPageWalk::TypeIntoCell(rooms->fgList, rooms->fgList->FixedRows(), frm室登録::ColName,
+                                        QStringLiteral("事務室"));
         }
         // A new 外壁, with its first layer.
         w.ShowDocumentPage(4);

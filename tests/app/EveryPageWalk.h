@@ -8,10 +8,13 @@
 #include "app/DocumentPage.h"
 #include "app/frmMain.h"
 #include "pages/conditions/ConditionPageFrame.h"
+#include "platform/widgets/FlexGrid.h"
+#include "support/UserEntry.h"
 
 #include <QApplication>
 #include <QList>
 #include <QTabBar>
+#include <QTest>
 
 #include <functional>
 #include <string>
@@ -26,6 +29,17 @@ inline void Settle()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QApplication::processEvents();
     }
+}
+
+// Types Text into the cell (Row, Col) of Grid as a user does: the cell made
+// current, the keys typed (the first opens its editor), Return.
+inline void TypeIntoCell(FlexGrid* Grid, int Row, int Col, const QString& Text)
+{
+    Grid->setFocus();
+    Grid->Select(Row, Col);
+    UserEntry::TypeKeys(Grid, Text);
+    QTest::keyClick(UserEntry::KeyTarget(Grid), Qt::Key_Return);
+    Settle();
 }
 
 // Calls Look on Page as it shows now and with each tab shown (see above);

@@ -281,9 +281,9 @@ TEST_F(FramesCutNothing, AValueTypedOnTheRoomsPageAfterASizeChangeInTheSheetView
         // Room 101, 事務室, 4.2 m from floor to floor.
         FlexGrid* list = page->fgList;
         const int row = list->FixedRows();
-        list->setTextMatrix(row, frm室登録::ColName, QStringLiteral("事務室"));
-        list->setTextMatrix(row, frm室登録::ColNumber, QStringLiteral("101"));
-        list->setTextMatrix(row, frm室登録::ColFloorHeight, QStringLiteral("4.2"));
+        EveryPageWalk::TypeIntoCell(list, row, frm室登録::ColName, QStringLiteral("事務室"));
+        EveryPageWalk::TypeIntoCell(list, row, frm室登録::ColNumber, QStringLiteral("101"));
+        EveryPageWalk::TypeIntoCell(list, row, frm室登録::ColFloorHeight, QStringLiteral("4.2"));
         std::shared_ptr<clsRoom> room = page->GetRowRoom(row);
         ASSERT_TRUE(room);
         const QString was = c.stored(*room);
