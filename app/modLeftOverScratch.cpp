@@ -334,6 +334,16 @@ QSet<QString>& savesUnderWay()
 }
 // The kept file whose edits the run goes on with for a source file.
 std::function<QString(const QString& Source)> takenKept;
+// The kept file that the recorded scratch file Scratch holds too ("" for
+// none).
+QString holdsOf(const QList<Record>& All, const QString& Scratch)
+{
+    QString holds;
+    for (const Record& r : All)
+        if (r.state == State::Scratch && r.File == Scratch)
+            holds = r.Holds;
+    return holds;
+}
 
 // A scratch file kept (or made the kept file itself) that holds the edits
 // of a kept file the run had taken: those edits are kept twice, and the
@@ -399,10 +409,7 @@ void WatchSaveScratch(clsRegistry& Registry)
             return;
         const QString scratch = Scratch.Scratch;
         modKeptEdits::ChangeRecords(*watched, [scratch, Content](QList<Record>& all) {
-            QString holds;
-            for (const Record& r : all)
-                if (r.state == State::Scratch && r.File == scratch)
-                    holds = r.Holds;
+            const QString holds = holdsOf(all, scratch);
             for (Record& r : all)
                 if (!holds.isEmpty() && r.state == State::Kept && r.File == holds)
                     r.Written = Content;
@@ -416,10 +423,7 @@ void WatchSaveScratch(clsRegistry& Registry)
         // and the taken kept file is as before.
         const QString scratch = Scratch.Scratch;
         modKeptEdits::ChangeRecords(*watched, [scratch, Written](QList<Record>& all) {
-            QString holds;
-            for (const Record& r : all)
-                if (r.state == State::Scratch && r.File == scratch)
-                    holds = r.Holds;
+            const QString holds = holdsOf(all, scratch);
             all.removeIf([&](const Record& r) { return r.state == State::Scratch && r.File == scratch; });
             for (Record& r : all)
                 if (!Written && !holds.isEmpty() && r.state == State::Kept && r.File == holds)
