@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -17,6 +18,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include <unistd.h>
 
 namespace {
 
@@ -211,12 +214,50 @@ QVariant readValue(RegistryRootKey root, QSettings& s, const QString& keyPath, c
     return earlier == key ? v : s.value(earlier);
 }
 
+// Whether the settings file holds Values values whole: every line ended,
+// one line a value (a value's line breaks are written escaped), besides the
+// sections' headings and the blank lines between them.
+bool holdsEveryValue(const QString& file, qsizetype values)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return values == 0;
+    const QByteArray text = f.readAll();
+    if (text.isEmpty())
+        return values == 0;
+    if (!text.endsWith('\n'))
+        return false;
+    qsizetype lines = 0;
+    for (const QByteArray& line : text.split('\n'))
+        if (!line.trimmed().isEmpty() && !line.startsWith('['))
+            ++lines;
+    return lines == values;
+}
+
+// Writes the store's changes to its file. Qt's save of a settings file
+// takes a write that the disk cut short (a full disk: part of the bytes
+// written, then no room) as done and puts the cut file in the whole one's
+// place, which would then read as no settings at all. So the file as it was
+// stays under a second name while it is written (a hard link: it takes no
+// room), and goes back in place when the file written does not hold every
+// value of the store: the change is then not written, and says so.
 bool flush(QSettings& s)
 {
     FileStepSeam::Reach(FileStepSeam::Step::Settings, s.fileName());
+    const QByteArray file = QFile::encodeName(s.fileName());
+    const QByteArray before = file + ".before";
+    // One left by a run that ended while it wrote is of no use any more.
+    ::unlink(before.constData());
+    const bool kept = ::link(file.constData(), before.constData()) == 0;
     s.sync();
     ++storeWrites();
-    return s.status() == QSettings::NoError;
+    const bool written = s.status() == QSettings::NoError;
+    const bool whole = written && holdsEveryValue(s.fileName(), s.allKeys().size());
+    if (kept && written && !whole)
+        ::rename(before.constData(), file.constData());
+    else if (kept)
+        ::unlink(before.constData());
+    return whole;
 }
 
 // A change written to the file: at once, or, in a batch's store, at the

@@ -1,8 +1,11 @@
 #include "data/clsRegistry.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QObject>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -307,6 +310,49 @@ TEST_F(RegistryTest, Folders)
     EXPECT_FALSE(clsRegistry::GetSpecialFolder(CSIDL_PERSONAL).isEmpty());
     EXPECT_FALSE(clsRegistry::GetSpecialFolder(CSIDL_APPDATA).isEmpty());
     EXPECT_EQ(clsRegistry::GetSpecialFolder(9999), "");
+}
+
+// A change written on a full disk (here the process's file-size limit, at
+// which a write is cut) at every size the file may grow by: the settings
+// file holds every value as before, or every value with the change; never a
+// file cut where the disk ran out, which would read as no settings at all.
+// The write that did not go says so.
+TEST_F(RegistryTest, AChangeOnAFullDiskLeavesTheSettingsWholeAtEveryCut)
+{
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(reg.RegSetString(HKEY_CURRENT_USER, QStringLiteral("System\\Main"), QStringLiteral("Value%1").arg(i),
+                                     QString(40, QChar(u'a' + i))));
+    const QString file = clsRegistry::StorageFile(HKEY_CURRENT_USER);
+    const auto bytes = [&] {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+    const QString big(300, QChar(u'z'));
+    qint64 room = 0;
+    for (; room < 400; room += 7) {
+        SCOPED_TRACE(room);
+        bool written = false;
+        {
+            FileSizeLimit full(rlim_t(before.size() + room));
+            written = reg.RegSetString(HKEY_CURRENT_USER, QStringLiteral("System\\Main"), QStringLiteral("Big"), big);
+        }
+        const QByteArray after = bytes();
+        if (!written) {
+            EXPECT_EQ(after, before);
+        } else {
+            // As the disk holds it (this process's settings show what they
+            // were given either way).
+            EXPECT_TRUE(after.endsWith("\n"));
+            EXPECT_TRUE(after.contains("Main\\Big=" + big.toLatin1() + "\n"));
+            EXPECT_TRUE(after.contains("Main\\Value7=" + QByteArray(40, 'h') + "\n"));
+        }
+        EXPECT_FALSE(QFileInfo::exists(file + ".before"));
+        if (written || HasFailure())
+            break;
+    }
+    // It went once there was room.
+    EXPECT_LT(room, 400);
 }
 
 } // namespace
