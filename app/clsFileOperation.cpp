@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QPointer>
 #include <QWidget>
 
@@ -425,6 +426,8 @@ bool clsFileOperation::FileSave(const QString& FileName, clsDataAccess::OtherVer
         } else {
             raiseCloseBefore(FileName);
             bool flag = false;
+            m_savingTo = FileName;
+            const auto saved = qScopeGuard([this] { m_savingTo.clear(); });
             written = doc->DataAccess().FileSaveAs(FileName, flag, false, true, Other);
         }
         doc->DataAccess().SetProgressBar(nullptr);

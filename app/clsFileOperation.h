@@ -126,6 +126,9 @@ public:
     // file's permissions; another program) and the way to keep the changes
     // (名前を付けて保存).
     static QString ReadOnlySaveText(const QString& FileName);
+    // The file the document is being written to while its save writes it
+    // (under its own name or another); "" otherwise.
+    QString SavingTo() const { return m_savingTo; }
 
     std::function<void(const QString&)> FileOpenAfter;
     std::function<void(const QString&)> FileCloseBefore;
@@ -155,4 +158,5 @@ private:
     clsDataAccess::Failure m_lastOpenFailure = clsDataAccess::Failure::None;
     int m_newFileCounter = 1;
     int m_openFilterIndex = 0;
+    QString m_savingTo;
 };

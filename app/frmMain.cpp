@@ -64,8 +64,13 @@ frmMain::frmMain(clsRegistry& Registry, QWidget* parent) : QMainWindow(parent), 
         const auto same = [&](const clsDataAccess& Access) {
             return !Access.FileName().isEmpty() && QFileInfo(Access.FileName()).absoluteFilePath() == source;
         };
+        // The document's own file, or the one its save writes it to (a
+        // save under another name holds the taken edits as well).
         if (clsDataDocument* doc = clsDataDocument::Current();
-            doc && !doc->DataAccess().NewFile() && same(doc->DataAccess()))
+            doc
+            && ((!doc->DataAccess().NewFile() && same(doc->DataAccess()))
+                || (!self->mclsFileOperation->SavingTo().isEmpty()
+                    && QFileInfo(self->mclsFileOperation->SavingTo()).absoluteFilePath() == source)))
             return self->m_documentKeptTaken;
         if (clsDataMaster* master = clsDataMaster::Current(); master && same(master->DataAccess()))
             return self->m_masterKeptTaken;

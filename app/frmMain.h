@@ -459,7 +459,7 @@ private:
     // the newest last (none when a keep took them): all go once a keep takes
     // the edits, whatever their times, also one whose removal the settings
     // refused once.
-    QList<modKeptEdits::NotKept> m_documentNotKept;
+    QList<modKeptEdits::Record> m_documentNotKept;
     // The files of the master-data dialog's edits this run kept (the list
     // of kept edits each is in, and the file).
     QList<std::pair<const char*, QString>> m_dialogKept;

@@ -189,9 +189,8 @@ QString keepInFileOfItsOwn(clsDataAccess& access, const QDateTime& now,
 void recordNotKept(const clsDataAccess& access, clsRegistry& registry, const QDateTime& now, QStringList why)
 {
     why.removeAll(QString());
-    modKeptEdits::AddNotKept(registry, modKeptEdits::DocumentNotKeptValueName,
-                             {now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")), access.FileName(),
-                              why.join(QLatin1Char('\n'))});
+    modKeptEdits::AddNotKept(registry, modKeptEdits::Record::NotKeptAt(now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss")),
+                                                                       access.FileName(), why.join(QLatin1Char('\n'))));
     const QString tempFolder =
         access.TempFileName().isEmpty() ? registry.TempFolder() : QFileInfo(access.TempFileName()).absolutePath();
     modUserDataFiles::CreateKeepFile(tempFolder, access.FileName(), QString::fromLatin1(modKeptEdits::NotKeptMarkLabel),
@@ -227,9 +226,12 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
         return;
     // The steps of a save of taken kept edits (FileStepSeam).
     const FileStepSeam::Scope steps(!taken.isEmpty());
-    auto dropTaken = [&] {
+    // Drops the taken kept file and its entry; Also, when given, is made in
+    // the same change of the record. False when the record was not changed
+    // (no taken file, or one that stays).
+    auto dropTaken = [&](const std::function<void(QList<modKeptEdits::Record>&)>& Also) {
         if (taken.isEmpty())
-            return;
+            return false;
         // Only the user's own regular file goes (anything else in its place
         // is left as it is), and its entry with it, or once it is gone; one
         // that cannot be removed (its folder made read-only) stays listed.
@@ -242,7 +244,7 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
                 FileStepSeam::Reach(FileStepSeam::Step::Remove, taken);
                 if (!QFile::remove(taken)) {
                     taken.clear();
-                    return;
+                    return false;
                 }
             }
         }
@@ -252,8 +254,19 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
             FileStepSeam::Reach(FileStepSeam::Step::Remove, journal);
             QFile::remove(journal);
         }
-        modKeptEdits::Remove(registry, unsavedValue, taken);
+        const QString file = taken;
+        const modKeptEdits::Kind kind = modKeptEdits::KindOf(unsavedValue);
+        modKeptEdits::ChangeRecords(registry, [&](QList<modKeptEdits::Record>& all) {
+            // Also sees the taken entry still there (a kept file of the
+            // same edits that takes its place carries what it knew).
+            if (Also)
+                Also(all);
+            all.removeIf([&](const modKeptEdits::Record& r) {
+                return r.kind == kind && r.state == modKeptEdits::State::Kept && r.File == file;
+            });
+        });
         taken.clear();
+        return true;
     };
     bool written = false;
     // Taken edits whose file holds another version ask (their question was
@@ -264,10 +277,15 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
         // Written: the handle knows the file as written, and a later save
         // that meets another version goes as any other save of the run.
         access.SetOtherVersionQuestion(nullptr);
-        dropTaken();
         // Kept edits of the file still waiting (the user left them for a
-        // later start) then meet this version as the program's own save.
-        modSavedVersions::RecordWritten(registry, access.FileName(), access.KnownVersion(), access.ReplacedVersion());
+        // later start) then meet this version as the program's own save:
+        // noted in the change that drops the taken ones.
+        const auto noteWritten = [&](QList<modKeptEdits::Record>& all) {
+            modSavedVersions::NoteWritten(all, access.FileName(), access.KnownVersion(), access.ReplacedVersion());
+        };
+        if (!dropTaken(noteWritten))
+            modSavedVersions::RecordWritten(registry, access.FileName(), access.KnownVersion(),
+                                            access.ReplacedVersion());
         return;
     }
     // The kept file is created under a name no other file has (another
@@ -290,9 +308,12 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
     // and the word says what was done.
     const bool declined = access.DeclinedOverOtherVersion();
     if (!keep.isEmpty()) {
-        if (keep != taken)
-            dropTaken();
-        modKeptEdits::Add(registry, unsavedValue, {keep, access.FileName(), false, access.KnownVersion()});
+        // In the change that drops the taken kept file, when there is one.
+        const modKeptEdits::Record added = modKeptEdits::Record::KeptFile(modKeptEdits::KindOf(unsavedValue), keep,
+                                                                          access.FileName(), access.KnownVersion());
+        const auto addKept = [&added](QList<modKeptEdits::Record>& all) { modKeptEdits::AddTo(all, added); };
+        if (keep == taken || !dropTaken(addKept))
+            modKeptEdits::ChangeRecords(registry, addKept);
         // The run goes on with these edits: the next save that succeeds
         // (or keeps them anew) takes this file's place.
         if (!closing)
@@ -379,20 +400,20 @@ bool openDataFile(clsDataAccess& access, const QString& path, const QString& who
     modKeptEdits::SayUnreadable(registry);
     QStringList gone;
     QStringList foreign;
-    for (const modKeptEdits::Entry& entry : modKeptEdits::List(registry, unsavedValue)) {
-        if (!RegularFile::Exists(entry.Kept)) {
-            gone << entry.Kept;
-        } else if (!isKeptEditsFile(entry.Kept, path, registry.TempFolder())) {
-            foreign << entry.Kept;
-        } else if (!RegularFile::IsOwnRegular(entry.Kept)) {
-            notOwn << RegularFile::NotOwnRegularText(entry.Kept);
-            notOwnFiles << entry.Kept;
+    for (const modKeptEdits::Record& entry : modKeptEdits::List(registry, unsavedValue)) {
+        if (!RegularFile::Exists(entry.File)) {
+            gone << entry.File;
+        } else if (!isKeptEditsFile(entry.File, path, registry.TempFolder())) {
+            foreign << entry.File;
+        } else if (!RegularFile::IsOwnRegular(entry.File)) {
+            notOwn << RegularFile::NotOwnRegularText(entry.File);
+            notOwnFiles << entry.File;
         } else {
-            offered.prepend(entry.Kept);
+            offered.prepend(entry.File);
             if (entry.FromMasterDataDialog)
-                fromDialog << entry.Kept;
+                fromDialog << entry.File;
             if (entry.Version)
-                versions.insert(entry.Kept, *entry.Version);
+                versions.insert(entry.File, *entry.Version);
         }
     }
     // The entries of files that are gone, hold no kept edits of this file
@@ -895,7 +916,8 @@ bool frmMain::KeepMasterDataDialogEdits(QStringList* Why)
                 recordNotKept(access, m_registry, now, why);
             continue;
         }
-        modKeptEdits::Add(m_registry, part.List, {keep, access.FileName(), true, access.KnownVersion()});
+        modKeptEdits::Add(m_registry, modKeptEdits::Record::KeptFile(modKeptEdits::KindOf(part.List), keep,
+                                                                     access.FileName(), access.KnownVersion(), true));
         qWarning().noquote() << whose + QStringLiteral("加えた保存されていない変更を '") + keep
                                     + QStringLiteral("' に残しました。");
         // The file kept before for the dialog of the same data file goes:

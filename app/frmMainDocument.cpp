@@ -117,7 +117,7 @@ QString whoseEdits(const QString& Source)
 
 // The time a kept file of the edits a record names carries (the record's
 // first time); now when it names none.
-QDateTime keptTimeOf(const modKeptEdits::NotKept& Record)
+QDateTime keptTimeOf(const modKeptEdits::Record& Record)
 {
     const QDateTime time = QDateTime::fromString(Record.KeptTime(), QStringLiteral("yyyy/MM/dd HH:mm:ss"));
     return time.isValid() ? time : QDateTime::currentDateTime();
@@ -603,7 +603,7 @@ bool frmMain::KeepDocumentEdits(QString* Kept, QStringList* NotStored)
             QFile::remove(keep);
             continue;
         }
-        modKeptEdits::Add(m_registry, modKeptEdits::DocumentValueName, {keep, source, false, version});
+        modKeptEdits::Add(m_registry, modKeptEdits::Record::KeptFile(modKeptEdits::Kind::Document, keep, source, version));
         // Where, and why not in the places before it.
         why.prepend(whose + QStringLiteral("の保存されていない変更を '") + keep + QStringLiteral("' に残しました。"));
         qWarning().noquote() << why.join(QLatin1Char('\n'));
@@ -622,15 +622,15 @@ bool frmMain::KeepDocumentEdits(QString* Kept, QStringList* NotStored)
         qWarning().noquote() << whose + QStringLiteral("の保存されていない変更を残せませんでした。\n")
                                     + why.join(QLatin1Char('\n'));
     const QString time = now.toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
-    modKeptEdits::NotKept record{time, source, why.join(QLatin1Char('\n'))};
+    modKeptEdits::Record record = modKeptEdits::Record::NotKeptAt(time, source, why.join(QLatin1Char('\n')));
     if (!m_documentNotKept.isEmpty()) {
         record.First = m_documentNotKept.first().KeptTime();
-        modKeptEdits::RemoveNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, m_documentNotKept);
+        modKeptEdits::RemoveNotKept(m_registry, m_documentNotKept);
     }
     // A record of the same second is the same record.
-    m_documentNotKept.removeIf([&](const modKeptEdits::NotKept& r) { return r.Identifies(record); });
+    m_documentNotKept.removeIf([&](const modKeptEdits::Record& r) { return r.Identifies(record); });
     m_documentNotKept << record;
-    modKeptEdits::AddNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, record);
+    modKeptEdits::AddNotKept(m_registry, record);
     return false;
 }
 
@@ -641,7 +641,7 @@ void frmMain::KeepWorkingCopyInstead()
         return;
     clsDataAccess& access = doc->DataAccess();
     const QString copy = access.TempFileName();
-    const modKeptEdits::NotKept record = m_documentNotKept.value(m_documentNotKept.size() - 1);
+    const modKeptEdits::Record record = m_documentNotKept.value(m_documentNotKept.size() - 1);
     const QString source = record.Source;
     const QString folder = copy.isEmpty() ? m_registry.TempFolder() : QFileInfo(copy).absolutePath();
     const QString base = QDir(folder).filePath(keptBaseName(source, access) + QStringLiteral(".qvdat"));
@@ -682,7 +682,7 @@ void frmMain::KeepWorkingCopyInstead()
         return;
     }
     const std::optional<FileVersion> version = access.NewFile() ? m_documentKeptVersion : access.KnownVersion();
-    modKeptEdits::Add(m_registry, modKeptEdits::DocumentValueName, {keep, source, false, version});
+    modKeptEdits::Add(m_registry, modKeptEdits::Record::KeptFile(modKeptEdits::Kind::Document, keep, source, version));
     lines << whoseEdits(source) + QStringLiteral("の保存されていない変更を、作業用コピーの名前を変えて '") + keep
                  + QStringLiteral("' に残しました。");
     qWarning().noquote() << lines.join(QLatin1Char('\n'));
@@ -694,7 +694,7 @@ void frmMain::KeepWorkingCopyInstead()
 void frmMain::DropKeptDocument()
 {
     if (!m_documentNotKept.isEmpty()) {
-        modKeptEdits::RemoveNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, m_documentNotKept);
+        modKeptEdits::RemoveNotKept(m_registry, m_documentNotKept);
         m_documentNotKept.clear();
     }
     if (m_documentKeptTaken.isEmpty())
@@ -750,7 +750,7 @@ void frmMain::OfferKeptDocuments()
     }
     modKeptEdits::SayUnreadable(m_registry);
     const char* list = modKeptEdits::DocumentValueName;
-    QList<modKeptEdits::Entry> offered;
+    QList<modKeptEdits::Record> offered;
     QStringList foreign;
     QStringList notFound;
     QStringList notFoundLines;
@@ -758,35 +758,35 @@ void frmMain::OfferKeptDocuments()
     const QDir temp(m_registry.TempFolder());
     // Whether a file not found may come back with a drive or a share.
     bool reconnect = false;
-    for (const modKeptEdits::Entry& entry : modKeptEdits::List(m_registry, list)) {
+    for (const modKeptEdits::Record& entry : modKeptEdits::List(m_registry, list)) {
         // Only files that KeepDocumentEdits makes are opened or deleted; an
         // entry of any other file (the settings are the user's to edit) is
         // dropped.
-        const QFileInfo kept(entry.Kept);
+        const QFileInfo kept(entry.File);
         const QString name = kept.fileName();
         if (!name.contains(QStringLiteral(".unsaved-")) || !name.endsWith(QStringLiteral(".qvdat"))) {
-            foreign << entry.Kept;
-        } else if (RegularFile::Exists(entry.Kept) && !RegularFile::IsOwnRegular(entry.Kept)) {
+            foreign << entry.File;
+        } else if (RegularFile::Exists(entry.File) && !RegularFile::IsOwnRegular(entry.File)) {
             // Another user's file under the name (in a folder every user
             // may write), or a link: named, its entry dropped, the file
             // left as it is.
-            notOwn << RegularFile::NotOwnRegularText(entry.Kept);
-            foreign << entry.Kept;
+            notOwn << RegularFile::NotOwnRegularText(entry.File);
+            foreign << entry.File;
         } else if (kept.isFile()) {
             offered.prepend(entry);
-        } else if (QDir(QFileInfo(entry.Kept).absolutePath()) == temp) {
+        } else if (QDir(QFileInfo(entry.File).absolutePath()) == temp) {
             // The temporary folder is emptied by a restart (or a cleaner):
             // no drive gives such a file back.
-            notFound << entry.Kept;
-            notFoundLines << QLatin1Char('\'') + entry.Kept
+            notFound << entry.File;
+            notFoundLines << QLatin1Char('\'') + entry.File
                                  + QStringLiteral("' (一時フォルダからなくなっています。再起動などで一時フォルダが空にされると、"
                                                   "そこに残したファイルは失われます)");
         } else {
             // Not found is no proof of deletion: a removed stick, a renamed
             // folder, an unmounted share (whose mount point stays, empty)
             // give the file back later. The user says whether to forget it.
-            notFound << entry.Kept;
-            notFoundLines << QLatin1Char('\'') + entry.Kept + QStringLiteral("' (") + notFoundCause(entry.Kept)
+            notFound << entry.File;
+            notFoundLines << QLatin1Char('\'') + entry.File + QStringLiteral("' (") + notFoundCause(entry.File)
                                  + QLatin1Char(')');
             reconnect = true;
         }
@@ -803,9 +803,9 @@ void frmMain::OfferKeptDocuments()
     // a temporary entry moved into the list makes an optimizing compiler
     // take its empty version for one read uninitialized.
     {
-        QList<modKeptEdits::Entry> found(unlisted.size());
+        QList<modKeptEdits::Record> found(unlisted.size());
         for (qsizetype i = 0; i < unlisted.size(); ++i)
-            found[unlisted.size() - 1 - i].Kept = unlisted[i];
+            found[unlisted.size() - 1 - i].File = unlisted[i];
         offered = found + offered;
     }
     // Edits a run could keep nowhere: named once, with why, from the
@@ -816,9 +816,9 @@ void frmMain::OfferKeptDocuments()
     // not named: it goes. A record or a mark stays when a close request
     // answered the word unseen.
     QStringList keptNames;
-    for (const modKeptEdits::Entry& entry : std::as_const(offered))
-        keptNames << QFileInfo(entry.Kept).fileName();
-    const auto keptAtItsTime = [&](const modKeptEdits::NotKept& r) {
+    for (const modKeptEdits::Record& entry : std::as_const(offered))
+        keptNames << QFileInfo(entry.File).fileName();
+    const auto keptAtItsTime = [&](const modKeptEdits::Record& r) {
         const QDateTime time = QDateTime::fromString(r.KeptTime(), QStringLiteral("yyyy/MM/dd HH:mm:ss"));
         if (!time.isValid())
             return false;
@@ -828,16 +828,16 @@ void frmMain::OfferKeptDocuments()
             return base.isEmpty() ? name.contains(stamp) : name.startsWith(base + stamp);
         });
     };
-    QList<modKeptEdits::NotKept> lost =
-        modKeptEdits::NotKeptList(m_registry, modKeptEdits::DocumentNotKeptValueName);
-    QList<modKeptEdits::NotKept> superseded;
-    for (const modKeptEdits::NotKept& r : std::as_const(lost))
+    QList<modKeptEdits::Record> lost =
+        modKeptEdits::NotKeptList(m_registry);
+    QList<modKeptEdits::Record> superseded;
+    for (const modKeptEdits::Record& r : std::as_const(lost))
         if (keptAtItsTime(r))
             superseded << r;
     lost.removeIf(keptAtItsTime);
     const QStringList marks = notKeptMarks(m_registry.TempFolder());
     QStringList lostLines;
-    for (const modKeptEdits::NotKept& r : std::as_const(lost))
+    for (const modKeptEdits::Record& r : std::as_const(lost))
         lostLines << whoseEdits(r.Source) + QStringLiteral("の変更 (") + r.Time + QStringLiteral(")\n") + r.Why;
     for (const QString& mark : marks) {
         const QString name = QFileInfo(mark).fileName();
@@ -848,7 +848,7 @@ void frmMain::OfferKeptDocuments()
         const QString base = name.left(at);
         const bool dataFile = base + QStringLiteral(".qvdat") == QLatin1String(modUserDataFiles::MasterFileName)
                               || base + QStringLiteral(".qvdat") == QLatin1String(modUserDataFiles::UserDataFileName);
-        if (std::any_of(lost.begin(), lost.end(), [&](const modKeptEdits::NotKept& r) {
+        if (std::any_of(lost.begin(), lost.end(), [&](const modKeptEdits::Record& r) {
                 return (r.Time == time || r.KeptTime() == time)
                        && (r.Source.isEmpty() ? !dataFile : QFileInfo(r.Source).completeBaseName() == base);
             }))
@@ -867,7 +867,7 @@ void frmMain::OfferKeptDocuments()
     }
     if (!closeRequested()) {
         if (!lost.isEmpty() || !superseded.isEmpty())
-            modKeptEdits::RemoveNotKept(m_registry, modKeptEdits::DocumentNotKeptValueName, lost + superseded);
+            modKeptEdits::RemoveNotKept(m_registry, lost + superseded);
         for (const QString& mark : marks)
             QFile::remove(mark);
     }
@@ -886,15 +886,15 @@ void frmMain::OfferKeptDocuments()
         if (answer == MessageBoxService::Yes)
             modKeptEdits::RemoveAll(m_registry, list, notFound);
     }
-    const auto timeOf = [](const modKeptEdits::Entry& entry) {
-        return QFileInfo(entry.Kept).lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
+    const auto timeOf = [](const modKeptEdits::Record& entry) {
+        return QFileInfo(entry.File).lastModified().toString(QStringLiteral("yyyy/MM/dd HH:mm:ss"));
     };
     // Another instance, or another program, has the document open (even
     // only to read it): the edits wait for a start at which it is free, and
     // one word says so.
     {
-        QList<modKeptEdits::Entry> held;
-        offered.removeIf([&](const modKeptEdits::Entry& entry) {
+        QList<modKeptEdits::Record> held;
+        offered.removeIf([&](const modKeptEdits::Record& entry) {
             const bool isHeld = !entry.Source.isEmpty() && QFileInfo(entry.Source).isFile()
                                 && !FileShareLock::IsReadOnlyFile(entry.Source)
                                 && !FileShareLock::CanOpenForWrite(entry.Source);
@@ -905,18 +905,18 @@ void frmMain::OfferKeptDocuments()
         if (closeRequested())
             return;
         if (held.size() == 1) {
-            const modKeptEdits::Entry& entry = held.first();
+            const modKeptEdits::Record& entry = held.first();
             MsgBox(QStringLiteral("前回の終了時に保存されていなかった '") + entry.Source + QStringLiteral("' の変更 (")
-                       + timeOf(entry) + QStringLiteral(") が '") + entry.Kept + QStringLiteral("' に残っていますが、'")
+                       + timeOf(entry) + QStringLiteral(") が '") + entry.File + QStringLiteral("' に残っていますが、'")
                        + entry.Source
                        + QStringLiteral("' はいま、ほかの Kel かほかのプログラムが使用しているため開けません。"
                                         "このファイルはそのまま残り、使用が終わった後の起動時に、この内容で開くかどうかお尋ねします。"),
                    MessageBoxService::Exclamation);
         } else if (!held.isEmpty()) {
             QStringList lines;
-            for (const modKeptEdits::Entry& entry : std::as_const(held))
+            for (const modKeptEdits::Record& entry : std::as_const(held))
                 lines << QLatin1Char('\'') + entry.Source + QStringLiteral("' の変更 (") + timeOf(entry)
-                             + QStringLiteral("): '") + entry.Kept + QLatin1Char('\'');
+                             + QStringLiteral("): '") + entry.File + QLatin1Char('\'');
             MsgBox(QStringLiteral("前回の終了時に保存されていなかった次の %1 個の変更が残っていますが、どの文書もいま、"
                                   "ほかの Kel かほかのプログラムが使用しているため開けません。これらのファイルはそのまま残り、"
                                   "使用が終わった後の起動時に、この内容で開くかどうかお尋ねします。\n\n")
@@ -933,11 +933,11 @@ void frmMain::OfferKeptDocuments()
             return;
         QStringList lines;
         QStringList files;
-        for (const modKeptEdits::Entry& entry : std::as_const(offered)) {
+        for (const modKeptEdits::Record& entry : std::as_const(offered)) {
             const QString what = entry.Source.isEmpty() ? QStringLiteral("新しい文書の内容")
                                                         : QLatin1Char('\'') + entry.Source + QStringLiteral("' の変更");
-            lines << what + QStringLiteral(" (") + timeOf(entry) + QStringLiteral("): '") + entry.Kept + QLatin1Char('\'');
-            files << entry.Kept;
+            lines << what + QStringLiteral(" (") + timeOf(entry) + QStringLiteral("): '") + entry.File + QLatin1Char('\'');
+            files << entry.File;
         }
         const auto answer = MsgBox(
             QStringLiteral("前回の終了時に保存されていなかった次の %1 個の変更が、それぞれのファイルに残っています。\n\n")
@@ -953,19 +953,19 @@ void frmMain::OfferKeptDocuments()
         if (answer != MessageBoxService::Yes)
             return;
     }
-    for (const modKeptEdits::Entry& entry : offered) {
+    for (const modKeptEdits::Record& entry : offered) {
         // A close request ends the offers: the kept files stay offered.
         if (closeRequested())
             return;
         const bool saved = !entry.Source.isEmpty() && QFileInfo(entry.Source).isFile();
         const QString time = timeOf(entry);
-        const bool nameless = unlisted.contains(entry.Kept);
+        const bool nameless = unlisted.contains(entry.File);
         QString what = entry.Source.isEmpty() ? QStringLiteral("新しい文書の内容")
                                               : QLatin1Char('\'') + entry.Source + QStringLiteral("' の変更");
         QString yes = QStringLiteral("この内容で開きます。保存すると、保存されている内容を置き換えます。");
         if (nameless) {
             // Only its name says whose edits they are.
-            const QString name = QFileInfo(entry.Kept).fileName();
+            const QString name = QFileInfo(entry.File).fileName();
             what = QStringLiteral("文書 '") + name.left(name.indexOf(QStringLiteral(".unsaved-"))) + QStringLiteral("' の変更");
             yes = QStringLiteral("元の文書の場所は記録できなかったため、新しい文書として開きます。"
                                  "元の文書に残すには、名前を付けて保存してください。");
@@ -1010,7 +1010,7 @@ void frmMain::OfferKeptDocuments()
         }
         const auto answer =
             MsgBox(QStringLiteral("前回の終了時に保存されていなかった") + what + QStringLiteral(" (") + time
-                       + QStringLiteral(") が '") + entry.Kept
+                       + QStringLiteral(") が '") + entry.File
                        + QStringLiteral("' に残っています。\n\nこの内容で開きますか?\n(はい: ") + yes
                        + QLatin1Char('\n') + modKeptEdits::DeclineAnswersText() + QLatin1Char(')'),
                    MessageBoxService::YesNoCancel | MessageBoxService::Question);
@@ -1023,12 +1023,12 @@ void frmMain::OfferKeptDocuments()
         // user's own regular file, as it is now.
         if (answer != MessageBoxService::Yes && answer != MessageBoxService::No)
             continue;
-        if (RegularFile::Exists(entry.Kept) && !RegularFile::IsOwnRegular(entry.Kept)) {
-            MsgBox(RegularFile::NotOwnRegularText(entry.Kept), MessageBoxService::Exclamation);
+        if (RegularFile::Exists(entry.File) && !RegularFile::IsOwnRegular(entry.File)) {
+            MsgBox(RegularFile::NotOwnRegularText(entry.File), MessageBoxService::Exclamation);
             continue;
         }
         if (answer == MessageBoxService::No) {
-            modKeptEdits::SetDeclinedAside(m_registry, list, entry.Kept);
+            modKeptEdits::SetDeclinedAside(m_registry, list, entry.File);
             continue;
         }
         bool opened = false;
@@ -1036,7 +1036,7 @@ void frmMain::OfferKeptDocuments()
         // cause lies elsewhere: the temporary folder, another Kel).
         bool damaged = false;
         if (saved) {
-            opened = mclsFileOperation->FileOpen(entry.Source, entry.Kept, entry.Version);
+            opened = mclsFileOperation->FileOpen(entry.Source, entry.File, entry.Version);
             damaged = !opened && mclsFileOperation->LastOpenFailure() == clsDataAccess::Failure::Damaged;
         } else {
             modUtilityForm::SetMousePointer(11);
@@ -1044,7 +1044,7 @@ void frmMain::OfferKeptDocuments()
             QString copy;
             try {
                 copy = WorkingCopyOwner::MakeOwnedCopy(QStringLiteral("PrD"), m_registry.TempFolder());
-                modDataAccess::CopyFileReplacing(entry.Kept, copy);
+                modDataAccess::CopyFileReplacing(entry.File, copy);
             } catch (const DaoError& e) {
                 if (!copy.isEmpty())
                     WorkingCopyOwner::Remove(copy);
@@ -1072,7 +1072,7 @@ void frmMain::OfferKeptDocuments()
                     [this](const QString& FileName, bool Unreadable) {
                         return keptDocumentQuestion(m_registry, FileName, Unreadable);
                     });
-            m_documentKeptTaken = entry.Kept;
+            m_documentKeptTaken = entry.File;
             // Opened as a new document: its edits still belong to the file.
             if (!saved) {
                 m_documentKeptSource = entry.Source;
@@ -1085,7 +1085,7 @@ void frmMain::OfferKeptDocuments()
         // start ends; the kept file stays offered.
         if (closeRequested())
             return;
-        const QString journal = DaoDatabase::JournalName(entry.Kept);
+        const QString journal = DaoDatabase::JournalName(entry.File);
         if (damaged) {
             // Its content cannot be read: it is set aside beside where it
             // is, and not offered again. With the journal of a write to it
@@ -1093,15 +1093,15 @@ void frmMain::OfferKeptDocuments()
             // asked first; else both stay as they are and are offered again.
             const bool withJournal = QFileInfo::exists(journal);
             const QString lead =
-                withJournal ? QLatin1Char('\'') + entry.Kept + QStringLiteral("' は、その内容か、そばにある '") + journal
+                withJournal ? QLatin1Char('\'') + entry.File + QStringLiteral("' は、その内容か、そばにある '") + journal
                                   + QStringLiteral("' (書きかけの変更の記録) が壊れているため開けませんでした。")
-                            : QLatin1Char('\'') + entry.Kept + QStringLiteral("' は内容が壊れているため開けませんでした。");
-            if (modKeptEdits::SetDamagedAside(entry.Kept, lead, withJournal))
-                modKeptEdits::Remove(m_registry, list, entry.Kept);
+                            : QLatin1Char('\'') + entry.File + QStringLiteral("' は内容が壊れているため開けませんでした。");
+            if (modKeptEdits::SetDamagedAside(entry.File, lead, withJournal))
+                modKeptEdits::Remove(m_registry, list, entry.File);
         } else {
             // The cause was said by the open and lies outside the kept file:
             // it is offered again.
-            MsgBox(QLatin1Char('\'') + entry.Kept
+            MsgBox(QLatin1Char('\'') + entry.File
                        + QStringLiteral("' は開けませんでしたが、そのまま残ります。次回の起動時にもう一度お尋ねします。"),
                    MessageBoxService::Exclamation);
         }

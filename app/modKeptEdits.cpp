@@ -157,6 +157,39 @@ void store(clsRegistry& registry, const char* name, Parts parts, const QList<QSt
 
 } // namespace
 
+Record Record::KeptFile(Kind kind, const QString& file, const QString& source,
+                        const std::optional<FileVersion>& version, bool fromDialog)
+{
+    Record r;
+    r.kind = kind;
+    r.state = State::Kept;
+    r.File = file;
+    r.Source = source;
+    r.FromMasterDataDialog = fromDialog;
+    r.Version = version;
+    return r;
+}
+
+Record Record::NotKeptAt(const QString& time, const QString& source, const QString& why, const QString& first)
+{
+    Record r;
+    r.kind = Kind::Document;
+    r.state = State::NotKept;
+    r.Source = source;
+    r.Time = time;
+    r.Why = why;
+    r.First = first == time ? QString() : first;
+    return r;
+}
+
+QString Record::Key() const
+{
+    if (state != State::NotKept)
+        return File;
+    // No path holds a NUL: the key of edits kept nowhere is never a file's.
+    return QString(QChar(0)) + Time + QChar(0) + Source;
+}
+
 Kind KindOf(const char* Name)
 {
     const QLatin1String name(Name);
@@ -182,7 +215,7 @@ namespace {
 constexpr std::pair<Kind, const char*> kKindTexts[] = {
     {Kind::Document, "document"}, {Kind::MasterData, "master"}, {Kind::UserData, "userdata"}};
 constexpr std::pair<State, const char*> kStateTexts[] = {
-    {State::Kept, "kept"}, {State::Declined, "declined"}, {State::Scratch, "scratch"}};
+    {State::Kept, "kept"}, {State::Declined, "declined"}, {State::Scratch, "scratch"}, {State::NotKept, "notkept"}};
 
 template <class T, std::size_t N>
 QString textOf(const std::pair<T, const char*> (&texts)[N], T value)
@@ -216,11 +249,24 @@ QString recordText(const Record& r)
         o.insert(QStringLiteral("holds"), r.Holds);
     if (r.Written)
         o.insert(QStringLiteral("written"), VersionLine(*r.Written, QString()));
+    if (!r.WrittenTo.isEmpty())
+        o.insert(QStringLiteral("writtento"), r.WrittenTo);
+    if (r.Saved)
+        o.insert(QStringLiteral("saved"), VersionLine(*r.Saved, QString()));
+    if (r.SavedAfterAnother)
+        o.insert(QStringLiteral("savedafteranother"), true);
+    if (!r.Time.isEmpty())
+        o.insert(QStringLiteral("time"), r.Time);
+    if (!r.Why.isEmpty())
+        o.insert(QStringLiteral("why"), r.Why);
+    if (!r.First.isEmpty() && r.First != r.Time)
+        o.insert(QStringLiteral("first"), r.First);
     return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
 // The entry a value holds; none when it is not whole (a settings file cut
-// where it was written) or names no file. A version not whole is none.
+// where it was written) or names no file (edits kept nowhere: no time). A
+// version not whole is none.
 std::optional<Record> recordFrom(const QString& text)
 {
     QJsonParseError error{};
@@ -230,16 +276,26 @@ std::optional<Record> recordFrom(const QString& text)
     const QJsonObject o = document.object();
     const std::optional<Kind> kind = valueOf(kKindTexts, o.value(QStringLiteral("kind")));
     const std::optional<State> state = valueOf(kStateTexts, o.value(QStringLiteral("state")));
-    const QString file = o.value(QStringLiteral("file")).toString();
-    if (!kind || !state || file.isEmpty())
+    Record r;
+    r.File = o.value(QStringLiteral("file")).toString();
+    r.Time = o.value(QStringLiteral("time")).toString();
+    if (!kind || !state || (*state == State::NotKept ? r.Time.isEmpty() : r.File.isEmpty()))
         return std::nullopt;
-    Record r{*kind, *state, file, o.value(QStringLiteral("source")).toString(),
-             o.value(QStringLiteral("dialog")).toBool(false)};
+    r.kind = *kind;
+    r.state = *state;
+    r.Source = o.value(QStringLiteral("source")).toString();
+    r.FromMasterDataDialog = o.value(QStringLiteral("dialog")).toBool(false);
     if (o.contains(QStringLiteral("version")))
         r.Version = VersionFromLine(o.value(QStringLiteral("version")).toString());
     r.Holds = o.value(QStringLiteral("holds")).toString();
     if (o.contains(QStringLiteral("written")))
         r.Written = VersionFromLine(o.value(QStringLiteral("written")).toString());
+    r.WrittenTo = o.value(QStringLiteral("writtento")).toString();
+    if (o.contains(QStringLiteral("saved")))
+        r.Saved = VersionFromLine(o.value(QStringLiteral("saved")).toString());
+    r.SavedAfterAnother = o.value(QStringLiteral("savedafteranother")).toBool(false);
+    r.Why = o.value(QStringLiteral("why")).toString();
+    r.First = o.value(QStringLiteral("first")).toString();
     return r;
 }
 
@@ -271,13 +327,13 @@ QList<Record> oneEach(const QList<Record>& all)
 {
     QHash<QString, qsizetype> last;
     for (qsizetype i = 0; i < all.size(); ++i)
-        last.insert(all[i].File, i);
+        last.insert(all[i].Key(), i);
     if (last.size() == all.size())
         return all;
     QList<Record> kept;
     kept.reserve(last.size());
     for (qsizetype i = 0; i < all.size(); ++i)
-        if (last.value(all[i].File) == i)
+        if (last.value(all[i].Key()) == i)
             kept << all[i];
     return kept;
 }
@@ -293,15 +349,113 @@ QList<Record> currentRecords(const QList<Slot>& stored)
     return oneEach(all);
 }
 
-// The entries of the earlier layout: the kept files' three lists, then
-// the save's scratch files.
-QList<Record> earlierRecords(clsRegistry& registry)
+// The entries of edits kept nowhere of the earlier layout, each in its one
+// value (a JSON array of the time, the source, the reasons and, when it
+// differs, the first time), or, older still, the time alone with the source
+// and the reasons in companion values. A value cut short is no entry.
+QList<Record> earlierNotKept(clsRegistry& registry)
 {
     QList<Record> all;
+    const char* name = DocumentNotKeptValueName;
+    for (int n = 1;; ++n) {
+        const QString text = read(registry, valueName(name, "", n));
+        if (text.isEmpty())
+            break;
+        if (text.startsWith(QLatin1Char('['))) {
+            const QJsonArray a = QJsonDocument::fromJson(text.toUtf8()).array();
+            if ((a.size() == 3 || a.size() == 4) && !a.at(0).toString().isEmpty())
+                all << Record::NotKeptAt(a.at(0).toString(), a.at(1).toString(), a.at(2).toString(),
+                                         a.at(3).toString());
+        } else {
+            all << Record::NotKeptAt(text, read(registry, valueName(name, "Source", n)),
+                                     read(registry, valueName(name, "Why", n)));
+        }
+    }
+    return all;
+}
+
+// Empties the values of the earlier list that were read as entries (moved
+// into the record); a value cut short stays as it stands.
+void clearEarlierNotKept(clsRegistry& registry)
+{
+    const char* name = DocumentNotKeptValueName;
+    for (int n = 1;; ++n) {
+        const QString value = valueName(name, "", n);
+        const QString text = read(registry, value);
+        if (text.isEmpty())
+            break;
+        if (text.startsWith(QLatin1Char('['))) {
+            const QJsonArray a = QJsonDocument::fromJson(text.toUtf8()).array();
+            if ((a.size() == 3 || a.size() == 4) && !a.at(0).toString().isEmpty())
+                write(registry, value, QString());
+            continue;
+        }
+        write(registry, value, QString());
+        for (const char* part : {"Source", "Why"})
+            if (const QString companion = valueName(name, part, n); !read(registry, companion).isEmpty())
+                write(registry, companion, QString());
+    }
+}
+
+// The versions this program wrote, as earlier versions recorded them
+// apart: one line a source.
+QStringList earlierSavedLines(clsRegistry& registry)
+{
+    QStringList lines;
+    const QJsonArray array = QJsonDocument::fromJson(registry
+                                                         .RegGetString(HKEY_CURRENT_USER, clsRegistry::SetupKeyName(),
+                                                                       QString::fromLatin1(SavedVersionsValueName),
+                                                                       QString())
+                                                         .toUtf8())
+                                 .array();
+    for (const QJsonValue& line : array)
+        if (line.isString())
+            lines << line.toString();
+    return lines;
+}
+
+QString samePath(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// Gives the kept files' entries of each source the earlier record names
+// the version it holds of them, where they carry none of their own.
+void withEarlierSaved(QList<Record>& all, const QStringList& lines)
+{
+    for (const QString& line : lines) {
+        const bool afterAnother = line.startsWith(QLatin1Char('~'));
+        QString path;
+        const std::optional<FileVersion> version = VersionFromLine(afterAnother ? line.mid(1) : line, &path);
+        if (!version || version->digest.isEmpty())
+            continue;
+        path = samePath(path);
+        for (Record& r : all)
+            if (r.state == State::Kept && !r.Saved && !r.Source.isEmpty() && samePath(r.Source) == path) {
+                r.Saved = version;
+                r.SavedAfterAnother = afterAnother;
+            }
+    }
+}
+
+// The record of the earlier layout: its entries (the kept files' three
+// lists, the save's scratch files, then the edits kept nowhere), and the
+// versions this program wrote, which go to the kept files' entries.
+struct Earlier
+{
+    QList<Record> records;
+    QStringList savedLines;
+    bool any() const { return !records.isEmpty() || !savedLines.isEmpty(); }
+};
+
+Earlier earlierRecords(clsRegistry& registry)
+{
+    Earlier earlier;
+    QList<Record>& all = earlier.records;
     for (const char* name : {DocumentValueName, MasterValueName, UserDataValueName})
         for (const QStringList& r : rows(registry, name, kEntryParts))
-            all << Record{KindOf(name), State::Kept, r.value(0), r.value(1), r.value(2) == r.value(0),
-                          versionOf(r.value(3), r.value(0))};
+            all << Record::KeptFile(KindOf(name), r.value(0), r.value(1), versionOf(r.value(3), r.value(0)),
+                                    r.value(2) == r.value(0));
     for (int n = 1;; ++n) {
         const QString text = read(registry, valueName(SaveScratchValueName, "", n));
         if (text.isEmpty())
@@ -314,23 +468,28 @@ QList<Record> earlierRecords(clsRegistry& registry)
             r.Version = VersionFromLine(a.at(2).toString());
         all << r;
     }
-    return all;
+    all << earlierNotKept(registry);
+    earlier.savedLines = earlierSavedLines(registry);
+    return earlier;
 }
 
 // Both layouts as one: the earlier layout's entries first (an earlier
 // version wrote them before this one wrote any), none twice.
-QList<Record> allRecords(const QList<Record>& current, const QList<Record>& earlier)
+QList<Record> allRecords(const QList<Record>& current, const Earlier& earlierLayout)
 {
-    if (earlier.isEmpty())
+    if (!earlierLayout.any())
         return current;
+    const QList<Record>& earlier = earlierLayout.records;
     QSet<QString> inCurrent;
     for (const Record& r : current)
-        inCurrent.insert(r.File);
+        inCurrent.insert(r.Key());
     QList<Record> all;
     for (const Record& r : earlier)
-        if (!inCurrent.contains(r.File))
+        if (!inCurrent.contains(r.Key()))
             all << r;
-    return oneEach(all + current);
+    all = oneEach(all + current);
+    withEarlierSaved(all, earlierLayout.savedLines);
+    return all;
 }
 
 // Empties the values of the earlier layout.
@@ -345,6 +504,10 @@ void clearEarlierLayout(clsRegistry& registry)
             break;
         write(registry, value, QString());
     }
+    clearEarlierNotKept(registry);
+    if (!earlierSavedLines(registry).isEmpty())
+        registry.RegSetString(HKEY_CURRENT_USER, clsRegistry::SetupKeyName(),
+                              QString::fromLatin1(SavedVersionsValueName), QString());
 }
 
 // Writes the record in this layout, one value a file, over the values
@@ -359,7 +522,7 @@ void storeRecords(clsRegistry& registry, const QList<Record>& changed, const QLi
     QHash<QString, qsizetype> readAt;
     for (qsizetype i = 0; i < stored.size(); ++i)
         if (stored[i].record)
-            readAt.insert(stored[i].record->File, i);
+            readAt.insert(stored[i].record->Key(), i);
     QList<qsizetype> unreadable;
     for (qsizetype i = 0; i < stored.size(); ++i)
         if (!stored[i].record)
@@ -368,10 +531,10 @@ void storeRecords(clsRegistry& registry, const QList<Record>& changed, const QLi
     texts.reserve(all.size() + unreadable.size());
     qsizetype next = 0;
     for (const Record& r : all) {
-        const qsizetype at = readAt.value(r.File, stored.size());
+        const qsizetype at = readAt.value(r.Key(), stored.size());
         for (; next < unreadable.size() && unreadable[next] < at; ++next)
             texts << stored[unreadable[next]].text;
-        const auto read = readAt.constFind(r.File);
+        const auto read = readAt.constFind(r.Key());
         texts << (read != readAt.cend() && *stored[*read].record == r ? stored[*read].text : recordText(r));
     }
     for (; next < unreadable.size(); ++next)
@@ -408,9 +571,9 @@ ChangedRecords changedRecords(clsRegistry& registry, const std::function<void(QL
     ChangedRecords changed;
     changed.stored = currentSlots(registry);
     const QList<Record> current = currentRecords(changed.stored);
-    const QList<Record> earlier = earlierRecords(registry);
+    const Earlier earlier = earlierRecords(registry);
     changed.all = allRecords(current, earlier);
-    changed.fromEarlierLayout = !earlier.isEmpty();
+    changed.fromEarlierLayout = earlier.any();
     change(changed.all);
     changed.toWrite = changed.all != current || changed.fromEarlierLayout;
     return changed;
@@ -445,18 +608,18 @@ void ChangeRecords(clsRegistry& Registry, std::function<void(QList<Record>& All)
 std::optional<Record> RecordOf(clsRegistry& Registry, const QString& File)
 {
     for (const Record& r : Records(Registry))
-        if (r.File == File)
+        if (r.state != State::NotKept && r.File == File)
             return r;
     return std::nullopt;
 }
 
-QList<Entry> List(clsRegistry& Registry, const char* Name)
+QList<Record> List(clsRegistry& Registry, const char* Name)
 {
     const Kind kind = KindOf(Name);
-    QList<Entry> entries;
+    QList<Record> entries;
     for (const Record& r : Records(Registry))
         if (r.kind == kind && r.state == State::Kept)
-            entries << Entry{r.File, r.Source, r.FromMasterDataDialog, r.Version};
+            entries << r;
     return entries;
 }
 
@@ -465,15 +628,29 @@ QString ListText()
     return QStringLiteral("保存されていない変更を残したファイルの記録");
 }
 
-void Add(clsRegistry& Registry, const char* Name, const Entry& Kept)
+void AddTo(QList<Record>& All, const Record& Kept)
 {
-    if (Kept.Kept.isEmpty())
+    if (Kept.File.isEmpty())
         return;
-    const Record added{KindOf(Name), State::Kept, Kept.Kept, Kept.Source, Kept.FromMasterDataDialog, Kept.Version};
-    ChangeRecords(Registry, [added](QList<Record>& all) {
-        all.removeIf([&](const Record& r) { return r.File == added.File; });
-        all << added;
-    });
+    Record added = Kept;
+    added.state = State::Kept;
+    // What this program wrote of the source since stays known to the kept
+    // edits of it that take the place of others.
+    if (!added.Saved && !added.Source.isEmpty())
+        for (const Record& r : std::as_const(All))
+            if (r.state == State::Kept && r.Saved && samePath(r.Source) == samePath(added.Source)) {
+                added.Saved = r.Saved;
+                added.SavedAfterAnother = r.SavedAfterAnother;
+            }
+    All.removeIf([&](const Record& r) { return r.File == added.File; });
+    All << added;
+}
+
+void Add(clsRegistry& Registry, const Record& Kept)
+{
+    if (Kept.File.isEmpty())
+        return;
+    ChangeRecords(Registry, [Kept](QList<Record>& all) { AddTo(all, Kept); });
 }
 
 void Remove(clsRegistry& Registry, const char* Name, const QString& Kept)
@@ -488,7 +665,8 @@ QStringList Unlisted(clsRegistry& Registry, const QString& Folder, const QString
 {
     QSet<QString> listed;
     for (const Record& r : Records(Registry))
-        listed << QFileInfo(r.File).absoluteFilePath();
+        if (r.state != State::NotKept)
+            listed << QFileInfo(r.File).absoluteFilePath();
     QStringList found;
     const QDir folder(Folder);
     for (const QString& name : folder.entryList({Pattern}, QDir::Files | QDir::Hidden)) {
@@ -637,96 +815,6 @@ bool SetDamagedAside(const QString& Kept, const QString& Lead, bool Ask)
                 .isEmpty();
 }
 
-namespace {
-
-// A record of edits kept nowhere as its one value: a JSON array of its time,
-// its source and its reason (and the time of the run's first failed keep of
-// the same edits, when it differs), so that one write of the settings
-// stores it whole or not at all (a full disk takes no part of it).
-QString recordText(const NotKept& r)
-{
-    QJsonArray a{r.Time, r.Source, r.Why};
-    if (!r.First.isEmpty() && r.First != r.Time)
-        a << r.First;
-    return QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
-}
-
-// The records as stored: each in its one value; one in the form of earlier
-// versions (the time alone, its source and reason in companion values)
-// read as such.
-QList<NotKept> notKeptRows(clsRegistry& registry, const char* name)
-{
-    QList<NotKept> all;
-    for (int n = 1;; ++n) {
-        const QString text = read(registry, valueName(name, "", n));
-        if (text.isEmpty())
-            break;
-        const QJsonArray a = QJsonDocument::fromJson(text.toUtf8()).array();
-        if (text.startsWith(QLatin1Char('['))) {
-            // A value cut short (a settings file cut where it was written)
-            // is no record.
-            if (a.size() == 3 || a.size() == 4)
-                all << NotKept{a.at(0).toString(), a.at(1).toString(), a.at(2).toString(), a.at(3).toString()};
-        } else
-            all << NotKept{text, read(registry, valueName(name, "Source", n)), read(registry, valueName(name, "Why", n))};
-    }
-    return all;
-}
-
-// Writes the whole list, one value a record; the companion values of the
-// earlier form and the values after its end are emptied as far as they
-// were set.
-void storeNotKept(clsRegistry& registry, const char* name, const QList<NotKept>& all)
-{
-    int n = 1;
-    for (;; ++n) {
-        const bool inList = n <= all.size();
-        const bool set = !read(registry, valueName(name, "", n)).isEmpty();
-        if (!inList && !set)
-            break;
-        write(registry, valueName(name, "", n), inList ? recordText(all.at(n - 1)) : QString());
-        for (const char* part : {"Source", "Why"})
-            if (!read(registry, valueName(name, part, n)).isEmpty())
-                write(registry, valueName(name, part, n), QString());
-    }
-}
-
-} // namespace
-
-QList<NotKept> NotKeptList(clsRegistry& Registry, const char* Name)
-{
-    return notKeptRows(Registry, Name);
-}
-
-QString NotKeptListText()
-{
-    return QStringLiteral("保存されていない変更を残せなかった文書の記録");
-}
-
-void AddNotKept(clsRegistry& Registry, const char* Name, const NotKept& Record)
-{
-    if (Record.Time.isEmpty())
-        return;
-    // One write: the record goes after the last.
-    RegistryListLock::Change(NotKeptListText(), [registry = Registry, Name, Record]() mutable {
-        int n = 1;
-        while (!read(registry, valueName(Name, "", n)).isEmpty())
-            ++n;
-        write(registry, valueName(Name, "", n), recordText(Record));
-    });
-}
-
-void RemoveNotKept(clsRegistry& Registry, const char* Name, const QList<NotKept>& Records)
-{
-    RegistryListLock::Change(NotKeptListText(), [registry = Registry, Name, Records]() mutable {
-        QList<NotKept> all = notKeptRows(registry, Name);
-        if (all.removeIf([&](const NotKept& r) {
-                return std::any_of(Records.begin(), Records.end(), [&](const NotKept& k) { return k.Identifies(r); });
-            }) > 0)
-            storeNotKept(registry, Name, all);
-    });
-}
-
 QString DeclineAnswersText()
 {
     return QStringLiteral("いいえ: 開かずに、このファイルを同じフォルダに名前に .") + QLatin1String(DeclinedLabel)
@@ -843,6 +931,38 @@ int SetAllDeclinedAside(clsRegistry& Registry, const char* Name, const QStringLi
                                                          ? MessageBoxService::Information
                                                          : MessageBoxService::Exclamation);
     return int(setAside.size());
+}
+
+QList<Record> NotKeptList(clsRegistry& Registry)
+{
+    QList<Record> all = Records(Registry);
+    all.removeIf([](const Record& r) { return r.state != State::NotKept; });
+    return all;
+}
+
+void AddNotKept(clsRegistry& Registry, const Record& NotKept)
+{
+    if (NotKept.Time.isEmpty())
+        return;
+    Record added = NotKept;
+    added.state = State::NotKept;
+    added.File.clear();
+    ChangeRecords(Registry, [added](QList<Record>& all) {
+        all.removeIf([&](const Record& r) { return r.Identifies(added); });
+        all << added;
+    });
+}
+
+void RemoveNotKept(clsRegistry& Registry, const QList<Record>& NotKept)
+{
+    if (NotKept.isEmpty())
+        return;
+    ChangeRecords(Registry, [NotKept](QList<Record>& all) {
+        all.removeIf([&](const Record& r) {
+            return r.state == State::NotKept
+                   && std::any_of(NotKept.begin(), NotKept.end(), [&](const Record& k) { return k.Identifies(r); });
+        });
+    });
 }
 
 void RemoveAll(clsRegistry& Registry, const char* Name, const QStringList& Kept)

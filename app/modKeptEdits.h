@@ -4,23 +4,27 @@
 // its edits (a data file whose save failed, a document left at a close
 // nobody could answer, the master-data dialog's edits at a session's end),
 // a kept file the user declined (set aside for good, never offered again),
-// and a save's scratch file while its question whether to write over
-// another version waits (a run killed there leaves the edits in it); and,
-// apart, the records of documents whose edits a close could keep nowhere,
-// so that a later start names them.
+// a save's scratch file while its question whether to write over another
+// version waits (a run killed there leaves the edits in it), and edits a
+// close could keep nowhere (a full disk), so that a later start names them.
+// A kept file's entry also carries what this program itself wrote of its
+// source since, so that its offer tells who changed the source. Each step
+// of a save changes the record once.
 //
 // The record lives below the main key as the values RecordValueName
 // ("KeptEdits"), "KeptEdits2", "KeptEdits3", ... without gaps, in the
-// order the files were recorded (the last is the newest); each value is one
-// file, one JSON object written in one value. A value this version cannot
-// read (cut short where a settings file was cut, or of a kind or state it
-// does not know, which a later version may have written) is no entry, and
-// stays as it stands, in its place, at every change; a file listed twice
-// is one entry, the later one's, and is written once. The fields:
+// order the entries were recorded (the last is the newest); each value is
+// one entry, one JSON object written in one value, so that a settings file
+// cut where it was written (a full disk) holds it whole or not at all. A
+// value this version cannot read (cut short, or of a kind or state it does
+// not know, which a later version may have written) is no entry, and stays
+// as it stands, in its place, at every change; a file listed twice is one
+// entry, the later one's, and is written once. The fields:
 //   "kind":    "document", "master" or "userdata" (whose edits: a
 //              document's, the per-user master data's or user data's),
-//   "state":   "kept", "declined" or "scratch",
-//   "file":    the path of the file that holds the edits,
+//   "state":   "kept", "declined", "scratch" or "notkept",
+//   "file":    the path of the file that holds the edits ("" for edits
+//              kept nowhere),
 //   "source":  the path of the file whose edits they are ("" for a
 //              document never saved),
 //   "version": the version of the source the edits were made on (the one
@@ -30,17 +34,30 @@
 //              session while the dialog was open; absent otherwise,
 //   "holds":   a scratch file's: the kept file whose edits it holds too,
 //   "written": a kept file's whose edits a save is writing: the version
-//              line of what it writes (Record::Written).
+//              line of what it writes, and "writtento" the file it writes
+//              where that is not the source (Record::Written),
+//   "saved":   a kept file's: the version line of what this program last
+//              wrote of its source in a later run, and "savedafteranother"
+//              true where another program's write came before that one,
+//   "time", "why", "first": edits kept nowhere: when, why (one line a place
+//              tried), and the time of the run's first failed keep of them
+//              where a later one failed again.
 // The layout of earlier versions is read as well, and its entries are
 // moved into this one at the first change of the record: the lists
 // DocumentValueName, MasterValueName and UserDataValueName (Name, Name +
 // "2", ... without gaps, each the path of a kept file, with the companion
 // values Name + "Source", + "FromDialog" (the kept file's path again for
 // the dialog's edits) and + "Version" (the version line followed by the
-// kept file's path), same number), and the save's scratch files
+// kept file's path), same number); the save's scratch files
 // SaveScratchValueName (+ "2", ...; a JSON array of the scratch file, its
 // source and, when known, the version line), whose kind their content
-// tells (earlier versions recorded every kind's scratch there).
+// tells (earlier versions recorded every kind's scratch there); the edits
+// kept nowhere, DocumentNotKeptValueName (+ "2", ...; a JSON array of the
+// time, the source, the reasons and, when it differs, the first time; or,
+// older still, the time alone with Name + "Source" and Name + "Why"); and
+// the versions this program wrote, SavedVersionsValueName (one JSON array
+// of lines, each a version line followed by the source's path, marked by a
+// leading '~' where another program's write came before it).
 //
 // Each file keeps its entry until its edits are saved or it is refused: a
 // run that keeps edits of its own never takes the place of a file that
@@ -48,16 +65,8 @@
 // under the settings lock (RegistryListLock), read and written as one (one
 // read and one write of the settings file, however many entries change),
 // so that instances changing the record at once keep each other's entries.
-//
-// A list of edits kept nowhere is written where a kept file did not fit (a
-// full disk), so each record is one value, Name (+ number), whole or absent:
-// when the keep failed (never empty), the document's path ("" for a
-// document never saved) and the reasons, one line a place tried (a JSON
-// array of the three texts), and, for a later failed keep of the same
-// edits in the same run, the time of the run's first failed keep of them
-// (a fourth text). A record of earlier versions (the time alone in Name,
-// the others in Name + "Source" and Name + "Why") is read as well. A
-// record is removed by what identifies it: its time and its document.
+// An entry of edits kept nowhere is removed by what identifies it: its
+// time and its document.
 
 #include "platform/FileVersion.h"
 
@@ -77,29 +86,68 @@ inline constexpr const char* RecordValueName = "KeptEdits";
 
 // Whose edits a file holds.
 enum class Kind { Document, MasterData, UserData };
-// What the file is to the program: edits kept for a later start, edits the
-// user declined (set aside for good), or a save's scratch file whose
-// question waits.
-enum class State { Kept, Declined, Scratch };
+// What the entry is to the program: edits kept for a later start, edits the
+// user declined (set aside for good), a save's scratch file whose question
+// waits, or edits a close could keep nowhere (no file: a later start names
+// them).
+enum class State { Kept, Declined, Scratch, NotKept };
 
-// One file of the record.
+// One entry of the record: a file that holds edits, or a record of edits
+// kept nowhere.
 struct Record
 {
     Kind kind = Kind::Document;
     State state = State::Kept;
+    // The file that holds the edits ("" for edits kept nowhere).
     QString File;
+    // The file whose edits they are ("" for a document never saved).
     QString Source;
     bool FromMasterDataDialog = false;
+    // The version of Source the edits were made on; none when not known.
     std::optional<FileVersion> Version = {};
     // A save's scratch file: the kept file whose edits the run had taken
     // and so holds too ("" for none). Once the scratch file is kept, that
     // kept file's edits are kept twice, and it goes.
     QString Holds = {};
     // A kept file whose edits a save of them is writing: the version of the
-    // source that save writes (its size and digest), noted before it puts
-    // it in place. A source that holds it holds these edits.
+    // file that save writes (its size and digest), noted before it puts
+    // it in place, and the file it writes when that is not Source (a save
+    // under another name). A file that holds it holds these edits.
     std::optional<FileVersion> Written = {};
+    QString WrittenTo = {};
+    // Kept edits of Source: the version of Source that this program last
+    // wrote itself in a later run (none when it wrote none since), and
+    // whether another program's write came before that write. An offer of
+    // these edits meeting a source that holds another version so tells
+    // who changed it.
+    std::optional<FileVersion> Saved = {};
+    bool SavedAfterAnother = false;
+    // Edits kept nowhere (State::NotKept): when the keep failed
+    // ("yyyy/MM/dd HH:mm:ss"), why (one line a place tried), and, for a
+    // later failed keep of the same edits in the same run, the time of the
+    // run's first failed keep of them ("" when this is the first): a kept
+    // file that takes them later in the run carries it in its name.
+    QString Time = {};
+    QString Why = {};
+    QString First = {};
     bool operator==(const Record&) const = default;
+
+    // A file kept for a later start.
+    static Record KeptFile(Kind kind, const QString& file, const QString& source,
+                           const std::optional<FileVersion>& version = std::nullopt, bool fromDialog = false);
+    // Edits that no place took.
+    static Record NotKeptAt(const QString& time, const QString& source, const QString& why,
+                            const QString& first = {});
+    // What identifies the entry in the record: its file, or, for edits
+    // kept nowhere, their time and source.
+    QString Key() const;
+    // Whether Other is the record of the same edits kept nowhere (its time
+    // and source).
+    bool Identifies(const Record& Other) const { return Key() == Other.Key(); }
+    // The time a kept file of edits kept nowhere carries in its name.
+    QString KeptTime() const { return First.isEmpty() ? Time : First; }
+    // The file a save of this kept file's edits writes (Written).
+    QString WrittenFile() const { return WrittenTo.isEmpty() ? Source : WrittenTo; }
 };
 
 // Every file of the record, in both layouts (those of earlier versions
@@ -131,38 +179,12 @@ Kind KindOf(const char* Name);
 Kind KindOfSource(const QString& Source);
 // The value name of the save's scratch files of earlier versions.
 inline constexpr const char* SaveScratchValueName = "DocumentSaveScratch";
-// The value name of the list of edits that were kept nowhere.
+// The value names of earlier versions' own lists beside the record: the
+// edits kept nowhere, and the versions this program wrote
+// (modSavedVersions). Both are moved into the record's entries at its
+// first change.
 inline constexpr const char* DocumentNotKeptValueName = "DocumentNotKept";
-
-struct Entry
-{
-    QString Kept;
-    QString Source;
-    // The master-data dialog's edits, kept at the end of a session while
-    // the dialog was open (else a failed save's, or a document's).
-    bool FromMasterDataDialog = false;
-    // The version of Source the edits were made on; none when not known.
-    std::optional<FileVersion> Version = {};
-    bool operator==(const Entry&) const = default;
-};
-
-// Edits that no place took.
-struct NotKept
-{
-    QString Time; // "yyyy/MM/dd HH:mm:ss"
-    QString Source;
-    QString Why;
-    // The time of the run's first keep of these edits that failed, when an
-    // earlier one did ("" when this is the first): a kept file that takes
-    // them later in the run carries it in its name, whatever record of
-    // theirs the settings hold.
-    QString First = {};
-    bool operator==(const NotKept&) const = default;
-    // Whether Other is the record of the same edits (its time and source).
-    bool Identifies(const NotKept& Other) const { return Time == Other.Time && Source == Other.Source; }
-    // The time a kept file of these edits carries in its name.
-    QString KeptTime() const { return First.isEmpty() ? Time : First; }
-};
+inline constexpr const char* SavedVersionsValueName = "KelSavedVersions";
 
 // A version in one line of text, as the lists hold it, Tail (a path) after
 // it; and back: none when the line is not whole (Tail, when given, gets
@@ -171,13 +193,16 @@ QString VersionLine(const FileVersion& Version, const QString& Tail);
 std::optional<FileVersion> VersionFromLine(const QString& Line, QString* Tail = nullptr);
 
 // The kept files of the kind Name stands for, the oldest first.
-QList<Entry> List(clsRegistry& Registry, const char* Name);
+QList<Record> List(clsRegistry& Registry, const char* Name);
 // Add and Remove change the record (ChangeRecords). ListText names it for
 // the user.
 QString ListText();
-// Appends a kept file of the kind Name stands for (an entry of the same
-// file, whatever its state, is replaced).
-void Add(clsRegistry& Registry, const char* Name, const Entry& Kept);
+// Appends a kept file (an entry of the same file, whatever its state, is
+// replaced); one that carries no version this program wrote of its source
+// takes the one the other kept files of that source carry.
+void Add(clsRegistry& Registry, const Record& Kept);
+// Add's change, made in All within a change of the record that does more.
+void AddTo(QList<Record>& All, const Record& Kept);
 // Removes the entry of a file of the kind Name stands for; nothing when
 // none has it.
 void Remove(clsRegistry& Registry, const char* Name, const QString& Kept);
@@ -246,12 +271,11 @@ QStringList Unreadable(clsRegistry& Registry);
 // for each, in one word; nothing when there is none.
 void SayUnreadable(clsRegistry& Registry);
 
-// The list of edits kept nowhere, changed as the lists above are.
-QList<NotKept> NotKeptList(clsRegistry& Registry, const char* Name);
-QString NotKeptListText();
-// Appends the record in one write of the settings.
-void AddNotKept(clsRegistry& Registry, const char* Name, const NotKept& Record);
-// Removes the records of the edits given (Identifies); others stay.
-void RemoveNotKept(clsRegistry& Registry, const char* Name, const QList<NotKept>& Records);
+// The record's entries of edits kept nowhere, the oldest first.
+QList<Record> NotKeptList(clsRegistry& Registry);
+// Appends an entry of edits kept nowhere (Record::NotKeptAt).
+void AddNotKept(clsRegistry& Registry, const Record& NotKept);
+// Removes the entries of the edits given (Identifies); others stay.
+void RemoveNotKept(clsRegistry& Registry, const QList<Record>& NotKept);
 
 } // namespace modKeptEdits

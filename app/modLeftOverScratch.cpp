@@ -355,9 +355,11 @@ void dropHeld(clsRegistry& registry, const QString& holds, const QString& source
     FileStepSeam::Reach(FileStepSeam::Step::Remove, holds);
     if (holds.isEmpty())
         return;
+    // Of the same file, or of the one a save under another name was writing
+    // them to (noted on the kept file's entry when that save began).
     const std::optional<Record> held = modKeptEdits::RecordOf(registry, holds);
     if (!held || held->state != State::Kept
-        || QFileInfo(held->Source).absoluteFilePath() != QFileInfo(source).absoluteFilePath())
+        || (samePath(held->Source) != samePath(source) && (held->WrittenTo.isEmpty() || samePath(held->WrittenTo) != samePath(source))))
         return;
     if (QFileInfo::exists(holds) || QFileInfo(holds).isSymLink()) {
         if (!ownRegularFile(holds) || !QFile::remove(holds))
@@ -401,6 +403,12 @@ void WatchSaveScratch(clsRegistry& Registry)
         savesUnderWay().insert(Scratch.Scratch);
         modKeptEdits::ChangeRecords(*watched, [begun](QList<Record>& all) {
             all.removeIf([&](const Record& r) { return r.File == begun.File; });
+            // A save under another name: the taken kept file's entry names
+            // the file it writes, so that the scratch file holding them is
+            // known as theirs.
+            for (Record& r : all)
+                if (r.state == State::Kept && r.File == begun.Holds)
+                    r.WrittenTo = samePath(begun.Source) == samePath(r.Source) ? QString() : begun.Source;
             all << begun;
         });
     };
@@ -408,11 +416,14 @@ void WatchSaveScratch(clsRegistry& Registry)
         if (!watched || !savesUnderWay().contains(Scratch.Scratch))
             return;
         const QString scratch = Scratch.Scratch;
-        modKeptEdits::ChangeRecords(*watched, [scratch, Content](QList<Record>& all) {
+        const QString target = Scratch.FileName;
+        modKeptEdits::ChangeRecords(*watched, [scratch, target, Content](QList<Record>& all) {
             const QString holds = holdsOf(all, scratch);
             for (Record& r : all)
-                if (!holds.isEmpty() && r.state == State::Kept && r.File == holds)
+                if (!holds.isEmpty() && r.state == State::Kept && r.File == holds) {
                     r.Written = Content;
+                    r.WrittenTo = samePath(target) == samePath(r.Source) ? QString() : target;
+                }
         });
     };
     watch.Ended = [](const modDataAccess::WaitingScratch& Scratch, bool Written) {
@@ -426,8 +437,10 @@ void WatchSaveScratch(clsRegistry& Registry)
             const QString holds = holdsOf(all, scratch);
             all.removeIf([&](const Record& r) { return r.state == State::Scratch && r.File == scratch; });
             for (Record& r : all)
-                if (!Written && !holds.isEmpty() && r.state == State::Kept && r.File == holds)
+                if (!Written && !holds.isEmpty() && r.state == State::Kept && r.File == holds) {
                     r.Written.reset();
+                    r.WrittenTo.clear();
+                }
         });
     };
     watch.Question = [](const modDataAccess::WaitingScratch& Scratch, bool Waiting) {
@@ -543,7 +556,7 @@ void settleWritten(clsRegistry& registry)
     for (const Record& kept : all) {
         if (kept.state != State::Kept || !kept.Written)
             continue;
-        if (kept.Written->LookAt(kept.Source) == FileVersion::Look::Same) {
+        if (kept.Written->LookAt(kept.WrittenFile()) == FileVersion::Look::Same) {
             dropWritten(registry, kept);
             continue;
         }
@@ -553,7 +566,7 @@ void settleWritten(clsRegistry& registry)
         if (scratch == all.end()) {
             // Unless a scratch file of the source that the record missed
             // (the settings refused its entry) may still hold them.
-            if (!unrecordedScratchOf(kept.Source))
+            if (!unrecordedScratchOf(kept.WrittenFile()))
                 dropWritten(registry, kept);
             continue;
         }
@@ -564,8 +577,10 @@ void settleWritten(clsRegistry& registry)
         modKeptEdits::ChangeRecords(registry, [file, scratchFile](QList<Record>& all) {
             all.removeIf([&](const Record& r) { return r.state == State::Scratch && r.File == scratchFile; });
             for (Record& r : all)
-                if (r.state == State::Kept && r.File == file)
+                if (r.state == State::Kept && r.File == file) {
                     r.Written.reset();
+                    r.WrittenTo.clear();
+                }
         });
     }
 }

@@ -4,17 +4,18 @@
 // holds the version the edits were made on, can tell the user whether a
 // later run of this program saved it or another program changed it.
 //
-// One setup value (SavedVersionsValueName) holds a JSON array of lines, one
-// a file: the version the program last wrote of it, followed by its path
-// (modKeptEdits::VersionLine), marked with a leading AfterAnotherMark when
-// another program's write came before it. A file is recorded only while
-// kept edits of it wait in a list of kept edits (modKeptEdits), which keeps
-// the record small: each record drops the lines of files no list names any
-// more. The change is made under the settings' list lock (RegistryListLock),
-// so that instances saving at once keep each other's lines.
+// Each kept file's entry in the record of kept edits (modKeptEdits::Record
+// Saved, SavedAfterAnother) carries the version the program last wrote of
+// its source, and whether another program's write came before it: a file is
+// so recorded only while kept edits of it wait, which keeps the record small,
+// and a save that takes kept edits drops their entry and notes its write on
+// the others in one change of the record.
 
 #include "platform/FileVersion.h"
 
+#include "app/modKeptEdits.h"
+
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -23,11 +24,8 @@ class clsRegistry;
 
 namespace modSavedVersions {
 
-inline constexpr const char* SavedVersionsValueName = "KelSavedVersions";
-inline constexpr char AfterAnotherMark = '~';
-
-// Records Version as the one this program has just written of File, when
-// kept edits of File wait (else drops any line of it). Replaced is the
+// Records Version as the one this program has just written of File on the
+// entries of kept edits of File that wait (none: nothing). Replaced is the
 // version the write replaced, when the save knew it (clsDataAccess::
 // ReplacedVersion): a write over the version kept edits were made on, or
 // over this program's own recorded write that came so, leaves a file only
@@ -35,6 +33,10 @@ inline constexpr char AfterAnotherMark = '~';
 // write among them.
 void RecordWritten(clsRegistry& Registry, const QString& File, const std::optional<FileVersion>& Version,
                    const std::optional<FileVersion>& Replaced);
+// RecordWritten's change, made in All within a change of the record that
+// does more (a save that drops the kept edits it took, ChangeRecords).
+void NoteWritten(QList<modKeptEdits::Record>& All, const QString& File, const std::optional<FileVersion>& Version,
+                 const std::optional<FileVersion>& Replaced);
 
 // Who changed File since the version its kept edits were made on, as far as
 // the record tells.

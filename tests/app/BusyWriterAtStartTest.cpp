@@ -239,15 +239,15 @@ TEST_F(BusyWriterAtStartTest, APerUserFileAnotherProgramWritesInLogModeOpensRead
             db.Close();
             ASSERT_EQ(texts.size(), 1) << "rows of " << texts.size() << " texts";
             EXPECT_GE(texts.values().first().toInt(), lastSeen);
-            const QList<modKeptEdits::Entry> kept =
+            const QList<modKeptEdits::Record> kept =
                 modKeptEdits::List(clsRegistry::Program(), modKeptEdits::MasterValueName);
             ASSERT_EQ(kept.size(), 1);
-            DaoDatabase keptAgain = DaoDatabase::Open(kept.first().Kept, false, true);
+            DaoDatabase keptAgain = DaoDatabase::Open(kept.first().File, false, true);
             EXPECT_EQ(MasterItem(keptAgain.OpenRecordset(QString::fromUtf8("一般データ"))), edit);
             keptAgain.Close();
             // Given up: the next file's starts offer nothing.
-            ASSERT_TRUE(QFile::remove(kept.first().Kept));
-            modKeptEdits::Remove(clsRegistry::Program(), modKeptEdits::MasterValueName, kept.first().Kept);
+            ASSERT_TRUE(QFile::remove(kept.first().File));
+            modKeptEdits::Remove(clsRegistry::Program(), modKeptEdits::MasterValueName, kept.first().File);
         }
         if (HasFailure())
             return;

@@ -86,7 +86,7 @@ TEST_F(CloseAtAWordOfTheStartTest, ACloseBeforeOrDuringTheKeptEditsQuestionEndsT
             EXPECT_TRUE(run->endsWith(1)) << WholeProgramRole::Said(*run);
             EXPECT_EQ(run->Shown(), shown) << run->Shown().join(QLatin1Char('|')).toStdString();
             ASSERT_EQ(keptDocuments().size(), 1);
-            EXPECT_EQ(keptDocuments().first().Kept, keptFile);
+            EXPECT_EQ(keptDocuments().first().File, keptFile);
             EXPECT_TRUE(QFileInfo::exists(keptFile));
             // A round that failed names the fault: the others would only
             // repeat it.

@@ -41,7 +41,7 @@ namespace {
 constexpr int kKeptItem = 201;
 constexpr int kRunItem = 202;
 
-QList<modKeptEdits::Entry> keptMaster()
+QList<modKeptEdits::Record> keptMaster()
 {
     return modKeptEdits::List(clsRegistry::Program(), modKeptEdits::MasterValueName);
 }
@@ -81,7 +81,7 @@ protected:
                                                       : "Die";
         SCOPED_TRACE(std::string(Origin) + ", " + endName);
         const QString masterFile = keepMasterEditsThenTheirs();
-        const QString taken = keptMaster().value(0).Kept;
+        const QString taken = keptMaster().value(0).File;
         if (HasFailure())
             return;
 
@@ -142,12 +142,12 @@ protected:
         // The file as the other program left it; the kept edits and the
         // run's edit in one kept file, in place of the one taken.
         EXPECT_EQ(MasterItemIn(masterFile, kKeptItem), kTheirs);
-        const QList<modKeptEdits::Entry> kept = keptMaster();
+        const QList<modKeptEdits::Record> kept = keptMaster();
         ASSERT_EQ(kept.size(), 1);
-        EXPECT_NE(kept.first().Kept, taken);
+        EXPECT_NE(kept.first().File, taken);
         EXPECT_FALSE(QFileInfo::exists(taken));
-        EXPECT_EQ(MasterItemIn(kept.first().Kept, kKeptItem), kKept);
-        EXPECT_EQ(MasterItemIn(kept.first().Kept, kRunItem), kRun);
+        EXPECT_EQ(MasterItemIn(kept.first().File, kKeptItem), kKept);
+        EXPECT_EQ(MasterItemIn(kept.first().File, kRunItem), kRun);
         EXPECT_TRUE(QDir(QFileInfo(masterFile).absolutePath())
                         .entryList({QStringLiteral("~~~*")}, QDir::Files | QDir::Hidden)
                         .isEmpty());
@@ -157,7 +157,7 @@ protected:
         messages.Answer({MessageBoxService::Yes});
         start();
         ASSERT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(prompts().last().contains(kept.first().Kept)) << prompts().last().toStdString();
+        EXPECT_TRUE(prompts().last().contains(kept.first().File)) << prompts().last().toStdString();
         DaoRecordset general = clsDataMaster::Current()->rs一般データ.Clone();
         general.SetIndex(QStringLiteral("Main"));
         for (const auto& [item, value] : {std::pair{kKeptItem, kKept}, std::pair{kRunItem, kRun}}) {

@@ -99,7 +99,7 @@ protected:
             QFileInfo(Master).absolutePath() + QStringLiteral("/KelMaster.unsaved-20260101-000000.qvdat");
         if (!QFile::copy(Master, kept) || !leaveHalfDoneWrite(kept, kTable, kField))
             return QString();
-        modKeptEdits::Add(clsRegistry::Program(), "MasterUnsavedFileName", {kept, Master});
+        modKeptEdits::Add(clsRegistry::Program(), modKeptEdits::Record::KeptFile(modKeptEdits::Kind::MasterData, kept, Master));
         return kept;
     }
 
@@ -272,10 +272,10 @@ TEST_F(HalfDoneWriteAtStartTest, AKeptDocumentTakenWhileHeldGoesWithItsJournal)
         EXPECT_FALSE(QFileInfo::exists(kept));
         EXPECT_FALSE(QFileInfo::exists(journal));
         window.reset();
-        for (const modKeptEdits::Entry& e : keptDocuments()) {
-            EXPECT_NE(e.Kept, kept);
-            QFile::remove(e.Kept);
-            modKeptEdits::Remove(clsRegistry::Program(), modKeptEdits::DocumentValueName, e.Kept);
+        for (const modKeptEdits::Record& e : keptDocuments()) {
+            EXPECT_NE(e.File, kept);
+            QFile::remove(e.File);
+            modKeptEdits::Remove(clsRegistry::Program(), modKeptEdits::DocumentValueName, e.File);
         }
         if (HasFailure())
             return;
@@ -306,7 +306,7 @@ TEST_F(HalfDoneWriteAtStartTest, AKeptDocumentWhoseJournalFailsItsCheckStaysOffe
     ASSERT_TRUE(window->close());
     window.reset();
     ASSERT_EQ(keptDocuments().size(), 1);
-    EXPECT_EQ(keptDocuments().first().Kept, kept);
+    EXPECT_EQ(keptDocuments().first().File, kept);
     EXPECT_EQ(fileBytes(kept), bytes);
     EXPECT_EQ(fileBytes(journal), journalBytes);
 
@@ -341,7 +341,7 @@ TEST_F(HalfDoneWriteAtStartTest, KeptMasterEditsWhoseJournalFailsItsCheckStayOff
     window.reset();
     const auto entries = modKeptEdits::List(clsRegistry::Program(), "MasterUnsavedFileName");
     ASSERT_EQ(entries.size(), 1);
-    EXPECT_EQ(entries.first().Kept, kept);
+    EXPECT_EQ(entries.first().File, kept);
     EXPECT_EQ(fileBytes(kept), bytes);
     EXPECT_EQ(fileBytes(journal), journalBytes);
 

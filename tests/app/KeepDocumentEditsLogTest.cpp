@@ -133,9 +133,9 @@ protected:
         homeMount.reset();
     }
     QString refusingTemp() const { return path(QStringLiteral("tmp-refusing")); }
-    static QList<modKeptEdits::NotKept> notKept()
+    static QList<modKeptEdits::Record> notKept()
     {
-        return modKeptEdits::NotKeptList(clsRegistry::Program(), modKeptEdits::DocumentNotKeptValueName);
+        return modKeptEdits::NotKeptList(clsRegistry::Program());
     }
     std::optional<TestMounts::Mount> homeMount;
     std::optional<TestMounts::Mount> tempMount;
@@ -223,9 +223,9 @@ TEST_F(KeepDocumentEditsLogTest, ARefusedRenameOfTheSystemsPageGoesToTheLogWithN
         EXPECT_TRUE(w.isVisible());
         w.CloseUnattended();
         window.reset();
-        for (const modKeptEdits::Entry& e : keptDocuments()) {
-            QFile::remove(e.Kept);
-            modKeptEdits::Remove(clsRegistry::Program(), modKeptEdits::DocumentValueName, e.Kept);
+        for (const modKeptEdits::Record& e : keptDocuments()) {
+            QFile::remove(e.File);
+            modKeptEdits::Remove(clsRegistry::Program(), modKeptEdits::DocumentValueName, e.File);
         }
     }
 }
@@ -361,10 +361,10 @@ TEST_F(KeepDocumentEditsLogTest, TheLogOfAKeepNamesTheKeptFileAndThePlaceThatRef
     log.reset();
     homeMount.reset();
     window.reset();
-    const QList<modKeptEdits::Entry> kept = keptDocuments();
+    const QList<modKeptEdits::Record> kept = keptDocuments();
     ASSERT_EQ(kept.size(), 1);
-    ASSERT_EQ(QFileInfo(kept.first().Kept).absolutePath(), home());
-    EXPECT_TRUE(logged.contains(S("新しい文書の保存されていない変更を '") + kept.first().Kept + S("' に残しました。\n'")
+    ASSERT_EQ(QFileInfo(kept.first().File).absolutePath(), home());
+    EXPECT_TRUE(logged.contains(S("新しい文書の保存されていない変更を '") + kept.first().File + S("' に残しました。\n'")
                                 + userFolder + S("' にファイルを作成できません。")
                                 + QString::fromLocal8Bit(std::strerror(EROFS))))
         << logged.toStdString();
@@ -393,12 +393,12 @@ TEST_F(KeepDocumentEditsLogTest, TheLogOfAKeepByTheWorkingCopysRenameSaysWhereTh
     log.reset();
     givePlacesBack();
     window.reset();
-    const QList<modKeptEdits::Entry> kept = keptDocuments();
+    const QList<modKeptEdits::Record> kept = keptDocuments();
     ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(QFileInfo(kept.first().Kept).absolutePath(), tempFolder());
+    EXPECT_EQ(QFileInfo(kept.first().File).absolutePath(), tempFolder());
     EXPECT_FALSE(logged.contains(S("残せませんでした"))) << logged.toStdString();
     const QString where = QLatin1Char('\'') + file + S("' の保存されていない変更を、作業用コピーの名前を変えて '")
-                          + kept.first().Kept + S("' に残しました。");
+                          + kept.first().File + S("' に残しました。");
     const qsizetype at = logged.indexOf(where);
     ASSERT_GE(at, 0) << logged.toStdString();
     for (const QString& place : {home(), QDir::cleanPath(refusingTemp())}) {
@@ -448,16 +448,16 @@ TEST_F(KeepDocumentEditsLogTest, AKeepAfterAFailedOneCarriesItsRecordsTime)
         FileSizeLimit full(64 << 10);
         w.CommitSessionData();
     }
-    const QList<modKeptEdits::NotKept> recorded = notKept();
+    const QList<modKeptEdits::Record> recorded = notKept();
     ASSERT_EQ(recorded.size(), 1);
     const QString format = QStringLiteral("yyyy/MM/dd HH:mm:ss");
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return QDateTime::currentDateTime().toString(format) != recorded.first().Time; }, 5000));
     w.CloseUnattended();
     window.reset();
-    const QList<modKeptEdits::Entry> kept = keptDocuments();
+    const QList<modKeptEdits::Record> kept = keptDocuments();
     ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(QFileInfo(kept.first().Kept).fileName().toStdString(),
+    EXPECT_EQ(QFileInfo(kept.first().File).fileName().toStdString(),
               (QStringLiteral("office.unsaved-")
                + QDateTime::fromString(recorded.first().Time, format).toString(QStringLiteral("yyyyMMdd-HHmmss"))
                + QStringLiteral(".qvdat"))
@@ -469,15 +469,15 @@ TEST_F(KeepDocumentEditsLogTest, AKeepAfterAFailedOneCarriesItsRecordsTime)
 // answered unseen, so the record stays and the next start names them.
 TEST_F(KeepDocumentEditsLogTest, TheRecordOfEditsKeptNowhereStaysWhenTheSessionEndsDuringItsWord)
 {
-    const modKeptEdits::NotKept record{QStringLiteral("2026/12/01 10:00:00"), path(QStringLiteral("office.qvkel")),
-                                       S("'/nowhere' にファイルを作成できません。")};
-    modKeptEdits::AddNotKept(clsRegistry::Program(), modKeptEdits::DocumentNotKeptValueName, record);
+    const modKeptEdits::Record record = modKeptEdits::Record::NotKeptAt(QStringLiteral("2026/12/01 10:00:00"), path(QStringLiteral("office.qvkel")),
+                                       S("'/nowhere' にファイルを作成できません。"));
+    modKeptEdits::AddNotKept(clsRegistry::Program(), record);
     auto run = WholeProgramRole::Launch(QStringLiteral("KeepDocumentEditsLogRole.DISABLED_Run"),
                                         QStringLiteral("word-up"), dir.path(), 1);
     ASSERT_TRUE(run->heard("word")) << WholeProgramRole::Said(*run);
     ::kill(pid_t(run->pid()), SIGTERM);
     EXPECT_TRUE(run->endsWith(1)) << WholeProgramRole::Said(*run);
-    EXPECT_EQ(notKept(), QList<modKeptEdits::NotKept>{record});
+    EXPECT_EQ(notKept(), QList<modKeptEdits::Record>{record});
 
     start();
     ASSERT_EQ(prompts().size(), 1) << prompts().join(QLatin1Char('|')).toStdString();
@@ -515,7 +515,7 @@ TEST_F(KeepDocumentEditsLogTest, AKeptFileInAFolderTheUserMayNotEnterKeepsItsEnt
     EXPECT_TRUE(said.contains(S("いいえ: 記録を残し、次回の起動時にもう一度お尋ねします。"))) << said.toStdString();
     EXPECT_FALSE(said.contains(S("この内容で開きますか"))) << said.toStdString();
     ASSERT_EQ(keptDocuments().size(), 1);
-    EXPECT_EQ(keptDocuments().first().Kept, keptFile);
+    EXPECT_EQ(keptDocuments().first().File, keptFile);
     EXPECT_TRUE(QFileInfo(keptFile).isFile());
 
     // Entered again: offered (and declined).

@@ -170,9 +170,9 @@ protected:
     // Forgets every kept document (entry and file).
     static void dropKeptDocuments()
     {
-        for (const modKeptEdits::Entry& e : keptDocuments()) {
-            QFile::remove(e.Kept);
-            modKeptEdits::Remove(clsRegistry::Program(), modKeptEdits::DocumentValueName, e.Kept);
+        for (const modKeptEdits::Record& e : keptDocuments()) {
+            QFile::remove(e.File);
+            modKeptEdits::Remove(clsRegistry::Program(), modKeptEdits::DocumentValueName, e.File);
         }
     }
 };
@@ -216,11 +216,11 @@ TEST_F(KeptEditsOnAShareTest, TheKeepWritesIntoThePerUserFolderWhenTheDocumentIs
         ASSERT_FALSE(w.isVisible());
         window.reset();
 
-        const QList<modKeptEdits::Entry> kept = keptDocuments();
+        const QList<modKeptEdits::Record> kept = keptDocuments();
         ASSERT_EQ(kept.size(), 1);
         EXPECT_EQ(kept.first().Source, docFile);
-        ASSERT_TRUE(QFileInfo(kept.first().Kept).isFile()) << kept.first().Kept.toStdString();
-        EXPECT_EQ(QFileInfo(kept.first().Kept).absolutePath(), c.beside ? docs : userFolder);
+        ASSERT_TRUE(QFileInfo(kept.first().File).isFile()) << kept.first().File.toStdString();
+        EXPECT_EQ(QFileInfo(kept.first().File).absolutePath(), c.beside ? docs : userFolder);
         if (!c.beside) {
             EXPECT_EQ(entries(docs), left) << entries(docs).join(QLatin1Char('|')).toStdString();
         }
@@ -230,7 +230,7 @@ TEST_F(KeptEditsOnAShareTest, TheKeepWritesIntoThePerUserFolderWhenTheDocumentIs
         messages.Answer({MessageBoxService::Yes});
         start();
         ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(prompts().last().contains(QLatin1Char('\'') + kept.first().Kept + S("' に残っています。\n\nこの内容で開きますか?")))
+        EXPECT_TRUE(prompts().last().contains(QLatin1Char('\'') + kept.first().File + S("' に残っています。\n\nこの内容で開きますか?")))
             << prompts().last().toStdString();
         ASSERT_TRUE(document());
         EXPECT_EQ(document()->DataAccess().FileName(), docFile);
@@ -371,7 +371,7 @@ TEST_F(KeptEditsOnAShareTest, EditsTakenWhileTheShareIsAwayStayTheDocumentsAtThe
     EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
     window->CloseUnattended();
     window.reset();
-    const QList<modKeptEdits::Entry> kept = keptDocuments();
+    const QList<modKeptEdits::Record> kept = keptDocuments();
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(kept.first().Source, file);
 
@@ -538,15 +538,15 @@ TEST_F(KeptEditsOnAShareTest, TheSessionsEndAfterTheShareDroppedKeepsTheEditsFor
         refusing.reset();
 
         ASSERT_EQ(shareUp(), QString());
-        const QList<modKeptEdits::Entry> kept = keptDocuments();
+        const QList<modKeptEdits::Record> kept = keptDocuments();
         ASSERT_EQ(kept.size(), 1);
         EXPECT_EQ(kept.first().Source, file);
-        EXPECT_EQ(QFileInfo(kept.first().Kept).absolutePath(), c.takes) << kept.first().Kept.toStdString();
+        EXPECT_EQ(QFileInfo(kept.first().File).absolutePath(), c.takes) << kept.first().File.toStdString();
         const qsizetype before = prompts().size();
         messages.Answer({MessageBoxService::Yes});
         start();
         ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
-        EXPECT_TRUE(prompts().last().contains(QLatin1Char('\'') + kept.first().Kept + S("' に残っています。")))
+        EXPECT_TRUE(prompts().last().contains(QLatin1Char('\'') + kept.first().File + S("' に残っています。")))
             << prompts().last().toStdString();
         ASSERT_TRUE(document());
         EXPECT_EQ(document()->DataAccess().FileName(), file);
@@ -555,7 +555,7 @@ TEST_F(KeptEditsOnAShareTest, TheSessionsEndAfterTheShareDroppedKeepsTheEditsFor
         ASSERT_TRUE(window->close());
         window.reset();
         EXPECT_TRUE(keptDocuments().isEmpty());
-        EXPECT_FALSE(QFileInfo::exists(kept.first().Kept));
+        EXPECT_FALSE(QFileInfo::exists(kept.first().File));
         // A run that failed fails the test at once.
         if (HasFailure())
             return;
@@ -737,20 +737,20 @@ TEST_F(KeptEditsOnAShareTest, AFullDiskWithoutAMountKeepsTheMastersEditsForTheNe
         ASSERT_FALSE(w.isVisible());
         window.reset();
         DropOpenDataFiles();
-        const QList<modKeptEdits::Entry> kept = modKeptEdits::List(clsRegistry::Program(), modKeptEdits::MasterValueName);
+        const QList<modKeptEdits::Record> kept = modKeptEdits::List(clsRegistry::Program(), modKeptEdits::MasterValueName);
         ASSERT_EQ(kept.size(), copyTaken ? 0 : 1);
         // Edits lost are recorded both ways: in the settings, and by an empty
         // mark in the temporary folder should the settings not take the
         // record (each names them alone: see the marks' test below).
-        const QList<modKeptEdits::NotKept> lost =
-            modKeptEdits::NotKeptList(clsRegistry::Program(), modKeptEdits::DocumentNotKeptValueName);
+        const QList<modKeptEdits::Record> lost =
+            modKeptEdits::NotKeptList(clsRegistry::Program());
         ASSERT_EQ(lost.size(), copyTaken ? 1 : 0);
         if (copyTaken) {
             EXPECT_EQ(lost.first().Source, QDir(userFolder).filePath(QStringLiteral("KelMaster.qvdat")));
         }
         EXPECT_EQ(QDir(tempFolderOf()).entryList({QStringLiteral("KelMaster.notkept-*.qvdat")}).size(), copyTaken ? 1 : 0);
-        for (const modKeptEdits::Entry& e : kept)
-            modKeptEdits::Remove(clsRegistry::Program(), modKeptEdits::MasterValueName, e.Kept);
+        for (const modKeptEdits::Record& e : kept)
+            modKeptEdits::Remove(clsRegistry::Program(), modKeptEdits::MasterValueName, e.File);
         expectTheNextStartHasThem(copyTaken, value, userFolder);
         if (HasFailure())
             return;
@@ -786,9 +786,9 @@ TEST_F(KeptEditsOnAShareTest, ARecordOfEditsAKeptFileOfItsTimeHoldsIsNotNamed)
         SCOPED_TRACE(c.what);
         const QString keptFile = QDir(tempFolder()).filePath(QStringLiteral("office.unsaved-20261214-100000.qvdat"));
         ASSERT_TRUE(QFile::copy(provideProgramFile("KelDocument.qvdat"), keptFile));
-        const modKeptEdits::NotKept record{QString::fromLatin1(c.time), QString::fromLatin1(c.source),
-                                           S("'/nowhere' にファイルを作成できません。"), QString::fromLatin1(c.first)};
-        modKeptEdits::AddNotKept(clsRegistry::Program(), modKeptEdits::DocumentNotKeptValueName, record);
+        const modKeptEdits::Record record = modKeptEdits::Record::NotKeptAt(QString::fromLatin1(c.time), QString::fromLatin1(c.source),
+                                           S("'/nowhere' にファイルを作成できません。"), QString::fromLatin1(c.first));
+        modKeptEdits::AddNotKept(clsRegistry::Program(), record);
         const qsizetype before = prompts().size();
         start();
         const QStringList shown = prompts().mid(before);
@@ -798,7 +798,7 @@ TEST_F(KeptEditsOnAShareTest, ARecordOfEditsAKeptFileOfItsTimeHoldsIsNotNamed)
             << shown.join(QLatin1Char('|')).toStdString();
         ASSERT_TRUE(window->close());
         window.reset();
-        EXPECT_TRUE(modKeptEdits::NotKeptList(clsRegistry::Program(), modKeptEdits::DocumentNotKeptValueName).isEmpty());
+        EXPECT_TRUE(modKeptEdits::NotKeptList(clsRegistry::Program()).isEmpty());
         ASSERT_TRUE(QFile::remove(keptFile));
         if (HasFailure())
             return;
@@ -870,14 +870,14 @@ TEST_F(KeptEditsOnAShareTest, AKeptFileGoneFromTheTemporaryFolderIsSaidToBeGoneF
     qputenv("HOME", QFile::encodeName(home()));
     if (!dataHome.isEmpty())
         qputenv("XDG_DATA_HOME", dataHome);
-    const QList<modKeptEdits::Entry> kept = keptDocuments();
+    const QList<modKeptEdits::Record> kept = keptDocuments();
     ASSERT_EQ(kept.size(), 1);
-    ASSERT_EQ(QFileInfo(kept.first().Kept).absolutePath(), tempFolder());
-    ASSERT_TRUE(QFile::remove(kept.first().Kept));
+    ASSERT_EQ(QFileInfo(kept.first().File).absolutePath(), tempFolder());
+    ASSERT_TRUE(QFile::remove(kept.first().File));
     start();
-    const QString word = notFoundWord(kept.first().Kept);
+    const QString word = notFoundWord(kept.first().File);
     ASSERT_FALSE(word.isEmpty()) << prompts().join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(word.contains(QLatin1Char('\'') + kept.first().Kept + S("' (一時フォルダからなくなっています。")))
+    EXPECT_TRUE(word.contains(QLatin1Char('\'') + kept.first().File + S("' (一時フォルダからなくなっています。")))
         << word.toStdString();
     EXPECT_FALSE(word.contains(S("つなぎ直して"))) << word.toStdString();
 }

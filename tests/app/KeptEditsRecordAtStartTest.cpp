@@ -65,7 +65,7 @@ protected:
         });
         return files;
     }
-    static QList<modKeptEdits::Entry> kept(const char* list)
+    static QList<modKeptEdits::Record> kept(const char* list)
     {
         return modKeptEdits::List(clsRegistry::Program(), list);
     }

@@ -61,9 +61,9 @@ TEST_F(KeptEditsVersionTest, TheWorkingCopyKeptInPlaceOfAFileRecordsTheVersionOf
     tempMount.reset();
     homeMount.reset();
     window.reset();
-    const QList<modKeptEdits::Entry> kept = keptDocuments();
+    const QList<modKeptEdits::Record> kept = keptDocuments();
     ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(QFileInfo(kept.first().Kept).absolutePath(), tempFolder());
+    EXPECT_EQ(QFileInfo(kept.first().File).absolutePath(), tempFolder());
     EXPECT_EQ(kept.first().Source, file);
     ASSERT_TRUE(kept.first().Version);
     EXPECT_TRUE(kept.first().Version->SameBytes(*saved));
@@ -95,7 +95,7 @@ TEST_F(KeptEditsVersionTest, EditsTakenAsANewDocumentCarryTheirVersionToTheNextK
     EXPECT_EQ(DocumentAzimuthCorrection(), QStringLiteral("7.0"));
     window->CloseUnattended();
     window.reset();
-    QList<modKeptEdits::Entry> kept = keptDocuments();
+    QList<modKeptEdits::Record> kept = keptDocuments();
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(kept.first().Source, file);
     ASSERT_TRUE(kept.first().Version);
@@ -153,7 +153,7 @@ TEST_F(KeptEditsVersionTest, EditsGivenUpTakeTheirVersionWithThem)
     TypeAzimuthCorrection(next, QStringLiteral("9"));
     next.CloseUnattended();
     window.reset();
-    const QList<modKeptEdits::Entry> kept = keptDocuments();
+    const QList<modKeptEdits::Record> kept = keptDocuments();
     ASSERT_EQ(kept.size(), 1);
     EXPECT_TRUE(kept.first().Source.isEmpty()) << kept.first().Source.toStdString();
     EXPECT_FALSE(kept.first().Version.has_value());

@@ -21,6 +21,7 @@
 #include "platform/DaoRecordset.h"
 #include "platform/FileStepSeam.h"
 #include "platform/FileVersion.h"
+#include "support/ScriptedFileDialog.h"
 #include "support/TestChild.h"
 
 #include <QDir>
@@ -81,8 +82,9 @@ private:
     MessageBoxService* m_previous;
 };
 
-// <folder> <kind>: the program on the test's folders takes the kept edits
-// offered (はい to everything), makes the run's edit and saves that file;
+// <folder> <kind> [<name>]: the program on the test's folders takes the kept
+// edits offered (はい to everything), makes the run's edit and saves that
+// file (kind "saveas": the document under the name given);
 // a step of the save may end the process (FileStepSeam). The steps reached
 // when the save completed, their kinds (numbers) said as text.
 KEL_TEST_CHILD_ROUTINE(SaveTakenKeptEdits)
@@ -99,13 +101,19 @@ KEL_TEST_CHILD_ROUTINE(SaveTakenKeptEdits)
     window->show();
     if (!window->Activate())
         return -2;
-    if (kind == QLatin1String("document")) {
+    if (kind == QLatin1String("document") || kind == QLatin1String("saveas")) {
         if (!clsDataDocument::Current() || !clsDataDocument::Current()->DataAccess().Modified()) {
             TestChild::Say(yes->said.join(QLatin1Char('|')));
             return -3;
         }
         TypeAzimuthCorrection(*window, QStringLiteral("9"));
-        window->CommandDo(QStringLiteral("Save"));
+        if (kind == QLatin1String("saveas")) {
+            auto* files = new ScriptedFileDialog; // kept until the process ends
+            files->Answer({Args.value(2)});
+            window->mnuFileSaveAs_Click();
+        } else {
+            window->CommandDo(QStringLiteral("Save"));
+        }
     } else {
         clsDataAccess& access = kind == QLatin1String("master") ? clsDataMaster::Current()->DataAccess()
                                                                 : clsDataUser::Current()->DataAccess();
@@ -155,7 +163,8 @@ protected:
         start();
         QString file;
         const char* list = modKeptEdits::DocumentValueName;
-        if (Kind == QLatin1String("document")) {
+        const bool document = Kind == QLatin1String("document") || Kind == QLatin1String("saveas");
+        if (document) {
             file = saveAs(QStringLiteral("office.qvkel"));
         } else {
             const bool master = Kind == QLatin1String("master");
@@ -168,12 +177,12 @@ protected:
         DropOpenDataFiles();
         const QString kept = QFileInfo(file).dir().filePath(QFileInfo(file).completeBaseName()
                                                             + QStringLiteral(".unsaved-20261214-100000.qvdat"));
-        if (Kind == QLatin1String("document"))
+        if (document)
             EXPECT_TRUE(clsFileAccess().FileToDatabase(file, kept, nullptr));
         else
             EXPECT_TRUE(QFile::copy(file, kept));
         setInformationIn(kept, kKeptField, kKeptValue);
-        modKeptEdits::Add(clsRegistry::Program(), list, {kept, file, false, FileVersion::Take(file)});
+        modKeptEdits::Add(clsRegistry::Program(), modKeptEdits::Record::KeptFile(modKeptEdits::KindOf(list), kept, file, FileVersion::Take(file)));
         return file;
     }
 
@@ -192,16 +201,28 @@ protected:
     // (no entry of the file, no kept or scratch file beside it or in the
     // temporary folder), and the file holds every edit (the run's own one
     // when RunEdit).
-    void checkTheNextStart(const QString& Kind, const QString& File, bool RunEdit)
+    // A save under another name (SavedAs): once that file is in place it
+    // holds every edit, and nothing is offered; before, File holds the kept
+    // edit (the next start's save is of the file the edits were made on).
+    void checkTheNextStart(const QString& Kind, const QString& File, bool RunEdit, const QString& SavedAs = {})
     {
-        const bool document = Kind == QLatin1String("document");
+        const bool document = Kind == QLatin1String("document") || Kind == QLatin1String("saveas");
+        const bool savedAs = !SavedAs.isEmpty() && QFileInfo::exists(SavedAs);
         QStringList said;
         {
             YesToAll yes;
             frmMain& w = start();
             if (document) {
-                if (clsDataDocument::Current() && clsDataDocument::Current()->DataAccess().Modified())
+                clsDataDocument* doc = clsDataDocument::Current();
+                if (doc && doc->DataAccess().Modified() && !SavedAs.isEmpty() && doc->DataAccess().NewFile()) {
+                    // The edits of a save under another name that ended
+                    // before its file was in place open as a new document
+                    // (that file is not there): saved under that name.
+                    files.Answer({SavedAs});
+                    w.mnuFileSaveAs_Click();
+                } else if (doc && doc->DataAccess().Modified()) {
                     w.CommandDo(QStringLiteral("Save"));
+                }
             } else {
                 w.SaveDataFiles();
             }
@@ -211,24 +232,44 @@ protected:
             said = yes.said;
         }
         const QStringList offers = said.filter(S("に残っています"));
-        EXPECT_LE(offers.size(), 1) << said.join(QLatin1Char('|')).toStdString();
+        EXPECT_LE(offers.size(), savedAs ? 0 : 1) << said.join(QLatin1Char('|')).toStdString();
         for (const QString& word : said) {
             EXPECT_FALSE(word.contains(S("ほかのプログラム"))) << word.toStdString();
-            EXPECT_FALSE(word.contains(S("見つから"))) << word.toStdString();
+            // Only the name saved as, which such a save never put in place.
+            EXPECT_FALSE(word.contains(S("見つから"))
+                         && (SavedAs.isEmpty() || !word.contains(QLatin1Char('\'') + SavedAs + S("' が見つからないため"))))
+                << word.toStdString();
         }
         EXPECT_TRUE(entriesOf(File).isEmpty()) << said.join(QLatin1Char('|')).toStdString();
-        for (const QString& folder : {QFileInfo(File).absolutePath(), tempFolder()})
-            EXPECT_TRUE(QDir(folder)
-                            .entryList({QStringLiteral("~~~*"), QStringLiteral("*.unsaved-*")},
-                                       QDir::Files | QDir::Hidden)
-                            .isEmpty())
-                << QDir(folder).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString();
+        if (!SavedAs.isEmpty()) {
+            EXPECT_TRUE(entriesOf(SavedAs).isEmpty()) << said.join(QLatin1Char('|')).toStdString();
+        }
+        for (const QString& folder : {QFileInfo(File).absolutePath(), tempFolder()}) {
+            QStringList left;
+            for (const QFileInfo& f : QDir(folder).entryInfoList({QStringLiteral("~~~*"), QStringLiteral("*.unsaved-*")},
+                                                                 QDir::Files | QDir::Hidden)) {
+                // A scratch file made for the name saved as, ended before the
+                // settings recorded it: empty, it holds no edit, and goes at
+                // the next save under that name, as any save's does.
+                if (!SavedAs.isEmpty() && f.size() == 0
+                    && f.fileName().startsWith(QStringLiteral("~~~") + QFileInfo(SavedAs).fileName()))
+                    continue;
+                left << f.fileName();
+            }
+            EXPECT_TRUE(left.isEmpty()) << QDir(folder).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString();
+        }
 
-        QString database = File;
+        // The file that holds the edits: the one saved under another name,
+        // once there (by the run, or by the next start from the run's
+        // scratch file).
+        const QString holder = !SavedAs.isEmpty() && QFileInfo::exists(SavedAs) ? SavedAs : File;
+        if (!SavedAs.isEmpty() && holder == File)
+            RunEdit = false;
+        QString database = holder;
         if (document) {
             database = path(QStringLiteral("unpacked.qvdat"));
             QFile::remove(database);
-            ASSERT_TRUE(clsFileAccess().FileToDatabase(File, database, nullptr));
+            ASSERT_TRUE(clsFileAccess().FileToDatabase(holder, database, nullptr));
         }
         DaoDatabase db = DaoDatabase::Open(database, false, true);
         EXPECT_EQ(informationField(db, kKeptField), kKeptValue);
@@ -248,7 +289,7 @@ protected:
 
 TEST_F(KilledAtEveryFileStepTest, EveryEditIsInTheFileOnceAfterAKillAtAnyStepOfTheSave)
 {
-    for (const char* name : {"document", "master", "userdata"}) {
+    for (const char* name : {"document", "saveas", "master", "userdata"}) {
         const QString kind = QString::fromLatin1(name);
         SCOPED_TRACE(kind.toStdString());
         QDir(dir.path()).removeRecursively();
@@ -267,7 +308,8 @@ TEST_F(KilledAtEveryFileStepTest, EveryEditIsInTheFileOnceAfterAKillAtAnyStepOfT
             clsRegistry::SetStorageFile(HKEY_CURRENT_USER, path(QStringLiteral("registry.ini")));
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QString::fromLatin1(FileStepSeam::EnvName), QString::number(end));
-            TestChild run(QStringLiteral("SaveTakenKeptEdits"), {dir.path(), kind}, env);
+            const QString savedAs = kind == QLatin1String("saveas") ? path(QStringLiteral("office-2.qvkel")) : QString();
+            TestChild run(QStringLiteral("SaveTakenKeptEdits"), {dir.path(), kind, savedAs}, env);
             const int reached = run.start();
             if (end == 0) {
                 ASSERT_GT(reached, 0) << run.Text().toStdString() << run.Output().toStdString();
@@ -282,7 +324,7 @@ TEST_F(KilledAtEveryFileStepTest, EveryEditIsInTheFileOnceAfterAKillAtAnyStepOfT
             }
             // The bytes of the scratch file are in it once its write was
             // made (a kill keeps what the process wrote).
-            checkTheNextStart(kind, file, end == 0 || end > written);
+            checkTheNextStart(kind, file, end == 0 || end > written, savedAs);
             if (HasFailure())
                 return;
         }

@@ -178,7 +178,7 @@ protected:
         return file;
     }
     // The kept edits the next start offers.
-    static QList<modKeptEdits::Entry> keptDocuments()
+    static QList<modKeptEdits::Record> keptDocuments()
     {
         return modKeptEdits::List(clsRegistry::Program(), modKeptEdits::DocumentValueName);
     }
@@ -193,9 +193,9 @@ protected:
         w.CloseUnattended();
         EXPECT_FALSE(w.isVisible());
         window.reset();
-        const QList<modKeptEdits::Entry> kept = keptDocuments();
+        const QList<modKeptEdits::Record> kept = keptDocuments();
         EXPECT_EQ(kept.size(), 1);
-        return kept.value(0).Kept;
+        return kept.value(0).File;
     }
 
     // Pages that record the main window's calls into pageLog, refuse to

@@ -193,7 +193,7 @@ TEST_F(SaveKilledAtItsQuestionTest, TheEditsOfASaveKilledAtItsQuestionAreOffered
             window->CommandDo(QStringLiteral("Save"));
             EXPECT_FALSE(document()->DataAccess().Modified());
             EXPECT_FALSE(QFileInfo::exists(scratch));
-            const QList<modKeptEdits::Entry> kept = keptDocuments();
+            const QList<modKeptEdits::Record> kept = keptDocuments();
             ASSERT_EQ(kept.size(), 1);
             EXPECT_EQ(kept.first().Source, docPath());
             EXPECT_FALSE(kept.first().Version);
@@ -204,12 +204,12 @@ TEST_F(SaveKilledAtItsQuestionTest, TheEditsOfASaveKilledAtItsQuestionAreOffered
         messages.Answer({MessageBoxService::Yes});
         start();
         ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
-        const QList<modKeptEdits::Entry> kept = keptDocuments();
+        const QList<modKeptEdits::Record> kept = keptDocuments();
         ASSERT_EQ(kept.size(), 1);
         EXPECT_TRUE(prompts().last().contains(QLatin1Char('\'') + docPath() + QStringLiteral("' の変更 (")))
             << prompts().last().toStdString();
-        EXPECT_TRUE(prompts().last().contains(QLatin1Char('\'') + kept.first().Kept + QLatin1Char('\'')));
-        EXPECT_EQ(QFileInfo(kept.first().Kept).absolutePath(), dir.path());
+        EXPECT_TRUE(prompts().last().contains(QLatin1Char('\'') + kept.first().File + QLatin1Char('\'')));
+        EXPECT_EQ(QFileInfo(kept.first().File).absolutePath(), dir.path());
         EXPECT_FALSE(QFileInfo::exists(scratch));
         EXPECT_TRUE(modLeftOverScratch::WaitingScratches(clsRegistry::Program()).isEmpty());
         ASSERT_TRUE(document());
@@ -248,7 +248,7 @@ TEST_F(SaveKilledAtItsQuestionTest, ASaveOfTakenKeptEditsKilledAtItsQuestionLeav
     TypeAzimuthCorrection(w, QStringLiteral("5"));
     endTheSession();
     ASSERT_EQ(keptDocuments().size(), 1);
-    const QString taken = keptDocuments().first().Kept;
+    const QString taken = keptDocuments().first().File;
     // Another program writes the document.
     {
         QFile f(file);
@@ -263,9 +263,9 @@ TEST_F(SaveKilledAtItsQuestionTest, ASaveOfTakenKeptEditsKilledAtItsQuestionLeav
     messages.Answer({MessageBoxService::Yes});
     start();
     ASSERT_EQ(prompts().size(), before + 1) << prompts().join(QLatin1Char('|')).toStdString();
-    const QList<modKeptEdits::Entry> kept = keptDocuments();
+    const QList<modKeptEdits::Record> kept = keptDocuments();
     ASSERT_EQ(kept.size(), 1);
-    EXPECT_NE(kept.first().Kept, taken);
+    EXPECT_NE(kept.first().File, taken);
     EXPECT_FALSE(QFileInfo::exists(taken)) << taken.toStdString();
     EXPECT_TRUE(scratchFiles().isEmpty()) << scratchFiles().join(QLatin1Char('|')).toStdString();
     ASSERT_TRUE(document());
@@ -319,7 +319,7 @@ TEST_F(SaveKilledAtItsQuestionTest, AKilledPerUserSaveLeavesThatDatasEditsOffere
         DropOpenDataFiles();
         ASSERT_EQ(modKeptEdits::List(clsRegistry::Program(), list).size(), 1);
         // The run below takes these edits: its save's scratch file holds them.
-        const QString first = modKeptEdits::List(clsRegistry::Program(), list).first().Kept;
+        const QString first = modKeptEdits::List(clsRegistry::Program(), list).first().File;
         commitOfAnotherProgram(file);
         const QByteArray theirs = fileBytes(file);
 
@@ -354,19 +354,19 @@ TEST_F(SaveKilledAtItsQuestionTest, AKilledPerUserSaveLeavesThatDatasEditsOffere
         EXPECT_TRUE(offer.contains(QStringLiteral("ほかのプログラムによって変更されているため"))) << offer.toStdString();
         EXPECT_FALSE(QFileInfo::exists(scratch));
         EXPECT_TRUE(modLeftOverScratch::WaitingScratches(clsRegistry::Program()).isEmpty());
-        const QList<modKeptEdits::Entry> kept = modKeptEdits::List(clsRegistry::Program(), list);
+        const QList<modKeptEdits::Record> kept = modKeptEdits::List(clsRegistry::Program(), list);
         ASSERT_FALSE(kept.isEmpty());
-        const modKeptEdits::Entry taken = kept.last();
+        const modKeptEdits::Record taken = kept.last();
         // The edits the killed run had taken are in its scratch file, now
         // kept: their earlier kept file goes, and they are offered once.
         EXPECT_EQ(kept.size(), 1);
-        EXPECT_NE(taken.Kept, first);
+        EXPECT_NE(taken.File, first);
         EXPECT_FALSE(QFileInfo::exists(first)) << first.toStdString();
-        EXPECT_TRUE(offer.contains(QLatin1Char('\'') + taken.Kept + QLatin1Char('\''))) << offer.toStdString();
-        EXPECT_EQ(QFileInfo(taken.Kept).absolutePath(), folder.path());
-        EXPECT_TRUE(QFileInfo(taken.Kept).fileName().startsWith(QFileInfo(file).completeBaseName()
+        EXPECT_TRUE(offer.contains(QLatin1Char('\'') + taken.File + QLatin1Char('\''))) << offer.toStdString();
+        EXPECT_EQ(QFileInfo(taken.File).absolutePath(), folder.path());
+        EXPECT_TRUE(QFileInfo(taken.File).fileName().startsWith(QFileInfo(file).completeBaseName()
                                                                 + QStringLiteral(".unsaved-")))
-            << taken.Kept.toStdString();
+            << taken.File.toStdString();
         EXPECT_EQ(taken.Source, file);
         EXPECT_EQ(taken.Version, asked);
         if (master) {
@@ -386,7 +386,7 @@ TEST_F(SaveKilledAtItsQuestionTest, AKilledPerUserSaveLeavesThatDatasEditsOffere
         ASSERT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(prompts().last().startsWith(QLatin1Char('\'') + file + QStringLiteral("' は")))
             << prompts().last().toStdString();
-        EXPECT_FALSE(QFileInfo::exists(taken.Kept));
+        EXPECT_FALSE(QFileInfo::exists(taken.File));
         ASSERT_TRUE(next.close());
         window.reset();
         DropOpenDataFiles();

@@ -445,8 +445,8 @@ TEST_F(SessionManagerLogoutTest, ALogoutOnAFullDiskNamesNoEditsLostThatItKept)
     ASSERT_EQ(saveAnswer(1), QStringLiteral("save-failed")) << m_manager->Output().toStdString();
     ASSERT_TRUE(m_program->heard("box")) << WholeProgramRole::Said(*m_program);
     EXPECT_TRUE(saysNotKept(m_program->Shown().value(0))) << m_program->Shown().value(0).toStdString();
-    const QList<modKeptEdits::NotKept> recorded =
-        modKeptEdits::NotKeptList(clsRegistry::Program(), modKeptEdits::DocumentNotKeptValueName);
+    const QList<modKeptEdits::Record> recorded =
+        modKeptEdits::NotKeptList(clsRegistry::Program());
     ASSERT_EQ(recorded.size(), 1);
     // The working copies of the master and the user data, which the end
     // deletes, stay open in another program (a backup, an indexer), so their
@@ -467,7 +467,7 @@ TEST_F(SessionManagerLogoutTest, ALogoutOnAFullDiskNamesNoEditsLostThatItKept)
     held.clear();
     for (const QString& filler : {almost, full})
         ASSERT_TRUE(QFile::remove(filler));
-    EXPECT_EQ(modKeptEdits::NotKeptList(clsRegistry::Program(), modKeptEdits::DocumentNotKeptValueName), recorded);
+    EXPECT_EQ(modKeptEdits::NotKeptList(clsRegistry::Program()), recorded);
 
     messages.Answer({MessageBoxService::Yes});
     start();

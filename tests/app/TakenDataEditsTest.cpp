@@ -43,7 +43,7 @@ constexpr int kRunItem = 202;
 const QString kKept = QStringLiteral("13,7");
 const QString kTheirs = QStringLiteral("21,22");
 
-QList<modKeptEdits::Entry> keptMaster()
+QList<modKeptEdits::Record> keptMaster()
 {
     return modKeptEdits::List(clsRegistry::Program(), modKeptEdits::MasterValueName);
 }
@@ -159,7 +159,7 @@ TEST_F(TakenDataEditsTest, ACloseRequestAtTheOfferOfDataEditsLeavesThemOffered)
         const QString kept = QDir(folder).filePath(QFileInfo(file).completeBaseName()
                                                    + QStringLiteral(".unsaved-20261214-100000.qvdat"));
         ASSERT_TRUE(QFile::copy(file, kept));
-        modKeptEdits::Add(clsRegistry::Program(), list, {kept, file});
+        modKeptEdits::Add(clsRegistry::Program(), modKeptEdits::Record::KeptFile(modKeptEdits::KindOf(list), kept, file));
         const QStringList files = QDir(folder).entryList(QDir::Files);
 
         // The close's answer to a box nobody sees: No.
@@ -175,9 +175,9 @@ TEST_F(TakenDataEditsTest, ACloseRequestAtTheOfferOfDataEditsLeavesThemOffered)
         DropOpenDataFiles();
         ASSERT_EQ(prompts().size(), shown + 1) << prompts().join(QLatin1Char('|')).toStdString();
         EXPECT_TRUE(prompts().last().contains(kept)) << prompts().last().toStdString();
-        const QList<modKeptEdits::Entry> listed = modKeptEdits::List(clsRegistry::Program(), list);
+        const QList<modKeptEdits::Record> listed = modKeptEdits::List(clsRegistry::Program(), list);
         ASSERT_EQ(listed.size(), 1);
-        EXPECT_EQ(listed.first().Kept, kept);
+        EXPECT_EQ(listed.first().File, kept);
         EXPECT_EQ(QDir(folder).entryList(QDir::Files), files);
 
         messages.Answer({MessageBoxService::Cancel});
@@ -330,8 +330,7 @@ TEST_F(TakenDataEditsTest, KeptEditsBesideTheFileALinkedMasterNamesAreOffered)
     const QString kept = QDir(real).filePath(QStringLiteral("KelMaster.unsaved-20261214-100000.qvdat"));
     ASSERT_TRUE(QFile::copy(target, kept));
     MasterItemIn(kept, kKeptItem, kKept);
-    modKeptEdits::Add(clsRegistry::Program(), modKeptEdits::MasterValueName,
-                      {kept, masterFile, false, FileVersion::Take(masterFile)});
+    modKeptEdits::Add(clsRegistry::Program(), modKeptEdits::Record::KeptFile(modKeptEdits::Kind::MasterData, kept, masterFile, FileVersion::Take(masterFile)));
 
     messages.Answer({MessageBoxService::Yes});
     const qsizetype shown = prompts().size();
@@ -391,10 +390,8 @@ TEST_F(TakenDataEditsTest, OnlyTheUsersOwnRegularKeptFilesAreTaken)
     const QByteArray documentTargetBytes = fileBytes(documentTarget);
     for (const QString& kept : {others, masterLink})
         if (kept != others || canGiveAway)
-            modKeptEdits::Add(clsRegistry::Program(), modKeptEdits::MasterValueName,
-                              {kept, masterFile, false, FileVersion::Take(masterFile)});
-    modKeptEdits::Add(clsRegistry::Program(), modKeptEdits::DocumentValueName,
-                      {documentLink, document, false, FileVersion::Take(document)});
+            modKeptEdits::Add(clsRegistry::Program(), modKeptEdits::Record::KeptFile(modKeptEdits::Kind::MasterData, kept, masterFile, FileVersion::Take(masterFile)));
+    modKeptEdits::Add(clsRegistry::Program(), modKeptEdits::Record::KeptFile(modKeptEdits::Kind::Document, documentLink, document, FileVersion::Take(document)));
 
     for (const MessageBoxService::Result answer : {MessageBoxService::Yes, MessageBoxService::No}) {
         SCOPED_TRACE(answer == MessageBoxService::Yes ? "Yes" : "No");

@@ -75,8 +75,7 @@ KEL_TEST_CHILD_ROUTINE(AddKeptEntries)
         return 0;
     const int count = Args.value(1).toInt();
     for (int i = 0; i < count; ++i)
-        modKeptEdits::Add(clsRegistry::Program(), modKeptEdits::DocumentValueName,
-                          {QStringLiteral("/kept/%1-%2").arg(::getpid()).arg(i), QString()});
+        modKeptEdits::Add(clsRegistry::Program(), modKeptEdits::Record::KeptFile(modKeptEdits::Kind::Document, QStringLiteral("/kept/%1-%2").arg(::getpid()).arg(i), QString()));
     return RegistryListLock::Kept().isEmpty() ? 1 : 0;
 }
 
@@ -136,7 +135,7 @@ TEST_F(CloseRequestTest, TheSessionsEndEndsTheProgramWhateverWaitsAndKeepsTheDoc
         ASSERT_TRUE(run->endsWith(0)) << said(*run);
         EXPECT_TRUE(run->Shown().isEmpty()) << run->Shown().join(QLatin1Char('|')).toStdString();
 
-        const QList<modKeptEdits::Entry> kept = keptDocuments();
+        const QList<modKeptEdits::Record> kept = keptDocuments();
         ASSERT_EQ(kept.size(), 1);
         ASSERT_EQ(modKeptEdits::List(clsRegistry::Program(), modKeptEdits::MasterValueName).size(), c.dialog ? 1 : 0);
         if (c.dialog)
@@ -154,7 +153,7 @@ TEST_F(CloseRequestTest, TheSessionsEndEndsTheProgramWhateverWaitsAndKeepsTheDoc
         ASSERT_TRUE(window->close());
         window.reset();
         EXPECT_TRUE(keptDocuments().isEmpty());
-        EXPECT_FALSE(QFileInfo::exists(kept.first().Kept));
+        EXPECT_FALSE(QFileInfo::exists(kept.first().File));
         EXPECT_TRUE(modKeptEdits::List(clsRegistry::Program(), modKeptEdits::MasterValueName).isEmpty());
     }
 }
@@ -186,9 +185,9 @@ TEST_F(CloseRequestTest, TheSessionsEndDuringTheStartEndsTheProgram)
         ASSERT_FALSE(run->Shown().isEmpty());
         EXPECT_EQ(run->Shown().first(), SettingsLockPrompt::BusyText(holder.pid())) << run->Shown().first().toStdString();
     }
-    const QList<modKeptEdits::Entry> kept = keptDocuments();
+    const QList<modKeptEdits::Record> kept = keptDocuments();
     ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(kept.first().Kept, keptFile);
+    EXPECT_EQ(kept.first().File, keptFile);
     messages.Answer({MessageBoxService::No});
     start();
     ASSERT_FALSE(prompts().isEmpty());
@@ -300,25 +299,25 @@ TEST_F(CloseRequestTest, TheCommitRequestKeepsTheEditsAndTheProgramGoesOn)
     const QString file = saveAs(QStringLiteral("office.qvkel"));
     TypeAzimuthCorrection(w, QStringLiteral("7"));
     watch->CommitData();
-    QList<modKeptEdits::Entry> kept = keptDocuments();
+    QList<modKeptEdits::Record> kept = keptDocuments();
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(kept.first().Source, file);
-    EXPECT_EQ(QFileInfo(kept.first().Kept).absolutePath(), QFileInfo(file).absolutePath());
+    EXPECT_EQ(QFileInfo(kept.first().File).absolutePath(), QFileInfo(file).absolutePath());
     EXPECT_TRUE(w.isVisible());
     ASSERT_TRUE(document());
     EXPECT_TRUE(document()->DataAccess().Modified());
 
     TypeAzimuthCorrection(w, QStringLiteral("8"));
     watch->CommitData();
-    const QString first = kept.first().Kept;
+    const QString first = kept.first().File;
     kept = keptDocuments();
     ASSERT_EQ(kept.size(), 1);
-    EXPECT_NE(kept.first().Kept, first);
+    EXPECT_NE(kept.first().File, first);
     EXPECT_FALSE(QFileInfo::exists(first));
 
     w.CommandDo(QStringLiteral("Save"));
     EXPECT_TRUE(keptDocuments().isEmpty());
-    EXPECT_FALSE(QFileInfo::exists(kept.first().Kept));
+    EXPECT_FALSE(QFileInfo::exists(kept.first().File));
 
     TypeAzimuthCorrection(w, QStringLiteral("9"));
     watch->CommitData();
@@ -326,10 +325,10 @@ TEST_F(CloseRequestTest, TheCommitRequestKeepsTheEditsAndTheProgramGoesOn)
     ASSERT_EQ(kept.size(), 1);
     w.CloseUnattended();
     EXPECT_FALSE(w.isVisible());
-    const QList<modKeptEdits::Entry> atEnd = keptDocuments();
+    const QList<modKeptEdits::Record> atEnd = keptDocuments();
     ASSERT_EQ(atEnd.size(), 1);
-    EXPECT_FALSE(QFileInfo::exists(kept.first().Kept));
-    EXPECT_TRUE(QFileInfo::exists(atEnd.first().Kept));
+    EXPECT_FALSE(QFileInfo::exists(kept.first().File));
+    EXPECT_TRUE(QFileInfo::exists(atEnd.first().File));
     window.reset();
 
     // Taken, then given up at the close: nothing is offered any more.
@@ -434,7 +433,7 @@ TEST_F(CloseRequestTest, ADamagedKeptFileThatCannotBeSetAsideStaysOffered)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(damaged);
     }
-    modKeptEdits::Add(clsRegistry::Program(), modKeptEdits::DocumentValueName, {keptFile, QString()});
+    modKeptEdits::Add(clsRegistry::Program(), modKeptEdits::Record::KeptFile(modKeptEdits::Kind::Document, keptFile, QString()));
     std::optional<TestMounts::Mount> readOnly;
     if (::geteuid() == 0) {
         readOnly.emplace(TestMounts::Mount::Bind(folder, folder, true));
@@ -484,8 +483,8 @@ TEST_F(CloseRequestTest, InstancesKeepingEditsAtOnceLoseNoEntry)
         EXPECT_EQ(child->result(), 1);
     children.clear();
     QSet<QString> listed;
-    for (const modKeptEdits::Entry& e : keptDocuments())
-        listed.insert(e.Kept);
+    for (const modKeptEdits::Record& e : keptDocuments())
+        listed.insert(e.File);
     EXPECT_EQ(listed.size(), kChildren * kEach);
 }
 

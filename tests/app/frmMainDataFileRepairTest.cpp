@@ -404,7 +404,7 @@ TEST_F(DataFileRepairTest, AFileGoneWhenTheStartOpensItIsSaidMissingWithNothingO
         const QString file = userFile(c.file);
         const QString keptFile = folder + QLatin1Char('/') + QLatin1String(c.base) + S(".unsaved-20260101-000000.qvdat");
         ASSERT_TRUE(QFile::copy(file, keptFile));
-        modKeptEdits::Add(clsRegistry::Program(), c.record, {keptFile, file});
+        modKeptEdits::Add(clsRegistry::Program(), modKeptEdits::Record::KeptFile(modKeptEdits::KindOf(c.record), keptFile, file));
         const QString moved = path(S("moved ") + QLatin1String(c.file));
         const QStringList files = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         const qsizetype before = prompts().size();

@@ -594,9 +594,9 @@ TEST_F(MainWindowTest, ASessionEndKeepsADocumentsEditsBesideItAndANewOnesInThePe
         document()->DataAccess().SetModified(true);
         w.CloseUnattended();
         ASSERT_FALSE(w.isVisible());
-        const QList<modKeptEdits::Entry> kept = modKeptEdits::List(clsRegistry::Program(), modKeptEdits::DocumentValueName);
+        const QList<modKeptEdits::Record> kept = modKeptEdits::List(clsRegistry::Program(), modKeptEdits::DocumentValueName);
         ASSERT_EQ(kept.size(), 1);
-        const QFileInfo keptFile(kept.first().Kept);
+        const QFileInfo keptFile(kept.first().File);
         EXPECT_TRUE(keptFile.isFile());
         EXPECT_EQ(keptFile.absolutePath(), QDir(folder).absolutePath());
         EXPECT_TRUE(keptFile.fileName().startsWith(QString::fromUtf8(c.base))) << keptFile.fileName().toStdString();
@@ -606,6 +606,6 @@ TEST_F(MainWindowTest, ASessionEndKeepsADocumentsEditsBesideItAndANewOnesInThePe
         window.reset();
         // Taken away for the next case.
         QFile::remove(keptFile.absoluteFilePath());
-        modKeptEdits::Remove(clsRegistry::Program(), modKeptEdits::DocumentValueName, kept.first().Kept);
+        modKeptEdits::Remove(clsRegistry::Program(), modKeptEdits::DocumentValueName, kept.first().File);
     }
 }

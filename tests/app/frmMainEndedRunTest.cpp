@@ -181,10 +181,10 @@ TEST_F(EndedRunTest, ASessionEndKeepsAnEditedDocumentsEditsForTheNextStart)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.role);
         EXPECT_EQ(runAndEnd(c.role, SIGTERM), QString());
-        const QList<modKeptEdits::Entry> kept =
+        const QList<modKeptEdits::Record> kept =
             modKeptEdits::List(clsRegistry::Program(), modKeptEdits::DocumentValueName);
         ASSERT_EQ(kept.size(), 1);
-        const QString keptFile = kept.first().Kept;
+        const QString keptFile = kept.first().File;
         EXPECT_TRUE(QFileInfo(keptFile).isFile());
 
         messages.Answer({MessageBoxService::Cancel});

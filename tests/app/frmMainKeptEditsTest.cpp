@@ -85,10 +85,10 @@ frm設計条件* typeCommentAndAzimuth(frmMain& Window, const QString& Comment, 
 void recordAsAnEarlierVersion(const char* List)
 {
     clsRegistry& registry = clsRegistry::Program();
-    const QList<modKeptEdits::Entry> kept = modKeptEdits::List(registry, List);
+    const QList<modKeptEdits::Record> kept = modKeptEdits::List(registry, List);
     ASSERT_EQ(kept.size(), 1);
-    modKeptEdits::Remove(registry, List, kept.first().Kept);
-    registry.SaveFormSetting(nullptr, QString::fromLatin1(List), kept.first().Kept, true, clsRegistry::MainKeyName());
+    modKeptEdits::Remove(registry, List, kept.first().File);
+    registry.SaveFormSetting(nullptr, QString::fromLatin1(List), kept.first().File, true, clsRegistry::MainKeyName());
     registry.SaveFormSetting(nullptr, QString::fromLatin1(List) + QStringLiteral("Source"), kept.first().Source, true,
                              clsRegistry::MainKeyName());
 }
@@ -125,7 +125,7 @@ TEST_F(KeptEditsTest, TheSessionsEndKeepsTheEditsOfAPageThatRefusesAnEntry)
         EXPECT_EQ(run->Shown(), QStringList{modDesignConditions::AzimuthCorrectionRangeMessage()})
             << run->Shown().join(QLatin1Char('|')).toStdString();
 
-        const QList<modKeptEdits::Entry> kept = keptDocuments();
+        const QList<modKeptEdits::Record> kept = keptDocuments();
         ASSERT_EQ(kept.size(), 1);
         messages.Answer({MessageBoxService::Yes});
         start();
@@ -430,7 +430,7 @@ TEST_F(KeptEditsTest, ReturnOnTheRealNotFoundWordKeepsTheEntry)
     ASSERT_TRUE(window->close());
     window.reset();
     ASSERT_EQ(keptDocuments().size(), 1);
-    EXPECT_EQ(keptDocuments().first().Kept, keptFile);
+    EXPECT_EQ(keptDocuments().first().File, keptFile);
 }
 
 // Edits kept at the session's end and taken at the next start: their save
@@ -594,7 +594,7 @@ TEST_F(KeptEditsTest, TheSaveOfTakenEditsAsksWhenTheFileHoldsAnotherVersionThanT
     }
 }
 
-QList<modKeptEdits::Entry> keptMaster()
+QList<modKeptEdits::Record> keptMaster()
 {
     return modKeptEdits::List(clsRegistry::Program(), modKeptEdits::MasterValueName);
 }
@@ -657,7 +657,7 @@ TEST_F(KeptEditsTest, TakenMasterDataEditsOverAnotherVersionAreWrittenAsTheUserA
         window.reset();
         ASSERT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
         ASSERT_EQ(keptMaster().size(), 1);
-        const QString keptFile = keptMaster().first().Kept;
+        const QString keptFile = keptMaster().first().File;
         EXPECT_TRUE(keptMaster().first().Version.has_value());
         if (c.by == By::NoVersionRecorded)
             recordAsAnEarlierVersion(modKeptEdits::MasterValueName);
@@ -771,7 +771,7 @@ TEST_F(KeptEditsTest, TakenMasterDataEditsOverAnotherVersionAreWrittenAsTheUserA
             // Both edits are in a kept file the next start offers, in place
             // of the one taken.
             ASSERT_EQ(keptMaster().size(), 1);
-            const QString again = keptMaster().first().Kept;
+            const QString again = keptMaster().first().File;
             EXPECT_NE(again, keptFile);
             EXPECT_FALSE(QFileInfo::exists(keptFile));
             EXPECT_EQ(MasterItemIn(again, 201), edit);
@@ -840,7 +840,7 @@ TEST_F(KeptEditsTest, AnOfferOfKeptEditsCanBeSetAsideForGood)
             window.reset();
             ASSERT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
             ASSERT_EQ(kept().size(), 1);
-            keptFile = kept().first().Kept;
+            keptFile = kept().first().File;
         }
         ASSERT_FALSE(keptFile.isEmpty());
         const QFileInfo keptInfo(keptFile);
@@ -939,7 +939,7 @@ TEST_F(KeptEditsTest, TheSecondOfTwoDeclinesOfOneKeptFileSaysWhatBecameOfIt)
             DropOpenDataFiles();
             ASSERT_TRUE(QDir().rename(folder + QStringLiteral(".away"), folder));
             ASSERT_EQ(modKeptEdits::List(clsRegistry::Program(), list).size(), 1);
-            keptFile = modKeptEdits::List(clsRegistry::Program(), list).first().Kept;
+            keptFile = modKeptEdits::List(clsRegistry::Program(), list).first().File;
         }
         ASSERT_TRUE(QFileInfo(keptFile).isFile());
         QString aside;
@@ -1063,7 +1063,7 @@ TEST_F(KeptEditsTest, TheDialogsKeptEditsRecordTheVersionTheyWereMadeOn)
     for (const auto& [list, file] : {std::pair{modKeptEdits::MasterValueName, masterFile},
                                      std::pair{modKeptEdits::UserDataValueName, userFile}}) {
         SCOPED_TRACE(list);
-        const QList<modKeptEdits::Entry> kept = modKeptEdits::List(clsRegistry::Program(), list);
+        const QList<modKeptEdits::Record> kept = modKeptEdits::List(clsRegistry::Program(), list);
         ASSERT_EQ(kept.size(), 1);
         EXPECT_TRUE(kept.first().FromMasterDataDialog);
         ASSERT_TRUE(kept.first().Version.has_value());

@@ -341,10 +341,10 @@ TEST_F(OtherVersionTest, ALogoutKeepsTheEditsOfADocumentAnotherProgramCopiedOver
     EXPECT_FALSE(w.isVisible());
     window.reset();
     EXPECT_EQ(fileBytes(file), copied);
-    const QList<modKeptEdits::Entry> kept = keptDocuments();
+    const QList<modKeptEdits::Record> kept = keptDocuments();
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(kept[0].Source, file);
-    EXPECT_TRUE(QFileInfo::exists(kept[0].Kept));
+    EXPECT_TRUE(QFileInfo::exists(kept[0].File));
 }
 
 TEST_F(MainWindowTest, ADocumentWhoseWorkingCopyWasRemovedSavesAndGoesOn)

@@ -33,20 +33,20 @@ class modKeptEditsTest : public ::testing::Test
 protected:
     void SetUp() override { clsRegistry::SetStorageFile(HKEY_CURRENT_USER, dir.filePath(QStringLiteral("registry.ini"))); }
     void TearDown() override { clsRegistry::SetStorageFile(HKEY_CURRENT_USER, QString()); }
-    static QList<modKeptEdits::NotKept> records()
+    static QList<modKeptEdits::Record> records()
     {
-        return modKeptEdits::NotKeptList(clsRegistry::Program(), modKeptEdits::DocumentNotKeptValueName);
+        return modKeptEdits::NotKeptList(clsRegistry::Program());
     }
     // The records as the settings file on disk holds them: read through
     // another name of its folder, since the settings class of this process
     // keeps the changes it could not write and shows them.
-    QList<modKeptEdits::NotKept> recordsOnDisk()
+    QList<modKeptEdits::Record> recordsOnDisk()
     {
         const QString alias = dir.filePath(QStringLiteral("alias"));
         if (!QFileInfo(alias).isSymLink())
             QFile::link(dir.path(), alias);
         clsRegistry::SetStorageFile(HKEY_CURRENT_USER, alias + QStringLiteral("/registry.ini"));
-        const QList<modKeptEdits::NotKept> read = records();
+        const QList<modKeptEdits::Record> read = records();
         clsRegistry::SetStorageFile(HKEY_CURRENT_USER, dir.filePath(QStringLiteral("registry.ini")));
         return read;
     }
@@ -55,21 +55,21 @@ protected:
 
 TEST_F(modKeptEditsTest, ARecordWrittenOnAFullDiskIsWholeOrAbsentAndGoesWithItsEdits)
 {
-    const char* list = modKeptEdits::DocumentNotKeptValueName;
     clsRegistry& registry = clsRegistry::Program();
-    const modKeptEdits::NotKept record{
+    const modKeptEdits::Record record = modKeptEdits::Record::NotKeptAt(
         QStringLiteral("2026/12/14 10:00:00"), QStringLiteral("/docs/office.qvkel"),
         QString::fromUtf8("'/home/user/.local/share/Pravik/Kel/1.0' にファイルを作成できません。No space left on device\n"
                           "'/home/user' にファイルを作成できません。No space left on device\n"
-                          "'/tmp' にファイルを作成できません。No space left on device")};
+                          "'/tmp' にファイルを作成できません。No space left on device"));
     // Records of other edits, which stay: an earlier run's, and another
     // document's of the same second.
-    const QList<modKeptEdits::NotKept> others{
-        {QStringLiteral("2026/12/01 09:00:00"), QStringLiteral("/docs/earlier.qvkel"),
-         QString::fromUtf8("'/docs' にファイルを作成できません。")},
-        {record.Time, QStringLiteral("/docs/other.qvkel"), QString::fromUtf8("'/docs' にファイルを作成できません。")}};
-    for (const modKeptEdits::NotKept& other : others)
-        modKeptEdits::AddNotKept(registry, list, other);
+    const QList<modKeptEdits::Record> others{
+        modKeptEdits::Record::NotKeptAt(QStringLiteral("2026/12/01 09:00:00"), QStringLiteral("/docs/earlier.qvkel"),
+                                        QString::fromUtf8("'/docs' にファイルを作成できません。")),
+        modKeptEdits::Record::NotKeptAt(record.Time, QStringLiteral("/docs/other.qvkel"),
+                                        QString::fromUtf8("'/docs' にファイルを作成できません。"))};
+    for (const modKeptEdits::Record& other : others)
+        modKeptEdits::AddNotKept(registry, other);
     ASSERT_EQ(records(), others);
     const QString settings = clsRegistry::StorageFile(HKEY_CURRENT_USER);
     const qint64 size = QFileInfo(settings).size();
@@ -80,46 +80,57 @@ TEST_F(modKeptEditsTest, ARecordWrittenOnAFullDiskIsWholeOrAbsentAndGoesWithItsE
         SCOPED_TRACE(room);
         {
             FileSizeLimit full(rlim_t(size + room));
-            modKeptEdits::AddNotKept(registry, list, record);
+            modKeptEdits::AddNotKept(registry, record);
         }
-        const QList<modKeptEdits::NotKept> written = recordsOnDisk();
+        const QList<modKeptEdits::Record> written = recordsOnDisk();
         ASSERT_GE(written.size(), others.size());
         EXPECT_EQ(written.first(others.size()), others);
-        EXPECT_TRUE(written == others || written == others + QList<modKeptEdits::NotKept>{record})
+        EXPECT_TRUE(written == others || written == others + QList<modKeptEdits::Record>{record})
             << written.last().Time.toStdString() << " / " << written.last().Source.toStdString() << " / "
             << written.last().Why.toStdString();
         // Room freed, the edits saved: the record this run holds goes, and
         // the others stay.
-        modKeptEdits::RemoveNotKept(registry, list, {record});
+        modKeptEdits::RemoveNotKept(registry, {record});
         EXPECT_EQ(recordsOnDisk(), others);
         if (HasFailure())
             return;
     }
 }
 
-// A value cut short (a settings file cut where it was written) before a
-// whole record: a new record goes into the first empty value, and the
-// whole one stays; the one the run's first failed keep began (its fourth
-// text, the time its kept file carries) reads back as written.
-TEST_F(modKeptEditsTest, ANewRecordTakesTheFirstEmptyValueAfterAValueCutShort)
+// The earlier versions' own list of edits kept nowhere, with a value cut
+// short (a settings file cut where it was written) before a whole record:
+// the whole one moves into the record at its first change, and the one
+// cut short stays as it stands; the one the run's first failed keep began
+// (the time its kept file carries) reads back as written.
+TEST_F(modKeptEditsTest, EditsKeptNowhereOfAnEarlierVersionMoveIntoTheRecordAndAValueCutShortStays)
 {
     const char* list = modKeptEdits::DocumentNotKeptValueName;
     clsRegistry& registry = clsRegistry::Program();
     const QString cut = QString::fromUtf8(R"(["2026/12/14 09:00:00","/docs/cut.qvkel","'/docs' にファイルを)");
     registry.SaveFormSetting(nullptr, QString::fromLatin1(list), cut, true, clsRegistry::MainKeyName());
-    const modKeptEdits::NotKept whole{QStringLiteral("2026/12/14 09:30:00"), QStringLiteral("/docs/whole.qvkel"),
-                                      QString::fromUtf8("'/docs' にファイルを作成できません。")};
+    const modKeptEdits::Record whole = modKeptEdits::Record::NotKeptAt(
+        QStringLiteral("2026/12/14 09:30:00"), QStringLiteral("/docs/whole.qvkel"),
+        QString::fromUtf8("'/docs' にファイルを作成できません。"));
     registry.SaveFormSetting(nullptr, QString::fromLatin1(list) + QLatin1Char('2'),
                              QString::fromUtf8(R"(["2026/12/14 09:30:00","/docs/whole.qvkel","'/docs' にファイルを作成できません。"])"),
                              true, clsRegistry::MainKeyName());
-    ASSERT_EQ(records(), QList<modKeptEdits::NotKept>{whole});
-    const modKeptEdits::NotKept later{QStringLiteral("2026/12/14 10:00:02"), QStringLiteral("/docs/office.qvkel"),
-                                      QString::fromUtf8("'/tmp' にファイルを作成できません。"),
-                                      QStringLiteral("2026/12/14 10:00:00")};
-    modKeptEdits::AddNotKept(registry, list, later);
-    const QList<modKeptEdits::NotKept> written = recordsOnDisk();
-    EXPECT_EQ(written, QList<modKeptEdits::NotKept>({whole, later}));
+    ASSERT_EQ(records(), QList<modKeptEdits::Record>{whole});
+    const modKeptEdits::Record later = modKeptEdits::Record::NotKeptAt(
+        QStringLiteral("2026/12/14 10:00:02"), QStringLiteral("/docs/office.qvkel"),
+        QString::fromUtf8("'/tmp' にファイルを作成できません。"), QStringLiteral("2026/12/14 10:00:00"));
+    modKeptEdits::AddNotKept(registry, later);
+    const QList<modKeptEdits::Record> written = recordsOnDisk();
+    EXPECT_EQ(written, QList<modKeptEdits::Record>({whole, later}));
     EXPECT_EQ(written.value(1).KeptTime(), later.First);
+    // Moved: the earlier list's whole value is emptied, the cut one stays.
+    EXPECT_EQ(registry.GetFormSetting(nullptr, QString::fromLatin1(list), QString(), true, clsRegistry::MainKeyName()),
+              cut);
+    EXPECT_TRUE(registry
+                    .GetFormSetting(nullptr, QString::fromLatin1(list) + QLatin1Char('2'), QString(), true,
+                                    clsRegistry::MainKeyName())
+                    .isEmpty());
+    EXPECT_TRUE(registry.GetFormSetting(nullptr, QStringLiteral("KeptEdits"), QString(), true, clsRegistry::MainKeyName())
+                    .contains(QStringLiteral("\"state\":\"notkept\"")));
 }
 
 // The version of the source file that kept edits were made on goes with
@@ -142,17 +153,20 @@ TEST_F(modKeptEditsTest, AnEntryKeepsTheVersionItsEditsWereMadeOn)
     read.digest = FileVersion::DigestOf("the document's bytes");
     FileVersion stampOnly = read;
     stampOnly.digest.clear();
-    const QList<modKeptEdits::Entry> entries{
-        {QStringLiteral("/docs/office.unsaved-20261214-100000.qvdat"), QStringLiteral("/docs/office.qvkel"), false, read},
-        {QStringLiteral("/docs/my plans/plan.unsaved-20261214-100001.qvdat"), QStringLiteral("/docs/my plans/plan.qvkel"),
-         false, stampOnly},
-        {QString::fromUtf8("/tmp/物件1.unsaved-20261214-100002.qvdat"), QString()},
+    const auto kept = [](const QString& file, const QString& source, const std::optional<FileVersion>& version) {
+        return modKeptEdits::Record::KeptFile(modKeptEdits::Kind::Document, file, source, version);
     };
-    for (const modKeptEdits::Entry& entry : entries)
-        modKeptEdits::Add(registry, list, entry);
+    const QList<modKeptEdits::Record> entries{
+        kept(QStringLiteral("/docs/office.unsaved-20261214-100000.qvdat"), QStringLiteral("/docs/office.qvkel"), read),
+        kept(QStringLiteral("/docs/my plans/plan.unsaved-20261214-100001.qvdat"),
+             QStringLiteral("/docs/my plans/plan.qvkel"), stampOnly),
+        kept(QString::fromUtf8("/tmp/物件1.unsaved-20261214-100002.qvdat"), QString(), std::nullopt),
+    };
+    for (const modKeptEdits::Record& entry : entries)
+        modKeptEdits::Add(registry, entry);
     EXPECT_EQ(modKeptEdits::List(registry, list), entries);
     // Removed with its entry.
-    modKeptEdits::Remove(registry, list, entries[0].Kept);
+    modKeptEdits::Remove(registry, list, entries[0].File);
     EXPECT_EQ(modKeptEdits::List(registry, list), entries.mid(1));
 
     // In the layout of an earlier version: the version in a companion
@@ -166,20 +180,20 @@ TEST_F(modKeptEditsTest, AnEntryKeepsTheVersionItsEditsWereMadeOn)
                                               + (n > 1 ? QString::number(n) : QString()),
                                  QString(), true, clsRegistry::MainKeyName());
     ASSERT_TRUE(modKeptEdits::Records(registry).isEmpty());
-    const QString whole = modKeptEdits::VersionLine(read, entries[0].Kept);
-    setValue("", entries[0].Kept);
+    const QString whole = modKeptEdits::VersionLine(read, entries[0].File);
+    setValue("", entries[0].File);
     setValue("Source", entries[0].Source);
     setValue("Version", whole);
     EXPECT_EQ(modKeptEdits::List(registry, list), entries.first(1));
     // Its size, digest, device, inode and times, without the kept file.
     const QString fields = whole.section(QLatin1Char(' '), 0, 5);
     for (const QString& text :
-         {whole.left(whole.size() / 2), fields, fields + QLatin1Char(' ') + entries[1].Kept}) {
+         {whole.left(whole.size() / 2), fields, fields + QLatin1Char(' ') + entries[1].File}) {
         SCOPED_TRACE(text.toStdString());
         setValue("Version", text);
-        const QList<modKeptEdits::Entry> listed = modKeptEdits::List(registry, list);
+        const QList<modKeptEdits::Record> listed = modKeptEdits::List(registry, list);
         ASSERT_EQ(listed.size(), 1);
-        EXPECT_EQ(listed[0].Kept, entries[0].Kept);
+        EXPECT_EQ(listed[0].File, entries[0].File);
         EXPECT_FALSE(listed[0].Version.has_value());
     }
 }
@@ -225,41 +239,53 @@ TEST_F(modKeptEditsTest, SettingsOfAnEarlierVersionAreReadAndMovedIntoTheOneReco
     set(QStringLiteral("DocumentSaveScratch"),
         QStringLiteral("[\"%1\",\"/docs/c.qvkel\",\"%2\"]").arg(docScratch, modKeptEdits::VersionLine(v, QString())));
     set(QStringLiteral("DocumentSaveScratch2"), QStringLiteral("[\"%1\",\"/u/KelMaster.qvdat\"]").arg(masterScratch));
+    // The earlier versions' own lists beside the record: the version this
+    // program last wrote of the master (after another program's write), and
+    // edits kept nowhere.
+    registry.RegSetString(HKEY_CURRENT_USER, clsRegistry::SetupKeyName(), QStringLiteral("KelSavedVersions"),
+                          QStringLiteral("[\"~%1\"]").arg(modKeptEdits::VersionLine(v, QStringLiteral("/u/KelMaster.qvdat"))));
+    set(QStringLiteral("DocumentNotKept"), QStringLiteral("[\"2026/12/01 09:00:00\",\"/docs/e.qvkel\",\"no room\"]"));
     using modKeptEdits::Kind;
     using modKeptEdits::Record;
     using modKeptEdits::State;
-    const QList<Record> earlier{
+    QList<Record> earlier{
         {Kind::Document, State::Kept, doc1, QStringLiteral("/docs/a.qvkel"), false, v},
         {Kind::Document, State::Kept, doc2, QString()},
         {Kind::MasterData, State::Kept, master, QStringLiteral("/u/KelMaster.qvdat"), true},
         {Kind::UserData, State::Kept, user, QStringLiteral("/u/KelUserData.qvdat")},
         {Kind::Document, State::Scratch, docScratch, QStringLiteral("/docs/c.qvkel"), false, v},
         {Kind::MasterData, State::Scratch, masterScratch, QStringLiteral("/u/KelMaster.qvdat")},
+        Record::NotKeptAt(QStringLiteral("2026/12/01 09:00:00"), QStringLiteral("/docs/e.qvkel"), QStringLiteral("no room")),
     };
+    Record& masterKept = earlier[2];
+    masterKept.Saved = v;
+    masterKept.SavedAfterAnother = true;
     EXPECT_EQ(modKeptEdits::Records(registry), earlier);
-    EXPECT_EQ(modKeptEdits::List(registry, modKeptEdits::DocumentValueName),
-              (QList<modKeptEdits::Entry>{{doc1, QStringLiteral("/docs/a.qvkel"), false, v}, {doc2, QString()}}));
-    EXPECT_EQ(modKeptEdits::List(registry, modKeptEdits::MasterValueName),
-              (QList<modKeptEdits::Entry>{{master, QStringLiteral("/u/KelMaster.qvdat"), true}}));
-    EXPECT_EQ(modKeptEdits::List(registry, modKeptEdits::UserDataValueName),
-              (QList<modKeptEdits::Entry>{{user, QStringLiteral("/u/KelUserData.qvdat")}}));
+    EXPECT_EQ(modKeptEdits::List(registry, modKeptEdits::DocumentValueName), earlier.first(2));
+    EXPECT_EQ(modKeptEdits::List(registry, modKeptEdits::MasterValueName), earlier.mid(2, 1));
+    EXPECT_EQ(modKeptEdits::List(registry, modKeptEdits::UserDataValueName), earlier.mid(3, 1));
 
     // A change: everything in the one list, after the earlier entries.
     const QString added = QStringLiteral("/docs/d.unsaved-20261202-090000.qvdat");
-    modKeptEdits::Add(registry, modKeptEdits::DocumentValueName, {added, QStringLiteral("/docs/d.qvkel"), false, v});
+    modKeptEdits::Add(registry, modKeptEdits::Record::KeptFile(modKeptEdits::Kind::Document, added, QStringLiteral("/docs/d.qvkel"), v));
     const QList<Record> all = earlier + QList<Record>{{Kind::Document, State::Kept, added, QStringLiteral("/docs/d.qvkel"), false, v}};
     EXPECT_EQ(modKeptEdits::Records(registry), all);
     for (const char* name : {"DocumentUnsavedFileName", "DocumentUnsavedFileNameSource", "DocumentUnsavedFileNameVersion",
                              "DocumentUnsavedFileName2", "MasterUnsavedFileName", "MasterUnsavedFileNameSource",
                              "MasterUnsavedFileNameFromDialog", "UserDataUnsavedFileName",
-                             "UserDataUnsavedFileNameSource", "DocumentSaveScratch", "DocumentSaveScratch2"})
+                             "UserDataUnsavedFileNameSource", "DocumentSaveScratch", "DocumentSaveScratch2",
+                             "DocumentNotKept"})
         EXPECT_TRUE(value(QLatin1String(name)).isEmpty()) << name;
+    EXPECT_TRUE(registry.RegGetString(HKEY_CURRENT_USER, clsRegistry::SetupKeyName(), QStringLiteral("KelSavedVersions"))
+                    .isEmpty());
     const QString third = value(QStringLiteral("KeptEdits3"));
     EXPECT_TRUE(third.contains(QStringLiteral("\"kind\":\"master\""))) << third.toStdString();
     EXPECT_TRUE(third.contains(QStringLiteral("\"state\":\"kept\""))) << third.toStdString();
     EXPECT_TRUE(third.contains(QStringLiteral("\"dialog\":true"))) << third.toStdString();
+    EXPECT_TRUE(third.contains(QStringLiteral("\"savedafteranother\":true"))) << third.toStdString();
     EXPECT_TRUE(value(QStringLiteral("KeptEdits6")).contains(QStringLiteral("\"state\":\"scratch\"")));
-    EXPECT_TRUE(value(QStringLiteral("KeptEdits8")).isEmpty());
+    EXPECT_TRUE(value(QStringLiteral("KeptEdits7")).contains(QStringLiteral("\"state\":\"notkept\"")));
+    EXPECT_TRUE(value(QStringLiteral("KeptEdits9")).isEmpty());
 
     // A value cut short (a settings file cut where it was written) is no
     // entry, and stays in its place at the next change.
@@ -273,8 +299,8 @@ TEST_F(modKeptEditsTest, SettingsOfAnEarlierVersionAreReadAndMovedIntoTheOneReco
     uncut.removeLast();
     EXPECT_EQ(modKeptEdits::Records(registry), uncut);
     EXPECT_EQ(value(QStringLiteral("KeptEdits2")), cut);
-    EXPECT_FALSE(value(QStringLiteral("KeptEdits6")).isEmpty());
-    EXPECT_TRUE(value(QStringLiteral("KeptEdits7")).isEmpty());
+    EXPECT_FALSE(value(QStringLiteral("KeptEdits7")).isEmpty());
+    EXPECT_TRUE(value(QStringLiteral("KeptEdits8")).isEmpty());
 }
 
 // いいえ to an offer sets the kept file aside for good under a name of its
@@ -296,7 +322,7 @@ TEST_F(modKeptEditsTest, ADeclinedFileGoesAsideWithItsJournalAndIsNeverFoundAgai
     }
     const QString pattern = QStringLiteral("*.unsaved-*.qvdat");
     ASSERT_EQ(modKeptEdits::Unlisted(registry, folder.path(), pattern), QStringList{kept});
-    modKeptEdits::Add(registry, modKeptEdits::DocumentValueName, {kept, folder.filePath(QStringLiteral("plan.unsaved-a.qvkel"))});
+    modKeptEdits::Add(registry, modKeptEdits::Record::KeptFile(modKeptEdits::Kind::Document, kept, folder.filePath(QStringLiteral("plan.unsaved-a.qvkel"))));
     ScriptedMessageBox messages;
     ASSERT_TRUE(modKeptEdits::SetDeclinedAside(registry, modKeptEdits::DocumentValueName, kept));
     const QString aside = folder.filePath(QStringLiteral("plan.declined-a.unsaved-20261201-100000.qvdat"));

@@ -359,14 +359,14 @@ TEST_F(LeftOverScratchTest, OnlyASavesOwnScratchFileIsTakenAsKeptEdits)
     modLeftOverScratch::KeepRecordedScratches(registry);
     untouched();
     EXPECT_FALSE(QFileInfo::exists(good));
-    const QList<modKeptEdits::Entry> kept = modKeptEdits::List(registry, modKeptEdits::MasterValueName);
+    const QList<modKeptEdits::Record> kept = modKeptEdits::List(registry, modKeptEdits::MasterValueName);
     ASSERT_EQ(kept.size(), 1);
-    EXPECT_EQ(QFileInfo(kept.first().Kept).absolutePath(), folder.path());
-    EXPECT_TRUE(QFileInfo(kept.first().Kept).fileName().startsWith(QStringLiteral("KelMaster.unsaved-")))
-        << kept.first().Kept.toStdString();
+    EXPECT_EQ(QFileInfo(kept.first().File).absolutePath(), folder.path());
+    EXPECT_TRUE(QFileInfo(kept.first().File).fileName().startsWith(QStringLiteral("KelMaster.unsaved-")))
+        << kept.first().File.toStdString();
     EXPECT_EQ(kept.first().Source, master);
     EXPECT_EQ(kept.first().Version, version);
-    EXPECT_EQ(fileBytes(kept.first().Kept), masterBytes);
+    EXPECT_EQ(fileBytes(kept.first().File), masterBytes);
     EXPECT_TRUE(modLeftOverScratch::WaitingScratches(registry).isEmpty());
     EXPECT_EQ(modKeptEdits::Records(registry).size(), 1);
 
