@@ -41,4 +41,23 @@ inline void Drag(QWidget* Target, QPoint From, QPoint To, int Steps = 10)
     QApplication::processEvents();
 }
 
+// A click as Click makes it, but handed in as the window system hands in
+// clicks that queued while the program was busy: the application takes it
+// and goes on with the next without turning to its posted work between.
+inline void ClickQueued(QWidget* Target, QPoint At)
+{
+    QWidget* top = Target->window();
+    QWindow* window = top->windowHandle();
+    const QPointF inWindow = Target->mapTo(top, At);
+    const QPointF global = window->mapToGlobal(inWindow);
+    QTest::lastMouseTimestamp += 1;
+    qt_handleMouseEvent(window, inWindow, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress,
+                        Qt::NoModifier, QTest::lastMouseTimestamp);
+    QTest::lastMouseTimestamp += 1;
+    qt_handleMouseEvent(window, inWindow, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease,
+                        Qt::NoModifier, QTest::lastMouseTimestamp);
+    // The next click is no double click.
+    QTest::lastMouseTimestamp += QTest::mouseDoubleClickInterval;
+}
+
 } // namespace WindowClick

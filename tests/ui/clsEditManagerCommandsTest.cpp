@@ -10,9 +10,14 @@
 #include "ui/OwnerMenuKey.h"
 #include "ui/clsPopupMenu.h"
 
+#include "support/WindowClick.h"
+
 #include <QAction>
 #include <QMenu>
 #include <QPointer>
+
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -455,6 +460,74 @@ TEST_F(EditCommands, PasteFollowsTheClipboardWhileTheWindowStaysActive)
     EXPECT_TRUE(host.itemEnabled.value(EditCommandKey::Paste));
     host.CommandDo(EditCommandKey::Paste);
     EXPECT_EQ(fgA->TextMatrix(1, 1), QStringLiteral("pasted"));
+}
+
+// A text selected by keys, then the focus taken away by Tab and by a
+// click, and given back the same way: Cut, Copy and Delete, as the window
+// shows them (no refresh asked for here), follow the control the user is
+// at, off where it has nothing to act on and on again over the selection
+// once the text has the focus back.
+TEST_F(EditCommands, TheItemsOfASelectedTextFollowTheFocusAwayAndBack)
+{
+    // Copy, Cut and Delete as the window's items show them: a letter for
+    // each enabled, "-" for each greyed.
+    auto items = [this] {
+        std::string s;
+        s += host.itemEnabled.value(EditCommandKey::Copy) ? 'C' : '-';
+        s += host.itemEnabled.value(EditCommandKey::Cut) ? 'T' : '-';
+        s += host.itemEnabled.value(EditCommandKey::Delete) ? 'D' : '-';
+        return s;
+    };
+    auto atPoint = [](QWidget* w, QPoint at) {
+        WindowClick::Click(w, at);
+        settle();
+    };
+    auto cellCenter = [](FlexGrid* g, int row, int col) {
+        return g->viewport()->mapTo(g, g->visualRect(g->model()->index(row, col)).center());
+    };
+    auto clickNearTheEnd = [&](QLineEdit* box) { atPoint(box, QPoint(box->width() - 4, box->height() / 2)); };
+    const struct {
+        const char* how;
+        std::function<void()> leave;
+        QWidget* to;
+        const char* there; // the items where the focus went
+        std::function<void()> back;
+        const char* backAgain; // the items with the text back: Shift+Tab selects it all, a click puts the caret
+    } ways[] = {
+        {"Tab to an empty box, Shift+Tab back", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab); },
+         txtNumber, "---", [] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ShiftModifier); },
+         "CTD"},
+        {"a click on an empty box, a click back", [&] { clickNearTheEnd(txtShort); }, txtShort, "---",
+         [&] { clickNearTheEnd(txtName); }, "---"},
+        {"a click on a grid's cell, a click back", [&] { atPoint(fgA, cellCenter(fgA, 1, 1)); }, fgA, "CT-",
+         [&] { clickNearTheEnd(txtName); }, "---"},
+    };
+    for (const auto& w : ways) {
+        SCOPED_TRACE(w.how);
+        clickNearTheEnd(txtName);
+        ASSERT_EQ(QApplication::focusWidget(), txtName);
+        QTest::keyClick(txtName, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(txtName, QStringLiteral("abcd"));
+        QTest::keyClick(txtName, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(txtName, Qt::Key_Left, Qt::ShiftModifier);
+        settle();
+        ASSERT_EQ(txtName->selectedText(), QStringLiteral("cd"));
+        EXPECT_EQ(items(), "CTD") << "over the selection";
+
+        w.leave();
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), w.to);
+        EXPECT_EQ(items(), w.there) << "where the focus went";
+
+        w.back();
+        settle();
+        ASSERT_EQ(QApplication::focusWidget(), txtName);
+        EXPECT_EQ(items(), w.backAgain) << "the text back";
+        QTest::keyClick(txtName, Qt::Key_Left, Qt::ShiftModifier);
+        settle();
+        ASSERT_TRUE(txtName->hasSelectedText());
+        EXPECT_EQ(items(), "CTD") << "a selection made again";
+    }
 }
 
 TEST_F(EditCommands, PopupMenuOfAGridRunsTheChosenCommand)

@@ -209,6 +209,48 @@ TEST_F(NewRowGridClick, AClickOnAnEaveDimensionKeepsItsColumnWhenColumnsAppearBe
     }
 }
 
+// Clicks that come in together, as the window system hands in clicks that
+// queued while the page was busy: one on the eaves grid greyed on the
+// list's new row, which takes nothing, one on 新規作成, which makes an eave
+// on the row and opens the grid, and one on a dimension of the new eave.
+// The last lands on the cell under the pointer, not on the cell the first
+// click pressed, and Ctrl+V pastes there.
+TEST_F(NewRowGridClick, ClicksComingInTogetherLandEachOnTheCellUnderThePointer)
+{
+    showInMdiArea();
+    ASSERT_NO_FATAL_FAILURE(showNewRowOf(1));
+    FlexGrid* g = page->fgGlassRoofValue;
+    QPushButton* create = page->cmdNew[0];
+    ASSERT_FALSE(g->isEnabled());
+    ASSERT_TRUE(create->isVisible() && create->isEnabled());
+    const int first = 0, last = 2;
+    ASSERT_FALSE(g->ColHidden(first));
+    ASSERT_FALSE(g->ColHidden(last));
+
+    auto cell = [g](int col) {
+        const QRect rect = g->visualRect(g->model()->index(1, col));
+        EXPECT_TRUE(rect.isValid());
+        return rect.center();
+    };
+    WindowClick::ClickQueued(g->viewport(), cell(first));
+    ASSERT_FALSE(g->isEnabled()) << "the greyed grid takes nothing";
+    WindowClick::ClickQueued(create, create->rect().center());
+    ASSERT_EQ(world.walls().TypeCount(1), 1) << "新規作成 makes an eave";
+    ASSERT_TRUE(g->isEnabled());
+    ASSERT_FALSE(g->ColHidden(last));
+    ASSERT_NE(g->Col(), last);
+    WindowClick::ClickQueued(g->viewport(), cell(last));
+    QApplication::processEvents();
+
+    EXPECT_EQ(QApplication::focusWidget(), g);
+    EXPECT_EQ(g->Row(), 1);
+    EXPECT_EQ(g->Col(), last) << "the cell under the pointer, not the one the greyed grid was pressed on";
+    QGuiApplication::clipboard()->setText(T("45"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    for (int col = 0; col < 9; ++col)
+        EXPECT_EQ(g->TextMatrix(1, col).toStdString(), col == last ? "45" : "") << "column " << col;
+}
+
 // The greyed grids of the new row, clicked with no symbol typed or with
 // blanks alone, which make no construction: the grid stays greyed, and
 // Ctrl+V says that the row has no symbol, naming it as the list's title
