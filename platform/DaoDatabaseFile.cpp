@@ -185,7 +185,7 @@ void writeCopy(int source, const QString& target)
 // others from writing it. Raises 3049 naming path when the journal cannot
 // be read or its result fails the check, or like
 // DaoError::RaiseWriteFailure.
-// Journal (when given) holds the journal's bytes, read already.
+// Read (when given) holds the journal's bytes, read already.
 void playBackIntoCopy(int source, const QString& path, const QString& target, const QByteArray* read = nullptr)
 {
     QByteArray journal;

@@ -5,7 +5,8 @@
 // otherwise block open() for ever or read as endless data: the type is
 // checked before the open, the open itself never blocks (O_NONBLOCK), and
 // the opened descriptor is checked again, since the name may have been given
-// to another file in between. Symbolic links are followed.
+// to another file in between. Symbolic links are followed, except where a
+// file is taken only as the user's own (IsOwnRegular, OpenOwn and after).
 //
 // Error texts name the file in single quotes, as the program's messages do.
 
