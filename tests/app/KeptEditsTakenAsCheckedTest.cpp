@@ -1,24 +1,26 @@
-// はい to kept document edits opens the kept file that the start checked as
-// the user's own regular file, read through the one descriptor checked: a
-// file of the user's with other edits renamed over its name right after the
+// はい to kept edits opens the kept file that the start checked as the
+// user's own regular file, read through the one descriptor checked: a file
+// of the user's with other edits renamed over its name right after the
 // check (as another program, or another Kel, could) is not what opens, for
-// a new document's edits and for a saved document's alike.
+// a new document's edits, a saved document's and the master data's alike.
 
 #include "DocumentAzimuthEdit.h"
 #include "MainWindowFixture.h"
+#include "MasterDataItem.h"
 
 #include "app/modKeptEdits.h"
+#include "data/clsDataMaster.h"
 #include "platform/FileReadSeam.h"
 
 #include <cstdio>
 
 namespace {
 
-class KeptDocumentTakenAsCheckedTest : public MainWindowTest
+class KeptEditsTakenAsCheckedTest : public MainWindowTest
 {
 };
 
-TEST_F(KeptDocumentTakenAsCheckedTest, TheEditsOfTheFileCheckedOpenWhateverItsNameNamesAfterTheCheck)
+TEST_F(KeptEditsTakenAsCheckedTest, TheEditsOfTheFileCheckedOpenWhateverItsNameNamesAfterTheCheck)
 {
     for (const QString& name : {QString(), QStringLiteral("office.qvkel")}) {
         SCOPED_TRACE(name.isEmpty() ? "a new document" : "a saved document");
@@ -62,6 +64,28 @@ TEST_F(KeptDocumentTakenAsCheckedTest, TheEditsOfTheFileCheckedOpenWhateverItsNa
         if (HasFailure())
             return;
     }
+}
+
+TEST_F(KeptEditsTakenAsCheckedTest, TheMasterEditsOfTheFileCheckedOpenWhateverItsNameNamesAfterTheCheck)
+{
+    keepMasterEditsAtAnExitWithTheFolderAway(QStringLiteral("13,7"), 201);
+    const QList<modKeptEdits::Entry> entries = modKeptEdits::List(clsRegistry::Program(), modKeptEdits::MasterValueName);
+    ASSERT_EQ(entries.size(), 1);
+    const QString kept = entries.first().Kept;
+    const QString other = path(QStringLiteral("other.qvdat"));
+    ASSERT_TRUE(QFile::copy(kept, other));
+    ASSERT_EQ(MasterItemIn(other, 201, QStringLiteral("21,22")), QStringLiteral("21,22"));
+    bool swapped = false;
+    const FileReadSeam seam([&](FileReadSeam::Moment When, const QString& Path) {
+        if (When == FileReadSeam::Moment::BeforeBytes && Path == kept && !swapped)
+            swapped = ::rename(QFile::encodeName(other).constData(), QFile::encodeName(kept).constData()) == 0;
+    });
+    messages.Answer({MessageBoxService::Yes});
+    start();
+    ASSERT_TRUE(swapped);
+    ASSERT_TRUE(clsDataMaster::Current());
+    EXPECT_TRUE(clsDataMaster::Current()->DataAccess().Modified());
+    EXPECT_EQ(MasterItem(clsDataMaster::Current()->rs一般データ.Clone()), QStringLiteral("13,7"));
 }
 
 } // namespace
