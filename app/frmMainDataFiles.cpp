@@ -235,25 +235,19 @@ void saveBack(clsDataAccess& access, clsRegistry& registry, const char* unsavedV
         // Only the user's own regular file goes (anything else in its place
         // is left as it is), and its entry with it, or once it is gone; one
         // that cannot be removed (its folder made read-only) stays listed.
-        bool own = true;
-        if (RegularFile::Exists(taken)) {
-            own = RegularFile::IsOwnRegular(taken);
-            if (!own) {
-                qWarning().noquote() << RegularFile::NotOwnRegularText(taken);
-            } else {
-                FileStepSeam::Reach(FileStepSeam::Step::Remove, taken);
-                if (!QFile::remove(taken)) {
-                    taken.clear();
-                    return false;
-                }
-            }
+        const RegularFile::Removal removal =
+            RegularFile::RemoveOwn(taken, [&] { FileStepSeam::Reach(FileStepSeam::Step::Remove, taken); });
+        const bool own = removal != RegularFile::Removal::NotOwn;
+        if (!own)
+            qWarning().noquote() << RegularFile::NotOwnRegularText(taken);
+        if (removal == RegularFile::Removal::Failed) {
+            taken.clear();
+            return false;
         }
         // A journal left beside it (it was opened while another program
         // held it) belongs to nothing any more.
-        if (const QString journal = DaoDatabase::JournalName(taken); own && RegularFile::Exists(journal)) {
-            FileStepSeam::Reach(FileStepSeam::Step::Remove, journal);
-            QFile::remove(journal);
-        }
+        if (const QString journal = DaoDatabase::JournalName(taken); own)
+            RegularFile::RemoveOwn(journal, [&] { FileStepSeam::Reach(FileStepSeam::Step::Remove, journal); });
         const QString file = taken;
         const modKeptEdits::Kind kind = modKeptEdits::KindOf(unsavedValue);
         modKeptEdits::ChangeRecords(registry, [&](QList<modKeptEdits::Record>& all) {
@@ -469,6 +463,10 @@ bool openDataFile(clsDataAccess& access, const QString& path, const QString& who
         if (ended())
             return false;
         if (answer == MessageBoxService::No) {
+            QStringList held = offered;
+            for (const QString& kept : std::as_const(offered))
+                held << DaoDatabase::JournalName(kept);
+            const RegularFile::Hold hold(held);
             modKeptEdits::SetAllDeclinedAside(registry, unsavedValue, offered);
             return openSaved();
         }
@@ -537,6 +535,7 @@ bool openDataFile(clsDataAccess& access, const QString& path, const QString& who
             continue;
         }
         if (answer == MessageBoxService::No) {
+            const RegularFile::Hold held({kept, DaoDatabase::JournalName(kept)});
             modKeptEdits::SetDeclinedAside(registry, unsavedValue, kept);
             continue;
         }
@@ -582,6 +581,7 @@ bool openDataFile(clsDataAccess& access, const QString& path, const QString& who
             if (withJournal)
                 text += QLatin1Char('\'') + kept + QStringLiteral("' はそのまま残ります。\n\nこのファイルか、そばにある '")
                         + journal + QStringLiteral("' (書きかけの変更の記録) が壊れています。");
+            const RegularFile::Hold held({kept, journal});
             if (modKeptEdits::SetDamagedAside(kept, text, withJournal))
                 modKeptEdits::Remove(registry, unsavedValue, kept);
             return openSaved();

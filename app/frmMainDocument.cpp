@@ -704,16 +704,13 @@ void frmMain::DropKeptDocument()
     // stays, so does its journal.
     // Only the user's own regular file goes; anything else in its place is
     // left as it is.
-    const bool own = !RegularFile::Exists(m_documentKeptTaken) || RegularFile::IsOwnRegular(m_documentKeptTaken);
-    if (!own)
+    const RegularFile::Removal removal = RegularFile::RemoveOwn(
+        m_documentKeptTaken, [this] { FileStepSeam::Reach(FileStepSeam::Step::Remove, m_documentKeptTaken); });
+    if (removal == RegularFile::Removal::NotOwn)
         qWarning().noquote() << RegularFile::NotOwnRegularText(m_documentKeptTaken);
-    else
-        FileStepSeam::Reach(FileStepSeam::Step::Remove, m_documentKeptTaken);
-    if (own && (QFile::remove(m_documentKeptTaken) || !QFileInfo::exists(m_documentKeptTaken))) {
-        if (const QString journal = DaoDatabase::JournalName(m_documentKeptTaken); RegularFile::Exists(journal)) {
-            FileStepSeam::Reach(FileStepSeam::Step::Remove, journal);
-            QFile::remove(journal);
-        }
+    if (removal == RegularFile::Removal::Removed || removal == RegularFile::Removal::Missing) {
+        const QString journal = DaoDatabase::JournalName(m_documentKeptTaken);
+        RegularFile::RemoveOwn(journal, [&] { FileStepSeam::Reach(FileStepSeam::Step::Remove, journal); });
     }
     modKeptEdits::Remove(m_registry, modKeptEdits::DocumentValueName, m_documentKeptTaken);
     m_documentKeptTaken.clear();
@@ -948,8 +945,13 @@ void frmMain::OfferKeptDocuments()
             MessageBoxService::YesNoCancel | MessageBoxService::Question);
         if (closeRequested())
             return;
-        if (answer == MessageBoxService::No)
+        if (answer == MessageBoxService::No) {
+            QStringList held = files;
+            for (const QString& kept : std::as_const(files))
+                held << DaoDatabase::JournalName(kept);
+            const RegularFile::Hold hold(held);
             modKeptEdits::SetAllDeclinedAside(m_registry, list, files);
+        }
         if (answer != MessageBoxService::Yes)
             return;
     }
@@ -1028,6 +1030,7 @@ void frmMain::OfferKeptDocuments()
             continue;
         }
         if (answer == MessageBoxService::No) {
+            const RegularFile::Hold held({entry.File, DaoDatabase::JournalName(entry.File)});
             modKeptEdits::SetDeclinedAside(m_registry, list, entry.File);
             continue;
         }
@@ -1044,7 +1047,7 @@ void frmMain::OfferKeptDocuments()
             QString copy;
             try {
                 copy = WorkingCopyOwner::MakeOwnedCopy(QStringLiteral("PrD"), m_registry.TempFolder());
-                modDataAccess::CopyFileReplacing(entry.File, copy);
+                modDataAccess::CopyOwnFile(entry.File, copy);
             } catch (const DaoError& e) {
                 if (!copy.isEmpty())
                     WorkingCopyOwner::Remove(copy);
@@ -1096,6 +1099,7 @@ void frmMain::OfferKeptDocuments()
                 withJournal ? QLatin1Char('\'') + entry.File + QStringLiteral("' は、その内容か、そばにある '") + journal
                                   + QStringLiteral("' (書きかけの変更の記録) が壊れているため開けませんでした。")
                             : QLatin1Char('\'') + entry.File + QStringLiteral("' は内容が壊れているため開けませんでした。");
+            const RegularFile::Hold held({entry.File, journal});
             if (modKeptEdits::SetDamagedAside(entry.File, lead, withJournal))
                 modKeptEdits::Remove(m_registry, list, entry.File);
         } else {

@@ -359,13 +359,14 @@ void dropHeld(clsRegistry& registry, const QString& holds, const QString& source
     // them to (noted on the kept file's entry when that save began).
     const std::optional<Record> held = modKeptEdits::RecordOf(registry, holds);
     if (!held || held->state != State::Kept
-        || (samePath(held->Source) != samePath(source) && (held->WrittenTo.isEmpty() || samePath(held->WrittenTo) != samePath(source))))
+        || (samePath(held->Source) != samePath(source)
+            && (held->WrittenTo.isEmpty() || samePath(held->WrittenTo) != samePath(source))))
         return;
-    if (QFileInfo::exists(holds) || QFileInfo(holds).isSymLink()) {
-        if (!ownRegularFile(holds) || !QFile::remove(holds))
-            return;
-    }
-    QFile::remove(DaoDatabase::JournalName(holds));
+    // Only the user's own regular file, the one looked at when it goes.
+    const RegularFile::Removal removal = RegularFile::RemoveOwn(holds);
+    if (removal == RegularFile::Removal::NotOwn || removal == RegularFile::Removal::Failed)
+        return;
+    RegularFile::RemoveOwn(DaoDatabase::JournalName(holds));
     modKeptEdits::ChangeRecords(registry, [holds](QList<Record>& all) {
         all.removeIf([&](const Record& r) { return r.state == State::Kept && r.File == holds; });
     });
@@ -509,14 +510,17 @@ namespace {
 // is the user's own regular file, and its entry.
 void dropWritten(clsRegistry& registry, const Record& kept)
 {
-    if (RegularFile::Exists(kept.File)) {
-        if (!ownRegularFile(kept.File))
-            qWarning().noquote() << QLatin1Char('\'') + kept.File
-                                        + QStringLiteral("' は、このユーザーの通常のファイルではないため、そのまま残ります。");
-        else if (!QFile::remove(kept.File))
-            return;
-        else
-            QFile::remove(DaoDatabase::JournalName(kept.File));
+    switch (RegularFile::RemoveOwn(kept.File)) {
+    case RegularFile::Removal::NotOwn:
+        qWarning().noquote() << QLatin1Char('\'') + kept.File
+                                    + QStringLiteral("' は、このユーザーの通常のファイルではないため、そのまま残ります。");
+        break;
+    case RegularFile::Removal::Failed:
+        return;
+    case RegularFile::Removal::Removed:
+    case RegularFile::Removal::Missing:
+        RegularFile::RemoveOwn(DaoDatabase::JournalName(kept.File));
+        break;
     }
     const QString file = kept.File;
     modKeptEdits::ChangeRecords(registry, [file](QList<Record>& all) {

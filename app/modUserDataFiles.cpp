@@ -183,6 +183,10 @@ QString CreateKeepFile(const QString& Folder, const QString& Path, const QString
 
 QString RenameAside(const QString& Path, const QString& Target)
 {
+    // A file held for the rename (RegularFile::Hold) that the name no longer
+    // names is not the one to rename, the last look right before the rename.
+    if (!RegularFile::MayAct(Path))
+        return RegularFile::NotOwnRegularText(Path);
     const QByteArray from = QFile::encodeName(Path);
     const QByteArray to = QFile::encodeName(Target);
     if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)

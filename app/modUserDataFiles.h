@@ -68,7 +68,9 @@ QString ZeroTimeText();
 // ("KelMaster.qvdat", "old" -> "KelMaster.old-20260102-030405.qvdat")
 QString KeepName(const QString& Path, const QString& Label, const QDateTime& Time);
 // Renames Path (a file, or whatever stands there) to Target, never
-// replacing anything at Target. The reason of a failure, or "".
+// replacing anything at Target. The reason of a failure, or "". Path held
+// by a RegularFile::Hold is renamed only while it names the file held
+// (else RegularFile::NotOwnRegularText is the reason).
 QString RenameAside(const QString& Path, const QString& Target);
 // Creates an empty file of a name made as KeepName makes it for Path, but
 // in Folder, and only when no file has that name (several instances may keep

@@ -174,10 +174,13 @@ void clsDataAccess::InitClass(DaoWorkspace* Workspace, const QString& TempFolder
 }
 
 void clsDataAccess::CopyIntoWorkingCopy(const QString& Source, const QString& Target, const QString& TempFolder,
-                                        DaoDatabase::JournalStep Journal)
+                                        DaoDatabase::JournalStep Journal, bool OwnOnly)
 {
     try {
-        DaoDatabase::CopyWhole(Source, Target, Journal);
+        if (OwnOnly)
+            modDataAccess::CopyOwnFile(Source, Target);
+        else
+            DaoDatabase::CopyWhole(Source, Target, Journal);
     } catch (const DaoError& e) {
         if (e.Number() == DaoErr::FileNotFound || e.Number() == DaoErr::NotADatabase
             || e.Number() == DaoErr::FileInUse || e.Number() == DaoErr::CannotOpenFile)
@@ -389,10 +392,12 @@ bool clsDataAccess::openWithinBudget(const QString& FileName, bool NewFile, bool
     // with the log of a file in write-ahead-log mode: played in, unless
     // another program has the file open (its file being written), which is
     // then read from a copy of one commit and opened read-only.
+    // Content of a WorkFile is read only through the descriptor its copy
+    // checks, which deals with its journal (makeCopy).
     bool journalStays = false;
     bool journalOfAWriter = false;
     bool logHeldOpen = false;
-    if (plain
+    if (plain && !contentOfWorkFile
         && !RunStep([&] { journalStays = !DaoDatabase::PlayBackJournal(source, &journalOfAWriter, &logHeldOpen); },
                     suffix))
         return giveUp();
@@ -490,12 +495,13 @@ bool clsDataAccess::openWithinBudget(const QString& FileName, bool NewFile, bool
             return false;
         const DaoDatabase::JournalStep journal =
             journalStays ? DaoDatabase::JournalStep::Settle : DaoDatabase::JournalStep::Settled;
-        if (!RunStep([&] { CopyIntoWorkingCopy(source, m_TempFileName, m_TempFolder, journal); }, suffix))
+        if (!RunStep([&] { CopyIntoWorkingCopy(source, m_TempFileName, m_TempFolder, journal, contentOfWorkFile); },
+                     suffix))
             return false;
         copiedVersion();
         return true;
     };
-    const bool copyFirst = journalStays && (WorkFile.isEmpty() || contentOfWorkFile);
+    const bool copyFirst = contentOfWorkFile || (journalStays && WorkFile.isEmpty());
     if (copyFirst && !makeCopy())
         return giveUp();
 
@@ -658,7 +664,11 @@ void clsDataAccess::FileCheck(const QString& FileName, bool PlainFile, bool& Rea
             m_LastFailure = FailureOf(openError);
             if (::access(QFile::encodeName(FileName).constData(), R_OK) != 0 && errno == EACCES)
                 m_LastFailure = Failure::NotPermitted;
-            ShowMessage(ErrorText(openError), MessageBoxService::OKOnly | MessageBoxService::Critical);
+            // A copy checked in the file's place is named as the file.
+            QString text = ErrorText(openError);
+            if (Content != FileName)
+                text.replace(Content, FileName);
+            ShowMessage(text, MessageBoxService::OKOnly | MessageBoxService::Critical);
             return;
         }
         try {

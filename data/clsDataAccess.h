@@ -81,6 +81,12 @@ public:
     // content in place of FileName's: it is checked, copied into a working
     // copy and named in the messages (and handed to FileLoadBefore), and
     // left as it is; FileName stays the file that saves write and is locked.
+    // Such a WorkFile (edits kept by an earlier run, which may lie in a
+    // folder every user may write) is taken only when it is the user's own
+    // regular file, and only what the descriptor checked so reads is taken
+    // (modDataAccess::CopyOwnFile): it is copied first, a journal beside it
+    // put back in place through that descriptor (or played back in the
+    // copy), and the copy is checked.
     // True when the database is open; on failure the handle has shown its
     // message and holds no working copy.
     bool FileOpen(const QString& FileName, bool NewFile, bool ReadOnly, const QString& WorkFile = QString());
@@ -187,9 +193,13 @@ public:
     // dealt with it. A Source that cannot be read raises DaoError 3024
     // naming it (3051 when it is there but cannot be opened, 3045 held,
     // 3049 damaged); a Target that cannot be written is the temporary
-    // folder's failure (WorkingCopyError).
+    // folder's failure (WorkingCopyError). With OwnOnly, Source is taken
+    // only when it is the user's own regular file, and read through the one
+    // descriptor checked so (modDataAccess::CopyOwnFile), its journal
+    // played back in the copy (Journal is not looked at).
     static void CopyIntoWorkingCopy(const QString& Source, const QString& Target, const QString& TempFolder,
-                                    DaoDatabase::JournalStep Journal = DaoDatabase::JournalStep::Settle);
+                                    DaoDatabase::JournalStep Journal = DaoDatabase::JournalStep::Settle,
+                                    bool OwnOnly = false);
 
     // When a plain file (master or user data) cannot be saved, its edits are
     // kept in a file of their own. WriteCopy writes the file with every edit,

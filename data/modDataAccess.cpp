@@ -656,6 +656,27 @@ void CopyFileInPlace(const QString& Source, const QString& Target)
     DaoDatabase::CopyWhole(Source, Target);
 }
 
+void CopyOpenFile(QFile& Source, const QString& SourceName, const QString& Target)
+{
+    DaoDatabase::CopyWholeOf(Source.handle(), SourceName, Target);
+}
+
+void CopyOwnFile(const QString& Source, const QString& Target)
+{
+    // Open for writing where the user may write it, so that a journal
+    // beside it is put back in place through this very descriptor.
+    QFile source;
+    QString why;
+    if (!RegularFile::OpenOwn(source, Source, &why, true) && !RegularFile::OpenOwn(source, Source, &why)) {
+        if (!RegularFile::Exists(Source))
+            DaoError::Raise(DaoErr::FileNotFound, Source);
+        throw DaoError(DaoErr::CannotOpenFile, why);
+    }
+    // Checked and open: from here on the name may name anything else.
+    FileReadSeam::Reach(FileReadSeam::Moment::BeforeBytes, Source);
+    CopyOpenFile(source, Source, Target);
+}
+
 bool WriteNewFile(const QString& FileName, const QByteArray& Contents)
 {
     const QByteArray name = QFile::encodeName(FileName);

@@ -15,6 +15,7 @@
 #include <optional>
 
 class FileShareLock;
+class QFile;
 class OtherVersionError;
 
 namespace modDataAccess {
@@ -190,6 +191,22 @@ bool IsScratchFileOf(const QString& Scratch, const QString& FileName);
 // the disk cannot take raises DaoError 3026, another failure a DaoError that
 // names the cause; Target may then be left incomplete.
 void CopyFileInPlace(const QString& Source, const QString& Target);
+
+// CopyFileInPlace for a file that only the user's own regular file may give
+// (edits a run kept in a file of their own, which may lie in a folder every
+// user may write): CopyOpenFile copies the file open as Source, which
+// SourceName names (opened by RegularFile::OpenOwn), reading its bytes
+// through that one descriptor alone, so that whatever the name is given to
+// after the open (another file, a link) is never read; a journal (or log)
+// beside SourceName, taken only when it is the user's own regular file
+// too, is put back in place through that descriptor when it is open for
+// writing and nobody holds the file, else played back in the copy only
+// (DaoDatabase::CopyWholeOf). CopyOwnFile opens Source so (for writing
+// where the user may write it; DaoError 3024 when nothing is there, 3051
+// with RegularFile::NotOwnRegularText when something else is) and copies
+// it. Raises as CopyFileInPlace otherwise.
+void CopyOpenFile(QFile& Source, const QString& SourceName, const QString& Target);
+void CopyOwnFile(const QString& Source, const QString& Target);
 
 // Creates the file FileName, which must not exist, readable and writable by
 // its owner only, and writes Contents into it (for the program's own

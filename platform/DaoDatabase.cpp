@@ -76,6 +76,11 @@ void DaoDatabase::CopyWhole(const QString& source, const QString& target, Journa
     DaoDatabaseFile::CopyWhole(source, target, journal == JournalStep::Settle);
 }
 
+void DaoDatabase::CopyWholeOf(int fd, const QString& source, const QString& target)
+{
+    DaoDatabaseFile::CopyWholeOf(fd, source, target);
+}
+
 void DaoDatabase::CompactDatabase(const QString& source, const QString& dest, const QString& locale)
 {
     if (QFileInfo::exists(dest))

@@ -129,6 +129,16 @@ public:
     // when target's disk is full and -1 with the cause for another failure
     // to write target (which may then be left incomplete).
     static void CopyWhole(const QString& source, const QString& target, JournalStep journal = JournalStep::Settle);
+    // CopyWhole of the file open as fd, a regular file of this process's
+    // user that source names (RegularFile::OpenOwn): its bytes are read
+    // through fd alone, whatever source names meanwhile, and the journal
+    // (or the log) beside source, taken only when it is the user's own
+    // regular file too (3051 naming it when something else is there), is
+    // put back in place through fd when fd is open for writing (as
+    // PlayBackJournal does; 3049 as it), and else, or when that cannot be
+    // (another opener holds the file, its folder cannot be written),
+    // played back in the copy. Messages name source.
+    static void CopyWholeOf(int fd, const QString& source, const QString& target);
     static QString JournalName(const QString& path);
     // Whether the database file at path is in write-ahead-log mode: its
     // header says so, or a log "<path>-wal" (LogName) is beside it, through

@@ -185,14 +185,20 @@ void writeCopy(int source, const QString& target)
 // others from writing it. Raises 3049 naming path when the journal cannot
 // be read or its result fails the check, or like
 // DaoError::RaiseWriteFailure.
-void playBackIntoCopy(int source, const QString& path, const QString& target)
+// Read (when given) holds the journal's bytes, read already.
+void playBackIntoCopy(int source, const QString& path, const QString& target, const QByteArray* read = nullptr)
 {
-    QFile journalFile;
-    if (!RegularFile::OpenForRead(journalFile, DaoDatabase::JournalName(path)))
-        throw DaoError(DaoErr::NotADatabase, DaoDatabaseFile::UnfinishedWriteText(path, journalFile.errorString()));
-    const QByteArray journal = journalFile.readAll();
-    if (journalFile.error() != QFileDevice::NoError)
-        throw DaoError(DaoErr::NotADatabase, DaoDatabaseFile::UnfinishedWriteText(path, journalFile.errorString()));
+    QByteArray journal;
+    if (read) {
+        journal = *read;
+    } else {
+        QFile journalFile;
+        if (!RegularFile::OpenForRead(journalFile, DaoDatabase::JournalName(path)))
+            throw DaoError(DaoErr::NotADatabase, DaoDatabaseFile::UnfinishedWriteText(path, journalFile.errorString()));
+        journal = journalFile.readAll();
+        if (journalFile.error() != QFileDevice::NoError)
+            throw DaoError(DaoErr::NotADatabase, DaoDatabaseFile::UnfinishedWriteText(path, journalFile.errorString()));
+    }
     writeCopy(source, target);
     const QString copyJournal = DaoDatabase::JournalName(target);
     {
@@ -380,7 +386,7 @@ Snapshot copySnapshot(const QString& path, const QString& target)
 // index or by the log changed, once the copy is made: the copy is then
 // made again, within the open's budget (3045 when it is spent). Raises as
 // copySnapshot; failures of the folder beside target as writes of target.
-void copySnapshotAside(int source, const QString& path, const QString& target)
+void copySnapshotAside(int source, const QString& path, const QString& target, bool ownOnly = false)
 {
     const QString log = DaoDatabase::LogName(path);
     for (;;) {
@@ -397,7 +403,14 @@ void copySnapshotAside(int source, const QString& path, const QString& target)
         } removeAside{aside};
         const QString copy = QDir(aside).filePath(QFileInfo(path).fileName());
         writeCopy(source, copy);
-        if (before) {
+        if (before && ownOnly) {
+            QFile own;
+            QString why;
+            if (RegularFile::OpenOwn(own, log, &why))
+                writeCopy(own.handle(), DaoDatabase::LogName(copy));
+            else if (isThere(log))
+                throw DaoError(DaoErr::CannotOpenFile, why);
+        } else if (before) {
             Fd logFd(openRegular(log, O_RDONLY));
             if (logFd.fd >= 0)
                 writeCopy(logFd.fd, DaoDatabase::LogName(copy));
@@ -490,6 +503,88 @@ DaoDatabaseFile::LogHolder DaoDatabaseFile::LogHeldByAnother(const QString& path
     return LogHolder::Open;
 }
 
+namespace {
+
+// The journal "<path>-journal" beside the database path, read whole when it
+// is a regular file of this process's user (RegularFile::OpenOwn): empty
+// when none is there. Raises 3051 naming it when something else is there,
+// 3049 when it cannot be read.
+QByteArray ownJournal(const QString& path)
+{
+    const QString name = DaoDatabase::JournalName(path);
+    if (!isThere(name))
+        return QByteArray();
+    QFile journal;
+    QString why;
+    if (!RegularFile::OpenOwn(journal, name, &why)) {
+        if (!isThere(name))
+            return QByteArray();
+        throw DaoError(DaoErr::CannotOpenFile, why);
+    }
+    const QByteArray bytes = journal.readAll();
+    if (journal.error() != QFileDevice::NoError)
+        throw DaoError(DaoErr::NotADatabase, DaoDatabaseFile::UnfinishedWriteText(path, journal.errorString()));
+    return bytes;
+}
+
+// SettleJournal once it has the file open for writing as fd: the journal
+// beside path is played back into fd in place, under SQLite's exclusive
+// lock, which stays taken (it goes with fd). With ownOnly the journal is
+// read and removed only as the user's own regular file (RegularFile).
+DaoDatabaseFile::Journal settleOpen(int fd, const QString& path, bool* heldForWriting, bool ownOnly)
+{
+    using Journal = DaoDatabaseFile::Journal;
+    if (!takeEngineLock(fd, true, path, heldForWriting))
+        return Journal::Held;
+    if (heldForWriting)
+        *heldForWriting = false;
+    // Another opener may have played it back meanwhile.
+    const QByteArray journal = ownOnly ? ownJournal(path) : QByteArray();
+    if (ownOnly ? journal.isEmpty() || journal.at(0) == 0 : !DaoDatabaseFile::HasJournal(path))
+        return Journal::None;
+    // Played back into a private copy first, which is checked before it
+    // goes over the file: a journal that gives no sound database leaves the
+    // file and the journal as they are.
+    QByteArray scratch = QFile::encodeName(QDir(QDir::tempPath()).filePath(QStringLiteral("kel-journal-XXXXXX")));
+    const int scratchFd = ::mkostemp(scratch.data(), O_CLOEXEC);
+    if (scratchFd < 0)
+        return Journal::NotWritable; // no room to play it back: as if it could not be written
+    ::close(scratchFd);
+    const QString copy = QFile::decodeName(scratch);
+    struct Remove
+    {
+        const QString& name;
+        ~Remove() { QFile::remove(name); }
+    } removeCopy{copy};
+    try {
+        playBackIntoCopy(fd, path, copy, ownOnly ? &journal : nullptr);
+    } catch (const DaoError& e) {
+        if (e.Number() == DaoErr::NotADatabase)
+            throw;
+        return Journal::NotWritable;
+    }
+    // The played-back pages go over the file's own, in place (as SQLite
+    // puts them back): until the journal is removed, a failure here leaves
+    // a file that the same journal puts right again.
+    Fd whole(openRegular(copy, O_RDONLY));
+    struct stat st;
+    if (whole.fd < 0 || ::fstat(whole.fd, &st) != 0 || copyBytes(whole.fd, fd, 0) != 0
+        || ::ftruncate(fd, st.st_size) != 0 || ::fdatasync(fd) != 0)
+        return Journal::NotWritable;
+    if (ownOnly ? RegularFile::RemoveOwn(DaoDatabase::JournalName(path)) != RegularFile::Removal::Removed
+                : !QFile::remove(DaoDatabase::JournalName(path)))
+        return Journal::NotWritable;
+    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return Journal::None;
+}
+
+} // namespace
+
 DaoDatabaseFile::Journal DaoDatabaseFile::SettleJournal(const QString& path, bool* heldForWriting, bool* heldOpen)
 {
     if (heldForWriting)
@@ -512,51 +607,79 @@ DaoDatabaseFile::Journal DaoDatabaseFile::SettleJournal(const QString& path, boo
     Fd file(openRegular(path, O_RDWR));
     if (file.fd < 0)
         return Journal::NotWritable;
-    if (!takeEngineLock(file.fd, true, path, heldForWriting))
-        return Journal::Held;
-    if (heldForWriting)
-        *heldForWriting = false;
-    // Another opener may have played it back meanwhile.
-    if (!HasJournal(path))
-        return Journal::None;
-    // Played back into a private copy first, which is checked before it
-    // goes over the file: a journal that gives no sound database leaves the
-    // file and the journal as they are.
-    QByteArray scratch = QFile::encodeName(QDir(QDir::tempPath()).filePath(QStringLiteral("kel-journal-XXXXXX")));
-    const int scratchFd = ::mkostemp(scratch.data(), O_CLOEXEC);
-    if (scratchFd < 0)
-        return Journal::NotWritable; // no room to play it back: as if it could not be written
-    ::close(scratchFd);
-    const QString copy = QFile::decodeName(scratch);
-    struct Remove
-    {
-        const QString& name;
-        ~Remove() { QFile::remove(name); }
-    } removeCopy{copy};
-    try {
-        playBackIntoCopy(file.fd, path, copy);
-    } catch (const DaoError& e) {
-        if (e.Number() == DaoErr::NotADatabase)
-            throw;
-        return Journal::NotWritable;
-    }
-    // The played-back pages go over the file's own, in place (as SQLite
-    // puts them back): until the journal is removed, a failure here leaves
-    // a file that the same journal puts right again.
-    Fd whole(openRegular(copy, O_RDONLY));
-    struct stat st;
-    if (whole.fd < 0 || ::fstat(whole.fd, &st) != 0 || copyBytes(whole.fd, file.fd, 0) != 0
-        || ::ftruncate(file.fd, st.st_size) != 0 || ::fdatasync(file.fd) != 0)
-        return Journal::NotWritable;
-    if (!QFile::remove(DaoDatabase::JournalName(path)))
-        return Journal::NotWritable;
-    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return Journal::None;
+    return settleOpen(file.fd, path, heldForWriting, false);
 }
+
+namespace {
+
+// CopyWhole of the file open as fd, which path names. With ownOnly the
+// journal and the log beside path are read only as the user's own regular
+// files, and the file itself only through fd (never by its name).
+void copyWholeOf(int fd, const QString& source, const QString& target, bool settleJournal, bool ownOnly)
+{
+    char head[20] = {};
+    const ssize_t headSize = ::pread(fd, head, sizeof head, 0);
+    const bool database = headSize >= 16 && DaoDatabase::IsDatabaseImage(QByteArray(head, 16));
+    const bool log = database
+                     && (ownOnly ? (headSize == 20 && (head[18] == 2 || head[19] == 2))
+                                       || isThere(DaoDatabase::LogName(source))
+                                 : DaoDatabaseFile::HasLog(source));
+    // The user's own file, open for writing, has a journal beside it put
+    // back in place first, as PlayBackJournal does, but through fd: when
+    // that cannot be (another opener holds the file, its folder cannot be
+    // written), the journal is played back in the copy below.
+    if (ownOnly && database && !log && settleJournal && (::fcntl(fd, F_GETFL) & O_ACCMODE) == O_RDWR
+        && ::access(QFile::encodeName(QFileInfo(source).absolutePath()).constData(), W_OK) == 0) {
+        if (const QByteArray journal = ownJournal(source); !journal.isEmpty() && journal.at(0) != 0) {
+            settleOpen(fd, source, nullptr, true);
+            FileShareLock::LockRange(fd, F_UNLCK, kPendingByte, kSharedSize + 2);
+        }
+    }
+    // A database is held as a reader holds it while it is copied: nobody
+    // writes the file (another program at its commit, even once the journal
+    // was settled) or plays the journal back meanwhile. Other files are
+    // copied as they stand. The lock goes with the copy (the caller's
+    // descriptor may stay open).
+    if (database && !takeEngineLock(fd, false, source))
+        DaoError::Raise(DaoErr::FileInUse, source);
+    struct Unlock
+    {
+        int fd;
+        bool held;
+        ~Unlock()
+        {
+            if (held)
+                FileShareLock::LockRange(fd, F_UNLCK, kPendingByte, kSharedSize + 2);
+        }
+    } unlock{fd, database};
+    // A file in write-ahead-log mode is read through SQLite, its log with
+    // it: its bytes alone are the file without the log's commits, and the
+    // log may be played into the file under way. Only through fd, the file
+    // and its log are read side by side in a folder of their own.
+    if (ownOnly && log) {
+        copySnapshotAside(fd, source, target, true);
+        return;
+    }
+    if (log) {
+        if (copySnapshot(source, target) == Snapshot::NoLogIndex)
+            copySnapshotAside(fd, source, target);
+        return;
+    }
+    if (ownOnly && database && settleJournal) {
+        // A journal whose header is cleared (or an empty one) holds
+        // nothing to play back.
+        if (const QByteArray journal = ownJournal(source); !journal.isEmpty() && journal.at(0) != 0) {
+            playBackIntoCopy(fd, source, target, &journal);
+            return;
+        }
+    } else if (database && settleJournal && DaoDatabaseFile::HasJournal(source)) {
+        playBackIntoCopy(fd, source, target);
+        return;
+    }
+    writeCopy(fd, target);
+}
+
+} // namespace
 
 void DaoDatabaseFile::CopyWhole(const QString& source, const QString& target, bool settleJournal)
 {
@@ -564,27 +687,11 @@ void DaoDatabaseFile::CopyWhole(const QString& source, const QString& target, bo
     Fd file(openRegular(source, O_RDONLY));
     if (file.fd < 0)
         DaoError::Raise(DaoErr::FileNotFound, source);
-    const bool database = DaoDatabase::IsDatabaseImage([&] {
-        char head[16] = {};
-        return QByteArray(head, ::pread(file.fd, head, sizeof head, 0) == 16 ? 16 : 0);
-    }());
-    // A database is held as a reader holds it while it is copied: nobody
-    // writes the file (another program at its commit, even once the journal
-    // was settled) or plays the journal back meanwhile. Other files are
-    // copied as they stand.
-    if (database && !takeEngineLock(file.fd, false, source))
-        DaoError::Raise(DaoErr::FileInUse, source);
-    // A file in write-ahead-log mode is read through SQLite, its log with
-    // it: its bytes alone are the file without the log's commits, and the
-    // log may be played into the file under way.
-    if (database && HasLog(source)) {
-        if (copySnapshot(source, target) == Snapshot::NoLogIndex)
-            copySnapshotAside(file.fd, source, target);
-        return;
-    }
-    if (database && settleJournal && HasJournal(source)) {
-        playBackIntoCopy(file.fd, source, target);
-        return;
-    }
-    writeCopy(file.fd, target);
+    copyWholeOf(file.fd, source, target, settleJournal, false);
+}
+
+void DaoDatabaseFile::CopyWholeOf(int fd, const QString& source, const QString& target)
+{
+    const HeldFileWait budget;
+    copyWholeOf(fd, source, target, true, true);
 }

@@ -47,6 +47,8 @@ public:
     // Without settleJournal the caller settled the journal for this very
     // open (DaoDatabase::JournalStep::Settled): it is not looked at.
     static void CopyWhole(const QString& source, const QString& target, bool settleJournal);
+    // CopyWhole of the file open as fd (see DaoDatabase::CopyWholeOf).
+    static void CopyWholeOf(int fd, const QString& source, const QString& target);
     // The text of a database file whose half-done write cannot be undone.
     static QString UnfinishedWriteText(const QString& path, const QString& cause);
 };

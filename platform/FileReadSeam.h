@@ -2,7 +2,9 @@
 // The moments of a read of a file at which a test plays another program
 // that changes the file meanwhile: the snapshot's reads (FileSnapshot), the
 // walk that judges a packed document and keeps its bytes (clsFileAccess),
-// the reads of a file's digest (FileVersion::Take: BeforeBytes only), the copy
+// the reads of a file's digest (FileVersion::Take: BeforeBytes only), the
+// copy of a file only the user's own may give (modDataAccess::CopyOwnFile:
+// BeforeBytes only, once the file is open and checked), the copy
 // of a database and its log read side by side where SQLite cannot read
 // them in place (DaoDatabaseFile::CopyWhole: AfterBytes only) and the PDF's
 // mending (PdfUnicodeMaps), which read a file that another program may

@@ -72,6 +72,107 @@ bool RegularFile::IsOwnRegular(const QString& path)
     return own;
 }
 
+bool RegularFile::OpenOwn(QFile& file, const QString& path, QString* error, bool write)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int fd = -1;
+    if (!name.isEmpty()) {
+        do {
+            fd = ::open(name.constData(), (write ? O_RDWR : O_RDONLY) | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        } while (fd < 0 && errno == EINTR);
+    }
+    if (fd < 0) {
+        setError(error, Exists(path) ? NotOwnRegularText(path) : QStringLiteral("'%1' が見つかりません。").arg(path));
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        setError(error, NotOwnRegularText(path));
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    if (!file.open(fd, write ? QIODevice::ReadWrite : QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        setError(error, QStringLiteral("'%1' を開けません。").arg(path));
+        return false;
+    }
+    return true;
+}
+
+bool RegularFile::Names(const QString& path, const QFile& file)
+{
+    struct stat named;
+    struct stat open;
+    return file.handle() >= 0 && ::fstat(file.handle(), &open) == 0
+           && ::lstat(QFile::encodeName(path).constData(), &named) == 0 && named.st_dev == open.st_dev
+           && named.st_ino == open.st_ino;
+}
+
+RegularFile::Removal RegularFile::RemoveOwn(const QString& path, const std::function<void()>& before)
+{
+    if (!Exists(path))
+        return Removal::Missing;
+    QFile file;
+    if (!OpenOwn(file, path))
+        return Exists(path) ? Removal::NotOwn : Removal::Missing;
+    if (before)
+        before();
+    // The last look: the name may have been given to another file since
+    // it was opened.
+    if (!Names(path, file))
+        return Exists(path) ? Removal::NotOwn : Removal::Missing;
+    if (::unlink(QFile::encodeName(path).constData()) != 0)
+        return errno == ENOENT ? Removal::Missing : Removal::Failed;
+    return Removal::Removed;
+}
+
+namespace {
+
+// The Holds alive on this thread, the newest last.
+thread_local QList<const RegularFile::Hold*> holds;
+
+} // namespace
+
+RegularFile::Hold::Hold(const QStringList& paths)
+{
+    for (const QString& path : paths) {
+        auto file = std::make_shared<QFile>();
+        if (!OpenOwn(*file, path))
+            file.reset();
+        m_files.append({path, std::move(file)});
+    }
+    holds.append(this);
+}
+
+RegularFile::Hold::~Hold()
+{
+    holds.removeOne(this);
+}
+
+bool RegularFile::Hold::Covers(const QString& path, bool* names) const
+{
+    for (const auto& [held, file] : m_files) {
+        if (held == path) {
+            *names = file && Names(path, *file);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool RegularFile::MayAct(const QString& path)
+{
+    for (qsizetype i = holds.size() - 1; i >= 0; --i) {
+        bool names = false;
+        if (holds.at(i)->Covers(path, &names))
+            return names;
+    }
+    return true;
+}
+
 QString RegularFile::NotOwnRegularText(const QString& path)
 {
     return QLatin1Char('\'') + path

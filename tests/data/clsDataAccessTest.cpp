@@ -9,12 +9,15 @@
 #include "data/clsFileAccess.h"
 #include "data/clsRegistry.h"
 #include "data/modDataAccess.h"
+#include "platform/DaoDatabase.h"
+#include "platform/DaoRecordset.h"
 #include "platform/DaoWorkspace.h"
 #include "platform/FileReadSeam.h"
 #include "platform/FileShareLock.h"
 #include "platform/FileVersion.h"
 #include "platform/HeldFileWait.h"
 #include "platform/ProgressBar.h"
+#include "platform/RegularFile.h"
 #include "platform/ScriptedMessageBox.h"
 #include "support/ActingMessageBox.h"
 #include "support/ClockPastLastChange.h"
@@ -40,6 +43,7 @@
 #include <sys/vfs.h>
 #include <sys/xattr.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 #include <vector>
 
@@ -621,6 +625,106 @@ TEST_F(DataAccessTest, AGivenWorkFileIsAdoptedAsTheWorkingCopy)
     EXPECT_EQ(2, table.RecordCount());
     h.reset();
     EXPECT_FALSE(QFileInfo::exists(work));
+}
+
+// Edits kept in a file of their own (a WorkFile giving an existing file's
+// content) are read from the file checked as the user's own regular file,
+// through the one descriptor checked: the name given to another of the
+// user's files right after the check (the file renamed over it, a link in
+// its place), or taken away, changes nothing of what opens, and the other
+// file is left as it was.
+TEST_F(DataAccessTest, KeptEditsOpenFromTheFileCheckedWhateverItsNameNamesAfterTheCheck)
+{
+    const QString saved = dataFile(true, kDocumentApp, QStringLiteral("saved.qvdat"));
+    const QString kept = path(QStringLiteral("saved.unsaved-20260101-000000.qvdat"));
+    const QString other = path(QStringLiteral("other.qvdat"));
+    // A record of its own in each: 7 in the kept file, 8 in the other.
+    const auto withRecord = [&](const QString& file, int id) {
+        buildDatabase(file, smallSchema(kDocumentApp));
+        DaoDatabase db = DaoDatabase::Open(file, true, false);
+        DaoRecordset rs = db.OpenRecordset(QStringLiteral("T"));
+        rs.AddNew();
+        rs.SetValue(QStringLiteral("ID"), id);
+        rs.Update();
+        rs.Close();
+        db.Close();
+    };
+    const auto byName = [](const QString& from, const QString& to) {
+        return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<bool(const QString& kept, const QString& other)> swap;
+    } cases[] = {
+        {"another file renamed over its name", [&](const QString& k, const QString& o) { return byName(o, k); }},
+        {"a link to another file in its place",
+         [](const QString& k, const QString& o) { return QFile::remove(k) && QFile::link(o, k); }},
+        {"its name taken away", [](const QString& k, const QString&) { return QFile::remove(k); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(kept);
+        withRecord(kept, 7);
+        withRecord(other, 8);
+        const QByteArray otherBytes = fileBytes(other);
+        int swaps = 0;
+        bool swapped = false;
+        const FileReadSeam seam([&](FileReadSeam::Moment When, const QString& Path) {
+            if (When == FileReadSeam::Moment::BeforeBytes && Path == kept && swaps++ == 0)
+                swapped = c.swap(kept, other);
+        });
+        ScriptedMessageBox box;
+        auto h = handle(true, kDocumentApp);
+        ASSERT_TRUE(h->FileOpen(saved, false, false, kept)) << PromptsOf(box).join(u'|').toStdString();
+        ASSERT_TRUE(swapped);
+        QList<int> ids;
+        for (table.MoveFirst(); !table.Eof(); table.MoveNext())
+            ids << table.Value(QStringLiteral("ID")).ToText().toInt();
+        EXPECT_TRUE(ids.contains(7));
+        EXPECT_FALSE(ids.contains(8));
+        EXPECT_EQ(saved, h->FileName());
+        table = DaoRecordset();
+        h.reset();
+        for (const QString& name : {kept, other}) {
+            if (QFileInfo::exists(name)) {
+                EXPECT_EQ(fileBytes(name), otherBytes) << name.toStdString();
+            }
+        }
+        if (HasFailure())
+            return;
+    }
+}
+
+// Kept edits that are not the user's own regular file, or whose journal
+// beside them is not, are not opened: named, not called damaged, and left
+// as they are.
+TEST_F(DataAccessTest, KeptEditsThatAreNotTheUsersOwnRegularFilesAreNamedAndLeftAlone)
+{
+    const QString saved = dataFile(true, kDocumentApp, QStringLiteral("saved.qvdat"));
+    const QString other = dataFile(true, kDocumentApp, QStringLiteral("other.qvdat"));
+    const QString link = path(QStringLiteral("link.unsaved-20260101-000000.qvdat"));
+    ASSERT_TRUE(QFile::link(other, link));
+    const QString journaled = dataFile(true, kDocumentApp, QStringLiteral("journaled.unsaved-20260101-000000.qvdat"));
+    ASSERT_TRUE(QFile::link(other, DaoDatabase::JournalName(journaled)));
+    QList<std::pair<QString, QString>> cases = {{link, link}, {journaled, DaoDatabase::JournalName(journaled)}};
+    if (::geteuid() == 0) {
+        const QString foreign = dataFile(true, kDocumentApp, QStringLiteral("foreign.unsaved-20260101-000000.qvdat"));
+        ASSERT_EQ(0, ::chown(QFile::encodeName(foreign).constData(), 65534, 65534));
+        cases.append({foreign, foreign});
+    }
+    for (const auto& [kept, named] : cases) {
+        SCOPED_TRACE(kept.toStdString());
+        const QByteArray bytes = fileBytes(kept);
+        ScriptedMessageBox box;
+        auto h = handle(true, kDocumentApp);
+        EXPECT_FALSE(h->FileOpen(saved, false, false, kept));
+        EXPECT_NE(clsDataAccess::Failure::Damaged, h->LastFailure());
+        EXPECT_FALSE(PromptsOf(box).filter(RegularFile::NotOwnRegularText(named)).isEmpty())
+            << PromptsOf(box).join(u'|').toStdString();
+        EXPECT_TRUE(workingCopies().isEmpty());
+        EXPECT_EQ(fileBytes(kept), bytes);
+    }
 }
 
 TEST_F(DataAccessTest, ACancelledLoadLeavesNoWorkingCopy)

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -99,6 +102,80 @@ TEST_F(RegularFileTest, ALockTellsWhetherAPathStillNamesItsFile)
     ASSERT_EQ(0, ::rename(QFile::encodeName(other).constData(), QFile::encodeName(regular).constData()));
     EXPECT_FALSE(lock.HoldsFile(regular));
     EXPECT_FALSE(lock.HoldsFile(dir.filePath(QStringLiteral("missing"))));
+}
+
+// A removal, and a rename that a Hold covers, act only on the file opened
+// as the user's own regular file: the name given to another of the user's
+// files between the look and the act (that file renamed over it, a link to
+// it put in its place) or taken away leaves everything as it stands. With
+// the name left alone, they act.
+TEST_F(RegularFileTest, RemovalAndRenameActOnlyOnTheFileOpenedWhateverTheNameNamesByThen)
+{
+    const QString other = dir.filePath(QStringLiteral("other.qvdat"));
+    const auto byName = [](const QString& from, const QString& to) {
+        return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<bool()> swap;
+        RegularFile::Removal removal;
+    } cases[] = {
+        {"left alone", [] { return true; }, RegularFile::Removal::Removed},
+        {"another file renamed over its name", [&] { return byName(other, regular); }, RegularFile::Removal::NotOwn},
+        {"a link to another file in its place",
+         [&] { return QFile::remove(regular) && QFile::link(other, regular); }, RegularFile::Removal::NotOwn},
+        {"its name taken away", [&] { return QFile::remove(regular); }, RegularFile::Removal::Missing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto fresh = [&] {
+            QFile::remove(regular);
+            QFile::remove(other);
+            for (const auto& [name, bytes] : {std::pair{regular, QByteArray("kept")}, std::pair{other, QByteArray("other")}}) {
+                QFile f(name);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(bytes);
+            }
+        };
+        const bool leftAlone = c.removal == RegularFile::Removal::Removed;
+        // What stands at the names afterwards: the other file, whichever
+        // name it has, untouched.
+        const auto otherUntouched = [&] {
+            for (const QString& name : {regular, other}) {
+                QFile f(name);
+                if (RegularFile::Exists(name) && f.open(QIODevice::ReadOnly)) {
+                    EXPECT_EQ(QByteArray("other"), f.readAll()) << name.toStdString();
+                }
+            }
+        };
+
+        fresh();
+        bool swapped = false;
+        EXPECT_EQ(c.removal, RegularFile::RemoveOwn(regular, [&] { swapped = c.swap(); }));
+        EXPECT_TRUE(swapped);
+        // Only what the name was given to stands there.
+        EXPECT_EQ(c.removal == RegularFile::Removal::NotOwn, RegularFile::Exists(regular));
+        if (!leftAlone)
+            otherUntouched();
+
+        fresh();
+        {
+            const RegularFile::Hold hold({regular});
+            ASSERT_TRUE(c.swap());
+            EXPECT_EQ(leftAlone, RegularFile::MayAct(regular));
+            EXPECT_TRUE(RegularFile::MayAct(other));
+        }
+        // Once the Hold is gone, nothing is held.
+        EXPECT_TRUE(RegularFile::MayAct(regular));
+    }
+    // What no Hold could open (a link, a missing file) is held as nothing
+    // to act on.
+    const QString link = dir.filePath(QStringLiteral("link.qvdat"));
+    ASSERT_TRUE(QFile::link(other, link));
+    const RegularFile::Hold hold({link, dir.filePath(QStringLiteral("missing"))});
+    EXPECT_FALSE(RegularFile::MayAct(link));
+    EXPECT_FALSE(RegularFile::MayAct(dir.filePath(QStringLiteral("missing"))));
 }
 
 } // namespace
