@@ -238,8 +238,10 @@ void VisibleFocusGuard::CurrentCellMoved()
     QAbstractItemView* view = nullptr;
     for (QWidget* p = focus; !view && p && !p->isWindow(); p = p->parentWidget())
         view = qobject_cast<QAbstractItemView*>(p);
+    // The key moved the cell: the views move only as far as the cell needs,
+    // not to show the rest of the grid.
     if (view && (sender() == view || sender() == view->selectionModel()) && Seen(focus))
-        FocusScroll::RevealControl(focus);
+        FocusScroll::RevealForKey(focus);
 }
 
 bool VisibleFocusGuard::Unseen(const QWidget* Widget)
@@ -320,6 +322,7 @@ bool VisibleFocusGuard::eventFilter(QObject* Watched, QEvent* Event)
     if (!widget)
         return false;
     if (type == QEvent::FocusOut) {
+        m_focusLeft = widget;
         // The hidden widget never had the focus-in: it gets no focus-out.
         if (widget == m_refused) {
             m_refused = nullptr;
@@ -365,7 +368,12 @@ bool VisibleFocusGuard::eventFilter(QObject* Watched, QEvent* Event)
     const bool clicked =
         type == QEvent::FocusIn && static_cast<QFocusEvent*>(Event)->reason() == Qt::MouseFocusReason;
     const bool focused = widget == widget->window()->focusWidget();
-    if (focused && !clicked ? BringIntoView(widget, type != QEvent::FocusIn) : Seen(widget)) {
+    // A grid that gets the focus back from its own cell editor (the edit
+    // ended by a key, or by a click elsewhere on the grid) is where the user
+    // works already: it is revealed as for a key, by its current cell.
+    const bool backFromItsEditor = type == QEvent::FocusIn && m_focusLeft && m_focusLeft != widget
+        && qobject_cast<QAbstractItemView*>(widget) && widget->isAncestorOf(m_focusLeft);
+    if (focused && !clicked ? BringIntoView(widget, type != QEvent::FocusIn || backFromItsEditor) : Seen(widget)) {
         if (focused && type != QEvent::FocusIn && RefusedForItsCell(widget, Event))
             return true;
         // What the key typed (a text box's cursor moved on) stays in view.

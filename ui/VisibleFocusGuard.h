@@ -21,8 +21,11 @@
 //   the wheel may have taken them, and keeps a text box's cursor, where the
 //   key types, in view (also after the key) rather than the box's start;
 //   the views move only as far as that place needs (FocusScroll::
-//   RevealForKey); a key that acts on no place (a modifier, a lock or an
-//   input method's mode key pressed alone, any key's release) moves no view
+//   RevealForKey), also where the current cell moves by a key or the grid
+//   gets the focus back from its cell editor as an edit ends: the page does
+//   not move to show the rest of a grid whose cell is in view; a key that
+//   acts on no place (a modifier, a lock or an input method's mode key
+//   pressed alone, any key's release) moves no view
 //   and no focus, so that a Shift held for a click leaves a list where the
 //   user scrolled it;
 // - remembers, for each window, the last widget that had the focus while
@@ -124,6 +127,9 @@ private:
     // The hidden widget whose focus-in was kept from it: its focus-out,
     // when the focus goes on, is kept from it as well.
     QPointer<QWidget> m_refused;
+    // The widget the focus last left: a grid that gets the focus back from
+    // its own cell editor (an edit ended) is where the user works already.
+    QPointer<QWidget> m_focusLeft;
     bool m_moving = false;
     // A key (its code and time) whose shortcut check came to a widget the
     // user cannot see, until the key itself comes.

@@ -32,6 +32,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -470,4 +471,63 @@ TEST(FocusScrollKeysTest, AKeyOnACellInViewMovesNoViewForTheRowsCaption)
     press(&window, Qt::Key_5);
     EXPECT_TRUE(FocusScroll::VisiblePart(grid).contains(cellOf(3))) << "the cell";
     EXPECT_TRUE(FocusScroll::VisiblePart(grid).contains(caption)) << "the row's caption";
+}
+
+// A grid that fits the page's view but lies partly beyond its right edge,
+// the page at its left end, and a cell wholly in view made current by a
+// click: each way of working on that cell by keys (an edit ended by Return
+// or Escape, which gives the focus back to the grid from its editor, or a
+// move to the next cell, also in view) leaves the page where it is. The
+// keys act on cells the user sees: the page does not move to show the rest
+// of the grid, which would put the next click one column over.
+TEST(FocusScrollKeysTest, KeysOnCellsInViewOfAGridPartlyOutOfViewMoveNoView)
+{
+    const struct {
+        const char* why;
+        std::vector<Qt::Key> keys;
+    } ways[] = {
+        {"a digit, then Return", {Qt::Key_5, Qt::Key_Return}},
+        {"a digit, then Escape", {Qt::Key_5, Qt::Key_Escape}},
+        {"F2, then Escape", {Qt::Key_F2, Qt::Key_Escape}},
+        {"Down to the next row", {Qt::Key_Down}},
+        {"Right to the next column", {Qt::Key_Right}},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.why);
+        FocusWindow::Guarded window(300, 200);
+        const FocusWindow::ScrolledPage inArea(&window, QRect(0, 0, 300, 200), QSize(700, 180));
+        QScrollArea* area = inArea.area;
+        area->setFocusPolicy(Qt::NoFocus);
+        auto* grid = new FlexGrid(inArea.page);
+        grid->setRows(4);
+        grid->setCols(4);
+        grid->setEditable(2);
+        ASSERT_TRUE(FocusWindow::ShowActive(window));
+        // The grid's columns as wide as its first two data columns fit the
+        // view with the caption, the last one beyond the view's edge.
+        const int caption = grid->FixedColsWidthPx();
+        const int column = FocusWindow::CellRect(grid, 1, 1).width();
+        const int viewWidth = area->viewport()->width();
+        grid->setGeometry(viewWidth - caption - 2 * column - 8, 20, caption + 3 * column + 6, 120);
+        QApplication::processEvents();
+        ASSERT_LE(grid->width(), viewWidth) << "the grid fits the view";
+        ASSERT_EQ(area->horizontalScrollBar()->value(), 0);
+        ASSERT_FALSE(FocusScroll::VisiblePart(grid).contains(grid->rect())) << "the grid reaches past the view";
+        for (const int col : {1, 2})
+            ASSERT_TRUE(FocusScroll::VisiblePart(grid).contains(FocusWindow::CellRect(grid, 2, col)));
+
+        FocusWindow::ClickCell(grid, 1, 1);
+        ASSERT_EQ(QApplication::focusWidget(), grid);
+        ASSERT_EQ(grid->Row(), 1);
+        ASSERT_EQ(grid->Col(), 1);
+        for (const Qt::Key key : way.keys) {
+            press(&window, key);
+            EXPECT_EQ(area->horizontalScrollBar()->value(), 0)
+                << "after " << QKeySequence(key).toString().toStdString();
+        }
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == grid || grid->isAncestorOf(focus));
+        EXPECT_TRUE(FocusScroll::VisiblePart(grid).contains(FocusWindow::CellRect(grid, grid->Row(), grid->Col())))
+            << "the current cell, row " << grid->Row() << " column " << grid->Col();
+    }
 }
