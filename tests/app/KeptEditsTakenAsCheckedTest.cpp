@@ -18,6 +18,16 @@ namespace {
 
 class KeptEditsTakenAsCheckedTest : public MainWindowTest
 {
+protected:
+    // Other renamed over Kept right before the program first reads Kept's
+    // bytes (after its check); Swapped says it was.
+    static FileReadSeam renameOverAtItsRead(const QString& Other, const QString& Kept, bool& Swapped)
+    {
+        return FileReadSeam([&Swapped, Other, Kept](FileReadSeam::Moment When, const QString& Path) {
+            if (When == FileReadSeam::Moment::BeforeBytes && Path == Kept && !Swapped)
+                Swapped = ::rename(QFile::encodeName(Other).constData(), QFile::encodeName(Kept).constData()) == 0;
+        });
+    }
 };
 
 TEST_F(KeptEditsTakenAsCheckedTest, TheEditsOfTheFileCheckedOpenWhateverItsNameNamesAfterTheCheck)
@@ -42,10 +52,7 @@ TEST_F(KeptEditsTakenAsCheckedTest, TheEditsOfTheFileCheckedOpenWhateverItsNameN
         const QString kept = keepAnEditedDocument(name);
         ASSERT_FALSE(kept.isEmpty());
         bool swapped = false;
-        const FileReadSeam seam([&](FileReadSeam::Moment When, const QString& Path) {
-            if (When == FileReadSeam::Moment::BeforeBytes && Path == kept && !swapped)
-                swapped = ::rename(QFile::encodeName(other).constData(), QFile::encodeName(kept).constData()) == 0;
-        });
+        const FileReadSeam seam = renameOverAtItsRead(other, kept, swapped);
         messages.Answer({MessageBoxService::Yes});
         start();
         ASSERT_TRUE(swapped);
@@ -76,10 +83,7 @@ TEST_F(KeptEditsTakenAsCheckedTest, TheMasterEditsOfTheFileCheckedOpenWhateverIt
     ASSERT_TRUE(QFile::copy(kept, other));
     ASSERT_EQ(MasterItemIn(other, 201, QStringLiteral("21,22")), QStringLiteral("21,22"));
     bool swapped = false;
-    const FileReadSeam seam([&](FileReadSeam::Moment When, const QString& Path) {
-        if (When == FileReadSeam::Moment::BeforeBytes && Path == kept && !swapped)
-            swapped = ::rename(QFile::encodeName(other).constData(), QFile::encodeName(kept).constData()) == 0;
-    });
+    const FileReadSeam seam = renameOverAtItsRead(other, kept, swapped);
     messages.Answer({MessageBoxService::Yes});
     start();
     ASSERT_TRUE(swapped);
