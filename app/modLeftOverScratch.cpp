@@ -141,8 +141,10 @@ enum class Outcome {
 void recordKept(clsRegistry& registry, const QString& scratch, const Record& kept)
 {
     modKeptEdits::ChangeRecords(registry, [scratch, kept](QList<Record>& all) {
-        all.removeIf([&](const Record& r) { return r.File == scratch || r.File == kept.File; });
-        all << kept;
+        all.removeIf([&](const Record& r) { return r.File == scratch; });
+        // As any kept file: it knows what this program wrote of its source
+        // as the other kept files of it do.
+        modKeptEdits::AddTo(all, kept);
     });
 }
 
