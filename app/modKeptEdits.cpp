@@ -157,6 +157,11 @@ void store(clsRegistry& registry, const char* name, Parts parts, const QList<QSt
 
 } // namespace
 
+QString SamePath(const QString& Path)
+{
+    return QDir::cleanPath(QFileInfo(Path).absoluteFilePath());
+}
+
 Record Record::KeptFile(Kind kind, const QString& file, const QString& source,
                         const std::optional<FileVersion>& version, bool fromDialog)
 {
@@ -414,11 +419,6 @@ QStringList earlierSavedLines(clsRegistry& registry)
     return lines;
 }
 
-QString samePath(const QString& path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
-
 // Gives the kept files' entries of each source the earlier record names
 // the version it holds of them, where they carry none of their own.
 void withEarlierSaved(QList<Record>& all, const QStringList& lines)
@@ -429,9 +429,9 @@ void withEarlierSaved(QList<Record>& all, const QStringList& lines)
         const std::optional<FileVersion> version = VersionFromLine(afterAnother ? line.mid(1) : line, &path);
         if (!version || version->digest.isEmpty())
             continue;
-        path = samePath(path);
+        path = SamePath(path);
         for (Record& r : all)
-            if (r.state == State::Kept && !r.Saved && !r.Source.isEmpty() && samePath(r.Source) == path) {
+            if (r.state == State::Kept && !r.Saved && !r.Source.isEmpty() && SamePath(r.Source) == path) {
                 r.Saved = version;
                 r.SavedAfterAnother = afterAnother;
             }
@@ -638,7 +638,7 @@ void AddTo(QList<Record>& All, const Record& Kept)
     // edits of it that take the place of others.
     if (!added.Saved && !added.Source.isEmpty())
         for (const Record& r : std::as_const(All))
-            if (r.state == State::Kept && r.Saved && samePath(r.Source) == samePath(added.Source)) {
+            if (r.state == State::Kept && r.Saved && SamePath(r.Source) == SamePath(added.Source)) {
                 added.Saved = r.Saved;
                 added.SavedAfterAnother = r.SavedAfterAnother;
             }

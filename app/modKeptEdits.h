@@ -186,6 +186,10 @@ inline constexpr const char* SaveScratchValueName = "DocumentSaveScratch";
 inline constexpr const char* DocumentNotKeptValueName = "DocumentNotKept";
 inline constexpr const char* SavedVersionsValueName = "KelSavedVersions";
 
+// A path as entries are compared by: absolute and clean (no link followed,
+// so that it names what the record names even where the file is gone).
+QString SamePath(const QString& Path);
+
 // A version in one line of text, as the lists hold it, Tail (a path) after
 // it; and back: none when the line is not whole (Tail, when given, gets
 // what follows the version either way).

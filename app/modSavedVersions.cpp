@@ -5,8 +5,6 @@
 #include "app/modKeptEdits.h"
 #include "data/clsRegistry.h"
 
-#include <QDir>
-#include <QFileInfo>
 
 namespace modSavedVersions {
 
@@ -14,11 +12,6 @@ namespace {
 
 using modKeptEdits::Record;
 using modKeptEdits::State;
-
-QString samePath(const QString& path)
-{
-    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-}
 
 // Whether two versions are known to be the same content (by their bytes, or
 // the same file untouched).
@@ -30,7 +23,7 @@ bool sameVersion(const FileVersion& a, const FileVersion& b)
 // Whether the entry is of kept edits of the file (a path made same).
 bool keptEditsOf(const Record& r, const QString& file)
 {
-    return r.state == State::Kept && !r.Source.isEmpty() && samePath(r.Source) == file;
+    return r.state == State::Kept && !r.Source.isEmpty() && modKeptEdits::SamePath(r.Source) == file;
 }
 
 } // namespace
@@ -38,7 +31,7 @@ bool keptEditsOf(const Record& r, const QString& file)
 void NoteWritten(QList<Record>& All, const QString& File, const std::optional<FileVersion>& Version,
                  const std::optional<FileVersion>& Replaced)
 {
-    const QString file = samePath(File);
+    const QString file = modKeptEdits::SamePath(File);
     // The write replaced a version no other program wrote: the one kept
     // edits of the file were made on, or this program's own recorded write
     // that came so.
@@ -69,7 +62,7 @@ void RecordWritten(clsRegistry& Registry, const QString& File, const std::option
 
 Writer WhoWrote(clsRegistry& Registry, const QString& File)
 {
-    const QString file = samePath(File);
+    const QString file = modKeptEdits::SamePath(File);
     std::optional<Record> saved;
     for (const Record& r : modKeptEdits::Records(Registry))
         if (keptEditsOf(r, file) && r.Saved)
