@@ -61,16 +61,16 @@ frmMain::frmMain(clsRegistry& Registry, QWidget* parent) : QMainWindow(parent), 
         if (!self)
             return {};
         const QString source = QFileInfo(Source).absoluteFilePath();
-        const auto same = [&](const clsDataAccess& Access) {
-            return !Access.FileName().isEmpty() && QFileInfo(Access.FileName()).absoluteFilePath() == source;
+        const auto sameName = [&](const QString& Name) {
+            return !Name.isEmpty() && QFileInfo(Name).absoluteFilePath() == source;
         };
+        const auto same = [&](const clsDataAccess& Access) { return sameName(Access.FileName()); };
         // The document's own file, or the one its save writes it to (a
         // save under another name holds the taken edits as well).
         if (clsDataDocument* doc = clsDataDocument::Current();
             doc
             && ((!doc->DataAccess().NewFile() && same(doc->DataAccess()))
-                || (!self->mclsFileOperation->SavingTo().isEmpty()
-                    && QFileInfo(self->mclsFileOperation->SavingTo()).absoluteFilePath() == source)))
+                || sameName(self->mclsFileOperation->SavingTo())))
             return self->m_documentKeptTaken;
         if (clsDataMaster* master = clsDataMaster::Current(); master && same(master->DataAccess()))
             return self->m_masterKeptTaken;

@@ -419,14 +419,12 @@ void WatchSaveScratch(clsRegistry& Registry)
         if (!watched || !savesUnderWay().contains(Scratch.Scratch))
             return;
         const QString scratch = Scratch.Scratch;
-        const QString target = Scratch.FileName;
-        modKeptEdits::ChangeRecords(*watched, [scratch, target, Content](QList<Record>& all) {
+        // (The file it writes, where that is another, was noted at Begun.)
+        modKeptEdits::ChangeRecords(*watched, [scratch, Content](QList<Record>& all) {
             const QString holds = holdsOf(all, scratch);
             for (Record& r : all)
-                if (!holds.isEmpty() && r.state == State::Kept && r.File == holds) {
+                if (!holds.isEmpty() && r.state == State::Kept && r.File == holds)
                     r.Written = Content;
-                    r.WrittenTo = samePath(target) == samePath(r.Source) ? QString() : target;
-                }
         });
     };
     watch.Ended = [](const modDataAccess::WaitingScratch& Scratch, bool Written) {
